@@ -1,0 +1,356 @@
+// Chained hash table with caller-given comparison and hash functions.
+#include "util/util.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+int hash_table_compare_pointers(const void *a, const void *b)
+{
+    return a == b ? 0 : 1;
+}
+
+int hash_table_compare_strings(const void *a, const void *b)
+{
+    return std::strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
+}
+
+static inline int hash_pointer_inline(const void *key, int bins)
+{
+    return static_cast<int>((reinterpret_cast<uintptr_t>(key) >> 2) % static_cast<uintptr_t>(bins));
+}
+
+static inline int hash_number_inline(const void *key, int bins)
+{
+    // Absolute value without overflow: negate in unsigned arithmetic.
+    intptr_t v = reinterpret_cast<intptr_t>(key);
+    uintptr_t u = v < 0 ? uintptr_t(0) - static_cast<uintptr_t>(v) : static_cast<uintptr_t>(v);
+    return static_cast<int>(u % static_cast<uintptr_t>(bins));
+}
+
+int hash_table_hash_pointer(const void *key, int bins)
+{
+    return hash_pointer_inline(key, bins);
+}
+
+int hash_table_hash_number(const void *key, int bins)
+{
+    return hash_number_inline(key, bins);
+}
+
+int hash_table_hash_string(const void *key, int bins)
+{
+    // h = h * 997 + byte, wrapping in 32 bits; the signed view of h is taken
+    // absolute in 64 bits so the most negative value still gives a valid bin.
+    uint32_t h = 0;
+    for (const unsigned char *s = static_cast<const unsigned char *>(key); *s != 0; s++)
+        h = h * 997u + *s;
+    int64_t v = static_cast<int32_t>(h);
+    if (v < 0)
+        v = -v;
+    return static_cast<int>(v % bins);
+}
+
+static inline int bin_of(const hash_table_t *t, const void *key)
+{
+    if (t->hash == hash_table_hash_pointer)
+        return hash_pointer_inline(key, t->num_bins);
+    if (t->hash == hash_table_hash_number)
+        return hash_number_inline(key, t->num_bins);
+    return t->hash(key, t->num_bins);
+}
+
+static inline bool keys_equal(const hash_table_t *t, const void *a, const void *b)
+{
+    if (t->compare == hash_table_compare_pointers)
+        return a == b;
+    return t->compare(a, b) == 0;
+}
+
+hash_table_t *hash_table_create_full(hash_compare_fn compare, hash_fn hash, int init_bins,
+                                     int max_density, double grow_factor, int reorder)
+{
+    hash_table_t *t = zalloc_n<hash_table_t>(1);
+    t->compare = compare;
+    t->hash = hash;
+    t->num_bins = init_bins <= 0 ? 1 : init_bins;
+    t->num_entries = 0;
+    t->max_density = max_density;
+    t->reorder = reorder ? 1 : 0;
+    t->grow_factor = grow_factor;
+    t->bins = zalloc_n<hash_entry_t *>(static_cast<size_t>(t->num_bins));
+    return t;
+}
+
+hash_table_t *hash_table_create(hash_compare_fn compare, hash_fn hash)
+{
+    return hash_table_create_full(compare, hash, HASH_DEFAULT_INIT_TABLE_SIZE, HASH_DEFAULT_MAX_DENSITY,
+                                  HASH_DEFAULT_GROW_FACTOR, 0);
+}
+
+void hash_table_free(hash_table_t *t)
+{
+    for (int i = 0; i < t->num_bins; i++) {
+        hash_entry_t *e = t->bins[i];
+        while (e != nullptr) {
+            hash_entry_t *next = e->next;
+            std::free(e);
+            e = next;
+        }
+    }
+    std::free(t->bins);
+    std::free(t);
+}
+
+// Finds the link that points at the key's entry (or the bin's terminating
+// null link); moves a found entry to the head of its bin when reordering.
+static hash_entry_t **find_link(hash_table_t *t, const void *key, int bin, bool may_reorder)
+{
+    hash_entry_t **link = &t->bins[bin];
+    while (*link != nullptr && !keys_equal(t, (*link)->key, key))
+        link = &(*link)->next;
+    if (may_reorder && t->reorder && *link != nullptr && link != &t->bins[bin]) {
+        hash_entry_t *e = *link;
+        *link = e->next;
+        e->next = t->bins[bin];
+        t->bins[bin] = e;
+        link = &t->bins[bin];
+    }
+    return link;
+}
+
+int hash_table_lookup(hash_table_t *t, const void *key, void **value)
+{
+    hash_entry_t *e = *find_link(t, key, bin_of(t, key), true);
+    if (e == nullptr)
+        return 0;
+    if (value != nullptr)
+        *value = e->value;
+    return 1;
+}
+
+int hash_table_find_slot(hash_table_t *t, const void *key, void ***slot)
+{
+    hash_entry_t *e = *find_link(t, key, bin_of(t, key), true);
+    if (e == nullptr)
+        return 0;
+    if (slot != nullptr)
+        *slot = &e->value;
+    return 1;
+}
+
+static void order_unlink(hash_table_t *t, hash_entry_t *e)
+{
+    if (e->order_prev != nullptr)
+        e->order_prev->order_next = e->order_next;
+    else
+        t->order_first = e->order_next;
+    if (e->order_next != nullptr)
+        e->order_next->order_prev = e->order_prev;
+    else
+        t->order_last = e->order_prev;
+}
+
+static void order_append(hash_table_t *t, hash_entry_t *e)
+{
+    e->order_next = nullptr;
+    e->order_prev = t->order_last;
+    if (t->order_last != nullptr)
+        t->order_last->order_next = e;
+    else
+        t->order_first = e;
+    t->order_last = e;
+}
+
+int hash_table_grow(hash_table_t *t)
+{
+    hash_entry_t **old_bins = t->bins;
+    int old_count = t->num_bins;
+    double want = static_cast<double>(old_count) * t->grow_factor;
+    int n = want >= 2147483646.0 ? 2147483645 : static_cast<int>(want);
+    if (n % 2 == 0)
+        n++;
+    if (n <= 0)
+        n = 1;
+    t->num_bins = n;
+    t->bins = zalloc_n<hash_entry_t *>(static_cast<size_t>(n));
+    t->num_entries = 0;
+    for (int i = 0; i < old_count; i++) {
+        hash_entry_t *e = old_bins[i];
+        while (e != nullptr) {
+            hash_entry_t *next = e->next;
+            int b = bin_of(t, e->key);
+            e->next = t->bins[b];
+            t->bins[b] = e;
+            t->num_entries++;
+            e = next;
+        }
+    }
+    std::free(old_bins);
+    return 1;
+}
+
+int hash_table_insert(hash_table_t *t, const void *key, void *value)
+{
+    int bin = bin_of(t, key);
+    hash_entry_t *e = *find_link(t, key, bin, true);
+    if (e != nullptr) {
+        e->value = value;
+        return 1;
+    }
+    if (t->num_entries / t->num_bins >= t->max_density) {
+        hash_table_grow(t);
+        bin = bin_of(t, key);
+    }
+    e = zalloc_n<hash_entry_t>(1);
+    e->key = const_cast<void *>(key);
+    e->value = value;
+    e->next = t->bins[bin];
+    t->bins[bin] = e;
+    e->sequence = t->next_sequence++;
+    order_append(t, e);
+    t->num_entries++;
+    return 0;
+}
+
+int hash_table_delete(hash_table_t *t, void **key, void **value)
+{
+    hash_entry_t **link = find_link(t, *key, bin_of(t, *key), false);
+    hash_entry_t *e = *link;
+    if (e == nullptr)
+        return 0;
+    *link = e->next;
+    order_unlink(t, e);
+    t->num_entries--;
+    if (value != nullptr)
+        *value = e->value;
+    *key = e->key;
+    std::free(e);
+    return 1;
+}
+
+int hash_table_foreach(hash_table_t *t, hash_foreach_fn fn, void *arg)
+{
+    for (int i = 0; i < t->num_bins; i++) {
+        hash_entry_t **link = &t->bins[i];
+        while (*link != nullptr) {
+            hash_entry_t *e = *link;
+            int r = fn(e->key, e->value, arg);
+            if (r == HASH_STOP)
+                return 0;
+            if (r == HASH_DELETE) {
+                *link = e->next;
+                order_unlink(t, e);
+                t->num_entries--;
+                std::free(e);
+            } else {
+                link = &e->next;
+            }
+        }
+    }
+    return 1;
+}
+
+// Deletes an entry found through the insertion-order list.
+static void delete_entry(hash_table_t *t, hash_entry_t *e)
+{
+    hash_entry_t **link = &t->bins[bin_of(t, e->key)];
+    while (*link != e)
+        link = &(*link)->next;
+    *link = e->next;
+    order_unlink(t, e);
+    t->num_entries--;
+    std::free(e);
+}
+
+int hash_table_foreach_ordered(hash_table_t *t, hash_foreach_fn fn, void *arg)
+{
+    hash_entry_t *e = t->order_first;
+    while (e != nullptr) {
+        hash_entry_t *next = e->order_next;
+        int r = fn(e->key, e->value, arg);
+        if (r == HASH_STOP)
+            return 0;
+        if (r == HASH_DELETE)
+            delete_entry(t, e);
+        e = next;
+    }
+    return 1;
+}
+
+hash_table_t *hash_table_copy(const hash_table_t *t)
+{
+    hash_table_t *c = zalloc_n<hash_table_t>(1);
+    *c = *t;
+    c->bins = zalloc_n<hash_entry_t *>(static_cast<size_t>(t->num_bins));
+    c->order_first = c->order_last = nullptr;
+    // Copies go to the head of the same bin, so each bin of the copy lists its
+    // entries in the reverse order of the source. The insertion order (always
+    // ascending in sequence) is rebuilt from the sequence numbers.
+    std::vector<hash_entry_t *> copies;
+    copies.reserve(static_cast<size_t>(t->num_entries));
+    for (int i = 0; i < t->num_bins; i++) {
+        for (hash_entry_t *e = t->bins[i]; e != nullptr; e = e->next) {
+            hash_entry_t *n = zalloc_n<hash_entry_t>(1);
+            n->key = e->key;
+            n->value = e->value;
+            n->sequence = e->sequence;
+            n->next = c->bins[i];
+            c->bins[i] = n;
+            copies.push_back(n);
+        }
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const hash_entry_t *a, const hash_entry_t *b) { return a->sequence < b->sequence; });
+    for (hash_entry_t *n : copies)
+        order_append(c, n);
+    return c;
+}
+
+hash_gen_t *hash_table_gen_start(hash_table_t *t)
+{
+    hash_gen_t *g = zalloc_n<hash_gen_t>(1);
+    g->table = t;
+    g->entry = nullptr;
+    g->index = 0;
+    return g;
+}
+
+hash_gen_t *hash_table_gen_start_ordered(hash_table_t *t)
+{
+    hash_gen_t *g = zalloc_n<hash_gen_t>(1);
+    g->table = t;
+    g->entry = t->order_first;
+    g->index = -1;
+    return g;
+}
+
+int hash_table_gen_next(hash_gen_t *g, void **key, void **value)
+{
+    hash_entry_t *e;
+    if (g->index < 0) {
+        e = g->entry;
+        if (e == nullptr)
+            return 0;
+        g->entry = e->order_next;
+    } else {
+        while (g->entry == nullptr) {
+            if (g->index >= g->table->num_bins)
+                return 0;
+            g->entry = g->table->bins[g->index++];
+        }
+        e = g->entry;
+        g->entry = e->next;
+    }
+    if (key != nullptr)
+        *key = e->key;
+    if (value != nullptr)
+        *value = e->value;
+    return 1;
+}
+
+long hash_table_sequence(hash_table_t *t, const void *key)
+{
+    hash_entry_t *e = *find_link(t, key, bin_of(t, key), false);
+    return e == nullptr ? -1 : static_cast<long>(e->sequence);
+}

@@ -1,0 +1,240 @@
+// Shared utilities: the zero-filling allocator, string copies, file search,
+// the option scanner of the optimiser's commands, record sort, clock, and the
+// container packages everyone uses (linked list, hash table, AVL tree, error
+// buffer, sparse matrix).
+//
+// This header includes nothing of the project; packages that must call
+// upward (the out-of-memory exit) do so through hooks installed here.
+#ifndef TARNVEL_UTIL_UTIL_H
+#define TARNVEL_UTIL_UTIL_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// ---------------------------------------------------------------------------
+// Allocator
+// ---------------------------------------------------------------------------
+
+// Called with the requested size when the heap cannot supply a block. The
+// driver installs its own (which writes "\n# 033 : Out of memory.\n" to the
+// log and transcript and ends the compile with code 1). The default prints
+// that text on stderr and exits with status 1. If a hook returns, the
+// allocation returns null.
+typedef void (*out_of_memory_hook_t)(long size);
+void set_out_of_memory_hook(out_of_memory_hook_t hook); // null restores the default
+out_of_memory_hook_t get_out_of_memory_hook();
+
+// Zero-filled block; a size of 0 or less (taken as signed) gives 4 bytes.
+// Blocks are released with free() (or free_if_set).
+void *zalloc(size_t size);
+// Resize; a null block is zalloc(size); a size of 0 or less is taken as 4.
+// The grown part is not zeroed.
+void *zrealloc(void *block, size_t size);
+void free_if_set(void *block);
+
+// Typed conveniences over zalloc (zero-filled arrays of n records).
+template <class T> inline T *zalloc_n(size_t n) { return static_cast<T *>(zalloc(sizeof(T) * n)); }
+template <class T> inline T *zrealloc_n(T *p, size_t n)
+{
+    return static_cast<T *>(zrealloc(static_cast<void *>(p), sizeof(T) * n));
+}
+
+// Peak memory. The allocator keeps the highest total of live heap bytes seen
+// while allocating (the heap's own count of bytes in use, sampled from
+// zalloc/zrealloc as allocation proceeds and on every query). A raw address
+// difference means nothing under a modern allocator, so none is kept.
+// util_peak_memory_reset() starts a new measurement (the driver calls it
+// when the compile starts); util_peak_memory() gives the peak bytes live above
+// the level at that reset (0 when never higher).
+void util_peak_memory_reset();
+long util_peak_memory();
+
+// ---------------------------------------------------------------------------
+// Strings and files
+// ---------------------------------------------------------------------------
+
+char *dup_string(const char *text);  // new zero-filled copy (text not null)
+char *save_string(const char *text); // the same
+
+// 1 when the path opens in the mode ("x" is tested as "r"), else 0.
+int file_can_open(const char *path, const char *mode);
+// First "dir/name" (or the bare name for entry ".") along a ':'-separated
+// list that opens in the mode; a new copy, or null. A null or empty list is
+// taken as ".".
+char *search_file_path(const char *name, const char *dir_list, const char *mode);
+char *locate_executable(const char *name); // search_file_path(name, null, "x")
+
+// ---------------------------------------------------------------------------
+// Option scanner of the optimiser's commands
+// ---------------------------------------------------------------------------
+
+extern int command_optind;       // index of the next word; 0 = no scan yet (taken as 1)
+extern const char *command_optarg; // argument of the current option, or null
+// Stream of the scanner's messages; null (the default) means stderr. The
+// command interpreter points it at its error stream.
+extern FILE *command_getopt_stream;
+void command_getopt_reset();
+// Next option letter, '?' on an error (message on stderr), -1 at the end.
+int command_getopt(int argc, char **argv, const char *letters);
+
+// ---------------------------------------------------------------------------
+// Sorting, clock, elapsed time, usage statistics
+// ---------------------------------------------------------------------------
+
+typedef int (*record_compare_t)(const void *a, const void *b);
+// In-place sort of count records of size bytes (not stable).
+void sort_records(void *base, int count, int size, record_compare_t compare);
+// Comparison of two ints given by pointers, larger first.
+int int_compare_desc(const void *a, const void *b);
+
+long clock_msec();                       // calendar seconds times 1000
+const char *format_elapsed(long msec);   // "%d sec" / "%d min %d sec" (static buffer)
+void print_usage_statistics(FILE *fp);   // "Usage statistics not available\n"
+
+// ---------------------------------------------------------------------------
+// Linked list
+// ---------------------------------------------------------------------------
+
+struct list_t;
+struct list_item_t {
+    list_t *list;
+    list_item_t *prev;
+    list_item_t *next;
+    void *data;
+};
+struct list_t {
+    list_item_t *first;
+    list_item_t *last;
+    int length;
+};
+struct list_gen_t {
+    list_t *list;
+    list_item_t *before; // item returned last (null at the start)
+    list_item_t *after;  // item to be returned next (null at the end)
+};
+
+enum { LIST_OK = 0, LIST_NO_MORE = -1, LIST_NO_ITEM = -3 };
+enum { LIST_GEN_BEFORE = 1, LIST_GEN_AFTER = 2 }; // modes of list_gen_at
+
+typedef void (*list_free_fn)(void *data);
+typedef int (*list_compare_fn)(void *a, void *b);
+
+list_t *list_create();
+int list_destroy(list_t *list, list_free_fn free_data = nullptr);
+int list_append(list_t *list, void *data, list_item_t **handle = nullptr);
+int list_first(list_t *list, void **data, list_item_t **handle = nullptr);
+int list_last(list_t *list, void **data, list_item_t **handle = nullptr);
+inline int list_length(const list_t *list) { return list->length; }
+int list_remove_first(list_t *list, void **data);
+int list_remove_last(list_t *list, void **data);
+list_gen_t *list_gen_start(list_t *list);
+list_gen_t *list_gen_at(list_item_t *item, void **data, int mode);
+int list_gen_next(list_gen_t *gen, void **data, list_item_t **handle = nullptr);
+int list_gen_delete(list_gen_t *gen, void **data);
+int list_gen_remove_next(list_gen_t *gen, void **data);
+int list_gen_finish(list_gen_t *gen);
+int list_remove_item(list_item_t *item, void **data);
+int list_sort(list_t *list, list_compare_fn compare); // stable merge sort
+
+// Walk every data word: for (list_gen_t *g = ...) style loops are easy to get
+// wrong when breaking out; this helper calls fn on each data word in order.
+template <class F> inline void list_for_each(list_t *list, F fn)
+{
+    for (list_item_t *it = list->first; it != nullptr; it = it->next)
+        fn(it->data);
+}
+
+// ---------------------------------------------------------------------------
+// Hash table
+// ---------------------------------------------------------------------------
+//
+// Chained table from one-word keys to one-word values. Iteration order (bins
+// in index order, each from its head, most recent first) is part of the
+// behaviour. A table keyed by addresses (hash_table_hash_pointer) puts its
+// entries in bins decided by addresses, so its bin-order walk differs from
+// run to run: where such a walk can show in output, walk in insertion order
+// instead (hash_table_foreach_ordered, hash_table_gen_start_ordered). Every
+// entry also carries a sequence number (its insertion rank in the table,
+// kept across growth and copy) for callers that sort entries themselves.
+
+typedef int (*hash_compare_fn)(const void *a, const void *b);
+typedef int (*hash_fn)(const void *key, int bins);
+
+struct hash_entry_t {
+    void *key;
+    void *value;
+    hash_entry_t *next;       // next of the same bin
+    hash_entry_t *order_prev; // insertion order
+    hash_entry_t *order_next;
+    unsigned long sequence;   // insertion rank within the table
+};
+struct hash_table_t {
+    hash_compare_fn compare;
+    hash_fn hash;
+    int num_bins;
+    int num_entries;
+    int max_density;
+    int reorder;
+    double grow_factor;
+    hash_entry_t **bins;
+    hash_entry_t *order_first; // oldest entry
+    hash_entry_t *order_last;  // newest entry
+    unsigned long next_sequence;
+};
+struct hash_gen_t {
+    hash_table_t *table;
+    hash_entry_t *entry; // next entry to return
+    int index;           // next bin to scan (-1: insertion-order walk)
+};
+
+enum { HASH_CONTINUE = 0, HASH_STOP = 1, HASH_DELETE = 2 };
+enum {
+    HASH_DEFAULT_INIT_TABLE_SIZE = 11,
+    HASH_DEFAULT_MAX_DENSITY = 5,
+};
+#define HASH_DEFAULT_GROW_FACTOR 2.0
+typedef int (*hash_foreach_fn)(void *key, void *value, void *arg);
+
+int hash_table_compare_pointers(const void *a, const void *b); // 0 when same word
+int hash_table_compare_strings(const void *a, const void *b);  // strcmp
+int hash_table_hash_pointer(const void *key, int bins);
+int hash_table_hash_number(const void *key, int bins);
+int hash_table_hash_string(const void *key, int bins);
+
+hash_table_t *hash_table_create_full(hash_compare_fn compare, hash_fn hash, int init_bins,
+                                     int max_density, double grow_factor, int reorder);
+hash_table_t *hash_table_create(hash_compare_fn compare, hash_fn hash);
+void hash_table_free(hash_table_t *table);
+inline int hash_table_count(const hash_table_t *table) { return table->num_entries; }
+int hash_table_lookup(hash_table_t *table, const void *key, void **value = nullptr);
+int hash_table_find_slot(hash_table_t *table, const void *key, void ***slot = nullptr);
+int hash_table_insert(hash_table_t *table, const void *key, void *value);
+int hash_table_delete(hash_table_t *table, void **key, void **value = nullptr);
+int hash_table_foreach(hash_table_t *table, hash_foreach_fn fn, void *arg);
+hash_table_t *hash_table_copy(const hash_table_t *table);
+int hash_table_grow(hash_table_t *table);
+hash_gen_t *hash_table_gen_start(hash_table_t *table);
+int hash_table_gen_next(hash_gen_t *gen, void **key, void **value = nullptr);
+inline void hash_table_gen_free(hash_gen_t *gen) { free_if_set(gen); }
+
+// Insertion-order walks (oldest first), for tables whose bin order depends
+// on addresses. Same return codes as the bin-order forms.
+int hash_table_foreach_ordered(hash_table_t *table, hash_foreach_fn fn, void *arg);
+hash_gen_t *hash_table_gen_start_ordered(hash_table_t *table);
+// Sequence number of a key's entry (its insertion rank); -1 when absent.
+long hash_table_sequence(hash_table_t *table, const void *key);
+
+// ---------------------------------------------------------------------------
+// Error buffer: one program-wide growing text for recoverable error lines
+// ---------------------------------------------------------------------------
+
+void error_buffer_reset();
+void error_buffer_append(const char *text);
+const char *error_buffer_text(); // null before the first reset
+int error_buffer_length();
+int error_buffer_capacity();
+void error_buffer_free();        // back to the start state (no text)
+
+#endif

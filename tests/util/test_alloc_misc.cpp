@@ -1,0 +1,387 @@
+// Allocator, strings, file search, option scanner, record sort, elapsed time.
+#include "util/util.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// AddressSanitizer ends the process on an impossible request instead of
+// returning null, and keeps its own heap, so the exhaustion paths and the
+// heap measurement are checked in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+#define TV_NO_OOM_TESTS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_NO_OOM_TESTS 1
+#endif
+#endif
+
+TEST(Alloc, ZeroAndNegativeSizesGiveFourZeroBytes)
+{
+    for (long size : {0L, -1L, -100L}) {
+        unsigned char *p = static_cast<unsigned char *>(zalloc(static_cast<size_t>(size)));
+        ASSERT_NE(p, nullptr);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(p[i], 0);
+        p[3] = 7; // the four bytes are ours (ASan would flag otherwise)
+        free(p);
+    }
+}
+
+TEST(Alloc, ZallocZeroFillsAndReallocKeepsContents)
+{
+    char *p = static_cast<char *>(zalloc(1000));
+    for (int i = 0; i < 1000; i++)
+        ASSERT_EQ(p[i], 0);
+    std::strcpy(p, "hello");
+    p = static_cast<char *>(zrealloc(p, 100000));
+    EXPECT_STREQ(p, "hello");
+    free_if_set(p);
+    free_if_set(nullptr);
+    char *q = static_cast<char *>(zrealloc(nullptr, 16));
+    for (int i = 0; i < 16; i++)
+        ASSERT_EQ(q[i], 0);
+    free(q);
+}
+
+static long hook_size = 0;
+static void recording_hook(long size) { hook_size = size; }
+
+TEST(Alloc, OutOfMemoryCallsTheHookAndReturnsNull)
+{
+#ifdef TV_NO_OOM_TESTS
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+    set_out_of_memory_hook(recording_hook);
+    // A request no heap can satisfy (but positive as a signed size).
+    size_t huge = static_cast<size_t>(PTRDIFF_MAX) - 4096;
+    EXPECT_EQ(zalloc(huge), nullptr);
+    EXPECT_EQ(hook_size, static_cast<long>(huge));
+    void *p = zalloc(8);
+    EXPECT_EQ(zrealloc(p, huge), nullptr);
+    free(p); // a failed realloc leaves the block alone
+    set_out_of_memory_hook(nullptr);
+    EXPECT_NE(get_out_of_memory_hook(), recording_hook);
+}
+
+TEST(AllocDeath, DefaultOutOfMemoryHookPrintsAndExits)
+{
+#ifdef TV_NO_OOM_TESTS
+    GTEST_SKIP() << "not under AddressSanitizer";
+#endif
+    set_out_of_memory_hook(nullptr);
+    EXPECT_EXIT(zalloc(static_cast<size_t>(PTRDIFF_MAX) - 4096), ::testing::ExitedWithCode(1),
+                "\n# 033 : Out of memory.\n");
+}
+
+TEST(Alloc, PeakMemoryCountsLiveBytes)
+{
+    util_peak_memory_reset();
+    std::vector<void *> blocks;
+    for (int i = 0; i < 64; i++)
+        blocks.push_back(zalloc(64 * 1024)); // 4 MiB live at once
+    for (void *b : blocks)
+        free(b);
+    long peak = util_peak_memory();
+#ifndef TV_NO_OOM_TESTS
+    EXPECT_GE(peak, 3L * 1024 * 1024);
+    EXPECT_LT(peak, 64L * 1024 * 1024);
+#endif
+    EXPECT_GE(peak, 0);
+}
+
+TEST(Strings, DupAndSaveCopy)
+{
+    const char *src = "abc";
+    char *a = dup_string(src);
+    char *b = save_string(src);
+    EXPECT_STREQ(a, "abc");
+    EXPECT_STREQ(b, "abc");
+    EXPECT_NE(a, src);
+    free(a);
+    free(b);
+    char *e = dup_string("");
+    EXPECT_STREQ(e, "");
+    free(e);
+}
+
+class FileSearch : public ::testing::Test {
+protected:
+    char dir[64] = "/tmp/tv_util_XXXXXX";
+    std::string old_cwd;
+    void SetUp() override
+    {
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        old_cwd = buf;
+        ASSERT_EQ(chdir(dir), 0);
+        ASSERT_EQ(mkdir_p("lib"), 0);
+        touch("lib/only_in_lib");
+        touch("both");
+        touch("lib/both");
+    }
+    void TearDown() override
+    {
+        unlink("lib/only_in_lib");
+        unlink("lib/both");
+        unlink("both");
+        rmdir("lib");
+        ASSERT_EQ(chdir(old_cwd.c_str()), 0);
+        rmdir(dir);
+    }
+    static int mkdir_p(const char *d) { return ::mkdir(d, 0700); }
+    static void touch(const char *p)
+    {
+        FILE *fp = fopen(p, "w");
+        ASSERT_NE(fp, nullptr);
+        fclose(fp);
+    }
+};
+
+#include <sys/stat.h>
+
+TEST_F(FileSearch, ListOrderAndForms)
+{
+    struct Case {
+        const char *name, *list, *want;
+    } cases[] = {
+        {"both", ".:lib", "both"},
+        {"both", "lib:.", "lib/both"},
+        {"only_in_lib", ".:lib", "lib/only_in_lib"},
+        {"only_in_lib", nullptr, nullptr},
+        {"only_in_lib", "", nullptr},
+        {"both", "", "both"},
+        {"missing", ".:lib", nullptr},
+        {"only_in_lib", "nowhere::lib", "lib/only_in_lib"},
+    };
+    for (const Case &c : cases) {
+        char *got = search_file_path(c.name, c.list, "r");
+        if (c.want == nullptr)
+            EXPECT_EQ(got, nullptr) << c.name << " in " << (c.list ? c.list : "(null)");
+        else {
+            ASSERT_NE(got, nullptr) << c.name;
+            EXPECT_STREQ(got, c.want);
+        }
+        free_if_set(got);
+    }
+    EXPECT_EQ(file_can_open("both", "x"), 1);
+    EXPECT_EQ(file_can_open("nope", "r"), 0);
+    char *x = locate_executable("both");
+    ASSERT_NE(x, nullptr);
+    EXPECT_STREQ(x, "both");
+    free(x);
+}
+
+TEST_F(FileSearch, EmptyEntryMeansRoot)
+{
+    // An empty entry gives "/name"; /etc/hostname-like files are not
+    // guaranteed, but "/" + a relative name that exists only here must fail.
+    char *got = search_file_path("both", ":", "r");
+    EXPECT_EQ(got, nullptr);
+    free_if_set(got);
+}
+
+// ---------------------------------------------------------------------------
+
+struct GetoptRun {
+    std::vector<std::string> seen; // "a", "b=value", "?"
+    int optind_after;
+    std::string err;
+};
+
+static GetoptRun run_getopt(std::vector<std::string> words, const char *letters)
+{
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *mem = open_memstream(&buf, &len);
+    command_getopt_stream = mem;
+    command_getopt_reset();
+    GetoptRun r;
+    int c;
+    int guard = 0;
+    while ((c = command_getopt(static_cast<int>(words.size()), argv.data(), letters)) != -1 && guard++ < 20) {
+        std::string s(1, static_cast<char>(c));
+        if (command_optarg != nullptr)
+            s += std::string("=") + command_optarg;
+        r.seen.push_back(s);
+    }
+    r.optind_after = command_optind;
+    command_getopt_stream = nullptr;
+    fclose(mem);
+    r.err = buf ? buf : "";
+    free(buf);
+    return r;
+}
+
+TEST(Getopt, Cases)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        V words;
+        V want;
+        int optind;
+        const char *err;
+    } cases[] = {
+        {{"cmd", "-ab", "value", "x"}, {"a", "b=value"}, 3, ""},
+        {{"cmd", "-bvalue", "x"}, {"b=value"}, 2, ""},
+        {{"cmd", "-a", "-b"}, {"a", "?"}, 3, "cmd: b requires an argument\n"},
+        {{"cmd", "--", "-a"}, {}, 2, ""},
+        {{"cmd", "-", "-a"}, {}, 1, ""},
+        {{"cmd", "x", "-a"}, {}, 1, ""},
+        {{"cmd"}, {}, 1, ""},
+        {{"cmd", "-za"}, {"?", "a"}, 2, "cmd: unknown option z\n"},
+        {{"cmd", "-:"}, {"?"}, 2, "cmd: unknown option :\n"},
+        {{"cmd", "-a", "-b", "-a", "rest"}, {"a", "b=-a"}, 4, ""},
+        {{"cmd", "-aa", "-a"}, {"a", "a", "a"}, 3, ""},
+    };
+    for (const Case &c : cases) {
+        GetoptRun r = run_getopt(c.words, "ab:");
+        std::string all;
+        for (auto &w : c.words)
+            all += w + " ";
+        EXPECT_EQ(r.seen, c.want) << all;
+        EXPECT_EQ(r.optind_after, c.optind) << all;
+        EXPECT_EQ(r.err, c.err) << all;
+    }
+}
+
+TEST(Getopt, ResetStartsAFreshScan)
+{
+    GetoptRun first = run_getopt({"cmd", "-ab"}, "ab:"); // b left pending? no: b needs an arg
+    EXPECT_EQ(first.seen, (std::vector<std::string>{"a", "?"}));
+    GetoptRun second = run_getopt({"cmd", "-a"}, "ab:");
+    EXPECT_EQ(second.seen, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(second.optind_after, 2);
+}
+
+// ---------------------------------------------------------------------------
+
+struct Rec {
+    int key;
+    int tag;
+    char pad[20];
+};
+
+static int rec_cmp(const void *a, const void *b)
+{
+    int x = static_cast<const Rec *>(a)->key, y = static_cast<const Rec *>(b)->key;
+    return (x > y) - (x < y);
+}
+
+TEST(SortRecords, SortsAgainstStdSortOnManyShapes)
+{
+    std::mt19937 rng(7);
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 10, 33, 100, 1000, 5000}) {
+        for (int shape = 0; shape < 5; shape++) {
+            std::vector<Rec> v(static_cast<size_t>(n));
+            for (int i = 0; i < n; i++) {
+                int k;
+                switch (shape) {
+                case 0: k = static_cast<int>(rng() % 1000000); break; // random
+                case 1: k = static_cast<int>(rng() % 3); break;       // many equal
+                case 2: k = i; break;                                 // sorted
+                case 3: k = n - i; break;                             // reversed
+                default: k = 5; break;                                // all equal
+                }
+                v[static_cast<size_t>(i)] = Rec{k, i, {}};
+            }
+            std::vector<int> want;
+            for (auto &r : v)
+                want.push_back(r.key);
+            std::sort(want.begin(), want.end());
+            std::vector<int> tags_before;
+            sort_records(v.data(), n, sizeof(Rec), rec_cmp);
+            std::vector<int> got, tags;
+            for (auto &r : v) {
+                got.push_back(r.key);
+                tags.push_back(r.tag);
+            }
+            EXPECT_EQ(got, want) << "n=" << n << " shape=" << shape;
+            std::sort(tags.begin(), tags.end()); // a permutation: nothing lost or doubled
+            for (int i = 0; i < n; i++)
+                ASSERT_EQ(tags[static_cast<size_t>(i)], i);
+        }
+    }
+}
+
+TEST(SortRecords, ShortRangesKeepEqualRecordsInOrder)
+{
+    Rec v[3] = {{2, 0, {}}, {1, 1, {}}, {2, 2, {}}};
+    sort_records(v, 3, sizeof(Rec), rec_cmp);
+    EXPECT_EQ(v[0].tag, 1);
+    EXPECT_EQ(v[1].tag, 0);
+    EXPECT_EQ(v[2].tag, 2);
+}
+
+TEST(SortRecords, IntCompareDescOrdersLargerFirst)
+{
+    int v[] = {3, -5, 2147483647, -2147483647 - 1, 0, 3};
+    sort_records(v, 6, sizeof(int), int_compare_desc);
+    int want[] = {2147483647, 3, 3, 0, -5, -2147483647 - 1};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(v[i], want[i]);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Elapsed, Formats)
+{
+    struct {
+        long ms;
+        const char *want;
+    } cases[] = {
+        {0, "0 sec"},        {499, "0 sec"},           {500, "1 sec"},
+        {59499, "59 sec"},   {60499, "60 sec"},        {60500, "1 min 1 sec"},
+        {119499, "1 min 59 sec"}, {119500, "2 min 0 sec"}, {3600000, "60 min 0 sec"},
+    };
+    for (auto &c : cases)
+        EXPECT_STREQ(format_elapsed(c.ms), c.want) << c.ms;
+}
+
+TEST(Clock, WholeSecondsTimesThousand)
+{
+    long t = clock_msec();
+    EXPECT_EQ(t % 1000, 0);
+    EXPECT_GT(t, 0);
+}
+
+TEST(Usage, Statistics)
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *mem = open_memstream(&buf, &len);
+    print_usage_statistics(mem);
+    fclose(mem);
+    EXPECT_STREQ(buf, "Usage statistics not available\n");
+    free(buf);
+}
+
+TEST(ErrorBuffer, GrowthAndReset)
+{
+    error_buffer_free();
+    EXPECT_EQ(error_buffer_text(), nullptr);
+    error_buffer_append("early "); // before any reset: allocates
+    EXPECT_STREQ(error_buffer_text(), "early ");
+    error_buffer_reset();
+    EXPECT_STREQ(error_buffer_text(), "");
+    std::string sixty(60, 'x');
+    for (int i = 0; i < 3; i++)
+        error_buffer_append(sixty.c_str());
+    EXPECT_EQ(error_buffer_length(), 180);
+    EXPECT_EQ(error_buffer_capacity(), 240);
+    EXPECT_EQ(std::string(error_buffer_text()), sixty + sixty + sixty);
+    error_buffer_reset();
+    EXPECT_STREQ(error_buffer_text(), "");
+    error_buffer_free();
+}

@@ -227,6 +227,47 @@ hash_gen_t *hash_table_gen_start_ordered(hash_table_t *table);
 long hash_table_sequence(hash_table_t *table, const void *key);
 
 // ---------------------------------------------------------------------------
+// AVL tree: height-balanced search tree with in-order and reverse iteration.
+// Equal keys may coexist (a new equal key goes to the right).
+// ---------------------------------------------------------------------------
+
+typedef int (*avl_compare_fn)(const void *a, const void *b);
+typedef void (*avl_free_fn)(void *word);
+
+struct avl_node_t {
+    avl_node_t *left;
+    avl_node_t *right;
+    void *key;
+    void *value;
+    int height; // 0 for a leaf; an empty subtree counts as -1
+};
+struct avl_tree_t {
+    avl_node_t *root;
+    avl_compare_fn compare;
+    int count;
+    int modified; // set by insertion and removal, cleared when an iterator is made
+};
+struct avl_iter_t {
+    avl_tree_t *tree;
+    avl_node_t **nodes; // snapshot in iteration order
+    int position;
+};
+
+// Keys taken as integers (intptr_t); compares, never subtracts.
+int avl_int_compare(const void *a, const void *b);
+int avl_string_compare(const void *a, const void *b); // strcmp
+
+avl_tree_t *avl_tree_new(avl_compare_fn compare);
+int avl_find(avl_tree_t *tree, const void *key, void **value = nullptr);
+int avl_add(avl_tree_t *tree, void *key, void *value);
+int avl_remove(avl_tree_t *tree, void **key, void **value = nullptr);
+inline int avl_count(const avl_tree_t *tree) { return tree->count; }
+avl_iter_t *avl_iter_new(avl_tree_t *tree, int descending);
+int avl_iter_next(avl_iter_t *iter, void **key, void **value = nullptr);
+void avl_iter_free(avl_iter_t *iter);
+void avl_tree_free(avl_tree_t *tree, avl_free_fn key_free = nullptr, avl_free_fn value_free = nullptr);
+
+// ---------------------------------------------------------------------------
 // Error buffer: one program-wide growing text for recoverable error lines
 // ---------------------------------------------------------------------------
 

@@ -268,6 +268,108 @@ void avl_iter_free(avl_iter_t *iter);
 void avl_tree_free(avl_tree_t *tree, avl_free_fn key_free = nullptr, avl_free_fn value_free = nullptr);
 
 // ---------------------------------------------------------------------------
+// Sparse 0/1 matrix. Rows, columns and the elements along each lie in
+// ascending index order. A header (sm_row_t) serves for rows and columns and
+// alone as an ascending set of non-negative integers: a standalone row links
+// its elements through the row links and keys them by column index, a
+// standalone column through the column links by row index. User words are
+// pointer-sized and never freed here.
+// ---------------------------------------------------------------------------
+
+struct sm_element_t {
+    int row;                   // row index
+    int col;                   // column index
+    sm_element_t *next_in_col; // same column, next larger row index
+    sm_element_t *prev_in_col;
+    sm_element_t *next_in_row; // same row, next larger column index
+    sm_element_t *prev_in_row;
+    void *user_word;
+};
+struct sm_row_t {
+    int index;           // row index (column index for a column header)
+    int length;          // elements in this line
+    int flag;            // free for the caller's marks
+    sm_element_t *first; // smallest index along the line
+    sm_element_t *last;
+    sm_row_t *next;      // next header of the matrix's list, ascending
+    sm_row_t *prev;
+    void *user_word;
+};
+typedef sm_row_t sm_col_t;
+struct sm_matrix_t {
+    sm_row_t **rows; // slot i: header of row i or null
+    int rows_size;
+    sm_row_t **cols;
+    int cols_size;
+    sm_row_t *first_row;
+    sm_row_t *last_row;
+    int nrows;
+    sm_row_t *first_col;
+    sm_row_t *last_col;
+    int ncols;
+    void *user_word;
+};
+
+#define sm_foreach_row(A, r) for ((r) = (A)->first_row; (r) != nullptr; (r) = (r)->next)
+#define sm_foreach_col(A, c) for ((c) = (A)->first_col; (c) != nullptr; (c) = (c)->next)
+#define sm_foreach_row_element(r, e) for ((e) = (r)->first; (e) != nullptr; (e) = (e)->next_in_row)
+#define sm_foreach_col_element(c, e) for ((e) = (c)->first; (e) != nullptr; (e) = (e)->next_in_col)
+// Forms that allow deleting the current item (nx holds the next one).
+#define sm_foreach_row_safe(A, r, nx) \
+    for ((r) = (A)->first_row; (r) != nullptr && (((nx) = (r)->next), 1); (r) = (nx))
+#define sm_foreach_col_safe(A, c, nx) \
+    for ((c) = (A)->first_col; (c) != nullptr && (((nx) = (c)->next), 1); (c) = (nx))
+#define sm_foreach_row_element_safe(r, e, nx) \
+    for ((e) = (r)->first; (e) != nullptr && (((nx) = (e)->next_in_row), 1); (e) = (nx))
+#define sm_foreach_col_element_safe(c, e, nx) \
+    for ((e) = (c)->first; (e) != nullptr && (((nx) = (e)->next_in_col), 1); (e) = (nx))
+
+sm_matrix_t *sm_create();
+sm_matrix_t *sm_create_sized(int max_row, int max_col);
+void sm_free(sm_matrix_t *A);
+sm_matrix_t *sm_copy(const sm_matrix_t *A);
+void sm_resize(sm_matrix_t *A, int row, int col);
+sm_element_t *sm_insert(sm_matrix_t *A, int row, int col);
+sm_element_t *sm_find(const sm_matrix_t *A, int row, int col);
+void sm_remove_element(sm_matrix_t *A, sm_element_t *e);
+void sm_delete_row(sm_matrix_t *A, int row);
+void sm_delete_col(sm_matrix_t *A, int col);
+void sm_insert_row_copy(sm_matrix_t *A, int row, const sm_row_t *source);
+inline sm_row_t *sm_get_row(const sm_matrix_t *A, int i)
+{
+    return i >= 0 && i < A->rows_size ? A->rows[i] : nullptr;
+}
+inline sm_row_t *sm_get_col(const sm_matrix_t *A, int j)
+{
+    return j >= 0 && j < A->cols_size ? A->cols[j] : nullptr;
+}
+
+// Standalone rows (sets of column indices).
+sm_row_t *sm_row_new();
+void sm_row_free(sm_row_t *row);
+sm_row_t *sm_row_copy(const sm_row_t *row);
+sm_element_t *sm_row_insert(sm_row_t *row, int col);
+void sm_row_remove(sm_row_t *row, int col);
+sm_element_t *sm_row_find(const sm_row_t *row, int col);
+int sm_row_is_subset(const sm_row_t *a, const sm_row_t *b);
+int sm_row_intersects(const sm_row_t *a, const sm_row_t *b);
+// Shapes of the hash table's compare and hash: keys are sm_row_t pointers.
+int sm_row_compare(const void *a, const void *b);
+int sm_row_hash(const void *row, int modulus);
+sm_row_t *sm_row_intersection(const sm_row_t *a, const sm_row_t *b);
+void sm_row_unlink_element(sm_row_t *row, sm_element_t *e);
+
+// Standalone columns (sets of row indices).
+inline sm_row_t *sm_col_new() { return sm_row_new(); }
+void sm_col_free(sm_row_t *col);
+sm_row_t *sm_col_copy(const sm_row_t *col);
+sm_element_t *sm_col_insert(sm_row_t *col, int row);
+sm_element_t *sm_col_find(const sm_row_t *col, int row);
+int sm_col_is_subset(const sm_row_t *a, const sm_row_t *b);
+sm_row_t *sm_col_intersection(const sm_row_t *a, const sm_row_t *b);
+void sm_col_unlink_element(sm_row_t *col, sm_element_t *e);
+
+// ---------------------------------------------------------------------------
 // Error buffer: one program-wide growing text for recoverable error lines
 // ---------------------------------------------------------------------------
 

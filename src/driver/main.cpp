@@ -1,11 +1,4 @@
 // Program entry: runs one compile and exits with its code.
-#include <cstdio>
+#include "driver/window.h"
 
-int main(int argc, char **argv)
-{
-    (void)argc;
-    (void)argv;
-    std::printf("TARNVEL VHDL Logic Compiler %s (%s)\n", "3.1.0", "05/06/98");
-    std::printf("usage   :   tvvhdl <options> <files>\n");
-    return 1;
-}
+int main(int argc, char **argv) { return window_main(argc, argv); }

@@ -1,0 +1,415 @@
+// The compile flow: options, installation check, analysis, top unit,
+// elaboration, the design read back into networks, the netlist phase.
+#include "driver/compile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "driver/window.h"
+#include "pending.h"
+#include "platform/platform.h"
+#include "util/util.h"
+
+namespace {
+
+compile_options_t options_record;
+bool options_valid = false;
+bool front_end_started = false;
+
+const char *const analyze_label = "analyze....                           ";
+const char *const flatten_label = "flatten....                           ";
+
+} // namespace
+
+struct shipped_size_t {
+    const char *name;
+    long long size;
+};
+
+// Generated at build time from the files the project ships.
+extern const shipped_size_t tv_shipped_sizes[];
+
+compile_options_t *compile_options() { return options_valid ? &options_record : nullptr; }
+
+long long shipped_file_size(const char *name)
+{
+    for (const shipped_size_t *s = tv_shipped_sizes; s->name != nullptr; ++s)
+        if (std::strcmp(s->name, name) == 0)
+            return s->size;
+    return -1;
+}
+
+int same_file(const char *a, const char *b)
+{
+    if (a == nullptr || b == nullptr)
+        return 0;
+    unsigned long long da, ia, db, ib;
+    if (platform_file_identity(a, &da, &ia) && platform_file_identity(b, &db, &ib))
+        return da == db && ia == ib;
+    return std::strcmp(a, b) == 0;
+}
+
+namespace {
+
+// The first record of a compiled library file is its file header (tag 8,
+// check word 1234) whose body begins with the format version.
+bool compiled_library_version_ok(FILE *f)
+{
+    unsigned char b[20];
+    if (std::fread(b, 1, sizeof b, f) != sizeof b)
+        return false;
+    auto word = [&](int at) {
+        return static_cast<unsigned long>(b[at]) | static_cast<unsigned long>(b[at + 1]) << 8 |
+               static_cast<unsigned long>(b[at + 2]) << 16 | static_cast<unsigned long>(b[at + 3]) << 24;
+    };
+    return word(0) == 8 && word(12) == 1234 && word(16) == 16;
+}
+
+} // namespace
+
+void check_install_file(const char *directory, const char *name, long long expected_size, int optional)
+{
+    std::string path;
+    if (directory != nullptr && name != nullptr) {
+        path = std::string(directory) + "/" + name;
+    } else if (directory != nullptr) {
+        path = directory;
+    } else {
+        char *dir = program_directory();
+        path = std::string(dir) + "/vhdl_tug.txt";
+        std::free(dir);
+    }
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        if (optional)
+            return;
+        report_fatal_error_s(0, 88, path.c_str(), nullptr);
+        return;
+    }
+    bool ok;
+    if (expected_size == -1) {
+        ok = compiled_library_version_ok(f);
+    } else {
+        long long size = platform_open_file_size(f);
+        ok = size >= 0 && (expected_size < -1 || size == expected_size);
+    }
+    std::fclose(f);
+    if (!ok)
+        report_fatal_error_s(0, 89, path.c_str(), nullptr);
+}
+
+void check_installation(const char *dir)
+{
+    // A file the project does not ship has no expected size (-2: any size).
+    auto size_of = [](const char *name) {
+        long long s = shipped_file_size(name);
+        return s < 0 ? -2LL : s;
+    };
+    check_install_file(dir, "std.vhd", size_of("std.vhd"), 0);
+    check_install_file(dir, "ieee.vhd", size_of("ieee.vhd"), 0);
+    check_install_file(dir, "tarnvel.vhd", size_of("tarnvel.vhd"), 0);
+    check_install_file(dir, "synopsys.vhd", size_of("synopsys.vhd"), 0);
+    check_install_file(help_file_path(), nullptr, size_of("vhdl_tug.txt"), 0);
+    check_install_file(dir, "vlbit.vhd", size_of("vlbit.vhd"), 1);
+    check_install_file(dir, "xblox.vhd", size_of("xblox.vhd"), 1);
+    check_install_file(dir, "lpm.vhd", size_of("lpm.vhd"), 1);
+    check_install_file(dir, "num_bit.vhd", size_of("num_bit.vhd"), 1);
+    check_install_file(dir, "num_std.vhd", size_of("num_std.vhd"), 1);
+    check_install_file(dir, "num_bit.tv0", -1, 1);
+    check_install_file(dir, "num_std.tv0", -1, 1);
+}
+
+void check_input_output_files(char **argv, compile_options_t *o)
+{
+    for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
+        lex_push_file(argv[i]);
+        lex_pop_file();
+    }
+    if (o->output_file[0] == '-')
+        return;
+    for (int i = o->first_file_index; i <= o->last_file_index; ++i)
+        if (same_file(argv[i], o->output_file))
+            report_fatal_error(0, 85, nullptr);
+    // The output must be writable; an existing file is neither truncated nor
+    // deleted by the test.
+    if (platform_file_exists(o->output_file)) {
+        if (!platform_file_writable(o->output_file)) {
+            report_printf_s("ERROR unable to open output file '%s'.\n", o->output_file);
+            finish_compile(1);
+        }
+    } else {
+        FILE *f = create_output_file(o->output_file);
+        std::fclose(f);
+        erase_file(o->output_file);
+    }
+}
+
+void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
+{
+    report_text(analyze_label);
+    vhdl_symbol_t *std_library = analysis_declare_library_std();
+    std::string std_path = std::string(library_dir) + "/std.vhd";
+    load_library_sources(std_path.c_str(), std_library, nullptr, 0);
+    analysis_bind_package_standard(std_library);
+    vhdl_symbol_t *work = analysis_declare_library_work();
+    load_library_sources("work", work, nullptr, 2);
+    for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
+        lex_push_file(argv[i]);
+        vhdl_parse();
+        lex_pop_file();
+        stop_if_errors();
+    }
+    report_phase_time();
+    if (o->analyze_only) {
+        if (error_count == 0) {
+            if (o->test_mode)
+                report_printf_s("%s analyze : no errors.\n", argv[o->first_file_index]);
+            else
+                report_text("no errors.\n");
+        }
+        free_front_end();
+        finish_compile(0);
+    }
+}
+
+void free_front_end()
+{
+    if (!front_end_started)
+        return;
+    if (source_file_list != nullptr) {
+        list_destroy(source_file_list, [](void *name) { std::free(name); });
+        source_file_list = nullptr;
+    }
+    front_end_release();
+    front_end_started = false;
+}
+
+void front_end_close_sources()
+{
+    if (front_end_started)
+        lex_pop_all();
+}
+
+char *peak_memory_text(long bytes)
+{
+    if (bytes < 0)
+        bytes = 0;
+    long mega = bytes / (1L << 20);
+    long rest = (bytes / 1024) % 1024 * 1000 / 1024;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "peak dynamic memory allocation = %ld.%03ld Mbyte.\n", mega, rest);
+    return dup_string(buf);
+}
+
+void report_peak_memory(long bytes)
+{
+    char *text = peak_memory_text(bytes);
+    report_text(text);
+    std::free(text);
+}
+
+int run_compile(int argc, char **argv)
+{
+    // 1. The exit point and the peak-memory base.
+    compile_exit_armed = 1;
+    util_peak_memory_reset();
+    set_out_of_memory_hook(out_of_memory_exit);
+    void *first_block = zalloc(0);
+
+    // 2. Arguments, options, banner and target line.
+    int count = argc;
+    char **words = expand_argument_file(argc, argv, &count);
+    options_valid = true;
+    compile_options_t *o = &options_record;
+    library_directory = init_compile_options(count, words, o, "3.1.0", "05/06/98");
+
+    // 3. The window.
+    if (o->window_exit_mode == 0 || o->window_exit_mode == 1) {
+        show_main_window();
+        if (!o->analyze_only)
+            restore_main_window();
+    }
+
+    // 4. Published settings, tables and the diagnostics.
+    optimize_level = o->optimize_level;
+    skip_tristate_check = o->skip_tristate_check;
+    lut_mode = o->lut_mode;
+    encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    set_log_file(o->log_file);
+    library_aliases = o->library_aliases;
+    messages_init(o);
+
+    // 5. PAL mapping for product-term limited targets.
+    pal_mapping = o->pterm_limit != 0 && (o->output_kind == OUTPUT_TESTC || o->output_kind == OUTPUT_CUPL);
+
+    // 6. The installation.
+    check_installation(library_directory);
+    elaboration_instance_path = dup_string("");
+
+    // The front end's tables, ahead of the first source file.
+    node_counters_reset();
+    lex_init();
+    front_end_started = true;
+    init_pseudo_types();
+    set_token_trace(0);
+
+    // 7. Files and analysis.
+    check_input_output_files(words, o);
+    analyze_sources(words, library_directory, o);
+    stop_if_errors();
+
+    // 8. Nothing to elaborate.
+    if (design_unit_list == nullptr || list_length(design_unit_list) == 0) {
+        report_text("no errors.\n");
+        finish_compile(0);
+    }
+
+    // 9. Settings for elaboration and the scripts.
+    output_kind = o->output_kind;
+    invert_preset_latches = o->invert_preset_latches;
+    fold_sync_init = o->fold_sync_init;
+    invert_ff_sync_resets = o->invert_ff_sync_resets;
+    invert_ff_presets = o->invert_ff_presets;
+    invert_latch_presets = o->invert_latch_presets;
+    reset_active_low = o->reset_active_low;
+    preset_active_low = o->preset_active_low;
+    elaboration_started = 1;
+
+    // The target settings of the elaborator.
+    set_register_options(o->ff_set_reset_rework, o->latch_set_reset_rework, o->clock_level_without_event,
+                         o->convert_th_to_tl, o->convert_tl_to_th, o->convert_ah_to_al);
+    set_mux_inference(o->mux_inference);
+    set_port_driver_option(o->output_kind == OUTPUT_XNF || o->output_kind == OUTPUT_TESTA);
+    int altera = o->vendor_code == VENDOR_ALTERA;
+    int vma = o->vendor_code == VENDOR_VANTIS || o->vendor_code == VENDOR_MOTOROLA ||
+              o->vendor_code == VENDOR_ATMEL;
+    set_generator_options(o->generator_style_code, o->ff_set_reset_rework, altera, vma, altera);
+
+    // 10. The top unit.
+    top_unit_t top = select_top_unit(o);
+    report_printf_s("elaborate design \"%s\"\n", top.name);
+
+    // 11. The optimiser.
+    optimizer_init();
+
+    // 12. The packages the design uses.
+    if (top.packages != nullptr) {
+        list_t *packages = static_cast<list_t *>(top.packages);
+        list_for_each(packages, [](void *package) { elaborate_package(static_cast<vhdl_symbol_t *>(package)); });
+        list_destroy(packages);
+        top.packages = nullptr;
+    }
+
+    // 13. A design must drive something.
+    if (!architecture_has_output_port(top.architecture))
+        report_fatal_error(0, 529, nullptr);
+
+    // 14. Foreign units and the XNF symbol file.
+    int kind = o->output_kind;
+    foreign_units_enabled = kind == OUTPUT_TESTA || kind == OUTPUT_EDIF || kind == OUTPUT_MINC ||
+                            kind == OUTPUT_TESTC || kind == OUTPUT_CUPL || kind == OUTPUT_XNF;
+    FILE *symbol_file = nullptr;
+    if (kind == OUTPUT_XNF && std::strcmp(o->output_file, "-") != 0) {
+        std::string name = o->output_file;
+        size_t slash = name.rfind('/');
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            name.resize(dot);
+        name += ".xsf";
+        symbol_file = create_output_file(name.c_str());
+        remember_symbol_file(symbol_file);
+    }
+
+    // 15. Elaboration.
+    elaborate_design(top.architecture, top.configuration, symbol_file, top.name, 2);
+    close_symbol_file();
+
+    // 16. Port properties; the front end is done.
+    constraint_t *constraints =
+        collect_port_properties(architecture_entity(top.architecture), kind, o->device_part);
+    mark_phase_start();
+    stop_if_errors();
+    free_front_end();
+    netlist_phase = 1;
+
+    // 17. Design units and operator models into the design text.
+    optimize_design_units();
+    write_operator_models(operator_model_table, design_text, o->pterm_limit, o->lut_mode);
+    {
+        hash_gen_t *gen = hash_table_gen_start(operator_model_table);
+        void *key = nullptr;
+        while (hash_table_gen_next(gen, &key))
+            std::free(key);
+        hash_table_gen_free(gen);
+        hash_table_free(operator_model_table);
+        operator_model_table = nullptr;
+    }
+    read_set_file_name(top.name);
+    blif_input_buffer = design_text;
+
+    // 18. The design text read back into networks.
+    blif_design_t *design = nullptr;
+    int result = 0;
+    switch (kind) {
+    case OUTPUT_TESTA:
+    case OUTPUT_TESTB:
+    case OUTPUT_XNF:
+        report_text(flatten_label);
+        result = read_blif_hierarchy(nullptr, &design, 1, 1);
+        end_phase();
+        break;
+    case OUTPUT_TESTC:
+    case OUTPUT_CUPL:
+        report_text(flatten_label);
+        result = read_blif_hierarchy(nullptr, &design, 1, 0);
+        end_phase();
+        break;
+    case OUTPUT_EDIF:
+    case OUTPUT_MINC:
+        result = read_blif_hierarchy(nullptr, &design, 0, 1);
+        break;
+    default:
+        report_internal_error("wot format ??", nullptr);
+    }
+    // A design text that does not read back is the compiler's own fault.
+    if (result != 1 || design == nullptr) {
+        const char *why = error_buffer_text();
+        report_internal_error(why != nullptr && *why != '\0' ? why : "design read", nullptr);
+    }
+    if (kind != OUTPUT_EDIF && kind != OUTPUT_MINC)
+        remove_unused_macro_instances(design);
+
+    // 19. Mapping and writing.
+    text_buffer_free(design_text);
+    design_text = nullptr;
+    blif_input_buffer = nullptr;
+    map_and_write_netlist(design, o, constraints);
+    blif_design_free(design);
+
+    // 20. Release and the end of the optimiser.
+    std::free(top.name);
+    std::free(library_directory);
+    library_directory = nullptr;
+    free_library_aliases(o->library_aliases);
+    o->library_aliases = nullptr;
+    library_aliases = nullptr;
+    optimizer_end();
+    progress_set_position(10000);
+
+    // 21. The closing lines.
+    report_counts();
+    report_text("no errors.\n");
+    report_compile_time();
+    report_peak_memory(util_peak_memory());
+    std::free(first_block);
+    finish_compile(0);
+}
+
+void compile_reset_for_tests()
+{
+    options_valid = false;
+    front_end_started = false;
+}

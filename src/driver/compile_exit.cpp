@@ -1,0 +1,168 @@
+// The compile exit and the settings the driver publishes.
+#include "driver/compile_exit.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/compile.h"
+#include "driver/diagnostics.h"
+#include "driver/options.h"
+#include "driver/window.h"
+#include "platform/platform.h"
+
+char *library_directory = nullptr;
+int optimize_level = 5;
+int skip_tristate_check = 0;
+int lut_mode = 0;
+library_alias_t *library_aliases = nullptr;
+int pal_mapping = 0;
+char *elaboration_instance_path = nullptr;
+int output_kind = 0;
+int invert_preset_latches = 0;
+int fold_sync_init = 0;
+int invert_ff_sync_resets = 0;
+int invert_ff_presets = 0;
+int invert_latch_presets = 0;
+int reset_active_low = 0;
+int preset_active_low = 0;
+int elaboration_started = 0;
+int foreign_units_enabled = 0;
+int netlist_phase = 0;
+
+list_t *design_unit_list = nullptr;
+list_t *source_file_list = nullptr;
+vhdl_symbol_t *current_library = nullptr;
+hash_table_t *encoding_table = nullptr;
+hash_table_t *operator_model_table = nullptr;
+text_buffer_t *design_text = nullptr;
+
+const char *compile_version = "3.1.0";
+const char *build_date = "05/06/98";
+const char *version_text = "3.1.0";
+
+int compile_exit_armed = 0;
+int close_window_after = 0;
+
+namespace {
+
+FILE *output_stream = nullptr;
+char *output_name = nullptr;
+FILE *symbol_stream = nullptr;
+
+} // namespace
+
+void remember_output_file(FILE *stream, const char *path)
+{
+    output_stream = stream;
+    std::free(output_name);
+    output_name = path ? dup_string(path) : nullptr;
+    platform_set_doomed_file(path);
+}
+
+void close_output_file()
+{
+    if (output_stream != nullptr && output_stream != stdout)
+        std::fclose(output_stream);
+    else if (output_stream == stdout)
+        std::fflush(stdout);
+    output_stream = nullptr;
+    std::free(output_name);
+    output_name = nullptr;
+    platform_set_doomed_file(nullptr);
+}
+
+void remember_symbol_file(FILE *stream) { symbol_stream = stream; }
+
+void close_symbol_file()
+{
+    if (symbol_stream != nullptr)
+        std::fclose(symbol_stream);
+    symbol_stream = nullptr;
+}
+
+FILE *create_output_file(const char *path)
+{
+    FILE *stream = path ? std::fopen(path, "w") : nullptr;
+    if (stream == nullptr) {
+        report_printf_s("ERROR unable to open output file '%s'.\n", path ? path : "");
+        finish_compile(1);
+    }
+    return stream;
+}
+
+void compile_yield() { pump_ui_messages(); }
+
+char *join_strings(const char *a, const char *b)
+{
+    size_t la = a ? std::strlen(a) : 0;
+    size_t lb = b ? std::strlen(b) : 0;
+    char *t = static_cast<char *>(zalloc(la + lb + 1));
+    if (la)
+        std::memcpy(t, a, la);
+    if (lb)
+        std::memcpy(t + la, b, lb);
+    t[la + lb] = '\0';
+    return t;
+}
+
+void finish_compile(int code)
+{
+    FILE *log = current_log_file();
+    if (log != nullptr) {
+        std::fclose(log);
+        set_log_file(nullptr);
+    }
+    close_symbol_file();
+    if (output_stream != nullptr) {
+        bool to_stdout = output_stream == stdout;
+        char *name = output_name;
+        output_name = nullptr;
+        if (to_stdout)
+            std::fflush(stdout);
+        else
+            std::fclose(output_stream);
+        output_stream = nullptr;
+        // A netlist that was not written to the end is no netlist.
+        if (!to_stdout && name != nullptr)
+            erase_file(name);
+        std::free(name);
+        platform_set_doomed_file(nullptr);
+    }
+    front_end_close_sources();
+    stop_status_timer();
+    status_show_text(code != 0 ? "Error." : "Finished.");
+    int mode = compile_options() ? compile_options()->window_exit_mode : 0;
+    if (mode == 0)
+        close_window_after = 0;
+    else if (mode == 1)
+        close_window_after = code != 1;
+    else
+        close_window_after = 1;
+    compile_exit_armed = 0;
+    throw compile_exit_t{code, close_window_after};
+}
+
+void compile_globals_reset()
+{
+    library_directory = nullptr;
+    optimize_level = 5;
+    skip_tristate_check = 0;
+    lut_mode = 0;
+    library_aliases = nullptr;
+    pal_mapping = 0;
+    elaboration_instance_path = nullptr;
+    output_kind = 0;
+    invert_preset_latches = fold_sync_init = invert_ff_sync_resets = 0;
+    invert_ff_presets = invert_latch_presets = 0;
+    reset_active_low = preset_active_low = 0;
+    elaboration_started = foreign_units_enabled = netlist_phase = 0;
+    design_unit_list = source_file_list = nullptr;
+    current_library = nullptr;
+    encoding_table = operator_model_table = nullptr;
+    design_text = nullptr;
+    compile_exit_armed = 0;
+    close_window_after = 0;
+    output_stream = nullptr;
+    output_name = nullptr;
+    symbol_stream = nullptr;
+}

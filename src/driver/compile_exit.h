@@ -1,0 +1,91 @@
+// The single compile exit and the settings the compile driver publishes for
+// the packages below it. Packages include this small header, never the flow.
+#ifndef TARNVEL_DRIVER_COMPILE_EXIT_H
+#define TARNVEL_DRIVER_COMPILE_EXIT_H
+
+#include <cstdio>
+
+#include "util/util.h"
+
+struct vhdl_symbol_t;
+struct text_buffer_t;
+
+// Thrown by finish_compile and caught only by the caller of run_compile;
+// nothing on the way may catch it.
+struct compile_exit_t {
+    int code;               // 0 success, 1 error, 2 interrupted
+    int close_window_after; // by the -x mode
+};
+
+// Ends the compile: closes the log, symbol and output files (deleting an
+// output file still open), closes every open source file, shows "Finished."
+// or "Error." and throws compile_exit_t. Never returns.
+[[noreturn]] void finish_compile(int code);
+// 1 while a compile is running (its exit can be thrown).
+extern int compile_exit_armed;
+
+// Opens a file for writing; failure prints
+// "ERROR unable to open output file '%s'." and ends the compile with code 1.
+FILE *create_output_file(const char *path);
+// The netlist output file: remembered with its name so that a compile that
+// ends before it is complete deletes it; forgotten once it is written.
+void remember_output_file(FILE *stream, const char *path);
+// Closes the remembered output file (not standard output) and forgets it.
+void close_output_file();
+// The XNF symbol file, closed by the compile exit when still open.
+void remember_symbol_file(FILE *stream);
+void close_symbol_file();
+
+// Lets the console see an interrupt (it ends the compile with code 2).
+void compile_yield();
+// A new text: a followed by b.
+char *join_strings(const char *a, const char *b);
+
+// One item of the constraint list handed to the netlist writers; items are
+// pushed at the front.
+struct constraint_t {
+    char *name;  // "$device", "$bufg", "$gsr", "$inhibit_buf", a port (bit) name, or null
+    char *value; // owned
+    int per_port;
+    constraint_t *next;
+};
+typedef constraint_t constraint_item_t;
+
+// Published settings, in the order the driver sets them.
+extern char *library_directory;
+extern int optimize_level;
+extern int skip_tristate_check;
+extern int lut_mode;
+struct library_alias_t;
+extern library_alias_t *library_aliases;
+extern int pal_mapping;
+extern char *elaboration_instance_path;
+extern int output_kind;
+extern int invert_preset_latches;
+extern int fold_sync_init;
+extern int invert_ff_sync_resets;
+extern int invert_ff_presets;
+extern int invert_latch_presets;
+extern int reset_active_low;
+extern int preset_active_low;
+extern int elaboration_started;
+extern int foreign_units_enabled;
+extern int netlist_phase;
+
+// Front-end state shared through the driver.
+extern list_t *design_unit_list;        // STATE reference nodes of analysed units
+extern list_t *source_file_list;        // file names (owned) of analysed sources
+extern vhdl_symbol_t *current_library;  // library into which units are analysed
+extern hash_table_t *encoding_table;    // enum_encoding_t chains by type symbol
+extern hash_table_t *operator_model_table; // operator model names used
+extern text_buffer_t *design_text;      // the elaborated design as BLIF text
+
+extern const char *compile_version; // "3.1.0"
+extern const char *build_date;      // "05/06/98"
+extern const char *version_text;    // the same as compile_version
+
+// Returns the published settings and the exit state to their start-up values
+// (tests).
+void compile_globals_reset();
+
+#endif

@@ -1,0 +1,94 @@
+// Numbered diagnostics: message lines with locations, wrapping, routing to the
+// transcript and the log file, the counts of errors, warnings and notes, the
+// error limit and the error stop, phase times and internal errors.
+#ifndef TARNVEL_DRIVER_DIAGNOSTICS_H
+#define TARNVEL_DRIVER_DIAGNOSTICS_H
+
+#include <cstdio>
+
+// A location is a VHDL tree node; only its two leading fields, the source
+// file name (const char *) and the line (int), are read here.
+struct vhdl_node_t;
+struct compile_options_t;
+
+extern int error_count;
+extern int warning_count;
+extern int note_count;
+extern int verbose;
+extern int wrap_width;
+
+// Number of errors after which analysis stops.
+enum { ERROR_LIMIT = 10 };
+
+// Format text of a message number; unknown numbers give "".
+const char *message_text(int number);
+
+// Formats, wraps and routes one message (number 0: plain located line; 704:
+// plain note text).
+void emit_message(const char *text, const vhdl_node_t *location, int number);
+// The formatted and wrapped line emit_message would route (a new text owned by
+// the caller, freed with free()); exposed for tests.
+char *format_message_line(const char *text, const vhdl_node_t *location, int number);
+// Fills a message format ("%s" placeholders only) with the texts, applying the
+// character-literal conversion to each. A new text, freed with free().
+char *fill_message_format(const char *format, const char *a1, const char *a2, const char *a3);
+
+void log_write(const char *text);
+void show_text(const char *text, int right);
+void show_and_log(const char *text, int right);
+void report_text(const char *text);
+// format is one of the program's own fixed formats, never user text.
+void report_printf_s(const char *format, const char *text);
+void report_printf_d(const char *format, int number);
+void log_verbose(const char *text);
+
+void report_numbered_error(int collect, int number, const vhdl_node_t *location);
+void report_numbered_error_s(int collect, int number, const char *text, const vhdl_node_t *location);
+void report_numbered_error_ss(int collect, int number, const char *text1, const char *text2,
+                              const vhdl_node_t *location);
+void report_numbered_error_sss(int collect, int number, const char *text1, const char *text2,
+                               const char *text3, const vhdl_node_t *location);
+void report_fatal_error(int collect, int number, const vhdl_node_t *location);
+void report_fatal_error_s(int collect, int number, const char *text, const vhdl_node_t *location);
+void report_fatal_error_ss(int collect, int number, const char *text1, const char *text2,
+                           const vhdl_node_t *location);
+void report_error_lines(const char *text, int count);
+void report_collected_error();
+[[noreturn]] void report_internal_error(const char *text, const vhdl_node_t *location);
+void report_assertion(const char *text, const vhdl_node_t *location, int severity);
+// The form the elaborator calls; the report flag does not change the output.
+void report_assertion(const char *text, const vhdl_node_t *location, int report_flag, int severity);
+void report_warning(int defer, int number, const char *text, const vhdl_node_t *location);
+void log_note_lines(const char *text);
+
+int stop_if_errors();
+void check_error_limit(int may_continue);
+void report_counts();
+void messages_init(const compile_options_t *options);
+void mark_phase_start();
+void mark_subphase_start();
+void report_phase_time();
+void log_subphase_time();
+void report_elapsed(long milliseconds);
+void report_compile_time();
+void end_phase();
+void end_subphase();
+
+void collect_buffer_reset();
+void collect_buffer_append(const char *text);
+const char *collect_buffer_text();
+void collect_buffer_free();
+int collect_mode_on();
+int defer_mode_on();
+
+[[noreturn]] void out_of_memory_exit(long size);
+[[noreturn]] void disk_full_exit();
+
+// The log file the diagnostics write to (set by set_log_file of options.h).
+void diagnostics_set_log_file(FILE *stream);
+FILE *diagnostics_log_file();
+
+// Returns every count, mode, flag and buffer to its start-up state (tests).
+void diagnostics_reset();
+
+#endif

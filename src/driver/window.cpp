@@ -1,0 +1,334 @@
+// The main window in the console: the transcript model behind the printed
+// lines, the status text and progress bar on one status line, the message
+// pump that sees interrupts, and the program's own paths.
+#include "driver/window.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/compile.h"
+#include "driver/compile_exit.h"
+#include "platform/platform.h"
+
+namespace {
+
+transcript_t transcript = {nullptr, nullptr, 0, 1, 0};
+
+std::string status_text;
+int animation_phase = 0;
+bool status_timer_running = false;
+long status_timer_last = 0;
+const long status_timer_period = 2000;
+
+int progress_total_value = 100;
+int progress_step = 4;
+int progress_drawn = 0;
+int progress_pending = 0;
+
+bool help_path_known = false;
+std::string help_path;
+bool help_path_found = false;
+
+int compile_returned = 0;
+
+char *copy_text(const char *text, size_t length)
+{
+    // The transcript takes its memory from the system allocator directly.
+    char *t = static_cast<char *>(std::malloc(length + 1));
+    if (t == nullptr)
+        std::abort();
+    std::memcpy(t, text, length);
+    t[length] = '\0';
+    return t;
+}
+
+void append_to(char **field, int *length, const char *text, size_t n)
+{
+    size_t old = *field ? static_cast<size_t>(*length) : 0;
+    char *grown = static_cast<char *>(std::realloc(*field, old + n + 1));
+    if (grown == nullptr)
+        std::abort();
+    std::memcpy(grown + old, text, n);
+    grown[old + n] = '\0';
+    *field = grown;
+    *length = static_cast<int>(old + n);
+}
+
+void write_line(const transcript_line_t *line)
+{
+    std::string out(line->text, static_cast<size_t>(line->text_length));
+    if (line->right != nullptr)
+        out.append(line->right, static_cast<size_t>(line->right_length));
+    out += '\n';
+    platform_write_transcript(out.data(), out.size());
+}
+
+void add_part(const char *text, size_t n, int right, int complete)
+{
+    transcript_line_t *last = transcript.last;
+    if (last == nullptr || last->complete) {
+        transcript_line_t *line = static_cast<transcript_line_t *>(std::calloc(1, sizeof *line));
+        if (line == nullptr)
+            std::abort();
+        line->number = transcript.next_number++;
+        line->text = copy_text(text, n);
+        line->text_length = static_cast<int>(n);
+        if (last == nullptr)
+            transcript.first = line;
+        else
+            last->next = line;
+        transcript.last = line;
+        last = line;
+    } else if (right) {
+        append_to(&last->right, &last->right_length, text, n);
+    } else {
+        append_to(&last->text, &last->text_length, text, n);
+    }
+    last->complete = complete;
+    transcript.last_line_complete = complete;
+    if (complete) {
+        write_line(last);
+        ++transcript.lines_written;
+    }
+}
+
+void redraw_status()
+{
+    int permille = 0;
+    if (progress_total_value > 0)
+        permille = static_cast<int>(static_cast<long long>(progress_drawn) * 1000 / progress_total_value);
+    platform_status_draw(status_text.c_str(), permille);
+}
+
+} // namespace
+
+void transcript_append(const char *text, int right)
+{
+    if (text == nullptr)
+        return;
+    const char *p = text;
+    while (*p != '\0') {
+        const char *nl = std::strchr(p, '\n');
+        if (nl == nullptr) {
+            add_part(p, std::strlen(p), right, 0);
+            break;
+        }
+        add_part(p, static_cast<size_t>(nl - p), right, 1);
+        p = nl + 1;
+    }
+    pump_ui_messages();
+}
+
+const transcript_t *transcript_state() { return &transcript; }
+
+void free_transcript()
+{
+    transcript_line_t *line = transcript.first;
+    while (line != nullptr) {
+        transcript_line_t *next = line->next;
+        std::free(line->text);
+        std::free(line->right);
+        std::free(line);
+        line = next;
+    }
+    transcript = transcript_t{nullptr, nullptr, 0, 1, 0};
+}
+
+void transcript_flush()
+{
+    transcript_line_t *last = transcript.last;
+    if (last != nullptr && !last->complete) {
+        write_line(last);
+        last->complete = 1;
+        transcript.last_line_complete = 1;
+    }
+}
+
+char *transcript_copy_text()
+{
+    std::string out;
+    for (const transcript_line_t *line = transcript.first; line != nullptr; line = line->next) {
+        if (line->text_length == 0 && line->right == nullptr)
+            continue;
+        out.append(line->text, static_cast<size_t>(line->text_length));
+        if (line->right != nullptr) {
+            out.append(10, ' ');
+            out.append(line->right, static_cast<size_t>(line->right_length));
+        }
+        out += "\r\n";
+    }
+    return copy_text(out.data(), out.size());
+}
+
+void status_show_text(const char *text)
+{
+    status_text = text ? text : "";
+    redraw_status();
+}
+
+const char *status_current_text() { return status_text.c_str(); }
+
+void status_animate()
+{
+    static const char *const frames[4] = {"Compiling   ", "Compiling.  ", "Compiling.. ", "Compiling..."};
+    status_show_text(frames[animation_phase]);
+    animation_phase = (animation_phase + 1) % 4;
+}
+
+void start_status_timer()
+{
+    status_timer_running = true;
+    status_timer_last = platform_monotonic_msec();
+}
+
+void stop_status_timer() { status_timer_running = false; }
+
+void progress_set_range(int total)
+{
+    if (total < 0)
+        total = 0;
+    if (total > 65535)
+        total = 65535;
+    progress_total_value = total;
+    progress_step = total / 25;
+    progress_drawn = 0;
+    progress_pending = 0;
+    redraw_status();
+}
+
+void progress_set_position(int position)
+{
+    if (position > progress_drawn + progress_step || position == progress_total_value) {
+        progress_drawn = position;
+        redraw_status();
+    }
+}
+
+void progress_advance(int amount)
+{
+    progress_pending += amount;
+    if (progress_pending > progress_step) {
+        progress_drawn += progress_pending;
+        progress_pending = 0;
+        redraw_status();
+    }
+}
+
+int progress_position() { return progress_drawn; }
+int progress_total() { return progress_total_value; }
+
+void show_main_window() {}
+void restore_main_window() {}
+
+void pump_ui_messages()
+{
+    if (platform_interrupt_pending() && !compile_returned && compile_exit_armed) {
+        platform_clear_interrupt();
+        finish_compile(2);
+    }
+    if (status_timer_running) {
+        long now = platform_monotonic_msec();
+        if (now - status_timer_last >= status_timer_period) {
+            status_timer_last = now;
+            status_animate();
+        }
+    }
+}
+
+char *program_directory()
+{
+    char *exe = platform_executable_path();
+    if (exe == nullptr)
+        return copy_text("", 0);
+    char *slash = std::strrchr(exe, '/');
+    std::string dir = slash ? std::string(exe, static_cast<size_t>(slash - exe)) : std::string();
+    std::free(exe);
+    return copy_text(dir.data(), dir.size());
+}
+
+const char *help_file_path()
+{
+    if (!help_path_known) {
+        help_path_known = true;
+        help_path_found = false;
+        char *dir = program_directory();
+        std::string d = dir;
+        std::free(dir);
+        std::string here = d + "/vhdl_tug.txt";
+        if (platform_file_exists(here.c_str())) {
+            help_path = here;
+            help_path_found = true;
+        } else {
+            size_t slash = d.rfind('/');
+            if (slash != std::string::npos) {
+                std::string up = d.substr(0, slash) + "/vhdl_tug.txt";
+                if (platform_file_exists(up.c_str())) {
+                    help_path = up;
+                    help_path_found = true;
+                }
+            }
+        }
+    }
+    return help_path_found ? help_path.c_str() : nullptr;
+}
+
+void help_file_path_reset() { help_path_known = false; }
+
+int erase_file(const char *path) { return platform_erase_file(path); }
+
+void transcript_to_stderr(int on) { platform_transcript_to_stderr(on); }
+
+char **split_command_line(const char *program, const char *text, int *count)
+{
+    std::string s = text ? text : "";
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+        if (i >= s.size())
+            break;
+        std::string w;
+        if (s[i] == '"') {
+            ++i;
+            while (i < s.size() && s[i] != '"')
+                w += s[i++];
+            if (i < s.size())
+                ++i;
+        } else {
+            while (i < s.size() && s[i] != ' ')
+                w += s[i++];
+        }
+        words.push_back(w);
+    }
+    char **argv = static_cast<char **>(std::calloc(words.size() + 2, sizeof(char *)));
+    if (argv == nullptr)
+        std::abort();
+    const char *prog = program ? program : "";
+    argv[0] = copy_text(prog, std::strlen(prog));
+    for (size_t k = 0; k < words.size(); ++k)
+        argv[k + 1] = copy_text(words[k].data(), words[k].size());
+    *count = static_cast<int>(words.size()) + 1;
+    return argv;
+}
+
+int window_main(int argc, char **argv)
+{
+    platform_install_interrupt_handlers();
+    compile_returned = 0;
+    status_animate();
+    start_status_timer();
+    int code = 1;
+    try {
+        run_compile(argc, argv);
+    } catch (const compile_exit_t &exit) {
+        code = exit.code;
+    }
+    compile_returned = 1;
+    transcript_flush();
+    platform_status_clear();
+    platform_restore_interrupt_handlers();
+    return code;
+}

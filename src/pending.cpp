@@ -1,0 +1,74 @@
+// Bodies of the functions that have not been built yet: reaching one is an
+// internal error naming it, never a silent success.
+#include "pending.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+
+void pending_not_built(const char *name)
+{
+    std::string text = std::string(name) + " not built";
+    if (compile_exit_armed)
+        report_internal_error(text.c_str(), nullptr);
+    std::fprintf(stderr, "Internal error: %s\n", text.c_str());
+    std::exit(1);
+}
+
+void node_counters_reset() { pending_not_built("node_counters_reset"); }
+void lex_init() { pending_not_built("lex_init"); }
+int lex_push_file(const char *) { pending_not_built("lex_push_file"); }
+int lex_pop_file() { pending_not_built("lex_pop_file"); }
+void lex_pop_all() { pending_not_built("lex_pop_all"); }
+int vhdl_parse() { pending_not_built("vhdl_parse"); }
+void init_pseudo_types() { pending_not_built("init_pseudo_types"); }
+void set_token_trace(int) { pending_not_built("set_token_trace"); }
+vhdl_symbol_t *analysis_declare_library_std() { pending_not_built("analysis_declare_library_std"); }
+void analysis_bind_package_standard(vhdl_symbol_t *) { pending_not_built("analysis_bind_package_standard"); }
+vhdl_symbol_t *analysis_declare_library_work() { pending_not_built("analysis_declare_library_work"); }
+int architecture_has_output_port(vhdl_symbol_t *) { pending_not_built("architecture_has_output_port"); }
+vhdl_symbol_t *architecture_entity(vhdl_symbol_t *) { pending_not_built("architecture_entity"); }
+void front_end_release() { pending_not_built("front_end_release"); }
+
+void load_library_sources(const char *, vhdl_symbol_t *, const vhdl_node_t *, int)
+{
+    pending_not_built("load_library_sources");
+}
+top_unit_t select_top_unit(compile_options_t *) { pending_not_built("select_top_unit"); }
+constraint_t *collect_port_properties(vhdl_symbol_t *, int, const char *)
+{
+    pending_not_built("collect_port_properties");
+}
+
+void set_register_options(int, int, int, int, int, int) { pending_not_built("set_register_options"); }
+void set_mux_inference(int) { pending_not_built("set_mux_inference"); }
+void set_port_driver_option(int) { pending_not_built("set_port_driver_option"); }
+void set_generator_options(int, int, int, int, int) { pending_not_built("set_generator_options"); }
+void elaborate_package(vhdl_symbol_t *) { pending_not_built("elaborate_package"); }
+void elaborate_design(vhdl_symbol_t *, vhdl_node_t *, FILE *, const char *, int)
+{
+    pending_not_built("elaborate_design");
+}
+void optimize_design_units() { pending_not_built("optimize_design_units"); }
+void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
+{
+    pending_not_built("write_operator_models");
+}
+
+void optimizer_init() { pending_not_built("optimizer_init"); }
+void optimizer_end() { pending_not_built("optimizer_end"); }
+
+void text_buffer_free(text_buffer_t *) { pending_not_built("text_buffer_free"); }
+text_buffer_t *blif_input_buffer = nullptr;
+void read_set_file_name(const char *) { pending_not_built("read_set_file_name"); }
+int read_blif_hierarchy(FILE *, blif_design_t **, int, int) { pending_not_built("read_blif_hierarchy"); }
+void blif_design_free(blif_design_t *) { pending_not_built("blif_design_free"); }
+
+void remove_unused_macro_instances(blif_design_t *) { pending_not_built("remove_unused_macro_instances"); }
+void map_and_write_netlist(blif_design_t *, compile_options_t *, constraint_t *)
+{
+    pending_not_built("map_and_write_netlist");
+}

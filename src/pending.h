@@ -1,0 +1,92 @@
+// Functions the compile flow calls whose packages have not landed yet. Each
+// body ends the compile with "Internal error: <name> not built". Whoever
+// builds one for real deletes it here (and in pending.cpp) and declares it in
+// its own package header.
+#ifndef TARNVEL_PENDING_H
+#define TARNVEL_PENDING_H
+
+#include <cstdio>
+
+struct vhdl_node_t;
+struct vhdl_symbol_t;
+struct vhdl_scope_t;
+struct text_buffer_t;
+struct blif_design_t;
+struct network_t;
+struct compile_options_t;
+struct constraint_t;
+struct hash_table_t;
+
+// Ends the compile (or, outside a compile, the process) naming the function.
+[[noreturn]] void pending_not_built(const char *name);
+
+// --- VHDL front end: tree nodes, lexer, parser, symbols, types
+void node_counters_reset();
+void lex_init();
+int lex_push_file(const char *name);
+int lex_pop_file();
+void lex_pop_all();
+int vhdl_parse();
+void init_pseudo_types();
+void set_token_trace(int on);
+// The analysis set-up steps of the driver that need the symbol records:
+// an empty scope stack with a new scope holding library std (made the current
+// library, dependency list cleared), returned;
+vhdl_symbol_t *analysis_declare_library_std();
+// package standard of std (message 82 when absent) as the bottom scope, and
+// the standard types bound;
+void analysis_bind_package_standard(vhdl_symbol_t *std_library);
+// library work (kind 2089, new symbol table, dependency list {"std"}) made the
+// current library, and the elaborator's object table created; returned.
+vhdl_symbol_t *analysis_declare_library_work();
+// 1 when the entity of the selected architecture declares a port of mode out,
+// inout or buffer.
+int architecture_has_output_port(vhdl_symbol_t *architecture);
+// The entity of an architecture symbol.
+vhdl_symbol_t *architecture_entity(vhdl_symbol_t *architecture);
+// Releases the analysed design units, the encoding table and every registered
+// symbol table.
+void front_end_release();
+
+// --- Library loading, top-unit selection and port properties
+struct top_unit_t {
+    char *name;                   // owned
+    vhdl_symbol_t *architecture;  // the selected architecture
+    vhdl_node_t *configuration;   // copied configuration tree, or null
+    void *packages;               // list_t of used package symbols
+};
+void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_node_t *location, int mode);
+top_unit_t select_top_unit(compile_options_t *options);
+constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
+
+// --- Elaboration
+void set_register_options(int ff_set_reset_rework, int latch_set_reset_rework,
+                          int clock_level_without_event, int convert_th_to_tl,
+                          int convert_tl_to_th, int convert_ah_to_al);
+void set_mux_inference(int flag);
+void set_port_driver_option(int flag);
+void set_generator_options(int style, int ff_rework, int altera, int vantis_motorola_atmel,
+                           int altera2);
+void elaborate_package(vhdl_symbol_t *package);
+void elaborate_design(vhdl_symbol_t *architecture, vhdl_node_t *configuration, FILE *symbol_file,
+                      const char *top_name, int form);
+void optimize_design_units();
+void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
+                           int lut_mode);
+
+// --- Optimiser start-up and end
+void optimizer_init();
+void optimizer_end();
+
+// --- Text buffers and the BLIF reader
+void text_buffer_free(text_buffer_t *buffer);
+extern text_buffer_t *blif_input_buffer;
+void read_set_file_name(const char *name);
+int read_blif_hierarchy(FILE *file, blif_design_t **design, int flatten, int fix_up);
+void blif_design_free(blif_design_t *design);
+
+// --- Netlist phase and writers' services
+void remove_unused_macro_instances(blif_design_t *design);
+void map_and_write_netlist(blif_design_t *design, compile_options_t *options, constraint_t *constraints);
+
+#endif

@@ -78,8 +78,7 @@ void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, i
 void optimizer_init();
 void optimizer_end();
 
-// --- Text buffers and the BLIF reader
-void text_buffer_free(text_buffer_t *buffer);
+// --- BLIF reader
 extern text_buffer_t *blif_input_buffer;
 void read_set_file_name(const char *name);
 int read_blif_hierarchy(FILE *file, blif_design_t **design, int flatten, int fix_up);

@@ -17,10 +17,12 @@ void default_out_of_memory(long size)
 out_of_memory_hook_t oom_hook = default_out_of_memory;
 
 // Peak memory: the heap's bytes in use are read from the C library at sample
-// points; sampling after every block would cost too much, so a sample is taken
-// whenever another SAMPLE_STEP bytes have been requested since the last one,
-// and on every query.
-constexpr size_t SAMPLE_STEP = 1u << 20;
+// points. A reading walks the heap's free lists, so it is taken only after
+// another sample_step bytes have been requested (1 MiB, or a sixteenth of the
+// peak so far when that is more: the peak is then known within about 6%), and
+// on every query.
+constexpr size_t MIN_SAMPLE_STEP = 1u << 20;
+size_t sample_step = MIN_SAMPLE_STEP;
 size_t requested_since_sample = 0;
 size_t live_peak = 0;
 size_t live_base = 0;
@@ -37,12 +39,13 @@ void sample_heap()
     size_t now = heap_in_use();
     if (now > live_peak)
         live_peak = now;
+    sample_step = live_peak / 16 > MIN_SAMPLE_STEP ? live_peak / 16 : MIN_SAMPLE_STEP;
 }
 
 inline void note_request(size_t size)
 {
     requested_since_sample += size;
-    if (requested_since_sample >= SAMPLE_STEP)
+    if (requested_since_sample >= sample_step)
         sample_heap();
 }
 
@@ -100,6 +103,7 @@ void util_peak_memory_reset()
     requested_since_sample = 0;
     live_base = heap_in_use();
     live_peak = live_base;
+    sample_step = MIN_SAMPLE_STEP;
 }
 
 long util_peak_memory()

@@ -58,8 +58,6 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
     pending_not_built("write_operator_models");
 }
 
-void optimizer_init() { pending_not_built("optimizer_init"); }
-void optimizer_end() { pending_not_built("optimizer_end"); }
 
 text_buffer_t *blif_input_buffer = nullptr;
 void read_set_file_name(const char *) { pending_not_built("read_set_file_name"); }

@@ -74,10 +74,6 @@ void optimize_design_units();
 void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
                            int lut_mode);
 
-// --- Optimiser start-up and end
-void optimizer_init();
-void optimizer_end();
-
 // --- BLIF reader
 extern text_buffer_t *blif_input_buffer;
 void read_set_file_name(const char *name);

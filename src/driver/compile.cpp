@@ -9,6 +9,7 @@
 #include "driver/diagnostics.h"
 #include "driver/window.h"
 #include "io/io.h"
+#include "optim/COMMAND/command.h"
 #include "pending.h"
 #include "platform/platform.h"
 #include "util/util.h"

@@ -1,0 +1,122 @@
+// Start-up and shut-down of the optimiser: the command tables, the built-in
+// commands, and every optimiser package's registration, in a fixed order.
+#include <cstdlib>
+#include <cstring>
+
+#include "optim/COMMAND/command.h"
+#include "optim/COMMAND/command_int.h"
+#include "optim/GRAPH/graph.h"
+#include "util/util.h"
+
+char *optimizer_library_dir()
+{
+    return dup_string("no_default_lib");
+}
+
+void command_init()
+{
+    command_table = avl_tree_new(avl_string_compare);
+    variable_table = avl_tree_new(avl_string_compare);
+    alias_table = avl_tree_new(avl_string_compare);
+
+    command_add("alias", com_alias, 0);
+    command_add("echo", com_echo, 0);
+    command_add("help", com_help, 0);
+    command_add("quit", com_quit, 0);
+    command_add("save", com_save, 0);
+    command_add("source", com_source, 1);
+    command_add("_iloop", com_iloop, 1);
+    command_add("set", com_set, 0);
+    command_add("unalias", com_unalias, 0);
+    command_add("unset", com_unset, 0);
+    command_add("time", com_time, 0);
+    command_add("usage", com_usage, 0);
+    command_add("_which", com_which, 0);
+
+    char *lib = optimizer_library_dir();
+    size_t n = std::strlen(lib) + 3;
+    char *open_path = static_cast<char *>(zalloc(n));
+    std::snprintf(open_path, n, ".:%s", lib);
+    std::free(lib);
+    avl_add(variable_table, dup_string("open_path"), open_path);
+}
+
+static void free_text(void *text)
+{
+    std::free(text);
+}
+
+static void free_command_entry(void *value)
+{
+    command_entry_t *entry = static_cast<command_entry_t *>(value);
+    std::free(entry->name);
+    std::free(entry);
+}
+
+static void free_alias_entry(void *value)
+{
+    alias_entry_free(static_cast<alias_entry_t *>(value));
+}
+
+void command_end()
+{
+    // Command and alias keys are the entries' own names, freed with them.
+    if (variable_table != nullptr)
+        avl_tree_free(variable_table, free_text, free_text);
+    if (command_table != nullptr)
+        avl_tree_free(command_table, nullptr, free_command_entry);
+    if (alias_table != nullptr)
+        avl_tree_free(alias_table, nullptr, free_alias_entry);
+    variable_table = nullptr;
+    command_table = nullptr;
+    alias_table = nullptr;
+    error_buffer_free();
+}
+
+static int com_graph_test(network_t **, int, char **)
+{
+    return g_graph_test(command_output_stream);
+}
+
+static int com_graph_static_test(network_t **, int, char **)
+{
+    return g_graph_static_test(command_output_stream);
+}
+
+static int com_graph_dfs_test(network_t **, int, char **)
+{
+    return g_graph_dfs_test(command_output_stream);
+}
+
+static FILE *graph_error_stream()
+{
+    return command_error_stream;
+}
+
+void g_init()
+{
+    g_reset_ids();
+    g_set_error_stream_fn(graph_error_stream);
+    command_add("_graph_test", com_graph_test, 0);
+    command_add("_graph_static_test", com_graph_static_test, 0);
+    command_add("_graph_dfs_test", com_graph_dfs_test, 0);
+}
+
+void optimizer_init()
+{
+    command_reset_streams();
+    autoexec_running = 0;
+    command_init();
+    g_init();
+    // Packages start in this order; those not yet part of the program are
+    // left out until they are: fx, factor, decomp, resub and simplify after
+    // network_init, ntbdd before latch_init, seqbdd and stg after g_init,
+    // xl after clock_init.
+}
+
+void optimizer_end()
+{
+    // fx_end comes first once the extraction package is part of the program.
+    command_end();
+    command_reset_streams();
+}

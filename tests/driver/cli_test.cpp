@@ -40,3 +40,267 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
 }
 
 } // namespace
+
+namespace {
+
+struct error_case_t {
+    std::vector<std::string> args;
+    const char *line;
+    bool banner;
+};
+
+// Every "ERROR " line of the option handling, with the banner where the
+// option prints it first; each ends the compile with code 1 without a count.
+TEST(CommandLine, ErrorLines)
+{
+    const std::vector<error_case_t> cases = {
+        {{"-f", "foo", "a.vhd"}, "ERROR unknown vendor 'foo'.\n", true},
+        {{"a.vhd"}, "ERROR -f <vendor> not specified\n", true},
+        {{"-f", "xnf", "-e", "top(rtl", "a.vhd"}, "ERROR missing ')' top(rtl\n", false},
+        {{"-f", "lattice", "-s", "5", "a.vhd"}, "ERROR -s # must be 0 thru 4\n", false},
+        {{"-f", "lattice", "-u", "-1", "a.vhd"}, "ERROR -u # must not be less than 0\n", true},
+        {{"-f", "xnf", "-x", "3", "a.vhd"}, "ERROR -x # must be 0 , 1, or 2\n", true},
+        {{"-f", "xnf", "-z", "-1", "a.vhd"}, "ERROR -z # must be  >= 0\n", true},
+        {{"-f", "actel", "-p", "4k", "a.vhd"}, "ERROR -p # must be Actel family\n", true},
+        {{"-f", "xilinx", "-p", "act1", "a.vhd"}, "ERROR -p # must be Xilinx family\n", true},
+        {{"-f", "vantis", "-p", "22v10", "a.vhd"}, "ERROR must be -p vf1 or mach\n", true},
+        {{"-f", "quicklogic", "-p", "act2", "a.vhd"}, "ERROR -p # must be Quicklogic family\n", true},
+        {{"-f", "cupl", "-p", "2", "a.vhd"}, "ERROR -p # must 0 or not be less than 4\n", false},
+        {{"-f", "xnf", "-p", "pasic1", "a.vhd"}, "ERROR -p # must be Xilinx family\n", true},
+        {{"@missing.args"}, "ERROR unable to open input file 'missing.args'.\n", false},
+        {{"-f", "xnf", "-g", "/nonexistent/dir/log.txt", "a.vhd"},
+         "ERROR unable to open output file '/nonexistent/dir/log.txt'.\n", false},
+    };
+    for (const error_case_t &c : cases) {
+        temp_dir_t dir;
+        run_result_t r = run_tvvhdl(c.args, dir.path);
+        std::string what = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+        EXPECT_EQ(r.status, 1) << what;
+        std::string expect = c.banner ? std::string(banner) : std::string();
+        size_t at = r.out.find(c.line);
+        ASSERT_NE(at, std::string::npos) << what << "\n" << r.out;
+        if (c.banner)
+            EXPECT_EQ(r.out.rfind(banner, 0), 0u) << what << "\n" << r.out;
+        else
+            EXPECT_EQ(r.out.find("TARNVEL VHDL"), std::string::npos) << what << "\n" << r.out;
+        EXPECT_EQ(r.out.find("Error"), std::string::npos) << what << "\n" << r.out; // not counted
+    }
+}
+
+TEST(CommandLine, TargetLines)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"xnf", "Compiling for: Xilinx XNF , IO buffer insertion\n"},
+        {"lattice", "Compiling for: Lattice EDIF , IO buffer insertion\n"},
+        {"altera", "Compiling for: Altera \n"},
+        {"actel", "Compiling for: Actel , IO buffer insertion\n"},
+        {"xilinx", "Compiling for: Xilinx EDIF , IO buffer insertion\n"},
+        {"vantis", "Compiling for: Vantis EDIF , IO buffer insertion\n"},
+        {"lucent", "Compiling for: Lucent , IO buffer insertion\n"},
+        {"motorola", "Compiling for: Motorola , IO buffer insertion\n"},
+        {"quicklogic", "Compiling for: Quicklogic , IO buffer insertion\n"},
+        {"atmel", "Compiling for: Atmel , IO buffer insertion\n"},
+        {"amd", "Compiling for: Vantis \n"},
+        {"cupl", "Compiling for: CUPL \n"},
+        {"testa", ""},
+        {"testb", ""},
+        {"testc", ""},
+    };
+    temp_dir_t dir;
+    for (const auto &c : cases) {
+        // An empty library directory stops the compile right after the
+        // target line.
+        run_result_t r = run_tvvhdl({"-f", c.first, "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+        EXPECT_EQ(r.status, 1) << c.first;
+        if (c.second.empty()) {
+            EXPECT_EQ(r.out.find("Compiling for:"), std::string::npos) << c.first << "\n" << r.out;
+        } else {
+            EXPECT_NE(r.out.find(c.second), std::string::npos) << c.first << "\n" << r.out;
+        }
+    }
+}
+
+TEST(CommandLine, MissingLibraryFileIsMessage88)
+{
+    temp_dir_t dir;
+    for (const std::string &lib : {dir.path, dir.path + "/"}) {
+        run_result_t r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + lib});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("\n\n# 088: Install error, file " + dir.path + "/std.vhd is missing.\n1 Error, exiting....\n"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST(CommandLine, ArgumentFile)
+{
+    temp_dir_t dir;
+    write_file(dir.file("args.txt"), "-f\nfoo   \"my file.vhd\"\n");
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"@args.txt"}, std::vector<std::string>{"@", "args.txt"}}) {
+        run_result_t r = run_tvvhdl(args, dir.path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find("ERROR unknown vendor 'foo'.\n"), std::string::npos) << r.out;
+    }
+    // Three arguments are never an argument file.
+    run_result_t r = run_tvvhdl({"@args.txt", "-f", "xnf"}, dir.path);
+    EXPECT_NE(r.out.find("ERROR -f <vendor> not specified\n"), std::string::npos) << r.out;
+}
+
+TEST(CommandLine, OptionsFileOverridesTheCommandLine)
+{
+    temp_dir_t dir;
+    write_file(dir.file("tarnvel.arg"), "-f altera");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_NE(r.out.find("Compiling for: Altera \n"), std::string::npos) << r.out;
+    write_file(dir.file("tarnvel.arg"), "-x 7");
+    r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_NE(r.out.find("ERROR -x # must be 0 , 1, or 2\n"), std::string::npos) << r.out;
+    write_file(dir.file("tarnvel.arg"), "-k");
+    r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_NE(r.out.find("unknown command option 'k'."), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(CommandLine, LogFileHoldsTheTranscript)
+{
+    temp_dir_t dir;
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_EQ(r.status, 1);
+    std::string log = read_file(dir.file("run.log"));
+    EXPECT_NE(log.find(banner), std::string::npos) << log;
+    EXPECT_NE(log.find("# 088: Install error"), std::string::npos) << log;
+    // A log file that is an input file is refused before it is opened.
+    write_file(dir.file("a.vhd"), "entity a is end;\n");
+    r = run_tvvhdl({"-f", "xnf", "-g", "./a.vhd", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir.file("a.vhd")), "entity a is end;\n");
+}
+
+TEST(CommandLine, NetlistOnStandardOutputMovesTheTranscript)
+{
+    temp_dir_t dir;
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "-", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Compiling for: Xilinx XNF"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("# 088:"), std::string::npos) << r.err;
+}
+
+// An interrupt ends the compile with code 2 at the next message pump. The
+// argument file here is a pipe nobody writes, so the program waits in its
+// open until the interrupt arrives.
+TEST(CommandLine, InterruptEndsWithCode2)
+{
+    temp_dir_t dir;
+    std::string fifo = dir.file("args.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    run_result_t r = run_tvvhdl({"@args.fifo"}, dir.path, {}, 300);
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+}
+
+} // namespace
+
+namespace {
+
+// A copy of the installed library directory that a test may damage.
+std::string copy_library(const temp_dir_t &dir)
+{
+    std::string lib = dir.file("lib");
+    std::string cmd = "cp -r '" + program_dir() + "/vhdl_lib' '" + lib + "'";
+    if (std::system(cmd.c_str()) != 0)
+        return "";
+    return lib;
+}
+
+// Steps of the compile whose packages have not been built stop it with an
+// internal error naming them; a test that needs those steps waits for them.
+bool reached_unbuilt(const run_result_t &r)
+{
+    return r.all().find(" not built\n") != std::string::npos;
+}
+
+TEST(Installation, WrongSizeIsMessage89)
+{
+    temp_dir_t dir;
+    std::string lib = copy_library(dir);
+    ASSERT_FALSE(lib.empty());
+    std::string ieee = read_file(lib + "/ieee.vhd");
+    write_file(lib + "/ieee.vhd", ieee.substr(0, ieee.size() / 2));
+    run_result_t r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + lib});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("# 089: Install error, file " + lib + "/ieee.vhd is incorrect version.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("1 Error, exiting....\n"), std::string::npos);
+    // An optional file of the wrong size is refused as well; a missing one is not.
+    write_file(lib + "/ieee.vhd", ieee);
+    write_file(lib + "/lpm.vhd", "-- cut\n");
+    std::remove((lib + "/xblox.vhd").c_str());
+    r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + lib});
+    EXPECT_NE(r.out.find("# 089: Install error, file " + lib + "/lpm.vhd is incorrect version.\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("xblox"), std::string::npos) << r.out;
+}
+
+TEST(Installation, InstalledLibraryPasses)
+{
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), "entity a is port (x : out bit); end;\narchitecture r of a is begin x <= '1'; end;\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.out.find("Install error"), std::string::npos) << r.out;
+}
+
+TEST(Files, OutputEqualToAnInputIsMessage85)
+{
+    temp_dir_t dir;
+    const std::string text = "entity a is port (x : out bit); end;\n";
+    write_file(dir.file("a.vhd"), text);
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "a.vhd", "./a.vhd"}, dir.path);
+    if (reached_unbuilt(r))
+        GTEST_SKIP() << "needs the lexer: " << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir.file("a.vhd")), text);
+}
+
+TEST(Files, ExistingOutputIsNotTruncatedByTheCheck)
+{
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), "entity a is end;\n");
+    write_file(dir.file("keep.xnf"), "previous netlist\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "-o", "keep.xnf", "a.vhd"}, dir.path);
+    if (reached_unbuilt(r))
+        GTEST_SKIP() << "needs the lexer and parser: " << r.out;
+    EXPECT_EQ(read_file(dir.file("keep.xnf")), "previous netlist\n");
+}
+
+TEST(Files, AnalyzeOnly)
+{
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), "entity a is port (x : out bit); end;\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "a.vhd"}, dir.path);
+    if (reached_unbuilt(r))
+        GTEST_SKIP() << "needs the lexer and parser: " << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("analyze....                           "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no errors.\n"), std::string::npos) << r.out;
+    r = run_tvvhdl({"-f", "testa", "-a", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("TARNVEL"), std::string::npos) << r.out; // no banner for test runs
+    EXPECT_NE(r.out.find("a.vhd analyze : no errors.\n"), std::string::npos) << r.out;
+}
+
+TEST(Files, MissingInputFile)
+{
+    temp_dir_t dir;
+    run_result_t r = run_tvvhdl({"-f", "xnf", "nothere.vhd"}, dir.path);
+    if (reached_unbuilt(r))
+        GTEST_SKIP() << "needs the lexer: " << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Unable to open file 'nothere.vhd'."), std::string::npos) << r.out;
+    EXPECT_FALSE(file_exists(dir.file("nothere.xnf")));
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+-- Library NUM_BIT: package NUMERIC_BIT.
+-- Installed as a stub; the compiler reads the analysed form of this
+-- library from num_bit.tv0 beside this file.

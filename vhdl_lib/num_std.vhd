@@ -1,0 +1,3 @@
+-- Library NUM_STD: package NUMERIC_STD.
+-- Installed as a stub; the compiler reads the analysed form of this
+-- library from num_std.tv0 beside this file.

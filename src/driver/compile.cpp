@@ -10,6 +10,7 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "optim/COMMAND/command.h"
 #include "pending.h"
 #include "platform/platform.h"
 #include "util/util.h"

@@ -396,6 +396,12 @@ int run_compile(int argc, char **argv)
     std::free(top.name);
     std::free(library_directory);
     library_directory = nullptr;
+    std::free(o->output_file);
+    o->output_file = nullptr;
+    std::free(o->device_part);
+    o->device_part = nullptr;
+    std::free(o->last_input_file);
+    o->last_input_file = nullptr;
     free_library_aliases(o->library_aliases);
     o->library_aliases = nullptr;
     library_aliases = nullptr;

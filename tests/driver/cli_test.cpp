@@ -304,3 +304,53 @@ TEST(Files, MissingInputFile)
 }
 
 } // namespace
+
+namespace {
+
+// In a terminal the status text and progress bar share one line of standard
+// error, taken down before every transcript line and cleared at the end;
+// the transcript itself is the log file's text.
+TEST(Terminal, StatusLineAndTranscript)
+{
+    if (std::system("command -v script > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no script(1) for a pseudo-terminal";
+    temp_dir_t dir;
+    std::string cmd = "cd '" + dir.path + "' && TARNVEL_LIB='" + dir.path + "' script -qec \"" + TVVHDL_PATH +
+                      " -f xnf -g run.log a.vhd\" '" + dir.file("typescript") + "' > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string tty = read_file(dir.file("typescript"));
+    EXPECT_NE(tty.find("\rCompiling"), std::string::npos) << tty;
+    EXPECT_NE(tty.find("\rError."), std::string::npos) << tty;
+    // The last thing written is the clearing of the status line.
+    size_t last_clear = tty.rfind("\r\033[K");
+    ASSERT_NE(last_clear, std::string::npos);
+    EXPECT_EQ(tty.find("\rError.", last_clear), std::string::npos);
+    // Without the status line the terminal shows the log's lines.
+    std::string plain;
+    for (size_t i = 0; i < tty.size();) {
+        if (tty[i] == '\r' && tty.compare(i, 4, "\r\033[K") == 0) {
+            i += 4;
+        } else if (tty[i] == '\r' && i + 1 < tty.size() && tty[i + 1] != '\n') {
+            size_t end = tty.find("\033[K", i); // a drawn status line
+            i = end == std::string::npos ? tty.size() : end + 3;
+        } else if (tty[i] == '\r') {
+            ++i;
+        } else {
+            plain += tty[i++];
+        }
+    }
+    std::string log = read_file(dir.file("run.log"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(plain.find(log), std::string::npos) << "terminal:\n" << plain << "\nlog:\n" << log;
+}
+
+TEST(Terminal, NoStatusLineWithoutATerminal)
+{
+    temp_dir_t dir;
+    run_result_t r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+// Complement of a cover and single-output simplification, by the unate
+// recursive paradigm over cube lists.
+#include "optim/TWOLEVEL/twolevel_private.h"
+
+cover_t *cube_complement(const set_word_t *c)
+{
+    cover_t *R = sf_create(cube.num_vars, cube.size);
+    set_t inv = cube.temp_sets[7];
+    set_zero(inv, cube.size);
+    set_minus(inv, cube.full_set, c);
+    set_t t = cube.temp_sets[4];
+    for (int v = 0; v < cube.num_vars; v++) {
+        const set_word_t *m = cube.var_mask[v];
+        bool lacks = false;
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            if (inv[w] & m[w]) {
+                lacks = true;
+                break;
+            }
+        if (!lacks) continue;
+        set_zero(t, cube.size);
+        set_select(t, inv, cube.full_set, m);
+        sf_add_set(R, t);
+    }
+    return R;
+}
+
+// The union of the cofactor and every cube of the list, into ceil.
+static set_t list_ceiling(cube_list_t T, set_t ceil)
+{
+    set_assign(ceil, cube_list_cof(T));
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_unite(ceil, ceil, *pp);
+    return ceil;
+}
+
+static cover_t *full_cover(void)
+{
+    cover_t *R = sf_create(1, cube.size);
+    sf_add_set(R, cube.full_set);
+    return R;
+}
+
+static bool complement_special_cases(cube_list_t T, cover_t **result)
+{
+    set_t cof = cube_list_cof(T);
+    set_t *first = cube_list_begin(T);
+    if (!first[0]) {
+        cube_list_free(T);
+        *result = full_cover();
+        return true;
+    }
+    if (!first[1]) {
+        set_unite(cof, cof, first[0]);
+        *result = cube_complement(cof);
+        cube_list_free(T);
+        return true;
+    }
+    for (set_t *pp = first; *pp; ++pp)
+        if (cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            *result = sf_create(0, cube.size);
+            return true;
+        }
+    set_t ceil = list_ceiling(T, set_new(cube.size));
+    if (!set_is_equal(ceil, cube.full_set)) {
+        cover_t *C = cube_complement(ceil);
+        set_t missing = set_minus(ceil, cube.full_set, ceil);
+        set_unite(cof, cof, missing);
+        set_free(ceil);
+        *result = sf_append(cover_complement(T), C);
+        return true;
+    }
+    set_free(ceil);
+    cube_list_count(T);
+    if (cube_counts.active_vars == 1) {
+        cube_list_free(T);
+        *result = sf_create(0, cube.size);
+        return true;
+    }
+    if (cube_counts.unate_vars == cube_counts.active_vars) {
+        cover_t *A = cover_to_unate_matrix(T);
+        cube_list_free(T);
+        A = unate_complement(A);
+        *result = unate_matrix_to_cover(A);
+        sf_release(A);
+        return true;
+    }
+    return false;
+}
+
+cover_t *cover_complement(cube_list_t T)
+{
+    cover_t *result;
+    if (complement_special_cases(T, &result)) return result;
+    set_t cl, cr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    cover_t *Tl = cover_complement(cube_list_cofactor_var(T, cl, v));
+    cover_t *Tr = cover_complement(cube_list_cofactor_var(T, cr, v));
+    int64_t nl = Tl->count, nr = Tr->count, nt = cube_list_size(T);
+    int raising = nl * nr > (nl + nr) * nt;
+    result = compl_merge(T, Tl, Tr, cl, cr, v, raising);
+    set_free(cl);
+    set_free(cr);
+    cube_list_free(T);
+    return result;
+}
+
+// Distance-1 merge of two lists sorted by cube_compare_masked.
+static void compl_merge_equal(set_t *L1, set_t *R1)
+{
+    set_t *l = L1, *r = R1;
+    while (*l && *r) {
+        int c = cube_compare_masked(l, r);
+        if (c < 0) {
+            l++;
+        } else if (c > 0) {
+            r++;
+        } else {
+            set_flag_off(*r, SET_ACTIVE);
+            set_unite(*l, *l, *r);
+            r++;
+        }
+    }
+}
+
+// Raises the active cubes of A1 in variable v towards the other half's
+// splitting cube when the lifted cube lies inside some cube of B1.
+static void compl_raise(set_t *A1, set_t *B1, const set_word_t *other_split, int v)
+{
+    const set_word_t *m = cube.var_mask[v];
+    set_t raise = cube.temp_sets[4];
+    set_t lift = cube.temp_sets[5];
+    set_zero(raise, cube.size);
+    set_intersect(raise, other_split, m);
+    set_zero(lift, cube.size);
+    for (set_t *pa = A1; *pa; ++pa) {
+        set_t a = *pa;
+        if (!set_has_flag(a, SET_ACTIVE)) continue;
+        set_select(lift, other_split, a, m);
+        for (set_t *pb = B1; *pb; ++pb)
+            if (set_is_subset(lift, *pb)) {
+                set_unite(a, a, raise);
+                break;
+            }
+    }
+}
+
+// Raises the active cubes of A1 in variable v as long as they stay off the
+// on-set.
+static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, const cover_t *onset)
+{
+    const set_word_t *m = cube.var_mask[v];
+    set_t raise = cube.temp_sets[4];
+    set_t lift = cube.temp_sets[5];
+    set_zero(raise, cube.size);
+    set_intersect(raise, other_split, m);
+    set_zero(lift, cube.size);
+    for (set_t *pa = A1; *pa; ++pa) {
+        set_t a = *pa;
+        if (!set_has_flag(a, SET_ACTIVE)) continue;
+        set_unite(lift, a, raise);
+        bool meets = false;
+        for (set_t p = sf_begin(onset), e = sf_end(onset); p < e; p = sf_next(onset, p))
+            if (cube_intersects(lift, p)) {
+                meets = true;
+                break;
+            }
+        if (!meets) set_unite(a, a, raise);
+    }
+}
+
+cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl, const set_word_t *cr, int v,
+                     int raising)
+{
+    for (set_t p = sf_begin(L), e = sf_end(L); p < e; p = sf_next(L, p)) {
+        set_intersect(p, p, cl);
+        set_flag_on(p, SET_ACTIVE);
+    }
+    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) {
+        set_intersect(p, p, cr);
+        set_flag_on(p, SET_ACTIVE);
+    }
+    set_assign(cube.temp_sets[0], cube.var_mask[v]);
+    set_t *L1 = sf_pointer_list(L);
+    set_t *R1 = sf_pointer_list(R);
+    cube_sort(L1, (size_t)L->count, sizeof(set_t), cube_compare_masked);
+    cube_sort(R1, (size_t)R->count, sizeof(set_t), cube_compare_masked);
+    compl_merge_equal(L1, R1);
+    if (raising == 0) {
+        compl_raise(L1, R1, cr, v);
+        compl_raise(R1, L1, cl, v);
+    } else {
+        cover_t *onset = cube_list_to_cover(T);
+        compl_raise_onset(L1, cr, v, onset);
+        compl_raise_onset(R1, cl, v, onset);
+        sf_release(onset);
+    }
+    tl_free(L1);
+    tl_free(R1);
+    cover_t *result = sf_create(L->count + R->count, cube.size);
+    for (set_t p = sf_begin(L), e = sf_end(L); p < e; p = sf_next(L, p)) sf_add_set(result, p);
+    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p))
+        if (set_has_flag(p, SET_ACTIVE)) sf_add_set(result, p);
+    sf_release(L);
+    sf_release(R);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Simplification
+// ---------------------------------------------------------------------------
+
+static bool simplify_special_cases(cube_list_t T, cover_t **result)
+{
+    set_t cof = cube_list_cof(T);
+    set_t *first = cube_list_begin(T);
+    if (!first[0]) {
+        cube_list_free(T);
+        *result = sf_create(0, cube.size);
+        return true;
+    }
+    if (!first[1]) {
+        set_unite(cof, cof, first[0]);
+        cover_t *R = sf_create(1, cube.size);
+        sf_add_set(R, cof);
+        sf_set(R, 0)[0] = (uint32_t)set_words(cof);
+        cube_list_free(T);
+        *result = R;
+        return true;
+    }
+    for (set_t *pp = first; *pp; ++pp)
+        if (cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            *result = full_cover();
+            return true;
+        }
+    set_t ceil = list_ceiling(T, set_new(cube.size));
+    if (!set_is_equal(ceil, cube.full_set)) {
+        set_t missing = set_new(cube.size);
+        set_minus(missing, cube.full_set, ceil);
+        set_unite(cof, cof, missing);
+        set_free(missing);
+        cover_t *R = cover_simplify(T);
+        for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) set_intersect(p, p, ceil);
+        set_free(ceil);
+        *result = R;
+        return true;
+    }
+    set_free(ceil);
+    cube_list_count(T);
+    if (cube_counts.active_vars == 1) {
+        cube_list_free(T);
+        *result = full_cover();
+        return true;
+    }
+    if (cube_counts.unate_vars == cube_counts.active_vars) {
+        *result = sf_drop_contained(cube_list_to_cover(T));
+        cube_list_free(T);
+        return true;
+    }
+    return false;
+}
+
+cover_t *cover_simplify(cube_list_t T)
+{
+    cover_t *result;
+    if (simplify_special_cases(T, &result)) return result;
+    set_t cl, cr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    cover_t *Tl = cover_simplify(cube_list_cofactor_var(T, cl, v));
+    cover_t *Tr = cover_simplify(cube_list_cofactor_var(T, cr, v));
+    result = compl_merge(T, Tl, Tr, cl, cr, v, 0);
+    if (result->count > cube_list_size(T)) {
+        sf_release(result);
+        result = cube_list_to_cover(T);
+    }
+    set_free(cl);
+    set_free(cr);
+    cube_list_free(T);
+    return result;
+}

@@ -1,0 +1,338 @@
+// The global cube layout, cube primitives, sort comparisons and cover cost.
+#include <cstdio>
+#include <cstdlib>
+
+#include "optim/TWOLEVEL/twolevel_private.h"
+
+cube_struct_t cube;
+cube_counts_t cube_counts;
+
+// Number of variable masks allocated by the last setup: the node package
+// narrows num_vars in place, so freeing must not trust num_vars.
+static int allocated_var_masks = 0;
+
+void minimizer_fatal(const char *text)
+{
+    std::fprintf(stderr, "minimizer: %s\n", text);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void cube_struct_free(void)
+{
+    tl_free(cube.first_part);
+    tl_free(cube.last_part);
+    tl_free(cube.first_word);
+    tl_free(cube.last_word);
+    tl_free(cube.sparse);
+    cube.first_part = cube.last_part = cube.first_word = cube.last_word = cube.sparse = nullptr;
+    if (cube.var_mask) {
+        for (int i = 0; i < allocated_var_masks; i++) set_free(cube.var_mask[i]);
+        tl_free(cube.var_mask);
+    }
+    cube.var_mask = nullptr;
+    allocated_var_masks = 0;
+    set_free(cube.binary_mask);
+    set_free(cube.mv_mask);
+    set_free(cube.full_set);
+    set_free(cube.empty_set);
+    cube.binary_mask = cube.mv_mask = cube.full_set = cube.empty_set = nullptr;
+    for (set_t &t : cube.temp_sets) {
+        set_free(t);
+        t = nullptr;
+    }
+    tl_free(cube_counts.part_zeros);
+    tl_free(cube_counts.var_zeros);
+    tl_free(cube_counts.active_parts);
+    tl_free(cube_counts.is_unate);
+    cube_counts.part_zeros = cube_counts.var_zeros = cube_counts.active_parts = cube_counts.is_unate = nullptr;
+}
+
+void cube_struct_setup(void)
+{
+    if (cube.num_binary_vars < 0 || cube.num_vars < cube.num_binary_vars)
+        minimizer_fatal("cube size is silly, error in .i/.o or .mv");
+    // A layout set up again without being freed first is replaced.
+    if (cube.first_part || cube.full_set) cube_struct_free();
+
+    int nv = cube.num_vars;
+    cube.num_mv_vars = nv - cube.num_binary_vars;
+    cube.output_var = cube.num_mv_vars > 0 ? nv - 1 : -1;
+
+    cube.first_part = tl_alloc_array<int32_t>((size_t)nv);
+    cube.last_part = tl_alloc_array<int32_t>((size_t)nv);
+    cube.first_word = tl_alloc_array<int32_t>((size_t)nv);
+    cube.last_word = tl_alloc_array<int32_t>((size_t)nv);
+    cube.sparse = tl_alloc_array<int32_t>((size_t)nv);
+
+    int64_t count = 0;
+    for (int i = 0; i < nv; i++) {
+        if (i < cube.num_binary_vars) cube.part_size[i] = 2;
+        int64_t ps = cube.part_size[i] < 0 ? -(int64_t)cube.part_size[i] : cube.part_size[i];
+        cube.first_part[i] = (int32_t)count;
+        cube.first_word[i] = (int32_t)(count >> 5) + 1;
+        count += ps;
+        if (count > SET_MAX_ELEMENTS) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "cube size is silly: more than %d parts", SET_MAX_ELEMENTS);
+            minimizer_fatal(buf);
+        }
+        cube.last_part[i] = (int32_t)count - 1;
+        cube.last_word[i] = (int32_t)((count - 1) >> 5) + 1;
+    }
+    cube.size = (int32_t)count;
+
+    cube.binary_mask = set_new(cube.size);
+    cube.mv_mask = set_new(cube.size);
+    cube.var_mask = tl_alloc_array<set_t>((size_t)(nv > 0 ? nv : 1));
+    allocated_var_masks = nv;
+    for (int i = 0; i < nv; i++) {
+        set_t m = set_new(cube.size);
+        for (int p = cube.first_part[i]; p <= cube.last_part[i]; p++) set_insert_element(m, p);
+        cube.var_mask[i] = m;
+        if (i < cube.num_binary_vars) {
+            set_unite(cube.binary_mask, cube.binary_mask, m);
+            cube.sparse[i] = 0;
+        } else {
+            set_unite(cube.mv_mask, cube.mv_mask, m);
+            cube.sparse[i] = 1;
+        }
+    }
+    if (cube.num_binary_vars > 0) {
+        cube.last_binary_word = cube.last_word[cube.num_binary_vars - 1];
+        cube.last_binary_word_mask = cube.binary_mask[cube.last_binary_word] & 0x55555555u;
+    } else {
+        cube.last_binary_word = -1;
+        cube.last_binary_word_mask = 0;
+    }
+    for (set_t &t : cube.temp_sets) t = set_new(cube.size);
+    cube.full_set = set_all(set_new(cube.size), cube.size);
+    cube.empty_set = set_new(cube.size);
+
+    cube_counts.part_zeros = tl_alloc_array<int32_t>((size_t)cube.size);
+    cube_counts.var_zeros = tl_alloc_array<int32_t>((size_t)nv);
+    cube_counts.active_parts = tl_alloc_array<int32_t>((size_t)nv);
+    cube_counts.is_unate = tl_alloc_array<int32_t>((size_t)nv);
+    cube_counts.active_vars = cube_counts.unate_vars = 0;
+    cube_counts.split_var = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Binary variables a word at a time: the even bit of a pair marks a variable
+// that holds neither part in x.
+// ---------------------------------------------------------------------------
+
+static inline uint32_t binary_word_mask(int w) { return w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask; }
+static inline uint32_t empty_pairs(uint32_t x, int w) { return ~(x | (x >> 1)) & binary_word_mask(w); }
+static inline uint32_t partial_pairs(uint32_t x, int w) { return ~(x & (x >> 1)) & binary_word_mask(w); }
+
+static inline bool var_meets(const set_word_t *a, const set_word_t *b, int v)
+{
+    const set_word_t *m = cube.var_mask[v];
+    for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+        if (a[w] & b[w] & m[w]) return true;
+    return false;
+}
+
+static inline bool var_full(const set_word_t *a, int v)
+{
+    const set_word_t *m = cube.var_mask[v];
+    for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+        if ((a[w] & m[w]) != m[w]) return false;
+    return true;
+}
+
+int cube_intersects(const set_word_t *a, const set_word_t *b)
+{
+    for (int w = 1; w <= cube.last_binary_word; w++)
+        if (empty_pairs(a[w] & b[w], w)) return 0;
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++)
+        if (!var_meets(a, b, v)) return 0;
+    return 1;
+}
+
+int cube_distance_01(const set_word_t *a, const set_word_t *b)
+{
+    int d = 0;
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t x = empty_pairs(a[w] & b[w], w);
+        if (x) {
+            d += word_count_bits(x);
+            if (d > 1) return 2;
+        }
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++)
+        if (!var_meets(a, b, v) && ++d > 1) return 2;
+    return d;
+}
+
+int cube_distance(const set_word_t *a, const set_word_t *b)
+{
+    int d = 0;
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t x = empty_pairs(a[w] & b[w], w);
+        if (x) d += word_count_bits(x);
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++)
+        if (!var_meets(a, b, v)) d++;
+    return d;
+}
+
+set_t cube_conflict_parts(set_t result, const set_word_t *a, const set_word_t *b)
+{
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t x = empty_pairs(a[w] & b[w], w);
+        if (x) result[w] |= a[w] & (x | (x << 1));
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        if (var_meets(a, b, v)) continue;
+        const set_word_t *m = cube.var_mask[v];
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++) result[w] |= a[w] & m[w];
+    }
+    return result;
+}
+
+set_t cube_consensus(set_t result, const set_word_t *a, const set_word_t *b)
+{
+    set_zero(result, cube.size);
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t common = a[w] & b[w];
+        uint32_t x = empty_pairs(common, w);
+        uint32_t both = binary_word_mask(w) | (binary_word_mask(w) << 1);
+        result[w] = (common | ((a[w] | b[w]) & (x | (x << 1)))) & both;
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        const set_word_t *m = cube.var_mask[v];
+        bool meet = var_meets(a, b, v);
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            result[w] |= (meet ? (a[w] & b[w]) : (a[w] | b[w])) & m[w];
+    }
+    return result;
+}
+
+int cube_single_active_var(const set_word_t *a)
+{
+    int found = -1;
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t x = partial_pairs(a[w], w);
+        if (!x) continue;
+        if (found >= 0 || (x & (x - 1))) return -1;
+        found = (w - 1) * 16 + bit_index(x) / 2;
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        if (var_full(a, v)) continue;
+        if (found >= 0) return -1;
+        found = v;
+    }
+    return found;
+}
+
+int cubes_share_active_var(const set_word_t *a, const set_word_t *b, const set_word_t *c)
+{
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t x = partial_pairs(a[w] | c[w], w) & partial_pairs(b[w] | c[w], w);
+        if (x) return 1;
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        const set_word_t *m = cube.var_mask[v];
+        bool a_partial = false, b_partial = false;
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++) {
+            if (((a[w] | c[w]) & m[w]) != m[w]) a_partial = true;
+            if (((b[w] | c[w]) & m[w]) != m[w]) b_partial = true;
+        }
+        if (a_partial && b_partial) return 1;
+    }
+    return 0;
+}
+
+int cube_or_full(const set_word_t *a, const set_word_t *b)
+{
+    const set_word_t *f = cube.full_set;
+    for (int w = set_words(f); w > 0; w--)
+        if ((a[w] | b[w]) != f[w]) return 0;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons
+// ---------------------------------------------------------------------------
+
+static inline int compare_data_desc(const set_word_t *a, const set_word_t *b)
+{
+    for (int w = set_words(a); w > 0; w--)
+        if (a[w] != b[w]) return a[w] > b[w] ? -1 : 1;
+    return 0;
+}
+
+int cube_compare_desc(const void *pa, const void *pb)
+{
+    const set_word_t *a = *static_cast<const set_t *>(pa);
+    const set_word_t *b = *static_cast<const set_t *>(pb);
+    unsigned ka = set_get_key(a), kb = set_get_key(b);
+    if (ka != kb) return ka > kb ? -1 : 1;
+    return compare_data_desc(a, b);
+}
+
+int cube_compare_asc(const void *pa, const void *pb) { return -cube_compare_desc(pa, pb); }
+
+int set_compare_desc(const void *pa, const void *pb)
+{
+    return compare_data_desc(*static_cast<const set_t *>(pa), *static_cast<const set_t *>(pb));
+}
+
+int cube_compare_masked(const void *pa, const void *pb)
+{
+    const set_word_t *a = *static_cast<const set_t *>(pa);
+    const set_word_t *b = *static_cast<const set_t *>(pb);
+    const set_word_t *m = cube.temp_sets[0];
+    for (int w = set_words(a); w > 0; w--) {
+        uint32_t x = a[w] | m[w], y = b[w] | m[w];
+        if (x != y) return x > y ? -1 : 1;
+    }
+    return 0;
+}
+
+int cube_compare_desc_nulls(const set_word_t *a, const set_word_t *b)
+{
+    if (!a) return b ? 1 : 0;
+    if (!b) return -1;
+    set_t sa = const_cast<set_t>(a), sb = const_cast<set_t>(b);
+    return cube_compare_desc(&sa, &sb);
+}
+
+// ---------------------------------------------------------------------------
+// Cost
+// ---------------------------------------------------------------------------
+
+void cover_cost(const cover_t *F, cover_cost_t *cost)
+{
+    cube_list_t T = cube_list_from_cover(F);
+    cube_list_count(T);
+    cube_list_free(T);
+    int64_t in = 0, out = 0, mv = 0;
+    int64_t cubes = F->count;
+    for (int v = 0; v < cube.num_binary_vars; v++) in += cube_counts.var_zeros[v];
+    for (int v = cube.num_binary_vars; v < cube.num_vars - 1; v++) {
+        int64_t ps = cube.part_size[v] < 0 ? -(int64_t)cube.part_size[v] : cube.part_size[v];
+        if (cube.sparse[v])
+            mv += cubes * ps - cube_counts.var_zeros[v];
+        else
+            mv += cube_counts.var_zeros[v];
+    }
+    if (cube.num_vars != cube.num_binary_vars) {
+        int v = cube.num_vars - 1;
+        int64_t ps = cube.part_size[v] < 0 ? -(int64_t)cube.part_size[v] : cube.part_size[v];
+        out = cubes * ps - cube_counts.var_zeros[v];
+    }
+    int64_t total = in + out + mv;
+    if (total > INT32_MAX) minimizer_fatal("cover_cost: literal count overflows");
+    cost->cubes = (int32_t)cubes;
+    cost->in = (int32_t)in;
+    cost->out = (int32_t)out;
+    cost->mv = (int32_t)mv;
+    cost->total = (int32_t)total;
+}
+
+void cover_cost_copy(const cover_cost_t *from, cover_cost_t *to) { *to = *from; }
+
+void minimiser_step_done(const cover_t *F, cover_cost_t *cost) { cover_cost(F, cost); }

@@ -1,0 +1,177 @@
+// Cube lists: cubes named by pointer with a shared cofactor cube, the two
+// cofactor operations, the counting pass and the split.
+#include "optim/TWOLEVEL/twolevel_private.h"
+
+static cube_list_t list_new(int max_cubes)
+{
+    cube_list_t T = tl_alloc_array<set_t>((size_t)max_cubes + 3);
+    T[0] = cube_new();
+    return T;
+}
+
+static void list_close(cube_list_t T, set_t *last)
+{
+    *last++ = nullptr;
+    cube_list_set_end(T, last);
+}
+
+static set_t *list_add_cover(set_t *pos, const cover_t *A)
+{
+    for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) *pos++ = p;
+    return pos;
+}
+
+cube_list_t cube_list_from_cover(const cover_t *A)
+{
+    cube_list_t T = list_new(A->count);
+    list_close(T, list_add_cover(cube_list_begin(T), A));
+    return T;
+}
+
+cube_list_t cube_list_from_two_covers(const cover_t *A, const cover_t *B)
+{
+    cube_list_t T = list_new(A->count + B->count);
+    set_t *pos = list_add_cover(cube_list_begin(T), A);
+    list_close(T, list_add_cover(pos, B));
+    return T;
+}
+
+cube_list_t cube_list_from_three_covers(const cover_t *A, const cover_t *B, const cover_t *C)
+{
+    cube_list_t T = list_new(A->count + B->count + C->count);
+    set_t *pos = list_add_cover(cube_list_begin(T), A);
+    pos = list_add_cover(pos, B);
+    list_close(T, list_add_cover(pos, C));
+    return T;
+}
+
+cover_t *cube_list_to_cover(cube_list_t T)
+{
+    cover_t *F = sf_create(cube_list_size(T), cube.size);
+    set_t cof = cube_list_cof(T);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_t q = sf_set(F, F->count++);
+        set_zero(q, cube.size);
+        set_unite(q, *pp, cof);
+        q[0] = (uint32_t)set_words(q);
+    }
+    return F;
+}
+
+void cube_list_free(cube_list_t T)
+{
+    if (!T) return;
+    set_free(T[0]);
+    tl_free(T);
+}
+
+cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c)
+{
+    cube_list_t R = list_new(cube_list_size(T));
+    set_t cof = cube_list_cof(R);
+    set_minus(cof, cube.full_set, c);
+    set_unite(cof, cof, cube_list_cof(T));
+    set_t *out = cube_list_begin(R);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_t p = *pp;
+        if (p != c && cube_intersects(p, c)) *out++ = p;
+    }
+    list_close(R, out);
+    return R;
+}
+
+cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
+{
+    cube_list_t R = list_new(cube_list_size(T));
+    set_t cof = cube_list_cof(R);
+    set_minus(cof, cube.full_set, c);
+    set_unite(cof, cof, cube_list_cof(T));
+    const set_word_t *m = cube.var_mask[v];
+    int fw = cube.first_word[v], lw = cube.last_word[v];
+    set_t *out = cube_list_begin(R);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_t p = *pp;
+        if (p == c) continue;
+        for (int w = fw; w <= lw; w++)
+            if (p[w] & c[w] & m[w]) {
+                *out++ = p;
+                break;
+            }
+    }
+    list_close(R, out);
+    return R;
+}
+
+void cube_list_count(cube_list_t T)
+{
+    int32_t *pz = cube_counts.part_zeros;
+    for (int i = 0; i < cube.size; i++) pz[i] = 0;
+    const set_word_t *cof = cube_list_cof(T);
+    const set_word_t *full = cube.full_set;
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        for (int w = set_words(p); w > 0; w--) {
+            uint32_t x = full[w] & ~cof[w] & ~p[w];
+            while (x) {
+                int b = bit_index(x);
+                pz[((w - 1) << 5) + b]++;
+                x &= x - 1;
+            }
+        }
+    }
+
+    int best = -1, most_active = 0, most_zeros = 0, best_balance = 32000;
+    int active_vars = 0, unate_vars = 0;
+    for (int v = 0; v < cube.num_vars; v++) {
+        int zeros, active, balance;
+        if (v < cube.num_binary_vars) {
+            int z0 = pz[cube.first_part[v]], z1 = pz[cube.first_part[v] + 1];
+            zeros = z0 + z1;
+            active = (z0 > 0) + (z1 > 0);
+            balance = z0 > z1 ? z0 : z1;
+        } else {
+            zeros = active = 0;
+            for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++) {
+                zeros += pz[i];
+                if (pz[i] > 0) active++;
+            }
+            balance = active;
+        }
+        cube_counts.var_zeros[v] = zeros;
+        cube_counts.active_parts[v] = active;
+        cube_counts.is_unate[v] = active == 1;
+        if (active > 0) active_vars++;
+        if (active == 1) unate_vars++;
+        bool better = active > most_active ||
+                      (active == most_active && (zeros > most_zeros || (zeros == most_zeros && balance < best_balance)));
+        if (better) {
+            best = v;
+            most_active = active;
+            most_zeros = zeros;
+            best_balance = balance;
+        }
+    }
+    cube_counts.active_vars = active_vars;
+    cube_counts.unate_vars = unate_vars;
+    cube_counts.split_var = best;
+}
+
+int cube_list_split_select(cube_list_t T, set_t *left, set_t *right)
+{
+    int v = cube_counts.split_var;
+    set_t cl = cube_new(), cr = cube_new();
+    set_minus(cl, cube.full_set, cube.var_mask[v]);
+    set_assign(cr, cl);
+    const set_word_t *cof = cube_list_cof(T);
+    int k = 0;
+    for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+        if (!set_has_element(cof, i)) k++;
+    int half = k / 2, seen = 0;
+    for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++) {
+        if (set_has_element(cof, i)) continue;
+        set_insert_element(seen++ < half ? cl : cr, i);
+    }
+    *left = cl;
+    *right = cr;
+    return v;
+}

@@ -1,0 +1,289 @@
+// Cubes and covers: bit-vector sets, set families over the global cube
+// layout, cube lists, containment, complement, tautology, irredundant cover
+// and exact two-level minimisation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct sm_matrix_t;
+
+// ---------------------------------------------------------------------------
+// Sets
+//
+// A set is an array of 32-bit words: one header word, then n data words.
+// Element j is bit (j & 31) of data word (j >> 5) + 1.
+// Header: bits 0-9 word count, bits 10-15 flags, bits 16-31 sort key.
+// ---------------------------------------------------------------------------
+
+typedef uint32_t set_word_t;
+typedef set_word_t *set_t;
+
+enum : uint32_t {
+    SET_WORD_COUNT_MASK = 0x3ffu,
+    SET_RELESSENTIAL = 0x0400u,
+    SET_COVERED = 0x0800u,
+    SET_REDUNDANT = 0x1000u,
+    SET_ACTIVE = 0x2000u,
+    SET_NONESSENTIAL = 0x4000u,
+    SET_PRIME = 0x8000u,
+    SET_FLAG_MASK = 0xfc00u,
+};
+
+// Largest number of elements a set header can describe (1023 data words).
+constexpr int SET_MAX_ELEMENTS = 1023 * 32;
+
+// Data words needed for e elements (at least one).
+inline int set_word_count(int e) { return e <= 32 ? 1 : ((e - 1) >> 5) + 1; }
+// Data words of a set, from its header.
+inline int set_words(const set_word_t *s) { return (int)(s[0] & SET_WORD_COUNT_MASK); }
+inline bool set_has_flag(const set_word_t *s, uint32_t flag) { return (s[0] & flag) != 0; }
+inline void set_flag_on(set_t s, uint32_t flag) { s[0] |= flag; }
+inline void set_flag_off(set_t s, uint32_t flag) { s[0] &= ~flag; }
+inline unsigned set_get_key(const set_word_t *s) { return s[0] >> 16; }
+inline void set_put_key(set_t s, unsigned key) { s[0] = (s[0] & 0xffffu) | ((uint32_t)(key & 0xffffu) << 16); }
+inline bool set_has_element(const set_word_t *s, int e) { return (s[(e >> 5) + 1] >> (e & 31)) & 1u; }
+inline void set_insert_element(set_t s, int e) { s[(e >> 5) + 1] |= 1u << (e & 31); }
+inline void set_remove_element(set_t s, int e) { s[(e >> 5) + 1] &= ~(1u << (e & 31)); }
+
+// Bit counts of the bytes 0-255.
+extern const int bit_count_table[256];
+
+int bit_index(uint32_t word);
+int set_count(const set_word_t *s);
+int set_count_common(const set_word_t *a, const set_word_t *b);
+set_t set_zero(set_t s, int e);
+set_t set_all(set_t s, int e);
+set_t set_assign(set_t dest, const set_word_t *src);
+set_t set_intersect(set_t result, const set_word_t *a, const set_word_t *b);
+set_t set_unite(set_t result, const set_word_t *a, const set_word_t *b);
+set_t set_minus(set_t result, const set_word_t *a, const set_word_t *b);
+set_t set_sym_diff(set_t result, const set_word_t *a, const set_word_t *b);
+set_t set_select(set_t result, const set_word_t *a, const set_word_t *b, const set_word_t *mask);
+int set_intersect_nonempty(set_t result, const set_word_t *a, const set_word_t *b);
+int set_is_empty(const set_word_t *s);
+int set_is_equal(const set_word_t *a, const set_word_t *b);
+int set_is_disjoint(const set_word_t *a, const set_word_t *b);
+int set_is_subset(const set_word_t *a, const set_word_t *b);
+void set_add_weight(const set_word_t *s, int *counts, int w);
+
+// A new zero-filled set with room for e elements (header word count set),
+// freed with set_free.
+set_t set_new(int e);
+// A new copy of a set (header included).
+set_t set_save(const set_word_t *s);
+void set_free(set_t s);
+
+// ---------------------------------------------------------------------------
+// Set families (a cover is a set family whose sets are cubes)
+// ---------------------------------------------------------------------------
+
+struct cover_t {
+    int32_t words_per_set;  // words of one set including its header
+    int32_t sf_size;        // elements of every set
+    int32_t capacity;       // sets for which data has room
+    int32_t count;          // sets held
+    int32_t active_count;   // sets marked SET_ACTIVE (kept by their users)
+    set_word_t *data;       // capacity x words_per_set words
+    cover_t *next_free;     // link of the free list while released
+};
+
+// Set i of a family.
+inline set_t sf_set(const cover_t *F, int i) { return F->data + (size_t)i * (size_t)F->words_per_set; }
+
+// Iterate the sets of a family:  for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p))
+inline set_t sf_begin(const cover_t *F) { return F->data; }
+inline set_t sf_end(const cover_t *F) { return F->data + (size_t)F->count * (size_t)F->words_per_set; }
+inline set_t sf_next(const cover_t *F, set_t p) { return p + F->words_per_set; }
+
+// Released records waiting for reuse by sf_create.
+extern cover_t *sf_free_list;
+
+cover_t *sf_create(int capacity, int sf_size);
+void sf_release(cover_t *F);
+// Frees every record on the free list (optimiser shut-down, tests).
+void sf_release_free_list(void);
+cover_t *sf_duplicate(const cover_t *F);
+cover_t *sf_copy_into(cover_t *dest, const cover_t *src);
+cover_t *sf_add_set(cover_t *F, const set_word_t *s);
+cover_t *sf_join(const cover_t *A, const cover_t *B);
+cover_t *sf_append(cover_t *A, cover_t *B);
+cover_t *sf_activate_all(cover_t *F);
+cover_t *sf_compact_active(cover_t *F);
+set_t sf_union_all(const cover_t *F);
+set_t sf_intersect_all(const cover_t *F);
+// Arrays returned by the two count routines are freed with free().
+int *sf_element_counts(const cover_t *F);
+int *sf_weighted_counts(const cover_t *F, const set_word_t *mask);
+cover_t *sf_add_elements(cover_t *F, int position, int k);
+cover_t *sf_shift_elements(cover_t *F, int position, int k);
+void sf_copy_element(cover_t *dest, int dest_element, const cover_t *src, int src_element);
+cover_t *sf_compress(cover_t *F, const set_word_t *mask);
+
+// ---------------------------------------------------------------------------
+// Cube layout
+// ---------------------------------------------------------------------------
+
+struct cube_struct_t {
+    int32_t size;             // parts of every cube
+    int32_t num_vars;
+    int32_t num_binary_vars;  // the first variables, two parts each
+    int32_t *first_part;
+    int32_t *last_part;
+    int32_t *part_size;       // supplied and owned by the caller
+    int32_t *first_word;
+    int32_t *last_word;
+    set_t binary_mask;
+    set_t mv_mask;
+    set_t *var_mask;
+    set_t temp_sets[10];
+    set_t full_set;
+    set_t empty_set;
+    uint32_t last_binary_word_mask;
+    int32_t last_binary_word;  // -1 without binary variables
+    int32_t *sparse;
+    int32_t num_mv_vars;
+    int32_t output_var;        // -1 without multiple-valued variables
+};
+
+struct cube_counts_t {
+    int32_t *part_zeros;    // [size]
+    int32_t *var_zeros;     // [num_vars]
+    int32_t *active_parts;  // [num_vars]
+    int32_t *is_unate;      // [num_vars]
+    int32_t active_vars;
+    int32_t unate_vars;
+    int32_t split_var;
+};
+
+// The one current layout, and the counts of the last cube_list_count.
+extern cube_struct_t cube;
+extern cube_counts_t cube_counts;
+
+struct cover_cost_t {
+    int32_t cubes;
+    int32_t in;
+    int32_t out;
+    int32_t mv;
+    int32_t total;
+};
+
+void cube_struct_setup(void);
+void cube_struct_free(void);
+
+// Prints "minimizer: <text>" on stderr and exits with code 1.
+[[noreturn]] void minimizer_fatal(const char *text);
+
+// A new cube of the layout's size, empty.
+inline set_t cube_new(void) { return set_new(cube.size); }
+
+int cube_intersects(const set_word_t *a, const set_word_t *b);
+int cube_distance_01(const set_word_t *a, const set_word_t *b);
+int cube_distance(const set_word_t *a, const set_word_t *b);
+set_t cube_conflict_parts(set_t result, const set_word_t *a, const set_word_t *b);
+set_t cube_consensus(set_t result, const set_word_t *a, const set_word_t *b);
+int cube_single_active_var(const set_word_t *a);
+int cubes_share_active_var(const set_word_t *a, const set_word_t *b, const set_word_t *c);
+int cube_or_full(const set_word_t *a, const set_word_t *b);
+
+// Sort comparisons: the first four receive pointers to two set pointers.
+int cube_compare_desc(const void *a, const void *b);
+int cube_compare_asc(const void *a, const void *b);
+int set_compare_desc(const void *a, const void *b);
+int cube_compare_masked(const void *a, const void *b);
+int cube_compare_desc_nulls(const set_word_t *a, const set_word_t *b);
+typedef int (*set_compare_fn)(const void *, const void *);
+
+void cover_cost(const cover_t *F, cover_cost_t *cost);
+void cover_cost_copy(const cover_cost_t *from, cover_cost_t *to);
+void minimiser_step_done(const cover_t *F, cover_cost_t *cost);
+
+// ---------------------------------------------------------------------------
+// Cube lists: [0] cofactor (owned), [1] end (one past the null cell),
+// [2 ...] cube pointers, null.  The cube a cell stands for is the named
+// cube united with the cofactor.
+// ---------------------------------------------------------------------------
+
+typedef set_t *cube_list_t;
+
+inline set_t &cube_list_cof(cube_list_t T) { return T[0]; }
+inline set_t *cube_list_begin(cube_list_t T) { return T + 2; }
+inline set_t *cube_list_end(cube_list_t T) { return reinterpret_cast<set_t *>(T[1]); }
+inline void cube_list_set_end(cube_list_t T, set_t *end) { T[1] = reinterpret_cast<set_t>(end); }
+inline int cube_list_size(cube_list_t T) { return (int)(cube_list_end(T) - T) - 3; }
+// Iterate:  for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+
+cube_list_t cube_list_from_cover(const cover_t *A);
+cube_list_t cube_list_from_two_covers(const cover_t *A, const cover_t *B);
+cube_list_t cube_list_from_three_covers(const cover_t *A, const cover_t *B, const cover_t *C);
+cover_t *cube_list_to_cover(cube_list_t T);
+void cube_list_free(cube_list_t T);
+cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c);
+cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v);
+void cube_list_count(cube_list_t T);
+// Splits on cube_counts.split_var; *left and *right are new cubes.
+int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
+
+// ---------------------------------------------------------------------------
+// Containment on set families; set pointer lists are null-terminated.
+// ---------------------------------------------------------------------------
+
+cover_t *sf_drop_contained(cover_t *A);
+cover_t *sf_drop_containing(cover_t *A);
+cover_t *sf_drop_duplicates(cover_t *A);
+cover_t *sf_union_contained(cover_t *A, cover_t *B);
+cover_t *cover_merge_under_mask(cover_t *A, const set_word_t *mask);
+cover_t *cover_merge_on_variable(cover_t *A, int v);
+cover_t *cover_intersect(const cover_t *A, const cover_t *B);
+
+// Sorts n records of `size` bytes with the program's record sort.
+void cube_sort(void *base, size_t n, size_t size, set_compare_fn compare);
+
+set_t *sf_sorted_list(cover_t *A, set_compare_fn compare);
+set_t *sf_pointer_list(const cover_t *A);
+cover_t *sf_from_list(set_t *list, int n, int sf_size);
+int setlist_drop_equal(set_t *list, set_compare_fn compare);
+int setlist_merge_equal_masked(set_t *list, set_compare_fn compare);
+int setlist_drop_contained(set_t *list);
+int setlist_drop_containing(set_t *list);
+int setlist_split_equal(set_t *A1, set_t *B1, set_t *E1, set_compare_fn compare);
+int setlist_drop_contained_in(set_t *A1, set_t *B1);
+cover_t *sf_merge_lists(set_t *A1, set_t *B1, set_t *E1, int n, int sf_size);
+
+// ---------------------------------------------------------------------------
+// Complement and simplification (both consume the list)
+// ---------------------------------------------------------------------------
+
+cover_t *cover_complement(cube_list_t T);
+cover_t *cover_simplify(cube_list_t T);
+cover_t *cube_complement(const set_word_t *c);
+cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl,
+                     const set_word_t *cr, int v, int raising);
+
+// ---------------------------------------------------------------------------
+// Tautology and irredundant cover
+// ---------------------------------------------------------------------------
+
+int cover_tautology(cube_list_t T);
+int cover_contains_cube(cube_list_t T, const set_word_t *c);
+cover_t *cover_irredundant(cover_t *F, const cover_t *D);
+void irred_mark(cover_t *F, const cover_t *D);
+void irred_split(cover_t *F, const cover_t *D, cover_t **E, cover_t **Rt, cover_t **Rp);
+sm_matrix_t *irred_table(const cover_t *D, cover_t *E, cover_t *Rp);
+// Number of the partially redundant cube whose rows are being built.
+extern int irred_current;
+
+// ---------------------------------------------------------------------------
+// Unate covering and exact minimisation
+// ---------------------------------------------------------------------------
+
+cover_t *cover_to_unate_matrix(cube_list_t T);
+cover_t *unate_matrix_to_cover(const cover_t *A);
+cover_t *unate_complement(cover_t *A);
+cover_t *unate_all_minimal_covers(const cover_t *T);
+cover_t *unate_intersect(const cover_t *A, const cover_t *B);
+cover_t *sf_without_element(const cover_t *A, int e);
+cover_t *sf_disjoint_from(const cover_t *A, const set_word_t *s);
+int abs_select_restricted(const cover_t *A, const set_word_t *s);
+cover_t *exact_minimize_cubes(const cover_t *F, const cover_t *D, const cover_t *R, int exact);
+cover_t *exact_minimize_literals(const cover_t *F, const cover_t *D, const cover_t *R, int exact);

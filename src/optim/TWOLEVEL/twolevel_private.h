@@ -1,0 +1,29 @@
+// Private helpers of the cube package: allocation and sorting.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "optim/TWOLEVEL/twolevel.h"
+
+// Zero-filled block of n bytes; exhaustion ends the process.
+void *tl_alloc(size_t bytes);
+// Resized block (grown part not zeroed).
+void *tl_realloc(void *block, size_t bytes);
+inline void tl_free(void *block) { std::free(block); }
+
+template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T *>(tl_alloc(n * sizeof(T))); }
+
+// Number of cubes in a cover made from a list.
+inline int cl_count(cube_list_t T) { return cube_list_size(T); }
+
+// Sets the word count of a result header, keeping its flags and key.
+inline void set_put_words(set_t s, int n) { s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)n; }
+
+// Popcount of a word through the byte table.
+inline int word_count_bits(uint32_t x)
+{
+    return bit_count_table[x & 0xff] + bit_count_table[(x >> 8) & 0xff] + bit_count_table[(x >> 16) & 0xff] +
+           bit_count_table[x >> 24];
+}

@@ -1,0 +1,110 @@
+// Containment operations on set families.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cube_test_util.h"
+
+using namespace cubetest;
+
+namespace {
+using Texts = std::vector<std::string>;
+
+Texts sorted(Texts t)
+{
+    std::sort(t.begin(), t.end());
+    return t;
+}
+} // namespace
+
+TEST(Containment, WorkedCases)
+{
+    layout(2);
+    EXPECT_EQ(texts_of(sf_drop_contained(cover_of({"1-", "11", "1-"}))), Texts{"1-"});
+    EXPECT_EQ(texts_of(sf_drop_containing(cover_of({"1-", "11"}))), Texts{"11"});
+    EXPECT_EQ(texts_of(sf_drop_duplicates(cover_of({"1-", "11", "1-"}))), (Texts{"1-", "11"}));
+    EXPECT_EQ(texts_of(cover_merge_on_variable(cover_of({"01", "11"}), 0)), Texts{"-1"});
+    EXPECT_EQ(texts_of(cover_merge_on_variable(cover_of({"01", "10"}), 0)).size(), 2u);
+    cover_t *A = cover_of({"11", "00"}), *B = cover_of({"10", "01"});
+    cover_t *I = cover_intersect(A, B);
+    EXPECT_EQ(I->count, 0);
+    sf_release(I);
+    I = cover_intersect(A, sf_create(0, cube.size));
+    EXPECT_EQ(I->count, 0);
+    sf_release(A);
+    sf_release(B);
+    sf_release(I);
+}
+
+// Checks that R is exactly the maximal (or minimal) distinct sets of A.
+static void expect_extremes(const cover_t *A, const cover_t *R, bool maximal)
+{
+    std::vector<std::string> expect;
+    for (int i = 0; i < A->count; i++) {
+        set_t a = sf_set(A, i);
+        bool dominated = false;
+        for (int j = 0; j < A->count && !dominated; j++) {
+            set_t b = sf_set(A, j);
+            if (set_is_equal(a, b)) continue;
+            dominated = maximal ? set_is_subset(a, b) : set_is_subset(b, a);
+        }
+        if (!dominated) expect.push_back(text_of(a));
+    }
+    std::sort(expect.begin(), expect.end());
+    expect.erase(std::unique(expect.begin(), expect.end()), expect.end());
+    EXPECT_EQ(sorted(texts_of(R)), expect);
+}
+
+TEST(Containment, RandomFamiliesAgainstPairwiseCheck)
+{
+    std::mt19937 rng(12);
+    for (int round = 0; round < 60; round++) {
+        layout(4 + round % 5, round % 3 ? std::vector<int>{3} : std::vector<int>{});
+        cover_t *A = random_cover(rng, 5 + (int)(rng() % 60), 0.5);
+        cover_t *R = sf_drop_contained(sf_duplicate(A));
+        expect_extremes(A, R, true);
+        // Result is in decreasing size order.
+        for (int i = 1; i < R->count; i++) EXPECT_GE(set_count(sf_set(R, i - 1)), set_count(sf_set(R, i)));
+        cover_t *S = sf_drop_containing(sf_duplicate(A));
+        expect_extremes(A, S, false);
+
+        // Uniting two minimal families equals the maximal sets of their join.
+        cover_t *B = random_cover(rng, 5 + (int)(rng() % 60), 0.5);
+        cover_t *AB = sf_join(A, B);
+        cover_t *U = sf_union_contained(sf_drop_contained(sf_duplicate(A)), sf_drop_contained(sf_duplicate(B)));
+        expect_extremes(AB, U, true);
+
+        // Intersection of two covers is the pointwise conjunction.
+        Space space;
+        cover_t *I = cover_intersect(A, B);
+        std::vector<bool> ta = table(space, A), tb = table(space, B), ti = table(space, I);
+        for (size_t k = 0; k < space.size(); k++) ASSERT_EQ(ti[k], ta[k] && tb[k]);
+
+        // Merging on a variable keeps the function and only merges.
+        int v = (int)(rng() % (unsigned)cube.num_vars);
+        cover_t *M = cover_merge_on_variable(sf_duplicate(A), v);
+        EXPECT_LE(M->count, A->count);
+        EXPECT_EQ(table(space, M), ta);
+
+        for (cover_t *f : {A, R, S, B, AB, U, I, M}) sf_release(f);
+    }
+}
+
+TEST(Containment, LargeIntersectionUsesBlocks)
+{
+    layout(12);
+    std::mt19937 rng(5);
+    cover_t *A = random_cover(rng, 60, 0.3), *B = random_cover(rng, 60, 0.3);
+    cover_t *I = cover_intersect(A, B);
+    Space space;
+    std::vector<bool> ta = table(space, A), tb = table(space, B), ti = table(space, I);
+    for (size_t k = 0; k < space.size(); k++) ASSERT_EQ(ti[k], ta[k] && tb[k]);
+    for (int i = 0; i < I->count; i++)
+        for (int j = 0; j < I->count; j++)
+            if (i != j) {
+                ASSERT_FALSE(set_is_subset(sf_set(I, i), sf_set(I, j)));
+            }
+    sf_release(A);
+    sf_release(B);
+    sf_release(I);
+}

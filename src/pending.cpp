@@ -18,14 +18,9 @@ void pending_not_built(const char *name)
     std::exit(1);
 }
 
-void node_counters_reset() { pending_not_built("node_counters_reset"); }
-void lex_init() { pending_not_built("lex_init"); }
-int lex_push_file(const char *) { pending_not_built("lex_push_file"); }
-int lex_pop_file() { pending_not_built("lex_pop_file"); }
-void lex_pop_all() { pending_not_built("lex_pop_all"); }
-int vhdl_parse() { pending_not_built("vhdl_parse"); }
+void version_table_free(void *) { pending_not_built("version_table_free"); }
+vhdl_node_t *eval_static(vhdl_node_t *) { pending_not_built("eval_static"); }
 void init_pseudo_types() { pending_not_built("init_pseudo_types"); }
-void set_token_trace(int) { pending_not_built("set_token_trace"); }
 vhdl_symbol_t *analysis_declare_library_std() { pending_not_built("analysis_declare_library_std"); }
 void analysis_bind_package_standard(vhdl_symbol_t *) { pending_not_built("analysis_bind_package_standard"); }
 vhdl_symbol_t *analysis_declare_library_work() { pending_not_built("analysis_declare_library_work"); }

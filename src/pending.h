@@ -21,14 +21,7 @@ struct hash_table_t;
 [[noreturn]] void pending_not_built(const char *name);
 
 // --- VHDL front end: tree nodes, lexer, parser, symbols, types
-void node_counters_reset();
-void lex_init();
-int lex_push_file(const char *name);
-int lex_pop_file();
-void lex_pop_all();
-int vhdl_parse();
 void init_pseudo_types();
-void set_token_trace(int on);
 // The analysis set-up steps of the driver that need the symbol records:
 // an empty scope stack with a new scope holding library std (made the current
 // library, dependency list cleared), returned;
@@ -47,6 +40,10 @@ vhdl_symbol_t *architecture_entity(vhdl_symbol_t *architecture);
 // Releases the analysed design units, the encoding table and every registered
 // symbol table.
 void front_end_release();
+
+// --- VHDL elaboration services the front end's trees and symbols call
+void version_table_free(void *table);
+vhdl_node_t *eval_static(vhdl_node_t *tree);
 
 // --- Library loading, top-unit selection and port properties
 struct top_unit_t {

@@ -12,6 +12,7 @@
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command.h"
 #include "pending.h"
+#include "vhdl/vhdl.h"
 #include "platform/platform.h"
 #include "util/util.h"
 

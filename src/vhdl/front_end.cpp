@@ -1,0 +1,17 @@
+// Start-of-compile reset of the whole front end.
+#include "vhdl/semantics.h"
+#include "vhdl/vhdl.h"
+
+void vhdl_front_end_reset()
+{
+    lex_pop_all();
+    lex_set_dropping(0);
+    set_token_trace(0);
+    semantics_reset();
+    builders_reset();
+    symbols_reset();
+    cond_variable_scope = nullptr;
+    node_counters_reset();
+    node_cond_counter_reset();
+    lex_free_file_names();
+}

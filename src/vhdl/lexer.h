@@ -1,0 +1,47 @@
+// The VHDL scanner and its include stack of open files.
+#ifndef TARNVEL_VHDL_LEXER_H
+#define TARNVEL_VHDL_LEXER_H
+
+#include <cstddef>
+
+struct vhdl_node_t;
+struct vhdl_scope_t;
+
+enum { LEX_MAX_FILES = 12 };
+
+void lex_init();
+int lex_push_file(const char *name);
+// Pushes in-memory text as if it were a file of that name.
+void lex_push_text(const char *name, const char *text, size_t length);
+int lex_pop_file();
+void lex_pop_all();
+int lex_next_token();
+int lex_current_token();
+int lex_scan();
+
+const char *lex_lexeme();
+size_t lex_lexeme_length();
+const char *lex_file_name();
+int lex_line();
+int lex_depth();
+// A node standing for the current file and line, for messages and positions.
+const vhdl_node_t *lex_position();
+// True once the line reader has met the end of the current file.
+int lex_at_end_of_file();
+
+// RTL_SYNTHESIS OFF/ON dropping switch; it persists across files.
+int lex_dropping();
+void lex_set_dropping(int on);
+
+// Chain (through link) of one Constant node per file ever opened, whose
+// file field keeps the name alive; freed at the end of the compile.
+extern vhdl_node_t *lex_file_name_chain;
+void lex_free_file_names();
+
+// The name tables loaded as symbol tables by lex_init.
+extern vhdl_scope_t *reserved_word_scope;
+extern vhdl_scope_t *delimiter_scope;
+extern vhdl_scope_t *attribute_name_scope;
+extern vhdl_scope_t *operator_function_scope;
+
+#endif

@@ -1,0 +1,96 @@
+// The one code space of tokens, tree node kinds and declaration kinds, the
+// fixed name tables, the name lookup over them, the token trace switch and
+// the parser's error hook.
+#ifndef TARNVEL_VHDL_TOKENS_H
+#define TARNVEL_VHDL_TOKENS_H
+
+enum {
+    TOK_NONE = 0,
+    TOK_BAD_CHAR = 257,
+    // delimiters
+    TOK_AMPERSAND = 258, TOK_TICK = 259, TOK_LPAREN = 260, TOK_RPAREN = 261, TOK_POWER = 262,
+    TOK_STAR = 263, TOK_PLUS = 264, TOK_COMMA = 265, TOK_MINUS = 266, TOK_ASSIGN = 267,
+    TOK_COLON = 268, TOK_SEMICOLON = 269, TOK_LE = 270, TOK_BOX = 271, TOK_LT = 272,
+    TOK_ARROW = 273, TOK_EQ = 274, TOK_GE = 275, TOK_GT = 276, TOK_BAR = 277, TOK_BANG = 278,
+    TOK_NE = 279, TOK_DOT = 280, TOK_SLASH = 281,
+    // token classes
+    TOK_IDENTIFIER = 282, TOK_DECIMAL_INTEGER = 283, TOK_DECIMAL_REAL = 284,
+    TOK_CHARACTER = 287, TOK_STRING = 288, TOK_BIT_STRING_B = 289, TOK_BIT_STRING_O = 290,
+    TOK_BIT_STRING_X = 291, TOK_OPERATOR_SYMBOL = 292,
+    // reserved words (those the code refers to by name)
+    TOK_ABS = 293, TOK_AND = 298, TOK_BUS = 307, TOK_DOWNTO = 313, TOK_FILE = 319,
+    TOK_FUNCTION = 321, TOK_GUARDED = 324, TOK_IN = 327, TOK_INOUT = 326, TOK_MOD = 334,
+    TOK_NAND = 335, TOK_NOR = 338, TOK_NOT = 339, TOK_OR = 344, TOK_PROCEDURE = 349,
+    TOK_REGISTER = 353, TOK_REM = 354, TOK_TO = 362, TOK_XOR = 373, TOK_POSPONED = 374,
+    TOK_PURE = 375, TOK_IMPURE = 376, TOK_XNOR = 380, TOK_LBRACKET = 384, TOK_RBRACKET = 385,
+    TOK_SLL = 386, TOK_SRL = 387, TOK_SLA = 388, TOK_SRA = 389, TOK_ROL = 390, TOK_ROR = 391,
+    TOK_LAST = 391,
+
+    // tree node kinds
+    KIND_STATE = 1001, KIND_CONSTANT_NODE = 1002, KIND_ALIAS = 1003, KIND_ZXT = 1008,
+    KIND_SXT = 1009, KIND_ANDR = 1010, KIND_ORR = 1011, KIND_NOT = 1012, KIND_RETURN = 1013,
+    KIND_ABS = 1014, KIND_MAP = 1015, KIND_UPLUS = 1016, KIND_UMINUS = 1017,
+    KIND_ARRAY_INDEX = 1018, KIND_FCALL = 1019, KIND_WHEN = 1020, KIND_DC_CASE = 1021,
+    KIND_AND = 1022, KIND_OR = 1023, KIND_NAND = 1024, KIND_NOR = 1025,
+    KIND_INDEX_LAYOUT = 1026, KIND_RANGE = 1027, KIND_INDEX = 1028, KIND_LEAVE = 1029,
+    KIND_OTHERS_CHOICE = 1030, KIND_CASE_STATEMENT = 1031, KIND_OPERATOR_NAME = 1032,
+    KIND_AGGREGATE = 1033, KIND_UNDEFINED = 1034, KIND_WAIT = 1035,
+    KIND_QUALIFIED_EXPRESSION = 1036, KIND_TYPE_CONVERSION = 1037, KIND_SPECIFICATION = 1038,
+    KIND_ENTITY_ASPECT = 1039, KIND_BLOCK = 1040, KIND_PROCESS = 1041, KIND_BLOCK_GUARD = 1042,
+    KIND_SELECTED_NAME = 1043, KIND_INSTANCE = 1044, KIND_SLICE_NAME = 1045,
+    KIND_ASSERTION = 1046, KIND_DECLARATION = 1047, KIND_ARRAY = 1048, KIND_XOR = 1049,
+    KIND_MOD = 1050, KIND_REM = 1051, KIND_STATIC_VALUE = 1052, KIND_BLOCK_MAP = 1053,
+    KIND_INTERFACE_ELEMENT = 1054, KIND_XNOR = 1055, KIND_UNAFFECTED = 1056,
+    KIND_STD_MATCH = 1057, KIND_WHILE_LOOP = 1064, KIND_PLAIN_LOOP = 1065,
+    KIND_IF_STATEMENT = 1066, KIND_FOR_LOOP = 1067, KIND_REVERSE = 1068, KIND_OPEN = 1069,
+    KIND_ALL_SUFFIX = 1070, KIND_ATTRIBUTE = 1071, KIND_TRISTATE = 1072,
+    KIND_REGISTER_ASSIGNMENT = 1074, KIND_SL0 = 1075, KIND_SL0S = 1076, KIND_SR0 = 1077,
+    KIND_SRS = 1078, KIND_MACRO_CALL = 1079, KIND_REGISTER_DESCRIPTOR = 1080,
+    KIND_OPERATOR_INSTANCE = 1081, KIND_COMBINATIONAL = 1082,
+
+    // type classes
+    CLASS_RECORD = 2000, CLASS_ARRAY = 2001, CLASS_ENUMERATED = 2002, CLASS_PHYSICAL = 2004,
+    CLASS_INTEGER = 2005, CLASS_FLOATING = 2006,
+    // implicit guard signal kind
+    SIGNAL_KIND_GUARD = 2009,
+    // port modes
+    MODE_BUFFER = 2010, MODE_IN = 2011, MODE_OUT = 2012, MODE_INOUT = 2013, MODE_LINKAGE = 2014,
+    KIND_RECORD_ELEMENT = 2015, KIND_ENUMERATION_LITERAL = 2016, MODE_RESULT = 2017,
+    KIND_USER_ATTRIBUTE = 2055,
+    // symbol kinds
+    KIND_GROUP_TEMPLATE = 2074, KIND_GROUP = 2075, KIND_GENERATE_PARAMETER = 2076,
+    KIND_LOOP_PARAMETER = 2077, KIND_SIGNAL_PARAMETER = 2078, KIND_CONSTANT_PARAMETER = 2079,
+    KIND_SIGNAL = 2080, KIND_CONSTANT = 2081, KIND_GENERIC = 2082, KIND_VARIABLE = 2083,
+    KIND_TYPE = 2084, KIND_SUBPROGRAM = 2085, KIND_LABEL = 2086, KIND_ENTITY = 2087,
+    KIND_ARCHITECTURE = 2088, KIND_LIBRARY = 2089, KIND_COMPONENT = 2090, KIND_PACKAGE = 2091,
+    KIND_CONFIGURATION = 2092, KIND_UNDECLARED_SYMBOL = 2093, KIND_PHYSICAL_UNIT = 2094,
+    KIND_SUBTYPE = 2095, KIND_USE_ALIAS = 2096,
+    MODE_DEFERRED_CONSTANT = 2098, MODE_PROCESS_VARIABLE = 2099,
+};
+
+struct token_name_t {
+    const char *name;
+    int code;
+};
+
+extern const token_name_t kind_name_table[];
+extern const int kind_name_table_size;         // 192
+extern const token_name_t delimiter_table[];
+extern const int delimiter_table_size;         // 26
+extern const token_name_t attribute_name_table[];
+extern const int attribute_name_table_size;    // 32
+extern const token_name_t operator_function_table[];
+extern const int operator_function_table_size; // 28
+
+// Printable name of a code ("??ZERO??" for 0, "Undefined" when unknown).
+const char *token_name(int code);
+// True when the code names a reserved word or a delimiter.
+int token_is_word_or_delimiter(int code);
+
+void set_token_trace(int on);
+int token_trace_on();
+
+// The parser's error hook: messages 1 to 3 (fatal), other texts internal errors.
+[[noreturn]] void report_parse_error(const char *text);
+
+#endif

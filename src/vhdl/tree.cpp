@@ -1,0 +1,514 @@
+// VHDL tree nodes.
+#include "vhdl/tree.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "vhdl/lexer.h"
+#include "vhdl/messages.h"
+#include "pending.h"
+#include "vhdl/semantics.h"
+
+int node_fixed_position;
+const char *node_fixed_file;
+int node_fixed_line;
+long node_created_count;
+long node_disposed_count;
+vhdl_scope_t *cond_variable_scope;
+void (*node_pump_hook)();
+
+namespace {
+
+int pump_counter;
+int cond_counter;
+// Disposed nodes wait here for reuse; their kind stays 0 so that a second
+// disposal of the same node is recognised.
+vhdl_node_t *free_nodes;
+
+void pump()
+{
+    if (++pump_counter >= 256) {
+        pump_counter = 0;
+        if (node_pump_hook)
+            node_pump_hook();
+    }
+}
+
+// Payload layout per kind, one letter per word: T tree (owned), L list freed
+// with the node, l list left to its other owner, X owned text, '.' value or
+// shared symbol. Null for codes that are not node kinds.
+const char *payload_layout(int kind)
+{
+    switch (kind) {
+    case 258: case 262: case 263: case 264: case 266: case 270: case 272: case 273:
+    case 274: case 275: case 276: case 279: case 281:
+    case 386: case 387: case 388: case 389: case 390: case 391:
+    case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_AND: case KIND_OR:
+    case KIND_NAND: case KIND_NOR: case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+    case KIND_SELECTED_NAME: case KIND_ARRAY: case KIND_XOR: case KIND_MOD: case KIND_REM:
+    case KIND_XNOR: case KIND_STD_MATCH: case KIND_REVERSE: case KIND_SL0: case KIND_SL0S:
+    case KIND_SR0: case KIND_SRS:
+        return "TTl.....";
+    case TOK_ASSIGN: case KIND_RETURN: case KIND_REGISTER_ASSIGNMENT:
+        return "TTT.....";
+    case KIND_STATE:
+        return "......L.";
+    case KIND_CONSTANT_NODE: case KIND_UNAFFECTED: case KIND_TRISTATE:
+        return "........";
+    case KIND_ALIAS:
+        return "........";
+    case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_ABS: case KIND_UPLUS:
+    case KIND_UMINUS: case KIND_INDEX: case KIND_AGGREGATE: case KIND_COMBINATIONAL:
+        return "Tl.....L";
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        return "TTTT....";
+    case KIND_FCALL:
+        return "T.....L.";
+    case KIND_WHEN: case KIND_DC_CASE:
+        return "TT......";
+    case KIND_INDEX_LAYOUT:
+        return "........";
+    case KIND_RANGE:
+        return "T.T.....";
+    case KIND_LEAVE:
+        return ".T......";
+    case KIND_OTHERS_CHOICE:
+        return "........";
+    case KIND_CASE_STATEMENT:
+        return "TT......";
+    case KIND_OPERATOR_NAME: case KIND_UNDEFINED:
+        return "X.......";
+    case KIND_WAIT:
+        return "TT......";
+    case KIND_SPECIFICATION:
+        return "..TTTT..";
+    case KIND_ENTITY_ASPECT:
+        return "..TTT...";
+    case KIND_BLOCK:
+        return "TTTTT...";
+    case KIND_PROCESS:
+        return "TT.T....";
+    case KIND_BLOCK_GUARD:
+        return "T.......";
+    case KIND_INSTANCE:
+        return ".TTTTT..";
+    case KIND_ASSERTION:
+        return "TTT.....";
+    case KIND_DECLARATION: case KIND_OPEN:
+        return ".T......";
+    case KIND_STATIC_VALUE:
+        return "........";
+    case KIND_BLOCK_MAP:
+        return "TTTT....";
+    case KIND_INTERFACE_ELEMENT:
+        return ".T.TT.T.";
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
+        return "TTTTT...";
+    case KIND_IF_STATEMENT:
+        return "TTTT....";
+    case KIND_ALL_SUFFIX:
+        return "........";
+    case KIND_ATTRIBUTE:
+        return "TTT.....";
+    case KIND_MACRO_CALL:
+        return ".T......";
+    case KIND_REGISTER_DESCRIPTOR:
+        return "TTTTT...";
+    case KIND_OPERATOR_INSTANCE:
+        return "TTTTTXX.";
+    case KIND_GROUP_TEMPLATE: case KIND_GROUP: case KIND_TYPE:
+        return "........";
+    case KIND_LABEL:
+        return ".TT.....";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int node_kind_known(int kind) { return payload_layout(kind) != nullptr; }
+
+vhdl_node_t *node_create(int kind, const char *file, int line)
+{
+    if (!payload_layout(kind))
+        vhdl_internal("Unknown type in node_create", lex_position());
+    pump();
+    node_created_count++;
+    vhdl_node_t *n;
+    if (free_nodes) {
+        n = free_nodes;
+        free_nodes = n->link;
+        memset(n, 0, sizeof *n);
+    } else {
+        n = zalloc_n<vhdl_node_t>(1);
+    }
+    n->file = file;
+    n->line = line;
+    n->kind = kind;
+    switch (kind) {
+    case KIND_STATE:
+        node_w(n, 2).v = -1;
+        node_w(n, 3).v = -1;
+        break;
+    case KIND_CONSTANT_NODE: case KIND_UNAFFECTED: case KIND_TRISTATE:
+        node_w(n, 3).v = -1;
+        break;
+    case KIND_OPERATOR_INSTANCE:
+        node_w(n, 6).t = dup_string("");
+        node_w(n, 7).t = dup_string("");
+        break;
+    default:
+        break;
+    }
+    return n;
+}
+
+vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position)
+{
+    if (!position) {
+        const vhdl_node_t *here = lex_position();
+        return node_create(kind, here->file, here->line);
+    }
+    if (node_fixed_position)
+        return node_create(kind, node_fixed_file, node_fixed_line);
+    return node_create(kind, position->file, position->line);
+}
+
+namespace {
+
+struct dup_job_t {
+    const vhdl_node_t *source;
+    vhdl_node_t **target;
+};
+
+vhdl_node_t **chain_tail(vhdl_node_t **slot, bool by_link)
+{
+    while (*slot)
+        slot = by_link ? &(*slot)->link : &(*slot)->next;
+    return slot;
+}
+
+} // namespace
+
+vhdl_node_t *node_dup(const vhdl_node_t *node)
+{
+    if (!node)
+        return nullptr;
+    vhdl_node_t *result = nullptr;
+    std::vector<dup_job_t> work;
+    work.push_back({node, &result});
+    while (!work.empty()) {
+        dup_job_t job = work.back();
+        work.pop_back();
+        const vhdl_node_t *s = job.source;
+        if (s->kind == 0)
+            vhdl_internal("Dup of Free'd node", s);
+        if (s->kind == KIND_ALIAS) {
+            vhdl_symbol_t *alias = node_w(s, 1).s;
+            vhdl_node_t *copy = alias ? node_dup(sym_w(alias, 2).n) : nullptr;
+            if (copy && copy->kind == KIND_STATE)
+                node_w(copy, 5).s = sym_w(alias, 3).s;
+            *job.target = copy;
+            if (s->link)
+                work.push_back({s->link, chain_tail(job.target, true)});
+            if (s->next && copy)
+                work.push_back({s->next, chain_tail(&copy->next, false)});
+            continue;
+        }
+        const char *layout = payload_layout(s->kind);
+        if (!layout)
+            vhdl_internal("Unknown type in node_dup", s);
+        vhdl_node_t *d = node_new_at(s->kind, s);
+        if (d->kind == KIND_OPERATOR_INSTANCE) {
+            free(node_w(d, 6).t);
+            free(node_w(d, 7).t);
+        }
+        for (int i = 0; i < 8; i++) {
+            switch (layout[i]) {
+            case 'T':
+                d->w[i].n = nullptr;
+                if (s->w[i].n)
+                    work.push_back({s->w[i].n, &d->w[i].n});
+                break;
+            case 'L':
+            case 'l':
+                d->w[i].l = type_list_copy(s->w[i].l);
+                break;
+            case 'X':
+                d->w[i].t = s->w[i].t ? dup_string(s->w[i].t) : nullptr;
+                break;
+            default:
+                d->w[i] = s->w[i];
+                break;
+            }
+        }
+        *job.target = d;
+        if (s->link)
+            work.push_back({s->link, &d->link});
+        if (s->next)
+            work.push_back({s->next, &d->next});
+    }
+    return result;
+}
+
+void node_dispose(vhdl_node_t *node)
+{
+    if (!node)
+        return;
+    std::vector<vhdl_node_t *> work;
+    work.push_back(node);
+    while (!work.empty()) {
+        vhdl_node_t *n = work.back();
+        work.pop_back();
+        pump();
+        if (n->kind == 0)
+            vhdl_internal("Dispose of Free'd node", n);
+        const char *layout = payload_layout(n->kind);
+        if (!layout)
+            vhdl_internal("node dispose on ?", n);
+        if (n->link)
+            work.push_back(n->link);
+        for (int i = 7; i >= 0; i--) {
+            switch (layout[i]) {
+            case 'T':
+                if (n->w[i].n)
+                    work.push_back(n->w[i].n);
+                break;
+            case 'L':
+                type_list_free(n->w[i].l);
+                break;
+            case 'X':
+                free_if_set(n->w[i].t);
+                break;
+            default:
+                break;
+            }
+        }
+        if (n->next)
+            work.push_back(n->next);
+        n->kind = 0;
+        node_disposed_count++;
+        n->link = free_nodes;
+        free_nodes = n;
+    }
+}
+
+void node_expect_kind(const vhdl_node_t *node, int kind)
+{
+    if (!node)
+        vhdl_internal("Illegal NULL pointer", lex_position());
+    if (node->kind == kind)
+        return;
+    char text[160];
+    snprintf(text, sizeof text, "Illegal node expected %d found %s (%d)", kind, token_name(node->kind), node->kind);
+    vhdl_internal(text, node);
+}
+
+const char *node_name(const vhdl_node_t *node)
+{
+    while (node) {
+        if (node->kind == KIND_UNDEFINED || node->kind == KIND_OPERATOR_NAME)
+            return node_w(node, 1).t ? node_w(node, 1).t : "";
+        if (node->kind == KIND_ARRAY_INDEX) {
+            node = node_w(node, 1).n;
+            continue;
+        }
+        if (node->kind == KIND_SELECTED_NAME) {
+            const vhdl_node_t *suffix = node_w(node, 2).n;
+            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? node_w(node, 1).n : suffix;
+            continue;
+        }
+        vhdl_symbol_t *s = name_symbol(const_cast<vhdl_node_t *>(node));
+        if (s)
+            return s->name;
+        return token_name(node->kind);
+    }
+    return "";
+}
+
+vhdl_node_t *node_list_reverse(vhdl_node_t *node)
+{
+    vhdl_node_t *head = nullptr;
+    while (node) {
+        vhdl_node_t *next = node->next;
+        node->next = head;
+        head = node;
+        node = next;
+    }
+    return head;
+}
+
+vhdl_node_t *node_int_const(long value, const vhdl_node_t *position)
+{
+    vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, position);
+    node_w(n, 1).s = type_universal_integer;
+    node_w(n, 2).v = value;
+    node_w(n, 3).v = 31;
+    node_w(n, 4).v = 0;
+    return n;
+}
+
+vhdl_node_t *node_typed_const(long value, vhdl_symbol_t *type, const vhdl_node_t *position)
+{
+    vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, position);
+    node_w(n, 2).v = value;
+    if (type) {
+        node_w(n, 1).s = type;
+        node_w(n, 3).v = width_type(type) - 1;
+    } else {
+        node_w(n, 3).v = 0;
+    }
+    return n;
+}
+
+vhdl_node_t *node_bit_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_bit, position); }
+vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_boolean, position); }
+
+vhdl_node_t *node_new_array_index(vhdl_node_t *prefix, long left, long right, vhdl_symbol_t *symbol)
+{
+    vhdl_node_t *n = node_new_at(KIND_ARRAY_INDEX, prefix);
+    node_w(n, 1).n = prefix;
+    node_w(n, 2).n = node_int_const(left, prefix);
+    node_w(n, 3).n = node_int_const(right, prefix);
+    vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, prefix);
+    node_w(layout, 3).v = 1;
+    node_w(n, 4).n = layout;
+    node_w(n, 5).s = symbol;
+    node_w(n, 6).v = word_set_half(0, 0, TOK_TO);
+    return n;
+}
+
+// Frees what a node owns in its payload, keeping the node and its chains.
+void node_clear_payload(vhdl_node_t *n)
+{
+    const char *layout = payload_layout(n->kind);
+    if (!layout)
+        return;
+    for (int i = 0; i < 8; i++) {
+        switch (layout[i]) {
+        case 'T':
+            node_dispose(n->w[i].n);
+            break;
+        case 'L':
+            type_list_free(n->w[i].l);
+            break;
+        case 'X':
+            free_if_set(n->w[i].t);
+            break;
+        default:
+            break;
+        }
+        n->w[i].v = 0;
+    }
+}
+
+void node_set_int_const(vhdl_node_t *node, long value)
+{
+    node_clear_payload(node);
+    node->kind = KIND_CONSTANT_NODE;
+    node_w(node, 2).v = value;
+}
+
+void node_make_declaration(vhdl_node_t *node)
+{
+    node_clear_payload(node);
+    node->kind = KIND_DECLARATION;
+}
+
+void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol)
+{
+    node_clear_payload(node);
+    node->kind = KIND_STATE;
+    node_w(node, 1).s = symbol;
+}
+
+void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value)
+{
+    if (!leaf || leaf->kind != KIND_STATE)
+        vhdl_internal("attempt to replace non-leaf", leaf ? leaf : lex_position());
+    if (!value || (value->kind != KIND_CONSTANT_NODE && value->kind != KIND_UNAFFECTED &&
+                   value->kind != KIND_TRISTATE && value->kind != KIND_STATIC_VALUE))
+        vhdl_internal("unable to replace leaf", leaf);
+    node_clear_payload(leaf);
+    leaf->kind = value->kind;
+    for (int i = 0; i < 8; i++)
+        leaf->w[i] = value->w[i];
+    vhdl_node_t *chain = node_dup(value->next);
+    if (chain) {
+        vhdl_node_t *last = chain;
+        while (last->next)
+            last = last->next;
+        last->next = leaf->next;
+        leaf->next = chain;
+    }
+}
+
+vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
+{
+    vhdl_node_t *ref = node_new_at(KIND_STATE, position);
+    node_w(ref, 2).v = 0;
+    node_w(ref, 3).v = 0;
+    node_w(ref, 4).v = 0;
+    char name[32];
+    snprintf(name, sizeof name, "$$COND%d", cond_counter++);
+    if (!cond_variable_scope)
+        cond_variable_scope = symbol_table_create();
+    vhdl_symbol_t *var = symbol_lookup(cond_variable_scope, name, 1);
+    var->kind = KIND_VARIABLE;
+    sym_w(var, 1).v = 0;
+    sym_w(var, 2).v = 0;
+    sym_w(var, 3).v = 0;
+    sym_w(var, 6).n = node_bit_const(0, position);
+    sym_w(var, 8).s = std_type_boolean;
+    sym_w(var, 9).p = nullptr;
+    node_w(ref, 1).s = var;
+    return ref;
+}
+
+vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
+{
+    vhdl_node_t *ref = new_cond_variable(expression);
+    vhdl_symbol_t *var = node_w(ref, 1).s;
+    vhdl_symbol_t *type = type_symbol(expression);
+    sym_w(var, 8).s = type;
+    int low = width_lobit(type);
+    sym_w(var, 1).v = low;
+    sym_w(var, 2).v = low + width_type(type) - 1;
+    node_dispose(sym_w(var, 6).n);
+    sym_w(var, 6).n = eval_static(width_var_init(type));
+    return ref;
+}
+
+void node_counters_reset()
+{
+    pump_counter = 0;
+    node_created_count = 0;
+}
+
+void node_cond_counter_reset() { cond_counter = 0; }
+
+bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
+{
+    if (!tree)
+        return false;
+    std::vector<vhdl_node_t *> work;
+    work.push_back(tree);
+    while (!work.empty()) {
+        vhdl_node_t *n = work.back();
+        work.pop_back();
+        if (fn(n, arg))
+            return true;
+        const char *layout = payload_layout(n->kind);
+        if (n->link)
+            work.push_back(n->link);
+        if (n->next)
+            work.push_back(n->next);
+        if (layout)
+            for (int i = 7; i >= 0; i--)
+                if (layout[i] == 'T' && n->w[i].n)
+                    work.push_back(n->w[i].n);
+    }
+    return false;
+}

@@ -1,0 +1,66 @@
+// VHDL tree nodes: the record, its payload by kind, creation with the
+// window pump, positions, deep copy, disposal and small constructors.
+#ifndef TARNVEL_VHDL_TREE_H
+#define TARNVEL_VHDL_TREE_H
+
+#include "vhdl/symbols.h"
+#include "vhdl/tokens.h"
+
+// Payload words are numbered 1 to 8 (node_w); some hold two 16-bit halves
+// (word_half / word_set_half).
+struct vhdl_node_t {
+    const char *file; // not owned: names recorded by lex_push_file live to the end
+    int line;
+    int kind;          // 0 once disposed
+    vhdl_node_t *link; // list chain (owned)
+    vhdl_node_t *next; // sibling chain (owned)
+    vhdl_word_t w[8];
+};
+inline vhdl_word_t &node_w(vhdl_node_t *n, int i) { return n->w[i - 1]; }
+inline const vhdl_word_t &node_w(const vhdl_node_t *n, int i) { return n->w[i - 1]; }
+
+// The fixed position used while copies are made at another place.
+extern int node_fixed_position;
+extern const char *node_fixed_file;
+extern int node_fixed_line;
+extern long node_created_count;
+extern long node_disposed_count; // grows with every disposal
+
+// True when the kind is a tree node kind.
+int node_kind_known(int kind);
+
+vhdl_node_t *node_create(int kind, const char *file, int line);
+vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);
+vhdl_node_t *node_dup(const vhdl_node_t *node);
+void node_dispose(vhdl_node_t *node);
+void node_expect_kind(const vhdl_node_t *node, int kind);
+const char *node_name(const vhdl_node_t *node);
+vhdl_node_t *node_list_reverse(vhdl_node_t *node);
+vhdl_node_t *node_int_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_typed_const(long value, vhdl_symbol_t *type, const vhdl_node_t *position);
+vhdl_node_t *node_bit_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_new_array_index(vhdl_node_t *prefix, long left, long right, vhdl_symbol_t *symbol);
+// Frees what the payload owns and clears it; kind, position and chains stay.
+void node_clear_payload(vhdl_node_t *node);
+void node_set_int_const(vhdl_node_t *node, long value);
+void node_make_declaration(vhdl_node_t *node);
+void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol);
+void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value);
+vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
+vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
+void node_counters_reset();
+// Restarts the "$$COND%d" numbering (start of a compile).
+void node_cond_counter_reset();
+
+// The scope that holds the "$$COND%d" variables of a compile.
+extern vhdl_scope_t *cond_variable_scope;
+// The window pump run every 256 creations or disposals (none by default).
+extern void (*node_pump_hook)();
+
+// Iterative walks: call fn on every node of a tree (payload trees, link and
+// next chains), depth first, without recursion; fn returning true stops.
+typedef bool (*node_predicate_t)(vhdl_node_t *node, void *arg);
+bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg);
+
+#endif

@@ -1,0 +1,375 @@
+// Fanin bases: bringing node functions onto a common set of fanins, the
+// minimum base, installing a new function into a node, and the sizing of the
+// program-wide cube layout for node operations.
+#include "optim/NODE/node.h"
+#include "optim/NETWORK/network.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+int cube_layout_cached = 0;
+
+namespace {
+
+// The part-size array of the layouts this package builds (all binary).
+int32_t *layout_part_size = nullptr;
+int layout_part_count = 0;
+
+bool layout_exists() { return cube.full_set != nullptr; }
+bool layout_is_ours() { return layout_exists() && cube.part_size == layout_part_size && layout_part_size != nullptr; }
+
+void set_header_words(set_t s, int elements)
+{
+    s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)set_word_count(elements);
+}
+
+// Fills s as the full set of e elements (e may be 0), header included.
+void fill_full(set_t s, int e)
+{
+    int words = set_word_count(e);
+    s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)words;
+    for (int w = 1; w <= words; w++) s[w] = 0;
+    for (int j = 0; j < e; j++) s[(j >> 5) + 1] |= 1u << (j & 31);
+}
+
+// Narrows the cached 100-variable layout to n binary variables in place.
+void narrow_layout(int n)
+{
+    int size = 2 * n;
+    cube.num_vars = n;
+    cube.num_binary_vars = n;
+    cube.num_mv_vars = 0;
+    cube.output_var = -1;
+    cube.size = size;
+    fill_full(cube.full_set, size);
+    fill_full(cube.binary_mask, size);
+    for (int i = 0; i < n; i++) set_header_words(cube.var_mask[i], size);
+    for (set_t t : cube.temp_sets) set_header_words(t, size);
+    set_header_words(cube.empty_set, size);
+    set_header_words(cube.mv_mask, size);
+    if (n == 0) {
+        cube.last_binary_word = -1;
+        cube.last_binary_word_mask = 0;
+    } else {
+        cube.last_binary_word = cube.last_word[n - 1];
+        cube.last_binary_word_mask = cube.binary_mask[cube.last_binary_word] & 0x55555555u;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Frees the current layout; a narrowed layout of ours first gets back the
+// variable count it was built with, so that everything it allocated goes.
+void free_layout()
+{
+    if (!layout_exists()) return;
+    if (layout_is_ours() && layout_part_count > cube.num_vars) {
+        cube.num_vars = cube.num_binary_vars = layout_part_count;
+        cube.size = 2 * layout_part_count;
+    }
+    cube_struct_free();
+}
+
+} // namespace
+
+void cube_setup_exact(int n)
+{
+    if (layout_exists() && cube.num_binary_vars == n) return;
+    free_layout();
+    free_if_set(layout_part_size);
+    layout_part_size = zalloc_n<int32_t>(n > 0 ? (size_t)n : 1);
+    layout_part_count = n;
+    cube.num_vars = n;
+    cube.num_binary_vars = n;
+    cube.part_size = layout_part_size;
+    cube_struct_setup();
+}
+
+void cube_setup(int n)
+{
+    if (layout_exists() && cube.num_binary_vars == n && cube.num_vars == n) return;
+    if (n > 100) {
+        cube_setup_exact(n);
+        cube_layout_cached = 0;
+        return;
+    }
+    // The cached layout is only ours to narrow while nobody replaced it.
+    if (!cube_layout_cached || !layout_is_ours() || layout_part_count != 100) {
+        if (!layout_is_ours()) free_layout(); // never narrow someone else's layout
+        cube_setup_exact(100);
+        cube_layout_cached = 1;
+    }
+    narrow_layout(n);
+}
+
+void cube_setup_end()
+{
+    free_layout();
+    free_if_set(layout_part_size);
+    layout_part_size = nullptr;
+    layout_part_count = 0;
+    cube.part_size = nullptr;
+    cube_layout_cached = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons and bases
+// ---------------------------------------------------------------------------
+
+int node_compare_id(const void *a, const void *b)
+{
+    const node_t *x = *static_cast<node_t *const *>(a);
+    const node_t *y = *static_cast<node_t *const *>(b);
+    return x->id < y->id ? -1 : x->id > y->id ? 1 : 0;
+}
+
+int node_compare_name(const void *a, const void *b)
+{
+    node_t *x = *static_cast<node_t *const *>(a);
+    node_t *y = *static_cast<node_t *const *>(b);
+    if (x->name == nullptr) node_assign_default_name(x);
+    if (y->name == nullptr) node_assign_default_name(y);
+    int c = strcmp(x->name, y->name); // strcmp compares as unsigned char
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int node_sorted_fanin_union(node_t **nodes, int count, node_t ***base, int (*compare)(const void *, const void *))
+{
+    int total = 0;
+    for (int i = 0; i < count; i++) total += nodes[i]->nin;
+    node_t **all = zalloc_n<node_t *>(total > 0 ? (size_t)total : 1);
+    int k = 0;
+    for (int i = count - 1; i >= 0; i--)
+        for (int j = nodes[i]->nin - 1; j >= 0; j--) all[k++] = nodes[i]->fanin[j];
+    if (k >= 2) sort_records(all, k, (int)sizeof(node_t *), compare);
+    int kept = 0;
+    for (int i = 0; i < k; i++)
+        if (kept == 0 || compare(&all[i], &all[kept - 1]) != 0) all[kept++] = all[i];
+    *base = all;
+    return kept;
+}
+
+int node_has_duplicate_fanins(node_t *node)
+{
+    node_t **base = nullptr;
+    int n = node_sorted_fanin_union(&node, 1, &base, node_compare_id);
+    free(base);
+    return n < node->nin;
+}
+
+cover_t *do_sf_permute(cover_t *cover, const int *map, int n, int repeated)
+{
+    if (repeated) cube_setup(n);
+    int size = 2 * n;
+    cover_t *result = sf_create(cover->count, size);
+    set_t cube_new_set = set_new(size);
+    int nvars = cover->sf_size / 2;
+    for (int c = 0; c < cover->count; c++) {
+        set_t old = sf_set(cover, c);
+        fill_full(cube_new_set, size);
+        for (int v = nvars - 1; v >= 0; v--) {
+            int h = map[v];
+            if (h == -1) continue;
+            int lit = node_get_literal(old, v);
+            if (lit == NODE_LIT_NEG)
+                set_remove_element(cube_new_set, 2 * h + 1);
+            else if (lit == NODE_LIT_POS)
+                set_remove_element(cube_new_set, 2 * h);
+            else if (lit == NODE_LIT_EMPTY)
+                node_fatal_error("node", __LINE__, "do_sf_permute: improper set encountered\n");
+        }
+        if (repeated) {
+            bool empty_var = false;
+            for (int v = 0; v < n && !empty_var; v++)
+                if (node_get_literal(cube_new_set, v) == NODE_LIT_EMPTY) empty_var = true;
+            if (empty_var) continue;
+        }
+        sf_add_set(result, cube_new_set);
+    }
+    set_free(cube_new_set);
+    return result;
+}
+
+static cover_t *constant_cover(bool one)
+{
+    cover_t *F = sf_create(1, 0);
+    if (one) {
+        set_t s = set_new(0);
+        sf_add_set(F, s);
+        set_free(s);
+    }
+    return F;
+}
+
+cover_t *node_cover_on_base(node_t *node, node_t **base, int n)
+{
+    if (!node->fanins_distinct) node->fanins_distinct = !node_has_duplicate_fanins(node);
+    if (n == 0) return constant_cover(node->F->count > 0);
+    if (n == node->nin) {
+        bool same = true;
+        for (int i = 0; i < n && same; i++) same = base[i] == node->fanin[i];
+        if (same) return sf_duplicate(node->F);
+    }
+    std::vector<int> map((size_t)node->nin + 1, -1);
+    for (int i = 0; i < node->nin; i++)
+        for (int j = 0; j < n; j++)
+            if (base[j] == node->fanin[i]) {
+                map[(size_t)i] = j;
+                break;
+            }
+    return do_sf_permute(node->F, map.data(), n, !node->fanins_distinct);
+}
+
+cover_t *node_cover_on_base_by_name(node_t *node, node_t **base, int n)
+{
+    if (!node->fanins_distinct) node->fanins_distinct = !node_has_duplicate_fanins(node);
+    if (n == node->nin) {
+        bool same = true;
+        for (int i = 0; i < n && same; i++) same = node_compare_name(&base[i], &node->fanin[i]) == 0;
+        if (same) return sf_duplicate(node->F);
+    }
+    std::vector<int> map((size_t)node->nin + 1, -1);
+    std::vector<bool> used((size_t)n + 1, false);
+    bool repeated = !node->fanins_distinct;
+    for (int i = 0; i < node->nin; i++)
+        for (int j = 0; j < n; j++)
+            if (node_compare_name(&base[j], &node->fanin[i]) == 0) {
+                map[(size_t)i] = j;
+                if (used[(size_t)j]) repeated = true; // two fanins of one name meet in one variable
+                used[(size_t)j] = true;
+                break;
+            }
+    return do_sf_permute(node->F, map.data(), n, repeated);
+}
+
+static void common_base(node_t *f, node_t *g, node_t ***base, int *n, cover_t **fc, cover_t **gc, bool by_name)
+{
+    node_t *pair[2] = {f, g};
+    *n = node_sorted_fanin_union(pair, 2, base, by_name ? node_compare_name : node_compare_id);
+    if (by_name) {
+        *fc = node_cover_on_base_by_name(f, *base, *n);
+        *gc = node_cover_on_base_by_name(g, *base, *n);
+    } else {
+        *fc = node_cover_on_base(f, *base, *n);
+        *gc = node_cover_on_base(g, *base, *n);
+    }
+}
+
+void node_common_base(node_t *f, node_t *g, node_t ***base, int *n, cover_t **fc, cover_t **gc)
+{
+    common_base(f, g, base, n, fc, gc, false);
+}
+
+void node_common_base_by_name(node_t *f, node_t *g, node_t ***base, int *n, cover_t **fc, cover_t **gc)
+{
+    common_base(f, g, base, n, fc, gc, true);
+}
+
+int node_fanins_subset(node_t *f, node_t *g)
+{
+    if (g->nin > f->nin) return 0;
+    node_t **fs = node_array_copy(f->fanin, f->nin);
+    node_t **gs = node_array_copy(g->fanin, g->nin);
+    if (f->nin >= 2) sort_records(fs, f->nin, (int)sizeof(node_t *), node_compare_id);
+    if (g->nin >= 2) sort_records(gs, g->nin, (int)sizeof(node_t *), node_compare_id);
+    int result = 1;
+    int i = f->nin - 1;
+    for (int j = g->nin - 1; j >= 0 && result; j--) {
+        while (i >= 0 && fs[i]->id > gs[j]->id) i--;
+        if (i < 0 || fs[i] != gs[j]) result = 0;
+    }
+    free(fs);
+    free(gs);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Building and changing functions
+// ---------------------------------------------------------------------------
+
+node_t *node_from_cover(cover_t *cover, node_t **fanins, int n)
+{
+    node_t *node = node_allocate();
+    node->fanin = fanins;
+    node->nin = n;
+    node->F = cover;
+    return node;
+}
+
+void node_install_function(node_t *node, node_t **fanins, int n, cover_t *cover)
+{
+    network_t *network = node->network;
+    if (node->type == PRIMARY_INPUT) {
+        if (network != nullptr)
+            network_change_node_type(network, node, INTERNAL);
+        else
+            node->type = UNASSIGNED;
+    }
+    if (network != nullptr && node->fanin_handles != nullptr) node_detach_fanins(node);
+    if (node->fanin != fanins) free_if_set(node->fanin);
+    if (node->F != nullptr && node->F != cover) sf_release(node->F);
+    node->nin = n;
+    node->fanin = fanins;
+    node->F = cover;
+    if (network != nullptr) node_attach_fanins(node);
+    node_invalidate(node);
+    node->fanin_changed = 1;
+}
+
+void node_replace(node_t *node, node_t *source)
+{
+    if (source->F == nullptr) node_fatal_error("node", __LINE__, "node_replace: node does not have a function");
+    if (source->network != nullptr)
+        node_assert_failed("node", __LINE__, "source->network == 0");
+    node_install_function(node, source->fanin, source->nin, source->F);
+    node->fanins_distinct = source->fanins_distinct;
+    node->scc_minimal = source->scc_minimal;
+    source->fanin = nullptr;
+    source->nin = 0;
+    source->F = nullptr;
+    node_release(source);
+}
+
+void node_remove_duplicate_fanins(node_t *node)
+{
+    node_t **base = nullptr;
+    int n = node_sorted_fanin_union(&node, 1, &base, node_compare_id);
+    if (n < node->nin) {
+        node->fanins_distinct = 0;
+        cover_t *F = node_cover_on_base(node, base, n);
+        node_install_function(node, base, n, F);
+    } else {
+        free(base);
+    }
+    node->fanins_distinct = 1;
+}
+
+void node_minimum_base(node_t *node)
+{
+    if (node->type == PRIMARY_INPUT || node->type == PRIMARY_OUTPUT) return;
+    if (node->F == nullptr)
+        node_fatal_error("node", __LINE__, "node_minimum_base: node does not have a function");
+    if (!node->fanins_distinct) node_remove_duplicate_fanins(node);
+    if (node->nin == 0) {
+        if (node->F->count > 1) node->F->count = 1;
+        return;
+    }
+    if (!node->scc_minimal) node->F = sf_drop_contained(node->F);
+    set_t both = sf_intersect_all(node->F);
+    std::vector<node_t *> keep;
+    for (int i = 0; i < node->nin; i++)
+        if (node_get_literal(both, i) != NODE_LIT_ABSENT) keep.push_back(node->fanin[i]);
+    set_free(both);
+    if ((int)keep.size() < node->nin) {
+        int n = (int)keep.size();
+        node_t **base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+        for (int i = 0; i < n; i++) base[i] = keep[(size_t)i];
+        cover_t *F = node_cover_on_base(node, base, n);
+        node_install_function(node, base, n, F);
+    }
+    node->fanins_distinct = 1;
+    node->scc_minimal = 1;
+}

@@ -1,0 +1,605 @@
+// Nodes: identity, daemons, names, fanins and fanouts, classification,
+// recognisers, minimum base, division, cofactors and printing.
+#include "net_test_util.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace nt;
+
+namespace {
+
+std::string printed(void (*fn)(FILE *, node_t *), node_t *node)
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *fp = open_memstream(&buf, &len);
+    fn(fp, node);
+    fclose(fp);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+std::string printed_phase(node_t *node, int phase)
+{
+    char *buf = nullptr;
+    size_t len = 0;
+    FILE *fp = open_memstream(&buf, &len);
+    node_print(fp, node, phase);
+    fclose(fp);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+struct Fixture : ::testing::Test {
+    network_t *net = nullptr;
+    node_t *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    void SetUp() override
+    {
+        name_mode = LONG_NAME_MODE;
+        net = network_alloc();
+        a = add_pi(net, "a");
+        b = add_pi(net, "b");
+        c = add_pi(net, "c");
+        d = add_pi(net, "d");
+    }
+    void TearDown() override { network_free(net); }
+};
+
+int daemon_calls[4];
+std::vector<std::string> daemon_log;
+void alloc_daemon(node_t *, node_t *) { daemon_calls[0]++; }
+void free_daemon(node_t *, node_t *) { daemon_calls[1]++; }
+void invalid_daemon_a(node_t *, node_t *) { daemon_log.push_back("a"); }
+void invalid_daemon_b(node_t *, node_t *) { daemon_log.push_back("b"); }
+void dup_daemon(node_t *old, node_t *copy)
+{
+    daemon_calls[3]++;
+    copy->bdd = old->bdd;
+}
+
+} // namespace
+
+TEST(Node, IdsAreConsecutiveAndCopiesGetNewOnes)
+{
+    node_t *x = node_allocate(), *y = node_allocate();
+    EXPECT_EQ(y->id, x->id + 1);
+    EXPECT_EQ(x->type, UNASSIGNED);
+    node_t *z = node_duplicate(y);
+    EXPECT_EQ(z->id, y->id + 1);
+    node_release(x);
+    node_release(y);
+    node_release(z);
+    node_release(nullptr);
+    EXPECT_EQ(node_duplicate(nullptr), nullptr);
+}
+
+TEST(Node, DaemonsRunOnEveryEventNewestFirst)
+{
+    for (int &n : daemon_calls) n = 0;
+    daemon_log.clear();
+    node_register_daemon(DAEMON_ALLOC, alloc_daemon);
+    node_register_daemon(DAEMON_FREE, free_daemon);
+    node_register_daemon(DAEMON_INVALID, invalid_daemon_a);
+    node_register_daemon(DAEMON_INVALID, invalid_daemon_b);
+    node_register_daemon(DAEMON_DUP, dup_daemon);
+    node_t *x = node_constant(1);
+    x->bdd = reinterpret_cast<void *>(0x10);
+    node_t *y = node_duplicate(x);
+    EXPECT_EQ(y->bdd, x->bdd);
+    node_invalidate(x);
+    node_release(x);
+    node_release(y);
+    EXPECT_EQ(daemon_calls[0], 2);
+    EXPECT_EQ(daemon_calls[1], 2);
+    EXPECT_EQ(daemon_calls[3], 1);
+    EXPECT_EQ(daemon_log, (std::vector<std::string>{"b", "a"}));
+    node_free_daemons();
+    node_t *z = node_allocate();
+    node_release(z);
+    EXPECT_EQ(daemon_calls[0], 2);
+}
+
+TEST(NodeDeath, BadDaemonTypeAndBadIndexesStop)
+{
+    EXPECT_DEATH(node_register_daemon(4, alloc_daemon), "Fatal error: file NODEUTIL, line [0-9]+\nnode_register_daemon: bad daemon type");
+    EXPECT_DEATH(
+        {
+            node_t *x = node_constant(0);
+            node_get_fanin(x, 0);
+        },
+        "node_get_fanin: bad fanin index");
+    EXPECT_DEATH(
+        {
+            network_t *n = network_alloc();
+            node_t *p = add_pi(n, "p");
+            add(n, "q", {p}, {"1"});
+            node_get_fanout(p, node_num_fanout(p));
+        },
+        "node_get_fanout: bad fanout index");
+    EXPECT_DEATH(
+        {
+            node_t *x = node_constant(0);
+            node_num_fanout(x);
+        },
+        "node_num_fanout: node is not in a network, fanout undefined");
+}
+
+TEST(NodeNames, GeneratedAndShortNames)
+{
+    node_reset_counters();
+    struct {
+        int index;
+        const char *name;
+    } shorts[] = {{1, "a"}, {26, "z"}, {27, "a0"}, {52, "z0"}, {53, "a1"}, {79, "a2"}};
+    std::vector<std::string> got;
+    node_t *x = node_allocate();
+    for (int i = 1; i <= 79; i++) {
+        node_assign_short_name(x);
+        got.push_back(x->short_name);
+    }
+    for (auto &s : shorts) EXPECT_EQ(got[(size_t)s.index - 1], s.name) << s.index;
+    node_assign_default_name(x);
+    EXPECT_STREQ(x->name, "[0]");
+    node_assign_default_name(x);
+    EXPECT_STREQ(x->name, "[1]");
+    node_release(x);
+
+    struct {
+        const char *text;
+        int ok, n;
+    } parse[] = {{"[0]", 1, 0}, {"[12]", 1, 12}, {"[12", 0, 0}, {"12]", 0, 0}, {"[]", 0, 0}, {"[1x]", 0, 0}, {"a", 0, 0}};
+    for (auto &p : parse) {
+        int n = -99;
+        EXPECT_EQ(node_parse_default_name(p.text, &n), p.ok) << p.text;
+        if (p.ok) {
+            EXPECT_EQ(n, p.n) << p.text;
+        }
+    }
+}
+
+TEST_F(Fixture, DisplayNamesDecorateOutputs)
+{
+    node_t *fresh = node_allocate();
+    EXPECT_EQ(fresh->name, nullptr);
+    std::string shown = node_display_name(fresh);
+    ASSERT_NE(fresh->name, nullptr);
+    EXPECT_EQ(shown, fresh->name);
+    node_release(fresh);
+
+    node_t *n = add(net, "n", {a, b}, {"11"});
+    node_t *x = network_add_primary_output(net, n);
+    network_change_name(net, x, dup_string("x"));
+    node_t *y = network_add_primary_output(net, n);
+    network_change_name(net, y, dup_string("y"));
+    EXPECT_STREQ(node_display_name(n), "{x,y}");
+    EXPECT_STREQ(node_display_name(x), "{x}");
+    EXPECT_STREQ(node_display_name(a), "a");
+    node_t *m = add(net, "m", {a}, {"0"});
+    EXPECT_STREQ(node_display_name(m), "m");
+    name_mode = SHORT_NAME_MODE;
+    EXPECT_STREQ(node_display_name(a), a->short_name);
+    name_mode = LONG_NAME_MODE;
+    EXPECT_TRUE(consistent(net));
+}
+
+TEST_F(Fixture, FanoutsKeepAttachOrderAndSwapAppends)
+{
+    node_t *p = add(net, "p", {a, b}, {"11"});
+    node_t *q = add(net, "q", {b, a}, {"10"});
+    ASSERT_EQ(node_num_fanout(a), 2);
+    EXPECT_EQ(node_get_fanout(a, 0), p);
+    EXPECT_EQ(node_get_fanout(a, 1), q);
+    EXPECT_EQ(node_swap_fanin(p, c, d), 0);
+    EXPECT_EQ(fanin_names(p), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(node_swap_fanin(p, a, c), 1);
+    EXPECT_EQ(node_num_fanout(a), 1);
+    EXPECT_EQ(node_get_fanout(a, 0), q);
+    EXPECT_EQ(node_swap_fanin(q, b, c), 1);
+    EXPECT_EQ(node_get_fanout(c, 0), p);
+    EXPECT_EQ(node_get_fanout(c, 1), q);
+    std::vector<std::pair<node_t *, int>> seen;
+    node_fanout_gen_t *gen;
+    node_t *fo;
+    int pin;
+    foreach_fanout_pin(c, gen, fo, pin) seen.push_back({fo, pin});
+    EXPECT_EQ(seen, (std::vector<std::pair<node_t *, int>>{{p, 0}, {q, 0}}));
+    EXPECT_TRUE(consistent(net));
+}
+
+TEST_F(Fixture, ReplacingFunctionInsideFaninLoopStops)
+{
+    node_t *p = add(net, "p", {a, b}, {"11"});
+    EXPECT_DEATH(
+        {
+            int i;
+            node_t *f;
+            foreach_fanin(p, i, f)
+            {
+                (void)f;
+                node_t *r = node_literal(c, 1);
+                node_replace(p, r);
+            }
+        },
+        "foreach_fanin: node changed during generation");
+    int i, count = 0;
+    node_t *f;
+    foreach_fanin(p, i, f) count += f == a || f == b;
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(Fixture, ClassificationTable)
+{
+    struct {
+        std::vector<node_t *> fanins;
+        std::vector<std::string> cubes;
+        int cls;
+    } cases[] = {
+        {{}, {}, NODE_0},
+        {{}, {""}, NODE_1},
+        {{a}, {"1"}, NODE_BUF},
+        {{a}, {"0"}, NODE_INV},
+        {{a, b, c}, {"101"}, NODE_AND},
+        {{a, b}, {"1-", "-0"}, NODE_OR},
+        {{a}, {"1", "0"}, NODE_OR},
+        {{a, b, c}, {"11-", "--1"}, NODE_COMPLEX},
+    };
+    for (auto &t : cases) {
+        node_t *x = make(t.fanins, t.cubes);
+        EXPECT_EQ(node_function(x), t.cls) << t.cubes.size();
+        node_release(x);
+    }
+    EXPECT_EQ(node_function(a), NODE_PI);
+    node_t *u = node_allocate();
+    u->type = INTERNAL;
+    EXPECT_EQ(node_function(u), NODE_UNDEFINED);
+    node_release(u);
+    EXPECT_DEATH(
+        {
+            node_t *x = make({a}, {"-"});
+            node_function(x);
+        },
+        "node_function: function is not minimum-base");
+}
+
+TEST_F(Fixture, XorAndMuxRecognisers)
+{
+    struct {
+        std::vector<std::string> cubes;
+        int xor2, xnor2;
+    } two[] = {{{"10", "01"}, 1, 0}, {{"01", "10"}, 1, 0}, {{"00", "11"}, 0, 1}, {{"11", "00"}, 0, 1}, {{"10", "11"}, 0, 0}};
+    for (auto &t : two) {
+        node_t *x = add(net, nullptr, {a, b}, t.cubes);
+        EXPECT_EQ(node_is_xor2(x), t.xor2);
+        EXPECT_EQ(node_is_xnor2(x), t.xnor2);
+    }
+    // fanins (s, x, y), cubes s y then s' x.
+    node_t *m = add(net, "m", {a, b, c}, {"1-1", "01-"});
+    EXPECT_TRUE(node_is_mux2(m));
+    EXPECT_EQ(node_mux_select(m), a);
+    EXPECT_EQ(node_mux_data0(m), b);
+    EXPECT_EQ(node_mux_data1(m), c);
+    // select in the middle: fanins (x, s, y).
+    node_t *m2 = add(net, "m2", {b, a, c}, {"10-", "-11"});
+    EXPECT_TRUE(node_is_mux2(m2));
+    EXPECT_EQ(node_mux_select(m2), a);
+    EXPECT_EQ(node_mux_data0(m2), b);
+    EXPECT_EQ(node_mux_data1(m2), c);
+    node_t *m3 = add(net, "m3", {a, b, c}, {"1-1", "00-"});
+    EXPECT_FALSE(node_is_mux2(m3));
+    EXPECT_TRUE(node_is_mux2_any_phase(m3));
+    EXPECT_EQ(node_mux_select(m3), nullptr);
+    node_t *m4 = make({a, b, c}, {"1-1", "01-"});
+    EXPECT_FALSE(node_is_mux2(m4)); // not internal
+    node_release(m4);
+}
+
+TEST_F(Fixture, MinimumBaseCases)
+{
+    struct {
+        std::vector<node_t *> fanins;
+        std::vector<std::string> cubes;
+        std::vector<std::string> fanins_after, cubes_after;
+    } cases[] = {
+        {{a, b}, {"11", "10"}, {"a", "b"}, {"11", "10"}},
+        {{a, b}, {"1-", "11"}, {"a"}, {"1"}},
+        {{a, a}, {"10"}, {}, {}},
+        {{a, a}, {"11"}, {"a"}, {"1"}},
+        {{a, b, c}, {}, {}, {}},
+        {{a, b}, {"--"}, {}, {""}},
+        {{b, a, b}, {"-11"}, {"a", "b"}, {"11"}},
+    };
+    for (auto &t : cases) {
+        node_t *x = make(t.fanins, t.cubes);
+        x->type = INTERNAL;
+        node_minimum_base(x);
+        EXPECT_EQ(fanin_names(x), t.fanins_after);
+        EXPECT_EQ(cubes_of(x), t.cubes_after);
+        error_buffer_reset();
+        EXPECT_TRUE(node_check(x)) << error_buffer_text();
+        node_release(x);
+    }
+    EXPECT_DEATH(
+        {
+            node_t *x = node_allocate();
+            x->type = INTERNAL;
+            node_minimum_base(x);
+        },
+        "node_minimum_base: node does not have a function");
+}
+
+TEST_F(Fixture, CoverOnBaseAndSubset)
+{
+    node_t *x = make({a, b}, {"10"});
+    cover_t *same = node_cover_on_base(x, x->fanin, 2);
+    EXPECT_EQ(same->count, 1);
+    EXPECT_EQ(same->data[1], x->F->data[1]);
+    sf_release(same);
+    node_t *base[3] = {c, b, a};
+    cover_t *moved = node_cover_on_base(x, base, 3);
+    node_t *y = node_from_cover(moved, node_array_copy(base, 3), 3);
+    EXPECT_EQ(cubes_of(y), (std::vector<std::string>{"-01"}));
+    node_t *f = make({a, b, c}, {"111"});
+    node_t *g = make({a, c}, {"11"});
+    node_t *h = make({a, d}, {"11"});
+    EXPECT_EQ(node_fanins_subset(f, g), 1);
+    EXPECT_EQ(node_fanins_subset(f, h), 0);
+    EXPECT_EQ(node_fanins_subset(g, f), 0);
+    for (node_t *n : {x, y, f, g, h}) node_release(n);
+    EXPECT_DEATH(
+        {
+            node_t *t = make({a}, {"1"});
+            node_t *s = node_allocate();
+            node_replace(t, s);
+        },
+        "node_replace: node does not have a function");
+}
+
+TEST(CubeLayout, SetupNarrowsAndRebuilds)
+{
+    cube_setup(5);
+    EXPECT_EQ(cube.num_vars, 5);
+    EXPECT_EQ(cube.size, 10);
+    EXPECT_EQ(cube_layout_cached, 1);
+    cube_setup(150);
+    EXPECT_EQ(cube.num_binary_vars, 150);
+    EXPECT_EQ(cube.size, 300);
+    EXPECT_EQ(cube_layout_cached, 0);
+    cube_setup(5);
+    EXPECT_EQ(cube.num_vars, 5);
+    EXPECT_EQ(cube_layout_cached, 1);
+    cube_setup(0);
+    EXPECT_EQ(cube.size, 0);
+    EXPECT_EQ(cube.last_binary_word, -1);
+    cube_setup(17);
+    EXPECT_EQ(cube.last_binary_word, 2);
+    EXPECT_EQ(cube.last_binary_word_mask, 0x1u);
+    cube_setup_end();
+    EXPECT_EQ(cube.full_set, nullptr);
+    cube_setup(20);
+    EXPECT_EQ(cube.num_vars, 20);
+}
+
+TEST_F(Fixture, BooleanOperationCases)
+{
+    node_t *ab = make({a, b}, {"11"});
+    node_t *one = node_constant(1), *zero = node_constant(0);
+    ab->name = dup_string("ab");
+    node_t *t = node_and(ab, one);
+    EXPECT_EQ(t->name, nullptr);
+    EXPECT_EQ(cubes_of(t), cubes_of(ab));
+    node_t *z = node_and(ab, zero);
+    EXPECT_EQ(node_function(z), NODE_0);
+    node_t *la = node_literal(a, 1), *na = node_literal(a, 0);
+    node_t *taut = node_or(la, na);
+    EXPECT_EQ(node_function(taut), NODE_OR);
+    EXPECT_EQ(cubes_of(taut).size(), 2u);
+    node_t *nab = node_not(ab);
+    EXPECT_EQ(cubes_of(nab), (std::vector<std::string>{"0-", "-0"}));
+    node_t *nz = node_not(zero);
+    EXPECT_EQ(node_function(nz), NODE_1);
+    node_t *lc = make({a, b}, {"11", "00"});
+    int *counts = node_literal_count(lc);
+    EXPECT_EQ(counts[0], 1);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_EQ(counts[3], 1);
+    free(counts);
+    node_t *lc2 = make({a, b}, {"11", "0-"});
+    counts = node_literal_count(lc2);
+    EXPECT_EQ(counts[2], 1);
+    EXPECT_EQ(counts[3], 0);
+    free(counts);
+    EXPECT_EQ(node_num_literal(lc2), 3);
+    EXPECT_EQ(node_num_cube(lc2), 2);
+    node_t *lcd = node_largest_cube_divisor(make({a, b, c}, {"11-", "1-1"}));
+    EXPECT_EQ(fanin_names(lcd), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(cubes_of(lcd), (std::vector<std::string>{"1"}));
+    for (node_t *n : {ab, one, zero, t, z, la, na, taut, nab, nz, lc, lc2, lcd}) node_release(n);
+    EXPECT_DEATH(node_constant(2), "node_constant: phase must be 0 or 1");
+    EXPECT_DEATH(node_and(a, b), "node_and: node does not have a function");
+}
+
+TEST_F(Fixture, PrintOrderAndTexts)
+{
+    // cube_compare_bitrev: a b, a b', a' b, b (fanins a, b).
+    node_t *x = make({a, b}, {"-1", "01", "11", "10"});
+    std::vector<set_t> cubes;
+    for (int k = 0; k < 4; k++) cubes.push_back(sf_set(x->F, k));
+    sort_records(cubes.data(), 4, sizeof(set_t), cube_compare_bitrev);
+    std::vector<std::string> order;
+    for (set_t s : cubes) order.push_back(std::string() + "x01-"[node_get_literal(s, 0)] + "x01-"[node_get_literal(s, 1)]);
+    EXPECT_EQ(order, (std::vector<std::string>{"11", "10", "01", "-1"}));
+    EXPECT_EQ(bit_reverse_word(1u), 0x80000000u);
+    EXPECT_EQ(bit_reverse_word(0x0000000fu), 0xf0000000u);
+    node_release(x);
+
+    node_t *n = add(net, "n", {c, a, b}, {"1--", "-10"});
+    EXPECT_EQ(printed(node_print_sop, n), "a b' + c");
+    EXPECT_EQ(printed_phase(n, 0), "(c + a b')'");
+    node_t *buf = add(net, "buf", {d}, {"1"});
+    EXPECT_EQ(printed_phase(buf, 1), "d");
+    EXPECT_EQ(printed_phase(buf, 0), "d'");
+    node_t *one = add(net, "one", {}, {""});
+    EXPECT_EQ(printed_phase(one, 1), "-1-");
+    EXPECT_EQ(printed_phase(one, 0), "-0-");
+    EXPECT_EQ(printed(node_print_equation, n), "     n = a b' + c\n");
+    EXPECT_EQ(printed(node_print_equation, a), "");
+    node_t *po = network_add_primary_output(net, a);
+    EXPECT_EQ(printed(node_print_equation, po), std::string("     {") + po->name + "} = " + a->name + "\n");
+    EXPECT_TRUE(consistent(net));
+}
+
+TEST_F(Fixture, DivisionCases)
+{
+    // f = a b + a c + d
+    node_t *f = make({a, b, c, d}, {"11--", "1-1-", "---1"});
+    struct {
+        std::vector<node_t *> fanins;
+        std::vector<std::string> cubes;
+        std::string q, r;
+    } cases[] = {
+        {{b, c}, {"1-", "-1"}, "a", "d"},
+        {{a}, {"1"}, "b + c", "d"},
+        {{a, b}, {"11"}, "-1-", "d + a c"}, // outside a network: cover order
+    };
+    for (auto &t : cases) {
+        node_t *g = make(t.fanins, t.cubes);
+        node_t *r = nullptr;
+        node_t *q = node_div(f, g, &r);
+        EXPECT_EQ(printed(node_print_sop, q), t.q);
+        EXPECT_EQ(printed(node_print_sop, r), t.r);
+        node_release(q);
+        node_release(r);
+        node_release(g);
+    }
+    node_t *f2 = make({a, b, c}, {"11-", "--1"});
+    node_t *g2 = make({a, b}, {"0-", "-1"});
+    node_t *r = nullptr;
+    node_t *q = node_div(f2, g2, &r);
+    EXPECT_EQ(node_function(q), NODE_0);
+    EXPECT_EQ(cubes_of(r), cubes_of(f2));
+    node_release(q);
+    node_release(r);
+    node_t *big = make({a, b, c}, {"1--", "-1-", "--1"});
+    q = node_div(g2, big, nullptr);
+    EXPECT_EQ(node_function(q), NODE_0);
+    node_release(q);
+    for (node_t *n : {f, f2, g2, big}) node_release(n);
+}
+
+TEST_F(Fixture, SubstituteCollapseCofactorPhase)
+{
+    node_t *g = add(net, "g", {b, c}, {"1-", "-1"});
+    node_t *f = add(net, "f", {a, b, c, d}, {"11--", "1-1-", "---1"});
+    EXPECT_EQ(node_substitute(f, g, 0), 1);
+    EXPECT_EQ(printed(node_print_sop, f), "a g + d");
+    node_t *h = add(net, "h", {a, d}, {"11"});
+    node_t *k = add(net, "k", {a, c}, {"11"});
+    EXPECT_EQ(node_substitute(k, h, 0), 0);
+    EXPECT_TRUE(consistent(net));
+
+    node_t *g2 = add(net, "g2", {a, b}, {"11"});
+    node_t *x = add(net, "x", {g2, c, d}, {"11-", "--1"});
+    EXPECT_EQ(node_absorb_fanin(x, g2), 1);
+    EXPECT_EQ(printed(node_print_sop, x), "a b c + d");
+    EXPECT_EQ(node_absorb_fanin(x, a), 0);
+    node_t *zero = add(net, "zero", {}, {});
+    node_t *y = add(net, "y", {zero, c, d}, {"11-", "--1"});
+    EXPECT_EQ(node_absorb_fanin(y, zero), 1);
+    EXPECT_EQ(printed(node_print_sop, y), "d");
+    EXPECT_TRUE(consistent(net));
+
+    node_t *cf = make({a, b, c}, {"11-", "0-1"});
+    node_t *la = node_literal(a, 1);
+    node_t *co = node_cofactor(cf, la);
+    EXPECT_EQ(printed(node_print_sop, co), "b");
+    EXPECT_EQ(node_input_phase(cf, a), BINATE);
+    EXPECT_EQ(node_input_phase(cf, b), POS_UNATE);
+    EXPECT_EQ(node_input_phase(cf, d), PHASE_UNKNOWN);
+    node_t *ab = make({a, b}, {"11"});
+    node_t *co2 = node_cofactor(cf, ab);
+    EXPECT_EQ(node_function(co2), NODE_1);
+    for (node_t *n : {cf, la, co, ab, co2}) node_release(n);
+    EXPECT_DEATH(node_cofactor(make({a}, {"1"}), node_constant(0)), "node_cofactor: not defined for the 0 function");
+    EXPECT_DEATH(node_cofactor(make({a}, {"1"}), make({a, b}, {"1-", "-1"})),
+                 "node_cofactor: defined for a single cube only");
+}
+
+TEST_F(Fixture, InvertKeepsOutputs)
+{
+    node_t *n = add(net, "n", {a, b}, {"11"});
+    node_t *m = add(net, "m", {n, c}, {"1-", "-1"});
+    node_t *po_n = network_add_primary_output(net, n);
+    network_add_primary_output(net, m);
+    (void)po_n;
+    auto before = output_tables(net);
+    EXPECT_EQ(node_invert(n), 1);
+    EXPECT_TRUE(consistent(net));
+    EXPECT_EQ(output_tables(net), before);
+    EXPECT_EQ(cubes_of(m), (std::vector<std::string>{"0-", "-1"}));
+    node_t *inv = po_n->fanin[0];
+    EXPECT_NE(inv, n);
+    EXPECT_EQ(node_function(inv), NODE_INV);
+    EXPECT_EQ(node_invert(a), 0);
+}
+
+TEST_F(Fixture, NodeCheckReportsItsLines)
+{
+    struct {
+        std::vector<node_t *> fanins;
+        std::vector<std::string> cubes;
+        const char *reason;
+    } cases[] = {
+        {{a, b}, {"1-"}, "node is not minimum base"},
+        {{a, b}, {"1-", "11"}, "node is not SCC-minimal"},
+        {{a, b}, {"1x", "01"}, "node cube has a bad literal"},
+    };
+    for (auto &t : cases) {
+        node_t *x = add(net, nullptr, t.fanins, t.cubes);
+        error_buffer_reset();
+        EXPECT_EQ(node_check(x), 0);
+        std::string expect = std::string("node_check: inconsistency detected at ") + x->name + " -- " + t.reason + "\n";
+        EXPECT_EQ(error_buffer_text(), expect);
+        network_delete_node(net, x);
+    }
+    node_t *x = add(net, "x", {a, b}, {"11"});
+    x->R = cover_of(2, {"0-", "-0", "11"});
+    error_buffer_reset();
+    EXPECT_EQ(node_check(x), 0);
+    EXPECT_STREQ(error_buffer_text(), "node_check: inconsistency detected at x -- node onset and offset are not disjoint\n");
+    sf_release(x->R);
+    x->R = cover_of(2, {"0-"});
+    error_buffer_reset();
+    EXPECT_EQ(node_check(x), 0);
+    EXPECT_STREQ(error_buffer_text(), "node_check: inconsistency detected at x -- missing minterms from onset union offset\n");
+    sf_release(x->R);
+    x->R = nullptr;
+    node_complement(x);
+    EXPECT_TRUE(node_check(x));
+    node_t *u = add(net, "u", {a}, {"1"});
+    sf_release(u->F);
+    u->F = nullptr;
+    error_buffer_reset();
+    EXPECT_EQ(node_check(u), 0);
+    EXPECT_STREQ(error_buffer_text(), "node_check: inconsistency detected at u -- internal node does not have a logic function\n");
+    u->F = cover_of(1, {"1"});
+}
+
+TEST(NodeIndexMap, DenseIndexesInInsertionOrder)
+{
+    node_index_map_t *map = node_index_map_alloc();
+    node_t *x = node_constant(0), *y = node_constant(1);
+    EXPECT_EQ(node_index_map_insert(map, y), 0);
+    EXPECT_EQ(node_index_map_insert(map, x), 1);
+    EXPECT_EQ(node_index_map_insert(map, y), 0);
+    EXPECT_EQ(node_index_map_find(map, x), 1);
+    EXPECT_EQ(node_index_map_get(map, 0), y);
+    node_t *z = node_constant(0);
+    EXPECT_EQ(node_index_map_find(map, z), -1);
+    EXPECT_DEATH(node_index_map_get(map, 2), "array: array access out of bounds");
+    node_index_map_free(map);
+    for (node_t *n : {x, y, z}) node_release(n);
+}

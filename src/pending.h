@@ -22,24 +22,18 @@ struct hash_table_t;
 
 // --- VHDL front end: tree nodes, lexer, parser, symbols, types
 void init_pseudo_types();
-// The analysis set-up steps of the driver that need the symbol records:
-// an empty scope stack with a new scope holding library std (made the current
-// library, dependency list cleared), returned;
-vhdl_symbol_t *analysis_declare_library_std();
-// package standard of std (message 82 when absent) as the bottom scope, and
-// the standard types bound;
+// Package standard of library std (message 82 when absent) made the bottom
+// scope, and the standard types bound.
 void analysis_bind_package_standard(vhdl_symbol_t *std_library);
-// library work (kind 2089, new symbol table, dependency list {"std"}) made the
-// current library, and the elaborator's object table created; returned.
-vhdl_symbol_t *analysis_declare_library_work();
+// The elaborator's object table, created by the analysis set-up.
+extern vhdl_scope_t *elaboration_object_table;
 // 1 when the entity of the selected architecture declares a port of mode out,
 // inout or buffer.
 int architecture_has_output_port(vhdl_symbol_t *architecture);
 // The entity of an architecture symbol.
 vhdl_symbol_t *architecture_entity(vhdl_symbol_t *architecture);
-// Releases the analysed design units, the encoding table and every registered
-// symbol table.
-void front_end_release();
+// Frees the encoding table with every enum_encoding_t chain in it.
+void enum_encoding_table_free(hash_table_t *table);
 
 // --- VHDL elaboration services the front end's trees and symbols call
 void version_table_free(void *table);

@@ -10,7 +10,6 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
-#include "optim/COMMAND/command.h"
 #include "pending.h"
 #include "vhdl/vhdl.h"
 #include "platform/platform.h"
@@ -150,14 +149,47 @@ void check_input_output_files(char **argv, compile_options_t *o)
     }
 }
 
+namespace {
+
+// The library-names region with library std in it, the current library
+// while std.vhd is loaded.
+vhdl_symbol_t *declare_library_std()
+{
+    scope_depth = 0;
+    scope_push();
+    vhdl_symbol_t *std_library = current_scope_symbol("std");
+    current_library = std_library;
+    name_list_free(static_cast<name_list_cell_t *>(sym_w(std_library, 2).p));
+    sym_w(std_library, 2).p = nullptr;
+    return std_library;
+}
+
+// Library work: a new symbol table, no source file, depending on std; the
+// elaborator's object table beside it.
+vhdl_symbol_t *declare_library_work()
+{
+    vhdl_symbol_t *work = symbol_lookup(scope_stack[1], "work", 1);
+    work->kind = KIND_LIBRARY;
+    sym_w(work, 1).sc = symbol_table_create();
+    name_list_cell_t *depends = static_cast<name_list_cell_t *>(zalloc(sizeof(name_list_cell_t)));
+    depends->name = dup_string("std");
+    sym_w(work, 2).p = depends;
+    sym_w(work, 3).t = nullptr;
+    current_library = work;
+    elaboration_object_table = symbol_table_create();
+    return work;
+}
+
+} // namespace
+
 void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
 {
     report_text(analyze_label);
-    vhdl_symbol_t *std_library = analysis_declare_library_std();
+    vhdl_symbol_t *std_library = declare_library_std();
     std::string std_path = std::string(library_dir) + "/std.vhd";
     load_library_sources(std_path.c_str(), std_library, nullptr, 0);
     analysis_bind_package_standard(std_library);
-    vhdl_symbol_t *work = analysis_declare_library_work();
+    vhdl_symbol_t *work = declare_library_work();
     load_library_sources("work", work, nullptr, 2);
     for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
         lex_push_file(argv[i]);
@@ -180,13 +212,25 @@ void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
 
 void free_front_end()
 {
-    if (!front_end_started)
+    if (!front_end_started || symbol_table_registry() == nullptr)
         return;
+    if (design_unit_list != nullptr) {
+        list_destroy(design_unit_list, [](void *node) { node_dispose(static_cast<vhdl_node_t *>(node)); });
+        design_unit_list = nullptr;
+    }
     if (source_file_list != nullptr) {
         list_destroy(source_file_list, [](void *name) { std::free(name); });
         source_file_list = nullptr;
     }
-    front_end_release();
+    if (encoding_table != nullptr) {
+        if (encoding_table->num_entries > 0)
+            enum_encoding_table_free(encoding_table);
+        else
+            hash_table_free(encoding_table);
+        encoding_table = nullptr;
+    }
+    symbol_table_registry_discard_all();
+    current_library = nullptr;
     front_end_started = false;
 }
 
@@ -257,11 +301,11 @@ int run_compile(int argc, char **argv)
     node_counters_reset();
     lex_init();
     front_end_started = true;
-    init_pseudo_types();
     set_token_trace(0);
 
     // 7. Files and analysis.
     check_input_output_files(words, o);
+    init_pseudo_types();
     analyze_sources(words, library_directory, o);
     stop_if_errors();
 

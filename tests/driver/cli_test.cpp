@@ -263,6 +263,15 @@ TEST(Files, OutputEqualToAnInputIsMessage85)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(dir.file("a.vhd")), text);
+    // The files themselves are compared: another name of the same file is
+    // refused, a different file whose name differs only in case is not.
+    ASSERT_EQ(link(dir.file("a.vhd").c_str(), dir.file("other.vhd").c_str()), 0);
+    r = run_tvvhdl({"-f", "xnf", "-o", "other.vhd", "a.vhd"}, dir.path);
+    EXPECT_NE(r.out.find("# 085:"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir.file("a.vhd")), text);
+    r = run_tvvhdl({"-f", "xnf", "-o", "A.vhd", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.out.find("# 085:"), std::string::npos) << r.out;
+    EXPECT_FALSE(file_exists(dir.file("A.vhd")));
 }
 
 TEST(Files, ExistingOutputIsNotTruncatedByTheCheck)
@@ -271,9 +280,16 @@ TEST(Files, ExistingOutputIsNotTruncatedByTheCheck)
     write_file(dir.file("a.vhd"), "entity a is end;\n");
     write_file(dir.file("keep.xnf"), "previous netlist\n");
     run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "-o", "keep.xnf", "a.vhd"}, dir.path);
-    if (reached_unbuilt(r))
-        GTEST_SKIP() << "needs the lexer and parser: " << r.out;
-    EXPECT_EQ(read_file(dir.file("keep.xnf")), "previous netlist\n");
+    EXPECT_EQ(read_file(dir.file("keep.xnf")), "previous netlist\n") << r.out;
+    // A new output name is tried and removed again.
+    r = run_tvvhdl({"-f", "xnf", "-a", "-o", "new.xnf", "a.vhd"}, dir.path);
+    EXPECT_FALSE(file_exists(dir.file("new.xnf"))) << r.out;
+    // An output that cannot be written is refused before analysis.
+    r = run_tvvhdl({"-f", "xnf", "-o", "/nonexistent/dir/x.xnf", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("ERROR unable to open output file '/nonexistent/dir/x.xnf'.\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("analyze...."), std::string::npos) << r.out;
 }
 
 TEST(Files, AnalyzeOnly)

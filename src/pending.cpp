@@ -21,10 +21,8 @@ void pending_not_built(const char *name)
 void version_table_free(void *) { pending_not_built("version_table_free"); }
 vhdl_node_t *eval_static(vhdl_node_t *) { pending_not_built("eval_static"); }
 void init_pseudo_types() { pending_not_built("init_pseudo_types"); }
-void analysis_bind_package_standard(vhdl_symbol_t *) { pending_not_built("analysis_bind_package_standard"); }
+void bind_standard_types() { pending_not_built("bind_standard_types"); }
 vhdl_scope_t *elaboration_object_table = nullptr;
-int architecture_has_output_port(vhdl_symbol_t *) { pending_not_built("architecture_has_output_port"); }
-vhdl_symbol_t *architecture_entity(vhdl_symbol_t *) { pending_not_built("architecture_entity"); }
 void enum_encoding_table_free(hash_table_t *) { pending_not_built("enum_encoding_table_free"); }
 
 void load_library_sources(const char *, vhdl_symbol_t *, const vhdl_node_t *, int)

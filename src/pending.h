@@ -22,16 +22,9 @@ struct hash_table_t;
 
 // --- VHDL front end: tree nodes, lexer, parser, symbols, types
 void init_pseudo_types();
-// Package standard of library std (message 82 when absent) made the bottom
-// scope, and the standard types bound.
-void analysis_bind_package_standard(vhdl_symbol_t *std_library);
+void bind_standard_types();
 // The elaborator's object table, created by the analysis set-up.
 extern vhdl_scope_t *elaboration_object_table;
-// 1 when the entity of the selected architecture declares a port of mode out,
-// inout or buffer.
-int architecture_has_output_port(vhdl_symbol_t *architecture);
-// The entity of an architecture symbol.
-vhdl_symbol_t *architecture_entity(vhdl_symbol_t *architecture);
 // Frees the encoding table with every enum_encoding_t chain in it.
 void enum_encoding_table_free(hash_table_t *table);
 
@@ -42,6 +35,7 @@ vhdl_node_t *eval_static(vhdl_node_t *tree);
 // --- Library loading, top-unit selection and port properties
 struct top_unit_t {
     char *name;                   // owned
+    vhdl_symbol_t *entity;        // the entity of the top unit
     vhdl_symbol_t *architecture;  // the selected architecture
     vhdl_node_t *configuration;   // copied configuration tree, or null
     void *packages;               // list_t of used package symbols

@@ -164,6 +164,18 @@ vhdl_symbol_t *declare_library_std()
     return std_library;
 }
 
+// Package standard of std becomes the bottom scope, beneath the library
+// names, and the standard types are bound.
+void bind_package_standard(vhdl_symbol_t *std_library)
+{
+    vhdl_scope_t *scope = sym_w(std_library, 1).sc;
+    vhdl_symbol_t *standard = scope ? symbol_lookup(scope, "standard", 0) : nullptr;
+    if (standard == nullptr || standard->kind != KIND_PACKAGE)
+        report_fatal_error(0, 82, nullptr);
+    scope_stack[0] = sym_w(standard, 1).sc;
+    bind_standard_types();
+}
+
 // Library work: a new symbol table, no source file, depending on std; the
 // elaborator's object table beside it.
 vhdl_symbol_t *declare_library_work()
@@ -180,6 +192,28 @@ vhdl_symbol_t *declare_library_work()
     return work;
 }
 
+// 1 when the entity declares a port of mode out, inout or buffer.
+int entity_has_output_port(vhdl_symbol_t *entity)
+{
+    if (entity == nullptr || sym_w(entity, 5).sc == nullptr)
+        return 0;
+    int found = 0;
+    symbol_table_foreach(
+        sym_w(entity, 5).sc,
+        [](char *, vhdl_symbol_t *symbol, void *arg) {
+            if (symbol->kind == KIND_SIGNAL) {
+                int mode = word_half(sym_w(symbol, 3).v, 1);
+                if (mode == MODE_OUT || mode == MODE_INOUT || mode == MODE_BUFFER) {
+                    *static_cast<int *>(arg) = 1;
+                    return 1; // stop
+                }
+            }
+            return 0;
+        },
+        &found);
+    return found;
+}
+
 } // namespace
 
 void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
@@ -188,7 +222,7 @@ void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
     vhdl_symbol_t *std_library = declare_library_std();
     std::string std_path = std::string(library_dir) + "/std.vhd";
     load_library_sources(std_path.c_str(), std_library, nullptr, 0);
-    analysis_bind_package_standard(std_library);
+    bind_package_standard(std_library);
     vhdl_symbol_t *work = declare_library_work();
     load_library_sources("work", work, nullptr, 2);
     for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
@@ -352,7 +386,7 @@ int run_compile(int argc, char **argv)
     }
 
     // 13. A design must drive something.
-    if (!architecture_has_output_port(top.architecture))
+    if (!entity_has_output_port(top.entity))
         report_fatal_error(0, 529, nullptr);
 
     // 14. Foreign units and the XNF symbol file.
@@ -377,7 +411,7 @@ int run_compile(int argc, char **argv)
 
     // 16. Port properties; the front end is done.
     constraint_t *constraints =
-        collect_port_properties(architecture_entity(top.architecture), kind, o->device_part);
+        collect_port_properties(top.entity, kind, o->device_part);
     mark_phase_start();
     stop_if_errors();
     free_front_end();

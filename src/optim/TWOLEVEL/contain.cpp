@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
+#include "util/util.h"
 
 void cube_sort(void *base, size_t n, size_t size, set_compare_fn compare)
 {
     if (n < 2) return;
-    std::qsort(base, n, size, compare);
+    sort_records(base, (int)n, (int)size, compare);
 }
 
 set_t *sf_pointer_list(const cover_t *A)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
+#include "util/util.h"
 
 
 const int bit_count_table[256] = {
@@ -15,21 +16,9 @@ const int bit_count_table[256] = {
 #undef B6
 };
 
-void *tl_alloc(size_t bytes)
-{
-    if (bytes == 0) bytes = 4;
-    void *p = std::calloc(1, bytes);
-    if (!p) minimizer_fatal("out of memory");
-    return p;
-}
+void *tl_alloc(size_t bytes) { return zalloc(bytes); }
 
-void *tl_realloc(void *block, size_t bytes)
-{
-    if (bytes == 0) bytes = 4;
-    void *p = std::realloc(block, bytes);
-    if (!p) minimizer_fatal("out of memory");
-    return p;
-}
+void *tl_realloc(void *block, size_t bytes) { return zrealloc(block, bytes); }
 
 static void check_elements(int e, const char *what)
 {

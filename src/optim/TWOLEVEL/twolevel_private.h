@@ -7,7 +7,7 @@
 
 #include "optim/TWOLEVEL/twolevel.h"
 
-// Zero-filled block of n bytes; exhaustion ends the process.
+// Zero-filled block of n bytes from the program allocator (released with free).
 void *tl_alloc(size_t bytes);
 // Resized block (grown part not zeroed).
 void *tl_realloc(void *block, size_t bytes);

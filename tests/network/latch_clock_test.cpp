@@ -315,3 +315,36 @@ TEST(Clock, EdgesSettingsAndDependencies)
     network_free(other);
     network_free(net);
 }
+
+TEST_F(Seq, StgCheckNeverPassesWithoutSimulating)
+{
+    network_t *empty = network_alloc();
+    EXPECT_EQ(network_stg_check(empty), 1);
+    network_free(empty);
+    EXPECT_EQ(network_stg_check(net), 1); // no graph
+    node_t *d = add(net, "d", {a, b}, {"11"});
+    node_t *in = network_add_primary_output_fresh_name(net, d);
+    node_t *q = add_pi(net, "q");
+    latch_t *l = nullptr;
+    network_create_latch(net, &l, in, q);
+    stg_t *stg = stg_alloc();
+    vertex_t *s0 = g_add_vertex_static(stg);
+    g_set_v_slot_static(s0, STG_STATE_NAME, dup_string("s0"));
+    stg_set_start(stg, s0);
+    stg_set_code(s0, "01");
+    net->stg = stg;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(network_stg_check(net), 0);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "Checking to see that the network covers the STG...\n");
+    EXPECT_EQ(err, "network_stg_check: number of latches does not match number of encoding bits");
+    stg_set_code(s0, "1");
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(network_stg_check(net), 0);
+    ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("not available"), std::string::npos);
+}

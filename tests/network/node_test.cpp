@@ -414,10 +414,11 @@ TEST_F(Fixture, BooleanOperationCases)
     free(counts);
     EXPECT_EQ(node_num_literal(lc2), 3);
     EXPECT_EQ(node_num_cube(lc2), 2);
-    node_t *lcd = node_largest_cube_divisor(make({a, b, c}, {"11-", "1-1"}));
+    node_t *lcd_of = make({a, b, c}, {"11-", "1-1"});
+    node_t *lcd = node_largest_cube_divisor(lcd_of);
     EXPECT_EQ(fanin_names(lcd), (std::vector<std::string>{"a"}));
     EXPECT_EQ(cubes_of(lcd), (std::vector<std::string>{"1"}));
-    for (node_t *n : {ab, one, zero, t, z, la, na, taut, nab, nz, lc, lc2, lcd}) node_release(n);
+    for (node_t *n : {ab, one, zero, t, z, la, na, taut, nab, nz, lc, lc2, lcd, lcd_of}) node_release(n);
     EXPECT_DEATH(node_constant(2), "node_constant: phase must be 0 or 1");
     EXPECT_DEATH(node_and(a, b), "node_and: node does not have a function");
 }

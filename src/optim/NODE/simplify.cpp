@@ -1,0 +1,88 @@
+// Two-level minimisation of one node function against a don't-care node.
+#include "optim/NODE/node.h"
+
+#include <cstdlib>
+
+#define NODE_FAIL(msg) node_fatal_error("node", __LINE__, msg)
+
+// The heuristic, exact and off-set-free minimisers are still being added to
+// the program: they are referenced weakly until they are part of it, and a
+// mode whose minimiser is missing stops with a clear message.
+cover_t *heuristic_minimize(cover_t *F, const cover_t *D, cover_t *R) __attribute__((weak));
+cover_t *exact_minimize_cubes(const cover_t *F, const cover_t *D, const cover_t *R, int exact) __attribute__((weak));
+cover_t *exact_minimize_literals(const cover_t *F, const cover_t *D, const cover_t *R, int exact)
+    __attribute__((weak));
+cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type) __attribute__((weak));
+
+static void require(bool present, const char *name)
+{
+    if (!present) {
+        fflush(stdout);
+        fprintf(stderr, "Internal error: %s not built\n", name);
+        exit(1);
+    }
+}
+
+node_t *node_simplify(node_t *node, node_t *dc, int mode)
+{
+    if (node->F == nullptr) NODE_FAIL("node_simplify: node does not have a function");
+    if (node->F->count == 0 || node->nin == 0) return node_duplicate(node);
+    node_t *zero = dc == nullptr ? node_constant(0) : nullptr;
+    node_t **base;
+    int n;
+    cover_t *F, *D;
+    node_common_base(node, dc != nullptr ? dc : zero, &base, &n, &F, &D);
+    cube_setup(n);
+    node_release(zero);
+    cover_t *result = nullptr;
+    switch (mode) {
+    case NODE_SIM_SCC: result = sf_drop_contained(F); break;
+    case NODE_SIM_SIMPCOMP: result = cover_simplify(cube_list_from_cover(F)); sf_release(F); break;
+    case NODE_SIM_HEURISTIC: {
+        require(heuristic_minimize != nullptr, "heuristic_minimize");
+        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+        result = heuristic_minimize(F, D, R);
+        sf_release(R);
+        break;
+    }
+    case NODE_SIM_EXACT:
+        require(exact_minimize_cubes != nullptr, "exact_minimize_cubes");
+        result = exact_minimize_cubes(F, D, nullptr, 1); sf_release(F); break;
+    case NODE_SIM_EXACT_LITS:
+        require(exact_minimize_literals != nullptr, "exact_minimize_literals");
+        result = exact_minimize_literals(F, D, nullptr, 1); sf_release(F); break;
+    case NODE_SIM_DCSIMP:
+        require(minimize_no_offset != nullptr, "minimize_no_offset");
+        result = minimize_no_offset(F, D, 2); break;
+    case NODE_SIM_NOCOMP:
+        require(minimize_no_offset != nullptr, "minimize_no_offset");
+        result = minimize_no_offset(F, D, 0); break;
+    case NODE_SIM_SNOCOMP:
+        require(minimize_no_offset != nullptr, "minimize_no_offset");
+        result = minimize_no_offset(F, D, 1); break;
+    default:
+        sf_release(F);
+        sf_release(D);
+        free(base);
+        NODE_FAIL("node_simplify: bad mode\n");
+    }
+    sf_release(D);
+    node_t *simplified = node_from_cover(result, base, n);
+    simplified->fanins_distinct = 1;
+    // Not every minimiser guarantees a cover free of contained cubes; the
+    // minimum base drops them instead of trusting a hint.
+    simplified->scc_minimal = 0;
+    node_minimum_base(simplified);
+    return simplified;
+}
+
+int node_simplify_replace(node_t *node, node_t *dc, int mode)
+{
+    node_t *simplified = node_simplify(node, dc, mode);
+    if (node_num_literal(simplified) < node_num_literal(node)) {
+        node_replace(node, simplified);
+        return 1;
+    }
+    node_release(simplified);
+    return 0;
+}

@@ -18,18 +18,8 @@ void pending_not_built(const char *name)
     std::exit(1);
 }
 
-void version_table_free(void *) { pending_not_built("version_table_free"); }
-vhdl_node_t *eval_static(vhdl_node_t *) { pending_not_built("eval_static"); }
-void init_pseudo_types() { pending_not_built("init_pseudo_types"); }
-void bind_standard_types() { pending_not_built("bind_standard_types"); }
-vhdl_scope_t *elaboration_object_table = nullptr;
 void enum_encoding_table_free(hash_table_t *) { pending_not_built("enum_encoding_table_free"); }
 
-void load_library_sources(const char *, vhdl_symbol_t *, const vhdl_node_t *, int)
-{
-    pending_not_built("load_library_sources");
-}
-top_unit_t select_top_unit(compile_options_t *) { pending_not_built("select_top_unit"); }
 constraint_t *collect_port_properties(vhdl_symbol_t *, int, const char *)
 {
     pending_not_built("collect_port_properties");

@@ -20,28 +20,11 @@ struct hash_table_t;
 // Ends the compile (or, outside a compile, the process) naming the function.
 [[noreturn]] void pending_not_built(const char *name);
 
-// --- VHDL front end: tree nodes, lexer, parser, symbols, types
-void init_pseudo_types();
-void bind_standard_types();
-// The elaborator's object table, created by the analysis set-up.
-extern vhdl_scope_t *elaboration_object_table;
+// --- VHDL front end: attribute specifications and enumeration encodings
 // Frees the encoding table with every enum_encoding_t chain in it.
 void enum_encoding_table_free(hash_table_t *table);
 
-// --- VHDL elaboration services the front end's trees and symbols call
-void version_table_free(void *table);
-vhdl_node_t *eval_static(vhdl_node_t *tree);
-
-// --- Library loading, top-unit selection and port properties
-struct top_unit_t {
-    char *name;                   // owned
-    vhdl_symbol_t *entity;        // the entity of the top unit
-    vhdl_symbol_t *architecture;  // the selected architecture
-    vhdl_node_t *configuration;   // copied configuration tree, or null
-    void *packages;               // list_t of used package symbols
-};
-void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_node_t *location, int mode);
-top_unit_t select_top_unit(compile_options_t *options);
+// --- Port properties
 constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
 
 // --- Elaboration

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "driver/diagnostics.h"
+#include "driver/library_load.h"
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "pending.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
 #include "platform/platform.h"
 #include "util/util.h"

@@ -13,87 +13,16 @@
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
+#include "vhdl/lookup.h"
 #include "vhdl/semantics.h"
 
 namespace {
 
-vhdl_symbol_t make_pseudo(const char *name, int type_class)
-{
-    vhdl_symbol_t s{};
-    s.kind = KIND_TYPE;
-    s.name = const_cast<char *>(name);
-    s.w[0].v = type_class;
-    return s;
-}
-
-vhdl_symbol_t pseudo_overload = make_pseudo("_overload", 0);
-vhdl_symbol_t pseudo_dont_care = make_pseudo("_dont_care", 0);
-vhdl_symbol_t pseudo_aggregate = make_pseudo("_aggregate", 0);
-vhdl_symbol_t pseudo_array_agg = make_pseudo("_array_agg", CLASS_ARRAY);
-vhdl_symbol_t pseudo_tc_fail = make_pseudo("_tc_fail", 0);
-vhdl_symbol_t pseudo_universal_integer = make_pseudo("_universal_integer", CLASS_INTEGER);
-vhdl_symbol_t pseudo_universal_real = make_pseudo("_universal_real", CLASS_FLOATING);
-
-struct pseudo_init_t {
-    pseudo_init_t()
-    {
-        vhdl_symbol_t *all[] = {&pseudo_overload, &pseudo_dont_care, &pseudo_aggregate, &pseudo_array_agg,
-                                &pseudo_tc_fail, &pseudo_universal_integer, &pseudo_universal_real};
-        for (vhdl_symbol_t *s : all)
-            sym_w(s, 8).s = s;
-        for (vhdl_symbol_t *s : {&pseudo_universal_integer, &pseudo_universal_real}) {
-            sym_w(s, 4).v = word_set_half(0, 0, TOK_TO);
-            sym_w(s, 5).v = -2147483647;
-            sym_w(s, 6).v = 2147483647;
-        }
-        sym_w(&pseudo_array_agg, 3).s = &pseudo_universal_integer;
-    }
-} pseudo_init;
-
-// The library region that units are declared in while no library loading
-// exists yet.
-vhdl_scope_t *library_region;
-vhdl_scope_t *library_scope()
-{
-    if (!library_region)
-        library_region = symbol_table_create();
-    return library_region;
-}
-
-// Kind of each unit whose region is open, and whether a package body has
-// its package region pushed below the body's.
-struct open_unit_t {
-    int kind;
-    bool package_body;
-};
-std::vector<open_unit_t> open_units;
-
 char *pending_process_label;
 int generated_name_counter;
 
-void push_existing(vhdl_scope_t *scope)
-{
-    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
-        vhdl_internal("scope stack overflow", lex_position());
-    scope_depth++;
-    scope_stack[scope_depth] = scope;
-}
 
-vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *s)
-{
-    for (int guard = 0; s && s->kind == KIND_USE_ALIAS && guard < 100; guard++)
-        s = sym_w(s, 1).s;
-    return s;
-}
 
-vhdl_symbol_t *search_use_list(use_list_cell_t *list, const char *name)
-{
-    for (; list; list = list->next)
-        if (list->scope)
-            if (vhdl_symbol_t *s = symbol_lookup(list->scope, name, 0))
-                return s;
-    return nullptr;
-}
 
 vhdl_symbol_t *type_of_mark(vhdl_node_t *mark)
 {
@@ -103,342 +32,23 @@ vhdl_symbol_t *type_of_mark(vhdl_node_t *mark)
 
 } // namespace
 
-vhdl_symbol_t *type_overload = &pseudo_overload;
-vhdl_symbol_t *type_dont_care = &pseudo_dont_care;
-vhdl_symbol_t *type_aggregate = &pseudo_aggregate;
-vhdl_symbol_t *type_array_agg = &pseudo_array_agg;
-vhdl_symbol_t *type_tc_fail = &pseudo_tc_fail;
-vhdl_symbol_t *type_universal_integer = &pseudo_universal_integer;
-vhdl_symbol_t *type_universal_real = &pseudo_universal_real;
-vhdl_symbol_t *std_type_boolean;
-vhdl_symbol_t *std_type_bit;
-vhdl_symbol_t *std_type_character;
 int in_process;
 design_unit_observer_t design_unit_observer;
-
-// ---------------------------------------------------------------------------
-// Name lookup and design units (NOT YET CHECKING: no "work" library, no
-// library loading, no use-clause visibility)
-// ---------------------------------------------------------------------------
-
-vhdl_symbol_t *lookup_name(const char *name)
-{
-    for (int d = scope_depth; d >= 0; d--) {
-        if (d == 1)
-            if (vhdl_symbol_t *s = search_use_list(context_use_list, name))
-                return follow_use_alias(s);
-        vhdl_scope_t *scope = scope_stack[d];
-        if (!scope)
-            continue;
-        if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
-            return follow_use_alias(s);
-        if (vhdl_symbol_t *s = search_use_list(scope->use_list, name))
-            return follow_use_alias(s);
-    }
-    return nullptr;
-}
-
-vhdl_symbol_t *lookup_name_no_use(const char *name)
-{
-    for (int d = scope_depth; d >= 0; d--) {
-        vhdl_scope_t *scope = scope_stack[d];
-        if (!scope)
-            continue;
-        if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
-            return follow_use_alias(s);
-    }
-    return nullptr;
-}
-
-// NOT YET CHECKING: no overloads through use clauses.
-type_list_t *lookup_overloads(const char *, int) { return nullptr; }
-
-vhdl_symbol_t *name_symbol(vhdl_node_t *node)
-{
-    for (int guard = 0; node && guard < 100000; guard++) {
-        switch (node->kind) {
-        case KIND_STATE: case KIND_ALIAS: case KIND_ENTITY_ASPECT: case KIND_INSTANCE: case KIND_DECLARATION:
-        case KIND_GROUP_TEMPLATE: case KIND_GROUP: case KIND_TYPE: case KIND_LABEL:
-            return node_w(node, 1).s;
-        case KIND_FCALL: case KIND_SPECIFICATION:
-            return node_w(node, 2).s;
-        case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-            node = node_w(node, 1).n;
-            continue;
-        case KIND_SELECTED_NAME: {
-            vhdl_node_t *suffix = node_w(node, 2).n;
-            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? node_w(node, 1).n : suffix;
-            continue;
-        }
-        case KIND_ARRAY_INDEX: case KIND_REVERSE:
-            node = node_w(node, 1).n;
-            continue;
-        default:
-            return nullptr;
-        }
-    }
-    return nullptr;
-}
-
-vhdl_symbol_t *declare_symbol(const char *name, int kind)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind != KIND_UNDECLARED_SYMBOL) {
-        bool deferred = s->kind == KIND_CONSTANT && kind == KIND_CONSTANT && !sym_w(s, 6).n;
-        if (!deferred)
-            vhdl_fatal_s(115, name, lex_position()); // the full check names the old kind too
-    }
-    s->kind = kind;
-    return s;
-}
-
-// NOT YET CHECKING: libraries are not loaded.
-void library_clause(vhdl_node_t *names) { node_dispose(names); }
-
-void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
-{
-    vhdl_scope_t *library = library_scope();
-    if (kind == KIND_ENTITY || kind == KIND_PACKAGE) {
-        vhdl_symbol_t *s = symbol_lookup(library, name, 1);
-        s->kind = kind;
-        scope_push();
-        if (kind == KIND_ENTITY)
-            sym_w(s, 5).sc = current_scope();
-        else
-            sym_w(s, 1).sc = current_scope();
-    } else {
-        vhdl_symbol_t *entity = entity_name ? symbol_lookup(library, node_name(entity_name), 0) : nullptr;
-        if (entity && entity->kind != KIND_ENTITY)
-            entity = nullptr;
-        if (!entity)
-            vhdl_error_s(107, entity_name ? node_name(entity_name) : "", entity_name);
-        if (kind == KIND_ARCHITECTURE) {
-            vhdl_symbol_t *arch = entity ? symbol_lookup(sym_w(entity, 5).sc, name, 1) : nullptr;
-            scope_push();
-            if (arch) {
-                arch->kind = KIND_ARCHITECTURE;
-                sym_w(arch, 3).sc = current_scope();
-                use_list_append(sym_w(entity, 5).sc);
-                entity_names_first = 1;
-            }
-        } else {
-            vhdl_symbol_t *config = symbol_lookup(library, name, 1);
-            config->kind = KIND_CONFIGURATION;
-            if (entity) {
-                sym_w(config, 3).s = entity;
-                push_existing(sym_w(entity, 5).sc);
-            } else {
-                scope_push();
-            }
-        }
-    }
-    node_dispose(entity_name);
-    open_units.push_back({kind, false});
-}
-
-void begin_package_body(const char *name)
-{
-    vhdl_symbol_t *package = symbol_lookup(library_scope(), name, 0);
-    if (!package || package->kind != KIND_PACKAGE)
-        vhdl_fatal(193, lex_position());
-    push_existing(sym_w(package, 1).sc);
-    scope_push();
-    sym_w(package, 2).sc = current_scope();
-    open_units.push_back({KIND_PACKAGE, true});
-}
-
-void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1, vhdl_node_t *list2,
-                     vhdl_node_t *list3, int)
-{
-    if (!name)
-        vhdl_internal("missing lib unit name", lex_position());
-    open_unit_t unit = {0, false};
-    if (!open_units.empty()) {
-        unit = open_units.back();
-        open_units.pop_back();
-    }
-    if (unit.package_body)
-        scope_pop();
-    scope_pop();
-    if (end_name && ident_compare(name, end_name) != 0)
-        vhdl_error_ss(116, token_name(unit.kind), token_name(unit.kind), lex_position());
-    if (design_unit_observer)
-        design_unit_observer(name, unit.kind, list1, list2, list3);
-    node_dispose(list1);
-    node_dispose(list2);
-    node_dispose(list3);
-}
-
-void end_architecture_declarations() { entity_names_first = 0; }
-
-// NOT YET CHECKING: nothing is made visible.
-void use_clause(vhdl_node_t *) {}
-
-void begin_component(const char *name)
-{
-    vhdl_symbol_t *s = declare_symbol(name, KIND_COMPONENT);
-    scope_push();
-    sym_w(s, 4).sc = current_scope();
-}
-
-void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, const char *end_name)
-{
-    if (end_name && ident_compare(name, end_name) != 0)
-        vhdl_error_ss(116, "Component", "Component", lex_position());
-    scope_pop();
-    vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
-    if (s && s->kind == KIND_COMPONENT) {
-        sym_w(s, 1).n = ports;
-        sym_w(s, 2).n = generics;
-    } else {
-        node_dispose(ports);
-        node_dispose(generics);
-    }
-}
-
-vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
-{
-    node_dispose(index);
-    vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
-    if (!s) {
-        vhdl_error_s(203, name, lex_position());
-        return node_new_undefined(name);
-    }
-    if (s->kind == KIND_LABEL && (sym_w(s, 3).v == KIND_BLOCK || sym_w(s, 3).v == KIND_FOR_LOOP)) {
-        if (!sym_w(s, 1).sc)
-            vhdl_internal("missing label locals", lex_position());
-        push_existing(sym_w(s, 1).sc);
-        return node_from_symbol(s);
-    }
-    if (s->kind == KIND_ARCHITECTURE) {
-        push_existing(sym_w(s, 3).sc);
-        return node_new_reference(s);
-    }
-    vhdl_error(106, lex_position());
-    return nullptr;
-}
-
-void push_bound_entity_region(vhdl_node_t *binding)
-{
-    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
-    if (entity && entity->kind == KIND_ENTITY)
-        push_existing(sym_w(entity, 5).sc);
-}
-
-void pop_bound_entity_region(vhdl_node_t *binding)
-{
-    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
-    if (entity && entity->kind == KIND_ENTITY)
-        scope_pop();
-}
-
-// NOT YET CHECKING: messages 175 and 176.
-void check_unfinished_declarations(vhdl_scope_t *) {}
 
 // ---------------------------------------------------------------------------
 // Subprograms (NOT YET CHECKING: no signatures, parameters not declared)
 // ---------------------------------------------------------------------------
 
-vhdl_node_t *node_new_interface(vhdl_node_t *identifiers, int object_class, int mode, vhdl_node_t *type_mark,
-                                vhdl_node_t *constraint, vhdl_node_t *default_value, int signal_kind)
-{
-    vhdl_node_t *n = node_new_at(KIND_INTERFACE_ELEMENT, identifiers);
-    node_w(n, 1).v = object_class;
-    node_w(n, 2).n = identifiers;
-    node_w(n, 3).v = mode;
-    node_w(n, 4).n = type_mark;
-    node_w(n, 5).n = constraint;
-    node_w(n, 6).v = signal_kind;
-    node_w(n, 7).n = default_value;
-    return n;
-}
 
-vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node_t *return_type,
-                            int is_function, int purity)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind != KIND_UNDECLARED_SYMBOL) {
-        char generated[600];
-        snprintf(generated, sizeof generated, "$$%d$%.500s", ++generated_name_counter, name);
-        vhdl_symbol_t *overload = symbol_lookup(current_scope(), generated, 1);
-        overload->homonym = s->kind == KIND_SUBPROGRAM ? s->homonym : nullptr;
-        if (s->kind == KIND_SUBPROGRAM)
-            s->homonym = overload;
-        s = overload;
-    }
-    s->kind = KIND_SUBPROGRAM;
-    sym_w(s, 6).v = word_set_half(0, 0, is_function ? 1 : 0);
-    sym_w(s, 7).v = purity;
-    scope_push();
-    sym_w(s, 2).sc = current_scope();
-    sym_w(s, 3).n = parameters;
-    if (is_function) {
-        std::string result = std::string("$") + name;
-        vhdl_symbol_t *var = symbol_lookup(current_scope(), result.c_str(), 1);
-        var->kind = KIND_VARIABLE;
-        sym_w(var, 3).v = word_set_half(0, 1, MODE_RESULT);
-        sym_w(var, 8).s = type_of_mark(return_type);
-    }
-    node_dispose(return_type);
-    std::string label = std::string("_LABEL:") + s->name;
-    vhdl_symbol_t *l = symbol_lookup(current_scope(), label.c_str(), 1);
-    l->kind = KIND_LABEL;
-    sym_w(l, 3).v = KIND_LEAVE;
-    vhdl_symbol_t *pointer = symbol_lookup(current_scope(), "_return_pointer", 1);
-    pointer->kind = KIND_ALIAS;
-    sym_w(pointer, 1).s = s;
-    vhdl_node_t *decl = node_new_at(KIND_DECLARATION, nullptr);
-    node_w(decl, 1).s = s;
-    return decl;
-}
 
-vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *, vhdl_node_t *declarations,
-                              vhdl_node_t *statements, int)
-{
-    check_statement_placement(statements, 0, nullptr);
-    vhdl_symbol_t *s = specification ? node_w(specification, 1).s : nullptr;
-    if (s && s->kind == KIND_SUBPROGRAM) {
-        vhdl_node_t *label = node_new_at(KIND_LABEL, nullptr);
-        node_w(label, 2).n = node_append(declarations, statements);
-        node_dispose(sym_w(s, 1).n);
-        sym_w(s, 1).n = label;
-    } else {
-        node_dispose(declarations);
-        node_dispose(statements);
-    }
-    scope_pop();
-    return specification;
-}
 
 // NOT YET CHECKING: no T'_init defaults.
-vhdl_node_t *default_init_value(vhdl_symbol_t *, const vhdl_node_t *) { return nullptr; }
 
 // ---------------------------------------------------------------------------
 // Objects, types and subtypes (NOT YET CHECKING: no types of objects
 // beyond the mark, no constraints, no anonymous subtypes)
 // ---------------------------------------------------------------------------
 
-vhdl_node_t *declare_objects(vhdl_node_t *identifiers, int kind, int mode, vhdl_node_t *subtype,
-                             vhdl_node_t *initial, int signal_kind)
-{
-    vhdl_symbol_t *type = type_of_mark(subtype);
-    vhdl_node_t *result = nullptr;
-    for (vhdl_node_t *id = identifiers; id; id = id->link) {
-        const char *name = node_name(id);
-        vhdl_symbol_t *s = current_scope_symbol(name);
-        if (s->kind == KIND_UNDECLARED_SYMBOL || kind == KIND_RECORD_ELEMENT)
-            s->kind = kind;
-        sym_w(s, 3).v = word_set_half(word_set_half(0, 0, signal_kind), 1, mode);
-        sym_w(s, 8).s = type;
-        vhdl_node_t *value = id == identifiers ? initial : node_dup(initial);
-        result = node_append(result, node_new_declaration(s, value, mode));
-    }
-    if (!identifiers)
-        node_dispose(initial);
-    node_dispose(identifiers);
-    node_dispose(subtype);
-    return result;
-}
 
 vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_class, const char *)
 {
@@ -499,7 +109,6 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     return type_mark;
 }
 
-vhdl_node_t *selected_name(vhdl_node_t *node) { return node; }
 
 // ---------------------------------------------------------------------------
 // Type marks, aliases, attributes, groups (NOT YET CHECKING)
@@ -804,10 +413,9 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *) { return node_bit_const(0, nullptr)
 
 void semantics_reset()
 {
-    library_region = nullptr;
-    open_units.clear();
     set_process_label(nullptr);
     generated_name_counter = 0;
     in_process = 0;
-    std_type_boolean = std_type_bit = std_type_character = nullptr;
+    open_package_scope = nullptr;
+    overload_search_off = 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pending.h"
+#include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
 #include "vhdl/tokens.h"
@@ -244,7 +245,7 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         case KIND_GENERIC:
         case KIND_VARIABLE:
             if (sym_w(s, 9).p)
-                version_table_free(sym_w(s, 9).p);
+                version_table_free(s);
             node_dispose(sym_w(s, 6).n);
             break;
         case KIND_TYPE: {

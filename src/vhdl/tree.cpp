@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include "vhdl/elab_services.h"
 #include <vector>
 
 #include "vhdl/lexer.h"
@@ -477,7 +479,7 @@ vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
     sym_w(var, 1).v = low;
     sym_w(var, 2).v = low + width_type(type) - 1;
     node_dispose(sym_w(var, 6).n);
-    sym_w(var, 6).n = eval_static(width_var_init(type));
+    sym_w(var, 6).n = eval_static(width_var_init(type), 0);
     return ref;
 }
 

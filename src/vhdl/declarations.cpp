@@ -1,0 +1,222 @@
+// Object declarations, type marks and selected names.
+#include "vhdl/declarations.h"
+
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/typecheck.h"
+
+namespace {
+
+// The counter that numbers objects in declaration order.
+int object_sequence;
+
+vhdl_symbol_t *record_type_of(vhdl_symbol_t *s)
+{
+    vhdl_symbol_t *type = nullptr;
+    if (!s)
+        return nullptr;
+    if (s->kind == KIND_TYPE)
+        type = s;
+    else if (is_object_kind(s) || s->kind == KIND_RECORD_ELEMENT)
+        type = sym_w(s, 8).s;
+    else if (s->kind == KIND_SUBPROGRAM && sym_w(s, 4).n && node_w(sym_w(s, 4).n, 1).s)
+        type = sym_w(node_w(sym_w(s, 4).n, 1).s, 8).s;
+    return type && sym_w(type, 1).v == CLASS_RECORD ? type : nullptr;
+}
+
+bool is_slice(const vhdl_node_t *n)
+{
+    if (!n)
+        return false;
+    if (n->kind == KIND_SLICE_NAME)
+        return true;
+    return n->kind == KIND_ARRAY_INDEX && (node_w(n, 3).n || is_range_node(node_w(n, 2).n));
+}
+
+} // namespace
+
+bool is_object_kind(const vhdl_symbol_t *s)
+{
+    return s && s->kind >= KIND_SIGNAL_PARAMETER && s->kind <= KIND_VARIABLE;
+}
+
+vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node)
+{
+    if (!node)
+        return nullptr;
+    switch (node->kind) {
+    case KIND_UNDEFINED:
+        report_numbered_error_s(0, 203, node_name(node), node);
+        return nullptr;
+    case KIND_DECLARATION: {
+        vhdl_node_t *last = node;
+        while (last->link && last->link->kind == KIND_DECLARATION)
+            last = last->link;
+        return node_w(last, 1).s;
+    }
+    case KIND_TYPE:
+        return node_w(node, 1).s;
+    default:
+        report_numbered_error_s(0, 108, node_name(node), node);
+        return nullptr;
+    }
+}
+
+vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *type_mark, vhdl_node_t *value,
+                            int signal_kind)
+{
+    vhdl_symbol_t *type = type_mark_symbol(type_mark);
+    if (!type) {
+        node_dispose(value);
+        return nullptr;
+    }
+    vhdl_symbol_t *s = nullptr;
+    if (kind == KIND_CONSTANT && open_package_scope) {
+        vhdl_symbol_t *deferred = symbol_lookup(open_package_scope, name, 0);
+        if (deferred && deferred->kind == KIND_CONSTANT) {
+            if (sym_w(deferred, 8).s != type)
+                report_numbered_error_s(0, 173, name, lex_position());
+            s = deferred;
+        }
+    }
+    if (!s)
+        s = declare_symbol(name, kind);
+    s->position = object_sequence++;
+    sym_w(s, 8).s = type;
+    sym_w(s, 3).v = word_set_half(word_set_half(0, 0, signal_kind), 1, mode);
+    bool constant_class = kind == KIND_RECORD_ELEMENT || kind == KIND_ENUMERATION_LITERAL ||
+                          kind == KIND_GENERATE_PARAMETER || kind == KIND_LOOP_PARAMETER ||
+                          kind == KIND_CONSTANT || kind == KIND_GENERIC;
+    sym_w(s, 5).v = word_set_half(0, 0, constant_class ? KIND_CONSTANT : 0);
+    if (kind == KIND_CONSTANT && !value) {
+        sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, MODE_DEFERRED_CONSTANT);
+        return node_new_declaration(s, nullptr, MODE_DEFERRED_CONSTANT);
+    }
+    if (kind == KIND_CONSTANT) {
+        // A value known now is kept in the symbol; others are left to the
+        // elaborator in the declaration.
+        vhdl_node_t *known = eval_static(node_dup(value), 0);
+        if (known && known->kind == KIND_CONSTANT_NODE && !known->next) {
+            node_dispose(sym_w(s, 6).n);
+            sym_w(s, 6).n = known;
+            node_dispose(value);
+            return nullptr;
+        }
+        node_dispose(known);
+    }
+    vhdl_node_t *declaration = node_new_declaration(s, value, mode);
+    type_check(declaration);
+    return declaration;
+}
+
+vhdl_node_t *declare_objects(vhdl_node_t *identifiers, int kind, int mode, vhdl_node_t *subtype,
+                             vhdl_node_t *initial, int signal_kind)
+{
+    vhdl_node_t *result = nullptr;
+    // Anonymous subtype declarations hang behind the subtype node.
+    vhdl_node_t *anonymous = subtype ? subtype->link : nullptr;
+    if (subtype)
+        subtype->link = nullptr;
+    for (vhdl_node_t *id = identifiers; id; id = id->link)
+        result = node_append(result,
+                             declare_object(node_name(id), kind, mode, subtype, node_dup(initial), signal_kind));
+    node_dispose(initial);
+    node_dispose(identifiers);
+    node_dispose(subtype);
+    return node_append(anonymous, result);
+}
+
+vhdl_symbol_t *denoted_prefix(vhdl_node_t *node)
+{
+    if (!node)
+        return nullptr;
+    switch (node->kind) {
+    case KIND_ARRAY_INDEX: {
+        if (is_slice(node)) {
+            report_numbered_error(0, 196, node);
+            return nullptr;
+        }
+        vhdl_symbol_t *array = denoted_prefix(node_w(node, 1).n);
+        vhdl_symbol_t *type = array && array->kind != KIND_TYPE ? sym_w(array, 8).s : array;
+        return type && sym_w(type, 1).v == CLASS_ARRAY ? sym_w(type, 2).s : nullptr;
+    }
+    case KIND_UNDEFINED:
+        return nullptr;
+    case KIND_OPERATOR_NAME:
+        return lookup_name(node_name(node));
+    case KIND_TYPE_CONVERSION:
+        return name_symbol(node_w(node, 2).n);
+    default:
+        return name_symbol(node);
+    }
+}
+
+vhdl_node_t *selected_name(vhdl_node_t *node)
+{
+    if (!node || node->kind != KIND_SELECTED_NAME)
+        return node;
+    vhdl_node_t *prefix = node_w(node, 1).n;
+    vhdl_node_t *suffix = node_w(node, 2).n;
+    if (is_slice(prefix) && (prefix->kind == KIND_SLICE_NAME || node_w(prefix, 3).n)) {
+        report_numbered_error(0, 196, prefix);
+        return node;
+    }
+    if (!suffix || suffix->kind == KIND_ALL_SUFFIX)
+        return node;
+    vhdl_symbol_t *p = denoted_prefix(prefix);
+    if (p && p->kind == KIND_ALIAS && sym_w(p, 1).s)
+        p = sym_w(p, 1).s;
+    if (!p)
+        return node;
+    vhdl_scope_t *region = nullptr;
+    bool element = false;
+    if (vhdl_symbol_t *record = record_type_of(p)) {
+        region = sym_w(record, 4).sc;
+        element = true;
+    } else {
+        switch (p->kind) {
+        case KIND_SUBPROGRAM: region = sym_w(p, 2).sc; break;
+        case KIND_LABEL: case KIND_LIBRARY: region = sym_w(p, 1).sc; break;
+        case KIND_ENTITY: region = sym_w(p, 5).sc; break;
+        case KIND_ARCHITECTURE: region = sym_w(p, 3).sc; break;
+        case KIND_PACKAGE:
+            region = sym_w(p, 1).sc;
+            sym_w(p, 4).v = 1;
+            break;
+        default: break;
+        }
+    }
+    if (!region)
+        return node;
+    const char *text = node_name(suffix);
+    vhdl_symbol_t *found = text ? follow_use_alias(symbol_lookup(region, text, 0)) : nullptr;
+    if (found && found->kind == KIND_UNDECLARED_SYMBOL)
+        found = nullptr;
+    if (element) {
+        if (found) {
+            node_dispose(suffix);
+            node_w(node, 2).n = node_new_reference(found);
+            return node;
+        }
+        vhdl_node_t *undefined = node_new_undefined(text);
+        node_dispose(node);
+        return undefined;
+    }
+    vhdl_node_t *result;
+    if (found) {
+        int saved = overload_search_off;
+        overload_search_off = 1;
+        result = node_from_symbol(found);
+        overload_search_off = saved;
+    } else {
+        result = node_new_undefined(text);
+    }
+    result->file = node->file;
+    result->line = node->line;
+    node_dispose(node);
+    return result;
+}

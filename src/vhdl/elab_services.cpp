@@ -1,0 +1,405 @@
+// The static evaluation and the shared predicates analysis needs from the
+// elaborator, in the form analysis uses them.
+#include "vhdl/elab_services.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+#include "vhdl/typecheck.h"
+
+vhdl_scope_t *elaboration_object_table;
+
+version_entry_t *version_table_new(int count)
+{
+    return count > 0 ? zalloc_n<version_entry_t>(count) : nullptr;
+}
+
+void version_table_free(vhdl_symbol_t *object)
+{
+    if (!object || !sym_w(object, 9).p)
+        return;
+    std::free(sym_w(object, 9).p);
+    sym_w(object, 9).p = nullptr;
+}
+
+namespace {
+
+bool is_int_constant(const vhdl_node_t *n)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next &&
+           (node_w(n, 1).s == nullptr || sym_w(node_w(n, 1).s, 1).v != CLASS_FLOATING);
+}
+
+// A new Constant of the value typed like the model (or universal).
+vhdl_node_t *constant_like(long long value, const vhdl_node_t *model, vhdl_symbol_t *type)
+{
+    vhdl_node_t *c = node_int_const((long)value, model);
+    if (type && type != type_universal_integer) {
+        node_w(c, 1).s = type;
+    }
+    return c;
+}
+
+bool fits_int32(long long v) { return v >= -2147483647LL - 1 && v <= 2147483647LL; }
+
+// Integer arithmetic of two constants; false when it does not fit or is
+// undefined (division by zero), so the expression stays non-static.
+bool fold_binary(int kind, long long a, long long b, long long *out)
+{
+    long long r = 0;
+    switch (kind) {
+    case TOK_PLUS: r = a + b; break;
+    case TOK_MINUS: r = a - b; break;
+    case TOK_STAR: r = a * b; break;
+    case TOK_SLASH:
+        if (b == 0)
+            return false;
+        r = a / b;
+        break;
+    case KIND_MOD:
+        if (b == 0)
+            return false;
+        r = a % b;
+        if (r != 0 && ((r < 0) != (b < 0)))
+            r += b;
+        break;
+    case KIND_REM:
+        if (b == 0)
+            return false;
+        r = a % b;
+        break;
+    case TOK_POWER: {
+        if (b < 0)
+            return false;
+        r = 1;
+        for (long long i = 0; i < b; i++) {
+            r *= a;
+            if (!fits_int32(r))
+                return false;
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!fits_int32(r))
+        return false;
+    *out = r;
+    return true;
+}
+
+vhdl_symbol_t *constant_type(const vhdl_node_t *a, const vhdl_node_t *b)
+{
+    vhdl_symbol_t *ta = node_w(a, 1).s, *tb = node_w(b, 1).s;
+    if (ta && ta != type_universal_integer)
+        return ta;
+    return tb;
+}
+
+// The scalar bound of a type mark's attribute, when its bounds are known.
+vhdl_node_t *scalar_attribute(vhdl_node_t *tree)
+{
+    vhdl_node_t *prefix = node_w(tree, 1).n;
+    if (!prefix || prefix->kind != KIND_TYPE || node_w(tree, 2).n)
+        return tree;
+    vhdl_symbol_t *t = node_w(prefix, 1).s;
+    int cls = t ? (int)sym_w(t, 1).v : 0;
+    if (cls != CLASS_ENUMERATED && cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
+        return tree;
+    if (sym_w(t, 2).n || word_half(sym_w(t, 4).v, 1))
+        return tree;
+    long left = (long)sym_w(t, 5).v, right = (long)sym_w(t, 6).v;
+    bool to = word_half(sym_w(t, 4).v, 0) != TOK_DOWNTO;
+    long value;
+    switch ((int)node_w(tree, 4).v) {
+    case 2022: value = left; break;
+    case 2023: value = right; break;
+    case 2025: value = to ? right : left; break;
+    case 2024: value = to ? left : right; break;
+    default: return tree;
+    }
+    vhdl_node_t *c = constant_like(value, tree, t);
+    node_dispose(tree);
+    return c;
+}
+
+} // namespace
+
+vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode) { return eval_static(tree, encode); }
+
+vhdl_node_t *eval_static(vhdl_node_t *tree, int encode)
+{
+    if (!tree)
+        return nullptr;
+    switch (tree->kind) {
+    case KIND_CONSTANT_NODE:
+        return tree;
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(tree, 1).s;
+        if (!s)
+            return tree;
+        vhdl_node_t *value = nullptr;
+        if ((s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_GENERIC) &&
+            sym_w(s, 6).n && sym_w(s, 6).n->kind == KIND_CONSTANT_NODE)
+            value = sym_w(s, 6).n;
+        if (!value)
+            return tree;
+        vhdl_node_t *copy = node_dup(value);
+        copy->file = tree->file;
+        copy->line = tree->line;
+        node_dispose(tree);
+        return copy;
+    }
+    case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS: {
+        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
+        vhdl_node_t *op = node_w(tree, 1).n;
+        if (!is_int_constant(op))
+            return tree;
+        long long v = (long long)node_w(op, 2).v;
+        if (tree->kind == KIND_UMINUS)
+            v = -v;
+        else if (tree->kind == KIND_ABS && v < 0)
+            v = -v;
+        if (!fits_int32(v))
+            return tree;
+        vhdl_node_t *c = constant_like(v, tree, node_w(op, 1).s);
+        node_dispose(tree);
+        return c;
+    }
+    case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM:
+    case TOK_POWER: {
+        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
+        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, encode);
+        vhdl_node_t *a = node_w(tree, 1).n, *b = node_w(tree, 2).n;
+        long long r;
+        if (!is_int_constant(a) || !is_int_constant(b) ||
+            !fold_binary(tree->kind, (long long)node_w(a, 2).v, (long long)node_w(b, 2).v, &r))
+            return tree;
+        vhdl_node_t *c = constant_like(r, tree, constant_type(a, b));
+        node_dispose(tree);
+        return c;
+    }
+    case KIND_RANGE:
+        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
+        node_w(tree, 3).n = eval_static(node_w(tree, 3).n, encode);
+        return tree;
+    case KIND_ATTRIBUTE:
+        return scalar_attribute(tree);
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
+        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, encode);
+        vhdl_node_t *op = node_w(tree, 2).n;
+        vhdl_node_t *type = node_w(tree, 1).n;
+        if (!is_int_constant(op) || !type || type->kind != KIND_TYPE)
+            return tree;
+        vhdl_node_t *c = constant_like((long long)node_w(op, 2).v, tree, node_w(type, 1).s);
+        node_dispose(tree);
+        return c;
+    }
+    default:
+        return tree;
+    }
+}
+
+vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
+{
+    // Analysis lowers attribute values only: literals, constants and the
+    // static arithmetic over them.
+    return eval_static(tree, mode != 0);
+}
+
+bool is_uncons(vhdl_symbol_t *type)
+{
+    if (!type || type->kind != KIND_TYPE)
+        vhdl_internal("is_uncons() not a type", nullptr);
+    switch ((int)sym_w(type, 1).v) {
+    case CLASS_RECORD: {
+        struct walk_t {
+            bool found;
+        } w{false};
+        symbol_table_foreach(
+            sym_w(type, 4).sc,
+            [](char *, vhdl_symbol_t *e, void *arg) {
+                walk_t *w = static_cast<walk_t *>(arg);
+                if (!w->found && e->kind == KIND_RECORD_ELEMENT && sym_w(e, 8).s && is_uncons(sym_w(e, 8).s))
+                    w->found = true;
+                return 0;
+            },
+            &w);
+        return w.found;
+    }
+    case CLASS_ARRAY:
+        if (type == type_array_agg)
+            return false;
+        return (sym_w(type, 3).s && is_uncons(sym_w(type, 3).s)) || (sym_w(type, 2).s && is_uncons(sym_w(type, 2).s));
+    case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
+        return word_half(sym_w(type, 4).v, 1) != 0;
+    default:
+        return false;
+    }
+}
+
+bool const_range_is_null(const vhdl_node_t *left, int direction, const vhdl_node_t *right)
+{
+    if (!left || !right || left->kind != KIND_CONSTANT_NODE || right->kind != KIND_CONSTANT_NODE || left->next ||
+        right->next)
+        return false;
+    long l = (long)node_w(left, 2).v, r = (long)node_w(right, 2).v;
+    return direction == TOK_TO ? r < l : l < r;
+}
+
+vhdl_symbol_t *static_object_symbol(vhdl_node_t *node)
+{
+    while (node) {
+        switch (node->kind) {
+        case KIND_STATE: {
+            vhdl_symbol_t *s = node_w(node, 1).s;
+            return s && word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT ? s : nullptr;
+        }
+        case KIND_ARRAY_INDEX: case KIND_SELECTED_NAME: case KIND_SLICE_NAME: case KIND_REVERSE:
+            node = node_w(node, 1).n;
+            break;
+        case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+            node = node_w(node, 2).n;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void node_set_bool_const(vhdl_node_t *node, int value)
+{
+    node_dispose(node_w(node, 1).n);
+    node_dispose(node_w(node, 2).n);
+    node_w(node, 1).n = node_w(node, 2).n = nullptr;
+    node->kind = KIND_CONSTANT_NODE;
+    for (int i = 1; i <= 8; i++)
+        node_w(node, i).v = 0;
+    node_w(node, 1).s = std_type_boolean;
+    node_w(node, 2).v = value ? 1 : 0;
+    node_w(node, 3).v = 0;
+}
+
+const char *path_tail(const char *name)
+{
+    const char *slash = std::strrchr(name, '/');
+    const char *tail = slash ? slash + 1 : name;
+    if (*tail == '*')
+        ++tail;
+    return tail;
+}
+
+namespace {
+
+void append_text(std::string &out, const vhdl_node_t *n);
+
+void append_list(std::string &out, const vhdl_node_t *n)
+{
+    for (bool first = true; n; n = n->link, first = false) {
+        if (!first)
+            out += ", ";
+        append_text(out, n);
+    }
+}
+
+void append_text(std::string &out, const vhdl_node_t *n)
+{
+    if (!n)
+        return;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE:
+        out += std::to_string((long)node_w(n, 2).v);
+        return;
+    case KIND_STATE: case KIND_TYPE: case KIND_LABEL:
+        out += node_w(n, 1).s ? node_w(n, 1).s->name : "?";
+        return;
+    case KIND_UNDEFINED: case KIND_OPERATOR_NAME:
+        out += node_w(n, 1).t ? node_w(n, 1).t : "";
+        return;
+    case KIND_FCALL:
+        out += node_w(n, 2).s ? node_w(n, 2).s->name : "?";
+        if (node_w(n, 1).n) {
+            out += "(";
+            append_list(out, node_w(n, 1).n);
+            out += ")";
+        }
+        return;
+    case KIND_RANGE:
+        append_text(out, node_w(n, 1).n);
+        out += " ";
+        out += token_name((int)node_w(n, 2).v);
+        out += " ";
+        append_text(out, node_w(n, 3).n);
+        return;
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        append_text(out, node_w(n, 1).n);
+        out += "(";
+        append_list(out, node_w(n, 2).n);
+        if (node_w(n, 3).n) {
+            out += " ";
+            out += token_name(TOK_TO);
+            out += " ";
+            append_text(out, node_w(n, 3).n);
+        }
+        out += ")";
+        return;
+    case KIND_INDEX: case KIND_AGGREGATE:
+        out += "(";
+        append_list(out, node_w(n, 1).n);
+        out += ")";
+        return;
+    case KIND_ATTRIBUTE:
+        append_text(out, node_w(n, 1).n);
+        out += "'";
+        out += token_name((int)node_w(n, 4).v);
+        if (node_w(n, 2).n) {
+            out += "(";
+            append_text(out, node_w(n, 2).n);
+            out += ")";
+        }
+        return;
+    case KIND_SELECTED_NAME:
+        append_text(out, node_w(n, 1).n);
+        out += ".";
+        if (node_w(n, 2).n && node_w(n, 2).n->kind == KIND_ALL_SUFFIX)
+            out += "all";
+        else
+            append_text(out, node_w(n, 2).n);
+        return;
+    case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
+        out += token_name(n->kind);
+        out += " ";
+        append_text(out, node_w(n, 1).n);
+        return;
+    default:
+        break;
+    }
+    if (n->kind == TOK_ARROW || n->kind == TOK_AMPERSAND || (n->kind >= TOK_POWER && n->kind <= TOK_SLASH) ||
+        (n->kind >= TOK_SLL && n->kind <= TOK_ROR) || (n->kind >= KIND_AND && n->kind <= KIND_NOR) ||
+        n->kind == KIND_XOR || n->kind == KIND_XNOR || n->kind == KIND_MOD || n->kind == KIND_REM ||
+        n->kind == KIND_QUALIFIED_EXPRESSION || n->kind == KIND_TYPE_CONVERSION) {
+        out += "(";
+        append_text(out, node_w(n, 1).n);
+        out += " ";
+        out += token_name(n->kind);
+        out += " ";
+        append_text(out, node_w(n, 2).n);
+        out += ")";
+        return;
+    }
+    out += token_name(n->kind);
+}
+
+} // namespace
+
+char *expr_to_text(const vhdl_node_t *tree)
+{
+    std::string out;
+    append_text(out, tree);
+    return dup_string(out.c_str());
+}

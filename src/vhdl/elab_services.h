@@ -1,0 +1,49 @@
+// The elaborator's services that analysis calls before elaboration runs:
+// static evaluation, lowering of attribute values, the object table and the
+// small predicates over types and trees that both sides share. What is built
+// here is the part analysis needs (literals, constants, enumeration
+// literals, integer arithmetic, ranges and scalar attributes); the
+// elaborator completes the rest.
+#ifndef TARNVEL_VHDL_ELAB_SERVICES_H
+#define TARNVEL_VHDL_ELAB_SERVICES_H
+
+#include "vhdl/tree.h"
+
+// The elaborator's object table (created by the analysis set-up).
+extern vhdl_scope_t *elaboration_object_table;
+
+// Per-bit record of a signal or variable.
+struct version_entry_t {
+    void *versions;
+    int flags;
+    vhdl_node_t *last_reference;
+};
+version_entry_t *version_table_new(int count);
+// Frees the object's per-bit version table (its ninth payload word).
+void version_table_free(vhdl_symbol_t *object);
+
+// Static value of a tree: a Constant when it is static, for a Range a Range
+// whose bounds are Constants; otherwise the tree itself. The tree passed in
+// is consumed; null gives null.
+vhdl_node_t *eval_static(vhdl_node_t *tree, int encode);
+vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode);
+// Lowers a copy of an expression to its value; analysis reaches it only for
+// attribute values (literals, constants and aggregates of them).
+vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode);
+
+// True when the type is unconstrained.
+bool is_uncons(vhdl_symbol_t *type);
+// True when both bounds are single Constants and the range is null.
+bool const_range_is_null(const vhdl_node_t *left, int direction, const vhdl_node_t *right);
+// The constant object a name refers to, through indexing, selection,
+// slices, qualification and conversion; else null.
+vhdl_symbol_t *static_object_symbol(vhdl_node_t *node);
+// Turns a comparison in place into a boolean Constant.
+void node_set_bool_const(vhdl_node_t *node, int value);
+// A VHDL-like text of an expression (the caller frees it).
+char *expr_to_text(const vhdl_node_t *tree);
+// The part of an instance path or object name after its last '/', without
+// a leading '*'.
+const char *path_tail(const char *name);
+
+#endif

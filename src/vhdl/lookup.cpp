@@ -1,0 +1,625 @@
+// Visibility: name lookup through the scope stack and the use lists,
+// declaring names, LIBRARY and USE clauses, and the regions that design
+// units, components and configurations open and close.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "driver/library_load.h"
+#include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/typecheck.h"
+
+vhdl_scope_t *open_package_scope;
+int overload_search_off;
+
+namespace {
+
+vhdl_symbol_t *search_use_list(use_list_cell_t *list, const char *name)
+{
+    for (; list; list = list->next)
+        if (list->scope)
+            if (vhdl_symbol_t *s = symbol_lookup(list->scope, name, 0))
+                return s;
+    return nullptr;
+}
+
+vhdl_scope_t *library_region()
+{
+    // Without the driver's set-up (the front end driven on its own) units go
+    // into a library work of the library-names region.
+    if (!current_library) {
+        vhdl_scope_t *names = scope_stack[1] ? scope_stack[1] : current_scope();
+        current_library = symbol_lookup(names, "work", 1);
+        current_library->kind = KIND_LIBRARY;
+    }
+    if (!sym_w(current_library, 1).sc)
+        sym_w(current_library, 1).sc = symbol_table_create();
+    return sym_w(current_library, 1).sc;
+}
+
+// Enters a use alias of the name for the target in one scope.
+void add_use_alias(vhdl_scope_t *scope, const char *name, vhdl_symbol_t *target)
+{
+    vhdl_symbol_t *s = symbol_lookup(scope, name, 1);
+    s->kind = KIND_USE_ALIAS;
+    sym_w(s, 1).s = target;
+}
+
+// Moves the context clause's use list behind the current region's own.
+void take_context_use_list()
+{
+    use_list_cell_t *cell = context_use_list;
+    context_use_list = nullptr;
+    while (cell) {
+        use_list_cell_t *next = cell->next;
+        use_list_append(cell->scope);
+        std::free(cell);
+        cell = next;
+    }
+}
+
+void append_design_unit(vhdl_symbol_t *unit)
+{
+    if (!design_unit_list)
+        design_unit_list = list_create();
+    list_append(design_unit_list, node_new_reference(unit));
+}
+
+// The location of message 175: the parameter list, else the result
+// declaration, else where the lexer is.
+const vhdl_node_t *subprogram_location(vhdl_symbol_t *s)
+{
+    if (sym_w(s, 3).n)
+        return sym_w(s, 3).n;
+    if (sym_w(s, 4).n)
+        return sym_w(s, 4).n;
+    return lex_position();
+}
+
+int check_unfinished_entry(char *, vhdl_symbol_t *s, void *)
+{
+    if (s->kind == KIND_SUBPROGRAM && !sym_w(s, 1).n && s->name[0] != '!')
+        report_numbered_error_s(0, 175, plain_symbol_name(s->name), subprogram_location(s));
+    else if (s->kind == KIND_CONSTANT && word_half(sym_w(s, 3).v, 1) == MODE_DEFERRED_CONSTANT)
+        report_numbered_error_s(0, 176, s->name, lex_position());
+    return 0;
+}
+
+bool both_overloadable(vhdl_symbol_t *a, vhdl_symbol_t *b)
+{
+    a = follow_use_alias(a);
+    b = follow_use_alias(b);
+    if (!a || !b)
+        return false;
+    return (a->kind == KIND_SUBPROGRAM && b->kind == KIND_SUBPROGRAM) ||
+           (a->kind == KIND_ENUMERATION_LITERAL && b->kind == KIND_ENUMERATION_LITERAL);
+}
+
+struct use_region_t {
+    vhdl_scope_t *below; // the region the clause stands in (null at depth 2)
+};
+
+int add_region_member(char *, vhdl_symbol_t *s, void *arg)
+{
+    use_region_t *u = static_cast<use_region_t *>(arg);
+    if (u->below) {
+        vhdl_symbol_t *local = symbol_lookup(u->below, s->name, 0);
+        if (local && !both_overloadable(local, s))
+            return 0;
+    }
+    use_alias_add(s);
+    return 0;
+}
+
+// A basic identifier: a letter, then letters, digits and single underscores.
+bool is_basic_identifier(const char *name)
+{
+    if (!name || !is_letter_char((unsigned char)name[0]))
+        return false;
+    for (const char *p = name; *p; ++p) {
+        unsigned char c = (unsigned char)*p;
+        if (c == '_') {
+            if (p[1] == '_' || p[1] == 0)
+                return false;
+        } else if (!is_letter_char(c) && !is_digit_char(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const char *plain_symbol_name(const char *name)
+{
+    if (name[0] != '$' || name[1] != '$')
+        return name;
+    const char *p = name;
+    while (*p == '$' || is_digit_char((unsigned char)*p))
+        ++p;
+    return p;
+}
+
+void scope_push_existing(vhdl_scope_t *scope)
+{
+    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
+        vhdl_internal("scope stack overflow", lex_position());
+    scope_depth++;
+    scope_stack[scope_depth] = scope;
+}
+
+vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *s)
+{
+    // A use alias never names itself, but a corrupt chain must not hang.
+    for (int guard = 0; s && s->kind == KIND_USE_ALIAS && guard < 1000; guard++)
+        s = sym_w(s, 1).s;
+    return s;
+}
+
+vhdl_symbol_t *lookup_name(const char *name)
+{
+    for (int d = scope_depth; d >= 0; d--) {
+        if (d == 1) {
+            if (current_library && ident_compare(name, "work") == 0)
+                name = current_library->name;
+            if (vhdl_symbol_t *s = search_use_list(context_use_list, name))
+                return follow_use_alias(s);
+        }
+        vhdl_scope_t *scope = scope_stack[d];
+        if (!scope)
+            continue;
+        if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
+            return follow_use_alias(s);
+        if (vhdl_symbol_t *s = search_use_list(scope->use_list, name))
+            return follow_use_alias(s);
+    }
+    return nullptr;
+}
+
+vhdl_symbol_t *lookup_name_no_use(const char *name)
+{
+    for (int d = scope_depth; d >= 0; d--) {
+        if (d == 1 && current_library && ident_compare(name, "work") == 0)
+            name = current_library->name;
+        vhdl_scope_t *scope = scope_stack[d];
+        if (!scope)
+            continue;
+        if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
+            return follow_use_alias(s);
+    }
+    return nullptr;
+}
+
+type_list_t *lookup_overloads(const char *name, int kind)
+{
+    if (overload_search_off)
+        return nullptr;
+    type_list_t *result = nullptr;
+    auto visit = [&](use_list_cell_t *list) {
+        for (; list; list = list->next) {
+            if (!list->scope)
+                continue;
+            vhdl_symbol_t *s = symbol_lookup(list->scope, name, 0);
+            if (!s || s->kind != KIND_USE_ALIAS)
+                continue;
+            vhdl_symbol_t *target = follow_use_alias(s);
+            if (target && target->kind == kind)
+                result = type_list_append(result, homonym_list(target));
+        }
+    };
+    for (int d = scope_depth; d >= 0; d--) {
+        if (d == 1)
+            visit(context_use_list);
+        if (scope_stack[d])
+            visit(scope_stack[d]->use_list);
+    }
+    return result;
+}
+
+vhdl_symbol_t *name_symbol(vhdl_node_t *node)
+{
+    while (node) {
+        switch (node->kind) {
+        case KIND_STATE: case KIND_ALIAS: case KIND_ENTITY_ASPECT: case KIND_INSTANCE: case KIND_DECLARATION:
+        case KIND_GROUP_TEMPLATE: case KIND_GROUP: case KIND_TYPE: case KIND_LABEL:
+            return node_w(node, 1).s;
+        case KIND_FCALL: case KIND_SPECIFICATION:
+            return node_w(node, 2).s;
+        case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+            node = node_w(node, 2).n;
+            continue;
+        case KIND_SELECTED_NAME: {
+            vhdl_node_t *suffix = node_w(node, 2).n;
+            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? node_w(node, 1).n : suffix;
+            continue;
+        }
+        case KIND_ARRAY_INDEX: case KIND_REVERSE:
+            node = node_w(node, 1).n;
+            continue;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void report_redeclaration(vhdl_symbol_t *s)
+{
+    if (s && s->kind != KIND_UNDECLARED_SYMBOL)
+        report_fatal_error_ss(0, 115, s->name, token_name(s->kind), lex_position());
+}
+
+vhdl_symbol_t *declare_symbol(const char *name, int kind)
+{
+    vhdl_symbol_t *s = current_scope_symbol(name);
+    if (s->kind != KIND_UNDECLARED_SYMBOL) {
+        // A deferred constant is completed by its full declaration.
+        bool deferred = s->kind == KIND_CONSTANT && kind == KIND_CONSTANT && !sym_w(s, 6).n;
+        if (!deferred)
+            report_fatal_error_ss(0, 115, name, token_name(s->kind), lex_position());
+    }
+    s->kind = kind;
+    return s;
+}
+
+void library_clause(vhdl_node_t *names)
+{
+    use_list_cell_t *saved_context = context_use_list;
+    vhdl_symbol_t *saved_library = current_library;
+    vhdl_scope_t *saved_entry = scope_stack[scope_depth];
+    int saved_depth = scope_depth;
+    context_use_list = nullptr;
+    for (vhdl_node_t *n = names; n; n = n->link) {
+        const char *name = node_name(n);
+        // A library name becomes a file name: only a basic identifier may.
+        if (!is_basic_identifier(name))
+            report_fatal_error_ss(0, 162, "read", name, n);
+        vhdl_symbol_t *s = current_scope_symbol(name);
+        if (current_library) {
+            name_list_cell_t *cell = zalloc_n<name_list_cell_t>(1);
+            cell->name = dup_string(name);
+            cell->next = sym_w(current_library, 2).p ? static_cast<name_list_cell_t *>(sym_w(current_library, 2).p)
+                                                     : nullptr;
+            sym_w(current_library, 2).p = cell;
+        }
+        if (s->kind == KIND_LIBRARY)
+            continue;
+        report_redeclaration(s);
+        name_list_cell_t *std_cell = zalloc_n<name_list_cell_t>(1);
+        std_cell->name = dup_string("std");
+        sym_w(s, 2).p = std_cell;
+        int saved_counter = anonymous_name_counter;
+        anonymous_name_counter = 0;
+        std::string lower;
+        for (const char *p = name; *p; ++p)
+            lower += (char)latin1_lower((unsigned char)*p);
+        load_library_sources(lower.c_str(), s, n, 1);
+        anonymous_name_counter = saved_counter;
+        current_library = saved_library;
+    }
+    node_dispose(names);
+    context_use_list = saved_context;
+    current_library = saved_library;
+    scope_depth = saved_depth;
+    scope_stack[scope_depth] = saved_entry;
+}
+
+void declare_unit_aliases(const char *name, vhdl_symbol_t *unit)
+{
+    vhdl_scope_t *aliases = symbol_table_create();
+    if (unit && name)
+        add_use_alias(aliases, name, unit);
+    if (current_library)
+        add_use_alias(aliases, "work", current_library);
+    use_list_append(aliases);
+}
+
+void use_alias_add(vhdl_symbol_t *symbol)
+{
+    add_use_alias(current_scope(), symbol->name, symbol);
+}
+
+void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
+{
+    vhdl_scope_t *region = library_region();
+    scope_push_existing(region);
+    vhdl_symbol_t *unit = nullptr;
+    switch (kind) {
+    case KIND_ENTITY:
+        unit = declare_symbol(name, KIND_ENTITY);
+        scope_pop();
+        scope_push();
+        sym_w(unit, 5).sc = current_scope();
+        sym_w(unit, 1).n = nullptr;
+        append_design_unit(unit);
+        break;
+    case KIND_ARCHITECTURE: {
+        scope_pop();
+        const char *entity_text = entity_name ? node_name(entity_name) : "";
+        vhdl_symbol_t *entity = symbol_lookup(region, entity_text, 0);
+        if (entity && entity->kind == KIND_ENTITY) {
+            vhdl_scope_t *entity_region = sym_w(entity, 5).sc;
+            scope_push_existing(entity_region);
+            unit = declare_symbol(name, KIND_ARCHITECTURE);
+            scope_pop();
+            scope_push();
+            sym_w(unit, 3).sc = current_scope();
+            sym_w(unit, 1).n = nullptr;
+            sym_w(unit, 2).n = nullptr;
+            sym_w(unit, 4).v = 0;
+            sym_w(unit, 5).n = nullptr;
+            entity_names_first = 1;
+            use_list_append(entity_region);
+            for (use_list_cell_t *c = entity_region ? entity_region->use_list : nullptr; c; c = c->next)
+                use_list_append(c->scope);
+            vhdl_node_t *aspect = node_new_at(KIND_ENTITY_ASPECT, entity_name);
+            node_w(aspect, 1).s = entity;
+            node_w(aspect, 2).s = unit;
+            sym_w(entity, 1).n = node_append(sym_w(entity, 1).n, aspect);
+        } else {
+            report_numbered_error_s(0, 107, entity_text, entity_name ? entity_name : lex_position());
+            scope_push();
+        }
+        break;
+    }
+    case KIND_PACKAGE:
+        unit = declare_symbol(name, KIND_PACKAGE);
+        scope_pop();
+        scope_push();
+        sym_w(unit, 1).sc = current_scope();
+        sym_w(unit, 2).sc = nullptr;
+        sym_w(unit, 3).n = nullptr;
+        sym_w(unit, 4).v = 0;
+        append_design_unit(unit);
+        break;
+    case KIND_CONFIGURATION: {
+        vhdl_symbol_t *entity = name_symbol(entity_name);
+        const char *entity_text = entity_name ? node_name(entity_name) : "";
+        if (!entity || entity->kind != KIND_ENTITY)
+            entity = symbol_lookup(region, entity_text, 0);
+        unit = declare_symbol(name, KIND_CONFIGURATION);
+        scope_pop();
+        for (int i = 1; i <= 4; i++)
+            sym_w(unit, i).p = nullptr;
+        if (entity && entity->kind == KIND_ENTITY) {
+            scope_push_existing(sym_w(entity, 5).sc);
+            sym_w(unit, 3).s = entity;
+            append_design_unit(unit);
+        } else {
+            report_numbered_error_s(0, 107, entity_text, entity_name ? entity_name : lex_position());
+            scope_push();
+        }
+        break;
+    }
+    default:
+        vhdl_internal("unknown design unit kind", lex_position());
+    }
+    declare_unit_aliases(name, unit);
+    take_context_use_list();
+    node_dispose(entity_name);
+}
+
+void begin_package_body(const char *name)
+{
+    vhdl_symbol_t *package = symbol_lookup(library_region(), name, 0);
+    if (!package || package->kind != KIND_PACKAGE)
+        report_fatal_error(0, 193, lex_position());
+    scope_push_existing(sym_w(package, 1).sc);
+    open_package_scope = sym_w(package, 1).sc;
+    scope_push();
+    declare_unit_aliases(name, package);
+    take_context_use_list();
+}
+
+void check_unfinished_declarations(vhdl_scope_t *scope)
+{
+    symbol_table_foreach(scope, check_unfinished_entry, nullptr);
+}
+
+void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1, vhdl_node_t *list2,
+                     vhdl_node_t *list3, int is_architecture)
+{
+    if (!name)
+        vhdl_internal("missing lib unit name", lex_position());
+    vhdl_symbol_t *unit;
+    if (is_architecture) {
+        unit = lookup_name(name);
+        if (unit && unit->kind == KIND_ARCHITECTURE) {
+            vhdl_scope_t *own = current_scope();
+            if (own && own->use_list)
+                check_unfinished_declarations(own->use_list->scope);
+            check_unfinished_declarations(own);
+        } else {
+            unit = nullptr;
+        }
+    } else {
+        unit = symbol_lookup(library_region(), name, 0);
+        if (open_package_scope) {
+            check_unfinished_declarations(current_scope());
+            check_unfinished_declarations(open_package_scope);
+            if (unit && unit->kind == KIND_PACKAGE)
+                sym_w(unit, 2).sc = current_scope();
+            scope_pop();
+        }
+    }
+    scope_pop();
+    entity_names_first = 0;
+    if (design_unit_observer)
+        design_unit_observer(name, unit ? unit->kind : 0, list1, list2, list3);
+    if (unit && end_name && ident_compare(name, end_name) != 0)
+        report_numbered_error_ss(0, 116, token_name(unit->kind), token_name(unit->kind), lex_position());
+    if (!unit) {
+        node_dispose(list1);
+        node_dispose(list2);
+        node_dispose(list3);
+        open_package_scope = nullptr;
+        return;
+    }
+    switch (unit->kind) {
+    case KIND_ENTITY:
+        type_check(list1);
+        type_check(list2);
+        type_check(list3);
+        sym_w(unit, 2).n = list2;
+        sym_w(unit, 3).n = list3;
+        sym_w(unit, 4).n = list1;
+        break;
+    case KIND_ARCHITECTURE:
+        type_check(list1);
+        type_check(list2);
+        sym_w(unit, 2).n = list1;
+        sym_w(unit, 1).n = list2;
+        break;
+    case KIND_PACKAGE:
+        type_check(list1);
+        sym_w(unit, 3).n = node_append(sym_w(unit, 3).n, list1);
+        sym_w(unit, 5).s = current_library;
+        node_dispose(list2);
+        node_dispose(list3);
+        break;
+    case KIND_CONFIGURATION:
+        if (list1 && list1->kind == KIND_SPECIFICATION) {
+            vhdl_symbol_t *block = node_w(list1, 2).s;
+            if (!block || block->kind != KIND_ARCHITECTURE)
+                report_numbered_error(0, 117, list1);
+            sym_w(unit, 4).s = block;
+            sym_w(unit, 1).n = node_w(list1, 6).n;
+            node_w(list1, 6).n = nullptr;
+            node_dispose(list1);
+        } else {
+            node_dispose(list1);
+        }
+        node_dispose(list2);
+        node_dispose(list3);
+        break;
+    default:
+        node_dispose(list1);
+        node_dispose(list2);
+        node_dispose(list3);
+    }
+    open_package_scope = nullptr;
+}
+
+void end_architecture_declarations() { entity_names_first = 0; }
+
+void use_clause(vhdl_node_t *name)
+{
+    if (!name)
+        return;
+    vhdl_scope_t *region = nullptr;
+    vhdl_symbol_t *single = nullptr;
+    if (name->kind == KIND_SELECTED_NAME && node_w(name, 2).n && node_w(name, 2).n->kind == KIND_ALL_SUFFIX) {
+        vhdl_node_t *prefix = node_w(name, 1).n;
+        vhdl_symbol_t *s = name_symbol(prefix);
+        if (s && s->kind == KIND_ALIAS)
+            s = sym_w(s, 1).s ? sym_w(s, 1).s : s;
+        if (!s && prefix && prefix->kind == KIND_SELECTED_NAME) {
+            // A library that has no files to load makes nothing visible.
+            vhdl_symbol_t *library = name_symbol(node_w(prefix, 1).n);
+            if (library && library->kind == KIND_LIBRARY && !sym_w(library, 1).sc)
+                return;
+        }
+        if (!s) {
+            report_numbered_error_s(0, 203, prefix ? node_name(prefix) : "", prefix ? prefix : name);
+            return;
+        }
+        switch (s->kind) {
+        case KIND_ENTITY: region = sym_w(s, 5).sc; break;
+        case KIND_ARCHITECTURE: region = sym_w(s, 3).sc; break;
+        case KIND_PACKAGE:
+            region = sym_w(s, 1).sc;
+            sym_w(s, 4).v = 1;
+            break;
+        case KIND_LIBRARY: region = sym_w(s, 1).sc; break;
+        default:
+            report_numbered_error_ss(0, 126, token_name(s->kind), s->name, name);
+            return;
+        }
+        if (!region)
+            return;
+    } else {
+        single = name_symbol(name);
+        if (!single) {
+            report_numbered_error_s(0, 203, node_name(name), name);
+            return;
+        }
+    }
+    scope_push();
+    vhdl_scope_t *made = current_scope();
+    use_region_t u{scope_depth != 2 ? scope_stack[scope_depth - 1] : nullptr};
+    if (region)
+        symbol_table_foreach(region, add_region_member, &u);
+    else
+        add_region_member(nullptr, single, &u);
+    scope_pop();
+    use_list_push(made);
+}
+
+void begin_component(const char *name)
+{
+    vhdl_symbol_t *entity = lookup_name(name);
+    if (entity && entity->kind != KIND_ENTITY)
+        entity = nullptr;
+    vhdl_symbol_t *s = declare_symbol(name, KIND_COMPONENT);
+    scope_push();
+    sym_w(s, 4).sc = current_scope();
+    sym_w(s, 5).s = entity;
+}
+
+void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, const char *end_name)
+{
+    if (end_name && ident_compare(name, end_name) != 0)
+        report_numbered_error_ss(0, 116, "Component", "Component", lex_position());
+    scope_pop();
+    vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
+    if (s && s->kind == KIND_COMPONENT) {
+        sym_w(s, 1).n = ports;
+        sym_w(s, 2).n = generics;
+        sym_w(s, 3).s = current_library;
+    } else {
+        node_dispose(ports);
+        node_dispose(generics);
+    }
+}
+
+vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
+{
+    node_dispose(index);
+    vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
+    if (!s) {
+        report_numbered_error_s(0, 203, name, lex_position());
+        return node_new_undefined(name);
+    }
+    s = follow_use_alias(s);
+    if (s->kind == KIND_LABEL && (sym_w(s, 3).v == KIND_BLOCK || sym_w(s, 3).v == KIND_FOR_LOOP)) {
+        if (!sym_w(s, 1).sc)
+            vhdl_internal("missing label locals", lex_position());
+        scope_push_existing(sym_w(s, 1).sc);
+        return node_from_symbol(s);
+    }
+    if (s->kind == KIND_ARCHITECTURE) {
+        scope_push_existing(sym_w(s, 3).sc);
+        return node_new_reference(s);
+    }
+    report_numbered_error(0, 106, lex_position());
+    return nullptr;
+}
+
+void push_bound_entity_region(vhdl_node_t *binding)
+{
+    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
+    if (entity && entity->kind == KIND_ENTITY)
+        scope_push_existing(sym_w(entity, 5).sc);
+}
+
+void pop_bound_entity_region(vhdl_node_t *binding)
+{
+    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
+    if (entity && entity->kind == KIND_ENTITY)
+        scope_pop();
+}

@@ -1,0 +1,454 @@
+// Subprogram declarations and bodies: parameter regions, signature keys
+// that pair a package's declaration with its body, generated overload
+// names, the result variable, the return label and the checks of a body.
+#include "vhdl/subprograms.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/typecheck.h"
+
+namespace {
+
+int signature_number(const vhdl_symbol_t *s) { return word_half(s->w[5].v, 1); }
+int is_function_symbol(const vhdl_symbol_t *s) { return word_half(s->w[5].v, 0); }
+
+void append_expression(std::string &key, const vhdl_node_t *tree)
+{
+    if (!tree)
+        return;
+    char *text = expr_to_text(tree);
+    key += text;
+    key += ' ';
+    std::free(text);
+}
+
+const char *mode_word(int mode)
+{
+    switch (mode) {
+    case MODE_IN: return "in";
+    case MODE_OUT: return "out";
+    case MODE_INOUT: return "inout";
+    case MODE_BUFFER: return "buffer";
+    case MODE_LINKAGE: return "linkage";
+    default: return nullptr;
+    }
+}
+
+bool is_operator_name(const char *name) { return symbol_lookup(operator_function_scope, name, 0) != nullptr; }
+
+vhdl_symbol_t *parameter_type(vhdl_node_t *declaration)
+{
+    vhdl_symbol_t *s = node_w(declaration, 1).s;
+    return s ? sym_w(s, 8).s : nullptr;
+}
+
+// The parameter declarations proper (anonymous subtype declarations carry
+// mode 0).
+bool is_parameter_declaration(const vhdl_node_t *d)
+{
+    return d->kind == KIND_DECLARATION && node_w(d, 4).v != 0 && node_w(d, 1).s &&
+           node_w(d, 1).s->kind != KIND_TYPE;
+}
+
+struct outside_walk_t {
+    vhdl_scope_t *scope;
+};
+
+bool report_outside_reference(vhdl_node_t *n, void *arg)
+{
+    if (n->kind != KIND_STATE)
+        return false;
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    if (!s)
+        return false;
+    if (s->kind != KIND_SIGNAL_PARAMETER && s->kind != KIND_CONSTANT_PARAMETER && s->kind != KIND_SIGNAL &&
+        s->kind != KIND_VARIABLE)
+        return false;
+    vhdl_scope_t *scope = static_cast<outside_walk_t *>(arg)->scope;
+    if (symbol_lookup(scope, s->name, 0) != s)
+        report_numbered_error_s(0, 170, s->name, n);
+    return false;
+}
+
+bool is_wait(vhdl_node_t *n, void *) { return n->kind == KIND_WAIT; }
+
+vhdl_node_t *find_wait(vhdl_node_t *tree)
+{
+    vhdl_node_t *found = nullptr;
+    node_walk_any(
+        tree,
+        [](vhdl_node_t *n, void *arg) {
+            if (!is_wait(n, nullptr))
+                return false;
+            *static_cast<vhdl_node_t **>(arg) = n;
+            return true;
+        },
+        &found);
+    return found;
+}
+
+} // namespace
+
+void mark_built_in_operator(vhdl_symbol_t *subprogram, int code)
+{
+    // The operator code lives in the fifth payload word, which no other
+    // declaration of a subprogram fills.
+    if (subprogram && subprogram->kind == KIND_SUBPROGRAM)
+        sym_w(subprogram, 5).v = code;
+}
+
+int built_in_operator_code(const vhdl_symbol_t *subprogram)
+{
+    return subprogram && subprogram->kind == KIND_SUBPROGRAM ? (int)subprogram->w[4].v : 0;
+}
+
+vhdl_node_t *node_new_interface(vhdl_node_t *identifiers, int object_class, int mode, vhdl_node_t *type_mark,
+                                vhdl_node_t *constraint, vhdl_node_t *default_value, int signal_kind)
+{
+    vhdl_node_t *n = node_new_at(KIND_INTERFACE_ELEMENT, identifiers);
+    node_w(n, 1).v = object_class;
+    node_w(n, 2).n = identifiers;
+    node_w(n, 3).v = mode;
+    node_w(n, 4).n = type_mark;
+    node_w(n, 5).n = constraint;
+    node_w(n, 6).v = signal_kind;
+    node_w(n, 7).n = default_value;
+    return n;
+}
+
+int routine_signature(const char *name, vhdl_node_t *interfaces, vhdl_node_t *return_type, int purity)
+{
+    // Growable: names and default texts have no length limit.
+    std::string key;
+    if (purity == TOK_PURE)
+        key += "pure ";
+    else if (purity == TOK_IMPURE)
+        key += "impure ";
+    key += name;
+    key += ' ';
+    for (vhdl_node_t *e = interfaces; e; e = e->link) {
+        if (e->kind != KIND_INTERFACE_ELEMENT)
+            continue;
+        switch ((int)node_w(e, 1).v) {
+        case KIND_SIGNAL_PARAMETER: key += "s "; break;
+        case KIND_CONSTANT_PARAMETER: key += "c "; break;
+        case KIND_VARIABLE: key += "v "; break;
+        default: break;
+        }
+        for (vhdl_node_t *id = node_w(e, 2).n; id; id = id->link) {
+            key += node_name(id);
+            key += ' ';
+        }
+        if (const char *m = mode_word((int)node_w(e, 3).v)) {
+            key += m;
+            key += ' ';
+        }
+        append_expression(key, node_w(e, 4).n);
+        append_expression(key, node_w(e, 5).n);
+        if (node_w(e, 6).v == TOK_BUS)
+            key += "b ";
+        else if (node_w(e, 6).v == TOK_REGISTER)
+            key += "r ";
+        append_expression(key, node_w(e, 7).n);
+    }
+    if (return_type)
+        key += node_name(return_type);
+    return intern_name(key.c_str());
+}
+
+vhdl_symbol_t *find_routine_declaration(vhdl_scope_t *scope, const char *name, int signature)
+{
+    if (!scope)
+        return nullptr;
+    for (vhdl_symbol_t *s = symbol_lookup(scope, name, 0); s; s = s->homonym) {
+        if (s->kind != KIND_SUBPROGRAM)
+            continue;
+        if (symbol_lookup(scope, s->name, 0) != s)
+            continue;
+        if (signature_number(s) == (int16_t)(uint16_t)signature)
+            return s;
+    }
+    return nullptr;
+}
+
+vhdl_symbol_t *declare_routine_symbol(const char *name)
+{
+    vhdl_symbol_t *s = current_scope_symbol(name);
+    if (s->kind == KIND_UNDECLARED_SYMBOL) {
+        scope_depth--;
+        vhdl_symbol_t *below = lookup_name_no_use(name);
+        scope_depth++;
+        s->homonym = below && below->kind == KIND_SUBPROGRAM ? below : nullptr;
+        s->kind = KIND_SUBPROGRAM;
+        return s;
+    }
+    if (s->kind != KIND_SUBPROGRAM)
+        report_fatal_error_ss(0, 115, name, token_name(s->kind), lex_position());
+    std::string generated = "$$" + std::to_string(++anonymous_name_counter) + "$" + name;
+    vhdl_symbol_t *overload = symbol_lookup(current_scope(), generated.c_str(), 1);
+    overload->kind = KIND_SUBPROGRAM;
+    overload->homonym = s->homonym;
+    s->homonym = overload;
+    return overload;
+}
+
+bool same_subprogram_profile(vhdl_symbol_t *a, vhdl_symbol_t *b)
+{
+    if (!a || !b || a->kind != KIND_SUBPROGRAM || b->kind != KIND_SUBPROGRAM)
+        return false;
+    vhdl_node_t *ra = sym_w(a, 4).n, *rb = sym_w(b, 4).n;
+    if (!ra != !rb)
+        return false;
+    if (ra && root_base_type(parameter_type(ra)) != root_base_type(parameter_type(rb)))
+        return false;
+    vhdl_node_t *pa = sym_w(a, 3).n, *pb = sym_w(b, 3).n;
+    for (;;) {
+        while (pa && !is_parameter_declaration(pa))
+            pa = pa->link;
+        while (pb && !is_parameter_declaration(pb))
+            pb = pb->link;
+        if (!pa || !pb)
+            return !pa && !pb;
+        if (root_base_type(parameter_type(pa)) != root_base_type(parameter_type(pb)))
+            return false;
+        pa = pa->link;
+        pb = pb->link;
+    }
+}
+
+void resolve_local_names(vhdl_node_t *tree)
+{
+    while (tree) {
+        switch (tree->kind) {
+        case KIND_STATE: case KIND_UNDEFINED: {
+            const char *name = node_name(tree);
+            vhdl_symbol_t *s = name ? symbol_lookup(current_scope(), name, 0) : nullptr;
+            if (s && s->kind != KIND_UNDECLARED_SYMBOL && s != node_w(tree, 1).s)
+                node_make_reference(tree, s);
+            return;
+        }
+        case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_INDEX: case KIND_AGGREGATE:
+            resolve_local_names(node_w(tree, 1).n);
+            return;
+        case KIND_ARRAY_INDEX: case KIND_ATTRIBUTE:
+            resolve_local_names(node_w(tree, 1).n);
+            resolve_local_names(node_w(tree, 2).n);
+            tree = tree->next;
+            continue;
+        case KIND_RANGE:
+            resolve_local_names(node_w(tree, 1).n);
+            tree = node_w(tree, 3).n;
+            continue;
+        default:
+            if ((tree->kind >= TOK_AMPERSAND && tree->kind <= TOK_SLASH) ||
+                (tree->kind >= TOK_SLL && tree->kind <= TOK_ROR) || tree->kind == KIND_ZXT ||
+                tree->kind == KIND_SXT || (tree->kind >= KIND_AND && tree->kind <= KIND_NOR) ||
+                tree->kind == KIND_XOR || tree->kind == KIND_MOD || tree->kind == KIND_REM ||
+                tree->kind == KIND_XNOR || tree->kind == KIND_TYPE_CONVERSION ||
+                tree->kind == KIND_QUALIFIED_EXPRESSION || tree->kind == KIND_SELECTED_NAME ||
+                tree->kind == KIND_REVERSE) {
+                resolve_local_names(node_w(tree, 1).n);
+                tree = node_w(tree, 2).n;
+                continue;
+            }
+            return;
+        }
+    }
+}
+
+vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node_t *return_type,
+                            int is_function, int purity)
+{
+    if (!name)
+        vhdl_internal("missing name in define_routine()", lex_position());
+    int signature = routine_signature(name, parameters, return_type, purity);
+    vhdl_symbol_t *s = find_routine_declaration(current_scope(), name, signature);
+    bool existing = false;
+    if (s) {
+        if (sym_w(s, 1).n)
+            report_fatal_error_ss(0, 115, name, "Subprogram", lex_position());
+        scope_push_existing(sym_w(s, 2).sc);
+        existing = true;
+    } else if (open_package_scope && (s = find_routine_declaration(open_package_scope, name, signature))) {
+        // The body's region sees the package's declarations of the name.
+        if (!symbol_lookup(current_scope(), name, 0)) {
+            vhdl_symbol_t *alias = symbol_lookup(current_scope(), name, 1);
+            alias->kind = KIND_USE_ALIAS;
+            sym_w(alias, 1).s = symbol_lookup(open_package_scope, name, 0);
+        }
+        scope_push_existing(sym_w(s, 2).sc);
+        existing = true;
+    }
+    if (existing) {
+        node_dispose(parameters);
+        node_dispose(return_type);
+    } else {
+        if (open_package_scope) {
+            vhdl_symbol_t *entry = symbol_lookup(current_scope(), name, 0);
+            if (entry && entry->kind == KIND_USE_ALIAS)
+                entry->kind = KIND_UNDECLARED_SYMBOL;
+        }
+        s = declare_routine_symbol(name);
+        scope_push();
+        vhdl_node_t *declarations = nullptr;
+        for (vhdl_node_t *e = parameters; e; e = e->link) {
+            if (e->kind != KIND_INTERFACE_ELEMENT)
+                continue;
+            int mode = (int)node_w(e, 3).v;
+            if (mode == 0 || mode == KIND_UNDEFINED)
+                mode = MODE_IN;
+            if (is_function && (mode == MODE_OUT || mode == MODE_INOUT))
+                report_fatal_error(0, 192, e);
+            if (mode != MODE_IN && mode != MODE_OUT && mode != MODE_INOUT)
+                vhdl_internal("Unknown parameter mode in interface list", e);
+            int object_class = (int)node_w(e, 1).v;
+            if (object_class == 0 || object_class == KIND_UNDEFINED)
+                object_class = mode == MODE_IN ? KIND_CONSTANT_PARAMETER : KIND_VARIABLE;
+            if (object_class != KIND_SIGNAL_PARAMETER && object_class != KIND_CONSTANT_PARAMETER &&
+                object_class != KIND_VARIABLE)
+                vhdl_internal("Unknown symbol type in interface list", e);
+            resolve_local_names(node_w(e, 5).n);
+            resolve_local_names(node_w(e, 7).n);
+            vhdl_node_t *subtype = subtype_indication(nullptr, node_w(e, 4).n, node_w(e, 5).n);
+            node_w(e, 4).n = node_w(e, 5).n = nullptr;
+            vhdl_node_t *identifiers = node_w(e, 2).n;
+            node_w(e, 2).n = nullptr;
+            vhdl_node_t *value = node_dup(node_w(e, 7).n);
+            declarations = node_append(declarations, declare_objects(identifiers, object_class, mode, subtype, value,
+                                                                     (int)node_w(e, 6).v));
+        }
+        node_dispose(parameters);
+        vhdl_node_t *result = nullptr;
+        if (is_function) {
+            std::string result_name = std::string("$") + name;
+            result = declare_objects(node_new_undefined(result_name.c_str()), KIND_VARIABLE, MODE_RESULT,
+                                     node_dup(return_type), nullptr, 0);
+        }
+        node_dispose(return_type);
+        std::string label = std::string("_LABEL:") + s->name;
+        declare_symbol(label.c_str(), KIND_LABEL);
+        vhdl_symbol_t *pointer = declare_symbol("_return_pointer", KIND_ALIAS);
+        sym_w(pointer, 1).s = s;
+        if (is_operator_name(name)) {
+            int count = 0;
+            for (vhdl_node_t *d = declarations; d; d = d->link)
+                if (is_parameter_declaration(d))
+                    count++;
+            bool unary_too = std::strcmp(name, "+") == 0 || std::strcmp(name, "-") == 0;
+            bool unary_only = ident_compare(name, "abs") == 0 || ident_compare(name, "not") == 0;
+            int most = unary_only ? 1 : 2;
+            int least = (unary_too || unary_only) ? 1 : 2;
+            if (count < least)
+                report_numbered_error(0, 111, lex_position());
+            else if (count > most && !predefined_operations_flag)
+                report_numbered_error(0, 112, lex_position());
+        }
+        sym_w(s, 1).n = nullptr;
+        sym_w(s, 2).sc = current_scope();
+        sym_w(s, 3).n = declarations;
+        sym_w(s, 4).n = result;
+        sym_w(s, 6).v = word_set_half(word_set_half(0, 0, is_function ? 1 : 0), 1, signature);
+        sym_w(s, 7).v = purity;
+        // Homographs: another subprogram of the region with this profile.
+        vhdl_scope_t *region = scope_stack[scope_depth - 1];
+        for (vhdl_symbol_t *h = symbol_lookup(region, name, 0); h; h = h->homonym) {
+            if (h == s || h->kind != KIND_SUBPROGRAM || symbol_lookup(region, h->name, 0) != h)
+                continue;
+            if (same_subprogram_profile(h, s))
+                report_fatal_error_ss(0, 115, name, "Subprogram", lex_position());
+        }
+        type_check(declarations);
+        type_check(result);
+    }
+    vhdl_node_t *declaration = node_new_at(KIND_DECLARATION, nullptr);
+    node_w(declaration, 1).s = s;
+    return declaration;
+}
+
+vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_designator, vhdl_node_t *declarations,
+                              vhdl_node_t *statements, int closing_keyword)
+{
+    vhdl_symbol_t *pointer = lookup_name("_return_pointer");
+    if (!pointer || pointer->kind != KIND_ALIAS)
+        vhdl_internal("Unable to find return_pointer", lex_position());
+    vhdl_symbol_t *s = sym_w(pointer, 1).s;
+    std::string label_name = std::string("_LABEL:") + (s ? s->name : "");
+    vhdl_symbol_t *label_symbol = lookup_name(label_name.c_str());
+    if (!label_symbol)
+        vhdl_internal("end routine, cant find return label", lex_position());
+    sym_w(label_symbol, 3).v = KIND_LEAVE;
+    vhdl_node_t *label = node_new_at(KIND_LABEL, nullptr);
+    node_w(label, 1).s = label_symbol;
+    if (!specification || specification->kind != KIND_DECLARATION)
+        vhdl_internal("In routine specification", lex_position());
+    if (!s || s->kind != KIND_SUBPROGRAM)
+        vhdl_internal("Very strange routine", lex_position());
+    node_dispose(sym_w(s, 1).n);
+    sym_w(s, 1).n = label;
+    bool function = is_function_symbol(s) != 0;
+    if (function) {
+        outside_walk_t walk{current_scope()};
+        node_walk_any(statements, report_outside_reference, &walk);
+        if (closing_keyword == TOK_PROCEDURE)
+            report_numbered_error_sss(0, 163, plain_symbol_name(s->name), "FUNCTION", "PROCEDURE", lex_position());
+    } else if (closing_keyword == TOK_FUNCTION) {
+        report_numbered_error_sss(0, 163, plain_symbol_name(s->name), "PROCEDURE", "FUNCTION", lex_position());
+    }
+    check_unfinished_declarations(current_scope());
+    scope_pop();
+    if (end_designator && ident_compare(plain_symbol_name(s->name), end_designator) != 0) {
+        const char *what = function ? "Function" : "Procedure";
+        report_numbered_error_ss(0, 116, what, what, lex_position());
+    }
+    // The initial values of the body's variables are assigned at every call.
+    vhdl_node_t *initialisations = nullptr;
+    for (vhdl_node_t *d = declarations; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s || node_w(d, 1).s->kind != KIND_VARIABLE)
+            continue;
+        vhdl_symbol_t *v = node_w(d, 1).s;
+        vhdl_node_t *assign = node_w(d, 2).n;
+        vhdl_node_t *value = assign ? node_dup(node_w(assign, 2).n) : default_init_value(sym_w(v, 8).s, d);
+        vhdl_node_t *init = node_new_at(TOK_ASSIGN, d);
+        node_w(init, 1).n = node_new_reference(v);
+        node_w(init, 2).n = value;
+        initialisations = node_append(initialisations, init);
+    }
+    if (vhdl_node_t *wait = find_wait(statements))
+        report_numbered_error(0, function ? 171 : 504, wait);
+    check_statement_placement(statements, 0, nullptr);
+    if (function) {
+        int found = 0;
+        check_statement_placement(statements, 2, &found);
+        if (!found)
+            report_numbered_error(0, 172, specification);
+    }
+    vhdl_node_t *body = node_append(declarations, node_dup(sym_w(s, 4).n));
+    body = node_append(body, initialisations);
+    body = node_append(body, statements);
+    node_w(label, 2).n = body;
+    type_check(sym_w(s, 3).n);
+    type_check(sym_w(s, 4).n);
+    type_check(label);
+    return specification;
+}
+
+vhdl_node_t *default_init_value(vhdl_symbol_t *type, const vhdl_node_t *position)
+{
+    if (!type)
+        vhdl_internal("No type for variable make init value", position);
+    vhdl_node_t *prefix = node_new_at(KIND_TYPE, position);
+    node_w(prefix, 1).s = type;
+    vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, position);
+    node_w(n, 1).n = prefix;
+    vhdl_symbol_t *code = symbol_lookup(attribute_name_scope, "_init", 0);
+    node_w(n, 4).v = code ? code->kind : 2045;
+    return n;
+}

@@ -149,6 +149,8 @@ stg_t *network_stg(network_t *network);
 void network_set_stg(network_t *network, stg_t *stg);
 int network_stg_check(network_t *network);
 
+// Removes internal nodes without fanout until none is left, running the
+// latch pass of sweep when a latch output lost its fanouts.
 int network_cleanup(network_t *network);
 int network_break_cycles(network_t *network);
 int network_collapse(network_t *network);

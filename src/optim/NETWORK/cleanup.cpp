@@ -1,0 +1,59 @@
+// Whole-network operations: removing dead logic and collapsing every node
+// into a function of the primary inputs.
+#include "optim/NETWORK/network.h"
+
+#include <vector>
+
+// The latch pass of sweep (declared with the sweep section of network.h).
+int network_sweep_latches(network_t *network);
+
+int network_cleanup(network_t *network)
+{
+    int changed = 0;
+    for (;;) {
+        bool pass = false;
+        std::vector<node_t *> dead;
+        for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+            node_t *node = static_cast<node_t *>(it->data);
+            if (node->type == INTERNAL && list_length(node->fanout) == 0) dead.push_back(node);
+        }
+        // Deleting one node can free its fanins; they are found next pass.
+        for (node_t *node : dead) {
+            network_delete_node(network, node);
+            pass = true;
+        }
+        bool idle_latch = false;
+        for (list_item_t *it = network->latches->first; it != nullptr && !idle_latch; it = it->next) {
+            latch_t *latch = static_cast<latch_t *>(it->data);
+            if (latch->latch_output != nullptr && list_length(latch->latch_output->fanout) == 0) idle_latch = true;
+        }
+        if (idle_latch && network_sweep_latches(network)) pass = true;
+        if (!pass) break;
+        changed = 1;
+    }
+    return changed;
+}
+
+int network_collapse(network_t *network)
+{
+    int changed = 0;
+    array_t *order = network_dfs(network);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *node = array_fetch(node_t *, order, i);
+        if (node->type != INTERNAL) continue;
+        bool absorbed = true;
+        while (absorbed) {
+            absorbed = false;
+            for (int k = 0; k < node->nin; k++) {
+                if (node_absorb_fanin(node, node->fanin[k])) {
+                    absorbed = true;
+                    changed = 1;
+                    break;
+                }
+            }
+        }
+    }
+    array_release(order);
+    if (network_cleanup(network)) changed = 1;
+    return changed;
+}

@@ -27,7 +27,15 @@ int network_cleanup(network_t *network)
             latch_t *latch = static_cast<latch_t *>(it->data);
             if (latch->latch_output != nullptr && list_length(latch->latch_output->fanout) == 0) idle_latch = true;
         }
-        if (idle_latch && network_sweep_latches(network)) pass = true;
+        if (idle_latch) {
+            int before = list_length(network->latches) + list_length(network->nodes);
+            if (network_sweep_latches(network)) {
+                changed = 1;
+                // Go round again only when the latch pass really removed
+                // something, so that a latch it keeps cannot loop forever.
+                if (list_length(network->latches) + list_length(network->nodes) < before) pass = true;
+            }
+        }
         if (!pass) break;
         changed = 1;
     }

@@ -1,6 +1,7 @@
 // Latches and sequential editing, state transition graph services, clocks.
 #include "net_test_util.h"
 
+#include <random>
 #include <string>
 
 using namespace nt;
@@ -347,4 +348,39 @@ TEST_F(Seq, StgCheckNeverPassesWithoutSimulating)
     ::testing::internal::GetCapturedStdout();
     err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("not available"), std::string::npos);
+}
+
+TEST(Cycles, RandomLoopsAreAllCut)
+{
+    std::mt19937 rng;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        rng.seed(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        network_t *net = network_alloc();
+        std::vector<node_t *> pool = {add_pi(net, "a"), add_pi(net, "b")};
+        std::vector<node_t *> inner;
+        for (int i = 0; i < 10; i++) {
+            node_t *x = add(net, nullptr, {pool[(size_t)pick((int)pool.size())], pool[(size_t)pick((int)pool.size())]},
+                            {"1-", "-0"});
+            pool.push_back(x);
+            inner.push_back(x);
+        }
+        // back edges: an early node reads a later one
+        for (int k = 0; k < 3; k++) {
+            node_t *early = inner[(size_t)pick(5)], *late = inner[5 + (size_t)pick(5)];
+            node_swap_fanin(early, early->fanin[0], late);
+        }
+        network_add_primary_output(net, inner.back());
+        EXPECT_EQ(network_break_cycles(net), 1);
+        ASSERT_TRUE(consistent(net)) << seed;
+        array_t *order = network_dfs(net);
+        EXPECT_EQ(array_n(order), list_length(net->nodes));
+        array_release(order);
+        for (list_item_t *it = net->latches->first; it != nullptr; it = it->next) {
+            latch_t *l = static_cast<latch_t *>(it->data);
+            EXPECT_EQ(l->synch_type, LATCH_COMBINATIONAL);
+            EXPECT_EQ(l->initial_value, LATCH_INIT_DC);
+        }
+        network_free(net);
+    }
 }

@@ -1,0 +1,238 @@
+// Analysis of small files by the built program: the located messages of
+// name lookup, design units, libraries and subprograms, whether each ends
+// the compile or is counted, and the legal cases next to them.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+#include "../driver/run_program.h"
+
+namespace {
+
+struct analysis_case_t {
+    const char *name;
+    const char *source;
+    // The located messages expected, in order: "line N # NNN".
+    std::vector<const char *> messages;
+    // True when the first message ends the compile: a later counted error
+    // in the same file must then not be reported.
+    bool fatal;
+};
+
+// A counted error placed after each case's text: it shows in the transcript
+// only when analysis went on past the case's own message.
+const char *const trailer = "\nentity trailer is\nend trailer_mismatch;\n";
+
+int trailer_line(const std::string &source)
+{
+    int lines = 1;
+    for (char c : source)
+        lines += c == '\n';
+    return lines + 2;
+}
+
+std::string located(const std::string &file, const std::string &what) { return file + " " + what + ":"; }
+
+const std::vector<analysis_case_t> cases = {
+    {"redeclared signal", "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\n  signal s : bit;\nbegin\nend a;\n",
+     {"line 5 # 115"}, true},
+    {"signal named like a port", "entity e is\n  port (p : in bit);\nend e;\narchitecture a of e is\n  signal p : bit;\nbegin\nend a;\n",
+     {"line 5 # 115"}, true},
+    {"second architecture of one name",
+     "entity e is\nend e;\narchitecture a of e is\nbegin\nend a;\narchitecture a of e is\nbegin\nend a;\n",
+     {"line 6 # 115"}, true},
+    {"end name of an entity", "entity bar is\nend foo;\n", {"line 2 # 116"}, false},
+    {"end name of a package", "package p is\nend q;\n", {"line 2 # 116"}, false},
+    {"end name of a function",
+     "package p is\n  function f (a : integer) return integer;\nend p;\npackage body p is\n"
+     "  function f (a : integer) return integer is\n  begin\n    return a;\n  end g;\nend p;\n",
+     {"line 8 # 116"}, false},
+    {"architecture of no entity", "architecture a of nothing is\nbegin\nend a;\n", {"line 1 # 107"}, false},
+    {"configuration of no entity", "configuration c of nothing is\n  for a\n  end for;\nend c;\n",
+     {"line 1 # 107"}, false},
+    {"package body without package", "package body nothing is\nend nothing;\n", {"line 1 # 193"}, true},
+    {"subprogram without body",
+     "package p is\n  procedure q (x : in integer);\nend p;\npackage body p is\nend p;\n", {"line 2 # 175"}, false},
+    {"body with other default is a new subprogram",
+     "package p is\n  function f (a : integer := 1) return integer;\nend p;\npackage body p is\n"
+     "  function f (a : integer := 2) return integer is\n  begin\n    return a;\n  end f;\nend p;\n",
+     {"line 2 # 175"}, false},
+    {"deferred constant never completed", "package p is\n  constant c : integer;\nend p;\npackage body p is\nend p;\n",
+     {"line 5 # 176"}, false},
+    {"two functions of one profile",
+     "package p is\n  function f (a : integer) return integer;\n  function f (b : integer) return integer;\nend p;\n",
+     {"line 3 # 115"}, true},
+    {"binary operator with one parameter", "package p is\n  function \"and\" (a : bit) return bit;\nend p;\n",
+     {"line 2 # 111"}, false},
+    {"operator with too many parameters", "package p is\n  function \"+\" (a, b, c : bit) return bit;\nend p;\n",
+     {"line 2 # 112"}, false},
+    {"function without return",
+     "package p is\n  function f (a : integer) return integer;\nend p;\npackage body p is\n"
+     "  function f (a : integer) return integer is\n    variable v : integer;\n  begin\n    v := a;\n"
+     "  end f;\nend p;\n",
+     {"line 5 # 172"}, false},
+    {"wait in a procedure",
+     "entity e is\nend e;\narchitecture a of e is\n  procedure w is\n  begin\n    wait;\n  end w;\nbegin\nend a;\n",
+     {"line 6 # 504"}, false},
+    {"wait in a function",
+     "entity e is\nend e;\narchitecture a of e is\n  function f return bit is\n  begin\n    wait;\n"
+     "    return '0';\n  end f;\nbegin\nend a;\n",
+     {"line 6 # 171"}, false},
+    {"closing keyword of the other kind",
+     "entity e is\nend e;\narchitecture a of e is\n  function f return bit is\n  begin\n    return '0';\n"
+     "  end procedure f;\nbegin\nend a;\n",
+     {"line 7 # 163"}, false},
+    {"undeclared type mark", "entity e is\n  port (p : in nothing);\nend e;\n", {"line 2 # 203"}, false},
+    {"type mark naming a constant",
+     "package p is\n  constant k : integer := 1;\n  constant c : k := 2;\nend p;\n", {"line 3 # 108"}, false},
+    {"library name with path characters", "library \\../x\\;\nentity e is\nend e;\n", {"line 1 # 162"}, true},
+    {"use of an undeclared name", "use nothing.all;\nentity e is\nend e;\n", {"line 1 # 203"}, false},
+    {"use of a signal prefix",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\n  use s.all;\nbegin\nend a;\n",
+     {"line 5 # 126"}, false},
+};
+
+std::string analysis_of(const temp_dir_t &dir, const std::string &text, run_result_t *result = nullptr)
+{
+    write_file(dir.file("t.vhd"), text);
+    run_result_t r = run_tvvhdl({"-f", "testa", "-a", "t.vhd"}, dir.path);
+    if (result)
+        *result = r;
+    return r.all();
+}
+
+} // namespace
+
+TEST(Analysis, MessagesAtTheirLinesFatalOrCounted)
+{
+    for (const analysis_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir_t dir;
+        std::string source = std::string(c.source) + trailer;
+        run_result_t r;
+        std::string out = analysis_of(dir, source, &r);
+        EXPECT_EQ(r.status, 1) << out;
+        size_t at = 0;
+        for (const char *m : c.messages) {
+            size_t p = out.find(located("t.vhd", m), at);
+            EXPECT_NE(p, std::string::npos) << m << "\n" << out;
+            if (p != std::string::npos)
+                at = p;
+        }
+        std::string trailing = located("t.vhd", "line " + std::to_string(trailer_line(c.source)) + " # 116");
+        if (c.fatal)
+            EXPECT_EQ(out.find(trailing), std::string::npos) << "analysis went on after a fatal message\n" << out;
+        else
+            EXPECT_NE(out.find(trailing), std::string::npos) << "analysis stopped at a counted message\n" << out;
+    }
+}
+
+TEST(Analysis, LegalCasesNextToTheErrors)
+{
+    const char *const legal[] = {
+        // Overloads told apart by their parameter types, bodies paired with
+        // their declarations.
+        "package p is\n  function f (a : integer) return integer;\n  function f (a : bit) return integer;\n"
+        "  procedure q (x : in integer; y : out integer);\nend p;\npackage body p is\n"
+        "  function f (a : integer) return integer is\n  begin\n    return a;\n  end f;\n"
+        "  function f (a : bit) return integer is\n  begin\n    return 0;\n  end f;\n"
+        "  procedure q (x : in integer; y : out integer) is\n  begin\n    y := x;\n  end q;\nend p;\n",
+        // A deferred constant completed in the body.
+        "package p is\n  constant c : integer;\nend p;\npackage body p is\n  constant c : integer := 4;\nend p;\n",
+        // Two architectures of different names, work in and outside units.
+        "entity e is\n  port (p : in bit);\nend e;\narchitecture a of e is\nbegin\nend a;\n"
+        "architecture b of work.e is\nbegin\nend b;\n",
+        // A local declaration hides one made visible by a use clause.
+        "package p is\n  constant k : integer := 1;\nend p;\nuse work.p.all;\nentity e is\nend e;\n"
+        "architecture a of e is\n  constant k : integer := 2;\nbegin\nend a;\n",
+        // A return inside an if branch or a loop completes a function.
+        "package p is\n  function f (a : integer) return integer;\nend p;\npackage body p is\n"
+        "  function f (a : integer) return integer is\n  begin\n    for i in 0 to 3 loop\n"
+        "      if i = a then\n        return i;\n      end if;\n    end loop;\n    return 0;\n  end f;\nend p;\n",
+    };
+    for (const char *text : legal) {
+        SCOPED_TRACE(text);
+        temp_dir_t dir;
+        run_result_t r;
+        std::string out = analysis_of(dir, text, &r);
+        EXPECT_EQ(r.status, 0) << out;
+        EXPECT_NE(out.find("t.vhd analyze : no errors."), std::string::npos) << out;
+    }
+}
+
+// Every design file of the test data that says "library ieee" analyses.
+TEST(Analysis, IeeeDesignFilesAnalyse)
+{
+    int seen = 0;
+    for (const char *sub : {"", "/vhdl", "/sema"}) {
+        std::string dir_path = std::string(TV_TEST_DATA) + sub;
+        DIR *d = opendir(dir_path.c_str());
+        if (!d)
+            continue;
+        std::vector<std::string> files;
+        while (dirent *e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".vhd") == 0)
+                files.push_back(dir_path + "/" + n);
+        }
+        closedir(d);
+        for (const std::string &f : files) {
+            std::string text = read_file(f);
+            std::string lower;
+            for (char c : text)
+                lower += (char)std::tolower((unsigned char)c);
+            if (lower.find("library ieee") == std::string::npos)
+                continue;
+            SCOPED_TRACE(f);
+            seen++;
+            temp_dir_t dir;
+            run_result_t r = run_tvvhdl({"-f", "testa", "-a", f}, dir.path);
+            EXPECT_EQ(r.status, 0) << r.all();
+            EXPECT_NE(r.all().find(f + " analyze : no errors."), std::string::npos) << r.all();
+        }
+    }
+    EXPECT_GE(seen, 3);
+}
+
+// The library files in the current directory are preferred to the
+// installed ones, and are held to what the compiler reads from them.
+TEST(Analysis, LibraryChecksThroughFilesInTheCurrentDirectory)
+{
+    const std::string user = "library tarnvel;\nentity e is\nend e;\n";
+    {
+        temp_dir_t dir;
+        write_file(dir.file("tarnvel.vhd"), "package array_arith is\n  function \"+\" (l, r : bit_vector) return bit_vector;\n"
+                                            "end array_arith;\n");
+        std::string out = analysis_of(dir, user);
+        EXPECT_NE(out.find("# 087:"), std::string::npos) << out;
+    }
+    {
+        temp_dir_t dir;
+        write_file(dir.file("tarnvel.vhd"), "package other is\nend other;\n");
+        std::string out = analysis_of(dir, user);
+        EXPECT_NE(out.find("# 087:"), std::string::npos) << out;
+    }
+    {
+        temp_dir_t dir;
+        std::string ops;
+        for (const char *op : {"+", "-", "*", "/", "mod", "rem"})
+            ops += std::string("  function \"") + op + "\" (l, r : bit_vector) return bit_vector;\n";
+        write_file(dir.file("tarnvel.vhd"), "package array_arith is\n" + ops + "end array_arith;\n");
+        run_result_t r;
+        std::string out = analysis_of(dir, user, &r);
+        EXPECT_EQ(r.status, 0) << out;
+    }
+    {
+        temp_dir_t dir;
+        write_file(dir.file("ieee.vhd"), "package std_logic_1164 is\n  type std_ulogic is ('0', '1');\n"
+                                         "  attribute enum_encoding : string;\nend std_logic_1164;\n");
+        run_result_t r;
+        std::string out = analysis_of(dir, "library ieee;\nentity e is\nend e;\n", &r);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(out.find("# 089:"), std::string::npos) << out;
+        EXPECT_NE(out.find("file ieee.vhd is incorrect version"), std::string::npos) << out;
+    }
+}

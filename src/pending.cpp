@@ -41,13 +41,11 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 }
 
 
-text_buffer_t *blif_input_buffer = nullptr;
-void read_set_file_name(const char *) { pending_not_built("read_set_file_name"); }
-int read_blif_hierarchy(FILE *, blif_design_t **, int, int) { pending_not_built("read_blif_hierarchy"); }
-void blif_design_free(blif_design_t *) { pending_not_built("blif_design_free"); }
 
 void remove_unused_macro_instances(blif_design_t *) { pending_not_built("remove_unused_macro_instances"); }
 void map_and_write_netlist(blif_design_t *, compile_options_t *, constraint_t *)
 {
     pending_not_built("map_and_write_netlist");
 }
+int network_sweep(network_t *) { pending_not_built("network_sweep"); }
+int tristate_output_shared(network_t *, latch_t *) { pending_not_built("tristate_output_shared"); }

@@ -42,11 +42,14 @@ void optimize_design_units();
 void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
                            int lut_mode);
 
-// --- BLIF reader
-extern text_buffer_t *blif_input_buffer;
-void read_set_file_name(const char *name);
-int read_blif_hierarchy(FILE *file, blif_design_t **design, int flatten, int fix_up);
-void blif_design_free(blif_design_t *design);
+// --- Sweep (the BLIF reader sweeps designs it reads)
+int network_sweep(network_t *network);
+
+// --- Mapping services the BLIF writer calls
+struct latch_t;
+// 1 when the latch is tri-state (type 7 or 8) and another tri-state latch of
+// the network drives the same output.
+int tristate_output_shared(network_t *network, latch_t *latch);
 
 // --- Netlist phase and writers' services
 void remove_unused_macro_instances(blif_design_t *design);

@@ -491,6 +491,15 @@ void node_counters_reset()
 
 void node_cond_counter_reset() { cond_counter = 0; }
 
+void node_pool_release()
+{
+    while (free_nodes) {
+        vhdl_node_t *next = free_nodes->link;
+        free(free_nodes);
+        free_nodes = next;
+    }
+}
+
 bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
 {
     if (!tree)

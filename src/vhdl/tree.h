@@ -52,6 +52,8 @@ vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
 void node_counters_reset();
 // Restarts the "$$COND%d" numbering (start of a compile).
 void node_cond_counter_reset();
+// Returns the disposed nodes kept for reuse to the heap (end of a compile).
+void node_pool_release();
 
 // The scope that holds the "$$COND%d" variables of a compile.
 extern vhdl_scope_t *cond_variable_scope;

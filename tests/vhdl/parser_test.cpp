@@ -195,3 +195,43 @@ TEST_F(Parser, DiscreteRangesByTypeMarkOrExpression)
     EXPECT_EQ(r.exit_code, -1) << r.transcript;
     EXPECT_EQ(error_count, 0) << r.transcript;
 }
+
+namespace {
+
+std::vector<std::string> *finished_units;
+bool nested_done;
+
+void record_unit(const char *name, int, vhdl_node_t *, vhdl_node_t *, vhdl_node_t *)
+{
+    finished_units->push_back(name);
+}
+
+// After the outer file's first unit, a second file is parsed from inside
+// the parser's action, as a library analysed from source would be.
+void parse_nested_once(const char *name, int kind, vhdl_node_t *a, vhdl_node_t *b, vhdl_node_t *c)
+{
+    record_unit(name, kind, a, b, c);
+    if (nested_done)
+        return;
+    nested_done = true;
+    static const char inner[] = "package inner_pkg is\n constant k : integer := 1;\nend;\n"
+                                "entity inner_e is end inner_e;\n";
+    lex_push_text("inner.vhd", inner, sizeof inner - 1);
+    EXPECT_EQ(vhdl_parse(), 0);
+    lex_pop_file();
+}
+
+} // namespace
+
+TEST_F(Parser, NestedParseResumesTheOuterFile)
+{
+    std::vector<std::string> units;
+    finished_units = &units;
+    nested_done = false;
+    design_unit_observer = parse_nested_once;
+    run_result_t r = parse_text("entity outer_a is end;\nentity outer_b is\nend outer_b;\n", "outer.vhd");
+    EXPECT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(error_count, 0) << r.transcript;
+    EXPECT_EQ(units, (std::vector<std::string>{"outer_a", "inner_pkg", "inner_e", "outer_b"}));
+    finished_units = nullptr;
+}

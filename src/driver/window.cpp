@@ -15,6 +15,7 @@
 namespace {
 
 transcript_t transcript = {nullptr, nullptr, 0, 1, 0};
+transcript_view_t view = {0, 0, 0, TRANSCRIPT_COLUMNS, 0, 0, 0};
 
 std::string status_text;
 int animation_phase = 0;
@@ -108,6 +109,7 @@ void transcript_append(const char *text, int right)
 {
     if (text == nullptr)
         return;
+    int lines_before = transcript.next_number;
     const char *p = text;
     while (*p != '\0') {
         const char *nl = std::strchr(p, '\n');
@@ -118,7 +120,55 @@ void transcript_append(const char *text, int right)
         add_part(p, static_cast<size_t>(nl - p), right, 1);
         p = nl + 1;
     }
+    transcript_update_scroll();
+    int added = transcript.next_number - lines_before;
+    // A view that showed the end keeps following it.
+    if (view.vertical_max != 0 && added > 0 && view.first_visible + added >= view.vertical_max)
+        transcript_scroll_to_end();
     pump_ui_messages();
+}
+
+const transcript_view_t *transcript_view() { return &view; }
+
+void transcript_resize(int visible_lines, int visible_columns)
+{
+    view.visible_lines = visible_lines < 0 ? 0 : visible_lines;
+    view.visible_columns = visible_columns < 0 ? 0 : visible_columns;
+    transcript_update_scroll();
+}
+
+void transcript_update_scroll()
+{
+    int vmax = transcript.next_number - view.visible_lines;
+    view.vertical_max = vmax > 0 ? vmax : 0;
+    int hmax = TRANSCRIPT_COLUMNS - view.visible_columns;
+    view.horizontal_max = hmax > 0 ? hmax : 0;
+    if (view.first_visible > view.vertical_max)
+        view.first_visible = view.vertical_max;
+    if (view.horizontal > view.horizontal_max)
+        view.horizontal = view.horizontal_max;
+}
+
+void transcript_scroll_by(int lines, int columns)
+{
+    long v = static_cast<long>(view.first_visible) + lines;
+    long h = static_cast<long>(view.horizontal) + columns;
+    view.first_visible = static_cast<int>(v < 0 ? 0 : v > view.vertical_max ? view.vertical_max : v);
+    view.horizontal = static_cast<int>(h < 0 ? 0 : h > view.horizontal_max ? view.horizontal_max : h);
+}
+
+void transcript_scroll_to_end() { view.first_visible = view.vertical_max; }
+
+void select_all_transcript() { view.all_selected = 1; }
+void transcript_clear_selection() { view.all_selected = 0; }
+
+char *copy_transcript()
+{
+    if (transcript.first == nullptr || !view.all_selected)
+        return nullptr;
+    char *text = transcript_copy_text();
+    view.all_selected = 0;
+    return text;
 }
 
 const transcript_t *transcript_state() { return &transcript; }
@@ -134,6 +184,8 @@ void free_transcript()
         line = next;
     }
     transcript = transcript_t{nullptr, nullptr, 0, 1, 0};
+    view.first_visible = view.horizontal = view.all_selected = 0;
+    transcript_update_scroll();
 }
 
 void transcript_flush()

@@ -23,6 +23,36 @@ struct transcript_t {
     int lines_written;      // complete lines already written to the console
 };
 
+// What a view of the transcript shows: the first visible line, the
+// horizontal position in average character widths, the visible lines and
+// columns, and the scroll maxima. The console has no view of its own; the
+// model keeps the positions a window would.
+struct transcript_view_t {
+    int first_visible;
+    int horizontal;
+    int visible_lines;
+    int visible_columns;
+    int vertical_max;
+    int horizontal_max;
+    int all_selected;
+};
+enum { TRANSCRIPT_COLUMNS = 70 };
+
+const transcript_view_t *transcript_view();
+// A new view size (client height / line height, width / character width).
+void transcript_resize(int visible_lines, int visible_columns);
+// Recomputes the maxima and pulls positions back within them.
+void transcript_update_scroll();
+// Moves the view by lines (vertical) or columns (horizontal), clamped.
+void transcript_scroll_by(int lines, int columns);
+void transcript_scroll_to_end();
+// Select All, and a click that clears the selection.
+void select_all_transcript();
+void transcript_clear_selection();
+// Copy: the clipboard text when lines exist and the transcript is selected
+// (the selection is then cleared), else null.
+char *copy_transcript();
+
 // The program's entry in the console: runs one compile and returns the
 // process exit code (the compile's code).
 int window_main(int argc, char **argv);

@@ -92,6 +92,52 @@ TEST(Transcript, CopyText)
     free_transcript();
 }
 
+TEST(Transcript, CopyNeedsSelectAll)
+{
+    free_transcript();
+    EXPECT_EQ(copy_transcript(), nullptr);
+    transcript_append("line\n", 0);
+    EXPECT_EQ(copy_transcript(), nullptr); // nothing selected
+    select_all_transcript();
+    char *text = copy_transcript();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "line\r\n");
+    std::free(text);
+    EXPECT_EQ(copy_transcript(), nullptr); // copying cleared the selection
+    select_all_transcript();
+    transcript_clear_selection();
+    EXPECT_EQ(copy_transcript(), nullptr);
+    free_transcript();
+}
+
+TEST(Transcript, ScrollFollowsTheEnd)
+{
+    free_transcript();
+    transcript_resize(10, 30);
+    EXPECT_EQ(transcript_view()->horizontal_max, 40);
+    for (int i = 0; i < 25; ++i)
+        transcript_append("x\n", 0);
+    const transcript_view_t *v = transcript_view();
+    EXPECT_EQ(v->vertical_max, 15);
+    EXPECT_EQ(v->first_visible, 15); // followed the end
+    transcript_scroll_by(-100, 100);
+    EXPECT_EQ(v->first_visible, 0);
+    EXPECT_EQ(v->horizontal, 40);
+    transcript_append("y\n", 0); // the view was moved away: it stays
+    EXPECT_EQ(v->first_visible, 0);
+    EXPECT_EQ(v->vertical_max, 16);
+    transcript_scroll_by(16, -8);
+    EXPECT_EQ(v->horizontal, 32);
+    transcript_append("z\n", 0); // near enough to the end to follow it
+    EXPECT_EQ(v->first_visible, 17);
+    transcript_resize(100, 100); // everything fits
+    EXPECT_EQ(v->vertical_max, 0);
+    EXPECT_EQ(v->first_visible, 0);
+    EXPECT_EQ(v->horizontal, 0);
+    free_transcript();
+    transcript_resize(0, TRANSCRIPT_COLUMNS);
+}
+
 TEST(Window, SplitCommandLine)
 {
     int count = 0;

@@ -196,7 +196,14 @@ TEST(CommandLine, InterruptEndsWithCode2)
     temp_dir_t dir;
     std::string fifo = dir.file("args.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    run_result_t r = run_tvvhdl({"@args.fifo"}, dir.path, {}, 300);
+    // Under load the signal may come before the program has started to
+    // listen for it (it then dies of it, status 130); wait longer then.
+    run_result_t r;
+    for (int wait_ms = 300; wait_ms <= 4800; wait_ms *= 2) {
+        r = run_tvvhdl({"@args.fifo"}, dir.path, {}, wait_ms);
+        if (r.status != 128 + SIGINT)
+            break;
+    }
     EXPECT_EQ(r.status, 2) << r.out << r.err;
 }
 

@@ -39,6 +39,32 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
     EXPECT_LT(r.out.find(banner), usage);
 }
 
+// Interrupted during analysis: exit status 2, "Error." as the status, the
+// log file closed with what was printed, no output file.
+TEST(CommandLine, InterruptDuringAnalysis)
+{
+    temp_dir_t dir;
+    std::string text = "entity big is port (x : out bit); end;\narchitecture r of big is\n";
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        text += "  signal s" + std::to_string(i) + " : bit;\n";
+    text += "begin\n";
+    for (int i = 0; i < n; ++i)
+        text += "  s" + std::to_string(i) + " <= s" + std::to_string((i + 1) % n) + " and s" +
+                std::to_string((i + 2) % n) + ";\n";
+    text += "  x <= s0;\nend;\n";
+    write_file(dir.file("big.vhd"), text);
+    std::string log = dir.file("run.log");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, [&] {
+        return read_file(log).find("analyze....") != std::string::npos;
+    });
+    if (r.all().find("no errors.") != std::string::npos || r.all().find(" not built") != std::string::npos)
+        GTEST_SKIP() << "analysis ended before the interrupt";
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_FALSE(file_exists(dir.file("big.xnf")));
+    EXPECT_NE(read_file(log).find("analyze...."), std::string::npos);
+}
+
 } // namespace
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,10 +64,12 @@ struct temp_dir_t {
 };
 
 // Runs tvvhdl with the arguments in the directory; env entries "NAME=value"
-// are added to (or, with "NAME=" alone ... "NAME" without '=', removed from)
-// the environment. stop_after_ms > 0 sends SIGINT after that time.
+// are added to (or, "NAME" without '=', removed from) the environment.
+// interrupt_after_ms > 0 sends SIGINT after that time; interrupt_when sends it
+// once the predicate holds.
 inline run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,
                                const std::vector<std::string> &env = {}, int interrupt_after_ms = 0,
+                               const std::function<bool()> &interrupt_when = nullptr,
                                const std::string &program = TVVHDL_PATH)
 {
     run_result_t r;
@@ -98,7 +101,12 @@ inline run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::
         execv(program.c_str(), argv.data());
         _exit(98);
     }
-    if (interrupt_after_ms > 0) {
+    if (interrupt_when) {
+        // Poll for the moment to interrupt, for at most a minute.
+        for (int i = 0; i < 6000 && !interrupt_when(); ++i)
+            usleep(10000);
+        kill(pid, SIGINT);
+    } else if (interrupt_after_ms > 0) {
         usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
         kill(pid, SIGINT);
     }

@@ -403,3 +403,38 @@ TEST(Terminal, NoStatusLineWithoutATerminal)
 }
 
 } // namespace
+
+namespace {
+
+// The program finds its library directory beside itself and its guide beside
+// itself or in the directory above; without a guide the installation check
+// names the guide's place in the program directory.
+TEST(Installation, ProgramDirectoryAndGuide)
+{
+    temp_dir_t dir;
+    std::string bin = dir.file("bin");
+    std::string cmd = "mkdir '" + bin + "' && cp '" + TVVHDL_PATH + "' '" + bin + "/tvvhdl' && cp -r '" +
+                      program_dir() + "/vhdl_lib' '" + bin + "/vhdl_lib'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string program = bin + "/tvvhdl";
+    write_file(dir.file("a.vhd"), "entity a is port (x : out bit); end;\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "a.vhd"}, dir.path, {}, 0, nullptr, program);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("# 088: Install error, file " + bin + "/vhdl_tug.txt is missing.\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("Users Guide"), std::string::npos) << r.out;
+    // The guide in the parent directory is found, and its path printed at an
+    // error stop.
+    write_file(dir.file("vhdl_tug.txt"), read_file(program_dir() + "/vhdl_tug.txt"));
+    r = run_tvvhdl({"-f", "xnf", "-a", "missing.vhd"}, dir.path, {}, 0, nullptr, program);
+    EXPECT_EQ(r.out.find("Install error"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Users Guide :   " + dir.file("vhdl_tug.txt") + "\n"), std::string::npos) << r.out;
+    // A guide of another size is a mixed installation.
+    write_file(dir.file("vhdl_tug.txt"), "an older guide\n");
+    r = run_tvvhdl({"-f", "xnf", "-a", "a.vhd"}, dir.path, {}, 0, nullptr, program);
+    EXPECT_NE(r.out.find("# 089: Install error, file " + dir.file("vhdl_tug.txt") + " is incorrect version.\n"),
+              std::string::npos)
+        << r.out;
+}
+
+} // namespace

@@ -110,6 +110,9 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     }
     vhdl_node_t *declaration = node_new_declaration(s, value, mode);
     type_check(declaration);
+    if (kind != KIND_CONSTANT && kind != KIND_RECORD_ELEMENT && mode == 0 && sym_w(type, 1).v == CLASS_ARRAY &&
+        is_uncons(type))
+        report_numbered_error(0, 191, declaration);
     return declaration;
 }
 

@@ -143,7 +143,7 @@ vhdl_node_t *eval_static(vhdl_node_t *tree, int encode)
         if (!s)
             return tree;
         vhdl_node_t *value = nullptr;
-        if ((s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_GENERIC) &&
+        if ((s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL) &&
             sym_w(s, 6).n && sym_w(s, 6).n->kind == KIND_CONSTANT_NODE)
             value = sym_w(s, 6).n;
         if (!value)

@@ -24,11 +24,6 @@ int generated_name_counter;
 
 
 
-vhdl_symbol_t *type_of_mark(vhdl_node_t *mark)
-{
-    vhdl_symbol_t *s = mark ? name_symbol(mark) : nullptr;
-    return (s && s->kind == KIND_TYPE) ? s : nullptr;
-}
 
 } // namespace
 
@@ -50,124 +45,20 @@ design_unit_observer_t design_unit_observer;
 // ---------------------------------------------------------------------------
 
 
-vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_class, const char *)
-{
-    vhdl_symbol_t *type = current_scope_symbol(name);
-    if (type->kind == KIND_UNDECLARED_SYMBOL)
-        type->kind = KIND_TYPE;
-    sym_w(type, 1).v = type_class;
-    sym_w(type, 8).s = type;
-    if (type_class == CLASS_ENUMERATED) {
-        int position = 0;
-        for (vhdl_node_t *lit = definition; lit; lit = lit->link, position++) {
-            vhdl_symbol_t *s = current_scope_symbol(node_name(lit));
-            if (s->kind == KIND_UNDECLARED_SYMBOL) {
-                s->kind = KIND_ENUMERATION_LITERAL;
-                s->position = position;
-                sym_w(s, 8).s = type;
-            }
-        }
-    } else if (type_class == CLASS_PHYSICAL) {
-        for (vhdl_node_t *unit = definition ? definition->link : nullptr; unit; unit = unit->link) {
-            vhdl_node_t *name_node = unit->kind == TOK_EQ ? node_w(unit, 1).n : nullptr;
-            if (!name_node)
-                continue;
-            vhdl_symbol_t *s = current_scope_symbol(node_name(name_node));
-            if (s->kind == KIND_UNDECLARED_SYMBOL) {
-                s->kind = KIND_PHYSICAL_UNIT;
-                sym_w(s, 1).s = type;
-            }
-        }
-    } else if (type_class == CLASS_ARRAY && definition) {
-        sym_w(type, 2).s = type_of_mark(node_w(definition, 2).n);
-    }
-    node_dispose(definition);
-    return nullptr;
-}
 
-vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *subtype)
-{
-    vhdl_symbol_t *base = type_of_mark(subtype);
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind == KIND_UNDECLARED_SYMBOL)
-        s->kind = KIND_TYPE;
-    if (base) {
-        sym_w(s, 1).v = sym_w(base, 1).v;
-        sym_w(s, 2).s = CLASS_ARRAY == sym_w(base, 1).v ? sym_w(base, 2).s : nullptr;
-        sym_w(s, 8).s = base;
-    } else {
-        sym_w(s, 8).s = s;
-    }
-    node_dispose(subtype);
-    return nullptr;
-}
 
-vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark, vhdl_node_t *constraint)
-{
-    node_dispose(resolution);
-    node_dispose(constraint);
-    return type_mark;
-}
 
 
 // ---------------------------------------------------------------------------
 // Type marks, aliases, attributes, groups (NOT YET CHECKING)
 // ---------------------------------------------------------------------------
 
-vhdl_node_t *type_mark_range(vhdl_node_t *) { return nullptr; }
 
-vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *aliased)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind == KIND_UNDECLARED_SYMBOL) {
-        s->kind = KIND_ALIAS;
-        sym_w(s, 2).n = aliased;
-        sym_w(s, 3).s = type_of_mark(subtype);
-    } else {
-        node_dispose(aliased);
-    }
-    node_dispose(subtype);
-    return nullptr;
-}
 
-void declare_user_attribute(const char *name, vhdl_node_t *type_mark)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind == KIND_UNDECLARED_SYMBOL)
-        s->kind = KIND_USER_ATTRIBUTE;
-    sym_w(s, 1).s = type_of_mark(type_mark);
-}
 
-group_entry_t *group_entry_new(int entity_class, int box)
-{
-    group_entry_t *e = zalloc_n<group_entry_t>(1);
-    e->entity_class = entity_class;
-    e->box = box;
-    return e;
-}
 
-void declare_group_template(const char *name, group_entry_t *entries)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind == KIND_UNDECLARED_SYMBOL)
-        s->kind = KIND_GROUP_TEMPLATE;
-    while (entries) {
-        group_entry_t *next = entries->next;
-        free(entries);
-        entries = next;
-    }
-}
 
-void declare_group(const char *name, vhdl_node_t *template_name, vhdl_node_t *constituents)
-{
-    vhdl_symbol_t *s = current_scope_symbol(name);
-    if (s->kind == KIND_UNDECLARED_SYMBOL)
-        s->kind = KIND_GROUP;
-    node_dispose(template_name);
-    node_dispose(constituents);
-}
 
-vhdl_node_t *entity_name_list(vhdl_node_t *names, int) { return names; }
 void attribute_specification(const char *, vhdl_node_t *, vhdl_node_t *) {}
 
 // ---------------------------------------------------------------------------

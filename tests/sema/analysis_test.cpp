@@ -93,6 +93,52 @@ const std::vector<analysis_case_t> cases = {
     {"use of a signal prefix",
      "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\n  use s.all;\nbegin\nend a;\n",
      {"line 5 # 126"}, false},
+    {"duplicate enumeration literal", "package p is\n  type t is (a, b, a);\nend p;\n", {"line 2 # 190"}, false},
+    {"unconstrained signal", "package p is\n  signal s : bit_vector;\nend p;\n", {"line 2 # 191"}, false},
+    {"more indices than dimensions", "package p is\n  subtype s is bit_vector(0 to 1, 0 to 1);\nend p;\n",
+     {"line 2 # 165"}, false},
+    {"index of another type", "package p is\n  type c is (x, y);\n  subtype s is bit_vector(x to y);\nend p;\n",
+     {"line 3 # 166"}, false},
+    {"constrained record", "package p is\n  type r is record\n    a : bit;\n  end record;\n  subtype s is r(0 to 1);\nend p;\n",
+     {"line 5 # 167"}, false},
+    {"constraint on a constrained array",
+     "package p is\n  subtype w is bit_vector(0 to 3);\n  subtype s is w(0 to 1);\nend p;\n", {"line 3 # 169"}, false},
+    {"range constraint on an array", "package p is\n  subtype s is bit_vector range 0 to 1;\nend p;\n",
+     {"line 2 # 195"}, true},
+    {"subtype of a constant", "package p is\n  constant k : integer := 1;\n  subtype s is k range 0 to 1;\nend p;\n",
+     {"line 3 # 108"}, true},
+    {"two ranges on a scalar", "package p is\n  subtype s is integer(0 to 1, 2 to 3);\nend p;\n", {"line 2 # 120"},
+     false},
+    {"unit of no unit", "package p is\n  type t is range 0 to 10\n    units\n      a;\n      b = 10 c;\n    end units;\nend p;\n",
+     {"line 5 # 125"}, false},
+    {"fractional unit multiplier",
+     "package p is\n  type t is range 0 to 10\n    units\n      a;\n      b = 1.5 a;\n    end units;\nend p;\n",
+     {"line 5 # 174"}, false},
+    {"unit multiplier beyond integers",
+     "package p is\n  type t is range 0 to 10\n    units\n      a;\n      b = 99999999999 a;\n    end units;\nend p;\n",
+     {"line 5 # 512"}, false},
+    {"unit value that does not fit",
+     "package p is\n  type t is range 0 to 10\n    units\n      a;\n      b = 1000000 a;\n      c = 1000000 b;\n"
+     "      d = 1000000 c;\n      e = 1000000 d;\n    end units;\nend p;\n",
+     {"line 8 # 512"}, false},
+    {"selected name of a slice",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit_vector(0 to 3);\n  signal x : bit;\nbegin\n"
+     "  x <= s(0 to 1).foo;\nend a;\n",
+     {"line 7 # 196"}, false},
+    {"alias of a type with a subtype",
+     "package p is\n  alias b : bit_vector(3 downto 0) is integer;\nend p;\n", {"line 2 # 437"}, false},
+    {"function reading its architecture's signal",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\n  function f return bit is\n  begin\n"
+     "    return s;\n  end f;\nbegin\nend a;\n",
+     {"line 7 # 170"}, false},
+    {"deferred constant of another type",
+     "package p is\n  constant c : integer;\nend p;\npackage body p is\n  constant c : bit := '1';\nend p;\n",
+     {"line 5 # 173"}, false},
+    {"group of too many", "package p is\n  group g is (signal, signal);\n  signal a, b, c : bit;\n  group x : g (a, b, c);\nend p;\n",
+     {"line 4 # 293"}, false},
+    {"group of too few", "package p is\n  group g is (signal, signal);\n  signal a : bit;\n  group x : g (a);\nend p;\n",
+     {"line 4 # 294"}, false},
+    {"box before the last entry", "package p is\n  group g is (signal <>, signal);\nend p;\n", {"line 2 # 198"}, false},
 };
 
 std::string analysis_of(const temp_dir_t &dir, const std::string &text, run_result_t *result = nullptr)
@@ -152,6 +198,20 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         "package p is\n  function f (a : integer) return integer;\nend p;\npackage body p is\n"
         "  function f (a : integer) return integer is\n  begin\n    for i in 0 to 3 loop\n"
         "      if i = a then\n        return i;\n      end if;\n    end loop;\n    return 0;\n  end f;\nend p;\n",
+        // Constants computed from other constants, subtypes of arrays,
+        // records of arrays, arrays of arrays, functions with defaults.
+        "package p is\n  constant w : integer := 8;\n  constant z : integer := w * 2 + 1;\n"
+        "  type arr is array (0 to 3) of bit_vector(w - 1 downto 0);\n"
+        "  type rec is record\n    a : arr;\n    b : integer range 0 to w;\n  end record;\n"
+        "  subtype nibble is bit_vector(3 downto 0);\n  type grid is array (0 to 1, 0 to 2) of nibble;\n"
+        "  function f (a : integer := w) return integer;\nend p;\npackage body p is\n"
+        "  function f (a : integer := w) return integer is\n  begin\n    return a;\n  end f;\nend p;\n",
+        // Groups and attribute specifications by class.
+        "package p is\n  group g is (signal, signal <>);\n  signal a, b, c : bit;\n  group x : g (a, b, c);\n"
+        "  attribute at : integer;\n  attribute at of others : signal is 1;\nend p;\n",
+        // An architecture may use its entity's generics in its declarations.
+        "entity e is\n  generic (n : integer := 4);\n  port (p : in bit_vector(n - 1 downto 0));\nend e;\n"
+        "architecture a of e is\n  signal s : bit_vector(n - 1 downto 0);\nbegin\nend a;\n",
     };
     for (const char *text : legal) {
         SCOPED_TRACE(text);

@@ -1,0 +1,821 @@
+// Type and subtype declarations, subtype indications and index
+// constraints, type marks and scalar ranges, aliases, user attributes,
+// groups and entity name lists.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "vhdl/declarations.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/typecheck.h"
+
+namespace {
+
+bool is_scalar_class(long c)
+{
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+bool is_type(const vhdl_symbol_t *s) { return s && s->kind == KIND_TYPE; }
+
+// The type a discrete range or a range bound stands for, as far as analysis
+// can tell before expressions are resolved; null when unknown.
+vhdl_symbol_t *bound_type(vhdl_node_t *n)
+{
+    if (!n)
+        return nullptr;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE:
+        return node_w(n, 1).s;
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        return s ? sym_w(s, 8).s : nullptr;
+    }
+    case KIND_TYPE:
+        return node_w(n, 1).s;
+    case KIND_ATTRIBUTE: {
+        vhdl_node_t *prefix = node_w(n, 1).n;
+        vhdl_symbol_t *p = prefix ? (prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : bound_type(prefix)) : nullptr;
+        long code = node_w(n, 4).v;
+        if (!p)
+            return nullptr;
+        if (sym_w(p, 1).v == CLASS_ARRAY && (code == 2043 || code == 2044 || code == 2022 || code == 2023 ||
+                                             code == 2024 || code == 2025))
+            return sym_w(p, 3).s;
+        if (code == 2032 || code == 2026)
+            return type_universal_integer;
+        return p;
+    }
+    case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS:
+        return bound_type(node_w(n, 1).n);
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+        return bound_type(node_w(n, 1).n);
+    case KIND_FCALL: {
+        vhdl_symbol_t *f = node_w(n, 2).s;
+        vhdl_node_t *result = f && f->kind == KIND_SUBPROGRAM ? sym_w(f, 4).n : nullptr;
+        return result && node_w(result, 1).s ? sym_w(node_w(result, 1).s, 8).s : nullptr;
+    }
+    default:
+        if ((n->kind >= TOK_POWER && n->kind <= TOK_SLASH) || n->kind == KIND_MOD || n->kind == KIND_REM) {
+            vhdl_symbol_t *l = bound_type(node_w(n, 1).n);
+            if (l && l != type_universal_integer && l != type_universal_real)
+                return l;
+            vhdl_symbol_t *r = bound_type(node_w(n, 2).n);
+            return r ? r : l;
+        }
+        return nullptr;
+    }
+}
+
+vhdl_symbol_t *range_type(vhdl_node_t *range)
+{
+    if (!range)
+        return nullptr;
+    if (range->kind == KIND_INDEX)
+        range = node_w(range, 1).n;
+    if (!range)
+        return nullptr;
+    if (range->kind == KIND_RANGE) {
+        if (node_w(range, 4).s)
+            return node_w(range, 4).s;
+        vhdl_symbol_t *l = bound_type(node_w(range, 1).n);
+        vhdl_symbol_t *r = bound_type(node_w(range, 3).n);
+        if (l == type_universal_integer || !l)
+            return r ? r : l;
+        return l;
+    }
+    return bound_type(range);
+}
+
+// A universal integer index stands for integer.
+vhdl_symbol_t *index_base(vhdl_symbol_t *t)
+{
+    if (t == type_universal_integer && std_type_integer)
+        return std_type_integer;
+    return t;
+}
+
+long constant_value(const vhdl_node_t *c) { return (long)node_w(c, 2).v; }
+
+// Evaluates a scalar type's range tree into its bounds when both are
+// static; the tree is dropped then. True when evaluated.
+bool evaluate_scalar_range(vhdl_symbol_t *t)
+{
+    vhdl_node_t *range = sym_w(t, 2).n;
+    if (!range)
+        return true;
+    if (range->kind == KIND_ATTRIBUTE) {
+        // T'range and T'reverse_range of an evaluated scalar type.
+        vhdl_node_t *prefix = node_w(range, 1).n;
+        vhdl_symbol_t *p = prefix && prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : nullptr;
+        long code = node_w(range, 4).v;
+        if (!p || !is_scalar_class(sym_w(p, 1).v) || sym_w(p, 2).n || (code != 2043 && code != 2044))
+            return false;
+        int direction = word_half(sym_w(p, 4).v, 0);
+        long left = (long)sym_w(p, 5).v, right = (long)sym_w(p, 6).v;
+        if (code == 2044) {
+            std::swap(left, right);
+            direction = direction == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO;
+        }
+        sym_w(t, 4).v = word_set_half(sym_w(t, 4).v, 0, direction);
+        sym_w(t, 5).v = left;
+        sym_w(t, 6).v = right;
+        node_dispose(range);
+        sym_w(t, 2).n = nullptr;
+        return true;
+    }
+    if (range->kind != KIND_RANGE)
+        return false;
+    node_w(range, 1).n = eval_static(node_w(range, 1).n, 0);
+    node_w(range, 3).n = eval_static(node_w(range, 3).n, 0);
+    vhdl_node_t *l = node_w(range, 1).n, *r = node_w(range, 3).n;
+    if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
+        return false;
+    if (sym_w(t, 1).v == CLASS_FLOATING)
+        return false; // real bounds stay in the tree
+    sym_w(t, 4).v = word_set_half(sym_w(t, 4).v, 0, (int)node_w(range, 2).v);
+    sym_w(t, 5).v = constant_value(l);
+    sym_w(t, 6).v = constant_value(r);
+    node_dispose(range);
+    sym_w(t, 2).n = nullptr;
+    return true;
+}
+
+bool is_real_constant(const vhdl_node_t *n)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && node_w(n, 1).s &&
+           (node_w(n, 1).s == type_universal_real || sym_w(node_w(n, 1).s, 1).v == CLASS_FLOATING);
+}
+
+// A new anonymous index subtype over the range or type mark of one index.
+vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_t **kept)
+{
+    vhdl_symbol_t *base = index_base(type);
+    vhdl_symbol_t *s;
+    if (range && range->kind == KIND_RANGE) {
+        bool open = node_w(range, 5).v == 1;
+        s = new_anonymous_subtype(range, (int)node_w(range, 2).v, 0, 0, sym_w(base, 8).s ? sym_w(base, 8).s : base);
+        if (open)
+            sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 1, 1);
+    } else {
+        s = new_anonymous_subtype(range, TOK_TO, 0, 0, base);
+    }
+    if (!sym_w(s, 2).n && base) {
+        sym_w(s, 4).v = word_set_half(sym_w(base, 4).v, 1, word_half(sym_w(s, 4).v, 1));
+        sym_w(s, 5).v = sym_w(base, 5).v;
+        sym_w(s, 6).v = sym_w(base, 6).v;
+    }
+    if (predefined_operations_flag || !evaluate_scalar_range(s))
+        *kept = node_append(*kept, node_new_declaration(s, nullptr, 0));
+    return s;
+}
+
+void drop_literal_contents(vhdl_symbol_t *entry)
+{
+    entry->homonym = nullptr;
+    entry->attributes = nullptr;
+    entry->position = 0;
+    for (auto &w : entry->w)
+        w.v = 0;
+}
+
+} // namespace
+
+// --- Type marks and scalar ranges ---------------------------------------
+
+vhdl_node_t *type_range_of(vhdl_symbol_t *type, const vhdl_node_t *position)
+{
+    if (!type || !is_scalar_class(sym_w(type, 1).v)) {
+        report_numbered_error(0, 119, position ? position : lex_position());
+        return nullptr;
+    }
+    if (sym_w(type, 2).n)
+        return node_dup(sym_w(type, 2).n);
+    vhdl_node_t *left = node_const_here((long)sym_w(type, 5).v, 31, type);
+    vhdl_node_t *right = node_const_here((long)sym_w(type, 6).v, 31, type);
+    int direction = word_half(sym_w(type, 4).v, 0);
+    vhdl_node_t *range = node_new_range(left, direction ? direction : TOK_TO, right);
+    node_w(range, 4).s = type;
+    return range;
+}
+
+vhdl_node_t *type_mark_range(vhdl_node_t *node)
+{
+    vhdl_symbol_t *type = name_symbol(node);
+    if (!is_type(type)) {
+        report_numbered_error(0, 119, node ? node : lex_position());
+        return nullptr;
+    }
+    return type_range_of(type, node);
+}
+
+// --- Enumeration literals and array indices -------------------------------
+
+void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol_t *type, int last)
+{
+    const char *name = node_name(literal);
+    vhdl_symbol_t *entry = symbol_lookup(current_scope(), name, 1);
+    if (entry->kind != KIND_UNDECLARED_SYMBOL) {
+        // The earlier meaning moves to a generated name behind this one.
+        std::string generated = "$$" + std::to_string(++anonymous_name_counter) + "$" + name;
+        vhdl_symbol_t *moved = symbol_lookup(current_scope(), generated.c_str(), 1);
+        char *moved_name = moved->name;
+        *moved = *entry;
+        moved->name = moved_name;
+        if (moved->kind == KIND_ENUMERATION_LITERAL && sym_w(moved, 8).s)
+            for (type_list_t *l = sym_w(sym_w(moved, 8).s, 7).l; l; l = l->next)
+                if (l->item == entry)
+                    l->item = moved;
+        drop_literal_contents(entry);
+        entry->homonym = moved;
+    } else {
+        vhdl_symbol_t *outside = lookup_name_no_use(name);
+        if (outside && outside != entry && outside->kind == KIND_ENUMERATION_LITERAL)
+            entry->homonym = outside;
+    }
+    entry->kind = KIND_ENUMERATION_LITERAL;
+    entry->position = position;
+    sym_w(entry, 8).s = type;
+    int high = bits_needed(last) - 1;
+    sym_w(entry, 6).n = node_const_here(position, high, type);
+    sym_w(entry, 5).v = word_set_half(0, 0, KIND_CONSTANT);
+    type_list_t **tail = &sym_w(type, 7).l;
+    while (*tail)
+        tail = &(*tail)->next;
+    *tail = type_list_new(entry, nullptr);
+}
+
+vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_symbol_t *element)
+{
+    std::vector<vhdl_node_t *> list;
+    for (vhdl_node_t *i = indices; i; i = i->link) {
+        if (i->kind != KIND_INDEX)
+            vhdl_internal("bogus array index", i);
+        list.push_back(i);
+    }
+    vhdl_node_t *kept = nullptr;
+    vhdl_symbol_t *inner = element;
+    for (size_t k = list.size(); k-- > 0;) {
+        vhdl_node_t *range = node_w(list[k], 1).n;
+        vhdl_symbol_t *t = range_type(range);
+        if (t && sym_w(t, 1).v == CLASS_ARRAY)
+            t = sym_w(t, 3).s;
+        if (!t || t == type_overload)
+            report_fatal_error(0, 194, list[k]);
+        node_w(list[k], 1).n = nullptr;
+        vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
+        if (!owned)
+            node_dispose(range);
+        vhdl_symbol_t *sub = index_subtype(owned, t, &kept);
+        if (k == 0) {
+            sym_w(type, 2).s = inner;
+            sym_w(type, 3).s = sub;
+        } else {
+            inner = new_anonymous_array_type(sub, inner, nullptr);
+        }
+    }
+    return kept;
+}
+
+// --- Type declarations -----------------------------------------------------
+
+vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_class, const char *end_name)
+{
+    if (end_name && ident_compare(name, end_name) != 0)
+        report_numbered_error_ss(0, 116, token_name(type_class), token_name(type_class), lex_position());
+    vhdl_symbol_t *type = declare_symbol(name, KIND_TYPE);
+    sym_w(type, 1).v = type_class;
+    sym_w(type, 8).s = type;
+    vhdl_node_t *own = node_new_declaration(type, nullptr, 0);
+    switch (type_class) {
+    case CLASS_RECORD: {
+        scope_push();
+        sym_w(type, 4).sc = current_scope();
+        vhdl_node_t *gathered = nullptr;
+        bool failed = false;
+        for (vhdl_node_t *e = definition; e; e = e->link) {
+            if (e->kind != KIND_ARRAY)
+                vhdl_internal("Bogus record element definition", e);
+            vhdl_node_t *ids = node_w(e, 1).n;
+            int wanted = 0;
+            for (vhdl_node_t *i = ids; i; i = i->link)
+                wanted++;
+            vhdl_node_t *decls = declare_objects(ids, KIND_RECORD_ELEMENT, 0, node_w(e, 2).n, nullptr, 0);
+            node_w(e, 1).n = node_w(e, 2).n = nullptr;
+            int got = 0;
+            for (vhdl_node_t *d = decls; d; d = d->link)
+                if (node_w(d, 1).s && node_w(d, 1).s->kind == KIND_RECORD_ELEMENT)
+                    got++;
+            if (got < wanted)
+                failed = true;
+            gathered = node_append(decls, gathered);
+        }
+        scope_pop();
+        node_dispose(definition);
+        if (failed) {
+            type->kind = KIND_UNDECLARED_SYMBOL;
+            node_dispose(gathered);
+            node_dispose(own);
+            return nullptr;
+        }
+        return node_append(gathered, own);
+    }
+    case CLASS_ARRAY: {
+        if (!definition || definition->kind != KIND_ARRAY)
+            vhdl_internal("Bogus array definition", definition ? definition : lex_position());
+        vhdl_node_t *element_mark = node_w(definition, 2).n;
+        vhdl_node_t *anonymous = element_mark ? element_mark->link : nullptr;
+        if (element_mark)
+            element_mark->link = nullptr;
+        vhdl_symbol_t *element = type_mark_symbol(element_mark);
+        if (!element) {
+            type->kind = KIND_UNDECLARED_SYMBOL;
+            node_dispose(anonymous);
+            node_dispose(definition);
+            node_dispose(own);
+            return nullptr;
+        }
+        vhdl_node_t *kept = array_index_types(type, node_w(definition, 1).n, element);
+        node_dispose(definition);
+        vhdl_node_t *result = node_append(anonymous, kept);
+        if (!result) {
+            node_dispose(own);
+            return nullptr;
+        }
+        return node_append(result, own);
+    }
+    case CLASS_ENUMERATED: {
+        int count = 0;
+        for (vhdl_node_t *l = definition; l; l = l->link)
+            count++;
+        int position = 0;
+        for (vhdl_node_t *l = definition; l; l = l->link, position++) {
+            for (vhdl_node_t *e = definition; e != l; e = e->link)
+                if (ident_compare(node_name(e), node_name(l)) == 0) {
+                    report_numbered_error_s(0, 190, node_name(l), l);
+                    break;
+                }
+            declare_enumeration_literal(l, position, type, count - 1);
+        }
+        node_dispose(definition);
+        sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
+        sym_w(type, 5).v = 0;
+        sym_w(type, 6).v = count - 1;
+        if (current_library && ident_compare(current_library->name, "ieee") == 0 &&
+            ident_compare(name, "std_ulogic") == 0)
+            std_ulogic = type;
+        node_dispose(own);
+        return nullptr;
+    }
+    case CLASS_PHYSICAL: {
+        vhdl_node_t *range = definition;
+        if (!range || (range->kind != KIND_RANGE && range->kind != KIND_ATTRIBUTE))
+            vhdl_internal("typedef physical type is bogus", definition ? definition : lex_position());
+        vhdl_node_t *units = range->link;
+        range->link = nullptr;
+        if (range->kind == KIND_RANGE)
+            node_w(range, 4).s = type;
+        sym_w(type, 2).n = range;
+        for (vhdl_node_t *u = units; u; u = u->link) {
+            if (u->kind != TOK_EQ)
+                vhdl_internal("Bogus physical unit specification", u);
+            const char *unit_name = node_name(node_w(u, 1).n);
+            vhdl_node_t *value = node_w(u, 2).n;
+            if (!value) {
+                vhdl_symbol_t *unit = declare_symbol(unit_name, KIND_PHYSICAL_UNIT);
+                sym_w(unit, 1).s = type;
+                sym_w(unit, 2).s = nullptr;
+                sym_w(unit, 3).v = 0;
+                sym_w(unit, 4).v = 1;
+                continue;
+            }
+            if (value->kind != TOK_STAR)
+                vhdl_internal("Bogus physical unit definition", u);
+            long long multiplier = 1;
+            if (vhdl_node_t *literal = node_w(value, 1).n) {
+                long status = node_w(literal, 4).v;
+                if (status == 1) {
+                    report_numbered_error(0, 512, literal);
+                    node_w(literal, 4).v = 0;
+                } else if (status == 2) {
+                    report_numbered_error(0, 513, literal);
+                    node_w(literal, 4).v = 0;
+                } else if (is_real_constant(literal) || status == 3) {
+                    report_numbered_error(0, 174, literal);
+                }
+                multiplier = (long long)node_w(literal, 2).v;
+            }
+            vhdl_node_t *of = node_w(value, 2).n;
+            const char *of_name = of ? node_name(of) : "";
+            vhdl_symbol_t *by = symbol_lookup(current_scope(), of_name, 0);
+            if (!by || by->kind != KIND_PHYSICAL_UNIT) {
+                report_numbered_error_s(0, 125, of_name, of ? of : u);
+                break;
+            }
+            long long product;
+            // A unit whose value in primary units does not fit is refused,
+            // never wrapped.
+            if (__builtin_mul_overflow((long long)sym_w(by, 4).v, multiplier, &product) ||
+                (intptr_t)product != product) {
+                report_numbered_error(0, 512, u);
+                break;
+            }
+            vhdl_symbol_t *unit = declare_symbol(unit_name, KIND_PHYSICAL_UNIT);
+            sym_w(unit, 1).s = type;
+            sym_w(unit, 2).s = by;
+            sym_w(unit, 3).v = (intptr_t)multiplier;
+            sym_w(unit, 4).v = (intptr_t)product;
+        }
+        node_dispose(units);
+        if (range->kind == KIND_RANGE && (is_real_constant(node_w(range, 1).n) || is_real_constant(node_w(range, 3).n)))
+            report_numbered_error(0, 174, range);
+        if (evaluate_scalar_range(type)) {
+            node_dispose(own);
+            return nullptr;
+        }
+        return own;
+    }
+    case CLASS_INTEGER: {
+        vhdl_node_t *range = definition;
+        if (!range || (range->kind != KIND_RANGE && range->kind != KIND_ATTRIBUTE))
+            vhdl_internal("typedef integer is bogus", definition ? definition : lex_position());
+        if (range->kind == KIND_RANGE) {
+            node_w(range, 4).s = type;
+            // A range of real bounds makes a floating type.
+            node_w(range, 1).n = eval_static(node_w(range, 1).n, 0);
+            node_w(range, 3).n = eval_static(node_w(range, 3).n, 0);
+            if (is_real_constant(node_w(range, 1).n) || is_real_constant(node_w(range, 3).n))
+                sym_w(type, 1).v = CLASS_FLOATING;
+        }
+        sym_w(type, 2).n = range;
+        if (sym_w(type, 1).v == CLASS_INTEGER && evaluate_scalar_range(type)) {
+            node_dispose(own);
+            return nullptr;
+        }
+        return own;
+    }
+    default:
+        node_dispose(definition);
+        return own;
+    }
+}
+
+// --- Subtypes ------------------------------------------------------------
+
+vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
+{
+    std::vector<vhdl_node_t *> list;
+    for (vhdl_node_t *i = indices; i; i = i->link) {
+        if (i->kind != KIND_INDEX)
+            vhdl_internal("bogus array index", i);
+        list.push_back(i);
+    }
+    // The dimensions of the array: its own, then nested anonymous arrays.
+    std::vector<vhdl_symbol_t *> dims;
+    for (vhdl_symbol_t *t = array; t && sym_w(t, 1).v == CLASS_ARRAY && dims.size() < list.size();) {
+        dims.push_back(t);
+        vhdl_symbol_t *e = sym_w(t, 2).s;
+        if (!e || sym_w(e, 1).v != CLASS_ARRAY || sym_w(e, 8).s != e || !e->name || e->name[0] != '>')
+            break;
+        t = e;
+    }
+    if (dims.size() < list.size()) {
+        report_numbered_error(0, 165, indices);
+        node_dispose(indices);
+        return nullptr;
+    }
+    vhdl_node_t *kept = nullptr;
+    vhdl_symbol_t *inner = sym_w(dims.back(), 2).s;
+    for (size_t k = list.size(); k-- > 0;) {
+        vhdl_node_t *range = node_w(list[k], 1).n;
+        if (range && range->kind == KIND_ATTRIBUTE && node_w(range, 4).v != 2043 && node_w(range, 4).v != 2044)
+            report_fatal_error(0, 120, range);
+        vhdl_symbol_t *want = sym_w(dims[k], 3).s;
+        vhdl_symbol_t *got = range_type(range);
+        if (got && sym_w(got, 1).v == CLASS_ARRAY)
+            got = sym_w(got, 3).s;
+        vhdl_symbol_t *want_base = root_base_type(want);
+        bool ok = !want_base || (got && (root_base_type(got) == want_base ||
+                   (got == type_universal_integer && sym_w(want_base, 1).v == CLASS_INTEGER)));
+        if (!ok && got) {
+            report_numbered_error(0, 166, range ? range : list[k]);
+            node_dispose(indices);
+            node_dispose(kept);
+            return nullptr;
+        }
+        node_w(list[k], 1).n = nullptr;
+        vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
+        vhdl_symbol_t *sub;
+        if (owned) {
+            sub = index_subtype(owned, want ? want : got, &kept);
+        } else {
+            vhdl_symbol_t *of = range ? bound_type(node_w(range, 1).n) : nullptr;
+            if (of && sym_w(of, 1).v == CLASS_ARRAY)
+                of = sym_w(of, 3).s;
+            sub = index_subtype(nullptr, of ? of : want, &kept);
+            if (range && of && sym_w(of, 2).n == nullptr && node_w(range, 4).v == 2044) {
+                int d = word_half(sym_w(sub, 4).v, 0);
+                sym_w(sub, 4).v = word_set_half(sym_w(sub, 4).v, 0, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
+                std::swap(sym_w(sub, 5).v, sym_w(sub, 6).v);
+            }
+            node_dispose(range);
+        }
+        inner = new_anonymous_array_type(sub, inner, dims[k]);
+    }
+    node_dispose(indices);
+    vhdl_node_t *ref = node_from_symbol(inner);
+    ref->link = kept;
+    return ref;
+}
+
+vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark, vhdl_node_t *constraint)
+{
+    node_dispose(resolution);
+    if (!constraint)
+        return type_mark;
+    vhdl_symbol_t *type = name_symbol(type_mark);
+    if (!is_type(type))
+        report_fatal_error_s(0, 108, type_mark ? node_name(type_mark) : "", type_mark ? type_mark : lex_position());
+    long cls = sym_w(type, 1).v;
+    if (cls == CLASS_RECORD) {
+        report_numbered_error(0, 167, constraint);
+        node_dispose(constraint);
+        node_dispose(type_mark);
+        return nullptr;
+    }
+    if (cls == CLASS_ARRAY) {
+        if (constraint->kind == KIND_INDEX) {
+            // An array known without its index subtype takes any constraint.
+            if (sym_w(type, 3).s && !is_uncons(type)) {
+                report_numbered_error(0, 169, constraint);
+                node_dispose(constraint);
+                node_dispose(type_mark);
+                return nullptr;
+            }
+            vhdl_node_t *result = index_constraint(constraint, type);
+            node_dispose(type_mark);
+            return result;
+        }
+        report_fatal_error(0, 195, constraint);
+    }
+    if (constraint->kind == KIND_INDEX && !constraint->link) {
+        vhdl_node_t *inner = node_w(constraint, 1).n;
+        node_w(constraint, 1).n = nullptr;
+        node_dispose(constraint);
+        constraint = inner;
+    }
+    if (!constraint || (constraint->kind != KIND_RANGE && constraint->kind != KIND_ATTRIBUTE)) {
+        report_numbered_error(0, 120, constraint ? constraint : type_mark);
+        node_dispose(constraint);
+        return type_mark;
+    }
+    int direction = TOK_TO;
+    if (constraint->kind == KIND_RANGE) {
+        node_w(constraint, 4).s = type;
+        direction = (int)node_w(constraint, 2).v;
+    }
+    std::string name = std::string(">>") + type->name + "$" + std::to_string(++anonymous_name_counter);
+    vhdl_symbol_t *sub = symbol_lookup(current_scope(), name.c_str(), 1);
+    sub->kind = KIND_TYPE;
+    sym_w(sub, 1).v = cls;
+    sym_w(sub, 2).n = constraint;
+    sym_w(sub, 4).v = word_set_half(0, 0, direction);
+    sym_w(sub, 8).s = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+    node_dispose(type_mark);
+    vhdl_node_t *kept = nullptr;
+    if (predefined_operations_flag || !evaluate_scalar_range(sub))
+        kept = node_new_declaration(sub, nullptr, 0);
+    vhdl_node_t *ref = node_from_symbol(sub);
+    ref->link = kept;
+    return ref;
+}
+
+vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
+{
+    vhdl_symbol_t *of = type_mark_symbol(indication);
+    if (!of) {
+        node_dispose(indication);
+        return nullptr;
+    }
+    if (indication->kind != KIND_TYPE)
+        vhdl_internal("bogus si", indication);
+    vhdl_node_t *detached = indication->link;
+    indication->link = nullptr;
+    node_dispose(indication);
+    vhdl_symbol_t *s = declare_symbol(name, KIND_TYPE);
+    long cls = sym_w(of, 1).v;
+    sym_w(s, 1).v = cls;
+    sym_w(s, 8).s = sym_w(of, 8).s ? sym_w(of, 8).s : of;
+    if (is_scalar_class(cls)) {
+        sym_w(s, 2).n = node_dup(sym_w(of, 2).n);
+        sym_w(s, 4).v = sym_w(of, 4).v;
+        sym_w(s, 5).v = sym_w(of, 5).v;
+        sym_w(s, 6).v = sym_w(of, 6).v;
+        if (cls == CLASS_ENUMERATED)
+            sym_w(s, 7).l = type_list_copy(sym_w(of, 7).l);
+        if (!predefined_operations_flag && evaluate_scalar_range(s)) {
+            node_dispose(detached);
+            return nullptr;
+        }
+        return node_append(detached, node_new_declaration(s, nullptr, 0));
+    }
+    sym_w(s, 2).p = sym_w(of, 2).p;
+    sym_w(s, 3).p = sym_w(of, 3).p;
+    sym_w(s, 4).p = sym_w(of, 4).p;
+    return node_append(detached, node_new_declaration(s, nullptr, 0));
+}
+
+// --- Aliases, attributes, groups, entity name lists -----------------------
+
+vhdl_symbol_t *denoted_symbol(vhdl_node_t *node)
+{
+    if (node && node->kind == KIND_SELECTED_NAME)
+        return name_symbol(node_w(node, 1).n);
+    return name_symbol(node);
+}
+
+vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *aliased)
+{
+    if (aliased && aliased->kind == KIND_OPERATOR_NAME) {
+        node_dispose(aliased);
+        node_dispose(subtype);
+        return nullptr;
+    }
+    vhdl_symbol_t *denoted = name_symbol(aliased);
+    if (!subtype) {
+        vhdl_symbol_t *s = declare_symbol(name, KIND_ALIAS);
+        sym_w(s, 1).s = denoted;
+        sym_w(s, 2).n = aliased;
+        sym_w(s, 3).s = denoted && (is_object_kind(denoted) || denoted->kind == KIND_ENUMERATION_LITERAL)
+                            ? sym_w(denoted, 8).s
+                            : nullptr;
+        return nullptr;
+    }
+    vhdl_symbol_t *type = type_mark_symbol(subtype);
+    if (!type) {
+        node_dispose(aliased);
+        node_dispose(subtype);
+        return nullptr;
+    }
+    if (!is_object_kind(denoted)) {
+        report_numbered_error_s(0, 437, denoted ? token_name(denoted->kind) : (aliased ? node_name(aliased) : ""),
+                                aliased ? aliased : lex_position());
+        node_dispose(aliased);
+        node_dispose(subtype);
+        return nullptr;
+    }
+    vhdl_symbol_t *s = declare_symbol(name, KIND_ALIAS);
+    vhdl_node_t *conversion = node_new_at(KIND_TYPE_CONVERSION, aliased);
+    vhdl_node_t *mark = node_new_at(KIND_TYPE, aliased);
+    node_w(mark, 1).s = type;
+    node_w(conversion, 1).n = mark;
+    node_w(conversion, 2).n = aliased;
+    sym_w(s, 1).s = denoted;
+    sym_w(s, 2).n = conversion;
+    sym_w(s, 3).s = type;
+    // The Type nodes at the head of the indication go; what follows them
+    // are further declarations.
+    vhdl_node_t *rest = subtype;
+    while (rest && rest->kind == KIND_TYPE) {
+        vhdl_node_t *next = rest->link;
+        rest->link = nullptr;
+        node_dispose(rest);
+        rest = next;
+    }
+    return rest;
+}
+
+void declare_user_attribute(const char *name, vhdl_node_t *type_mark)
+{
+    vhdl_symbol_t *type = name_symbol(type_mark);
+    if (!is_type(type)) {
+        report_numbered_error_s(0, 108, type_mark ? node_name(type_mark) : "", type_mark ? type_mark : lex_position());
+        return;
+    }
+    vhdl_symbol_t *s = declare_symbol(name, KIND_USER_ATTRIBUTE);
+    sym_w(s, 1).s = type;
+}
+
+group_entry_t *group_entry_new(int entity_class, int box)
+{
+    group_entry_t *e = zalloc_n<group_entry_t>(1);
+    e->entity_class = entity_class;
+    e->box = box;
+    return e;
+}
+
+void declare_group_template(const char *name, group_entry_t *entries)
+{
+    for (group_entry_t *e = entries; e; e = e->next)
+        if (e->box && e->next)
+            report_numbered_error(0, 198, lex_position());
+    vhdl_symbol_t *s = declare_symbol(name, KIND_GROUP_TEMPLATE);
+    sym_w(s, 1).p = entries;
+}
+
+void declare_group(const char *name, vhdl_node_t *template_name, vhdl_node_t *constituents)
+{
+    vhdl_symbol_t *t = name_symbol(template_name);
+    if (!t || t->kind != KIND_GROUP_TEMPLATE) {
+        report_numbered_error_sss(0, 163, template_name ? node_name(template_name) : "",
+                                  t ? token_name(t->kind) : "Undefined", "Group Template",
+                                  template_name ? template_name : lex_position());
+        node_dispose(template_name);
+        node_dispose(constituents);
+        return;
+    }
+    type_list_t *members = nullptr, **tail = &members;
+    group_entry_t *entry = static_cast<group_entry_t *>(sym_w(t, 1).p);
+    vhdl_node_t *c = constituents;
+    for (; c && entry; c = c->link) {
+        vhdl_symbol_t *s = name_symbol(c);
+        if (s && s->kind == entry->entity_class) {
+            *tail = type_list_new(s, nullptr);
+            tail = &(*tail)->next;
+        } else {
+            report_numbered_error_sss(0, 163, node_name(c), s ? token_name(s->kind) : "Undefined",
+                                      token_name(entry->entity_class), c);
+        }
+        if (!entry->box)
+            entry = entry->next;
+    }
+    if (c)
+        report_numbered_error(0, 293, c);
+    else if (entry && !entry->box)
+        report_numbered_error(0, 294, constituents ? constituents : lex_position());
+    vhdl_symbol_t *g = declare_symbol(name, KIND_GROUP);
+    sym_w(g, 2).l = members;
+    node_dispose(template_name);
+    node_dispose(constituents);
+}
+
+namespace {
+
+struct class_walk_t {
+    int entity_class;
+    bool others;
+    vhdl_node_t *list;
+};
+
+bool class_matches(const vhdl_symbol_t *s, int entity_class)
+{
+    if (entity_class == KIND_LABEL)
+        return true;
+    if (s->kind == entity_class)
+        return entity_class != KIND_TYPE || sym_w(const_cast<vhdl_symbol_t *>(s), 8).s == s;
+    if (entity_class == KIND_SIGNAL && s->kind == KIND_SIGNAL_PARAMETER)
+        return true;
+    if (entity_class == KIND_CONSTANT && s->kind == KIND_CONSTANT_PARAMETER)
+        return true;
+    if (entity_class == KIND_SUBTYPE && s->kind == KIND_TYPE && sym_w(const_cast<vhdl_symbol_t *>(s), 8).s != s)
+        return true;
+    return false;
+}
+
+int collect_class_member(char *, vhdl_symbol_t *s, void *arg)
+{
+    class_walk_t *w = static_cast<class_walk_t *>(arg);
+    if (s->kind != w->entity_class)
+        return 0;
+    if (w->others && s->attributes)
+        return 0;
+    w->list = node_append(w->list, node_from_symbol(s));
+    return 0;
+}
+
+} // namespace
+
+vhdl_node_t *entity_name_list(vhdl_node_t *names, int entity_class)
+{
+    if (names && (names->kind == KIND_ALL_SUFFIX || names->kind == KIND_OTHERS_CHOICE)) {
+        class_walk_t w{entity_class, names->kind == KIND_OTHERS_CHOICE, nullptr};
+        symbol_table_foreach(current_scope(), collect_class_member, &w);
+        node_dispose(names);
+        return w.list;
+    }
+    for (vhdl_node_t *n = names; n; n = n->link) {
+        vhdl_symbol_t *s = name_symbol(n);
+        if (!s) {
+            if (entity_class == KIND_LABEL) {
+                symbol_lookup(current_scope(), node_name(n), 1);
+                continue;
+            }
+            report_numbered_error_s(0, 203, node_name(n), n);
+            continue;
+        }
+        if (!class_matches(s, entity_class)) {
+            const char *found = s->kind == KIND_TYPE && sym_w(s, 8).s != s ? "Subtype" : token_name(s->kind);
+            report_numbered_error_sss(0, 163, node_name(n), found, token_name(entity_class), n);
+            node_dispose(names);
+            return nullptr;
+        }
+    }
+    return names;
+}

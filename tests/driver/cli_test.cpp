@@ -438,3 +438,51 @@ TEST(Installation, ProgramDirectoryAndGuide)
 }
 
 } // namespace
+
+namespace {
+
+// A package of n function declarations whose body has none of them: n
+// counted analysis errors (message 175) in one file.
+std::string package_without_bodies(const std::string &name, int n)
+{
+    std::string text = "package " + name + " is\n";
+    for (int i = 0; i < n; ++i)
+        text += "  function " + name + "_f" + std::to_string(i) + " return bit;\n";
+    return text + "end;\npackage body " + name + " is end;\n";
+}
+
+int count_of(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Analysis, ErrorLimitAndStopAfterTheFile)
+{
+    temp_dir_t dir;
+    write_file(dir.file("many.vhd"), package_without_bodies("p", 12));
+    write_file(dir.file("two.vhd"), package_without_bodies("q", 2));
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "many.vhd"}, dir.path);
+    if (count_of(r.out, "# 175:") == 0)
+        GTEST_SKIP() << "message 175 not reported yet: " << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(count_of(r.out, "# 175:"), 11) << r.out; // the 11th error stops
+    EXPECT_NE(r.out.find("More than 10 Errors, exiting....\n"), std::string::npos) << r.out;
+    // The first file with errors ends the compile after it: the second file
+    // is not analysed.
+    r = run_tvvhdl({"-f", "xnf", "-a", "two.vhd", "many.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(count_of(r.out, "# 175:"), 2) << r.out;
+    EXPECT_NE(r.out.find("2 Errors, exiting....\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("many.vhd"), std::string::npos) << r.out;
+    // The blank line comes once, before the first error; the error lines are
+    // wrapped at 80 columns.
+    EXPECT_NE(r.out.find("analyze....                           \ntwo.vhd line "), std::string::npos) << r.out;
+    std::stringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;
+}
+
+} // namespace

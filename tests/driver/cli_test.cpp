@@ -483,6 +483,13 @@ TEST(Analysis, ErrorLimitAndStopAfterTheFile)
     std::stringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 79u) << line;
+    EXPECT_NE(r.out.find("Users Guide :   " + program_dir() + "/vhdl_tug.txt\n"), std::string::npos) << r.out;
+    // Terse test runs print neither the banner nor the guide's path.
+    r = run_tvvhdl({"-f", "testa", "-a", "two.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("TARNVEL"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Users Guide"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 Errors, exiting....\n"), std::string::npos) << r.out;
 }
 
 } // namespace

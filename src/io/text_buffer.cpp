@@ -7,15 +7,31 @@
 
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
 // Capacity of the line string most recently grown by text_buffer_read_line.
 // A caller passes that string back on its next call; any other non-null
 // string is grown through zrealloc before use, which is safe whatever its
-// real size.
+// real size. Where the heap can tell a block's size, that is used instead,
+// so that a string freed and another one allocated at the same address can
+// never be taken for the tracked one.
 char *read_line_string = nullptr;
 long read_line_capacity = 0;
+
+long capacity_of(char *line)
+{
+    if (!line)
+        return 0;
+#if defined(__GLIBC__)
+    return (long)malloc_usable_size(line);
+#else
+    return line == read_line_string ? read_line_capacity : 0;
+#endif
+}
 
 text_chunk_t *chunk_new()
 {
@@ -157,7 +173,7 @@ int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size)
     if (buffer->read_position == buffer->write_position)
         return -1;
 
-    long capacity = (*line && *line == read_line_string) ? read_line_capacity : 0;
+    long capacity = capacity_of(*line);
     long n = 0;
     text_chunk_t *c = buffer->read_chunk;
     char *p = buffer->read_position;
@@ -206,7 +222,8 @@ int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size)
 
 int text_buffer_line_capacity(const char *line)
 {
-    return (line && line == read_line_string) ? (int)read_line_capacity : 0;
+    long c = capacity_of(const_cast<char *>(line));
+    return c > 2147483647L ? 2147483647 : (int)c;
 }
 
 int text_buffer_is_trivial(text_buffer_t *buffer)

@@ -272,6 +272,15 @@ static void huge_layout()
 static void join_mismatch() { sf_join(sf_create(1, 4), sf_create(1, 5)); }
 static void append_mismatch() { sf_append(sf_create(1, 4), sf_create(1, 5)); }
 static void huge_family() { sf_create(1, 1023 * 32 + 1); }
+static void no_branch_column()
+{
+    cover_t *A = sf_create(2, 4);
+    set_t s = set_new(4);
+    s[1] = 0x3;
+    sf_add_set(A, s);
+    set_zero(s, 4);
+    abs_select_restricted(A, s); // no element of the restriction set is weighted
+}
 
 TEST(MinimizerDeath, FatalPathsExitWithOne)
 {
@@ -280,5 +289,7 @@ TEST(MinimizerDeath, FatalPathsExitWithOne)
     EXPECT_EXIT(join_mismatch(), ::testing::ExitedWithCode(1), "^minimizer: sf_join: sf_size mismatch\n$");
     EXPECT_EXIT(append_mismatch(), ::testing::ExitedWithCode(1), "^minimizer: sf_append: sf_size mismatch\n$");
     EXPECT_EXIT(huge_family(), ::testing::ExitedWithCode(1), "^minimizer: sf_create: set of 32737 elements exceeds");
+    EXPECT_EXIT(no_branch_column(), ::testing::ExitedWithCode(1),
+                "^minimizer: abs_select_restricted: should not have best_var == -1\n$");
     EXPECT_EXIT(huge_layout(), ::testing::ExitedWithCode(1), "^minimizer: cube size is silly: more than 32736 parts\n$");
 }

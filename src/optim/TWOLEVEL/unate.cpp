@@ -179,20 +179,23 @@ cover_t *unate_all_minimal_covers(const cover_t *T)
     set_t *list = sf_pointer_list(sorted);
     cube_sort(list, (size_t)sorted->count, sizeof(set_t), set_compare_desc);
 
+    // The partial families are kept over one extra element that no set of
+    // T holds: a cover made of every column is then the non-empty set
+    // {extra} instead of an empty set that the intersection would drop.
+    int m = n + 1;
     struct Entry {
         cover_t *family;
         int level;
     };
     std::vector<Entry> stack;
-    cover_t *start = sf_create(1, n);
-    set_all(sf_set(start, 0), n);
-    start->count = 1;
+    set_t full = set_all(set_new(m), m);
+    cover_t *start = sf_create(1, m);
+    sf_add_set(start, full);
     stack.push_back({start, L});
 
-    set_t full = set_all(set_new(n), n);
     for (int idx = 0; list[idx]; idx++) {
         set_t p = list[idx];
-        cover_t *F = sf_create(set_count(p), n);
+        cover_t *F = sf_create(set_count(p), m);
         for (int i = 0; i < n; i++) {
             if (!set_has_element(p, i)) continue;
             set_t q = sf_set(F, F->count++);
@@ -216,8 +219,15 @@ cover_t *unate_all_minimal_covers(const cover_t *T)
     tl_free(list);
     sf_release(sorted);
 
-    cover_t *R = stack.back().family;
-    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) set_minus(p, full, p);
+    cover_t *S = stack.back().family;
+    cover_t *R = sf_create(S->count, n);
+    for (set_t p = sf_begin(S), e = sf_end(S); p < e; p = sf_next(S, p)) {
+        set_t q = sf_set(R, R->count++);
+        set_zero(q, n);
+        for (int i = 0; i < n; i++)
+            if (!set_has_element(p, i)) set_insert_element(q, i);
+    }
+    sf_release(S);
     set_free(full);
     return R;
 }

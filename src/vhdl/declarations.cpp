@@ -7,6 +7,7 @@
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
+#include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
 
 namespace {
@@ -95,6 +96,10 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     if (kind == KIND_CONSTANT && !value) {
         sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, MODE_DEFERRED_CONSTANT);
         return node_new_declaration(s, nullptr, MODE_DEFERRED_CONSTANT);
+    }
+    if (kind == KIND_CONSTANT && !check_elaboration_static(value)) {
+        node_dispose(value);
+        return nullptr;
     }
     if (kind == KIND_CONSTANT) {
         // A value known now is kept in the symbol; others are left to the

@@ -284,11 +284,6 @@ vhdl_node_t *generic_map_associations(vhdl_node_t *, vhdl_node_t *generic_map, i
 // Static checks (NOT YET CHECKING, except the statement placement walk)
 // ---------------------------------------------------------------------------
 
-int check_no_unit_names(vhdl_node_t *) { return 0; }
-int check_signal_target(vhdl_node_t *) { return 1; }
-int check_variable_target(vhdl_node_t *) { return 1; }
-void check_readable(vhdl_node_t *) {}
-void check_static_signal_names(vhdl_node_t *) {}
 
 // ---------------------------------------------------------------------------
 // Types and widths (NOT YET CHECKING)

@@ -14,6 +14,7 @@
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
+#include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
 
 namespace {
@@ -436,7 +437,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         node_dispose(units);
         if (range->kind == KIND_RANGE && (is_real_constant(node_w(range, 1).n) || is_real_constant(node_w(range, 3).n)))
             report_numbered_error(0, 174, range);
-        if (evaluate_scalar_range(type)) {
+        if (check_locally_static(range) && evaluate_scalar_range(type)) {
             node_dispose(own);
             return nullptr;
         }
@@ -455,7 +456,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
                 sym_w(type, 1).v = CLASS_FLOATING;
         }
         sym_w(type, 2).n = range;
-        if (sym_w(type, 1).v == CLASS_INTEGER && evaluate_scalar_range(type)) {
+        if (sym_w(type, 1).v == CLASS_INTEGER && check_locally_static(range) && evaluate_scalar_range(type)) {
             node_dispose(own);
             return nullptr;
         }

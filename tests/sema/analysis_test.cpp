@@ -139,6 +139,42 @@ const std::vector<analysis_case_t> cases = {
     {"group of too few", "package p is\n  group g is (signal, signal);\n  signal a : bit;\n  group x : g (a);\nend p;\n",
      {"line 4 # 294"}, false},
     {"box before the last entry", "package p is\n  group g is (signal <>, signal);\nend p;\n", {"line 2 # 198"}, false},
+    {"assignments to in, linkage and constant",
+     "entity e is\n  port (i : in bit; o : out bit; l : linkage bit);\nend e;\narchitecture a of e is\n"
+     "  constant c : bit := '0';\nbegin\n  process\n  begin\n    i <= o;\n    l <= o;\n    c <= o;\n    wait;\n"
+     "  end process;\nend a;\n",
+     {"line 9 # 180", "line 10 # 181", "line 11 # 185"}, false},
+    {"assignments through aliases of ports",
+     "entity e is\n  port (i : in bit; o : out bit; l : linkage bit);\nend e;\narchitecture a of e is\n"
+     "  alias ai is i;\n  alias al is l;\nbegin\n  process\n  begin\n    ai <= o;\n    al <= o;\n    wait;\n"
+     "  end process;\nend a;\n",
+     {"line 10 # 183", "line 11 # 184"}, false},
+    {"variable assignment to a signal",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\nbegin\n  process\n    variable v : bit;\n"
+     "  begin\n    s := v;\n    wait;\n  end process;\nend a;\n",
+     {"line 9 # 186"}, false},
+    {"out port read", "entity e is\n  port (o : out bit);\nend e;\narchitecture a of e is\nbegin\n  process\n  begin\n"
+     "    wait on o;\n  end process;\nend a;\n",
+     {"line 8 # 188"}, false},
+    {"signal name with a variable index",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit_vector(0 to 3);\nbegin\n  process\n"
+     "    variable i : integer;\n  begin\n    wait on s(i);\n  end process;\nend a;\n",
+     {"line 9 # 189"}, false},
+    {"entity as a primary", "entity e is\nend e;\narchitecture a of e is\n  signal x : integer := e;\nbegin\nend a;\n",
+     {"line 4 # 100"}, false},
+    {"type range from a generic",
+     "entity e is\n  generic (g : integer := 1);\nend e;\narchitecture a of e is\n  type t is range 0 to g;\nbegin\nend a;\n",
+     {"line 5 # 187"}, false},
+    {"constant from a signal",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : bit;\n  constant d : bit := s;\nbegin\nend a;\n",
+     {"line 5 # 187"}, false},
+    {"type range from a constant parameter",
+     "package p is\n  function f (c : integer) return integer;\nend p;\npackage body p is\n"
+     "  function f (c : integer) return integer is\n    type t is range 0 to c;\n  begin\n    return c;\n"
+     "  end f;\nend p;\n",
+     {"line 6 # 505"}, false},
+    {"type range from a deferred constant",
+     "package p is\n  constant k : integer;\n  type t is range 0 to k;\nend p;\n", {"line 3 # 506"}, false},
 };
 
 std::string analysis_of(const temp_dir_t &dir, const std::string &text, run_result_t *result = nullptr)
@@ -212,6 +248,11 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         // An architecture may use its entity's generics in its declarations.
         "entity e is\n  generic (n : integer := 4);\n  port (p : in bit_vector(n - 1 downto 0));\nend e;\n"
         "architecture a of e is\n  signal s : bit_vector(n - 1 downto 0);\nbegin\nend a;\n",
+        // Aggregate targets, constants from generics, type conversions.
+        "entity e is\n  generic (g : integer := 1);\n  port (i : in bit; o : out bit);\nend e;\n"
+        "architecture a of e is\n  signal s, t : bit;\n  constant c : integer := g + 1;\nbegin\n  process\n"
+        "    variable k : integer;\n  begin\n    (s, t) <= i & i;\n    k := integer(c);\n    wait;\n"
+        "  end process;\nend a;\n",
     };
     for (const char *text : legal) {
         SCOPED_TRACE(text);

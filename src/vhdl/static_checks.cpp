@@ -1,0 +1,491 @@
+// Static checks over trees.
+#include "vhdl/static_checks.h"
+
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "vhdl/declarations.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
+#include "vhdl/messages.h"
+
+int quiet_checks;
+
+namespace {
+
+bool is_binary_kind(int k)
+{
+    return k == TOK_AMPERSAND || (k >= TOK_POWER && k <= TOK_SLASH && k != TOK_COMMA && k != TOK_ASSIGN &&
+                                  k != TOK_COLON && k != TOK_SEMICOLON && k != TOK_BOX && k != TOK_ARROW &&
+                                  k != TOK_BAR && k != TOK_BANG && k != TOK_DOT) ||
+           (k >= TOK_SLL && k <= TOK_ROR) || k == KIND_ZXT || k == KIND_SXT || (k >= KIND_AND && k <= KIND_NOR) ||
+           k == KIND_XOR || k == KIND_MOD || k == KIND_REM || k == KIND_XNOR || k == KIND_REVERSE ||
+           (k >= KIND_SL0 && k <= KIND_SRS) || k == KIND_SELECTED_NAME;
+}
+
+bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg);
+
+bool walk_one(vhdl_node_t *n, ir_predicate_t p, void *arg)
+{
+    if (p(n, arg))
+        return true;
+    int k = n->kind;
+    if (is_binary_kind(k))
+        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
+    switch (k) {
+    case TOK_ASSIGN: case TOK_ARROW: case KIND_RETURN: case KIND_WAIT: case KIND_QUALIFIED_EXPRESSION:
+    case KIND_TYPE_CONVERSION: case KIND_LABEL:
+        return walk(node_w(n, 2).n, p, arg);
+    case KIND_AGGREGATE:
+        // The characters of a string or bit-string literal are literals.
+        if (node_w(n, 5).v == 1 || node_w(n, 5).v == 2)
+            return false;
+        return walk(node_w(n, 1).n, p, arg);
+    case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_PROCESS: case KIND_COMBINATIONAL:
+        return walk(node_w(n, 1).n, p, arg);
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
+        // A type mark applied to an operand is a conversion, not a primary.
+        vhdl_node_t *prefix = node_w(n, 1).n;
+        bool conversion = prefix && prefix->kind == KIND_TYPE && !prefix->link;
+        return (!conversion && walk(prefix, p, arg)) || walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
+    }
+    case KIND_RANGE:
+        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 3).n, p, arg);
+    case KIND_FCALL:
+        return walk(node_w(n, 1).n, p, arg);
+    case KIND_CASE_STATEMENT:
+        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
+    case KIND_BLOCK:
+        return walk(node_w(n, 3).n, p, arg);
+    case KIND_DECLARATION:
+        return node_w(n, 5).v == 1 && walk(node_w(n, 2).n, p, arg);
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
+        return walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg) || walk(node_w(n, 1).n, p, arg) ||
+               walk(node_w(n, 4).n, p, arg);
+    case KIND_WHEN: case KIND_DC_CASE:
+        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
+    case KIND_IF_STATEMENT:
+        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
+    case KIND_ATTRIBUTE:
+        return walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
+    default:
+        return false;
+    }
+}
+
+bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg)
+{
+    for (vhdl_node_t *n = list; n; n = n->link)
+        if (walk_one(n, p, arg))
+            return true;
+    return false;
+}
+
+int symbol_mode(const vhdl_symbol_t *s) { return word_half(s->w[2].v, 1); }
+int symbol_signal_kind(const vhdl_symbol_t *s) { return word_half(s->w[2].v, 0); }
+
+const char *shown_name(const vhdl_symbol_t *s) { return path_tail(s->name); }
+
+bool unit_name_primary(vhdl_node_t *n, void *)
+{
+    vhdl_symbol_t *s = nullptr;
+    switch (n->kind) {
+    case KIND_STATE:
+        s = node_w(n, 1).s;
+        if (!s || (s->kind != KIND_ENTITY && s->kind != KIND_ARCHITECTURE && s->kind != KIND_LIBRARY &&
+                   s->kind != KIND_COMPONENT && s->kind != KIND_PACKAGE && s->kind != KIND_CONFIGURATION))
+            return false;
+        break;
+    case KIND_INSTANCE: case KIND_TYPE: case KIND_LABEL:
+        s = node_w(n, 1).s;
+        break;
+    default:
+        return false;
+    }
+    report_numbered_error_ss(0, 100, s ? token_name(s->kind) : token_name(n->kind), s ? s->name : node_name(n), n);
+    return false; // every primary is reported
+}
+
+bool signal_target(vhdl_node_t *t)
+{
+    if (!t)
+        return false;
+    switch (t->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(t, 1).s;
+        vhdl_symbol_t *alias = node_w(t, 5).s;
+        if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER)) {
+            if (quiet_checks)
+                return true;
+            int mode = symbol_mode(s);
+            bool through_alias = alias != nullptr;
+            if (mode == MODE_IN) {
+                report_numbered_error(0, through_alias ? 183 : 180, t);
+                return false;
+            }
+            if (mode == MODE_LINKAGE) {
+                report_numbered_error(0, through_alias ? 184 : 181, t);
+                return false;
+            }
+            if (symbol_signal_kind(s) == SIGNAL_KIND_GUARD) {
+                report_numbered_error(0, 182, t);
+                return false;
+            }
+            return true;
+        }
+        if (!quiet_checks) {
+            if (s)
+                report_numbered_error_s(0, 185, token_name(s->kind), t);
+            else
+                report_numbered_error_s(0, 203, node_name(t), t);
+        }
+        return false;
+    }
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
+        return signal_target(node_w(t, 1).n);
+    case KIND_AGGREGATE: {
+        int saved = quiet_checks;
+        quiet_checks = 1;
+        bool any = false;
+        for (vhdl_node_t *e = node_w(t, 1).n; e && !any; e = e->link)
+            any = signal_target(e->kind == TOK_ARROW ? node_w(e, 2).n : e);
+        quiet_checks = saved;
+        if (!any && !quiet_checks)
+            report_numbered_error_s(0, 185, token_name(t->kind), t);
+        return any;
+    }
+    case TOK_ARROW:
+        return signal_target(node_w(t, 2).n);
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+        return signal_target(node_w(t, 2).n);
+    case KIND_FCALL:
+        if (quiet_checks) {
+            for (vhdl_node_t *a = node_w(t, 1).n; a; a = a->link)
+                if (!signal_target(a->kind == TOK_ARROW ? node_w(a, 2).n : a))
+                    return false;
+            return true;
+        }
+        report_numbered_error_s(0, 185, "Function", t);
+        return false;
+    case KIND_UNDEFINED:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 203, node_name(t), t);
+        return false;
+    default:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 185, token_name(t->kind), t);
+        return false;
+    }
+}
+
+bool variable_target(vhdl_node_t *t)
+{
+    if (!t)
+        return false;
+    switch (t->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(t, 1).s;
+        if (s && s->kind == KIND_VARIABLE)
+            return true;
+        if (!quiet_checks) {
+            if (s)
+                report_numbered_error_s(0, 186, token_name(s->kind), t);
+            else
+                report_numbered_error_s(0, 203, node_name(t), t);
+        }
+        return false;
+    }
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
+        return variable_target(node_w(t, 1).n);
+    case KIND_AGGREGATE: {
+        int saved = quiet_checks;
+        quiet_checks = 1;
+        bool any = false;
+        for (vhdl_node_t *e = node_w(t, 1).n; e && !any; e = e->link)
+            any = variable_target(e->kind == TOK_ARROW ? node_w(e, 2).n : e);
+        quiet_checks = saved;
+        if (!any && !quiet_checks)
+            report_numbered_error_s(0, 186, token_name(t->kind), t);
+        return any;
+    }
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+        return variable_target(node_w(t, 2).n);
+    case KIND_UNDEFINED:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 203, node_name(t), t);
+        return false;
+    default:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 186, token_name(t->kind), t);
+        return false;
+    }
+}
+
+bool is_signal_attribute(long code)
+{
+    return (code >= 2033 && code <= 2041) || code == 2056 || code == 2063;
+}
+
+// Reports (outside quiet mode) a name that is not allowed in a static
+// expression; kind_text names what it is.
+void report_not_static(int number, const char *kind_text, const char *name, const vhdl_node_t *at)
+{
+    if (!quiet_checks)
+        report_numbered_error_ss(0, number, kind_text, name, at);
+}
+
+bool breaks_local(vhdl_node_t *n, void *)
+{
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (!s)
+            return false;
+        switch (s->kind) {
+        case KIND_GENERATE_PARAMETER: case KIND_LOOP_PARAMETER: case KIND_SIGNAL_PARAMETER: case KIND_SIGNAL:
+        case KIND_GENERIC: case KIND_VARIABLE:
+            if (s->kind == KIND_VARIABLE && symbol_mode(s) == MODE_RESULT) {
+                std::string tail = path_tail(s->name);
+                if (!tail.empty() && tail[0] == '$')
+                    tail.erase(0, 1);
+                report_not_static(187, "Result of Function", tail.c_str(), n);
+            } else {
+                report_not_static(187, token_name(s->kind), shown_name(s), n);
+            }
+            return true;
+        case KIND_CONSTANT_PARAMETER:
+            report_not_static(505, token_name(s->kind), shown_name(s), n);
+            return true;
+        case KIND_CONSTANT:
+            if (!sym_w(s, 6).n) {
+                if (!quiet_checks)
+                    report_numbered_error_s(0, 506, shown_name(s), n);
+                return true;
+            }
+            return static_type(sym_w(s, 8).s);
+        case KIND_ENTITY: case KIND_ARCHITECTURE: case KIND_CONFIGURATION:
+            return true;
+        default:
+            return false;
+        }
+    }
+    case KIND_TYPE: case KIND_LABEL:
+        return true;
+    case KIND_FCALL: {
+        vhdl_symbol_t *f = node_w(n, 2).s;
+        if (!f || f->kind != KIND_SUBPROGRAM || !sym_w(f, 1).n || sym_w(f, 7).v == TOK_IMPURE)
+            return true;
+        int saved = quiet_checks;
+        quiet_checks = 1;
+        bool bad = false;
+        for (vhdl_node_t *a = node_w(n, 1).n; a && !bad; a = a->link)
+            bad = ir_any(a->kind == TOK_ARROW ? node_w(a, 2).n : a, breaks_local, nullptr);
+        quiet_checks = saved;
+        return bad;
+    }
+    case KIND_UNDEFINED:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 203, node_name(n), n);
+        return true;
+    case KIND_ATTRIBUTE: {
+        long code = node_w(n, 4).v;
+        if (is_signal_attribute(code) || code == 2045 || code == KIND_USER_ATTRIBUTE || code == 2056 ||
+            (code >= 2058 && code <= 2063))
+            return true;
+        vhdl_node_t *prefix = node_w(n, 1).n;
+        vhdl_symbol_t *s = prefix ? name_symbol(prefix) : nullptr;
+        vhdl_symbol_t *type = s ? (s->kind == KIND_TYPE ? s : sym_w(s, 8).s) : nullptr;
+        return !type || static_type(type);
+    }
+    default:
+        return false;
+    }
+}
+
+bool breaks_elaboration(vhdl_node_t *n, void *)
+{
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (!s)
+            return false;
+        if (s->kind == KIND_LOOP_PARAMETER || s->kind == KIND_SIGNAL_PARAMETER || s->kind == KIND_SIGNAL ||
+            s->kind == KIND_VARIABLE) {
+            report_not_static(187, token_name(s->kind), shown_name(s), n);
+            return true;
+        }
+        return false;
+    }
+    case KIND_FCALL: {
+        vhdl_symbol_t *f = node_w(n, 2).s;
+        if (f && f->kind == KIND_SUBPROGRAM && sym_w(f, 7).v == TOK_IMPURE) {
+            report_not_static(187, token_name(f->kind), plain_symbol_name(f->name), n);
+            return true;
+        }
+        for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link)
+            if (ir_any(a->kind == TOK_ARROW ? node_w(a, 2).n : a, breaks_elaboration, nullptr))
+                return true;
+        return false;
+    }
+    case KIND_ATTRIBUTE: {
+        long code = node_w(n, 4).v;
+        if (code == 2045 || code == KIND_USER_ATTRIBUTE) {
+            report_not_static(187, "Attribute", token_name((int)code), n);
+            return true;
+        }
+        if (node_w(n, 2).n && !is_locally_static(node_w(n, 2).n)) {
+            report_not_static(187, "Attribute", token_name((int)code), n);
+            return true;
+        }
+        return false;
+    }
+    case KIND_TYPE: {
+        vhdl_symbol_t *t = node_w(n, 1).s;
+        report_not_static(187, "Type", t ? t->name : "", n);
+        return true;
+    }
+    case KIND_UNDEFINED:
+        if (!quiet_checks)
+            report_numbered_error_s(0, 203, node_name(n), n);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool signal_assignment_node(vhdl_node_t *n, void *)
+{
+    if (n->kind != TOK_ASSIGN)
+        return false;
+    return is_signal_name(node_w(n, 1).n);
+}
+
+bool non_static_index(vhdl_node_t *n, void *)
+{
+    if (n->kind != KIND_ARRAY_INDEX)
+        return false;
+    int saved = quiet_checks;
+    quiet_checks = 1;
+    bool bad = (node_w(n, 2).n && ir_any(node_w(n, 2).n, breaks_elaboration, nullptr)) ||
+               (node_w(n, 3).n && ir_any(node_w(n, 3).n, breaks_elaboration, nullptr));
+    quiet_checks = saved;
+    return bad;
+}
+
+} // namespace
+
+bool ir_any(vhdl_node_t *tree, ir_predicate_t predicate, void *arg) { return walk(tree, predicate, arg); }
+
+int check_no_unit_names(vhdl_node_t *tree)
+{
+    ir_any(tree, unit_name_primary, nullptr);
+    return 0;
+}
+
+int check_signal_target(vhdl_node_t *target) { return signal_target(target) ? 1 : 0; }
+
+bool is_signal_name(vhdl_node_t *node)
+{
+    int saved = quiet_checks;
+    quiet_checks = 1;
+    bool r = signal_target(node);
+    quiet_checks = saved;
+    return r;
+}
+
+int check_variable_target(vhdl_node_t *target) { return variable_target(target) ? 1 : 0; }
+
+bool is_variable_name(vhdl_node_t *node)
+{
+    int saved = quiet_checks;
+    quiet_checks = 1;
+    bool r = variable_target(node);
+    quiet_checks = saved;
+    return r;
+}
+
+bool contains_signal_assignment(vhdl_node_t *tree) { return ir_any(tree, signal_assignment_node, nullptr); }
+
+bool is_guarded_target(vhdl_node_t *target)
+{
+    while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
+                      target->kind == KIND_SELECTED_NAME))
+        target = node_w(target, 1).n;
+    if (!target || target->kind != KIND_STATE || !node_w(target, 1).s)
+        return false;
+    vhdl_symbol_t *s = node_w(target, 1).s;
+    int kind = symbol_signal_kind(s);
+    return s->kind == KIND_SIGNAL && (kind == TOK_REGISTER || kind == TOK_BUS);
+}
+
+void check_readable(vhdl_node_t *names)
+{
+    for (vhdl_node_t *n = names; n; n = n->link) {
+        vhdl_node_t *base = n;
+        while (base && (base->kind == KIND_ARRAY_INDEX || base->kind == KIND_SLICE_NAME ||
+                        base->kind == KIND_SELECTED_NAME))
+            base = node_w(base, 1).n;
+        if (base && base->kind == KIND_STATE && node_w(base, 1).s) {
+            vhdl_symbol_t *s = node_w(base, 1).s;
+            if (s->kind == KIND_SIGNAL && symbol_mode(s) == MODE_OUT)
+                report_numbered_error_s(0, 188, s->name, n);
+        }
+    }
+}
+
+void check_static_signal_names(vhdl_node_t *actual)
+{
+    for (vhdl_node_t *a = actual; a; a = a->next) {
+        if (a->kind == KIND_OPEN)
+            continue;
+        bool ok = a->kind != KIND_AGGREGATE && is_signal_name(a) && static_indices(a);
+        if (!ok)
+            report_numbered_error_s(0, 189, node_name(a), a);
+    }
+}
+
+bool static_type(vhdl_symbol_t *type)
+{
+    if (!type)
+        return true;
+    if (type->kind != KIND_TYPE)
+        vhdl_internal("static_type() not a type", lex_position());
+    switch ((int)sym_w(type, 1).v) {
+    case CLASS_RECORD: {
+        bool found = false;
+        symbol_table_foreach(
+            sym_w(type, 4).sc,
+            [](char *, vhdl_symbol_t *e, void *arg) {
+                if (e->kind == KIND_RECORD_ELEMENT && static_type(sym_w(e, 8).s))
+                    *static_cast<bool *>(arg) = true;
+                return 0;
+            },
+            &found);
+        return found;
+    }
+    case CLASS_ARRAY:
+        if (type == sym_w(type, 8).s && !sym_w(type, 3).s)
+            return false;
+        return (sym_w(type, 3).s && static_type(sym_w(type, 3).s)) || (sym_w(type, 2).s && static_type(sym_w(type, 2).s));
+    case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
+        return word_half(sym_w(type, 4).v, 1) != 0 || sym_w(type, 2).n != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool check_locally_static(vhdl_node_t *expression) { return !ir_any(expression, breaks_local, nullptr); }
+
+bool is_locally_static(vhdl_node_t *expression)
+{
+    int saved = quiet_checks;
+    quiet_checks = 1;
+    bool r = check_locally_static(expression);
+    quiet_checks = saved;
+    return r;
+}
+
+bool check_elaboration_static(vhdl_node_t *expression) { return !ir_any(expression, breaks_elaboration, nullptr); }
+
+bool static_indices(vhdl_node_t *tree) { return !ir_any(tree, non_static_index, nullptr); }

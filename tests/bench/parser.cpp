@@ -12,6 +12,7 @@
 #include "driver/window.h"
 #include "vhdl/semantics.h"
 #include "vhdl/vhdl.h"
+#include "../vhdl/standard_stub.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void fresh_front_end()
     vhdl_front_end_reset();
     lex_init();
     scope_depth = 0;
-    scope_stack[0] = symbol_table_create();
+    scope_stack[0] = vhdl_test::make_standard();
     scope_push();
 }
 

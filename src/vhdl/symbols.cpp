@@ -95,18 +95,26 @@ int ident_hash(const char *name, int size)
     return size > 0 ? (int)(mag % (uint32_t)size) : 0;
 }
 
-char *ident_normalize(const char *name)
+namespace {
+// Puts a name into normal form in place.
+void normalize_in_place(char *text)
 {
-    char *copy = dup_string(name);
-    if (copy[0] == 0 || copy[0] == '\'')
-        return copy;
+    if (text[0] == 0 || text[0] == '\'')
+        return;
     bool folding = true;
-    for (char *p = copy; *p; p++) {
+    for (char *p = text; *p; p++) {
         if (*p == '\\')
             folding = !folding;
         else if (folding)
             *p = (char)latin1_lower((unsigned char)*p);
     }
+}
+} // namespace
+
+char *ident_normalize(const char *name)
+{
+    char *copy = dup_string(name);
+    normalize_in_place(copy);
     return copy;
 }
 
@@ -188,7 +196,13 @@ vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create)
 {
     if (!scope)
         vhdl_internal("Panic , no symbol table....", lex_position());
-    char *key = ident_normalize(name);
+    // The normal form is built in a local buffer: look-ups are the
+    // scanner's and the name resolver's hot path.
+    char small[128];
+    size_t length = strlen(name);
+    char *key = length < sizeof small ? small : (char *)zalloc(length + 1);
+    memcpy(key, name, length + 1);
+    normalize_in_place(key);
     void *value = nullptr;
     vhdl_symbol_t *symbol = nullptr;
     if (hash_table_lookup(scope->table, key, &value)) {
@@ -199,7 +213,8 @@ vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create)
         symbol->name = dup_string(name);
         hash_table_insert(scope->table, dup_string(key), symbol);
     }
-    free(key);
+    if (key != small)
+        free(key);
     return symbol;
 }
 

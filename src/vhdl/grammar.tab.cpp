@@ -4748,7 +4748,7 @@ yyreduce:
 
   case 507: /* element_association: name range_constraint  */
 #line 1460 "grammar.y"
-                                                { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); }
+                                                { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
 #line 4753 "grammar.tab.cpp"
     break;
 

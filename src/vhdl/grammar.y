@@ -1457,7 +1457,7 @@ element_association:
       expression
     | choice choice_tail "=>" expression        { $$ = node_new_binary(node_append($1, $2), TOK_ARROW, $4); }
     | simple_expression direction simple_expression { $$ = node_new_range($1, $2, $3); }
-    | name range_constraint                     { $$ = range_with_type_mark($1, $2, 0); }
+    | name range_constraint                     { $$ = range_with_type_mark($1, $2, 0); node_dispose($1); }
     ;
 
 choices:

@@ -228,13 +228,19 @@ TEST_F(Lexer, RtlSynthesisRegionsSpanFiles)
 {
     const char first[] = "a -- ieee rtl_synthesis off\nb \"str\" 'c' 16#F# c\n";
     const char second[] = "d --  IEEE  RTL_SYNTHESIS  ON\r\ne -- ieee rtl_synthesis maybe\nf";
+    set_token_trace(1);
     lex_push_text("one.vhd", first, sizeof first - 1);
     scan_t one = scan_pushed();
+    // Dropped tokens are not traced either.
+    EXPECT_NE(one.transcript.find("YYLEX returns 'a'\n"), std::string::npos) << one.transcript;
+    EXPECT_EQ(one.transcript.find("YYLEX returns 'b'"), std::string::npos) << one.transcript;
     EXPECT_EQ(one.tokens, std::vector<std::string>{"282:a"});
     EXPECT_EQ(lex_dropping(), 1);
     lex_push_text("two.vhd", second, sizeof second - 1);
     scan_t two = scan_pushed();
     EXPECT_EQ(two.tokens, (std::vector<std::string>{"282:e", "282:f"}));
+    EXPECT_NE(two.transcript.find("YYLEX returns 'e'\nYYLEX returns 'f'\n"), std::string::npos) << two.transcript;
+    EXPECT_EQ(two.transcript.find("YYLEX returns 'd'"), std::string::npos) << two.transcript;
     EXPECT_EQ(lex_dropping(), 0);
     EXPECT_TRUE(message_numbers(two.transcript).empty()) << two.transcript;
 }

@@ -7,6 +7,7 @@
 #include "driver/compile_exit.h"
 #include "driver/diagnostics.h"
 #include "vhdl/lookup.h"
+#include "vhdl/messages.h"
 
 namespace {
 
@@ -142,11 +143,205 @@ bool is_range_node(const vhdl_node_t *node)
     return node->kind == KIND_ATTRIBUTE && (node_w(node, 4).v == 2043 || node_w(node, 4).v == 2044);
 }
 
+namespace {
+
+bool is_relational(int k)
+{
+    return k == TOK_EQ || k == TOK_NE || k == TOK_LT || k == TOK_LE || k == TOK_GT || k == TOK_GE;
+}
+
+bool is_logical(int k)
+{
+    return (k >= KIND_AND && k <= KIND_NOR) || k == KIND_XOR || k == KIND_XNOR;
+}
+
+// The one type an expression can have, where it is known before overload
+// resolution: objects, literals of one type, relations, logical operators
+// over operands of one type, qualified expressions and signal attributes.
+// Null when the type depends on resolution still to come.
+vhdl_symbol_t *certain_type(vhdl_node_t *n)
+{
+    if (!n || n->link)
+        return nullptr;
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (!s)
+            return nullptr;
+        if (s->kind == KIND_ENUMERATION_LITERAL) {
+            vhdl_symbol_t *t = sym_w(s, 8).s;
+            for (type_list_t *l = node_w(n, 7).l; l; l = l->next)
+                if (l->item && root_base_type(sym_w(l->item, 8).s) != root_base_type(t))
+                    return nullptr;
+            return t;
+        }
+        if (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE)
+            return sym_w(s, 8).s;
+        return nullptr;
+    }
+    case KIND_CONSTANT_NODE:
+        return node_w(n, 1).s;
+    case KIND_QUALIFIED_EXPRESSION: {
+        vhdl_node_t *mark = node_w(n, 1).n;
+        return mark && mark->kind == KIND_TYPE ? node_w(mark, 1).s : nullptr;
+    }
+    case KIND_ATTRIBUTE: {
+        long code = node_w(n, 4).v;
+        if (code == 2034 || code == 2035 || code == 2037 || code == 2038 || code == 2057 || code == 2063)
+            return std_type_boolean;
+        return nullptr;
+    }
+    case KIND_NOT: {
+        vhdl_symbol_t *t = certain_type(node_w(n, 1).n);
+        return t && (root_base_type(t) == std_type_bit || root_base_type(t) == std_type_boolean) ? t : nullptr;
+    }
+    default:
+        if (is_relational(n->kind)) {
+            // Only the predefined relations are certain: both operands of one
+            // scalar type of package standard.
+            vhdl_symbol_t *l = certain_type(node_w(n, 1).n), *r = certain_type(node_w(n, 2).n);
+            if (l && r && root_base_type(l) == root_base_type(r) && sym_w(root_base_type(l), 1).v != CLASS_ARRAY)
+                return std_type_boolean;
+            return nullptr;
+        }
+        if (is_logical(n->kind)) {
+            vhdl_symbol_t *l = certain_type(node_w(n, 1).n), *r = certain_type(node_w(n, 2).n);
+            if (l && r && root_base_type(l) == root_base_type(r) &&
+                (root_base_type(l) == std_type_bit || root_base_type(l) == std_type_boolean))
+                return l;
+            return nullptr;
+        }
+        return nullptr;
+    }
+}
+
+// A condition whose type is known and is not boolean.
+bool not_boolean(vhdl_node_t *condition)
+{
+    vhdl_symbol_t *t = certain_type(condition);
+    return t && std_type_boolean && root_base_type(t) != std_type_boolean;
+}
+
+bool is_scalar(vhdl_symbol_t *t)
+{
+    long c = t ? sym_w(root_base_type(t), 1).v : 0;
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+vhdl_symbol_t *loop_range_type(vhdl_node_t *range)
+{
+    if (!range)
+        return nullptr;
+    if (range->kind == KIND_RANGE) {
+        if (node_w(range, 4).s)
+            return node_w(range, 4).s;
+        vhdl_symbol_t *l = certain_type(node_w(range, 1).n), *r = certain_type(node_w(range, 3).n);
+        if (l == type_universal_integer || l == type_universal_real)
+            return r ? r : l;
+        return l;
+    }
+    if (range->kind == KIND_ATTRIBUTE) {
+        vhdl_node_t *prefix = node_w(range, 1).n;
+        vhdl_symbol_t *t = prefix && prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : certain_type(prefix);
+        if (t && sym_w(t, 1).v == CLASS_ARRAY)
+            return sym_w(t, 3).s;
+        return t;
+    }
+    return nullptr;
+}
+
+void check_assignment(vhdl_node_t *assign, const char *op)
+{
+    vhdl_symbol_t *target = certain_type(node_w(assign, 1).n);
+    vhdl_symbol_t *value = certain_type(node_w(assign, 2).n);
+    if (target && value && is_scalar(target) && is_scalar(value) && !types_compatible(target, value))
+        report_numbered_error_s(0, 204, op, assign);
+}
+
+bool targets_signal(vhdl_node_t *target)
+{
+    while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
+                      target->kind == KIND_SELECTED_NAME))
+        target = node_w(target, 1).n;
+    vhdl_symbol_t *s = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+    return s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER);
+}
+
+void check_statements(vhdl_node_t *list)
+{
+    // Once a type error is counted in a list the rest goes unreported.
+    for (vhdl_node_t *n = list; n && error_count == checked_error_count; n = n->link) {
+        switch (n->kind) {
+        case TOK_ASSIGN:
+            check_assignment(n, targets_signal(node_w(n, 1).n) ? "<=" : ":=");
+            break;
+        case KIND_DECLARATION: {
+            vhdl_symbol_t *s = node_w(n, 1).s;
+            if (s && s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE && node_w(n, 5).v == 1 &&
+                node_w(n, 2).n)
+                check_assignment(node_w(n, 2).n, ":=");
+            break;
+        }
+        case KIND_IF_STATEMENT:
+            if (not_boolean(node_w(n, 1).n))
+                report_numbered_error(0, 233, node_w(n, 1).n);
+            check_statements(node_w(n, 2).n);
+            check_statements(node_w(n, 3).n);
+            break;
+        case KIND_WHILE_LOOP:
+            if (not_boolean(node_w(n, 3).n))
+                report_numbered_error(0, 291, node_w(n, 3).n);
+            check_statements(node_w(n, 4).n);
+            break;
+        case KIND_PLAIN_LOOP:
+            check_statements(node_w(n, 4).n);
+            break;
+        case KIND_FOR_LOOP: {
+            vhdl_symbol_t *t = loop_range_type(node_w(n, 2).n);
+            long c = t ? sym_w(root_base_type(t), 1).v : 0;
+            if (t && c != CLASS_INTEGER && c != CLASS_ENUMERATED)
+                report_numbered_error(0, 243, node_w(n, 2).n ? node_w(n, 2).n : n);
+            check_statements(node_w(n, 4).n);
+            break;
+        }
+        case KIND_LEAVE:
+            if (not_boolean(node_w(n, 2).n))
+                report_numbered_error(0, node_w(n, 3).v == 1 ? 289 : 290, node_w(n, 2).n);
+            break;
+        case KIND_WAIT:
+            if (not_boolean(node_w(n, 2).n))
+                report_numbered_error(0, 234, node_w(n, 2).n);
+            break;
+        case KIND_ASSERTION:
+            if (not_boolean(node_w(n, 1).n))
+                report_numbered_error(0, 244, node_w(n, 1).n);
+            break;
+        case KIND_CASE_STATEMENT:
+            check_statements(node_w(n, 2).n);
+            break;
+        case KIND_WHEN: case KIND_LABEL:
+            check_statements(node_w(n, 2).n);
+            break;
+        case KIND_PROCESS:
+            check_statements(node_w(n, 1).n);
+            break;
+        case KIND_BLOCK:
+            check_statements(node_w(n, 3).n);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void type_check(vhdl_node_t *list)
 {
     compile_yield();
-    // The statement and expression checks run once the overload resolution
-    // they stand on is in place; until then a list passes as it is.
-    (void)list;
+    // Follow-on errors are not reported: nothing is checked once an error
+    // was counted since the last check.
+    if (list && error_count == checked_error_count)
+        check_statements(list);
     checked_error_count = error_count;
 }

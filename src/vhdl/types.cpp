@@ -237,7 +237,10 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
         drop_literal_contents(entry);
         entry->homonym = moved;
     } else {
+        // Visible outside: the regions below this one.
+        scope_depth--;
         vhdl_symbol_t *outside = lookup_name_no_use(name);
+        scope_depth++;
         if (outside && outside != entry && outside->kind == KIND_ENUMERATION_LITERAL)
             entry->homonym = outside;
     }

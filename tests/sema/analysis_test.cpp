@@ -175,6 +175,22 @@ const std::vector<analysis_case_t> cases = {
      {"line 6 # 505"}, false},
     {"type range from a deferred constant",
      "package p is\n  constant k : integer;\n  type t is range 0 to k;\nend p;\n", {"line 3 # 506"}, false},
+    {"if condition of integer type",
+     "entity e is\nend e;\narchitecture a of e is\nbegin\n  process\n    variable i : integer;\n  begin\n"
+     "    if i then\n    end if;\n    wait;\n  end process;\nend a;\n",
+     {"line 8 # 233"}, false},
+    {"loop over a real range",
+     "entity e is\nend e;\narchitecture a of e is\nbegin\n  process\n  begin\n    for k in 0.0 to 1.0 loop\n"
+     "    end loop;\n    wait;\n  end process;\nend a;\n",
+     {"line 7 # 243"}, false},
+    {"real literal into an integer signal",
+     "entity e is\nend e;\narchitecture a of e is\n  signal s : integer;\nbegin\n  process\n  begin\n"
+     "    s <= 1.5;\n    wait;\n  end process;\nend a;\n",
+     {"line 8 # 204"}, false},
+    {"only the first type error of a list",
+     "entity e is\nend e;\narchitecture a of e is\nbegin\n  process\n    variable i : integer;\n  begin\n"
+     "    while i loop\n    end loop;\n    if i then\n    end if;\n    wait;\n  end process;\nend a;\n",
+     {"line 8 # 291"}, false},
 };
 
 std::string analysis_of(const temp_dir_t &dir, const std::string &text, run_result_t *result = nullptr)
@@ -210,6 +226,15 @@ TEST(Analysis, MessagesAtTheirLinesFatalOrCounted)
         else
             EXPECT_NE(out.find(trailing), std::string::npos) << "analysis stopped at a counted message\n" << out;
     }
+}
+
+TEST(Analysis, SecondTypeErrorOfAListIsNotReported)
+{
+    temp_dir_t dir;
+    std::string out = analysis_of(dir, "entity e is\nend e;\narchitecture a of e is\nbegin\n  process\n"
+                                       "    variable i : integer;\n  begin\n    while i loop\n    end loop;\n"
+                                       "    if i then\n    end if;\n    wait;\n  end process;\nend a;\n");
+    EXPECT_EQ(out.find("# 233:"), std::string::npos) << out;
 }
 
 TEST(Analysis, LegalCasesNextToTheErrors)
@@ -253,6 +278,12 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         "architecture a of e is\n  signal s, t : bit;\n  constant c : integer := g + 1;\nbegin\n  process\n"
         "    variable k : integer;\n  begin\n    (s, t) <= i & i;\n    k := integer(c);\n    wait;\n"
         "  end process;\nend a;\n",
+        // Conditions, loop ranges and assignments of matching types.
+        "entity e is\nend e;\narchitecture a of e is\n  signal s : integer;\n  signal r : real;\n"
+        "  type state is (idle, run);\nbegin\n  process\n    variable b : boolean;\n    variable st : state;\n"
+        "  begin\n    r <= 2.5;\n    s <= 3;\n    b := s = 3;\n    if b and (s > 2) then\n      st := run;\n"
+        "    end if;\n    for k in state loop\n    end loop;\n    for k in 0 to 3 loop\n      exit when b;\n"
+        "    end loop;\n    wait until b;\n  end process;\nend a;\n",
     };
     for (const char *text : legal) {
         SCOPED_TRACE(text);

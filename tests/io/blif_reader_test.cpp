@@ -3,6 +3,7 @@
 #include "blif_test_util.h"
 
 #include <cstring>
+#include <unistd.h>
 
 using namespace blif_test;
 
@@ -387,4 +388,30 @@ TEST(BlifReader, ClockFixture)
     node_t *c = find(net, "clk");
     EXPECT_EQ(c->type, PRIMARY_INPUT);
     network_free(net);
+}
+
+TEST(BlifReader, NestingIsBounded)
+{
+    // A file that includes itself, and don't-care sections nested in
+    // don't-care sections, stop with a message instead of recursing on.
+    char path[] = "/tmp/blif_self_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string self = std::string(".search ") + path + "\n";
+    ASSERT_EQ(write(fd, self.data(), self.size()), (ssize_t)self.size());
+    close(fd);
+    read_result s = read_text(".model m\n" + self);
+    unlink(path);
+    EXPECT_NE(s.status, 1); // the innermost read made no model: -1 goes up
+    EXPECT_EQ(s.network, nullptr);
+    EXPECT_NE(s.errors.find(std::string("search file ") + path + " nested too deeply"),
+              std::string::npos)
+        << s.errors;
+
+    std::string deep = ".model m\n";
+    for (int i = 0; i < 200; i++)
+        deep += ".inputs a" + std::to_string(i) + "\n.exdc\n";
+    read_result e = read_text(deep);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(e.errors.find("external don't care networks nested too deeply"), std::string::npos);
 }

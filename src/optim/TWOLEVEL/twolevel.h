@@ -273,6 +273,12 @@ sm_matrix_t *irred_table(const cover_t *D, cover_t *E, cover_t *Rp);
 // Number of the partially redundant cube whose rows are being built.
 extern int irred_current;
 
+// Splits T into two lists with no common active variable; returns the
+// number of cubes in *B (0, with nothing made, when T has no such split).
+int cube_list_partition(cube_list_t T, cube_list_t *A, cube_list_t *B);
+// Every prime implicant of the function of T (T freed).
+cover_t *prime_generate(cube_list_t T);
+
 // ---------------------------------------------------------------------------
 // Unate covering and exact minimisation
 // ---------------------------------------------------------------------------

@@ -1,0 +1,215 @@
+// Tautology of a cube list, containment of a cube by a cover, and the
+// irredundant cover chosen by a minimum column cover.
+#include <cstdio>
+
+#include "optim/MINCOV/mincov.h"
+#include "optim/TWOLEVEL/twolevel_private.h"
+#include "util/util.h"
+
+int irred_current = 0;
+
+// Keeps only the cubes that are full (with the cofactor) in every unate
+// variable; the others cannot matter for covering the whole space.
+static void unate_reduction(cube_list_t T)
+{
+    set_t U = cube.temp_sets[2];
+    set_assign(U, cube.empty_set);
+    for (int v = 0; v < cube.num_vars; v++)
+        if (cube_counts.is_unate[v]) set_unite(U, U, cube.var_mask[v]);
+    set_t t = cube.temp_sets[1];
+    set_zero(t, cube.size);
+    set_t cof = cube_list_cof(T);
+    set_t *out = cube_list_begin(T);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_unite(t, *pp, cof);
+        if (set_is_subset(U, t)) *out++ = *pp;
+    }
+    *out++ = nullptr;
+    cube_list_set_end(T, out);
+}
+
+int cover_tautology(cube_list_t T)
+{
+    set_t cof = cube_list_cof(T);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        if (cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            return 1;
+        }
+    for (;;) {
+        set_t ceil = cube.temp_sets[0];
+        set_assign(ceil, cof);
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_unite(ceil, ceil, *pp);
+        if (!set_is_equal(ceil, cube.full_set)) {
+            cube_list_free(T);
+            return 0;
+        }
+        cube_list_count(T);
+        if (cube_counts.unate_vars == cube_counts.active_vars) {
+            cube_list_free(T);
+            return 0;
+        }
+        if (cube_counts.active_vars == 1) {
+            cube_list_free(T);
+            return 1;
+        }
+        if (cube_counts.unate_vars > 0) {
+            unate_reduction(T);
+            continue;
+        }
+        break;
+    }
+
+    int n = cube_list_size(T);
+    if (cube_counts.var_zeros[cube_counts.split_var] < n / 2) {
+        cube_list_t A, B;
+        if (cube_list_partition(T, &A, &B) > 0) {
+            cube_list_free(T);
+            if (cover_tautology(A)) {
+                cube_list_free(B);
+                return 1;
+            }
+            return cover_tautology(B);
+        }
+    }
+
+    set_t cl, cr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    int result = cover_tautology(cube_list_cofactor_var(T, cl, v));
+    if (result) result = cover_tautology(cube_list_cofactor_var(T, cr, v));
+    set_free(cl);
+    set_free(cr);
+    cube_list_free(T);
+    return result;
+}
+
+int cover_contains_cube(cube_list_t T, const set_word_t *c) { return cover_tautology(cube_list_cofactor(T, c)); }
+
+// ---------------------------------------------------------------------------
+// Irredundant cover
+// ---------------------------------------------------------------------------
+
+void irred_split(cover_t *F, const cover_t *D, cover_t **E, cover_t **Rt, cover_t **Rp)
+{
+    if (F->count > 65536) minimizer_fatal("irredundant: cover of more than 65536 cubes");
+    int i = 0;
+    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p)) set_put_key(p, (unsigned)i++);
+    *E = sf_create(10, cube.size);
+    *Rt = sf_create(10, cube.size);
+    *Rp = sf_create(10, cube.size);
+    cover_t *R = sf_create(10, cube.size);
+
+    cube_list_t FD = cube_list_from_two_covers(F, D);
+    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p)) {
+        if (cover_contains_cube(FD, p))
+            sf_add_set(R, p);
+        else
+            sf_add_set(*E, p);
+    }
+    cube_list_free(FD);
+
+    cube_list_t ED = cube_list_from_two_covers(*E, D);
+    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) {
+        if (cover_contains_cube(ED, p))
+            sf_add_set(*Rt, p);
+        else
+            sf_add_set(*Rp, p);
+    }
+    cube_list_free(ED);
+    sf_release(R);
+}
+
+static int next_row_number(const sm_matrix_t *table) { return table->last_row ? table->last_row->index + 1 : 0; }
+
+static void irred_cover_rows(cube_list_t T, sm_matrix_t *table)
+{
+    set_t cof = cube_list_cof(T);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        if (!set_has_flag(*pp, SET_REDUNDANT) && cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            return;
+        }
+    for (;;) {
+        cube_list_count(T);
+        if (cube_counts.unate_vars == cube_counts.active_vars) {
+            int row = next_row_number(table);
+            sm_insert(table, row, irred_current);
+            for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+                if (set_has_flag(*pp, SET_REDUNDANT) && cube_or_full(*pp, cof)) sm_insert(table, row, (int)set_get_key(*pp));
+            cube_list_free(T);
+            return;
+        }
+        if (cube_counts.unate_vars > 0) {
+            unate_reduction(T);
+            continue;
+        }
+        break;
+    }
+    set_t cl, cr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    irred_cover_rows(cube_list_cofactor_var(T, cl, v), table);
+    irred_cover_rows(cube_list_cofactor_var(T, cr, v), table);
+    set_free(cl);
+    set_free(cr);
+    cube_list_free(T);
+}
+
+sm_matrix_t *irred_table(const cover_t *D, cover_t *E, cover_t *Rp)
+{
+    // D is only read here; the flags of its cubes are cleared so that none
+    // counts as droppable.
+    cover_t *Dm = const_cast<cover_t *>(D);
+    for (set_t p = sf_begin(Dm), e = sf_end(Dm); p < e; p = sf_next(Dm, p)) set_flag_off(p, SET_REDUNDANT);
+    for (set_t p = sf_begin(E), e = sf_end(E); p < e; p = sf_next(E, p)) set_flag_off(p, SET_REDUNDANT);
+    for (set_t p = sf_begin(Rp), e = sf_end(Rp); p < e; p = sf_next(Rp, p)) set_flag_on(p, SET_REDUNDANT);
+
+    cube_list_t list = cube_list_from_three_covers(D, E, Rp);
+    sm_matrix_t *table = sm_create();
+    int last_reduced = 0;
+    for (set_t p = sf_begin(Rp), e = sf_end(Rp); p < e; p = sf_next(Rp, p)) {
+        irred_current = (int)set_get_key(p);
+        irred_cover_rows(cube_list_cofactor(list, p), table);
+        set_flag_off(p, SET_REDUNDANT);
+        if (table->nrows - last_reduced > 1000) {
+            sm_drop_dominated_rows(table);
+            last_reduced = table->nrows;
+        }
+    }
+    cube_list_free(list);
+    return table;
+}
+
+void irred_mark(cover_t *F, const cover_t *D)
+{
+    cover_t *E, *Rt, *Rp;
+    irred_split(F, D, &E, &Rt, &Rp);
+    sm_matrix_t *table = irred_table(D, E, Rp);
+    sm_row_t *chosen = mincov(table, nullptr, 1, 0);
+
+    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p)) {
+        set_flag_off(p, SET_ACTIVE);
+        set_flag_off(p, SET_RELESSENTIAL);
+    }
+    for (set_t p = sf_begin(E), e = sf_end(E); p < e; p = sf_next(E, p)) {
+        set_t q = sf_set(F, (int)set_get_key(p));
+        set_flag_on(q, SET_ACTIVE);
+        set_flag_on(q, SET_RELESSENTIAL);
+    }
+    int active = E->count;
+    for (sm_element_t *e = chosen->first; e; e = e->next_in_row) {
+        set_flag_on(sf_set(F, e->col), SET_ACTIVE);
+        active++;
+    }
+    F->active_count = active;
+    sf_release(E);
+    sf_release(Rt);
+    sf_release(Rp);
+    sm_free(table);
+    sm_row_free(chosen);
+}
+
+cover_t *cover_irredundant(cover_t *F, const cover_t *D)
+{
+    irred_mark(F, D);
+    return sf_compact_active(F);
+}

@@ -47,5 +47,7 @@ void map_and_write_netlist(blif_design_t *, compile_options_t *, constraint_t *)
 {
     pending_not_built("map_and_write_netlist");
 }
-int network_sweep(network_t *) { pending_not_built("network_sweep"); }
 int tristate_output_shared(network_t *, latch_t *) { pending_not_built("tristate_output_shared"); }
+
+int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
+int ntbdd_verify_network(network_t *, network_t *, int, int) { pending_not_built("ntbdd_verify_network"); }

@@ -42,9 +42,6 @@ void optimize_design_units();
 void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
                            int lut_mode);
 
-// --- Sweep (the BLIF reader sweeps designs it reads)
-int network_sweep(network_t *network);
-
 // --- Mapping services the BLIF writer calls
 struct latch_t;
 // 1 when the latch is tri-state (type 7 or 8) and another tri-state latch of
@@ -54,5 +51,10 @@ int tristate_output_shared(network_t *network, latch_t *latch);
 // --- Netlist phase and writers' services
 void remove_unused_macro_instances(blif_design_t *design);
 void map_and_write_netlist(blif_design_t *design, compile_options_t *options, constraint_t *constraints);
+
+// --- Multi-level optimisation and BDD services of the optimiser's commands
+struct node_t;
+int factor_num_literal(node_t *node);
+int ntbdd_verify_network(network_t *first, network_t *second, int order_method, int verify_method);
 
 #endif

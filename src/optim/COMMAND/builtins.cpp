@@ -208,15 +208,6 @@ int com_source(network_t **network, int argc, char **argv)
     }
 }
 
-// The literal loop of source -l keeps the best network seen; until networks
-// can be copied here it stops like -t.
-int command_source_keep_best(network_t **network, int literal_loop)
-{
-    (void)network;
-    (void)literal_loop;
-    return 1;
-}
-
 const char *help_alias_target(const char *name)
 {
     void *value = nullptr;

@@ -26,12 +26,14 @@ void command_init()
     command_add("save", com_save, 0);
     command_add("source", com_source, 1);
     command_add("_iloop", com_iloop, 1);
+    command_add("undo", com_undo, 0);
     command_add("set", com_set, 0);
     command_add("unalias", com_unalias, 0);
     command_add("unset", com_unset, 0);
     command_add("time", com_time, 0);
     command_add("usage", com_usage, 0);
     command_add("_which", com_which, 0);
+    command_add("_best", com_best, 1);
 
     char *lib = optimizer_library_dir();
     size_t n = std::strlen(lib) + 3;
@@ -70,6 +72,7 @@ void command_end()
     variable_table = nullptr;
     command_table = nullptr;
     alias_table = nullptr;
+    command_undo_end();
     error_buffer_free();
 }
 

@@ -157,4 +157,47 @@ int network_collapse(network_t *network);
 pla_t *network_to_pla(network_t *network);
 void network_pla_free(pla_t *pla);
 
+
+// ---------------------------------------------------------------------------
+// Sweep, the network and node commands and the whole-network operations
+// behind them (sweep.cpp, com_network.cpp)
+// ---------------------------------------------------------------------------
+
+// Sweeps until stable: buffers, constants and inverters absorbed, reducible
+// nodes simplified, constant, redundant and dead latches removed, equal
+// latches merged, dead logic removed, a don't-care network that no longer
+// fits dropped. 1 when latch merging, cleanup or the don't-care removal
+// changed the network.
+int network_sweep(network_t *network);
+int network_sweep_node(node_t *node);
+int network_sweep_latches(network_t *network);
+int sweep_latch(latch_t *latch, array_t *latches, int index);
+void sweep_co_latch_reroute(latch_t *latch);
+int latch_node_used_by_other(array_t *latches, latch_t *latch, node_t *node);
+// role: 0 control, 1 init, 2 init2, 3 clock enable (-1: any role).
+int latch_uses_node_in_other_role(latch_t *latch, node_t *node, int role);
+int latch_output_shared(array_t *latches, latch_t *latch, node_t *node);
+int sweep_node_is_xor2(node_t *node);
+int sweep_xor_pair(node_t *node, node_t *fanin);
+int sweep_node_reducible(node_t *node);
+void merge_duplicate_inverters(network_t *network, node_t *inverter);
+
+// Start-up and shut-down of the node and network packages: their commands,
+// the cube layout for node functions and the minimiser's switches.
+void network_init();
+void node_init();
+void node_end();
+void node_minimizer_defaults();
+
+// A new network made of copies of the listed nodes; unlisted fanins become
+// primary inputs, nodes left without fanout get primary outputs.
+network_t *network_ripup(array_t *nodes);
+// A two-level network of the same function, or null.
+network_t *network_minimize(network_t *network);
+// 0 when equal (method 0 collapsing, 1 BDDs), else 1 with the differences on
+// the command error stream.
+int network_verify(network_t *first, network_t *second, int method, int verbose);
+// 1 when equal; differences go to the error buffer.
+int network_verify_outputs(network_t *first, network_t *second, int method);
+
 #endif

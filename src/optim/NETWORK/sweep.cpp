@@ -1,0 +1,706 @@
+// Sweep: removes buffers, absorbs constants and inverters into their
+// fanouts, simplifies obviously reducible nodes, removes constant, redundant
+// and dead latches, merges latches that compute the same sequence, removes
+// dead logic and drops a don't-care network that no longer fits.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "driver/compile_exit.h"
+#include "optim/NETWORK/network.h"
+#include "util/util.h"
+
+// ---------------------------------------------------------------------------
+// Node pass
+// ---------------------------------------------------------------------------
+
+int sweep_node_is_xor2(node_t *node)
+{
+    return node_is_xor2(node);
+}
+
+// Both nodes are two-input XORs sharing an input: x ^ (x ^ y) collapses to a
+// function of x and y.
+int sweep_xor_pair(node_t *node, node_t *fanin)
+{
+    if (node->type != INTERNAL || !sweep_node_is_xor2(node) || !sweep_node_is_xor2(fanin))
+        return 0;
+    for (int i = 0; i < 2; i++)
+        for (int k = 0; k < 2; k++)
+            if (node->fanin[i] == fanin->fanin[k])
+                return 1;
+    return 0;
+}
+
+int sweep_node_reducible(node_t *node)
+{
+    if (node->type != INTERNAL || node->F == nullptr)
+        return 0;
+    int n = node->nin;
+    if (n == 2 || n == 3) {
+        for (int i = 0; i < n; i++)
+            for (int k = i + 1; k < n; k++)
+                if (node->fanin[i] == node->fanin[k])
+                    return 1;
+    }
+    int cubes = node_num_cube(node);
+    if (n == 2 && cubes == 2) {
+        int positive = 0, negative = 0;
+        for (int c = 0; c < cubes; c++) {
+            unsigned int *cube = node_get_cube(node, c);
+            for (int pin = 0; pin < n; pin++) {
+                int lit = node_get_literal(cube, pin);
+                if (lit == NODE_LIT_POS)
+                    positive++;
+                else if (lit == NODE_LIT_NEG)
+                    negative++;
+            }
+        }
+        if (positive == 3 && negative == 1)
+            return 1;
+    }
+    return n == 1 && cubes > 1;
+}
+
+[[noreturn]] static void sweep_assert_failed(int line, const char *condition)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"%s\"\n", "SWEEP", line, condition);
+    std::abort();
+}
+
+int network_sweep_node(node_t *node)
+{
+    if (node->type == PRIMARY_INPUT)
+        return 0;
+    if (node->type == PRIMARY_OUTPUT) {
+        node_t *driver = node_get_fanin(node, 0);
+        if (driver->type == INTERNAL && node_function(driver) == NODE_BUF) {
+            node_swap_fanin(node, driver, node_get_fanin(driver, 0));
+            return 1;
+        }
+        return 0;
+    }
+    if (node->F == nullptr)
+        return 0;
+    int changed = 0;
+    if (sweep_node_reducible(node))
+        changed |= node_simplify_replace(node, nullptr, NODE_SIM_SIMPCOMP);
+    int again = 1;
+    while (again) {
+        again = 0;
+        for (int i = 0; i < node->nin; i++) {
+            node_t *fanin = node->fanin[i];
+            int kind = node_function(fanin);
+            if (kind == NODE_0 || kind == NODE_1 || kind == NODE_INV) {
+                if (node_absorb_fanin(node, fanin))
+                    again = 1;
+            } else if (kind == NODE_BUF) {
+                if (!node_swap_fanin(node, fanin, node_get_fanin(fanin, 0)))
+                    sweep_assert_failed(__LINE__, "node_patch_fanin(node, fanin, node_get_fanin(fanin, 0))");
+                again = 1;
+            } else if (kind == NODE_COMPLEX && sweep_xor_pair(node, fanin)) {
+                if (node_absorb_fanin(node, fanin))
+                    again = 1;
+            }
+            if (again) {
+                changed = 1;
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// Latch helpers
+// ---------------------------------------------------------------------------
+
+static int latch_has_node(latch_t *latch, node_t *node)
+{
+    return latch->latch_input == node || latch->latch_output == node || latch->control == node ||
+           latch->init == node || latch->init2 == node || latch->clkena == node;
+}
+
+int latch_node_used_by_other(array_t *latches, latch_t *latch, node_t *node)
+{
+    for (int i = 0; i < array_n(latches); i++) {
+        latch_t *other = array_fetch(latch_t *, latches, i);
+        if (other != nullptr && other != latch && latch_has_node(other, node))
+            return 1;
+    }
+    return 0;
+}
+
+int latch_uses_node_in_other_role(latch_t *latch, node_t *node, int role)
+{
+    node_t *roles[4] = {latch->control, latch->init, latch->init2, latch->clkena};
+    for (int r = 0; r < 4; r++)
+        if (r != role && roles[r] == node)
+            return 1;
+    return 0;
+}
+
+int latch_output_shared(array_t *latches, latch_t *latch, node_t *node)
+{
+    for (int i = 0; i < array_n(latches); i++) {
+        latch_t *other = array_fetch(latch_t *, latches, i);
+        if (other != nullptr && other != latch && other->latch_output == node)
+            return 1;
+    }
+    return 0;
+}
+
+static latch_t *latch_sharing_output(array_t *latches, latch_t *latch, node_t *node)
+{
+    for (int i = 0; i < array_n(latches); i++) {
+        latch_t *other = array_fetch(latch_t *, latches, i);
+        if (other != nullptr && other != latch && other->latch_output == node)
+            return other;
+    }
+    return nullptr;
+}
+
+// Deletes a node that may be registered in the latch table as a control
+// PO, so that no stale entry is left behind for a later node to match.
+static void sweep_delete_node(network_t *network, node_t *node)
+{
+    void *key = node;
+    if (hash_table_lookup(network->latch_table, node, nullptr))
+        hash_table_delete(network->latch_table, &key, nullptr);
+    network_delete_node(network, node);
+}
+
+// A control PO that L no longer needs (its field already cleared) goes,
+// unless L in another role or another latch still reads it.
+static void sweep_drop_control_po(network_t *network, array_t *latches, latch_t *latch, node_t *po)
+{
+    if (po == nullptr)
+        return;
+    if (latch_node_used_by_other(latches, latch, po) || latch_uses_node_in_other_role(latch, po, -1))
+        return;
+    sweep_delete_node(network, po);
+}
+
+static node_t *sweep_new_constant(network_t *network, int value)
+{
+    node_t *node = node_constant(value);
+    network_add_node(network, node);
+    return node;
+}
+
+static int driver_class(node_t *po)
+{
+    return node_function(node_get_fanin(po, 0));
+}
+
+// Moves every fanout of old onto replacement, last fanout first.
+static void sweep_move_fanouts(node_t *old_node, node_t *replacement)
+{
+    std::vector<node_t *> fanouts;
+    for (list_item_t *it = old_node->fanout->first; it != nullptr; it = it->next)
+        fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+    for (size_t i = fanouts.size(); i-- > 0;)
+        node_swap_fanin(fanouts[i], old_node, replacement);
+}
+
+// Deletes the control POs of a removed latch that no remaining latch uses.
+static void sweep_delete_latch_controls(network_t *network, array_t *latches, latch_t *latch,
+                                        std::vector<node_t *> &deleted)
+{
+    node_t *controls[4] = {latch->control, latch->init, latch->init2, latch->clkena};
+    for (node_t *po : controls) {
+        if (po == nullptr)
+            continue;
+        bool gone = false;
+        for (node_t *d : deleted)
+            if (d == po)
+                gone = true;
+        if (gone || latch_node_used_by_other(latches, latch, po))
+            continue;
+        sweep_delete_node(network, po);
+        deleted.push_back(po);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Latch pass
+// ---------------------------------------------------------------------------
+
+void sweep_co_latch_reroute(latch_t *latch)
+{
+    if (latch->synch_type != LATCH_COMBINATIONAL)
+        return;
+    node_t *output = latch->latch_output;
+    if (node_num_fanout(output) != 2)
+        return;
+    node_t *data = node_get_fanin(latch->latch_input, 0);
+    if (data->type != INTERNAL || node_fanin_position(data, output) < 0)
+        return;
+    latch_t *edge_latch = nullptr;
+    int edge_count = 0;
+    for (list_item_t *it = output->fanout->first; it != nullptr; it = it->next) {
+        node_t *fanout = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (fanout->type != PRIMARY_OUTPUT)
+            continue;
+        latch_t *other = latch_from_node(fanout);
+        if (other != nullptr && other->latch_input == fanout &&
+            (other->synch_type == LATCH_RISING_EDGE || other->synch_type == LATCH_FALLING_EDGE)) {
+            edge_latch = other;
+            edge_count++;
+        }
+    }
+    if (edge_count == 1)
+        node_swap_fanin(data, output, edge_latch->latch_output);
+}
+
+static int active_class(int reset_low, int kind, int *never)
+{
+    int always = reset_low == 0 ? kind == NODE_1 : kind == NODE_0;
+    *never = reset_low == 0 ? kind == NODE_0 : kind == NODE_1;
+    return always;
+}
+
+int sweep_latch(latch_t *latch, array_t *latches, int index)
+{
+    node_t *input = latch->latch_input;
+    node_t *output = latch->latch_output;
+    network_t *network = node_network(input);
+    node_t *data = node_get_fanin(input, 0);
+    int removable = node_num_fanout(output) == 0;
+    int result = 0;
+    int shared = 0;
+    int type = latch->synch_type;
+
+    if (!removable && latch->clatch)
+        return 0;
+
+    if (type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW) {
+        // Tri-state drivers are resolved only once the whole design is known.
+        if (!netlist_phase || latch->control == nullptr)
+            return 0;
+        int c = driver_class(latch->control);
+        if (latch_output_shared(latches, latch, output)) {
+            shared = 1;
+            if ((type == LATCH_TRISTATE_HIGH && c == NODE_1) || (type == LATCH_TRISTATE_LOW && c == NODE_0))
+                removable = 1;
+        } else if ((type == LATCH_TRISTATE_HIGH && c == NODE_0) || (type == LATCH_TRISTATE_LOW && c == NODE_1)) {
+            removable = 1;
+        }
+    } else {
+        int h = latch->initial_value;
+        int f = node_function(data);
+        if ((f == NODE_0 && (h == 0 || h == 2 || h == 4)) || (f == NODE_1 && (h == 1 || h == 2 || h == 5)))
+            removable = 1;
+        if (type == LATCH_COMBINATIONAL) {
+            if (f == NODE_PI) {
+                removable = 1;
+            } else {
+                int all_po = 1;
+                for (list_item_t *it = output->fanout->first; it != nullptr; it = it->next)
+                    if (static_cast<node_fanout_t *>(it->data)->fanout->type != PRIMARY_OUTPUT)
+                        all_po = 0;
+                if (all_po)
+                    removable = 1;
+            }
+        }
+
+        int never = 0;
+        if (latch->init2 != nullptr && h == LATCH_INIT_BOTH) {
+            int c = driver_class(latch->init2);
+            if (active_class(reset_active_low, c, &never)) {
+                data = sweep_new_constant(network, 0);
+                removable = 1;
+            } else if (never) {
+                node_t *po = latch->init2;
+                latch_set_init2(latch, nullptr);
+                sweep_drop_control_po(network, latches, latch, po);
+                latch->initial_value = h = LATCH_INIT_PRESET;
+                result = 1;
+            }
+        }
+
+        if (latch->init != nullptr) {
+            int c = driver_class(latch->init);
+            if (active_class(reset_active_low, c, &never)) {
+                if (h == LATCH_INIT_RESET) {
+                    data = sweep_new_constant(network, 0);
+                    removable = 1;
+                }
+            } else if (never && (h == LATCH_INIT_RESET || h == LATCH_INIT_0)) {
+                node_t *po = latch->init;
+                latch_set_init(latch, nullptr);
+                sweep_drop_control_po(network, latches, latch, po);
+                latch->initial_value = h = LATCH_INIT_DC;
+                result = 1;
+            }
+            if (latch->init != nullptr) {
+                if (active_class(preset_active_low, c, &never)) {
+                    if (h == LATCH_INIT_PRESET || h == LATCH_INIT_BOTH) {
+                        data = sweep_new_constant(network, 1);
+                        removable = 1;
+                    }
+                } else if (never) {
+                    if (h == LATCH_INIT_1 || h == LATCH_INIT_PRESET) {
+                        node_t *po = latch->init;
+                        latch_set_init(latch, nullptr);
+                        sweep_drop_control_po(network, latches, latch, po);
+                        latch->initial_value = h = LATCH_INIT_DC;
+                        result = 1;
+                    } else if (h == LATCH_INIT_BOTH) {
+                        node_t *po = latch->init;
+                        node_t *reset = latch->init2;
+                        latch_set_init2(latch, nullptr);
+                        latch_set_init(latch, reset);
+                        sweep_drop_control_po(network, latches, latch, po);
+                        latch->initial_value = h = LATCH_INIT_RESET;
+                        result = 1;
+                    }
+                }
+            }
+        }
+
+        if (latch->clkena != nullptr) {
+            int c = driver_class(latch->clkena);
+            if (c == NODE_1) {
+                node_t *po = latch->clkena;
+                latch_set_clkena(latch, nullptr);
+                sweep_drop_control_po(network, latches, latch, po);
+                result = 1;
+            } else if (c == NODE_0) {
+                data = sweep_new_constant(network, (h == 1 || h == 5) ? 1 : 0);
+                removable = 1;
+            }
+        }
+    }
+
+    if (!removable)
+        return result;
+
+    if (data == output)
+        data = sweep_new_constant(network, 0);
+    if (!shared)
+        sweep_move_fanouts(output, data);
+    network_delete_latch(network, latch);
+    array_insert(latch_t *, latches, index, nullptr);
+    std::vector<node_t *> deleted;
+    network_delete_node(network, input);
+    deleted.push_back(input);
+    if (!shared) {
+        network_delete_node(network, output);
+        deleted.push_back(output);
+    } else {
+        // The output node stays for the other drivers, still a latch end.
+        latch_t *other = latch_sharing_output(latches, latch, output);
+        if (other != nullptr)
+            hash_table_insert(network->latch_table, output, other);
+    }
+    sweep_delete_latch_controls(network, latches, latch, deleted);
+    latch_free(latch);
+    return 1;
+}
+
+int network_sweep_latches(network_t *network)
+{
+    array_t *latches = array_new(sizeof(latch_t *), list_length(network->latches));
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
+        array_insert_last(latch_t *, latches, static_cast<latch_t *>(it->data));
+    int changed = 0;
+    for (int i = 0; i < array_n(latches); i++) {
+        latch_t *latch = array_fetch(latch_t *, latches, i);
+        if (latch == nullptr)
+            continue;
+        sweep_co_latch_reroute(latch);
+        if (sweep_latch(latch, latches, i))
+            changed = 1;
+    }
+    array_release(latches);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// Latch merging
+// ---------------------------------------------------------------------------
+
+void merge_duplicate_inverters(network_t *network, node_t *inverter)
+{
+    (void)network;
+    node_t *input = node_get_fanin(inverter, 0);
+    std::vector<node_t *> others;
+    for (list_item_t *it = input->fanout->first; it != nullptr; it = it->next) {
+        node_t *fanout = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (fanout != inverter && fanout->type == INTERNAL && node_function(fanout) == NODE_INV &&
+            node_num_fanout(fanout) > 0)
+            others.push_back(fanout);
+    }
+    for (node_t *other : others)
+        sweep_move_fanouts(other, inverter);
+}
+
+struct merge_entry_t {
+    latch_t *latch;
+    node_t *replacement;
+};
+
+struct merge_table_t {
+    std::vector<merge_entry_t> entries; // in the order merges were decided
+};
+
+static int merge_table_has(const merge_table_t &table, latch_t *latch)
+{
+    for (const merge_entry_t &e : table.entries)
+        if (e.latch == latch)
+            return 1;
+    return 0;
+}
+
+int merge_target_removed(const merge_table_t &table, node_t *node)
+{
+    for (const merge_entry_t &e : table.entries)
+        if (e.latch->latch_output == node)
+            return 1;
+    return 0;
+}
+
+// A latch whose output already stands in for merged latches must stay.
+static int merge_is_target(const merge_table_t &table, node_t *node)
+{
+    for (const merge_entry_t &e : table.entries)
+        if (e.replacement == node)
+            return 1;
+    return 0;
+}
+
+static node_t *po_driver(node_t *po)
+{
+    return po != nullptr ? node_get_fanin(po, 0) : nullptr;
+}
+
+// Q behaves as L when every control signal is the same (the clock enable
+// may be one that Q's data multiplexer implements).
+static int merge_same_controls(latch_t *l, latch_t *q, int q_has_l_enable)
+{
+    if (q->synch_type != l->synch_type || q->control != l->control || q->init != l->init ||
+        q->init2 != l->init2)
+        return 0;
+    if (q_has_l_enable)
+        return 1;
+    return q->clkena == l->clkena;
+}
+
+static void merge_try(merge_table_t &table, node_t *slots[7], latch_t *l, latch_t *q, int q_has_l_enable)
+{
+    if (q == nullptr || q == l || q->clatch || merge_table_has(table, q))
+        return;
+    int code = q->initial_value;
+    if (code < 0 || code > 6)
+        return;
+    if (!merge_same_controls(l, q, q_has_l_enable))
+        return;
+    if (slots[code] == nullptr) {
+        slots[code] = q->latch_output;
+        return;
+    }
+    if (merge_target_removed(table, slots[code]) || merge_is_target(table, q->latch_output))
+        return;
+    table.entries.push_back({q, slots[code]});
+}
+
+static latch_t *latch_of_input(node_t *node)
+{
+    if (node->type != PRIMARY_OUTPUT)
+        return nullptr;
+    latch_t *latch = latch_from_node(node);
+    if (latch == nullptr || latch->latch_input != node)
+        return nullptr;
+    return latch;
+}
+
+static node_t *single_fanout(node_t *node)
+{
+    if (node_num_fanout(node) != 1)
+        return nullptr;
+    return static_cast<node_fanout_t *>(node->fanout->first->data)->fanout;
+}
+
+// One iteration of latch merging; 1 when some latch was merged.
+static int sweep_merge_latches(network_t *network)
+{
+    std::vector<latch_t *> order;
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
+        order.push_back(static_cast<latch_t *>(it->data));
+
+    for (latch_t *latch : order) {
+        node_t *controls[4] = {latch->init, latch->init2, latch->control, latch->clkena};
+        for (node_t *po : controls) {
+            node_t *driver = po_driver(po);
+            if (driver != nullptr && driver->type == INTERNAL && node_function(driver) == NODE_INV)
+                merge_duplicate_inverters(network, driver);
+        }
+    }
+
+    merge_table_t table;
+    for (latch_t *l : order) {
+        if (merge_table_has(table, l))
+            continue;
+        node_t *input = l->latch_input;
+        node_t *output = l->latch_output;
+        node_t *b = node_get_fanin(input, 0);
+        node_t *slots[7] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        int b_fanouts = node_num_fanout(b);
+        if (b_fanouts == 1 && b == output) {
+            // The latch holds its value for ever.
+            if (!merge_is_target(table, output)) {
+                node_t *constant = sweep_new_constant(network, l->initial_value == 1 ? 1 : 0);
+                table.entries.push_back({l, constant});
+            }
+        } else if (b_fanouts == 1 && b->type == INTERNAL && node_function(b) == NODE_INV) {
+            node_t *enable = po_driver(l->clkena);
+            if (node_get_fanin(b, 0) == output && enable != nullptr && node_num_fanout(output) > 1 &&
+                l->initial_value >= 0 && l->initial_value <= 6) {
+                // A toggle: other toggles of the same enable compute the same.
+                slots[l->initial_value] = output;
+                std::vector<node_t *> fanouts;
+                for (list_item_t *it = output->fanout->first; it != nullptr; it = it->next)
+                    fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+                for (node_t *f : fanouts) {
+                    if (f == b || f->type != INTERNAL || node_num_fanout(f) != 1 || f->nin != 2)
+                        continue;
+                    node_t *other_input = f->fanin[0] == output ? f->fanin[1] : f->fanin[0];
+                    int ok = 0;
+                    if (node_is_xor2(f) && other_input == enable)
+                        ok = 1;
+                    else if (node_is_xnor2(f) && enable->type == INTERNAL && node_function(enable) == NODE_INV &&
+                             node_get_fanin(enable, 0) == other_input)
+                        ok = 1;
+                    if (!ok)
+                        continue;
+                    latch_t *q = latch_of_input(single_fanout(f));
+                    if (q == nullptr || q->clkena != nullptr || q->clatch || q == l)
+                        continue;
+                    int code = q->initial_value;
+                    if (code < 0 || code > 6 || slots[code] == nullptr)
+                        continue;
+                    if (q->control != l->control || q->synch_type != l->synch_type || q->init != l->init ||
+                        q->init2 != l->init2 || merge_table_has(table, q))
+                        continue;
+                    if (merge_target_removed(table, slots[code]) || merge_is_target(table, q->latch_output))
+                        continue;
+                    table.entries.push_back({q, slots[code]});
+                }
+            }
+            merge_duplicate_inverters(network, b);
+        } else if (b_fanouts > 1 && l->synch_type != LATCH_TRISTATE_HIGH && l->synch_type != LATCH_TRISTATE_LOW) {
+            if (l->initial_value < 0 || l->initial_value > 6)
+                continue;
+            slots[l->initial_value] = output;
+            node_t *enable = po_driver(l->clkena);
+            std::vector<node_t *> fanouts;
+            for (list_item_t *it = b->fanout->first; it != nullptr; it = it->next)
+                fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+            for (node_t *f : fanouts) {
+                if (f == input)
+                    continue;
+                latch_t *q = latch_of_input(f);
+                if (q != nullptr) {
+                    merge_try(table, slots, l, q, 0);
+                    continue;
+                }
+                if (enable == nullptr || f->type != INTERNAL || node_num_fanout(f) != 1 || !node_is_mux2(f))
+                    continue;
+                node_t *select = node_mux_select(f);
+                node_t *data0 = node_mux_data0(f);
+                node_t *data1 = node_mux_data1(f);
+                node_t *other = nullptr;
+                if (select == enable && data1 == b)
+                    other = data0;
+                else if (enable->type == INTERNAL && node_function(enable) == NODE_INV &&
+                         select == node_get_fanin(enable, 0) && data0 == b)
+                    other = data1;
+                if (other == nullptr)
+                    continue;
+                q = latch_of_input(single_fanout(f));
+                if (q == nullptr || q->clkena != nullptr)
+                    continue;
+                if (other != output && other != q->latch_output)
+                    continue;
+                merge_try(table, slots, l, q, 1);
+            }
+        }
+    }
+
+    if (table.entries.empty())
+        return 0;
+
+    array_t *latches = array_new(sizeof(latch_t *), list_length(network->latches));
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
+        array_insert_last(latch_t *, latches, static_cast<latch_t *>(it->data));
+    for (const merge_entry_t &e : table.entries)
+        for (int i = 0; i < array_n(latches); i++)
+            if (array_fetch(latch_t *, latches, i) == e.latch)
+                array_insert(latch_t *, latches, i, nullptr);
+    std::vector<node_t *> deleted;
+    for (const merge_entry_t &e : table.entries) {
+        latch_t *q = e.latch;
+        node_t *input = q->latch_input;
+        node_t *output = q->latch_output;
+        sweep_move_fanouts(output, e.replacement);
+        network_delete_latch(network, q);
+        network_delete_node(network, output);
+        network_delete_node(network, input);
+        deleted.push_back(output);
+        deleted.push_back(input);
+        sweep_delete_latch_controls(network, latches, q, deleted);
+        latch_free(q);
+    }
+    array_release(latches);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The whole sweep
+// ---------------------------------------------------------------------------
+
+// The don't-care network must describe this network's inputs and outputs.
+static int sweep_dc_network_fits(network_t *network, network_t *dc)
+{
+    for (list_item_t *it = dc->pi->first; it != nullptr; it = it->next) {
+        node_t *pi = static_cast<node_t *>(it->data);
+        node_t *mine = network_find_node(network, pi->name);
+        if (mine == nullptr || mine->type != PRIMARY_INPUT)
+            return 0;
+    }
+    for (list_item_t *it = dc->po->first; it != nullptr; it = it->next) {
+        node_t *po = static_cast<node_t *>(it->data);
+        node_t *mine = network_find_node(network, po->name);
+        if (mine == nullptr || mine->type != PRIMARY_OUTPUT)
+            return 0;
+    }
+    return 1;
+}
+
+int network_sweep(network_t *network)
+{
+    int changed = 0;
+    int latches_changed;
+    do {
+        array_t *order = network_dfs(network);
+        for (int i = 0; i < array_n(order); i++)
+            network_sweep_node(array_fetch(node_t *, order, i));
+        array_release(order);
+        latches_changed = network_sweep_latches(network);
+    } while (latches_changed);
+
+    while (sweep_merge_latches(network))
+        changed = 1;
+
+    if (network_cleanup(network))
+        changed = 1;
+
+    if (network->dc_network != nullptr && !sweep_dc_network_fits(network, network->dc_network)) {
+        network_free(network->dc_network);
+        network->dc_network = nullptr;
+        changed = 1;
+    }
+    return changed;
+}

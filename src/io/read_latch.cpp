@@ -249,7 +249,16 @@ int read_latch(network_t *network, int clatch)
 
     node_t *out = read_find_node(network, w[1]);
     bool tristate = type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-    if (!(tristate && out->type == PRIMARY_INPUT)) {
+    // Tri-state latches may share an output with one another, never with a
+    // latch of another type.
+    if (tristate && out->type == PRIMARY_INPUT) {
+        latch_t *other = latch_from_node(out);
+        if (other && other->synch_type != LATCH_TRISTATE_HIGH &&
+            other->synch_type != LATCH_TRISTATE_LOW) {
+            read_report_error("latch output %s is already defined", node_display_name(out));
+            return fail(0);
+        }
+    } else {
         if (!read_node_is_undefined(out)) {
             read_report_error("latch output %s is already defined", node_display_name(out));
             return fail(0);

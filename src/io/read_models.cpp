@@ -4,7 +4,6 @@
 #include "io/read_internal.h"
 
 #include "optim/STG/stg.h"
-#include "pending.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -60,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ready;
     if (size == 0)
         return 0;
-    // Designs are swept when read; until the sweep is built, only the flat
-    // reads run.
-    int mode = data[0] & 1;
+    int mode = data[0] & 3;
     data++;
     size--;
     error_buffer_reset();

@@ -59,8 +59,6 @@ TEST(BlifModels, FlattenInstance)
 
 TEST(BlifModels, HierarchyKeepsModels)
 {
-    if (!sweep_built())
-        GTEST_SKIP() << "designs are swept when read; sweep is not built yet";
     design_result r = read_design(caller_b, 0);
     ASSERT_EQ(r.status, 1) << r.errors;
     network_t *a = r.design->network;
@@ -94,8 +92,6 @@ TEST(BlifModels, HierarchyKeepsModels)
 
 TEST(BlifModels, BlackBoxes)
 {
-    if (!sweep_built())
-        GTEST_SKIP() << "designs are swept when read; sweep is not built yet";
     const char *text = ".model top\n.inputs a\n.outputs z\n.subckt box k i=-a o=+w\n"
                        ".names w z\n0 1\n.end\n";
     design_result r = read_design(text, 1);
@@ -289,8 +285,6 @@ TEST(BlifModels, RoundTripFlat)
 
 TEST(BlifModels, RoundTripHierarchy)
 {
-    if (!sweep_built())
-        GTEST_SKIP() << "designs are swept when read; sweep is not built yet";
     for (const char *f : {"hier.blif", "latches.blif", "covers.blif"}) {
         SCOPED_TRACE(f);
         check_design_round_trip(fixture(f), 0);

@@ -204,6 +204,8 @@ TEST(BlifReader, ErrorTexts)
          "\"t.blif\", line 4: latch output q is already defined\n", 0},
         {".model m\n.names a q\n1 1\n.latch e q re clk 0\n",
          "\"t.blif\", line 5: latch output q is already defined\n", 0},
+        {".model m\n.latch d q re clk 0\n.latch e q th clk 0\n",
+         "\"t.blif\", line 4: latch output q is already defined\n", 0},
         {".model m\n.subckt\n", "\"t.blif\", line 3: missing name in subckt\n", 0},
         {".model m\n.subckt add u a=x b=\n",
          "\"t.blif\", line 3: bad format for formal=actual in .subckt: b\n", 0},

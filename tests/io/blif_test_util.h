@@ -18,14 +18,6 @@
 
 namespace blif_test {
 
-// Reading a design sweeps it; until the sweep lands its stub ends the
-// process, so the tests that read designs wait for it.
-#ifdef TV_SWEEP_BUILT
-inline bool sweep_built() { return true; }
-#else
-inline bool sweep_built() { return false; }
-#endif
-
 inline text_buffer_t *buffer_of(const std::string &text)
 {
     text_buffer_t *b = text_buffer_new();

@@ -80,8 +80,6 @@ TEST(BlifWriter, LatchLines)
 
 TEST(BlifWriter, WholeModelAndInstances)
 {
-    if (!sweep_built())
-        GTEST_SKIP() << "designs are swept when read; sweep is not built yet";
     design_result r = read_design(".model top\n.inputs a b\n.outputs y\n.subckt box a=-a o=+w\n"
                                   ".subckt box k2 a=-b o=\n"
                                   ".names w y\n1 1\n.end\n",

@@ -41,26 +41,20 @@ node_t *finish(cover_t *F, node_t **base, int n)
     return node;
 }
 
-// Every cube of A lies in the cover B (layout sized for them): no cube of
-// A meets the complement of B.
+// Every cube of A lies in the cover B (layout sized for them).
 bool every_cube_contained(const cover_t *A, const cover_t *B)
 {
-    cover_t *outside = cover_complement(cube_list_from_cover(B));
+    cube_list_t list = cube_list_from_cover(B);
     bool all = true;
-    for (int k = 0; k < A->count && all; k++)
-        for (int j = 0; j < outside->count && all; j++) all = !cube_intersects(sf_set(A, k), sf_set(outside, j));
-    sf_release(outside);
+    for (int k = 0; k < A->count && all; k++) all = cover_contains_cube(list, sf_set(A, k)) != 0;
+    cube_list_free(list);
     return all;
 }
 
-// F together with R covers every point (layout sized for them): their
-// union has an empty complement.
+// F together with R covers every point (layout sized for them).
 bool covers_everything(const cover_t *F, const cover_t *R)
 {
-    cover_t *missing = cover_complement(cube_list_from_two_covers(F, R));
-    bool all = missing->count == 0;
-    sf_release(missing);
-    return all;
+    return cover_tautology(cube_list_from_two_covers(F, R)) != 0;
 }
 
 } // namespace

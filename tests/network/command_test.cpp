@@ -16,7 +16,9 @@ struct Commands : ::testing::Test {
     void SetUp() override
     {
         name_mode = LONG_NAME_MODE;
-        optimizer_init(); // registers print_latch, print_clock and chng_clock
+        optimizer_init();
+        latch_init();
+        clock_init();
         net = network_alloc();
     }
     void TearDown() override

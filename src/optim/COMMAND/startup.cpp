@@ -6,8 +6,6 @@
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command_int.h"
 #include "optim/GRAPH/graph.h"
-#include "optim/CLOCK/clock.h"
-#include "optim/LATCH/latch.h"
 #include "util/util.h"
 
 char *optimizer_library_dir()
@@ -112,9 +110,7 @@ void optimizer_init()
     command_reset_streams();
     autoexec_running = 0;
     command_init();
-    latch_init();
     g_init();
-    clock_init();
     // Packages start in this order; those not yet part of the program are
     // left out until they are: fx, factor, decomp, resub and simplify after
     // network_init, ntbdd before latch_init, seqbdd and stg after g_init,

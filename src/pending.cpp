@@ -51,3 +51,4 @@ int tristate_output_shared(network_t *, latch_t *) { pending_not_built("tristate
 
 int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
 int ntbdd_verify_network(network_t *, network_t *, int, int) { pending_not_built("ntbdd_verify_network"); }
+network_t *network_minimize(network_t *) { pending_not_built("network_minimize"); }

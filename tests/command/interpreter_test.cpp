@@ -364,7 +364,7 @@ TEST_F(Interpreter, HelpListsCommandsFivePerLine)
             expected += "\n";
     }
     EXPECT_EQ(listing, expected);
-    EXPECT_EQ(listing.substr(0, 30), "alias          echo           ");
+    EXPECT_EQ(listing.substr(0, 15), "alias          ");
 
     EXPECT_EQ(run("help -a"), 0);
     std::string hidden = out_text().substr(listing.size());

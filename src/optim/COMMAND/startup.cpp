@@ -6,6 +6,8 @@
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command_int.h"
 #include "optim/GRAPH/graph.h"
+#include "optim/NETWORK/network.h"
+#include "optim/TWOLEVEL/twolevel.h"
 #include "util/util.h"
 
 char *optimizer_library_dir()
@@ -110,7 +112,11 @@ void optimizer_init()
     command_reset_streams();
     autoexec_running = 0;
     command_init();
+    node_init();
+    network_init();
+    latch_init();
     g_init();
+    clock_init();
     // Packages start in this order; those not yet part of the program are
     // left out until they are: fx, factor, decomp, resub and simplify after
     // network_init, ntbdd before latch_init, seqbdd and stg after g_init,
@@ -121,5 +127,7 @@ void optimizer_end()
 {
     // fx_end comes first once the extraction package is part of the program.
     command_end();
+    node_end();
     command_reset_streams();
+    sf_release_free_list();
 }

@@ -1,0 +1,268 @@
+// Sweep: constant, buffer and dead nodes, redundant and mergeable latches
+// under the reset and preset polarity options, each checked by simulating the
+// network for many cycles before and after.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "../tools/network_eval.h"
+#include "driver/compile_exit.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+#include "optim/NETWORK/network.h"
+
+namespace {
+
+network_t *read_text(const std::string &text)
+{
+    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    read_set_file_name("sweep_case");
+    error_buffer_reset();
+    network_t *network = nullptr;
+    int result = read_blif(fp, &network);
+    std::fclose(fp);
+    EXPECT_EQ(result, 1) << (error_buffer_text() ? error_buffer_text() : "");
+    return network;
+}
+
+std::vector<std::string> real_inputs(network_t *network)
+{
+    std::vector<std::string> names;
+    for (node_t *pi : tv_eval::list_nodes(network->pi))
+        if (!tv_eval::is_latch_end(network, pi))
+            names.push_back(pi->name);
+    return names;
+}
+
+std::vector<std::map<std::string, int>> random_vectors(const std::vector<std::string> &inputs, int cycles)
+{
+    std::mt19937 rng(12345);
+    std::vector<std::map<std::string, int>> vectors;
+    for (int c = 0; c < cycles; c++) {
+        std::map<std::string, int> v;
+        for (const std::string &n : inputs)
+            v[n] = static_cast<int>(rng() & 1);
+        vectors.push_back(v);
+    }
+    return vectors;
+}
+
+struct SweepCase {
+    const char *name;
+    const char *blif;
+    int reset_low;
+    int preset_low;
+    int netlist;
+    int latches_after;
+    bool skip_first_cycle;  // a latch of don't-care initial value became a constant
+    bool simulate;          // tri-state latches are not modelled by the simulation
+    std::function<void(network_t *)> check;
+};
+
+class Sweep : public ::testing::Test {
+protected:
+    void SetUp() override { optimizer_init(); }
+    void TearDown() override
+    {
+        reset_active_low = preset_active_low = netlist_phase = 0;
+        optimizer_end();
+    }
+};
+
+latch_t *first_latch(network_t *network)
+{
+    return network->latches->first != nullptr ? static_cast<latch_t *>(network->latches->first->data) : nullptr;
+}
+
+TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
+{
+    const SweepCase cases[] = {
+        {"constant-0 data, init 0: removed",
+         ".model t\n.inputs a clk\n.outputs o\n.names zero\n.latch zero q re clk 0\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 0, false, true, nullptr},
+        {"constant-0 data, init 1: kept",
+         ".model t\n.inputs a clk\n.outputs o\n.names zero\n.latch zero q re clk 1\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 1, false, true, nullptr},
+        {"constant-1 data, init 2: removed",
+         ".model t\n.inputs a clk\n.outputs o\n.names one\n1\n.latch one q re clk 2\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 0, true, true, nullptr},
+        {"reset never active: init node dropped, code 2",
+         ".model t\n.inputs a d clk\n.outputs o\n.names r\n.latch d q re clk 4 r\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) {
+             latch_t *l = first_latch(n);
+             ASSERT_NE(l, nullptr);
+             EXPECT_EQ(l->initial_value, 2);
+             EXPECT_EQ(l->init, nullptr);
+         }},
+        {"active-low reset held at 0: constant 0",
+         ".model t\n.inputs a d clk\n.outputs o\n.names r\n.latch d q re clk 4 r\n.names q a o\n1- 1\n-1 1\n.end\n",
+         1, 0, 0, 0, false, true, nullptr},
+        {"active-low reset held at 1: never active",
+         ".model t\n.inputs a d clk\n.outputs o\n.names r\n1\n.latch d q re clk 4 r\n.names q a o\n1- 1\n-1 1\n.end\n",
+         1, 0, 0, 1, false, true,
+         [](network_t *n) { EXPECT_EQ(first_latch(n)->initial_value, 2); }},
+        {"preset with enable held at 0: constant 1",
+         ".model t\n.inputs a d p clk\n.outputs o\n.names ce\n.latch d q re clk 5 p ce\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 0, false, true, nullptr},
+        {"enable held at 1: enable dropped",
+         ".model t\n.inputs a d clk\n.outputs o\n.names ce\n1\n.latch d q re clk 2 ce\n.names q a o\n10 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) { EXPECT_EQ(first_latch(n)->clkena, nullptr); }},
+        {"preset never active with a reset: code 4 on the reset",
+         ".model t\n.inputs a d r clk\n.outputs o\n.names p\n.latch d q re clk 6 p r\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) {
+             latch_t *l = first_latch(n);
+             EXPECT_EQ(l->initial_value, 4);
+             ASSERT_NE(l->init, nullptr);
+             EXPECT_STREQ(node_get_fanin(l->init, 0)->name, "r");
+             EXPECT_EQ(l->init2, nullptr);
+         }},
+        {"reset of a code-6 latch always active: constant 0",
+         ".model t\n.inputs a d p clk\n.outputs o\n.names r\n1\n.latch d q re clk 6 p r\n.names q a o\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 0, false, true, nullptr},
+        {"output without fanout: removed",
+         ".model t\n.inputs a d clk\n.outputs o\n.latch d q re clk 0\n.names a d o\n11 1\n.end\n",
+         0, 0, 0, 0, false, true, nullptr},
+        {"equal latches merge",
+         ".model t\n.inputs a d clk\n.outputs o1 o2\n.latch d q1 re clk 0\n.latch d q2 re clk 0\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 1, false, true, nullptr},
+        {"different init codes do not merge",
+         ".model t\n.inputs a d clk\n.outputs o1 o2\n.latch d q1 re clk 0\n.latch d q2 re clk 1\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 2, false, true, nullptr},
+        {"different clocks do not merge",
+         ".model t\n.inputs a d clk clk2\n.outputs o1 o2\n.latch d q1 re clk 0\n.latch d q2 re clk2 0\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 2, false, true, nullptr},
+        {"a toggle and its XOR twin merge",
+         ".model t\n.inputs a e clk\n.outputs o1 o2\n.names q1 nq\n0 1\n.latch nq q1 re clk 2 e\n"
+         ".names q1 e t\n10 1\n01 1\n.latch t q2 re clk 2\n.names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 1, false, true, nullptr},
+        {"an enable multiplexer twin merges",
+         ".model t\n.inputs a b e clk\n.outputs o1 o2\n.names a b x\n11 1\n.latch x q1 re clk 2 e\n"
+         ".names e x q2 m\n11- 1\n0-1 1\n.latch m q2 re clk 2\n.names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 1, false, true, nullptr},
+        {"a cycle-cutting latch feeding outputs only: removed",
+         ".model t\n.inputs a b\n.outputs o\n.names a b d\n11 1\n.latch d q co NIL 2\n.names q o\n1 1\n.end\n",
+         0, 0, 0, 0, false, true, nullptr},
+        {"tri-state with enable 0 stays before the netlist phase",
+         ".model t\n.inputs a d\n.outputs o\n.names en\n.latch d q th en 2\n.names q a o\n11 1\n.end\n",
+         0, 0, 0, 1, false, false, nullptr},
+        {"tri-state with enable 0 goes in the netlist phase",
+         ".model t\n.inputs a d\n.outputs o\n.names en\n.latch d q th en 2\n.names q a o\n11 1\n.end\n",
+         0, 0, 1, 0, false, false,
+         [](network_t *n) {
+             node_t *o = network_find_node(n, "o");
+             ASSERT_NE(o, nullptr);
+             node_t *driver = node_get_fanin(o, 0);
+             ASSERT_EQ(driver->nin, 2);
+             EXPECT_TRUE(std::string(driver->fanin[0]->name) == "d" || std::string(driver->fanin[1]->name) == "d");
+         }},
+    };
+    for (const SweepCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_active_low = c.reset_low;
+        preset_active_low = c.preset_low;
+        netlist_phase = c.netlist;
+        network_t *network = read_text(c.blif);
+        ASSERT_NE(network, nullptr);
+        tv_eval::sim_options_t options;
+        options.reset_active_low = c.reset_low;
+        options.preset_active_low = c.preset_low;
+        auto vectors = random_vectors(real_inputs(network), 64);
+        auto before = tv_eval::simulate(network, vectors, options);
+        if (network_sweep(network))  // as the sweep command does
+            network_sweep(network);
+        error_buffer_reset();
+        EXPECT_TRUE(network_check(network)) << error_buffer_text();
+        EXPECT_EQ(list_length(network->latches), c.latches_after);
+        if (c.simulate) {
+            auto after = tv_eval::simulate(network, vectors, options);
+            ASSERT_EQ(before.size(), after.size());
+            for (size_t i = c.skip_first_cycle ? 1 : 0; i < before.size(); i++)
+                EXPECT_EQ(before[i], after[i]) << "cycle " << i;
+        }
+        if (c.check)
+            c.check(network);
+        network_free(network);
+    }
+}
+
+TEST_F(Sweep, BuffersAndConstantsAreAbsorbed)
+{
+    network_t *network = read_text(".model t\n.inputs a b\n.outputs o p\n.names one\n1\n"
+                                   ".names a one b n\n11- 1\n--1 1\n.names n o\n1 1\n.names a b p\n10 1\n.end\n");
+    ASSERT_NE(network, nullptr);
+    std::string table = tv_eval::truth_table(network);
+    node_t *p = network_find_node(network, "p");
+    node_t *x = node_get_fanin(p, 0);
+    node_t *buffer = node_literal(x, 1);
+    network_add_node(network, buffer);
+    node_swap_fanin(p, x, buffer);
+    node_t *n = node_get_fanin(network_find_node(network, "o"), 0);
+    ASSERT_EQ(n->nin, 3);
+
+    network_sweep(network);
+    EXPECT_EQ(node_get_fanin(p, 0), x);
+    node_t *driver = node_get_fanin(network_find_node(network, "o"), 0);
+    EXPECT_EQ(driver->nin, 2);  // the constant-1 fanin is gone
+    EXPECT_EQ(network_find_node(network, "one"), nullptr);
+    EXPECT_EQ(tv_eval::truth_table(network), table);
+    network_free(network);
+}
+
+TEST_F(Sweep, DontCareNetworkMustFitTheCareNetwork)
+{
+    const char *text = ".model t\n.inputs a b\n.outputs o\n.names a b o\n11 1\n.end\n";
+    for (int fits = 0; fits < 2; fits++) {
+        network_t *network = read_text(text);
+        network_t *dc = read_text(fits ? ".model dc\n.inputs a\n.outputs o\n.names a o\n1 1\n.end\n"
+                                       : ".model dc\n.inputs zz\n.outputs o\n.names zz o\n1 1\n.end\n");
+        network->dc_network = dc;
+        int changed = network_sweep(network);
+        if (fits) {
+            EXPECT_EQ(network->dc_network, dc);
+        } else {
+            EXPECT_EQ(network->dc_network, nullptr);
+            EXPECT_EQ(changed, 1);
+        }
+        network_free(network);
+    }
+}
+
+TEST_F(Sweep, XorOfAnXorSharingAnInputCollapses)
+{
+    network_t *network = read_text(".model t\n.inputs x y\n.outputs o\n.names x y t\n10 1\n01 1\n"
+                                   ".names x t o\n10 1\n01 1\n.end\n");
+    std::string table = tv_eval::truth_table(network);
+    network_sweep(network);
+    EXPECT_EQ(tv_eval::truth_table(network), table);
+    node_t *driver = node_get_fanin(network_find_node(network, "o"), 0);
+    for (int i = 0; i < driver->nin; i++)  // x ^ (x ^ y) no longer reads t
+        EXPECT_TRUE(driver->fanin[i]->type == PRIMARY_INPUT);
+    network_free(network);
+}
+
+TEST_F(Sweep, CommandUsage)
+{
+    network_t *network = read_text(".model t\n.inputs a\n.outputs o\n.names a o\n0 1\n.end\n");
+    FILE *err = std::tmpfile();
+    command_error_stream = err;
+    EXPECT_EQ(command_execute_line(&network, "sweep x"), 1);
+    EXPECT_EQ(command_execute_line(&network, "sweep"), 0);
+    EXPECT_EQ(command_execute_line(&network, "sweep"), 0);
+    std::fflush(err);
+    std::rewind(err);
+    char buf[64] = {0};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, err);
+    EXPECT_EQ(std::string(buf, n), "usage: sweep\n");
+    network_free(network);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/diagnostics.h"
+#include "driver/scripts.h"
 #include "driver/library_load.h"
 #include "driver/window.h"
 #include "io/io.h"

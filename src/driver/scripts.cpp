@@ -1,0 +1,305 @@
+// The fixed optimiser command lines of the compile and the netlist phase.
+// The lines are the optimiser's own words, blanks included; changing one
+// changes how the optimiser parses it.
+#include "driver/scripts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/compile.h"
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "driver/options.h"
+#include "driver/window.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+#include "optim/NETWORK/network.h"
+#include "pending.h"
+#include "vhdl/tree.h"
+#include "util/util.h"
+
+int progress_share = 0;
+void (*script_line_trace)(const char *line) = nullptr;
+
+void run_script_command(network_t **network, const char *line)
+{
+    if (script_line_trace != nullptr)
+        script_line_trace(line);
+    compile_yield();
+    int status = command_execute_line(network, line);
+    compile_yield();
+    if (status != 0)
+        finish_compile(1);
+}
+
+int count_logic_literals(network_t *network)
+{
+    int literals = 0;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        int kind = node_function(node);
+        if (kind == NODE_AND || kind == NODE_OR || kind == NODE_COMPLEX)
+            literals += node_num_literal(node);
+    }
+    return literals;
+}
+
+void lut_split_script(network_t **network, int lut_mode)
+{
+    static const char *const lines4[] = {
+        "xl_split -n  4 ", "sweep", "simplify", "xl_split -n 4", "sweep",
+        "xl_partition -n 4", "sweep", "simplify ", "xl_split -n 4", "sweep",
+    };
+    static const char *const lines5[] = {
+        "xl_split -n  5", "sweep", "simplify", "xl_split -n 5", "sweep",
+        "xl_partition -n 5", "sweep", "simplify ", "xl_split -n 5", "sweep",
+    };
+    const char *const *lines;
+    if (lut_mode == LUT_MODE_4)
+        lines = lines4;
+    else if (lut_mode == LUT_MODE_5)
+        lines = lines5;
+    else
+        return;
+    for (int i = 0; i < 10; i++)
+        run_script_command(network, lines[i]);
+}
+
+// The reader's result as a design with a network, or the compile ends.
+static blif_design_t *script_read(int flatten, int fix_up, const char *label, vhdl_node_t *location)
+{
+    blif_design_t *design = nullptr;
+    int result = read_blif_hierarchy(nullptr, &design, flatten, fix_up);
+    if (design == nullptr)
+        report_internal_error("nil network", location);
+    if (result != 1)
+        report_network_read_error(result, label, design->network, location);
+    return design;
+}
+
+static void free_input_text()
+{
+    text_buffer_free(blif_input_buffer);
+    blif_input_buffer = nullptr;
+}
+
+char *process_network_script(vhdl_node_t *location, int external_dc)
+{
+    blif_design_t *design = script_read(1, 0, "process read", location);
+    free_input_text();
+    network_t *network = design->network;
+    run_script_command(&network, "sweep");
+    if (optimize_level >= 1) {
+        run_script_command(&network, "eliminate -1");
+        if (external_dc || optimize_level == 1) {
+            run_script_command(&network, "sweep");
+            run_script_command(&network, "simplify");
+            run_script_command(&network, "eliminate -1");
+            run_script_command(&network, "sweep");
+            run_script_command(&network, "full_simplify -l ");
+            run_script_command(&network, "sweep");
+        }
+    }
+    text_buffer_t *result = text_buffer_new();
+    design->network = network;
+    char *report = report_sequential_elements(design);
+    char *text = nullptr;
+    if (report != nullptr && report[0] != '\0') {
+        if (location != nullptr) {
+            std::string framed = std::string("     Inferred structure :\n") + report;
+            text = dup_string(framed.c_str());
+        } else {
+            text = dup_string(report);
+        }
+    }
+    std::free(report);
+    write_blif_body(result, design, 0);
+    if (location != nullptr)
+        node_dispose(location);
+    blif_design_free(design);
+    return text;
+}
+
+int alu_lut_map_script(text_buffer_t *buffer)
+{
+    blif_input_buffer = buffer;
+    blif_design_t *design = script_read(0, 0, "alu op lut map", nullptr);
+    free_input_text();
+    network_t *network = design->network;
+    run_script_command(&network, "sweep");
+    lut_split_script(&network, lut_mode);
+    design->network = network;
+    text_buffer_t *result = text_buffer_new();
+    write_blif(result, design);
+    blif_design_free(design);
+    return 0;
+}
+
+// Tristate constraints of one network; violations end the compile.
+static void script_tristate_check(network_t *network)
+{
+    char *text = nullptr;
+    int count = check_tristate_constraints(network, output_kind == OUTPUT_TESTC, &text);
+    if (count != 0)
+        report_error_lines(text, count);
+    std::free(text);
+}
+
+void design_unit_script(vhdl_node_t *location, int amount, text_buffer_t *buffer)
+{
+    blif_design_t *design = nullptr;
+    int result = read_blif_hierarchy(nullptr, &design, 1, 1);
+    read_set_file_name("tmpfile_4");
+    if (design == nullptr)
+        report_internal_error("nil network", location);
+    if (result != 1)
+        report_network_read_error(result, "design unit", design->network, location);
+    text_buffer_free(buffer);
+    if (blif_input_buffer == buffer)
+        blif_input_buffer = nullptr;
+
+    network_t *network = design->network;
+    if (fold_sync_init)
+        fold_sync_init_into_data(network);
+    if (invert_preset_latches)
+        network_invert_preset_latches(network);
+    if (invert_ff_sync_resets)
+        invert_flip_flop_sync_resets(network);
+    if (invert_ff_presets)
+        invert_flip_flop_presets(network);
+    if (invert_latch_presets)
+        invert_level_latch_presets(network);
+
+    run_script_command(&network, "sweep");
+    if (!skip_tristate_check)
+        script_tristate_check(network);
+
+    if (optimize_level >= 2 && count_logic_literals(network) > 0) {
+        const char *simplify_line = optimize_level < 4 ? "simplify  -l -m nocomp" : "simplify  -m nocomp";
+        run_script_command(&network, "eliminate -1");
+        progress_share = amount * 3 / 10;
+        run_script_command(&network, simplify_line);
+
+        run_script_command(&network, "eliminate -1");
+        run_script_command(&network, "sweep");
+        run_script_command(&network, "eliminate 5");
+        progress_share = amount * 3 / 10;
+        run_script_command(&network, simplify_line);
+
+        if (optimize_level >= 3) {
+            design->network = network;
+            remove_unused_macro_instances(design);
+            run_script_command(&network, "sweep");
+            run_script_command(&network, "resub -a");
+            run_script_command(&network, "fx  ");
+            run_script_command(&network, "resub -a");
+            run_script_command(&network, "sweep");
+            run_script_command(&network, "eliminate -1; ");
+            run_script_command(&network, "sweep");
+            run_script_command(&network, "sweep");
+            progress_share = amount * 4 / 10;
+            run_script_command(&network, optimize_level < 4 ? "simplify -d" : "full_simplify -m nocomp");
+            lut_split_script(&network, lut_mode);
+        }
+    } else {
+        progress_advance(amount);
+    }
+
+    design->network = network;
+    remove_unused_macro_instances(design);
+    run_script_command(&network, "sweep");
+    design->network = network;
+    text_buffer_t *output = text_buffer_new();
+    write_blif_body(output, design, 0);
+    blif_design_free(design);
+}
+
+void pal_map_network(network_t **network, compile_options_t *options)
+{
+    report_text("pal map....                           ");
+    decomp_by_limits(*network, options->pterm_limit, options->sterm_limit);
+    pal_collapse(*network, 1000, options->pterm_limit, options->sterm_limit);
+    run_script_command(network, "sweep");
+    check_pterm_sterm_limits(*network, options->pterm_limit, options->sterm_limit);
+    int delays = -1;
+    int nodes = -1;
+    *network = cluster_network(*network, &delays, &nodes, 1);
+    end_phase();
+    if (nodes > 0) {
+        if (delays > 0)
+            report_printf_d("   factoring added %d AND-OR delays\n", delays);
+        report_printf_d("   factoring inserted %d nodes\n", nodes);
+    }
+}
+
+static void pal_map_design(blif_design_t *design, compile_options_t *options)
+{
+    network_t *network = design->network;
+    pal_map_network(&network, options);
+    design->network = network;
+}
+
+void map_and_write_netlist(blif_design_t *design, compile_options_t *options, constraint_t *constraints)
+{
+    int kind = options->output_kind;
+    if (pal_mapping) {
+        if (kind == OUTPUT_TESTC) {
+            network_t *network = design->network;
+            decomp_by_limits(network, options->pterm_limit, options->sterm_limit);
+            run_script_command(&network, "sweep");
+            design->network = network;
+        } else if (kind == OUTPUT_CUPL) {
+            pal_map_design(design, options);
+        }
+    }
+    if (!skip_tristate_check)
+        script_tristate_check(design->network);
+
+    int lut = lut_mode == LUT_MODE_4 || lut_mode == LUT_MODE_5;
+    if (kind == OUTPUT_XNF && optimize_level > 1 && lut) {
+        report_text("lut map....                           ");
+        network_t *network = design->network;
+        lut_split_script(&network, lut_mode);
+        design->network = network;
+        remove_unused_macro_instances(design);
+        end_phase();
+    }
+
+    progress_set_position(9700);
+    design_statistics_prepare(design);
+    design_statistics_report(design, lut ? 1 : 0);
+
+    report_text("format....                            ");
+    FILE *stream;
+    if (std::strcmp(options->output_file, "-") == 0) {
+        stream = stdout;
+    } else {
+        stream = create_output_file(options->output_file);
+        remember_output_file(stream, options->output_file);
+    }
+    switch (kind) {
+    case OUTPUT_EDIF:
+        write_edif(stream, design, constraints, options->part_family, options->vendor_code, options->io_buffers,
+                   options->output_file, options->clock_buffer_limit, options->edif_optimize);
+        break;
+    case OUTPUT_MINC:
+        write_minc(stream, design, constraints, options->io_buffers);
+        break;
+    case OUTPUT_CUPL:
+        write_cupl(stream, design, constraints, options->pterm_limit == 0 ? 1 : 0, 0, 0, 0, options->io_buffers);
+        break;
+    case OUTPUT_XNF:
+        write_xnf(stream, design, constraints, options->io_buffers, options->part_family,
+                  options->clock_buffer_limit);
+        break;
+    default:
+        break;  // the test kinds leave the file empty
+    }
+    if (stream == stdout)
+        std::fflush(stdout);
+    else
+        close_output_file();
+    report_phase_time();
+}

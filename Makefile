@@ -10,9 +10,9 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Compile the shipped example design for Xilinx XNF.
+# Analyse the shipped example design (with libraries std and ieee) for Xilinx XNF.
 example: build
-	cd examples && ../$(BUILD)/tvvhdl -f xnf -p 4k -o ../$(BUILD)/counter.xnf counter.vhd
+	cd examples && ../$(BUILD)/tvvhdl -f xnf -p 4k -a counter.vhd
 
 # Build everything and run the whole test suite.
 check: build

@@ -1,18 +1,17 @@
 // Two-level minimisation of one node function against a don't-care node.
 #include "optim/NODE/node.h"
+#include "optim/MINIMIZE/minimize.h"
 
 #include <cstdlib>
 
 #define NODE_FAIL(msg) node_fatal_error("node", __LINE__, msg)
 
-// The heuristic, exact and off-set-free minimisers are still being added to
-// the program: they are referenced weakly until they are part of it, and a
-// mode whose minimiser is missing stops with a clear message.
-cover_t *heuristic_minimize(cover_t *F, const cover_t *D, cover_t *R) __attribute__((weak));
+// The exact minimisers are still being added to the program: they are
+// referenced weakly until they are part of it, and a mode whose minimiser is
+// missing stops with a clear message.
 cover_t *exact_minimize_cubes(const cover_t *F, const cover_t *D, const cover_t *R, int exact) __attribute__((weak));
 cover_t *exact_minimize_literals(const cover_t *F, const cover_t *D, const cover_t *R, int exact)
     __attribute__((weak));
-cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type) __attribute__((weak));
 
 static void require(bool present, const char *name)
 {
@@ -39,7 +38,6 @@ node_t *node_simplify(node_t *node, node_t *dc, int mode)
     case NODE_SIM_SCC: result = sf_drop_contained(F); break;
     case NODE_SIM_SIMPCOMP: result = cover_simplify(cube_list_from_cover(F)); sf_release(F); break;
     case NODE_SIM_HEURISTIC: {
-        require(heuristic_minimize != nullptr, "heuristic_minimize");
         cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
         result = heuristic_minimize(F, D, R);
         sf_release(R);
@@ -52,13 +50,10 @@ node_t *node_simplify(node_t *node, node_t *dc, int mode)
         require(exact_minimize_literals != nullptr, "exact_minimize_literals");
         result = exact_minimize_literals(F, D, nullptr, 1); sf_release(F); break;
     case NODE_SIM_DCSIMP:
-        require(minimize_no_offset != nullptr, "minimize_no_offset");
         result = minimize_no_offset(F, D, 2); break;
     case NODE_SIM_NOCOMP:
-        require(minimize_no_offset != nullptr, "minimize_no_offset");
         result = minimize_no_offset(F, D, 0); break;
     case NODE_SIM_SNOCOMP:
-        require(minimize_no_offset != nullptr, "minimize_no_offset");
         result = minimize_no_offset(F, D, 1); break;
     default:
         sf_release(F);

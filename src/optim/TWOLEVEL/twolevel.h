@@ -293,3 +293,143 @@ cover_t *sf_disjoint_from(const cover_t *A, const set_word_t *s);
 int abs_select_restricted(const cover_t *A, const set_word_t *s);
 cover_t *exact_minimize_cubes(const cover_t *F, const cover_t *D, const cover_t *R, int exact);
 cover_t *exact_minimize_literals(const cover_t *F, const cover_t *D, const cover_t *R, int exact);
+
+#include <cstdio>
+
+// ===========================================================================
+// The heuristic minimiser: expand, cube orders, primes, the minimisation
+// loop, reduce, essential primes, last gasp, make-sparse, reduced off-sets
+// and PLA text.
+// ===========================================================================
+
+// Program-wide switches of the minimiser. They keep their state from one
+// minimisation to the next: unwrap_outputs is set by the optimiser start-up
+// and cleared by a restart of the loop or by nocomp on a single-output
+// layout; omit_make_sparse is set by nocomp on such a layout and never
+// cleared; reduce_order_toggle flips with every reduction.
+struct minimizer_options_t {
+    int unwrap_outputs;      // 1: unravel the on-set over its last variable first
+    int omit_make_sparse;    // 1: skip make-sparse after the loop
+    int reduce_order_toggle; // 1: the next reduction uses the reduction order
+};
+extern minimizer_options_t minimizer_options;
+// Back to the state at program start (unwrap_outputs 1, omit_make_sparse 0,
+// reduce_order_toggle 1); for tests.
+void minimizer_options_reset(void);
+
+// Expand
+cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse);
+void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
+                 set_t INIT_LOWER, int *covered, set_t c);
+cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET);
+void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
+void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
+void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET);
+int expand_most_frequent(cover_t *CC, set_t FREESET);
+int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower);
+void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered);
+void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET);
+set_t minimum_cover_of_family(cover_t *A);
+cover_t *unravel(cover_t *B, int first, int last);
+cover_t *unravel_to_end(cover_t *B, int first);
+
+// Cube orders, components, primes, output cofactor, the loop
+cover_t *heuristic_minimize(cover_t *F, const cover_t *D, cover_t *R);
+cover_t *cover_mini_sort(cover_t *F, set_compare_fn compare);
+cover_t *cover_sort_reduce(cover_t *F);
+cover_t *cover_sort_by_data(cover_t *F);
+cover_t *cover_output_cofactor(const cover_t *F, int i);
+
+// Reduce, essentials, last gasp, make-sparse
+cover_t *cover_reduce(cover_t *F, const cover_t *D);
+set_t reduce_cube(cube_list_t T, const set_word_t *c);
+set_t cube_list_sccc(cube_list_t T);
+void sccc_cube(set_t result, const set_word_t *p);
+set_t sccc_merge(set_t left, set_t right, set_t cl, set_t cr);
+cover_t *cover_essential(cover_t **F, cover_t **D);
+int essential_test(const cover_t *F, const cover_t *D, const set_word_t *c);
+cover_t *consensus_with_cube(const cover_t *T, const set_word_t *c);
+void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c);
+cover_t *cover_last_gasp(cover_t *F, const cover_t *D, cover_t *R, cover_cost_t *cost);
+cover_t *reduce_gasp(cover_t *F, const cover_t *D);
+cover_t *expand_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F);
+void expand_cube_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F, int i, cover_t *N);
+cover_t *irred_gasp(cover_t *F, const cover_t *D, cover_t *G);
+cover_t *cover_make_sparse(cover_t *F, const cover_t *D, cover_t *R);
+cover_t *cover_mv_reduce(cover_t *F, const cover_t *D);
+
+// PLA text
+struct pla_pair_t {
+    int count;  // number of pairs
+    int *left;  // variable index + 1 of the left member of each pair
+    int *right; // variable index + 1 of the right member
+};
+struct pla_symbolic_t {
+    int *vars;  // items: variable index ...
+    int *parts; // ... and part index within the variable, in the order given
+    int count;  // number of items
+    char **names; // value names, in order
+    int name_count;
+    pla_symbolic_t *next;
+};
+struct pla_t {
+    cover_t *F; // on-set
+    cover_t *D; // don't-care set
+    cover_t *R; // off-set
+    char *name;
+    int pla_type;  // 1 on-set given, 2 don't-care set given, 4 off-set given, ...
+    set_t phase;   // from .phase, or null
+    pla_pair_t *pair;
+    char **labels; // one per part of the layout, entries may be null; null until needed
+    pla_symbolic_t *symbolic;
+    pla_symbolic_t *symbolic_outputs;
+    int label_count; // entries of labels
+};
+
+// Reader state: line number (1 at the start of each read) and the kiss
+// switch (set by .kiss; cleared at the start of each read).
+extern int pla_line_number;
+extern int pla_kiss_mode;
+
+// Reads one PLA into a new record (stored in *pla whatever the outcome);
+// 1, or -1 when no product term was read or a .kiss PLA has state
+// variables of different sizes. The caller must have freed the current
+// layout; on return the PLA's layout is current.
+int pla_read(FILE *fp, int need_dc, int need_off, int type, pla_t **pla);
+pla_t *pla_new(void);
+void pla_free(pla_t *pla);
+void pla_label_defaults(pla_t *pla);
+void pla_parse(FILE *fp, pla_t *pla);
+void pla_skip_line(FILE *fp);
+int pla_find_label(pla_t *pla, const char *word, int *var, int *part);
+void pla_apply_phase(pla_t *pla);
+void pla_apply_pair(pla_t *pla);
+void pla_map_symbolic_inputs(pla_t *pla);
+void pla_map_symbolic_outputs(pla_t *pla);
+
+// Reduced off-sets: the context of one run of a minimiser without the
+// off-set, the reduced off-set of a cube and of a region, the overexpanded
+// cube, and the cube-list helpers of the pruned complement.
+struct offset_cache_entry_t {
+    cover_t *offset; // owned by the entry
+    set_t region;    // owned by the entry
+    int uses;
+};
+void reduced_offset_setup(const cover_t *F, const cover_t *D);
+void reduced_offset_teardown(void);
+// Both results belong to the context; the caller never releases them.
+cover_t *reduced_offset_for_cube(int i, const cover_t *F, const cover_t *companion);
+cover_t *reduced_offset_of_region(const set_word_t *p, const set_word_t *x);
+void overexpanded_cube(const set_word_t *p, set_t x, const set_word_t *include);
+void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
+                            cube_list_t *Lr);
+void cube_list_drop_contained(cube_list_t L);
+void cube_list_prune_for(const set_word_t *p, cube_list_t L);
+set_t cube_list_union_containing(const set_word_t *p, cube_list_t L);
+int cube_list_any_containing(const set_word_t *p, cube_list_t L);
+void cube_list_keep_containing(const set_word_t *p, cube_list_t L);
+int cube_list_components(cube_list_t L, cube_list_t *A, cube_list_t *B);
+cover_t *cube_list_unate_complement(cube_list_t L);
+cover_t *cover_product(cover_t *A, cover_t *B);
+void cover_restrict_var(cover_t *R, const set_word_t *c, int v);
+int cubes_share_part_in_var(const set_word_t *a, const set_word_t *b, int v);

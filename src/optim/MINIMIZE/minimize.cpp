@@ -1,0 +1,825 @@
+// nocomp, snocomp and dcsimp: two-level minimisers that expand against
+// reduced off-sets instead of the complement of F + D.
+#include "optim/MINIMIZE/minimize.h"
+
+#include "util/util.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+static const char *const MINIMIZE_SOURCE = "MINIMIZE/MINIMIZE";
+
+[[noreturn]] static void minimize_fail(int line, const char *text)
+{
+    fflush(stdout);
+    fprintf(stderr, "Fatal error: file %s, line %d\n%s\n", MINIMIZE_SOURCE, line, text);
+    abort();
+}
+
+static uint32_t clean_header() { return (uint32_t)set_word_count(cube.size); }
+
+static set_t copy_cube(const set_word_t *c)
+{
+    set_t s = cube_new();
+    set_assign(s, c);
+    return s;
+}
+
+static bool cube_is_empty(const set_word_t *c)
+{
+    // every variable must hold a part
+    return !cube_intersects(c, c);
+}
+
+// ---------------------------------------------------------------------------
+// Small cube tests of dcsimp
+// ---------------------------------------------------------------------------
+
+int cube_free_binary_vars(const set_word_t *c)
+{
+    int n = 0;
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        if (set_has_element(c, j) && set_has_element(c, j + 1))
+            n++;
+    }
+    return n;
+}
+
+int cube_literal_mismatch(const set_word_t *p, const set_word_t *q)
+{
+    int n = 0;
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        bool z = set_has_element(p, j), o = set_has_element(p, j + 1);
+        if (z == o)
+            continue;
+        if (!set_has_element(q, z ? j : j + 1))
+            n++;
+    }
+    return n;
+}
+
+int cube_disjoint_from_cover(const set_word_t *c, const cover_t *R)
+{
+    for (int i = 0; i < R->count; i++)
+        if (cube_intersects(c, sf_set(R, i)))
+            return 0;
+    return 1;
+}
+
+static int cube_compare_free_vars(const void *a, const void *b)
+{
+    const set_word_t *p = *(const set_word_t *const *)a;
+    const set_word_t *q = *(const set_word_t *const *)b;
+    int x = cube_free_binary_vars(p), y = cube_free_binary_vars(q);
+    return x > y ? -1 : x < y ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reduce
+// ---------------------------------------------------------------------------
+
+void nc_sccc_prune(cube_list_t T)
+{
+    if (cube_list_size(T) < 2)
+        return;
+    set_t k = cube_new();
+    set_assign(k, cube.full_set);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        set_intersect(k, k, *pp);
+    set_unite(k, k, cube_list_cof(T));
+    set_t m = cube_new();
+    set_assign(m, cube.full_set);
+    m[0] = clean_header();
+    int lacking = 0;
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
+        if (z != o) {
+            set_remove_element(m, z ? j : j + 1); // keep the opposite value
+            lacking++;
+        }
+    }
+    if (lacking >= 2) {
+        set_t *out = cube_list_begin(T);
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+            if (cube_distance_01(*pp, m) < 2)
+                *out++ = *pp;
+        *out = nullptr;
+        cube_list_set_end(T, out + 1);
+    }
+    set_free(m);
+    set_free(k);
+}
+
+static set_t full_cube()
+{
+    set_t s = cube_new();
+    set_assign(s, cube.full_set);
+    s[0] = clean_header();
+    return s;
+}
+
+set_t nc_sccc(cube_list_t T, int depth)
+{
+    set_t cof = cube_list_cof(T);
+    if (cube_list_size(T) == 0) {
+        cube_list_free(T);
+        return full_cube();
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        if (cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            return cube_new();
+        }
+    int n0 = cube_list_size(T);
+    if (n0 > 200 || (depth % 3 == 0 && n0 > 50))
+        nc_sccc_prune(T);
+    int n = cube_list_size(T);
+    cube_list_count(T);
+    if (cube_counts.unate_vars == cube_counts.active_vars || n == 1) {
+        set_t r = full_cube();
+        set_t q = cube_new();
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+            set_unite(q, *pp, cof);
+            sccc_cube(r, q);
+        }
+        set_free(q);
+        cube_list_free(T);
+        return r;
+    }
+    set_t ceil = copy_cube(cof);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        set_unite(ceil, ceil, *pp);
+    ceil[0] = clean_header();
+    if (!set_is_equal(ceil, cube.full_set)) {
+        set_t s = full_cube();
+        sccc_cube(s, ceil);
+        if (set_is_equal(s, cube.full_set)) {
+            set_free(ceil);
+            cube_list_free(T);
+            return s;
+        }
+        set_t left = nc_sccc(cube_list_cofactor(T, ceil), depth + 1);
+        cube_list_free(T);
+        return sccc_merge(left, full_cube(), ceil, s);
+    }
+    set_free(ceil);
+    if (cube_counts.active_vars == 1) {
+        cube_list_free(T);
+        return cube_new();
+    }
+    if (cube_counts.var_zeros[cube_counts.split_var] < n / 2) {
+        cube_list_t A = nullptr, B = nullptr;
+        if (cube_list_partition(T, &A, &B) > 0) {
+            cube_list_free(T);
+            set_t a = nc_sccc(A, depth + 1);
+            set_t b = nc_sccc(B, depth + 1);
+            set_intersect(a, a, b);
+            set_free(b);
+            return a;
+        }
+    }
+    set_t cl = nullptr, cr = nullptr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    set_t left = nc_sccc(cube_list_cofactor_var(T, cl, v), depth + 1);
+    set_t right = nc_sccc(cube_list_cofactor_var(T, cr, v), depth + 1);
+    cube_list_free(T);
+    return sccc_merge(left, right, cl, cr);
+}
+
+set_t nc_reduce_cube(cube_list_t T, const set_word_t *c)
+{
+    set_t r = nc_sccc(cube_list_cofactor(T, c), 1);
+    set_intersect(r, r, c);
+    r[0] = clean_header();
+    return r;
+}
+
+cover_t *nc_reduce(cover_t *F, cover_t **companion, const cover_t *D)
+{
+    if (minimizer_options.reduce_order_toggle == 1)
+        F = cover_sort_reduce(F);
+    else
+        F = cover_mini_sort(F, cube_compare_desc);
+    minimizer_options.reduce_order_toggle = !minimizer_options.reduce_order_toggle;
+    cover_t *G = sf_duplicate(F);
+    cube_list_t T = cube_list_from_two_covers(F, D);
+    bool any_empty = false;
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        set_t c = nc_reduce_cube(T, p);
+        if (set_is_equal(c, p)) {
+            set_flag_on(p, SET_ACTIVE | SET_PRIME);
+        } else {
+            bool empty = cube_is_empty(c);
+            set_assign(p, c);
+            if (empty) {
+                set_flag_off(p, SET_ACTIVE);
+                any_empty = true;
+            } else {
+                set_flag_on(p, SET_ACTIVE);
+            }
+        }
+        set_free(c);
+    }
+    cube_list_free(T);
+    if (any_empty) {
+        for (int i = 0; i < F->count; i++) {
+            set_t g = sf_set(G, i);
+            if (set_has_flag(sf_set(F, i), SET_ACTIVE))
+                set_flag_on(g, SET_ACTIVE);
+            else
+                set_flag_off(g, SET_ACTIVE);
+        }
+        sf_compact_active(F);
+        sf_compact_active(G);
+    }
+    *companion = G;
+    return F;
+}
+
+cover_t *nc_reduce_gasp(cover_t *F, const cover_t *D)
+{
+    cover_t *G = sf_create(F->count, cube.size);
+    cube_list_t T = cube_list_from_two_covers(F, D);
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        set_t c = nc_reduce_cube(T, p);
+        if (cube_is_empty(c))
+            minimizer_fatal("empty reduction in nc_reduce_gasp, shouldn't happen");
+        if (set_is_equal(c, p))
+            sf_add_set(G, p);
+        else
+            sf_add_set(G, c); // clean header: no flag, no sort key
+        set_free(c);
+    }
+    cube_list_free(T);
+    return G;
+}
+
+// ---------------------------------------------------------------------------
+// Expand
+// ---------------------------------------------------------------------------
+
+void nc_sort_pair(cover_t **Fp, cover_t **Cp, set_compare_fn compare)
+{
+    cover_t *F = *Fp, *C = *Cp;
+    int *counts = sf_element_counts(F);
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        unsigned weight = 0;
+        for (int j = 0; j < F->sf_size; j++)
+            if (set_has_element(p, j))
+                weight += (unsigned)counts[j];
+        set_put_key(p, weight & 0xffffu);
+    }
+    free(counts);
+    int n = F->count;
+    set_t *list = sf_pointer_list(F);
+    sort_records(list, n, (int)sizeof(set_t), compare);
+    cover_t *F2 = sf_create(n, F->sf_size);
+    cover_t *C2 = sf_create(n, C->sf_size);
+    for (int k = 0; k < n; k++) {
+        int i = (int)((list[k] - F->data) / F->words_per_set);
+        sf_add_set(F2, list[k]);
+        sf_add_set(C2, sf_set(C, i));
+    }
+    free(list);
+    sf_release(F);
+    sf_release(C);
+    *Fp = F2;
+    *Cp = C2;
+}
+
+void nc_expand1(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED, set_t INIT_LOWER,
+                int *covered, set_t c)
+{
+    set_flag_on(c, SET_PRIME);
+    for (int i = 0; i < BB->count; i++)
+        set_flag_on(sf_set(BB, i), SET_ACTIVE);
+    BB->active_count = BB->count;
+    CC->active_count = 0;
+    for (int i = 0; i < CC->count; i++) {
+        set_t p = sf_set(CC, i);
+        if (set_has_flag(p, SET_COVERED) || set_has_flag(p, SET_PRIME)) {
+            set_flag_off(p, SET_ACTIVE);
+        } else {
+            set_flag_on(p, SET_ACTIVE);
+            CC->active_count++;
+        }
+    }
+    *covered = 0;
+    set_assign(RAISE, c);
+    set_minus(FREESET, cube.full_set, RAISE);
+    if (!set_is_empty(INIT_LOWER)) {
+        set_minus(FREESET, FREESET, INIT_LOWER);
+        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
+    }
+    expand_essential_parts(BB, CC, RAISE, FREESET);
+    set_unite(OVEREXPANDED, RAISE, FREESET);
+    if (CC->active_count > 0)
+        expand_select_feasible(BB, CC, RAISE, FREESET, covered);
+    while (BB->active_count > 0)
+        expand_mincov(BB, RAISE, FREESET);
+    set_unite(RAISE, RAISE, FREESET);
+}
+
+// Step 5 of the expansion: covered cubes leave the cover.
+static cover_t *drop_covered(cover_t *F)
+{
+    int kept = 0;
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_COVERED)) {
+            set_flag_off(p, SET_ACTIVE);
+        } else {
+            set_flag_on(p, SET_ACTIVE);
+            kept++;
+        }
+    }
+    bool any = kept != F->count;
+    F->active_count = kept;
+    if (any)
+        sf_compact_active(F);
+    return F;
+}
+
+cover_t *nc_expand(cover_t *F, cover_t *companion, int nonsparse)
+{
+    if (companion != nullptr)
+        nc_sort_pair(&F, &companion, cube_compare_asc);
+    else
+        F = cover_mini_sort(F, cube_compare_asc);
+    set_t RAISE = cube_new(), FREESET = cube_new(), INIT_LOWER = cube_new(), OVEREXPANDED = cube_new();
+    if (nonsparse)
+        for (int v = 0; v < cube.num_vars; v++)
+            if (cube.sparse[v])
+                set_unite(INIT_LOWER, INIT_LOWER, cube.var_mask[v]);
+    for (int i = 0; i < F->count; i++)
+        set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
+            continue;
+        cover_t *R = reduced_offset_for_cube(i, F, companion);
+        int covered = 0;
+        nc_expand1(R, F, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, &covered, p);
+        set_assign(p, RAISE);
+        set_flag_on(p, SET_PRIME);
+        set_flag_off(p, SET_COVERED);
+        if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
+            set_flag_on(p, SET_NONESSENTIAL);
+    }
+    set_free(RAISE);
+    set_free(FREESET);
+    set_free(INIT_LOWER);
+    set_free(OVEREXPANDED);
+    if (companion != nullptr)
+        sf_release(companion);
+    return drop_covered(F);
+}
+
+cover_t *nc_expand_small(cover_t *F)
+{
+    F = cover_mini_sort(F, cube_compare_asc);
+    for (int i = 0; i < F->count; i++)
+        set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    set_t RAISE = cube_new(), FREESET = cube_new(), INIT_LOWER = cube_new(), OVEREXPANDED = cube_new();
+    set_t x = cube_new();
+    auto cover_inside = [&](const set_word_t *q) {
+        for (int k = 0; k < F->count; k++)
+            if (set_is_subset(sf_set(F, k), q))
+                set_flag_on(sf_set(F, k), SET_COVERED);
+    };
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
+            continue;
+        overexpanded_cube(p, x, nullptr);
+        if (set_is_equal(x, p)) {
+            cover_inside(p);
+        } else {
+            cover_t *R = reduced_offset_of_region(p, x);
+            if (R->count > 0) {
+                set_minus(INIT_LOWER, cube.full_set, x);
+                int covered = 0;
+                expand_cube(R, F, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, &covered, p);
+                set_assign(p, RAISE);
+                if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
+                    set_flag_on(p, SET_NONESSENTIAL);
+            } else {
+                uint32_t h = p[0];
+                set_assign(p, x);
+                p[0] = (h & ~SET_WORD_COUNT_MASK) | (x[0] & SET_WORD_COUNT_MASK);
+                cover_inside(p);
+            }
+        }
+        set_flag_on(p, SET_PRIME);
+        set_flag_off(p, SET_COVERED);
+    }
+    set_free(x);
+    set_free(RAISE);
+    set_free(FREESET);
+    set_free(INIT_LOWER);
+    set_free(OVEREXPANDED);
+    return drop_covered(F);
+}
+
+// ---------------------------------------------------------------------------
+// Last gasp and make-sparse
+// ---------------------------------------------------------------------------
+
+void nc_expand1_gasp(cover_t *G, const cover_t *D, cover_t *F, int i, cover_t *N)
+{
+    cover_t *R = reduced_offset_for_cube(i, G, nullptr);
+    for (int k = 0; k < R->count; k++)
+        set_flag_on(sf_set(R, k), SET_ACTIVE);
+    R->active_count = R->count;
+    G->active_count = 0;
+    for (int k = 0; k < G->count; k++) {
+        set_t p = sf_set(G, k);
+        if (k == i || set_has_flag(p, SET_PRIME)) {
+            set_flag_off(p, SET_ACTIVE);
+        } else {
+            set_flag_on(p, SET_ACTIVE);
+            G->active_count++;
+        }
+    }
+    set_t RAISE = copy_cube(sf_set(G, i));
+    set_t FREESET = cube_new();
+    set_minus(FREESET, cube.full_set, RAISE);
+    expand_essential_parts(R, G, RAISE, FREESET);
+    expand_essential_raising(R, RAISE, FREESET);
+    set_t t = cube_new(), u = cube_new();
+    set_t saved = nullptr;
+    cube_list_t L = nullptr;
+    for (int j = 0; j < G->count; j++) {
+        if (j == i)
+            continue;
+        set_t gj = sf_set(G, j);
+        if (!set_has_flag(gj, SET_ACTIVE))
+            continue;
+        if (!set_is_subset(gj, RAISE) && !expand_feasibly_covered(R, gj, RAISE, t))
+            continue;
+        if (L == nullptr) {
+            // F with its cube i replaced by the reduced one, for the duration
+            saved = copy_cube(sf_set(F, i));
+            set_assign(sf_set(F, i), sf_set(G, i));
+            L = cube_list_from_two_covers(F, D);
+        }
+        set_t e = reduce_cube(L, sf_set(F, j));
+        if (expand_feasibly_covered(R, e, RAISE, t)) {
+            set_unite(u, RAISE, e);
+            u[0] = clean_header();
+            sf_add_set(N, u);
+        }
+        set_free(e);
+    }
+    if (L != nullptr) {
+        cube_list_free(L);
+        set_assign(sf_set(F, i), saved);
+        set_free(saved);
+    }
+    set_free(t);
+    set_free(u);
+    set_free(RAISE);
+    set_free(FREESET);
+}
+
+cover_t *nc_expand_gasp(cover_t *G, const cover_t *D, cover_t *F)
+{
+    cover_t *N = sf_create(10, cube.size);
+    for (int i = 0; i < G->count; i++)
+        nc_expand1_gasp(G, D, F, i, N);
+    return nc_expand(sf_drop_duplicates(N), nullptr, 0);
+}
+
+cover_t *nc_last_gasp(cover_t *F, const cover_t *D)
+{
+    cover_t *G = nc_reduce_gasp(F, D);
+    cover_t *N = nc_expand_gasp(G, D, F);
+    sf_release(G);
+    return irred_gasp(F, D, N);
+}
+
+cover_t *nc_make_sparse(cover_t *F, const cover_t *D)
+{
+    cover_cost_t cost, best;
+    cover_cost(F, &best);
+    for (;;) {
+        F = cover_mv_reduce(F, D);
+        minimiser_step_done(F, &cost);
+        if (cost.total == best.total)
+            break;
+        cover_cost_copy(&cost, &best);
+        F = nc_expand(F, nullptr, 1);
+        minimiser_step_done(F, &cost);
+        if (cost.total == best.total)
+            break;
+        cover_cost_copy(&cost, &best);
+    }
+    return F;
+}
+
+// ---------------------------------------------------------------------------
+// nocomp
+// ---------------------------------------------------------------------------
+
+static bool cost_better(const cover_cost_t &a, const cover_cost_t &b)
+{
+    return a.cubes < b.cubes || (a.cubes == b.cubes && a.in < b.in);
+}
+
+static void clear_prime(cover_t *F)
+{
+    for (int i = 0; i < F->count; i++)
+        set_flag_off(sf_set(F, i), SET_PRIME);
+}
+
+static cover_t *unwrap_if_asked(cover_t *F)
+{
+    cover_cost_t cost;
+    cover_cost(F, &cost);
+    int last = cube.num_vars - 1;
+    int parts = last >= 0 ? cube.part_size[last] : 0;
+    if (parts < 0)
+        parts = -parts;
+    if (minimizer_options.unwrap_outputs == 1 && parts > 1 && (long)cost.out != (long)cost.cubes * parts &&
+        cost.out < 5000)
+        F = sf_drop_contained(unravel_to_end(F, last));
+    return F;
+}
+
+cover_t *minimize_nocomp(cover_t *F, const cover_t *D)
+{
+    bool small = F->count <= 4;
+    if (cube.size - 2 * cube.num_binary_vars <= 1) {
+        minimizer_options.omit_make_sparse = 1;
+        minimizer_options.unwrap_outputs = 0;
+    }
+    for (;;) {
+        cover_t *Fsave = sf_duplicate(F);
+        cover_t *Dc = sf_duplicate(D);
+        reduced_offset_setup(F, Dc);
+        bool unwrapped_pass = minimizer_options.unwrap_outputs == 1;
+        F = unwrap_if_asked(F);
+        clear_prime(F);
+        if (F->count > 6)
+            F = nc_expand(F, nullptr, 0);
+        else
+            F = nc_expand_small(F);
+        F = cover_irredundant(F, Dc);
+        cover_t *E = cover_essential(&F, &Dc);
+        cover_cost_t best, cost, prev;
+        cover_cost(F, &best);
+        cover_t *Fbest = sf_duplicate(F);
+        for (;;) {
+            cover_cost(F, &prev);
+            cover_t *G = nullptr;
+            F = nc_reduce(F, &G, Dc);
+            F = nc_expand(F, G, 0);
+            if (F->count == 1)
+                break;
+            F = cover_irredundant(F, Dc);
+            cover_cost(F, &cost);
+            if (cost_better(cost, best)) {
+                best = cost;
+                sf_release(Fbest);
+                Fbest = sf_duplicate(F);
+            }
+            if (cost.cubes < prev.cubes)
+                continue;
+            if (small)
+                break;
+            prev = cost;
+            F = nc_last_gasp(F, Dc);
+            cover_cost(F, &cost);
+            if (cost_better(cost, best)) {
+                best = cost;
+                sf_release(Fbest);
+                Fbest = sf_duplicate(F);
+            }
+            if (cost.cubes < prev.cubes || (cost.cubes == prev.cubes && cost.total < prev.total))
+                continue;
+            break;
+        }
+        cover_cost(F, &cost);
+        if (cost_better(cost, best)) {
+            sf_release(Fbest);
+            Fbest = sf_duplicate(F);
+        }
+        sf_release(F);
+        F = sf_append(Fbest, E);
+        sf_release(Dc);
+        if (minimizer_options.omit_make_sparse != 1)
+            F = nc_make_sparse(F, D);
+        if (F->count > Fsave->count && unwrapped_pass) {
+            sf_release(F);
+            F = Fsave;
+            minimizer_options.unwrap_outputs = 0;
+            reduced_offset_teardown();
+            continue;
+        }
+        sf_release(Fsave);
+        reduced_offset_teardown();
+        return F;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// snocomp
+// ---------------------------------------------------------------------------
+
+static void mark_all_for_essentials(cover_t *F)
+{
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        set_flag_on(p, SET_RELESSENTIAL);
+        set_flag_off(p, SET_NONESSENTIAL);
+    }
+}
+
+cover_t *minimize_snocomp(cover_t *F, const cover_t *D)
+{
+    cover_t *Dc = sf_duplicate(D);
+    reduced_offset_setup(F, Dc);
+    mark_all_for_essentials(F);
+    cover_t *E = cover_essential(&F, &Dc);
+    cover_t *G = nullptr;
+    F = nc_reduce(F, &G, Dc);
+    clear_prime(F);
+    F = nc_expand(F, G, 0);
+    if (F->count > 1)
+        F = cover_irredundant(F, Dc);
+    F = sf_append(F, E);
+    sf_release(Dc);
+    reduced_offset_teardown();
+    return F;
+}
+
+// ---------------------------------------------------------------------------
+// dcsimp
+// ---------------------------------------------------------------------------
+
+cover_t *dcsimp_split(cube_list_t LF, cube_list_t LD)
+{
+    if (cube_list_size(LF) == 0) {
+        cube_list_free(LF);
+        cube_list_free(LD);
+        return sf_create(1, cube.size);
+    }
+    cube_list_count(LF);
+    if (cube_counts.unate_vars == cube_counts.active_vars) {
+        cover_t *G = sf_drop_contained(cube_list_to_cover(LF));
+        if (cube_list_size(LD) > 0) {
+            cover_t *Dcov = cube_list_to_cover(LD);
+            G = cover_reduce(G, Dcov);
+            sf_release(Dcov);
+        }
+        cube_list_free(LF);
+        cube_list_free(LD);
+        return G;
+    }
+    set_t cl = nullptr, cr = nullptr;
+    int v = cube_list_split_select(LF, &cl, &cr);
+    cover_t *left = dcsimp_split(cube_list_cofactor_var(LF, cl, v), cube_list_cofactor_var(LD, cl, v));
+    cover_t *right = dcsimp_split(cube_list_cofactor_var(LF, cr, v), cube_list_cofactor_var(LD, cr, v));
+    for (int i = 0; i < left->count; i++)
+        set_intersect(sf_set(left, i), sf_set(left, i), cl);
+    for (int i = 0; i < right->count; i++)
+        set_intersect(sf_set(right, i), sf_set(right, i), cr);
+    cube_list_free(LF);
+    cube_list_free(LD);
+    set_free(cl);
+    set_free(cr);
+    return sf_append(right, left);
+}
+
+cover_t *dcsimp_merge(cover_t *G, int limit, cover_t *R)
+{
+    int n = G->count;
+    set_t *list = sf_pointer_list(G);
+    sort_records(list, n, (int)sizeof(set_t), cube_compare_free_vars);
+    cover_t *S = sf_from_list(list, n, G->sf_size);
+    sf_release(G);
+    for (int i = 0; i < S->count; i++)
+        set_flag_on(sf_set(S, i), SET_ACTIVE);
+    cover_t *result = sf_create(S->count, cube.size);
+    set_t u = cube_new(), t = cube_new();
+    for (int i = 0; i < S->count; i++) {
+        set_t p = sf_set(S, i);
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        set_flag_off(p, SET_ACTIVE);
+        set_assign(u, p);
+        for (int j = 0; j < S->count; j++) {
+            set_t q = sf_set(S, j);
+            if (!set_has_flag(q, SET_ACTIVE) || cube_literal_mismatch(p, q) >= limit)
+                continue;
+            set_unite(t, u, q);
+            if (cube_disjoint_from_cover(t, R)) {
+                set_unite(u, u, q);
+                set_flag_off(q, SET_ACTIVE);
+            }
+        }
+        sf_add_set(result, u);
+    }
+    set_free(u);
+    set_free(t);
+    sf_release(S);
+    return result;
+}
+
+cover_t *dcsimp_expand(cover_t *G, cover_t *R)
+{
+    set_t RAISE = cube_new(), FREESET = cube_new();
+    for (int i = 0; i < G->count; i++) {
+        set_t p = sf_set(G, i);
+        // R was computed around the first cube only: a cube that it meets
+        // cannot be expanded against it and is left as it is.
+        if (!cube_disjoint_from_cover(p, R))
+            continue;
+        for (int k = 0; k < R->count; k++)
+            set_flag_on(sf_set(R, k), SET_ACTIVE);
+        R->active_count = R->count;
+        set_assign(RAISE, p);
+        set_minus(FREESET, cube.full_set, p);
+        expand_essential_parts(R, nullptr, RAISE, FREESET);
+        while (R->active_count > 0)
+            expand_mincov(R, RAISE, FREESET);
+        uint32_t h = p[0];
+        set_unite(p, RAISE, FREESET);
+        p[0] = (h & ~SET_WORD_COUNT_MASK) | (p[0] & SET_WORD_COUNT_MASK);
+        set_flag_on(p, SET_PRIME);
+        set_flag_off(p, SET_COVERED);
+    }
+    set_free(RAISE);
+    set_free(FREESET);
+    return G;
+}
+
+int minimize_verify(const cover_t *F, const cover_t *Fold, const cover_t *Dold)
+{
+    int differ = 0;
+    cube_list_t L = cube_list_from_two_covers(Fold, Dold);
+    for (int i = 0; i < F->count; i++)
+        if (!cover_contains_cube(L, sf_set(F, i))) {
+            printf("some minterm in F is not covered by Fold u Dold\n");
+            differ = 1;
+            break;
+        }
+    cube_list_free(L);
+    L = cube_list_from_two_covers(F, Dold);
+    for (int i = 0; i < Fold->count; i++)
+        if (!cover_contains_cube(L, sf_set(Fold, i))) {
+            printf("some minterm in Fold is not covered by F u Dold\n");
+            differ = 1;
+            break;
+        }
+    cube_list_free(L);
+    return differ;
+}
+
+cover_t *minimize_dcsimp(cover_t *F, const cover_t *D)
+{
+    cover_t *F1 = sf_duplicate(F);
+    cover_t *Dc = sf_duplicate(D);
+    reduced_offset_setup(F1, Dc);
+    mark_all_for_essentials(F1);
+    cover_t *E = cover_essential(&F1, &Dc);
+    cover_t *G = dcsimp_split(cube_list_from_cover(F1), cube_list_from_cover(Dc));
+    if (G->count > 0) {
+        cover_t *R = reduced_offset_for_cube(0, G, nullptr);
+        if (G->count > 20) {
+            G = dcsimp_merge(G, (cube.num_binary_vars + 1) / 3, R);
+            G = cover_reduce(G, Dc);
+        }
+        if (G->count > 1)
+            G = dcsimp_merge(G, cube.num_binary_vars, R);
+        G = dcsimp_expand(G, R);
+    }
+    G = sf_append(G, E);
+    cover_t *result = G;
+    if (minimize_verify(G, F, Dc)) {
+        sf_release(G);
+        result = sf_duplicate(F);
+    }
+    sf_release(F);
+    sf_release(F1);
+    sf_release(Dc);
+    reduced_offset_teardown();
+    return result;
+}
+
+cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type)
+{
+    switch (type) {
+    case MINIMIZE_NOCOMP: return minimize_nocomp(F, D);
+    case MINIMIZE_SNOCOMP: return minimize_snocomp(F, D);
+    case MINIMIZE_DCSIMP: return minimize_dcsimp(F, D);
+    default: minimize_fail(__LINE__, "Wrong minimize type");
+    }
+}

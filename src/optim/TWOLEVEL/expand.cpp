@@ -1,0 +1,529 @@
+// Expansion of the cubes of an on-set into primes against a blocking cover,
+// and the unravelling of multiple-valued variables.
+#include "optim/TWOLEVEL/minim_private.h"
+
+#include "optim/MINCOV/mincov.h"
+
+#include <vector>
+
+bool mn_cube_is_empty(const set_word_t *c)
+{
+    int lw = cube.last_binary_word;
+    for (int w = 1; w <= lw; w++) {
+        uint32_t x = c[w];
+        uint32_t m = (w == lw) ? cube.last_binary_word_mask : 0x55555555u;
+        if (~(x | (x >> 1)) & m)
+            return true;
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        set_t mask = cube.var_mask[v];
+        bool any = false;
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            if (c[w] & mask[w]) {
+                any = true;
+                break;
+            }
+        if (!any)
+            return true;
+    }
+    return false;
+}
+
+int mn_cube_nonfull_vars(const set_word_t *c)
+{
+    int n = 0;
+    int lw = cube.last_binary_word;
+    for (int w = 1; w <= lw; w++) {
+        uint32_t x = c[w];
+        uint32_t m = (w == lw) ? cube.last_binary_word_mask : 0x55555555u;
+        // a binary variable is full when both of its bits are set
+        n += mn_popcount(~(x & (x >> 1)) & m);
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        set_t mask = cube.var_mask[v];
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            if ((c[w] & mask[w]) != mask[w]) {
+                n++;
+                break;
+            }
+    }
+    return n;
+}
+
+// Number of parts of variable v held by the cube.
+int mn_var_count(const set_word_t *c, int v)
+{
+    int n = 0;
+    set_t mask = cube.var_mask[v];
+    for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+        n += mn_popcount(c[w] & mask[w]);
+    return n;
+}
+
+bool mn_share_part_in_var(const set_word_t *a, const set_word_t *b, int v)
+{
+    set_t mask = cube.var_mask[v];
+    for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+        if (a[w] & b[w] & mask[w])
+            return true;
+    return false;
+}
+
+cube_list_t mn_list_new(const set_word_t *cofactor, int n)
+{
+    cube_list_t T = (cube_list_t)zalloc(sizeof(set_t) * (size_t)(n + 3));
+    T[0] = mn_copy_cube(cofactor);
+    cube_list_set_end(T, T + 3);
+    T[2] = nullptr;
+    return T;
+}
+
+void mn_list_push(cube_list_t T, set_t p)
+{
+    set_t *end = cube_list_end(T); // one past the null cell
+    end[-1] = p;
+    end[0] = nullptr;
+    cube_list_set_end(T, end + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The steps of one expansion
+// ---------------------------------------------------------------------------
+
+// Scratch cubes private to this file, sized for the current layout.
+static set_t expand_scratch(int k)
+{
+    static set_t pool[4];
+    static int words[4];
+    int need = set_word_count(cube.size) + 1;
+    if (words[k] < need) {
+        free_if_set(pool[k]);
+        pool[k] = (set_t)zalloc(sizeof(uint32_t) * (size_t)need);
+        words[k] = need;
+    }
+    set_zero(pool[k], cube.size);
+    return pool[k];
+}
+
+void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+{
+    set_t o = expand_scratch(1);
+    set_unite(o, RAISE, FREESET);
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        if (set_has_flag(p, SET_ACTIVE) && !cube_intersects(p, o)) {
+            set_flag_off(p, SET_ACTIVE);
+            BB->active_count--;
+        }
+    }
+    if (CC != nullptr) {
+        for (int i = 0; i < CC->count; i++) {
+            set_t p = sf_set(CC, i);
+            if (set_has_flag(p, SET_ACTIVE) && !set_is_subset(p, o)) {
+                set_flag_off(p, SET_ACTIVE);
+                CC->active_count--;
+            }
+        }
+    }
+}
+
+void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+{
+    set_t x = expand_scratch(0);
+    bool any = false;
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        int d = cube_distance_01(p, RAISE);
+        if (d >= 2)
+            continue;
+        if (d == 0)
+            minimizer_fatal("ON-set and OFF-set are not orthogonal");
+        cube_conflict_parts(x, p, RAISE);
+        set_flag_off(p, SET_ACTIVE);
+        BB->active_count--;
+        any = true;
+    }
+    if (any && !set_is_empty(x)) {
+        set_minus(FREESET, FREESET, x);
+        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
+    }
+}
+
+void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
+{
+    set_t u = expand_scratch(2);
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        if (set_has_flag(p, SET_ACTIVE))
+            set_unite(u, u, p);
+    }
+    set_t t = expand_scratch(3);
+    set_minus(t, FREESET, u);
+    set_unite(RAISE, RAISE, t);
+    set_minus(FREESET, FREESET, t);
+}
+
+int expand_most_frequent(cover_t *CC, set_t FREESET)
+{
+    int size = cube.size;
+    std::vector<int> counts((size_t)size, 0);
+    if (CC != nullptr) {
+        for (int i = 0; i < CC->count; i++) {
+            set_t p = sf_set(CC, i);
+            if (set_has_flag(p, SET_ACTIVE))
+                set_add_weight(p, counts.data(), 1);
+        }
+    }
+    int best = -1, best_count = -1;
+    for (int j = 0; j < size; j++) {
+        if ((FREESET[(j >> 5) + 1] >> (j & 31)) & 1u) {
+            if (counts[(size_t)j] > best_count) {
+                best_count = counts[(size_t)j];
+                best = j;
+            }
+        }
+    }
+    return best;
+}
+
+
+int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
+{
+    set_t r = expand_scratch(1);
+    set_unite(r, RAISE, c);
+    set_zero(lower, cube.size);
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        int d = cube_distance_01(p, r);
+        if (d == 0)
+            return 0;
+        if (d == 1)
+            cube_conflict_parts(lower, p, r);
+    }
+    return 1;
+}
+
+void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered)
+{
+    std::vector<set_t> cand;
+    for (int i = 0; i < CC->count; i++) {
+        set_t p = sf_set(CC, i);
+        if (set_has_flag(p, SET_ACTIVE))
+            cand.push_back(p);
+    }
+    int n = (int)cand.size();
+    cover_t *lowers = sf_create(n, cube.size);
+    for (int i = 0; i < n; i++)
+        sf_add_set(lowers, cube.empty_set);
+    set_t lower_tmp = cube_new();
+    for (;;) {
+        expand_essential_raising(BB, RAISE, FREESET);
+        int kept = 0;
+        for (int i = 0; i < n; i++) {
+            set_t p = cand[(size_t)i];
+            if (!set_has_flag(p, SET_ACTIVE))
+                continue;
+            if (set_is_subset(p, RAISE)) {
+                (*covered)++;
+                CC->active_count--;
+                set_flag_off(p, SET_ACTIVE);
+                set_flag_on(p, SET_COVERED);
+            } else if (expand_feasibly_covered(BB, p, RAISE, lower_tmp)) {
+                cand[(size_t)kept] = p;
+                set_t l = sf_set(lowers, kept);
+                set_assign(l, lower_tmp);
+                kept++;
+            }
+        }
+        n = kept;
+        if (n == 0)
+            break;
+        int best = -1, best_count = 0, best_size = 9999;
+        for (int i = 0; i < n; i++) {
+            set_t p = cand[(size_t)i];
+            int size = set_count_common(p, FREESET);
+            set_t l = sf_set(lowers, i);
+            int count = 0;
+            for (int j = 0; j < n; j++)
+                if (set_is_disjoint(cand[(size_t)j], l))
+                    count++;
+            if (count > best_count || (count == best_count && size < best_size)) {
+                best = i;
+                best_count = count;
+                best_size = size;
+            }
+        }
+        if (best < 0)
+            break; // cannot happen: every candidate is disjoint from its own lowering
+        set_unite(RAISE, RAISE, cand[(size_t)best]);
+        set_minus(FREESET, FREESET, RAISE);
+        expand_essential_parts(BB, CC, RAISE, FREESET);
+    }
+    set_free(lower_tmp);
+    sf_release(lowers);
+}
+
+set_t minimum_cover_of_family(cover_t *A)
+{
+    sm_matrix_t *M = sm_create();
+    for (int i = 0; i < A->count; i++) {
+        set_t p = sf_set(A, i);
+        for (int j = 0; j < A->sf_size; j++)
+            if ((p[(j >> 5) + 1] >> (j & 31)) & 1u)
+                sm_insert(M, i, j);
+    }
+    sm_row_t *cols = mincov(M, nullptr, 1, 0);
+    set_t result = set_new(A->sf_size);
+    for (sm_element_t *e = cols->first; e != nullptr; e = e->next_in_row)
+        set_insert_element(result, e->col);
+    sm_row_free(cols);
+    sm_free(M);
+    return result;
+}
+
+// The conflicting parts of every active blocking cube with RAISE.
+static cover_t *expand_blocking_parts(cover_t *BB, set_t RAISE)
+{
+    cover_t *B = sf_create(BB->active_count, cube.size);
+    set_t t = cube_new();
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        set_zero(t, cube.size);
+        cube_conflict_parts(t, p, RAISE);
+        sf_add_set(B, t);
+    }
+    set_free(t);
+    return B;
+}
+
+void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
+{
+    cover_t *B = expand_blocking_parts(BB, RAISE);
+    long sum = 0;
+    bool heuristic = false;
+    for (int i = 0; i < B->count && !heuristic; i++) {
+        set_t p = sf_set(B, i);
+        long prod = 1;
+        for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+            int d = mn_var_count(p, v);
+            if (d > 1) {
+                prod *= d;
+                if (prod > 500)
+                    break;
+            }
+        }
+        sum += prod;
+        if (prod > 500 || sum > 500)
+            heuristic = true;
+    }
+    if (heuristic) {
+        sf_release(B);
+        int b = expand_most_frequent(nullptr, FREESET);
+        if (b < 0) {
+            // nothing is left to raise: every blocking cube is settled
+            BB->active_count = 0;
+            return;
+        }
+        set_insert_element(RAISE, b);
+        set_minus(FREESET, FREESET, RAISE);
+        expand_essential_parts(BB, nullptr, RAISE, FREESET);
+        return;
+    }
+    B = unravel_to_end(B, cube.num_binary_vars);
+    set_t L = minimum_cover_of_family(B);
+    set_t t = cube_new();
+    set_minus(t, FREESET, L);
+    set_unite(RAISE, RAISE, t);
+    set_zero(FREESET, cube.size);
+    BB->active_count = 0;
+    set_free(t);
+    set_free(L);
+    sf_release(B);
+}
+
+void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
+                 set_t INIT_LOWER, int *covered, set_t c)
+{
+    set_flag_on(c, SET_PRIME);
+    for (int i = 0; i < BB->count; i++)
+        set_flag_on(sf_set(BB, i), SET_ACTIVE);
+    BB->active_count = BB->count;
+    CC->active_count = 0;
+    for (int i = 0; i < CC->count; i++) {
+        set_t p = sf_set(CC, i);
+        if (set_has_flag(p, SET_COVERED) || set_has_flag(p, SET_PRIME)) {
+            set_flag_off(p, SET_ACTIVE);
+        } else {
+            set_flag_on(p, SET_ACTIVE);
+            CC->active_count++;
+        }
+    }
+    *covered = 0;
+    set_assign(RAISE, c);
+    set_minus(FREESET, cube.full_set, RAISE);
+    if (!set_is_empty(INIT_LOWER)) {
+        set_minus(FREESET, FREESET, INIT_LOWER);
+        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
+    }
+    expand_essential_parts(BB, CC, RAISE, FREESET);
+    set_unite(OVEREXPANDED, RAISE, FREESET);
+    if (CC->active_count > 0)
+        expand_select_feasible(BB, CC, RAISE, FREESET, covered);
+    while (CC->active_count > 0) {
+        int b = expand_most_frequent(CC, FREESET);
+        if (b < 0)
+            break;
+        set_insert_element(RAISE, b);
+        set_remove_element(FREESET, b);
+        expand_essential_parts(BB, CC, RAISE, FREESET);
+    }
+    while (BB->active_count > 0)
+        expand_mincov(BB, RAISE, FREESET);
+    set_unite(RAISE, RAISE, FREESET);
+}
+
+cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
+{
+    F = cover_mini_sort(F, cube_compare_asc);
+    set_t RAISE = cube_new(), FREESET = cube_new();
+    set_t INIT_LOWER = cube_new(), OVEREXPANDED = cube_new();
+    if (nonsparse)
+        for (int v = 0; v < cube.num_vars; v++)
+            if (cube.sparse[v])
+                set_unite(INIT_LOWER, INIT_LOWER, cube.var_mask[v]);
+    for (int i = 0; i < F->count; i++)
+        set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
+            continue;
+        int covered = 0;
+        expand_cube(R, F, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, &covered, p);
+        set_assign(p, RAISE);
+        set_flag_on(p, SET_PRIME);
+        set_flag_off(p, SET_COVERED);
+        if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
+            set_flag_on(p, SET_NONESSENTIAL);
+    }
+    int kept = 0;
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_COVERED)) {
+            set_flag_off(p, SET_ACTIVE);
+        } else {
+            set_flag_on(p, SET_ACTIVE);
+            kept++;
+        }
+    }
+    bool any_covered = kept != F->count;
+    F->active_count = kept;
+    if (any_covered)
+        sf_compact_active(F);
+    set_free(RAISE);
+    set_free(FREESET);
+    set_free(INIT_LOWER);
+    set_free(OVEREXPANDED);
+    return F;
+}
+
+cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET)
+{
+    if (BB->active_count == 0) {
+        cover_t *P = sf_create(1, cube.size);
+        sf_add_set(P, RAISE);
+        set_flag_on(sf_set(P, 0), SET_PRIME);
+        return P;
+    }
+    cover_t *B = expand_blocking_parts(BB, RAISE);
+    B = sf_drop_containing(unravel_to_end(B, cube.num_binary_vars));
+    cover_t *M = unate_all_minimal_covers(B);
+    cover_t *P = sf_create(M->count, cube.size);
+    set_t t = cube_new();
+    for (int i = 0; i < M->count; i++) {
+        set_minus(t, FREESET, sf_set(M, i));
+        set_unite(t, t, RAISE);
+        t[0] = (uint32_t)set_word_count(cube.size) | SET_PRIME;
+        sf_add_set(P, t);
+    }
+    set_free(t);
+    sf_release(M);
+    sf_release(B);
+    return P;
+}
+
+// ---------------------------------------------------------------------------
+// Unravelling
+// ---------------------------------------------------------------------------
+
+cover_t *unravel(cover_t *B, int first, int last)
+{
+    set_t base = cube_new();
+    for (int v = 0; v < cube.num_vars; v++)
+        if (v < first || v > last)
+            set_unite(base, base, cube.var_mask[v]);
+    long total = 0;
+    for (int i = 0; i < B->count; i++) {
+        set_t c = sf_set(B, i);
+        long prod = 1;
+        for (int v = first; v <= last; v++) {
+            int d = mn_var_count(c, v);
+            if (d >= 2) {
+                prod *= d;
+                if (prod > 1000000)
+                    minimizer_fatal("unreasonable expansion in unravel");
+            }
+        }
+        total += prod;
+    }
+    if (total > 0x7fffffffL)
+        minimizer_fatal("unreasonable expansion in unravel");
+    cover_t *N = sf_create((int)total, cube.size);
+    set_t own = cube_new();
+    std::vector<int> parts;
+    for (int i = 0; i < B->count; i++) {
+        set_t c = sf_set(B, i);
+        set_assign(own, base);
+        own[0] = (uint32_t)set_word_count(cube.size);
+        long E = 1;
+        for (int v = first; v <= last; v++) {
+            int d = mn_var_count(c, v);
+            if (d < 2)
+                set_unite(own, own, cube.var_mask[v]);
+            else
+                E *= d;
+        }
+        set_intersect(own, own, c);
+        int start = N->count;
+        for (long k = 0; k < E; k++)
+            sf_add_set(N, own);
+        long place = E;
+        for (int v = first; v <= last; v++) {
+            int d = mn_var_count(c, v);
+            if (d < 2)
+                continue;
+            long skip = place;
+            place = place / d;
+            int n = 0;
+            for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++) {
+                if (!((c[(j >> 5) + 1] >> (j & 31)) & 1u))
+                    continue;
+                for (long k = 0; k < E; k++)
+                    if ((k % skip) / place == n)
+                        set_insert_element(sf_set(N, start + (int)k), j);
+                n++;
+            }
+        }
+    }
+    set_free(own);
+    set_free(base);
+    sf_release(B);
+    return N;
+}
+
+cover_t *unravel_to_end(cover_t *B, int first) { return unravel(B, first, cube.num_vars - 1); }

@@ -1,0 +1,811 @@
+// Reduced off-sets: blocking covers computed from F + D only around the
+// cube being expanded, with the overexpanded cube as bound and a small
+// cache of computed off-sets for the run of one minimiser.
+#include "optim/TWOLEVEL/minim_private.h"
+
+#include <vector>
+
+namespace {
+
+struct offset_context_t {
+    bool live = false;
+    cover_t *union_cover = nullptr; // copy of F then D, fixed for the run
+    cube_list_t list = nullptr;     // its cube list, empty cofactor
+    set_t region = nullptr;         // region of the current reduced off-set (own copy)
+    cover_t *current = nullptr;     // current reduced off-set
+    bool current_owned = false;     // not held by a cache entry
+    std::vector<offset_cache_entry_t> cache;
+    int capacity = 0;
+    long size_limit = 0;
+    int region_depth = 0;
+    int universal = 0;
+    int still_expanding = 0;
+};
+
+offset_context_t ctx;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Cube-list helpers
+// ---------------------------------------------------------------------------
+
+static cube_list_t list_copy(cube_list_t T)
+{
+    cube_list_t C = mn_list_new(cube_list_cof(T), cube_list_size(T));
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        mn_list_push(C, *pp);
+    return C;
+}
+
+// Rewrites the cubes of a list, keeping those for which keep() holds.
+template <class Keep> static void list_filter(cube_list_t T, Keep keep)
+{
+    set_t *out = cube_list_begin(T);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+        if (keep(*pp))
+            *out++ = *pp;
+    *out = nullptr;
+    cube_list_set_end(T, out + 1);
+}
+
+// t := p and not the cofactor.
+static set_t region_parts(const set_word_t *p, cube_list_t L)
+{
+    set_t t = cube_new();
+    set_minus(t, p, cube_list_cof(L));
+    return t;
+}
+
+int cubes_share_part_in_var(const set_word_t *a, const set_word_t *b, int v)
+{
+    return mn_share_part_in_var(a, b, v) ? 1 : 0;
+}
+
+void cover_restrict_var(cover_t *R, const set_word_t *c, int v)
+{
+    set_t mask = cube.var_mask[v];
+    for (int i = 0; i < R->count; i++) {
+        set_t p = sf_set(R, i);
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            p[w] &= ~mask[w] | c[w];
+    }
+}
+
+void cube_list_keep_containing(const set_word_t *p, cube_list_t L)
+{
+    set_t t = region_parts(p, L);
+    list_filter(L, [&](set_t q) { return set_is_subset(t, q) != 0; });
+    set_free(t);
+}
+
+int cube_list_any_containing(const set_word_t *p, cube_list_t L)
+{
+    set_t t = region_parts(p, L);
+    int any = 0;
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        if (set_is_subset(t, *pp)) {
+            any = 1;
+            break;
+        }
+    set_free(t);
+    return any;
+}
+
+set_t cube_list_union_containing(const set_word_t *p, cube_list_t L)
+{
+    set_t t = region_parts(p, L);
+    set_t u = mn_copy_cube(cube_list_cof(L));
+    u[0] = mn_clean_header();
+    bool any = false;
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        if (set_is_subset(t, *pp)) {
+            set_unite(u, u, *pp);
+            any = true;
+        }
+    set_free(t);
+    if (!any)
+        set_assign(u, cube.full_set);
+    u[0] = mn_clean_header();
+    return u;
+}
+
+// k := the intersection of all cubes united with the cofactor.
+static set_t list_common(cube_list_t L)
+{
+    set_t k = mn_full_cube();
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        set_intersect(k, k, *pp);
+    set_unite(k, k, cube_list_cof(L));
+    return k;
+}
+
+void cube_list_prune_for(const set_word_t *p, cube_list_t L)
+{
+    if (cube_list_size(L) < 2)
+        return;
+    set_t k = list_common(L);
+    set_t t = cube_new();
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
+        if (z != o) {
+            if (set_has_element(p, j))
+                set_insert_element(t, j);
+            if (set_has_element(p, j + 1))
+                set_insert_element(t, j + 1);
+        }
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        int lacking = -1, n = 0;
+        for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
+            if (!set_has_element(k, j)) {
+                lacking = j;
+                n++;
+            }
+        if (n == 1 && set_has_element(p, lacking))
+            set_insert_element(t, lacking);
+    }
+    if (!set_is_subset(t, k))
+        list_filter(L, [&](set_t q) { return set_is_subset(t, q) != 0; });
+    set_free(t);
+    set_free(k);
+}
+
+void cube_list_drop_contained(cube_list_t L)
+{
+    int n = cube_list_size(L);
+    set_t *cubes = cube_list_begin(L);
+    std::vector<char> alive((size_t)n, 1);
+    set_t q = cube_new();
+    set_t cof = cube_list_cof(L);
+    for (int i = 0; i < n; i++) {
+        if (!alive[(size_t)i])
+            continue;
+        set_unite(q, cubes[i], cof);
+        for (int j = 0; j < n; j++)
+            if (j != i && alive[(size_t)j] && set_is_subset(cubes[j], q))
+                alive[(size_t)j] = 0;
+    }
+    set_free(q);
+    int k = 0;
+    list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
+}
+
+void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
+                            cube_list_t *Lr)
+{
+    int n = cube_list_size(L);
+    set_t cof = cube_list_cof(L);
+    set_t lc = cube_new(), rc = cube_new();
+    set_minus(lc, cube.full_set, cl);
+    set_unite(lc, lc, cof);
+    set_minus(rc, cube.full_set, cr);
+    set_unite(rc, rc, cof);
+    int j = cube.first_part[v];
+    int lpart = set_has_element(cl, j) ? j : j + 1;
+    int rpart = set_has_element(cr, j) ? j : j + 1;
+    set_t *cubes = cube_list_begin(L);
+    std::vector<int> side((size_t)n, 0); // 1 left only, 2 right only, 3 free
+    for (int i = 0; i < n; i++) {
+        set_t q = cubes[i];
+        bool hl = set_has_element(q, lpart) || set_has_element(cof, lpart);
+        bool hr = set_has_element(q, rpart) || set_has_element(cof, rpart);
+        side[(size_t)i] = (hl && hr) ? 3 : hl ? 1 : hr ? 2 : 0;
+    }
+    // A free cube goes to a side unless a cube placed there by value
+    // contains its parts outside v and outside the cofactor.
+    set_t outside = cube_new();
+    auto dominated = [&](int i, int which) {
+        set_minus(outside, cubes[i], cube.var_mask[v]);
+        set_minus(outside, outside, cof);
+        for (int k = 0; k < n; k++)
+            if (side[(size_t)k] == which && set_is_subset(outside, cubes[k]))
+                return true;
+        return false;
+    };
+    std::vector<char> inl((size_t)n, 0), inr((size_t)n, 0);
+    for (int i = 0; i < n; i++) {
+        if (side[(size_t)i] == 1)
+            inl[(size_t)i] = 1;
+        else if (side[(size_t)i] == 2)
+            inr[(size_t)i] = 1;
+        else if (side[(size_t)i] == 3) {
+            inl[(size_t)i] = !dominated(i, 1);
+            inr[(size_t)i] = !dominated(i, 2);
+        }
+    }
+    *Ll = mn_list_new(lc, n);
+    *Lr = mn_list_new(rc, n);
+    for (int i = 0; i < n; i++) {
+        if (inl[(size_t)i])
+            mn_list_push(*Ll, cubes[i]);
+        if (inr[(size_t)i])
+            mn_list_push(*Lr, cubes[i]);
+    }
+    set_free(outside);
+    set_free(lc);
+    set_free(rc);
+}
+
+int cube_list_components(cube_list_t L, cube_list_t *A, cube_list_t *B)
+{
+    set_t cof = cube_list_cof(L);
+    int n = cube_list_size(L);
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        set_flag_off(*pp, SET_COVERED);
+    set_t seed = nullptr;
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        if (!cube_or_full(*pp, cof)) {
+            seed = mn_copy_cube(*pp);
+            set_flag_on(*pp, SET_COVERED);
+            break;
+        }
+    if (seed == nullptr)
+        return 0;
+    int taken = 1;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (set_t *pp = cube_list_begin(L); *pp; ++pp) {
+            if (set_has_flag(*pp, SET_COVERED))
+                continue;
+            if (cubes_share_active_var(*pp, seed, cof)) {
+                set_intersect(seed, seed, *pp);
+                set_flag_on(*pp, SET_COVERED);
+                taken++;
+                changed = true;
+            }
+        }
+    }
+    set_free(seed);
+    int result = 0;
+    if (taken != n) {
+        *A = mn_list_new(cof, n);
+        *B = mn_list_new(cof, n);
+        for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+            mn_list_push(set_has_flag(*pp, SET_COVERED) ? *A : *B, *pp);
+        result = n - taken;
+    }
+    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+        set_flag_off(*pp, SET_COVERED);
+    return result;
+}
+
+cover_t *cover_product(cover_t *A, cover_t *B)
+{
+    if (A->count == 0) {
+        sf_release(B);
+        return A;
+    }
+    if (B->count == 0) {
+        sf_release(A);
+        return B;
+    }
+    A = sf_drop_contained(A);
+    B = sf_drop_contained(B);
+    cover_t *small = A, *big = B;
+    if (B->count < A->count) {
+        small = B;
+        big = A;
+    }
+    cover_t *R = sf_create(small->count * big->count, cube.size);
+    set_t t = cube_new();
+    for (int i = 0; i < small->count; i++) {
+        set_t a = sf_set(small, i);
+        for (int j = 0; j < big->count; j++) {
+            set_intersect(t, sf_set(big, j), a);
+            t[0] = mn_clean_header();
+            sf_add_set(R, t);
+        }
+    }
+    set_free(t);
+    sf_release(A);
+    sf_release(B);
+    return R;
+}
+
+static cover_t *cover_of_full()
+{
+    cover_t *F = sf_create(1, cube.size);
+    sf_add_set(F, cube.full_set);
+    sf_set(F, 0)[0] = mn_clean_header();
+    return F;
+}
+
+cover_t *cube_list_unate_complement(cube_list_t L)
+{
+    set_t c = cube_list_cof(L);
+    int n = cube_list_size(L);
+    cover_t *result;
+    if (n == 0) {
+        result = cover_of_full();
+    } else if (n == 1) {
+        set_t q = cube_new();
+        set_unite(q, *cube_list_begin(L), c);
+        result = cube_complement(q);
+        set_free(q);
+    } else {
+        for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+            if (cube_or_full(*pp, c)) {
+                cube_list_free(L);
+                return sf_create(1, cube.size);
+            }
+        set_t k = mn_copy_cube(c);
+        for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+            set_unite(k, k, *pp);
+        k[0] = mn_clean_header();
+        if (!set_is_equal(k, cube.full_set)) {
+            cover_t *K = cube_complement(k);
+            set_t missing = cube_new();
+            set_minus(missing, cube.full_set, k);
+            set_unite(c, c, missing);
+            set_free(missing);
+            set_free(k);
+            cover_t *U = cube_list_unate_complement(L);
+            return sf_append(U, K);
+        }
+        set_free(k);
+        cube_list_count(L);
+        if (cube_counts.active_vars == 1)
+            result = sf_create(1, cube.size);
+        else
+            result = unate_matrix_to_cover(unate_complement(cover_to_unate_matrix(L)));
+    }
+    cube_list_free(L);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The pruned complement
+// ---------------------------------------------------------------------------
+
+static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth);
+
+static cover_t *reduced_complement_components(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth,
+                                              bool *applied)
+{
+    *applied = false;
+    set_t k = list_common(L);
+    set_t m = mn_full_cube();
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
+        if (z != o)
+            set_remove_element(m, z ? j + 1 : j);
+    }
+    set_free(k);
+    set_t cof = cube_list_cof(L);
+    set_t saved = mn_copy_cube(cof);
+    set_t hide = cube_new();
+    set_minus(hide, cube.full_set, m);
+    set_unite(cof, cof, hide);
+    set_free(hide);
+    set_free(m);
+    cube_list_t A = nullptr, B = nullptr;
+    if (cube_list_components(L, &A, &B) == 0) {
+        set_assign(cof, saved);
+        set_free(saved);
+        return nullptr;
+    }
+    *applied = true;
+    set_assign(cube_list_cof(A), saved);
+    set_assign(cube_list_cof(B), saved);
+    set_free(saved);
+    cube_list_free(L);
+    cover_t *RA = reduced_complement(p, x, A, depth);
+    if (RA->count == 0) {
+        cube_list_free(B);
+        ctx.universal = 0;
+        return RA;
+    }
+    if (ctx.universal == 1) {
+        sf_release(RA);
+        return reduced_complement(p, x, B, depth);
+    }
+    cover_t *RB = reduced_complement(p, x, B, depth);
+    cover_t *R = cover_product(RA, RB);
+    ctx.universal = 0;
+    return R;
+}
+
+static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth)
+{
+    if (depth % 3 == 0) {
+        set_t t = cube_new();
+        set_minus(t, cube.full_set, cube_list_cof(L));
+        bool inside = set_is_subset(t, p);
+        set_free(t);
+        if (depth > ctx.region_depth && inside) {
+            cube_list_free(L);
+            ctx.universal = 0;
+            return sf_create(1, cube.size);
+        }
+        cube_list_prune_for(p, L);
+    }
+    bool unate = true;
+    if (cube_list_size(L) >= 2) {
+        cube_list_count(L);
+        unate = cube_counts.unate_vars == cube_counts.active_vars;
+    }
+    if (unate) {
+        cube_list_keep_containing(p, L);
+        if (cube_list_size(L) > 0) {
+            ctx.universal = 0;
+            set_t out = cube_new();
+            set_minus(out, cube.full_set, x);
+            set_unite(cube_list_cof(L), cube_list_cof(L), out);
+            set_free(out);
+            return cube_list_unate_complement(L);
+        }
+        cube_list_free(L);
+        ctx.universal = 1;
+        return cover_of_full();
+    }
+    if (depth % 3 != 0) {
+        bool applied = false;
+        cover_t *R = reduced_complement_components(p, x, L, depth, &applied);
+        if (applied)
+            return R;
+    }
+    set_t cl = nullptr, cr = nullptr;
+    int v = cube_list_split_select(L, &cl, &cr);
+    cover_t *result;
+    if (v < cube.num_binary_vars) {
+        cube_list_t Ll = nullptr, Lr = nullptr;
+        cube_list_split_binary(L, v, cl, cr, &Ll, &Lr);
+        cube_list_free(L);
+        int j = cube.first_part[v];
+        int lpart = set_has_element(cl, j) ? j : j + 1;
+        int rpart = set_has_element(cr, j) ? j : j + 1;
+        bool pl = set_has_element(p, lpart), pr = set_has_element(p, rpart);
+        if (!pl && !pr) {
+            cover_t *Rl = reduced_complement(p, x, Ll, depth + 1);
+            int ml = ctx.universal;
+            cover_t *Rr = reduced_complement(p, x, Lr, depth + 1);
+            int mr = ctx.universal;
+            if (ml == 1 && mr == 1) {
+                sf_release(Rr);
+                result = Rl;
+            } else {
+                cover_restrict_var(Rl, cl, v);
+                cover_restrict_var(Rr, cr, v);
+                result = sf_append(Rl, Rr);
+            }
+            ctx.universal = 0;
+        } else {
+            cube_list_t Lh = pl ? Ll : Lr, Lo = pl ? Lr : Ll;
+            set_t co = pl ? cr : cl;
+            bool po = pl ? pr : pl;
+            cover_t *Rh = reduced_complement(p, x, Lh, depth + 1);
+            if (ctx.universal == 1) {
+                cube_list_free(Lo);
+                result = Rh;
+                ctx.universal = 1;
+            } else {
+                cover_t *Ro = reduced_complement(p, x, Lo, depth + 1);
+                if (po) {
+                    if (ctx.universal == 1) {
+                        sf_release(Rh);
+                        result = Ro;
+                        ctx.universal = 1;
+                    } else {
+                        result = sf_append(Rh, Ro);
+                        ctx.universal = 0;
+                    }
+                } else if (Ro->count > 0) {
+                    ctx.universal = 0;
+                    cover_restrict_var(Ro, co, v);
+                    result = sf_append(Rh, Ro);
+                } else {
+                    sf_release(Ro);
+                    result = Rh;
+                    ctx.universal = 0;
+                }
+            }
+        }
+    } else {
+        cube_list_t Ll = cube_list_cofactor_var(L, cl, v);
+        cube_list_drop_contained(Ll);
+        cube_list_t Lr = cube_list_cofactor_var(L, cr, v);
+        cube_list_drop_contained(Lr);
+        cube_list_free(L);
+        cover_t *Rl = reduced_complement(p, x, Ll, depth + 1);
+        bool sl = mn_share_part_in_var(p, cl, v);
+        if (sl && ctx.universal == 1) {
+            cube_list_free(Lr);
+            result = Rl;
+        } else {
+            if (!sl && Rl->count > 0)
+                cover_restrict_var(Rl, cl, v);
+            cover_t *Rr = reduced_complement(p, x, Lr, depth + 1);
+            bool sr = mn_share_part_in_var(p, cr, v);
+            if (sr) {
+                if (ctx.universal == 1) {
+                    sf_release(Rl);
+                    result = Rr;
+                } else {
+                    result = sf_append(Rl, Rr);
+                    ctx.universal = 0;
+                }
+            } else if (Rr->count > 0) {
+                ctx.universal = 0;
+                cover_restrict_var(Rr, cr, v);
+                result = sf_append(Rl, Rr);
+            } else {
+                sf_release(Rr);
+                result = Rl;
+                ctx.universal = 0;
+            }
+        }
+    }
+    set_free(cl);
+    set_free(cr);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The overexpanded cube
+// ---------------------------------------------------------------------------
+
+static void overexpanded_split(const set_word_t *p, set_t x, cube_list_t L, int w, const set_word_t *h, int depth)
+{
+    bool free_mode = w < 0;
+    if (free_mode) {
+        set_t t = cube_new();
+        set_minus(t, x, cube_list_cof(L));
+        bool inside = set_is_subset(t, p);
+        set_free(t);
+        if (inside) {
+            cube_list_free(L);
+            return;
+        }
+    }
+    if (depth % 3 == 0)
+        cube_list_prune_for(p, L);
+    bool unate = true;
+    if (cube_list_size(L) >= 2) {
+        cube_list_count(L);
+        unate = cube_counts.unate_vars == cube_counts.active_vars;
+    }
+    if (unate) {
+        if (free_mode) {
+            set_t u = cube_list_union_containing(p, L);
+            set_intersect(x, x, u);
+            set_free(u);
+        } else if (w < cube.num_binary_vars) {
+            if (!cube_list_any_containing(p, L)) {
+                ctx.still_expanding = 0;
+                set_intersect(x, x, h);
+            }
+        } else {
+            set_t u = cube_list_union_containing(p, L);
+            set_t mask = cube.var_mask[w];
+            for (int k = cube.first_word[w]; k <= cube.last_word[w]; k++)
+                x[k] &= ~mask[k] | u[k];
+            set_free(u);
+        }
+        cube_list_free(L);
+        return;
+    }
+    set_t cl = nullptr, cr = nullptr;
+    int v = cube_list_split_select(L, &cl, &cr);
+    cube_list_t Ll = nullptr, Lr = nullptr;
+    if (v < cube.num_binary_vars) {
+        cube_list_split_binary(L, v, cl, cr, &Ll, &Lr);
+    } else {
+        Ll = cube_list_cofactor_var(L, cl, v);
+        cube_list_drop_contained(Ll);
+        Lr = cube_list_cofactor_var(L, cr, v);
+        cube_list_drop_contained(Lr);
+    }
+    cube_list_free(L);
+    if (!free_mode) {
+        if (v == w) {
+            overexpanded_split(p, x, Ll, w, h, depth + 1);
+            overexpanded_split(p, x, Lr, w, h, depth + 1);
+        } else {
+            if (mn_share_part_in_var(cl, p, v))
+                overexpanded_split(p, x, Ll, w, h, depth + 1);
+            else
+                cube_list_free(Ll);
+            if (mn_share_part_in_var(cr, p, v) && ctx.still_expanding == 1)
+                overexpanded_split(p, x, Lr, w, h, depth + 1);
+            else
+                cube_list_free(Lr);
+        }
+    } else {
+        if (mn_share_part_in_var(cl, p, v)) {
+            overexpanded_split(p, x, Ll, -1, nullptr, depth + 1);
+        } else if (mn_share_part_in_var(cl, x, v)) {
+            ctx.still_expanding = 1;
+            overexpanded_split(p, x, Ll, v, cr, depth + 1);
+        } else {
+            cube_list_free(Ll);
+        }
+        if (mn_share_part_in_var(cr, p, v)) {
+            overexpanded_split(p, x, Lr, -1, nullptr, depth + 1);
+        } else if (mn_share_part_in_var(cr, x, v)) {
+            ctx.still_expanding = 1;
+            overexpanded_split(p, x, Lr, v, cl, depth + 1);
+        } else {
+            cube_list_free(Lr);
+        }
+    }
+    set_free(cl);
+    set_free(cr);
+}
+
+void overexpanded_cube(const set_word_t *p, set_t x, const set_word_t *include)
+{
+    if (include != nullptr) {
+        set_minus(x, cube.full_set, include);
+        set_unite(x, x, p);
+    } else {
+        set_assign(x, cube.full_set);
+    }
+    x[0] = mn_clean_header();
+    if (!set_is_subset(x, p)) {
+        cube_list_t L;
+        if (set_is_equal(x, cube.full_set)) {
+            L = list_copy(ctx.list);
+        } else {
+            L = cube_list_cofactor(ctx.list, x);
+            cube_list_drop_contained(L);
+        }
+        overexpanded_split(p, x, L, -1, nullptr, 2);
+    }
+    if (include != nullptr)
+        set_unite(x, x, include);
+    x[0] = mn_clean_header();
+}
+
+// ---------------------------------------------------------------------------
+// Context, current off-set and cache
+// ---------------------------------------------------------------------------
+
+static void drop_current()
+{
+    if (ctx.current != nullptr && ctx.current_owned)
+        sf_release(ctx.current);
+    ctx.current = nullptr;
+    ctx.current_owned = false;
+}
+
+static void set_current(cover_t *R, const set_word_t *region, bool owned)
+{
+    if (ctx.current != R)
+        drop_current();
+    ctx.current = R;
+    ctx.current_owned = owned;
+    if (region != nullptr) {
+        if (ctx.region == nullptr)
+            ctx.region = cube_new();
+        set_assign(ctx.region, region);
+    }
+}
+
+void reduced_offset_setup(const cover_t *F, const cover_t *D)
+{
+    reduced_offset_teardown();
+    ctx.live = true;
+    ctx.union_cover = sf_join(F, D);
+    ctx.list = cube_list_from_cover(ctx.union_cover);
+    ctx.region = nullptr;
+    ctx.current = nullptr;
+    ctx.current_owned = false;
+    ctx.capacity = 2 * F->count;
+    ctx.cache.clear();
+    ctx.cache.reserve((size_t)ctx.capacity);
+    ctx.size_limit = F->count > 0 ? 1000000L / (2L * F->count) : 0;
+    ctx.region_depth = 0;
+    ctx.universal = 0;
+    ctx.still_expanding = 0;
+}
+
+void reduced_offset_teardown(void)
+{
+    if (!ctx.live)
+        return;
+    drop_current();
+    for (auto &e : ctx.cache) {
+        sf_release(e.offset);
+        set_free(e.region);
+    }
+    ctx.cache.clear();
+    if (ctx.region != nullptr)
+        set_free(ctx.region);
+    ctx.region = nullptr;
+    cube_list_free(ctx.list);
+    ctx.list = nullptr;
+    sf_release(ctx.union_cover);
+    ctx.union_cover = nullptr;
+    ctx.live = false;
+}
+
+// Offers the current off-set to the cache.
+static void offset_cache_store(cover_t *R, const set_word_t *region)
+{
+    if (R->count > ctx.size_limit || ctx.capacity == 0)
+        return;
+    if ((int)ctx.cache.size() < ctx.capacity) {
+        ctx.cache.push_back({R, mn_copy_cube(region), 1});
+    } else {
+        size_t victim = 0;
+        for (size_t k = 1; k < ctx.cache.size(); k++)
+            if (ctx.cache[k].uses < ctx.cache[victim].uses)
+                victim = k;
+        offset_cache_entry_t &e = ctx.cache[victim];
+        sf_release(e.offset);
+        set_free(e.region);
+        e = {R, mn_copy_cube(region), 1};
+    }
+    ctx.current_owned = false;
+}
+
+cover_t *reduced_offset_of_region(const set_word_t *p, const set_word_t *x)
+{
+    int depth = 0;
+    for (int v = 0; v < cube.num_binary_vars; v++) {
+        int j = cube.first_part[v];
+        depth += !set_has_element(p, j) + !set_has_element(p, j + 1);
+    }
+    ctx.region_depth = depth + cube.num_mv_vars;
+    cube_list_t L;
+    if (set_is_equal(x, cube.full_set))
+        L = list_copy(ctx.list);
+    else
+        L = cube_list_cofactor(ctx.list, x);
+    cover_t *R = sf_drop_contained(reduced_complement(p, x, L, 2));
+    set_current(R, p, true);
+    return R;
+}
+
+cover_t *reduced_offset_for_cube(int i, const cover_t *F, const cover_t *companion)
+{
+    set_t c = sf_set(F, i);
+    set_t o = companion != nullptr ? sf_set(companion, i) : c;
+    if (ctx.current != nullptr && ctx.region != nullptr && set_is_subset(ctx.region, c))
+        return ctx.current;
+    for (auto &e : ctx.cache)
+        if (set_is_subset(e.region, c)) {
+            e.uses++;
+            set_current(e.offset, e.region, false);
+            return e.offset;
+        }
+    set_t r = mn_copy_cube(c);
+    set_t u = mn_copy_cube(o);
+    set_t t = cube_new();
+    for (int j = i + 1; j < F->count; j++) {
+        set_intersect(t, r, sf_set(F, j));
+        if (mn_cube_is_empty(t))
+            break;
+        set_assign(r, t);
+        set_unite(u, u, companion != nullptr ? sf_set(companion, j) : sf_set(F, j));
+    }
+    set_free(t);
+    r[0] = mn_clean_header();
+    set_t x = mn_full_cube();
+    cover_t *R;
+    if (!set_is_equal(u, cube.full_set)) {
+        overexpanded_cube(r, x, u);
+        if (set_is_equal(x, c) || set_is_equal(x, o)) {
+            R = cube_complement(x);
+            set_current(R, r, true);
+            offset_cache_store(R, r);
+            set_free(x);
+            set_free(u);
+            set_free(r);
+            return R;
+        }
+    }
+    R = reduced_offset_of_region(r, x);
+    if (!set_is_equal(x, cube.full_set))
+        R = sf_append(R, cube_complement(x));
+    set_current(R, r, true);
+    offset_cache_store(R, r);
+    set_free(x);
+    set_free(u);
+    set_free(r);
+    return R;
+}

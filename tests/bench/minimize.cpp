@@ -1,0 +1,101 @@
+// Two-level minimisation speed: a 16-input, 8-output random PLA of 2,000
+// cubes, and a 32-input single-output cover of 500 cubes.
+#include "optim/MINIMIZE/minimize.h"
+#include "optim/TWOLEVEL/twolevel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> sizes;
+
+void layout(int n, int outputs)
+{
+    if (cube.full_set != nullptr)
+        cube_struct_free();
+    sizes.assign((size_t)n + 1, 0);
+    sizes[(size_t)n] = outputs;
+    cube.part_size = sizes.data();
+    cube.num_vars = n + 1;
+    cube.num_binary_vars = n;
+    cube_struct_setup();
+}
+
+// k random cubes: each input a literal with probability lit, each output
+// present with probability 1/2 (at least one).
+cover_t *random_cover(unsigned seed, int k, double lit)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    cover_t *F = sf_create(k, cube.size);
+    set_t c = cube_new();
+    int ov = cube.num_vars - 1;
+    int outs = cube.part_size[ov];
+    for (int i = 0; i < k; i++) {
+        set_zero(c, cube.size);
+        for (int v = 0; v < cube.num_binary_vars; v++) {
+            int j = cube.first_part[v];
+            if (u(rng) < lit) {
+                set_insert_element(c, j + (int)(rng() & 1u));
+            } else {
+                set_insert_element(c, j);
+                set_insert_element(c, j + 1);
+            }
+        }
+        bool any = false;
+        for (int j = cube.first_part[ov]; j <= cube.last_part[ov]; j++)
+            if (rng() & 1u) {
+                set_insert_element(c, j);
+                any = true;
+            }
+        if (!any)
+            set_insert_element(c, cube.first_part[ov] + (int)(rng() % (unsigned)outs));
+        sf_add_set(F, c);
+    }
+    set_free(c);
+    return F;
+}
+
+void run(benchmark::State &state, int n, int outs, int cubes, double lit, int method)
+{
+    layout(n, outs);
+    cover_t *F = random_cover(12345u, cubes, lit);
+    cover_t *D = sf_create(1, cube.size);
+    int result = 0;
+    for (auto _ : state) {
+        minimizer_options_reset();
+        cover_t *G;
+        if (method < 0) {
+            cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+            G = heuristic_minimize(sf_duplicate(F), D, R);
+            sf_release(R);
+        } else {
+            G = minimize_no_offset(sf_duplicate(F), D, method);
+        }
+        result = G->count;
+        sf_release(G);
+    }
+    state.counters["cubes_in"] = cubes;
+    state.counters["cubes_out"] = result;
+    sf_release(F);
+    sf_release(D);
+}
+
+void BM_Heuristic_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, -1); }
+void BM_Snocomp_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, MINIMIZE_SNOCOMP); }
+void BM_Heuristic_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, -1); }
+void BM_Nocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZE_NOCOMP); }
+void BM_Snocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZE_SNOCOMP); }
+
+BENCHMARK(BM_Heuristic_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Heuristic_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Nocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Snocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,240 @@
+// The minimisers end to end against brute-force truth tables, and the
+// program-wide switches they share.
+#include "minim_util.h"
+
+#include "optim/MINIMIZE/minimize.h"
+#include "optim/TWOLEVEL/twolevel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+enum method_t { HEURISTIC, EXACT, NOCOMP, SNOCOMP, DCSIMP };
+const char *method_name(method_t m)
+{
+    static const char *names[] = {"heuristic", "exact", "nocomp", "snocomp", "dcsimp"};
+    return names[m];
+}
+
+cover_t *run(method_t m, const cover_t *F, const cover_t *D)
+{
+    switch (m) {
+    case HEURISTIC: {
+        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+        cover_t *G = heuristic_minimize(sf_duplicate(F), D, R);
+        sf_release(R);
+        return G;
+    }
+    case EXACT: return exact_minimize_cubes(F, D, nullptr, 1);
+    case NOCOMP: return minimize_no_offset(sf_duplicate(F), D, MINIMIZE_NOCOMP);
+    case SNOCOMP: return minimize_no_offset(sf_duplicate(F), D, MINIMIZE_SNOCOMP);
+    case DCSIMP: return minimize_no_offset(sf_duplicate(F), D, MINIMIZE_DCSIMP);
+    }
+    return nullptr;
+}
+
+class MinimizeLoop : public ::testing::Test {
+protected:
+    void SetUp() override { minimizer_options_reset(); }
+};
+
+struct random_case_t {
+    int inputs, outputs, on_cubes, dc_cubes;
+    double lit;
+};
+
+TEST_F(MinimizeLoop, RandomFunctionsStayWithinOnAndDontCare)
+{
+    const random_case_t cases[] = {
+        {3, 0, 4, 1, 0.6},   {4, 1, 6, 2, 0.6},   {5, 0, 10, 2, 0.6},  {6, 2, 12, 3, 0.55},
+        {7, 1, 16, 4, 0.55}, {8, 3, 20, 4, 0.5},  {9, 0, 24, 5, 0.5},  {10, 4, 30, 6, 0.5},
+        {11, 1, 36, 6, 0.45}, {12, 3, 40, 8, 0.45}, {12, 0, 48, 6, 0.45}, {6, 5, 15, 0, 0.6},
+    };
+    const method_t methods[] = {HEURISTIC, NOCOMP, SNOCOMP, DCSIMP};
+    int runs = 0;
+    for (const auto &rc : cases) {
+        for (unsigned seed = 1; seed <= 4; seed++) {
+            for (method_t m : methods) {
+                if (m == EXACT && rc.inputs > 9)
+                    continue; // all primes of a 12-input function are too many for a unit test
+                mt::layout(rc.inputs, rc.outputs);
+                std::mt19937 rng(seed * 7919u + (unsigned)rc.inputs * 31u + (unsigned)rc.outputs);
+                cover_t *F = mt::random_cover(rng, rc.on_cubes, rc.lit);
+                cover_t *D = mt::random_cover(rng, rc.dc_cubes, rc.lit + 0.1);
+                mt::table_t on = mt::table_of(F), dc = mt::table_of(D);
+                minimizer_options_reset();
+                cover_t *G = run(m, F, D);
+                SCOPED_TRACE(std::string(method_name(m)) + " inputs " + std::to_string(rc.inputs) + " outputs " +
+                             std::to_string(rc.outputs) + " seed " + std::to_string(seed));
+                EXPECT_EQ(mt::check_within(G, on, dc), "");
+                if ((m == HEURISTIC || m == EXACT) && rc.outputs <= 1) {
+                    EXPECT_EQ(mt::check_primes(G, on, dc), "");
+                }
+                if (m == HEURISTIC) {
+                    EXPECT_LE(G->count, F->count);
+                }
+                sf_release(G);
+                sf_release(F);
+                sf_release(D);
+                runs++;
+            }
+        }
+    }
+    EXPECT_GT(runs, 150);
+}
+
+TEST_F(MinimizeLoop, OverlappingOffSetIsFatal)
+{
+    mt::layout(2, 0);
+    cover_t *F = mt::cover_of({"00"});
+    cover_t *R = mt::cover_of({"0-"});
+    EXPECT_EXIT(cover_expand(F, R, 0), ::testing::ExitedWithCode(1),
+                "minimizer: ON-set and OFF-set are not orthogonal");
+    sf_release(F);
+    sf_release(R);
+}
+
+TEST_F(MinimizeLoop, EssentialPrimesOfFourMinterms)
+{
+    mt::layout(3, 1);
+    cover_t *F = mt::cover_of({"000 1", "001 1", "011 1", "111 1"});
+    cover_t *D = sf_create(1, cube.size);
+    cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+    cover_t *G = heuristic_minimize(F, D, R);
+    std::vector<std::string> rows = mt::rows_of(G);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"-11 1", "00- 1"}));
+    sf_release(G);
+    sf_release(D);
+    sf_release(R);
+}
+
+// On this function unravelling the outputs first makes the loop end with
+// more cubes than it was given: it starts again without unravelling, and
+// unravelling stays off for every later minimisation of the program.
+TEST_F(MinimizeLoop, RestartTurnsUnwrappingOffForGood)
+{
+    mt::layout(6, 2);
+    cover_t *F = mt::cover_of({"11--1- 10", "-0---- 11", "0-00-- 11", "--0--1 01", "--000- 11", "-----0 10",
+                               "--10-- 01"});
+    cover_t *D = mt::cover_of({"-01--0 10", "--11-0 10"});
+    cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+    mt::table_t on = mt::table_of(F), dc = mt::table_of(D);
+    ASSERT_EQ(minimizer_options.unwrap_outputs, 1);
+    cover_t *G = heuristic_minimize(sf_duplicate(F), D, R);
+    EXPECT_EQ(minimizer_options.unwrap_outputs, 0);
+    EXPECT_EQ(mt::check_within(G, on, dc), "");
+    EXPECT_LE(G->count, F->count);
+    sf_release(G);
+    sf_release(R);
+    sf_release(D);
+    sf_release(F);
+    // a later minimisation runs without unravelling: its result keeps the
+    // multiple-output cube that unravelling would have split
+    mt::layout(3, 2);
+    cover_t *F2 = mt::cover_of({"11- 11"});
+    cover_t *D2 = sf_create(1, cube.size);
+    cover_t *R2 = cover_complement(cube_list_from_two_covers(F2, D2));
+    cover_t *G2 = heuristic_minimize(F2, D2, R2);
+    EXPECT_EQ(minimizer_options.unwrap_outputs, 0);
+    EXPECT_EQ(mt::rows_of(G2), std::vector<std::string>{"11- 11"});
+    sf_release(G2);
+    sf_release(R2);
+    sf_release(D2);
+}
+
+TEST_F(MinimizeLoop, NocompOnSingleOutputTurnsMakeSparseOffForGood)
+{
+    mt::layout(3, 1);
+    cover_t *F = mt::cover_of({"00- 1", "0-1 1"});
+    cover_t *D = sf_create(1, cube.size);
+    cover_t *G = minimize_nocomp(F, D);
+    EXPECT_EQ(minimizer_options.omit_make_sparse, 1);
+    EXPECT_EQ(minimizer_options.unwrap_outputs, 0);
+    sf_release(G);
+    sf_release(D);
+    // a later multiple-output minimisation still sees the switches
+    mt::layout(3, 2);
+    D = sf_create(1, cube.size);
+    F = mt::cover_of({"00- 11", "0-1 10"});
+    G = minimize_snocomp(F, D);
+    EXPECT_EQ(minimizer_options.omit_make_sparse, 1);
+    sf_release(G);
+    sf_release(D);
+}
+
+TEST_F(MinimizeLoop, EmptyOnSetGivesEmptyCover)
+{
+    const method_t methods[] = {HEURISTIC, NOCOMP, SNOCOMP, DCSIMP};
+    for (method_t m : methods) {
+        mt::layout(3, 2);
+        cover_t *F = sf_create(1, cube.size);
+        cover_t *D = mt::cover_of({"1-- 11"});
+        cover_t *G = run(m, F, D);
+        EXPECT_EQ(G->count, 0) << method_name(m);
+        sf_release(G);
+        sf_release(F);
+        sf_release(D);
+    }
+}
+
+TEST_F(MinimizeLoop, VerifyReportsEachDirectionOnce)
+{
+    mt::layout(2, 1);
+    cover_t *F = mt::cover_of({"1- 1"});
+    cover_t *Fold = mt::cover_of({"11 1", "01 1"});
+    cover_t *D = sf_create(1, cube.size);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(minimize_verify(F, Fold, D), 1);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "some minterm in F is not covered by Fold u Dold\n"
+                   "some minterm in Fold is not covered by F u Dold\n");
+    ::testing::internal::CaptureStdout();
+    cover_t *same = mt::cover_of({"-1 1"});
+    EXPECT_EQ(minimize_verify(same, Fold, D), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    sf_release(same);
+    sf_release(F);
+    sf_release(Fold);
+    sf_release(D);
+}
+
+TEST_F(MinimizeLoop, ReducedOffSetIsABlockingCover)
+{
+    for (unsigned seed = 1; seed <= 10; seed++) {
+        mt::layout(5 + (int)seed % 4, (int)seed % 3);
+        std::mt19937 rng(seed * 101u);
+        cover_t *F = mt::random_cover(rng, 10 + (int)seed, 0.5);
+        cover_t *D = mt::random_cover(rng, 2, 0.6);
+        mt::table_t on = mt::table_of(F), dc = mt::table_of(D);
+        reduced_offset_setup(F, D);
+        for (int i = 0; i < F->count; i++) {
+            cover_t *R = reduced_offset_for_cube(i, F, nullptr);
+            for (int k = 0; k < R->count; k++)
+                ASSERT_FALSE(cube_intersects(sf_set(R, k), sf_set(F, i))) << "seed " << seed << " cube " << i;
+            // expanding against it gives an implicant
+            cover_t *one = sf_create(1, cube.size);
+            sf_add_set(one, sf_set(F, i));
+            set_flag_off(sf_set(one, 0), SET_PRIME | SET_COVERED);
+            set_t RAISE = cube_new(), FREESET = cube_new(), OVER = cube_new(), LOW = cube_new();
+            int covered = 0;
+            expand_cube(R, one, RAISE, FREESET, OVER, LOW, &covered, sf_set(one, 0));
+            set_assign(sf_set(one, 0), RAISE);
+            EXPECT_EQ(mt::check_inside(one, on, dc), "") << "seed " << seed << " cube " << i;
+            set_free(RAISE);
+            set_free(FREESET);
+            set_free(OVER);
+            set_free(LOW);
+            sf_release(one);
+        }
+        reduced_offset_teardown();
+        sf_release(F);
+        sf_release(D);
+    }
+}
+
+
+} // namespace

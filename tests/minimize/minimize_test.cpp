@@ -1,0 +1,226 @@
+// The heuristic, exact and off-set-free minimisers against brute-force
+// truth tables, and the behaviours of their steps.
+#include "minim_util.h"
+
+#include "optim/MINIMIZE/minimize.h"
+#include "optim/TWOLEVEL/twolevel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+class Minimize : public ::testing::Test {
+protected:
+    void SetUp() override { minimizer_options_reset(); }
+};
+
+// Over seeded random functions, every minimiser keeps the function within
+// its don't cares; the single-output results of the heuristic and exact
+// minimisers are primes; the heuristic never grows the cover.
+// Expansion against the off-set: the first cube in the weighted order
+// takes in the other.
+TEST_F(Minimize, ExpandCoversTheNeighbour)
+{
+    mt::layout(2, 0);
+    cover_t *F = mt::cover_of({"00", "01"});
+    cover_t *R = mt::cover_of({"1-"});
+    F = cover_expand(F, R, 0);
+    EXPECT_EQ(mt::rows_of(F), std::vector<std::string>{"0-"});
+    EXPECT_TRUE(set_has_flag(sf_set(F, 0), SET_PRIME));
+    sf_release(F);
+    sf_release(R);
+}
+
+TEST_F(Minimize, ExpandWithEmptyOffSetGivesTheFullCube)
+{
+    mt::layout(3, 0);
+    cover_t *F = mt::cover_of({"000", "11-", "1-1"});
+    cover_t *R = sf_create(1, cube.size);
+    F = cover_expand(F, R, 0);
+    EXPECT_EQ(mt::rows_of(F), std::vector<std::string>{"---"});
+    sf_release(F);
+    sf_release(R);
+}
+
+TEST_F(Minimize, ExpandKeepsPrimeCubes)
+{
+    mt::layout(2, 0);
+    cover_t *F = mt::cover_of({"00", "01"});
+    set_flag_on(sf_set(F, 0), SET_PRIME);
+    set_flag_on(sf_set(F, 1), SET_PRIME);
+    cover_t *R = mt::cover_of({"1-"});
+    F = cover_expand(F, R, 0);
+    std::vector<std::string> rows = mt::rows_of(F);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"00", "01"}));
+    sf_release(F);
+    sf_release(R);
+}
+
+TEST_F(Minimize, UnravelSplitsOneCubePerPart)
+{
+    mt::layout(1, 4);
+    cover_t *F = mt::cover_of({"- 0101"});
+    F = unravel_to_end(F, cube.num_vars - 1);
+    EXPECT_EQ(mt::rows_of(F), (std::vector<std::string>{"- 0100", "- 0001"}));
+    sf_release(F);
+}
+
+TEST_F(Minimize, ReduceAlternatesItsOrderAcrossCalls)
+{
+    mt::layout(2, 0);
+    cover_t *D = sf_create(1, cube.size);
+    cover_t *F = mt::cover_of({"1-", "-1"});
+    ASSERT_EQ(minimizer_options.reduce_order_toggle, 1);
+    F = cover_reduce(F, D);
+    // 1- sorts first and shrinks to 10; -1 no longer meets it and stays
+    EXPECT_EQ(mt::rows_of(F), (std::vector<std::string>{"10", "-1"}));
+    EXPECT_FALSE(set_has_flag(sf_set(F, 0), SET_PRIME));
+    EXPECT_TRUE(set_has_flag(sf_set(F, 1), SET_PRIME));
+    EXPECT_EQ(minimizer_options.reduce_order_toggle, 0);
+    cover_t *G = mt::cover_of({"1-", "-1"});
+    G = cover_reduce(G, D);
+    EXPECT_EQ(minimizer_options.reduce_order_toggle, 1);
+    sf_release(F);
+    sf_release(G);
+    sf_release(D);
+}
+
+TEST_F(Minimize, ReduceDropsEmptiedCubes)
+{
+    mt::layout(2, 0);
+    cover_t *D = mt::cover_of({"--"});
+    cover_t *F = mt::cover_of({"1-"});
+    F = cover_reduce(F, D);
+    EXPECT_EQ(F->count, 0);
+    sf_release(F);
+    sf_release(D);
+}
+
+TEST_F(Minimize, SmallestCubeContainingTheComplement)
+{
+    mt::layout(2, 0);
+    cover_t *E = sf_create(1, cube.size);
+    set_t s = cube_list_sccc(cube_list_from_cover(E));
+    EXPECT_TRUE(set_is_equal(s, cube.full_set));
+    set_free(s);
+    cover_t *Full = mt::cover_of({"--"});
+    s = cube_list_sccc(cube_list_from_cover(Full));
+    EXPECT_TRUE(set_is_empty(s));
+    set_free(s);
+    // complement of 1- + -1 is the single cube 00
+    cover_t *F = mt::cover_of({"1-", "-1"});
+    s = cube_list_sccc(cube_list_from_cover(F));
+    EXPECT_EQ(mt::cube_text(s), "00");
+    set_free(s);
+    sf_release(E);
+    sf_release(Full);
+    sf_release(F);
+}
+
+TEST_F(Minimize, AllPrimesOfASmallFunction)
+{
+    mt::layout(2, 0);
+    cover_t *F = mt::cover_of({"1-", "-1", "01"});
+    cover_t *P = prime_generate(cube_list_from_cover(F));
+    std::vector<std::string> rows = mt::rows_of(P);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"-1", "1-"}));
+    sf_release(P);
+    sf_release(F);
+}
+
+// Every prime of random functions: each generated cube is a prime and every
+// prime found by brute force is generated.
+TEST_F(Minimize, PrimeGenerationMatchesBruteForce)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        int n = 3 + (int)seed % 3;
+        mt::layout(n, 0);
+        std::mt19937 rng(seed);
+        cover_t *F = mt::random_cover(rng, 5 + (int)seed, 0.6);
+        mt::table_t on = mt::table_of(F), none;
+        none = on;
+        std::fill(none.bits.begin(), none.bits.end(), 0);
+        cover_t *P = prime_generate(cube_list_from_cover(F));
+        EXPECT_EQ(mt::check_within(P, on, none), "");
+        EXPECT_EQ(mt::check_primes(P, on, none), "");
+        // count the primes by enumeration of all 3^n cubes
+        int primes = 0;
+        int total = 1;
+        for (int i = 0; i < n; i++)
+            total *= 3;
+        cover_t *one = sf_create(1, cube.size);
+        set_t c = cube_new();
+        for (int code = 0; code < total; code++) {
+            set_zero(c, cube.size);
+            int k = code;
+            for (int v = 0; v < n; v++, k /= 3) {
+                int j = cube.first_part[v];
+                if (k % 3 != 1)
+                    set_insert_element(c, j);
+                if (k % 3 != 0)
+                    set_insert_element(c, j + 1);
+            }
+            one->count = 0;
+            sf_add_set(one, c);
+            if (mt::check_within(one, none, on) != "")
+                continue; // not an implicant
+            if (mt::check_primes(one, on, none) == "")
+                primes++;
+        }
+        EXPECT_EQ(P->count, primes) << "seed " << seed;
+        set_free(c);
+        sf_release(one);
+        sf_release(P);
+        sf_release(F);
+    }
+}
+
+TEST_F(Minimize, PartitionOfConnectedListIsNone)
+{
+    mt::layout(3, 0);
+    cover_t *F = mt::cover_of({"1--", "1-0", "-10"});
+    cube_list_t T = cube_list_from_cover(F);
+    cube_list_t A = nullptr, B = nullptr;
+    EXPECT_EQ(cube_list_partition(T, &A, &B), 0);
+    cube_list_free(T);
+    cover_t *G = mt::cover_of({"1--", "-1-", "--0"});
+    T = cube_list_from_cover(G);
+    EXPECT_EQ(cube_list_partition(T, &A, &B), 2);
+    EXPECT_EQ(cube_list_size(A), 1);
+    EXPECT_EQ(cube_list_size(B), 2);
+    cube_list_free(A);
+    cube_list_free(B);
+    cube_list_free(T);
+    sf_release(F);
+    sf_release(G);
+}
+
+TEST_F(Minimize, SortReduceOfEmptyCoverIsTheSameFamily)
+{
+    mt::layout(2, 0);
+    cover_t *F = sf_create(1, cube.size);
+    EXPECT_EQ(cover_sort_reduce(F), F);
+    sf_release(F);
+}
+
+// Node layouts (binary variables only): the last input is unravelled while
+// unwrap_outputs is 1, so the loop can grow the cover and restart; the
+// restart turns unwrapping off for every later minimisation.
+TEST_F(Minimize, WrongMinimizeTypeIsFatal)
+{
+    mt::layout(2, 1);
+    cover_t *F = mt::cover_of({"1- 1"});
+    cover_t *D = sf_create(1, cube.size);
+    EXPECT_DEATH(minimize_no_offset(F, D, 3), "Fatal error: file MINIMIZE/MINIMIZE, line [0-9]+\nWrong minimize type");
+    sf_release(F);
+    sf_release(D);
+}
+
+// The reduced off-set of a cube blocks every point outside on + dc that the
+// cube could otherwise grow into, and never meets the cube.
+} // namespace

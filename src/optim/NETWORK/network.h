@@ -15,7 +15,7 @@
 #include "optim/CLOCK/clock.h"
 
 #include "optim/STG/stg.h"
-struct pla_t;
+
 
 struct network_t {
     char *name;                    // model name, null when none

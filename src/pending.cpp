@@ -74,13 +74,3 @@ void write_minc(FILE *, blif_design_t *, constraint_t *, int) { pending_not_buil
 void write_cupl(FILE *, blif_design_t *, constraint_t *, int, int, int, int, int) { pending_not_built("write_cupl"); }
 void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
-// --- Two-level minimiser pieces still being built
-#include "optim/TWOLEVEL/twolevel.h"
-cover_t *exact_minimize_cubes(const cover_t *, const cover_t *, const cover_t *, int)
-{
-    pending_not_built("exact_minimize_cubes");
-}
-cover_t *exact_minimize_literals(const cover_t *, const cover_t *, const cover_t *, int)
-{
-    pending_not_built("exact_minimize_literals");
-}

@@ -84,8 +84,4 @@ void write_cupl(FILE *stream, blif_design_t *design, constraint_t *constraints, 
 void write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers, int part_family,
                int clock_buffer_limit);
 
-// --- Two-level minimiser pieces still being built
-// Declared in optim/TWOLEVEL/twolevel.h, bodies here until built:
-// exact_minimize_cubes, exact_minimize_literals.
-
 #endif

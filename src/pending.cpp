@@ -18,7 +18,6 @@ void pending_not_built(const char *name)
     std::exit(1);
 }
 
-void enum_encoding_table_free(hash_table_t *) { pending_not_built("enum_encoding_table_free"); }
 
 constraint_t *collect_port_properties(vhdl_symbol_t *, int, const char *)
 {

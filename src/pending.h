@@ -20,10 +20,6 @@ struct hash_table_t;
 // Ends the compile (or, outside a compile, the process) naming the function.
 [[noreturn]] void pending_not_built(const char *name);
 
-// --- VHDL front end: attribute specifications and enumeration encodings
-// Frees the encoding table with every enum_encoding_t chain in it.
-void enum_encoding_table_free(hash_table_t *table);
-
 // --- Port properties
 constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
 

@@ -16,6 +16,7 @@
 #include "vhdl/elab_services.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
+#include "vhdl/widths.h"
 #include "platform/platform.h"
 #include "util/util.h"
 

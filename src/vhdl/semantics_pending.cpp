@@ -59,7 +59,6 @@ design_unit_observer_t design_unit_observer;
 
 
 
-void attribute_specification(const char *, vhdl_node_t *, vhdl_node_t *) {}
 
 // ---------------------------------------------------------------------------
 // Processes and concurrent statements (NOT YET CHECKING: sensitivity lists,
@@ -293,8 +292,6 @@ type_list_t *type_check_expr(int, vhdl_node_t *) { return nullptr; }
 type_list_t *type_list_drop_same_profile(type_list_t *list) { return list; }
 vhdl_symbol_t *type_symbol(vhdl_node_t *) { return nullptr; }
 int type_coerce(vhdl_node_t *, vhdl_symbol_t *) { return 0; }
-int width_type(vhdl_symbol_t *) { return 1; }
-int width_lobit(vhdl_symbol_t *) { return 0; }
 vhdl_node_t *width_var_init(vhdl_symbol_t *) { return node_bit_const(0, nullptr); }
 
 void semantics_reset()

@@ -1,0 +1,350 @@
+// Bit widths and bit ranges of types, static bounds of scalar subtypes and
+// the codes of encoded enumeration types. Widths are summed and multiplied
+// in 64 bits so that a huge array is refused with a message instead of
+// wrapping into a small or negative width.
+#include "vhdl/widths.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/lexer.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/typecheck.h"
+
+int encode_enum_values = 1;
+
+namespace {
+
+const int64_t width_limit = 2147483647;
+
+bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
+
+long type_class(vhdl_symbol_t *t) { return sym_w(t, 1).v; }
+
+bool is_scalar_class(long c)
+{
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+vhdl_symbol_t *base_of(vhdl_symbol_t *t)
+{
+    vhdl_symbol_t *b = sym_w(t, 8).s;
+    return b ? b : t;
+}
+
+// Encodings are filed under the base type of the base type.
+vhdl_symbol_t *encoding_key(vhdl_symbol_t *t) { return base_of(base_of(t)); }
+
+int direction_of(vhdl_symbol_t *t) { return word_half(sym_w(t, 4).v, 0); }
+
+// A width that no longer fits the 32-bit words of bit ranges ends the
+// compile with a message naming the type.
+[[noreturn]] void refuse_width(vhdl_symbol_t *type)
+{
+    std::string what = std::string("bit width of ") + (type && type->name ? type->name : "type");
+    vhdl_fatal_s(420, what.c_str(), lex_position());
+}
+
+int checked(int64_t w, vhdl_symbol_t *type)
+{
+    if (w > width_limit || w < -width_limit)
+        refuse_width(type);
+    return (int)w;
+}
+
+int64_t width_type64(vhdl_symbol_t *type);
+
+struct record_sum_t {
+    int64_t total;
+};
+
+int add_element_width(char *, vhdl_symbol_t *element, void *arg)
+{
+    record_sum_t *sum = static_cast<record_sum_t *>(arg);
+    if (element->kind != KIND_RECORD_ELEMENT || !sym_w(element, 8).s)
+        return 0;
+    int64_t w = width_type64(sym_w(element, 8).s);
+    if (w > 0)
+        sum->total += w;
+    if (sum->total > width_limit)
+        refuse_width(element);
+    return 0;
+}
+
+int64_t index_count(vhdl_symbol_t *type)
+{
+    if (!is_type(type))
+        vhdl_internal("width_type of non type", lex_position());
+    vhdl_symbol_t *t = type_class(type) == CLASS_ENUMERATED ? base_of(type) : type;
+    int64_t left = (int64_t)sym_w(t, 5).v, right = (int64_t)sym_w(t, 6).v;
+    int64_t d = direction_of(t) == TOK_DOWNTO ? left - right : right - left;
+    int code_width;
+    if (width_is_enum_enc(t, &code_width))
+        d = (width_is_one_hot(t) ? (int64_t)code_width : ((int64_t)1 << (code_width > 62 ? 62 : code_width))) - 1;
+    return d >= 0 ? d + 1 : d - 1;
+}
+
+int64_t scalar_width(vhdl_symbol_t *type)
+{
+    vhdl_symbol_t *t = type_class(type) == CLASS_ENUMERATED ? base_of(type) : type;
+    int64_t lo = type_low(t), hi = type_high(t);
+    if (lo < 0)
+        lo = -lo - 1;
+    if (hi < 0)
+        hi = -hi - 1;
+    int64_t m = lo > hi ? lo : hi;
+    if (width_twos_comp(t))
+        return bits_needed_u((unsigned long)m) + 1;
+    int code_width;
+    if (width_is_enum_enc(t, &code_width))
+        return code_width;
+    return bits_needed_u((unsigned long)m);
+}
+
+int64_t width_type64(vhdl_symbol_t *type)
+{
+    if (!is_type(type))
+        vhdl_internal("width_type of non type", lex_position());
+    switch (type_class(type)) {
+    case 0:
+        return 0;
+    case CLASS_RECORD: {
+        vhdl_scope_t *elements = sym_w(type, 4).sc;
+        if (!elements)
+            vhdl_internal("record elements are undefined", lex_position());
+        record_sum_t sum{0};
+        symbol_table_foreach(elements, add_element_width, &sum);
+        return sum.total;
+    }
+    case CLASS_ARRAY: {
+        int64_t n = index_count(sym_w(type, 3).s);
+        int64_t w = width_type64(sym_w(type, 2).s);
+        // Both factors are below 2^32, so the product fits in 64 bits.
+        int64_t p = n * w;
+        int64_t result = n >= 0 ? p : -(p < 0 ? -p : p);
+        checked(result, type);
+        return result;
+    }
+    case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
+        return scalar_width(type);
+    default:
+        vhdl_internal("Unknown in width_type()", lex_position());
+    }
+}
+
+} // namespace
+
+int width_type(vhdl_symbol_t *type) { return checked(width_type64(type), type); }
+
+int width_scalar(vhdl_symbol_t *type, int index)
+{
+    if (!is_type(type))
+        vhdl_internal("width_type of non type", lex_position());
+    return checked(index ? index_count(type) : scalar_width(type), type);
+}
+
+int width_lobit(vhdl_symbol_t *type)
+{
+    if (!is_type(type))
+        vhdl_internal("width_lobit of non type", lex_position());
+    switch (type_class(type)) {
+    case CLASS_RECORD: case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
+        return 0;
+    case CLASS_ARRAY:
+        return checked((int64_t)type_low(sym_w(type, 3).s) * width_type64(sym_w(type, 2).s), type);
+    default:
+        vhdl_internal("Unknown in width_lobit()", lex_position());
+    }
+}
+
+bool width_twos_comp(vhdl_symbol_t *type)
+{
+    if (!is_type(type))
+        vhdl_internal("non-type in width_twos_comp()", lex_position());
+    long c = type_class(type);
+    if (c != CLASS_PHYSICAL && c != CLASS_INTEGER && c != CLASS_FLOATING)
+        return false;
+    return type_low(type) < 0 || type_high(type) < 0;
+}
+
+enum_encoding_t *width_enum_encoding(vhdl_symbol_t *type)
+{
+    if (!is_type(type) || !encoding_table)
+        return nullptr;
+    vhdl_symbol_t *key = encoding_key(type);
+    if (type_class(key) != CLASS_ENUMERATED)
+        return nullptr;
+    void *value = nullptr;
+    if (!hash_table_lookup(encoding_table, key, &value))
+        return nullptr;
+    return static_cast<enum_encoding_t *>(value);
+}
+
+bool width_is_enum_enc(vhdl_symbol_t *type, int *width)
+{
+    if (!is_type(type))
+        vhdl_internal("non-type in width_is_enum_enc()", lex_position());
+    enum_encoding_t *e = width_enum_encoding(type);
+    if (!e)
+        return false;
+    if (width)
+        *width = e->width;
+    return true;
+}
+
+bool width_is_one_hot(vhdl_symbol_t *type)
+{
+    if (!is_type(type))
+        vhdl_internal("non-type in width_is_one_hot()", lex_position());
+    enum_encoding_t *e = width_enum_encoding(type);
+    return e && e->one_hot;
+}
+
+vhdl_node_t *width_get_enum_enc(vhdl_symbol_t *type, vhdl_node_t *value)
+{
+    if (!is_type(type))
+        vhdl_internal("non-type in width_get_enum_enc()", value);
+    enum_encoding_t *e = width_enum_encoding(type);
+    if (!e)
+        return value;
+    int position = static_int_value(value, 1);
+    for (; e; e = e->next)
+        if (e->position == position) {
+            vhdl_node_t *code = node_dup(e->code);
+            node_dispose(value);
+            return code;
+        }
+    vhdl_internal("couldnt find encoding in width_get_enum_enc()", value);
+}
+
+int type_low(vhdl_symbol_t *type)
+{
+    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    return (int)(l < r ? l : r);
+}
+
+int type_high(vhdl_symbol_t *type)
+{
+    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    return (int)(l > r ? l : r);
+}
+
+int type_index_high(vhdl_symbol_t *type)
+{
+    if (!type || !is_scalar_class(type_class(type)))
+        return 0;
+    int code_width;
+    if (!width_is_enum_enc(type, &code_width))
+        return type_high(type);
+    if (width_is_one_hot(type))
+        return code_width - 1;
+    return checked(((int64_t)1 << (code_width > 62 ? 62 : code_width)) - 1, type);
+}
+
+int type_index_low(vhdl_symbol_t *type)
+{
+    if (!type)
+        return 0;
+    long c = type_class(type);
+    if (c == CLASS_ENUMERATED)
+        return type_low(encoding_key(type));
+    if (c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING)
+        return type_low(type);
+    return 0;
+}
+
+bool type_range_is_null(vhdl_symbol_t *type)
+{
+    if (!type)
+        return false;
+    if (type_class(type) == CLASS_ENUMERATED)
+        type = encoding_key(type);
+    if (!is_scalar_class(type_class(type)))
+        return false;
+    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    return direction_of(type) == TOK_DOWNTO ? l < r : r < l;
+}
+
+void type_free_range_tree(vhdl_symbol_t *type)
+{
+    if (!type || type_class(type) != CLASS_INTEGER)
+        return;
+    node_dispose(sym_w(type, 2).n);
+    sym_w(type, 2).n = nullptr;
+}
+
+int int_pow(int base, int exponent)
+{
+    double p = std::floor(std::pow((double)base, (double)exponent) + 0.01);
+    if (!(p <= 2147483647.0 && p >= -2147483648.0))
+        return p > 0 ? 2147483647 : (int)-2147483647 - 1;
+    return (int)p;
+}
+
+int static_int_value(vhdl_node_t *expression, int mode)
+{
+    if (expression && expression->kind == KIND_CONSTANT_NODE && !expression->next)
+        return (int)node_w(expression, 2).v;
+    vhdl_node_t *copy = node_dup(expression);
+    vhdl_node_t *value = mode ? eval_static_expanded(copy, 1) : eval_static(copy, 1);
+    if (value && value->kind == KIND_CONSTANT_NODE && !value->next) {
+        int v = (int)node_w(value, 2).v;
+        node_dispose(value);
+        return v;
+    }
+    const vhdl_node_t *at = expression ? expression : lex_position();
+    node_dispose(value);
+    vhdl_fatal(450, at);
+}
+
+void eval_type_range(vhdl_symbol_t *type, int mode)
+{
+    vhdl_node_t *copy = node_dup(sym_w(type, 2).n);
+    if (!copy)
+        return;
+    vhdl_node_t *range = copy;
+    if (copy->kind == KIND_ATTRIBUTE && (node_w(copy, 4).v == 2043 || node_w(copy, 4).v == 2044)) {
+        copy = eval_static(copy, 1);
+        range = copy;
+        for (int i = 0; i < 4 && range && range->kind != KIND_RANGE; i++)
+            range = node_w(range, 2).n;
+    }
+    if (!range || range->kind != KIND_RANGE)
+        vhdl_internal("ill-formed range", copy ? copy : lex_position());
+    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 0, (int)node_w(range, 2).v);
+    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 1, (int)node_w(range, 5).v);
+    sym_w(type, 5).v = static_int_value(node_w(range, 1).n, mode);
+    sym_w(type, 6).v = static_int_value(node_w(range, 3).n, mode);
+    vhdl_symbol_t *base = sym_w(type, 8).s;
+    if (base && base != type && !sym_w(base, 2).n &&
+        (type_low(type) < type_low(base) || type_high(type) > type_high(base)))
+        report_numbered_error(0, 281, range);
+    node_dispose(copy);
+}
+
+void enum_encoding_free(enum_encoding_t *chain)
+{
+    while (chain) {
+        enum_encoding_t *next = chain->next;
+        node_dispose(chain->code);
+        delete chain;
+        chain = next;
+    }
+}
+
+void enum_encoding_table_free(hash_table_t *table)
+{
+    if (!table)
+        return;
+    hash_gen_t *gen = hash_table_gen_start(table);
+    void *key, *value;
+    while (hash_table_gen_next(gen, &key, &value))
+        enum_encoding_free(static_cast<enum_encoding_t *>(value));
+    hash_table_gen_free(gen);
+    hash_table_free(table);
+}

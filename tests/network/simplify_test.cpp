@@ -11,7 +11,7 @@ namespace {
 typedef std::vector<bool> tt_t;
 
 // The modes whose minimisers are part of the program.
-const int available_modes[] = {NODE_SIM_SCC, NODE_SIM_SIMPCOMP};
+const int available_modes[] = {NODE_SIM_SCC, NODE_SIM_SIMPCOMP, NODE_SIM_HEURISTIC, NODE_SIM_DCSIMP, NODE_SIM_NOCOMP, NODE_SIM_SNOCOMP};
 
 struct Simplify : ::testing::Test {
     network_t *net = nullptr;

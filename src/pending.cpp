@@ -46,7 +46,6 @@ int tristate_output_shared(network_t *, latch_t *) { pending_not_built("tristate
 
 int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
 int ntbdd_verify_network(network_t *, network_t *, int, int) { pending_not_built("ntbdd_verify_network"); }
-network_t *network_minimize(network_t *) { pending_not_built("network_minimize"); }
 
 char *report_sequential_elements(blif_design_t *) { pending_not_built("report_sequential_elements"); }
 void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)

@@ -52,9 +52,6 @@ struct node_t;
 int factor_num_literal(node_t *node);
 int ntbdd_verify_network(network_t *first, network_t *second, int order_method, int verify_method);
 
-// Two-level minimisation of a whole network (waits for the minimiser and
-// network_to_pla).
-network_t *network_minimize(network_t *network);
 
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;

@@ -10,6 +10,7 @@
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
 #include "optim/TWOLEVEL/twolevel.h"
+#include "io/io.h"
 #include "pending.h"
 #include "util/util.h"
 
@@ -309,6 +310,9 @@ static int com_minimize(network_t **network, int argc, char **argv)
     }
     network_t *result = network_minimize(*network);
     if (result != nullptr) {
+        // The rebuilt network keeps the reference that verify compares against.
+        result->original = (*network)->original;
+        (*network)->original = nullptr;
         network_free(*network);
         *network = result;
     }
@@ -618,3 +622,26 @@ void node_end()
     node_free_daemons();
     cube_setup_end();
 }
+
+// A collapsed network minimised as one two-level cover and rebuilt as
+// AND terms feeding ORs.
+network_t *network_minimize(network_t *network)
+{
+    pla_t *pla = network_to_pla(network);
+    if (pla == nullptr)
+        return nullptr;
+    if (pla->R != nullptr) {
+        sf_release(pla->R);
+        pla->R = nullptr;
+    }
+    if (pla->D == nullptr)
+        pla->D = sf_create(1, cube.size);
+    pla->R = cover_complement(cube_list_from_two_covers(pla->F, pla->D));
+    pla->F = heuristic_minimize(pla->F, pla->D, pla->R);
+    network_t *result = pla_to_network_and_or(pla);
+    if (result != nullptr)
+        network_set_name(result, network_name(network));
+    network_pla_free(pla);
+    return result;
+}
+

@@ -6,21 +6,6 @@
 
 #define NODE_FAIL(msg) node_fatal_error("node", __LINE__, msg)
 
-// The exact minimisers are still being added to the program: they are
-// referenced weakly until they are part of it, and a mode whose minimiser is
-// missing stops with a clear message.
-cover_t *exact_minimize_cubes(const cover_t *F, const cover_t *D, const cover_t *R, int exact) __attribute__((weak));
-cover_t *exact_minimize_literals(const cover_t *F, const cover_t *D, const cover_t *R, int exact)
-    __attribute__((weak));
-
-static void require(bool present, const char *name)
-{
-    if (!present) {
-        fflush(stdout);
-        fprintf(stderr, "Internal error: %s not built\n", name);
-        exit(1);
-    }
-}
 
 node_t *node_simplify(node_t *node, node_t *dc, int mode)
 {
@@ -44,10 +29,8 @@ node_t *node_simplify(node_t *node, node_t *dc, int mode)
         break;
     }
     case NODE_SIM_EXACT:
-        require(exact_minimize_cubes != nullptr, "exact_minimize_cubes");
         result = exact_minimize_cubes(F, D, nullptr, 1); sf_release(F); break;
     case NODE_SIM_EXACT_LITS:
-        require(exact_minimize_literals != nullptr, "exact_minimize_literals");
         result = exact_minimize_literals(F, D, nullptr, 1); sf_release(F); break;
     case NODE_SIM_DCSIMP:
         result = minimize_no_offset(F, D, 2); break;

@@ -1,4 +1,5 @@
 // Static checks over trees.
+#include <vector>
 #include "vhdl/static_checks.h"
 
 #include <string>
@@ -24,61 +25,75 @@ bool is_binary_kind(int k)
            (k >= KIND_SL0 && k <= KIND_SRS) || k == KIND_SELECTED_NAME;
 }
 
-bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg);
-
-bool walk_one(vhdl_node_t *n, ir_predicate_t p, void *arg)
+// The sub-trees a check looks into, in the order it visits them; a node
+// has at most four.
+int walk_children(vhdl_node_t *n, vhdl_node_t **out)
 {
-    if (p(n, arg))
-        return true;
     int k = n->kind;
-    if (is_binary_kind(k))
-        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
+    int c = 0;
+    auto add = [&](int word) { out[c++] = node_w(n, word).n; };
+    if (is_binary_kind(k)) {
+        add(1); add(2);
+        return c;
+    }
     switch (k) {
     case TOK_ASSIGN: case TOK_ARROW: case KIND_RETURN: case KIND_WAIT: case KIND_QUALIFIED_EXPRESSION:
     case KIND_TYPE_CONVERSION: case KIND_LABEL:
-        return walk(node_w(n, 2).n, p, arg);
+        add(2); break;
     case KIND_AGGREGATE:
         // The characters of a string or bit-string literal are literals.
-        if (node_w(n, 5).v == 1 || node_w(n, 5).v == 2)
-            return false;
-        return walk(node_w(n, 1).n, p, arg);
+        if (node_w(n, 5).v != 1 && node_w(n, 5).v != 2)
+            add(1);
+        break;
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_PROCESS: case KIND_COMBINATIONAL:
-        return walk(node_w(n, 1).n, p, arg);
+        add(1); break;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
         // A type mark applied to an operand is a conversion, not a primary.
         vhdl_node_t *prefix = node_w(n, 1).n;
         bool conversion = prefix && prefix->kind == KIND_TYPE && !prefix->link;
-        return (!conversion && walk(prefix, p, arg)) || walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
+        if (!conversion)
+            add(1);
+        add(2); add(3);
+        break;
     }
-    case KIND_RANGE:
-        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 3).n, p, arg);
-    case KIND_FCALL:
-        return walk(node_w(n, 1).n, p, arg);
-    case KIND_CASE_STATEMENT:
-        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
-    case KIND_BLOCK:
-        return walk(node_w(n, 3).n, p, arg);
+    case KIND_RANGE: add(1); add(3); break;
+    case KIND_FCALL: add(1); break;
+    case KIND_CASE_STATEMENT: add(1); add(2); break;
+    case KIND_BLOCK: add(3); break;
     case KIND_DECLARATION:
-        return node_w(n, 5).v == 1 && walk(node_w(n, 2).n, p, arg);
-    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
-        return walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg) || walk(node_w(n, 1).n, p, arg) ||
-               walk(node_w(n, 4).n, p, arg);
-    case KIND_WHEN: case KIND_DC_CASE:
-        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg);
-    case KIND_IF_STATEMENT:
-        return walk(node_w(n, 1).n, p, arg) || walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
-    case KIND_ATTRIBUTE:
-        return walk(node_w(n, 2).n, p, arg) || walk(node_w(n, 3).n, p, arg);
-    default:
-        return false;
+        if (node_w(n, 5).v == 1)
+            add(2);
+        break;
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP: add(2); add(3); add(1); add(4); break;
+    case KIND_WHEN: case KIND_DC_CASE: add(1); add(2); break;
+    case KIND_IF_STATEMENT: add(1); add(2); add(3); break;
+    case KIND_ATTRIBUTE: add(2); add(3); break;
+    default: break;
     }
+    return c;
 }
 
+// Pre-order walk over a list of trees, stopping at the first node the
+// predicate accepts. Iterative: expressions of many thousands of terms nest
+// that deep.
 bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg)
 {
-    for (vhdl_node_t *n = list; n; n = n->link)
-        if (walk_one(n, p, arg))
+    std::vector<vhdl_node_t *> stack;
+    if (list)
+        stack.push_back(list);
+    while (!stack.empty()) {
+        vhdl_node_t *n = stack.back();
+        stack.pop_back();
+        if (p(n, arg))
             return true;
+        if (n->link)
+            stack.push_back(n->link);
+        vhdl_node_t *children[4];
+        int count = walk_children(n, children);
+        for (int i = count - 1; i >= 0; i--)
+            if (children[i])
+                stack.push_back(children[i]);
+    }
     return false;
 }
 

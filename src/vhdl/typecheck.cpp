@@ -159,7 +159,25 @@ bool is_logical(int k)
 // resolution: objects, literals of one type, relations, logical operators
 // over operands of one type, qualified expressions and signal attributes.
 // Null when the type depends on resolution still to come.
+static vhdl_symbol_t *certain_type_at(vhdl_node_t *n);
+
+// Deeper than this, an expression's type is simply not taken as certain: the
+// answer is only a shortcut, and very long operator chains must not exhaust
+// the stack.
+static const int certain_type_depth_limit = 2000;
+static int certain_type_depth = 0;
+
 vhdl_symbol_t *certain_type(vhdl_node_t *n)
+{
+    if (certain_type_depth >= certain_type_depth_limit)
+        return nullptr;
+    certain_type_depth++;
+    vhdl_symbol_t *t = certain_type_at(n);
+    certain_type_depth--;
+    return t;
+}
+
+static vhdl_symbol_t *certain_type_at(vhdl_node_t *n)
 {
     if (!n || n->link)
         return nullptr;

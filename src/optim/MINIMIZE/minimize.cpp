@@ -434,59 +434,9 @@ cover_t *nc_expand_small(cover_t *F)
 
 void nc_expand1_gasp(cover_t *G, const cover_t *D, cover_t *F, int i, cover_t *N)
 {
-    cover_t *R = reduced_offset_for_cube(i, G, nullptr);
-    for (int k = 0; k < R->count; k++)
-        set_flag_on(sf_set(R, k), SET_ACTIVE);
-    R->active_count = R->count;
-    G->active_count = 0;
-    for (int k = 0; k < G->count; k++) {
-        set_t p = sf_set(G, k);
-        if (k == i || set_has_flag(p, SET_PRIME)) {
-            set_flag_off(p, SET_ACTIVE);
-        } else {
-            set_flag_on(p, SET_ACTIVE);
-            G->active_count++;
-        }
-    }
-    set_t RAISE = copy_cube(sf_set(G, i));
-    set_t FREESET = cube_new();
-    set_minus(FREESET, cube.full_set, RAISE);
-    expand_essential_parts(R, G, RAISE, FREESET);
-    expand_essential_raising(R, RAISE, FREESET);
-    set_t t = cube_new(), u = cube_new();
-    set_t saved = nullptr;
-    cube_list_t L = nullptr;
-    for (int j = 0; j < G->count; j++) {
-        if (j == i)
-            continue;
-        set_t gj = sf_set(G, j);
-        if (!set_has_flag(gj, SET_ACTIVE))
-            continue;
-        if (!set_is_subset(gj, RAISE) && !expand_feasibly_covered(R, gj, RAISE, t))
-            continue;
-        if (L == nullptr) {
-            // F with its cube i replaced by the reduced one, for the duration
-            saved = copy_cube(sf_set(F, i));
-            set_assign(sf_set(F, i), sf_set(G, i));
-            L = cube_list_from_two_covers(F, D);
-        }
-        set_t e = reduce_cube(L, sf_set(F, j));
-        if (expand_feasibly_covered(R, e, RAISE, t)) {
-            set_unite(u, RAISE, e);
-            u[0] = clean_header();
-            sf_add_set(N, u);
-        }
-        set_free(e);
-    }
-    if (L != nullptr) {
-        cube_list_free(L);
-        set_assign(sf_set(F, i), saved);
-        set_free(saved);
-    }
-    set_free(t);
-    set_free(u);
-    set_free(RAISE);
-    set_free(FREESET);
+    // The same last-gasp expansion as with an off-set, against the cube's
+    // reduced off-set.
+    expand_cube_gasp(G, D, reduced_offset_for_cube(i, G, nullptr), F, i, N);
 }
 
 cover_t *nc_expand_gasp(cover_t *G, const cover_t *D, cover_t *F)

@@ -72,3 +72,5 @@ void write_minc(FILE *, blif_design_t *, constraint_t *, int) { pending_not_buil
 void write_cupl(FILE *, blif_design_t *, constraint_t *, int, int, int, int, int) { pending_not_built("write_cupl"); }
 void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
+
+vhdl_node_t *one_hot_position(vhdl_node_t *) { pending_not_built("one_hot_position"); }

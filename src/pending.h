@@ -77,4 +77,8 @@ void write_cupl(FILE *stream, blif_design_t *design, constraint_t *constraints, 
 void write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers, int part_family,
                int clock_buffer_limit);
 
+// --- Widths and encodings
+// The index of the first 1 bit of a one-hot code (a universal integer).
+vhdl_node_t *one_hot_position(vhdl_node_t *node);
+
 #endif

@@ -9,7 +9,9 @@
 
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
 
 vhdl_scope_t *elaboration_object_table;
 
@@ -30,7 +32,7 @@ namespace {
 
 bool is_int_constant(const vhdl_node_t *n)
 {
-    return n && n->kind == KIND_CONSTANT_NODE && !n->next &&
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && word_half(node_w(n, 5).v, 0) == 0 &&
            (node_w(n, 1).s == nullptr || sym_w(node_w(n, 1).s, 1).v != CLASS_FLOATING);
 }
 
@@ -42,54 +44,6 @@ vhdl_node_t *constant_like(long long value, const vhdl_node_t *model, vhdl_symbo
         node_w(c, 1).s = type;
     }
     return c;
-}
-
-bool fits_int32(long long v) { return v >= -2147483647LL - 1 && v <= 2147483647LL; }
-
-// Integer arithmetic of two constants; false when it does not fit or is
-// undefined (division by zero), so the expression stays non-static.
-bool fold_binary(int kind, long long a, long long b, long long *out)
-{
-    long long r = 0;
-    switch (kind) {
-    case TOK_PLUS: r = a + b; break;
-    case TOK_MINUS: r = a - b; break;
-    case TOK_STAR: r = a * b; break;
-    case TOK_SLASH:
-        if (b == 0)
-            return false;
-        r = a / b;
-        break;
-    case KIND_MOD:
-        if (b == 0)
-            return false;
-        r = a % b;
-        if (r != 0 && ((r < 0) != (b < 0)))
-            r += b;
-        break;
-    case KIND_REM:
-        if (b == 0)
-            return false;
-        r = a % b;
-        break;
-    case TOK_POWER: {
-        if (b < 0)
-            return false;
-        r = 1;
-        for (long long i = 0; i < b; i++) {
-            r *= a;
-            if (!fits_int32(r))
-                return false;
-        }
-        break;
-    }
-    default:
-        return false;
-    }
-    if (!fits_int32(r))
-        return false;
-    *out = r;
-    return true;
 }
 
 vhdl_symbol_t *constant_type(const vhdl_node_t *a, const vhdl_node_t *b)
@@ -127,11 +81,31 @@ vhdl_node_t *scalar_attribute(vhdl_node_t *tree)
     return c;
 }
 
-} // namespace
+// An operator over constants folded exactly at bit level; the result keeps
+// the type the operands agree on.
+vhdl_node_t *fold_operator(vhdl_node_t *tree, vhdl_symbol_t *type)
+{
+    vhdl_node_t *value = eval(tree);
+    if (value && value->kind == KIND_CONSTANT_NODE && !value->next && type)
+        node_w(value, 1).s = type;
+    return value;
+}
 
-vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode) { return eval_static(tree, encode); }
+bool is_relation(int kind)
+{
+    return kind == TOK_EQ || kind == TOK_NE || kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE;
+}
 
-vhdl_node_t *eval_static(vhdl_node_t *tree, int encode)
+bool is_logical(int kind)
+{
+    return kind == KIND_AND || kind == KIND_OR || kind == KIND_NAND || kind == KIND_NOR || kind == KIND_XOR ||
+           kind == KIND_XNOR;
+}
+
+// One-bit operands of the logical operators: booleans and bits.
+bool is_logic_constant(const vhdl_node_t *n) { return is_int_constant(n) && node_w(n, 3).v == 0; }
+
+vhdl_node_t *fold_static(vhdl_node_t *tree)
 {
     if (!tree)
         return nullptr;
@@ -155,42 +129,43 @@ vhdl_node_t *eval_static(vhdl_node_t *tree, int encode)
         return copy;
     }
     case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS: {
-        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
+        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
         vhdl_node_t *op = node_w(tree, 1).n;
         if (!is_int_constant(op))
             return tree;
-        long long v = (long long)node_w(op, 2).v;
-        if (tree->kind == KIND_UMINUS)
-            v = -v;
-        else if (tree->kind == KIND_ABS && v < 0)
-            v = -v;
-        if (!fits_int32(v))
+        return fold_operator(tree, node_w(op, 1).s);
+    }
+    case KIND_NOT: {
+        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
+        vhdl_node_t *op = node_w(tree, 1).n;
+        if (!is_logic_constant(op))
             return tree;
-        vhdl_node_t *c = constant_like(v, tree, node_w(op, 1).s);
-        node_dispose(tree);
-        return c;
+        return fold_operator(tree, node_w(op, 1).s);
     }
     case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM:
-    case TOK_POWER: {
-        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
-        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, encode);
+    case TOK_POWER: case TOK_EQ: case TOK_NE: case TOK_LT: case TOK_LE: case TOK_GT: case TOK_GE:
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
+        node_w(tree, 2).n = fold_static(node_w(tree, 2).n);
         vhdl_node_t *a = node_w(tree, 1).n, *b = node_w(tree, 2).n;
-        long long r;
-        if (!is_int_constant(a) || !is_int_constant(b) ||
-            !fold_binary(tree->kind, (long long)node_w(a, 2).v, (long long)node_w(b, 2).v, &r))
+        bool logical = is_logical(tree->kind);
+        if (logical ? !is_logic_constant(a) || !is_logic_constant(b) : !is_int_constant(a) || !is_int_constant(b))
             return tree;
-        vhdl_node_t *c = constant_like(r, tree, constant_type(a, b));
-        node_dispose(tree);
-        return c;
+        // A negative exponent of an integer is refused by the usage checks.
+        if (tree->kind == TOK_POWER && node_w(b, 2).v < 0)
+            return tree;
+        if (is_relation(tree->kind))
+            return fold_operator(tree, std_type_boolean);
+        return fold_operator(tree, constant_type(a, b));
     }
     case KIND_RANGE:
-        node_w(tree, 1).n = eval_static(node_w(tree, 1).n, encode);
-        node_w(tree, 3).n = eval_static(node_w(tree, 3).n, encode);
+        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
+        node_w(tree, 3).n = fold_static(node_w(tree, 3).n);
         return tree;
     case KIND_ATTRIBUTE:
         return scalar_attribute(tree);
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
-        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, encode);
+        node_w(tree, 2).n = fold_static(node_w(tree, 2).n);
         vhdl_node_t *op = node_w(tree, 2).n;
         vhdl_node_t *type = node_w(tree, 1).n;
         if (!is_int_constant(op) || !type || type->kind != KIND_TYPE)
@@ -203,6 +178,22 @@ vhdl_node_t *eval_static(vhdl_node_t *tree, int encode)
         return tree;
     }
 }
+
+} // namespace
+
+vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
+{
+    // Analysis folds positions of enumeration values; code bits are the
+    // elaborator's business.
+    (void)encode;
+    int saved = encode_enum_values;
+    encode_enum_values = 0;
+    vhdl_node_t *value = fold_static(tree);
+    encode_enum_values = saved;
+    return value;
+}
+
+vhdl_node_t *eval_static(vhdl_node_t *tree, int encode) { return eval_static_expanded(tree, encode); }
 
 vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
 {

@@ -41,29 +41,18 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 
 
 
-void remove_unused_macro_instances(blif_design_t *) { pending_not_built("remove_unused_macro_instances"); }
-int tristate_output_shared(network_t *, latch_t *) { pending_not_built("tristate_output_shared"); }
 
 int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
 int ntbdd_verify_network(network_t *, network_t *, int, int) { pending_not_built("ntbdd_verify_network"); }
 
-char *report_sequential_elements(blif_design_t *) { pending_not_built("report_sequential_elements"); }
 void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)
 {
     pending_not_built("report_network_read_error");
 }
-int check_tristate_constraints(network_t *, int, char **) { pending_not_built("check_tristate_constraints"); }
-void fold_sync_init_into_data(network_t *) { pending_not_built("fold_sync_init_into_data"); }
-void network_invert_preset_latches(network_t *) { pending_not_built("network_invert_preset_latches"); }
-void invert_flip_flop_sync_resets(network_t *) { pending_not_built("invert_flip_flop_sync_resets"); }
-void invert_flip_flop_presets(network_t *) { pending_not_built("invert_flip_flop_presets"); }
-void invert_level_latch_presets(network_t *) { pending_not_built("invert_level_latch_presets"); }
 void decomp_by_limits(network_t *, int, int) { pending_not_built("decomp_by_limits"); }
 void pal_collapse(network_t *, int, int, int) { pending_not_built("pal_collapse"); }
 void check_pterm_sterm_limits(network_t *, int, int) { pending_not_built("check_pterm_sterm_limits"); }
 network_t *cluster_network(network_t *, int *, int *, int) { pending_not_built("cluster_network"); }
-void design_statistics_prepare(blif_design_t *) { pending_not_built("design_statistics_prepare"); }
-void design_statistics_report(blif_design_t *, int) { pending_not_built("design_statistics_report"); }
 void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const char *, int, int)
 {
     pending_not_built("write_edif");

@@ -40,12 +40,6 @@ void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, i
 
 // --- Mapping services the BLIF writer calls
 struct latch_t;
-// 1 when the latch is tri-state (type 7 or 8) and another tri-state latch of
-// the network drives the same output.
-int tristate_output_shared(network_t *network, latch_t *latch);
-
-// --- Netlist phase and writers' services
-void remove_unused_macro_instances(blif_design_t *design);
 
 // --- Multi-level optimisation and BDD services of the optimiser's commands
 struct node_t;
@@ -55,20 +49,11 @@ int ntbdd_verify_network(network_t *first, network_t *second, int order_method, 
 
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;
-char *report_sequential_elements(blif_design_t *design);
 void report_network_read_error(int result, const char *label, network_t *network, const vhdl_node_t *location);
-int check_tristate_constraints(network_t *network, int alternative, char **text);
-void fold_sync_init_into_data(network_t *network);
-void network_invert_preset_latches(network_t *network);
-void invert_flip_flop_sync_resets(network_t *network);
-void invert_flip_flop_presets(network_t *network);
-void invert_level_latch_presets(network_t *network);
 void decomp_by_limits(network_t *network, int pterm_limit, int sterm_limit);
 void pal_collapse(network_t *network, int threshold, int pterm_limit, int sterm_limit);
 void check_pterm_sterm_limits(network_t *network, int pterm_limit, int sterm_limit);
 network_t *cluster_network(network_t *network, int *delays, int *nodes, int size);
-void design_statistics_prepare(blif_design_t *design);
-void design_statistics_report(blif_design_t *design, int lut);
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
                 int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);
 void write_minc(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers);

@@ -34,18 +34,6 @@ void run_script_command(network_t **network, const char *line)
         finish_compile(1);
 }
 
-int count_logic_literals(network_t *network)
-{
-    int literals = 0;
-    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
-        node_t *node = static_cast<node_t *>(it->data);
-        int kind = node_function(node);
-        if (kind == NODE_AND || kind == NODE_OR || kind == NODE_COMPLEX)
-            literals += node_num_literal(node);
-    }
-    return literals;
-}
-
 void lut_split_script(network_t **network, int lut_mode)
 {
     static const char *const lines4[] = {

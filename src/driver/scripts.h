@@ -51,7 +51,4 @@ void map_and_write_netlist(blif_design_t *design, compile_options_t *options, co
 // PAL mapping of one network (replaced by its clustered form).
 void pal_map_network(network_t **network, compile_options_t *options);
 
-// Sum of the literal counts of the AND, OR and complex nodes.
-int count_logic_literals(network_t *network);
-
 #endif

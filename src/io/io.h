@@ -213,3 +213,51 @@ network_t *pla_to_network_and_or(pla_t *pla);
 network_t *pla_dc_to_network(pla_t *pla);
 pla_t *pla_read_for_network(FILE *fp);
 network_t *read_pla_network(FILE *fp, int flag);
+
+// ---------------------------------------------------------------------------
+// Passes and reports shared by the unit scripts, the netlist phase and the
+// writers
+
+// Sum of the literal counts of the AND, OR and complex nodes.
+int count_logic_literals(network_t *network);
+
+// Statistics of the design summed over its hierarchy: prepare before the
+// report; the report prints the top model's block through the transcript
+// (LUTs instead of two-input gates with lut set) and frees the blocks.
+void design_statistics_prepare(blif_design_t *design);
+void design_statistics_report(blif_design_t *design, int lut);
+// counters: the 38 counters of one block.
+void print_design_statistics(const int32_t *counters, int lut);
+// A line per sequential element of the top network and per macro instance;
+// the caller frees the text ("" when there is none).
+char *report_sequential_elements(blif_design_t *design);
+
+// Latch rewrites. A preset becomes a reset of the inverted value (data and
+// output inverted, so the function is kept); the first three also rename
+// the instance with make_not_name.
+void invert_level_latch_presets(network_t *network);
+void invert_flip_flop_presets(network_t *network);
+void invert_flip_flop_sync_resets(network_t *network);
+void network_invert_preset_latches(network_t *network);
+// A synchronous set or reset becomes part of the data (D + S, D R').
+void fold_sync_init_into_data(network_t *network);
+// An inverter between the node and its first fanin.
+void insert_input_inverter(network_t *network, node_t *node);
+// An inverter of the node in front of all its other fanouts; sweeps.
+void insert_output_inverter(network_t *network, node_t *node);
+// name with "_not" (then "_", "__", ...) before any "<" suffix, unused in
+// the network; frees name; null for null.
+char *make_not_name(network_t *network, char *name);
+
+// 1 when the latch is tri-state (type 7 or 8) and another tri-state latch of
+// the network drives the same output.
+int tristate_output_shared(network_t *network, latch_t *latch);
+// The messages of tri-state latches that drive no port (at most 11; the
+// numbering of output kind 22 with alternative set); the count, the text
+// through text (null when 0), freed by the caller.
+int check_tristate_constraints(network_t *network, int alternative, char **text);
+
+// Instances of outside models that are .pmacro or whose model name begins
+// with "_" and whose outputs drive nothing are marked removed and their port
+// nodes deleted.
+void remove_unused_macro_instances(blif_design_t *design);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "optim/COMMAND/command.h"
+#include "optim/TWOLEVEL/twolevel.h"
 #include "util/util.h"
 
 namespace {
@@ -452,6 +453,22 @@ TEST(InterpreterStartup, RestartsWithFreshTables)
     EXPECT_EQ(command_execute_line(&network, "a"), 1);
     EXPECT_EQ(capture.finish(), "unknown command 'a'\n");
     optimizer_end();
+}
+
+// Every start-up turns the minimiser's unravelling of outputs on again; the
+// make-sparse omission and the reduce order keep their state for the whole
+// process.
+TEST(InterpreterStartup, MinimiserSwitchesAtStartUp)
+{
+    minimizer_options.unwrap_outputs = 0;
+    minimizer_options.omit_make_sparse = 1;
+    minimizer_options.reduce_order_toggle = 0;
+    optimizer_init();
+    EXPECT_EQ(minimizer_options.unwrap_outputs, 1);
+    EXPECT_EQ(minimizer_options.omit_make_sparse, 1);
+    EXPECT_EQ(minimizer_options.reduce_order_toggle, 0);
+    optimizer_end();
+    minimizer_options_reset();
 }
 
 }  // namespace

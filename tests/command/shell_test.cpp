@@ -15,8 +15,13 @@
 namespace {
 
 const std::string data_dir = std::string(TV_TEST_DATA) + "/command/";
+const std::string pla_dir = std::string(TV_TEST_DATA) + "/pla/";
+// PLA fixtures without don't cares: minimize may use don't cares, and a
+// network that lost its don't-care network no longer verifies against one
+// that has it.
 const std::vector<std::string> fixtures = {"full_adder.blif", "mux4.blif", "parity5.blif", "consts.blif",
-                                           "mult2.blif", "cmp3.blif", "shared.blif"};
+                                           "mult2.blif", "cmp3.blif", "shared.blif", "small.pla",
+                                           "../pla/parity4.pla"};
 
 struct Result {
     int code;
@@ -337,6 +342,52 @@ TEST_F(ShellTest, CommandFileAndQuit)
     Result b = shell(data_dir + "mux4.blif", {}, "-f " + quote(bad));
     EXPECT_EQ(b.code, 1);
     EXPECT_EQ(b.err, "unknown command 'nosuch'\n");
+}
+
+// A PLA read as one node per output and as product terms feeding ORs
+// computes the same, don't cares included.
+TEST_F(ShellTest, PlaShapesAgree)
+{
+    for (const std::string &pla : {data_dir + "small.pla", pla_dir + "shared.pla", pla_dir + "parity4.pla",
+                                   pla_dir + "small.pla"}) {
+        SCOPED_TRACE(pla);
+        Result nodes = shell(pla, {"tt"}, "-p");
+        Result terms = shell(pla, {"tt", "_check -v", "verify -v " + pla}, "-P");
+        ASSERT_EQ(nodes.code, 0) << nodes.err;
+        EXPECT_EQ(terms.code, 0) << terms.err;
+        EXPECT_EQ(terms.out.substr(0, nodes.out.size()), nodes.out);
+        EXPECT_NE(terms.out.find("Networks compared equal.\n"), std::string::npos) << terms.out << terms.err;
+    }
+    // The PLA's own labels name the inputs and outputs.
+    Result named = shell(data_dir + "small.pla", {"tt"});
+    EXPECT_EQ(named.out.substr(0, named.out.find('\n', named.out.find('\n') + 1) + 1),
+              "inputs: x y z\noutputs: f g\n");
+    // A layout the conversion cannot build (a second multiple-valued
+    // variable) is refused.
+    Result mv = shell(pla_dir + "mvvar.pla", {"tt"});
+    EXPECT_EQ(mv.code, 1);
+    EXPECT_NE(mv.err.find("read_blif: error reading PLA\n"), std::string::npos) << mv.err;
+    std::string empty = write("empty.pla", ".i 2\n.o 1\n.e\n");
+    Result none = shell(empty, {"tt"});
+    EXPECT_EQ(none.code, 1);
+}
+
+// The product's own commands, as help lists them: every package that is part
+// of the program registered its commands at start-up.
+TEST_F(ShellTest, ProductHelpListing)
+{
+    Result r = shell(data_dir + "mux4.blif", {"help", "help -a"}, "-n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "alias          chng_clock     collapse       echo           help           \n"
+                     "invert         minimize       print_clock    print_latch    quit           \n"
+                     "save           set            source         sweep          time           \n"
+                     "unalias        undo           unset          usage          verify         \n"
+                     "wd             \n"
+                     "_best          _check         _cof           _div           _graph_dfs_test\n"
+                     "_graph_static_test_graph_test    _iloop         _ripup         _scc           \n"
+                     "_sim           _which         \n");
+    Result clocks = shell(data_dir + "mux4.blif", {"print_clock", "print_latch"}, "-n");
+    EXPECT_EQ(clocks.code, 0) << clocks.err;
 }
 
 }  // namespace

@@ -125,6 +125,47 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
         {"reset of a code-6 latch always active: constant 0",
          ".model t\n.inputs a d p clk\n.outputs o\n.names r\n1\n.latch d q re clk 6 p r\n.names q a o\n1- 1\n-1 1\n.end\n",
          0, 0, 0, 0, false, true, nullptr},
+        {"active-low preset held at 0: constant 1",
+         ".model t\n.inputs a d clk\n.outputs o\n.names p\n.latch d q re clk 5 p\n.names q a o\n11 1\n.end\n",
+         0, 1, 0, 0, false, true, nullptr},
+        {"active-low preset held at 1: never active",
+         ".model t\n.inputs a d clk\n.outputs o\n.names p\n1\n.latch d q re clk 5 p\n.names q a o\n11 1\n.end\n",
+         0, 1, 0, 1, false, true,
+         [](network_t *n) {
+             EXPECT_EQ(first_latch(n)->initial_value, 2);
+             EXPECT_EQ(first_latch(n)->init, nullptr);
+         }},
+        {"active-low preset of a code-6 latch never active: code 4 on the reset",
+         ".model t\n.inputs a d r clk\n.outputs o\n.names p\n1\n.latch d q re clk 6 p r\n.names q a o\n11 1\n.end\n",
+         0, 1, 0, 1, false, true,
+         [](network_t *n) {
+             latch_t *l = first_latch(n);
+             EXPECT_EQ(l->initial_value, 4);
+             ASSERT_NE(l->init, nullptr);
+             EXPECT_STREQ(node_get_fanin(l->init, 0)->name, "r");
+         }},
+        {"active-high reset ignores the preset polarity",
+         ".model t\n.inputs a d clk\n.outputs o\n.names r\n1\n.latch d q re clk 4 r\n.names q a o\n1- 1\n-1 1\n.end\n",
+         0, 1, 0, 0, false, true, nullptr},
+        {"equal latches under active-low options still merge",
+         ".model t\n.inputs a d r clk\n.outputs o1 o2\n.latch d q1 re clk 4 r\n.latch d q2 re clk 4 r\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         1, 1, 0, 1, false, true, nullptr},
+        {"constant, buffer and dead logic around a latch",
+         ".model t\n.inputs a b clk\n.outputs o\n.names one\n1\n.names a one x\n11 1\n.names x y\n1 1\n"
+         ".names a b dead\n11 1\n.latch y q re clk 0\n.names q b o\n10 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) {
+             EXPECT_EQ(network_find_node(n, "dead"), nullptr);
+             EXPECT_EQ(network_find_node(n, "one"), nullptr);
+             // The latch reads a directly: the constant and the buffer are gone.
+             EXPECT_STREQ(node_get_fanin(first_latch(n)->latch_input, 0)->name, "a");
+         }},
+        {"a purely combinational network keeps its function",
+         ".model t\n.inputs a b c\n.outputs o p\n.names zero\n.names a zero b t\n1-1 1\n-1- 1\n"
+         ".names t u\n0 1\n.names u v\n0 1\n.names v c o\n11 1\n.names a b w\n10 1\n.names w p\n1 1\n.end\n",
+         0, 0, 0, 0, false, true,
+         [](network_t *n) { EXPECT_LE(network_num_internal(n), 3); }},
         {"output without fanout: removed",
          ".model t\n.inputs a d clk\n.outputs o\n.latch d q re clk 0\n.names a d o\n11 1\n.end\n",
          0, 0, 0, 0, false, true, nullptr},

@@ -313,40 +313,94 @@ TEST_F(Scripts, CountLogicLiterals)
     network_free(network);
 }
 
-// The netlist phase of a test kind: the "format...." label, an empty output
-// file that survives the compile's end, standard output for "-". The
-// statistics come first; until that package is part of the program the
-// phase stops there and the rest is skipped.
-TEST_F(Scripts, NetlistPhaseOfTheTestKinds)
+// The netlist phase of the test kinds: the statistics, the "format...."
+// label as a 38-column field with the phase time in the right column, an
+// empty output file that survives the compile's exit, and for "-" standard
+// output, so that the exit deletes nothing.
+struct PhaseRun {
+    ChildRun run;
+    std::vector<std::pair<std::string, std::string>> transcript;  // text, right column
+    std::string stdout_text;
+};
+
+PhaseRun netlist_phase_in_child(int kind, const std::string &dir, const std::string &output)
 {
-    char tmpl[] = "/tmp/tv_netlist_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    std::string out = dir + "/design.blif";
-    ChildRun run = run_in_child([&] {
+    std::string transcript_path = dir + "/transcript", stdout_path = dir + "/stdout";
+    PhaseRun result;
+    result.run = run_in_child([&] {
+        FILE *out = std::freopen(stdout_path.c_str(), "w", stdout);
+        (void)out;
+        if (chdir(dir.c_str()) != 0)
+            return;
         static compile_options_t options;
         compile_options_defaults(&options);
-        options.output_kind = OUTPUT_TESTA;
-        options.output_file = dup_string(out.c_str());
-        output_kind = OUTPUT_TESTA;
+        options.output_kind = kind;
+        options.output_file = dup_string(output.c_str());
+        output_kind = kind;
         skip_tristate_check = 1;
+        transcript_to_stderr(output == "-");
         blif_input_buffer = text_of(logic_unit);
         read_set_file_name("top");
         blif_design_t *design = nullptr;
         read_blif_hierarchy(nullptr, &design, 1, 1);
+        free_transcript();
+        mark_phase_start();
         map_and_write_netlist(design, &options, nullptr);
+        FILE *t = std::fopen(transcript_path.c_str(), "w");
+        for (const transcript_line_t *l = transcript_state()->first; l != nullptr; l = l->next)
+            std::fprintf(t, "%s\x01%s\x02\n", l->text, l->right != nullptr ? l->right : "");
+        std::fclose(t);
+        blif_design_free(design);
         std::fflush(nullptr);
+        // A later failure of the compile must not take the netlist with it.
+        finish_compile(1);
     });
-    if (run.err.find("design_statistics_prepare not built") != std::string::npos) {
-        int rc = std::system(("rm -rf '" + dir + "'").c_str());
-        (void)rc;
-        GTEST_SKIP() << "design statistics are not part of the program yet";
+    std::string t = slurp(transcript_path);
+    size_t at = 0, end;
+    while ((end = t.find("\x02\n", at)) != std::string::npos) {
+        std::string entry = t.substr(at, end - at);
+        size_t cut = entry.find('\x01');
+        result.transcript.emplace_back(entry.substr(0, cut), entry.substr(cut + 1));
+        at = end + 2;
     }
-    EXPECT_EQ(run.compile_code, -1) << run.err;
-    std::ifstream f(out);
-    EXPECT_TRUE(f.good());
-    EXPECT_EQ(slurp(out), "");
-    int rc = std::system(("rm -rf '" + dir + "'").c_str());
-    (void)rc;
+    result.stdout_text = slurp(stdout_path);
+    return result;
+}
+
+TEST_F(Scripts, NetlistPhaseOfTheTestKinds)
+{
+    for (int kind : {OUTPUT_TESTA, OUTPUT_TESTB, OUTPUT_TESTC}) {
+        for (const std::string output : {"design.out", "-"}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " to " + output);
+            char tmpl[] = "/tmp/tv_netlist_XXXXXX";
+            std::string dir = mkdtemp(tmpl);
+            // Something named "-" that the phase must leave alone.
+            std::ofstream(dir + "/-") << "keep\n";
+            PhaseRun r = netlist_phase_in_child(kind, dir, output);
+            EXPECT_EQ(r.run.compile_code, 1) << r.run.err;  // the exit after the phase
+            EXPECT_EQ(r.run.err.find("not built"), std::string::npos) << r.run.err;
+            ASSERT_EQ(r.transcript.size(), 2u) << r.run.err;
+            // a b, t + c, t a': six literals.
+            EXPECT_EQ(r.transcript[0].first, "   combinational logic area estimate = 3 two input gates");
+            EXPECT_EQ(r.transcript[1].first, "format....                            ");
+            EXPECT_EQ(r.transcript[1].first.size(), 38u);
+            const std::string &time = r.transcript[1].second;
+            EXPECT_FALSE(time.empty());
+            EXPECT_NE(time.find_first_of("0123456789"), std::string::npos) << time;
+            EXPECT_EQ(slurp(dir + "/-"), "keep\n");
+            if (output == "-") {
+                // The test kinds write no netlist; the transcript went to the
+                // error stream.
+                EXPECT_EQ(r.stdout_text, "");
+            } else {
+                std::ifstream f(dir + "/" + output);
+                EXPECT_TRUE(f.good());
+                EXPECT_EQ(slurp(dir + "/" + output), "");
+            }
+            int rc = std::system(("rm -rf '" + dir + "'").c_str());
+            (void)rc;
+        }
+    }
 }
 
 }  // namespace

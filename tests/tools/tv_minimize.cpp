@@ -7,6 +7,7 @@
 // header, ".p" with the cube count, one row per cube, ".e". Exit status 0,
 // 1 on bad arguments or an unreadable file, 2 when the PLA has no terms.
 #include "optim/MINIMIZE/minimize.h"
+#include "optim/NETWORK/network.h"
 #include "optim/TWOLEVEL/twolevel.h"
 
 #include <cstdio>
@@ -70,7 +71,7 @@ int main(int argc, char **argv)
         return 1;
     }
     // The minimiser's switches as the optimiser's start-up leaves them.
-    minimizer_options.unwrap_outputs = 1;
+    node_minimizer_defaults();
     pla_t *pla = nullptr;
     int rc = pla_read(fp, 1, kind == -1 ? 1 : 0, 3, &pla);
     fclose(fp);

@@ -1,9 +1,12 @@
 // Test-only optimiser shell: reads a BLIF or PLA file, runs command lines
 // through the optimiser's interpreter and writes the network as BLIF.
 //
-//   tv_shell [-c LINE]... [-f FILE] [-o OUT] [-n] INPUT
+//   tv_shell [-c LINE]... [-f FILE] [-o OUT] [-n] [-p|-P] INPUT
 //
-// INPUT is a BLIF file ("-" for standard input). "-c" lines run in
+// INPUT is a BLIF file ("-" for standard input), or a PLA file when its
+// name ends in ".pla" or with -p (one node per output) or -P (product terms
+// feeding ORs); a PLA's don't cares become the external don't-care network.
+// "-c" lines run in
 // order, then the lines of the "-f" file. With -o the network is written as
 // BLIF to OUT ("-" for standard output) at the end. The exit code is 0 when
 // every line succeeded (or quit ended the run), else 1.
@@ -27,8 +30,16 @@
 #include "optim/NETWORK/network.h"
 #include "util/util.h"
 
+static int pla_shape = -1;  // -1: by the file name; 1 node per output; 0 AND-OR
+
+static int ends_with(const char *text, const char *suffix)
+{
+    size_t n = std::strlen(text), m = std::strlen(suffix);
+    return n >= m && std::strcmp(text + n - m, suffix) == 0;
+}
+
 // Reads a file into a new network; null after printing the reason.
-static network_t *shell_read(const char *path)
+static network_t *shell_read(const char *path, int pla = -1)
 {
     FILE *fp = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "r");
     if (fp == nullptr) {
@@ -38,7 +49,13 @@ static network_t *shell_read(const char *path)
     read_set_file_name(path);
     error_buffer_reset();
     network_t *network = nullptr;
-    {
+    if (pla < 0 && ends_with(path, ".pla"))
+        pla = 1;
+    if (pla >= 0) {
+        network = read_pla_network(fp, pla);
+        if (network == nullptr)
+            std::fprintf(command_error_stream, "read_blif: error reading PLA\n");
+    } else {
         int result = read_blif(fp, &network);
         if (result != 1) {
             const char *text = error_buffer_text();
@@ -133,7 +150,7 @@ static int com_set_original(network_t **network, int, char **)
 
 static void usage()
 {
-    std::fprintf(stderr, "usage: tv_shell [-c line]... [-f file] [-o out.blif] [-n] input\n");
+    std::fprintf(stderr, "usage: tv_shell [-c line]... [-f file] [-o out.blif] [-n] [-p|-P] input\n");
     std::exit(2);
 }
 
@@ -154,6 +171,10 @@ int main(int argc, char **argv)
             output = argv[++i];
         else if (a == "-n")
             test_commands = 0;
+        else if (a == "-p")
+            pla_shape = 1;
+        else if (a == "-P")
+            pla_shape = 0;
         else if (input == nullptr && (a == "-" || a[0] != '-'))
             input = argv[i];
         else
@@ -170,7 +191,7 @@ int main(int argc, char **argv)
         command_add("tt", com_tt, 0);
         command_add("set_original", com_set_original, 0);
     }
-    network_t *network = shell_read(input);
+    network_t *network = shell_read(input, pla_shape);
     if (network == nullptr) {
         optimizer_end();
         return 1;

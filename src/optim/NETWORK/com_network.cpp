@@ -598,10 +598,15 @@ static int com_cof(network_t **network, int argc, char **argv)
     return 0;
 }
 
-// The minimiser's switches start from their defaults; unwrap_outputs is
-// set here once the heuristic minimiser is part of the program.
+// The minimiser's switches as every start-up leaves them: unravelling of the
+// outputs on again (a restart of the loop or nocomp on a single-output
+// layout turns it off until the next start-up). Make-sparse omission and the
+// reduce order are left alone: they keep their state for the whole process.
+// Everything else the minimiser does (essential primes, repeated
+// make-sparse, the ordinary last gasp, the full loop, no trace) is fixed.
 void node_minimizer_defaults()
 {
+    minimizer_options.unwrap_outputs = 1;
 }
 
 void node_init()

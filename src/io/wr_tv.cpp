@@ -1,0 +1,660 @@
+// The passes and reports the unit scripts, the netlist phase and the writers
+// share: literal counts, design statistics, the listing of sequential
+// elements, the latch rewrites (preset and reset inversion, folding of
+// synchronous set and reset into the data), the tri-state checks and the
+// removal of unused macro instances.
+#include "io/io.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "util/util.h"
+
+namespace {
+
+// The file name printed by this package's assertions.
+[[noreturn]] void wr_tv_assert_failed(int line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"%s\"\n", "io/wr_tv", line, "ex");
+    std::abort();
+}
+
+node_t *po_driver(node_t *po)
+{
+    return po->nin > 0 ? po->fanin[0] : nullptr;
+}
+
+std::vector<latch_t *> latch_list(network_t *network)
+{
+    std::vector<latch_t *> latches;
+    if (network == nullptr || network->latches == nullptr)
+        return latches;
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
+        latches.push_back(static_cast<latch_t *>(it->data));
+    return latches;
+}
+
+int is_level_latch(int type)
+{
+    return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
+}
+
+int is_flip_flop(int type)
+{
+    return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE;
+}
+
+int is_tristate(int type)
+{
+    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
+}
+
+// True when some latch uses the node in any role.
+bool node_used_by_a_latch(network_t *network, node_t *node)
+{
+    for (latch_t *l : latch_list(network))
+        if (l->control == node || l->init == node || l->init2 == node || l->clkena == node ||
+            l->latch_input == node || l->latch_output == node)
+            return true;
+    return false;
+}
+
+// The latch's data and output inverted: an inverter between the latch input
+// and its driver, and one in front of every fanout of the latch output.
+void invert_latch(network_t *network, latch_t *latch)
+{
+    insert_input_inverter(network, latch->latch_input);
+    insert_output_inverter(network, latch->latch_output);
+}
+
+void rename_instance_not(network_t *network, latch_t *latch)
+{
+    latch->instance_name = make_not_name(network, latch->instance_name);
+}
+
+// Grows as the design's texts do: 100 bytes at first, twice the need when
+// full (std::string's growth gives the same results, unbounded).
+void append(std::string &text, const char *part)
+{
+    text += part;
+}
+
+// The last path part of a name as the reports print it: after the last
+// "/", a leading "*" (and, when asked, "[") dropped, the first "<" as a
+// blank, cut at the first ">" (and, when asked, at the first "]").
+std::string short_report_name(const char *name, bool listing)
+{
+    std::string s = name != nullptr ? name : "";
+    size_t slash = s.rfind('/');
+    if (slash != std::string::npos)
+        s = s.substr(slash + 1);
+    if (!s.empty() && (s[0] == '*' || (listing && s[0] == '[')))
+        s = s.substr(1);
+    size_t lt = s.find('<');
+    if (lt != std::string::npos)
+        s[lt] = ' ';
+    size_t gt = s.find('>');
+    if (gt != std::string::npos)
+        s.resize(gt);
+    if (listing) {
+        size_t br = s.find(']');
+        if (br != std::string::npos)
+            s.resize(br);
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// Design statistics
+
+enum {
+    STAT_FF = 0,          // 0-7 by init code
+    STAT_FF_CE = 8,       // 8-15
+    STAT_LATCH = 16,      // 16-23
+    STAT_LATCH_CE = 24,   // 24-31
+    STAT_TRISTATE = 32,
+    STAT_FEEDBACK = 33,
+    STAT_CRITICAL = 34,
+    STAT_MACRO = 35,
+    STAT_LITERALS = 36,
+    STAT_NODES = 37,
+    STAT_COUNT = 38
+};
+
+struct design_statistics_t {
+    int32_t counter[STAT_COUNT];
+    int children;   // instances inside the model still to report
+    int reported;
+};
+
+// One block per model while the statistics are kept; the order of this
+// table never shows (the blocks are only summed).
+std::unordered_map<blif_model_t *, design_statistics_t> statistics;
+
+void count_network(network_t *network, design_statistics_t &s)
+{
+    for (latch_t *l : latch_list(network)) {
+        int type = l->synch_type;
+        int code = l->initial_value;
+        int enable = l->clkena != nullptr;
+        if (is_flip_flop(type) || is_level_latch(type)) {
+            if (code < 0 || code > 7)
+                continue;
+            int base = is_flip_flop(type) ? (enable ? STAT_FF_CE : STAT_FF) : (enable ? STAT_LATCH_CE : STAT_LATCH);
+            s.counter[base + code]++;
+        } else if (is_tristate(type)) {
+            s.counter[STAT_TRISTATE]++;
+        } else if (type == LATCH_COMBINATIONAL) {
+            s.counter[STAT_FEEDBACK]++;
+        } else if (type == LATCH_KEEP) {
+            s.counter[STAT_CRITICAL]++;
+        }
+    }
+    s.counter[STAT_LITERALS] += count_logic_literals(network);
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type != INTERNAL)
+            continue;
+        int kind = node_function(node);
+        if (kind != NODE_0 && kind != NODE_1 && kind != NODE_BUF && kind != NODE_INV)
+            s.counter[STAT_NODES]++;
+    }
+}
+
+std::vector<blif_model_t *> models_in_order(blif_design_t *design)
+{
+    std::vector<blif_model_t *> models;
+    if (design == nullptr || design->models == nullptr)
+        return models;
+    hash_gen_t *gen = hash_table_gen_start_ordered(design->models);
+    void *key = nullptr;
+    void *value = nullptr;
+    while (hash_table_gen_next(gen, &key, &value))
+        models.push_back(static_cast<blif_model_t *>(value));
+    hash_table_gen_free(gen);
+    return models;
+}
+
+blif_model_t *top_model(blif_design_t *design)
+{
+    for (blif_model_t *m : models_in_order(design))
+        if (m->network != nullptr && m->network == design->network)
+            return m;
+    return nullptr;
+}
+
+int live_instances(blif_model_t *model)
+{
+    int n = 0;
+    if (model->callers == nullptr)
+        return 0;
+    for (list_item_t *it = model->callers->first; it != nullptr; it = it->next)
+        if (!static_cast<blif_subckt_t *>(it->data)->removed)
+            n++;
+    return n;
+}
+
+void print_line(const char *format, int value)
+{
+    if (value != 0)
+        report_printf_d(format, value);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Literal count
+
+int count_logic_literals(network_t *network)
+{
+    int literals = 0;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        int kind = node_function(node);
+        if (kind == NODE_AND || kind == NODE_OR || kind == NODE_COMPLEX)
+            literals += node_num_literal(node);
+    }
+    return literals;
+}
+
+// ---------------------------------------------------------------------------
+// Statistics
+
+void design_statistics_prepare(blif_design_t *design)
+{
+    statistics.clear();
+    std::vector<blif_model_t *> models = models_in_order(design);
+    for (blif_model_t *m : models) {
+        design_statistics_t s{};
+        s.children = m->pending;
+        statistics[m] = s;
+    }
+    blif_model_t *top = top_model(design);
+    if (models.size() > 1 && top != nullptr && statistics[top].children == 0) {
+        // A flattened design that kept macro instances: they all stand in
+        // the top model now.
+        int n = 0;
+        for (blif_model_t *m : models)
+            if (m != top)
+                n += live_instances(m);
+        statistics[top].children = n;
+    }
+}
+
+void print_design_statistics(const int32_t *c, int lut)
+{
+    print_line("   tri-states = %d\n", c[32]);
+    print_line("   flip flops with synchronous reset = %d\n", c[0]);
+    print_line("   flip flops with synchronous preset = %d\n", c[1]);
+    print_line("   flip flops with asynchronous reset = %d\n", c[4]);
+    print_line("   flip flops with asynchronous preset = %d\n", c[5]);
+    print_line("   flip flops with asynchronous preset, reset = %d\n", c[6] + c[7]);
+    print_line("   flip flops with no set or reset = %d\n", c[2] + c[3]);
+    print_line("   flip flops with synchronous reset, clock enable = %d\n", c[8]);
+    print_line("   flip flops with synchronous preset, clock enable = %d\n", c[9]);
+    print_line("   flip flops with asynchronous reset, clock enable = %d\n", c[12]);
+    print_line("   flip flops with asynchronous preset, clock enable = %d\n", c[13]);
+    print_line("   flip flops with asynchronous preset, reset, clock enable = %d\n", c[14] + c[15]);
+    print_line("   flip flops with no set or reset, clock enable = %d\n", c[10] + c[11]);
+    print_line("   latches with synchronous reset = %d\n", c[16]);
+    print_line("   latches with synchronous set = %d\n", c[17]);
+    print_line("   latches with asynchronous reset = %d\n", c[20]);
+    print_line("   latches with asynchronous set = %d\n", c[21]);
+    print_line("   latches with asynchronous preset, reset = %d\n", c[22] + c[23]);
+    print_line("   latches with no set or reset = %d\n", c[18] + c[19]);
+    print_line("   latches with synchronous reset, clock enable = %d\n", c[24]);
+    print_line("   latches with synchronous set, clock enable = %d\n", c[25]);
+    print_line("   latches with asynchronous reset, clock enable = %d\n", c[28]);
+    print_line("   latches with asynchronous set, clock enable = %d\n", c[29]);
+    print_line("   latches with asynchronous preset, reset, clock enable = %d\n", c[30] + c[31]);
+    print_line("   latches with no set or reset, clock enable = %d\n", c[26] + c[27]);
+    print_line("   attribute critical paths = %d\n", c[34]);
+    print_line("   combinational feedback paths = %d\n", c[33]);
+    print_line("   macrocell instances = %d\n", c[35]);
+    if (lut)
+        print_line("   combinational logic area estimate = %d LUTs\n", c[37]);
+    else
+        print_line("   combinational logic area estimate = %d two input gates\n", c[36] / 2);
+}
+
+void design_statistics_report(blif_design_t *design, int lut)
+{
+    std::vector<blif_model_t *> models = models_in_order(design);
+    for (blif_model_t *m : models)
+        statistics.try_emplace(m, design_statistics_t{});
+    auto report = [&](blif_model_t *m) {
+        design_statistics_t &s = statistics[m];
+        if (m->network != nullptr)
+            count_network(m->network, s);
+        else
+            s.counter[STAT_MACRO] = 1;
+        s.reported = 1;
+        if (m->callers == nullptr)
+            return;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (inst->removed)
+                continue;
+            void *value = nullptr;
+            if (inst->parent == nullptr || !hash_table_lookup(design->models, inst->parent, &value) ||
+                value == nullptr)
+                wr_tv_assert_failed(__LINE__);
+            design_statistics_t &p = statistics[static_cast<blif_model_t *>(value)];
+            for (int i = 0; i < STAT_COUNT; i++)
+                p.counter[i] += s.counter[i];
+            p.children--;
+        }
+    };
+    // Children report before their parents. An instance count that never
+    // reaches 0 (an instance dropped since the design was read) would make
+    // the passes repeat for ever: when a pass reports nothing, the waiting
+    // model with the fewest children still to come reports anyway.
+    for (size_t done = 0; done < models.size();) {
+        bool progress = false;
+        for (blif_model_t *m : models) {
+            design_statistics_t &s = statistics[m];
+            if (s.reported || (m->network != nullptr && s.children > 0))
+                continue;
+            report(m);
+            done++;
+            progress = true;
+        }
+        if (progress)
+            continue;
+        blif_model_t *forced = nullptr;
+        for (blif_model_t *m : models)
+            if (!statistics[m].reported && (forced == nullptr || statistics[m].children < statistics[forced].children))
+                forced = m;
+        report(forced);
+        done++;
+    }
+    blif_model_t *top = top_model(design);
+    if (top != nullptr)
+        print_design_statistics(statistics[top].counter, lut);
+    statistics.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Sequential-element listing
+
+char *report_sequential_elements(blif_design_t *design)
+{
+    std::string text;
+    network_t *network = design->network;
+    for (latch_t *l : latch_list(network)) {
+        int type = l->synch_type;
+        const char *kind = nullptr;
+        if (is_level_latch(type))
+            kind = "       latch:     ";
+        else if (is_flip_flop(type))
+            kind = "       flip flop: ";
+        else if (type == LATCH_COMBINATIONAL)
+            kind = "       comb fb:   ";
+        else if (is_tristate(type))
+            kind = "       tristate:  ";
+        else if (type == LATCH_KEEP)
+            kind = "       critical:  ";
+        if (kind == nullptr)
+            continue;
+        append(text, kind);
+        int labels = 0;
+        switch (l->initial_value) {
+        case 0: append(text, "sr "); labels = 1; break;
+        case 1: append(text, "sp "); labels = 1; break;
+        case 4: append(text, "ar "); labels = 1; break;
+        case 5: append(text, "ap "); labels = 1; break;
+        case 6: append(text, "ar ap "); labels = 2; break;
+        default: break;
+        }
+        if (l->clkena != nullptr) {
+            append(text, "ce ");
+            labels++;
+        }
+        static const char *const padding[] = {"         ", "      ", "   ", ""};
+        append(text, padding[labels]);
+
+        node_t *output = l->latch_output;
+        const char *name = node_output_long_name(output);
+        if (name != nullptr && std::strchr(name, '/') != nullptr) {
+            node_t *po = nullptr;
+            if (node_count_real_po_fanouts(output, &po) == 1 && po != nullptr)
+                name = po->name;
+        }
+        if (name != nullptr && name[0] == '[' && name[1] >= '0' && name[1] <= '9')
+            append(text, "[anonymous]");
+        else
+            append(text, short_report_name(name, true).c_str());
+        if (l->source_file != nullptr) {
+            append(text, "        ");
+            append(text, l->source_file);
+            char line[32];
+            std::snprintf(line, sizeof line, " line %d", l->source_line);
+            append(text, line);
+        }
+        append(text, "\n");
+    }
+    for (blif_model_t *m : models_in_order(design)) {
+        if (m->network != nullptr || m->callers == nullptr)
+            continue;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (inst->removed || (inst->kind != 1 && inst->kind != 2))
+                continue;
+            append(text, "       macrocell:          ");
+            append(text, m->name != nullptr ? m->name : "");
+            append(text, "\n");
+        }
+    }
+    return dup_string(text.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Inverters and names
+
+void insert_input_inverter(network_t *network, node_t *node)
+{
+    node_t *fanin = node_get_fanin(node, 0);
+    node_t *inverter = node_literal(fanin, 0);
+    network_add_node(network, inverter);
+    if (!node_swap_fanin(node, fanin, inverter))
+        wr_tv_assert_failed(__LINE__);
+}
+
+void insert_output_inverter(network_t *network, node_t *node)
+{
+    node_t *inverter = node_literal(node, 0);
+    network_add_node(network, inverter);
+    std::vector<node_t *> fanouts;
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+        node_t *fanout = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (fanout != inverter)
+            fanouts.push_back(fanout);
+    }
+    for (node_t *fanout : fanouts)
+        if (!node_swap_fanin(fanout, node, inverter))
+            wr_tv_assert_failed(__LINE__);
+    network_sweep(network);
+}
+
+char *make_not_name(network_t *network, char *name)
+{
+    if (name == nullptr)
+        return nullptr;
+    std::string base = name;
+    std::string suffix;
+    size_t lt = base.find('<');
+    if (lt != std::string::npos) {
+        suffix = base.substr(lt);
+        base.resize(lt);
+    }
+    std::string candidate = base + "_not" + suffix;
+    std::string underscores = "_";
+    while (network_find_node(network, candidate.c_str()) != nullptr) {
+        candidate = base + underscores + suffix;
+        underscores += "_";
+    }
+    std::free(name);
+    return dup_string(candidate.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Latch passes
+
+void invert_level_latch_presets(network_t *network)
+{
+    for (latch_t *l : latch_list(network)) {
+        if (!is_level_latch(l->synch_type) || l->initial_value != LATCH_INIT_PRESET)
+            continue;
+        l->initial_value = LATCH_INIT_RESET;
+        invert_latch(network, l);
+        rename_instance_not(network, l);
+    }
+}
+
+void invert_flip_flop_presets(network_t *network)
+{
+    for (latch_t *l : latch_list(network)) {
+        if (!is_flip_flop(l->synch_type) || l->initial_value != LATCH_INIT_PRESET)
+            continue;
+        l->initial_value = LATCH_INIT_RESET;
+        invert_latch(network, l);
+        rename_instance_not(network, l);
+    }
+}
+
+void invert_flip_flop_sync_resets(network_t *network)
+{
+    for (latch_t *l : latch_list(network)) {
+        if (!is_flip_flop(l->synch_type) || l->initial_value != LATCH_INIT_0)
+            continue;
+        l->initial_value = LATCH_INIT_1;
+        invert_latch(network, l);
+        rename_instance_not(network, l);
+    }
+}
+
+void network_invert_preset_latches(network_t *network)
+{
+    for (latch_t *l : latch_list(network)) {
+        int type = l->synch_type;
+        if (!is_level_latch(type) && !is_flip_flop(type))
+            continue;
+        if (l->initial_value != LATCH_INIT_1 && l->initial_value != LATCH_INIT_PRESET)
+            continue;
+        l->initial_value = l->initial_value == LATCH_INIT_1 ? LATCH_INIT_0 : LATCH_INIT_RESET;
+        invert_latch(network, l);
+    }
+}
+
+void fold_sync_init_into_data(network_t *network)
+{
+    int changed = 0;
+    for (latch_t *l : latch_list(network)) {
+        int type = l->synch_type;
+        if (!is_level_latch(type) && !is_flip_flop(type))
+            continue;
+        if (l->init == nullptr || (l->initial_value != LATCH_INIT_0 && l->initial_value != LATCH_INIT_1))
+            continue;
+        node_t *init_po = l->init;
+        node_t *data = po_driver(l->latch_input);
+        node_t *init = po_driver(init_po);
+        if (data == nullptr || init == nullptr)
+            continue;
+        int set = l->initial_value == LATCH_INIT_1;
+        node_t *d = node_literal(data, 1);
+        node_t *i = node_literal(init, set ? 1 : 0);
+        network_add_node(network, d);
+        network_add_node(network, i);
+        node_t *folded = set ? node_or(d, i) : node_and(d, i);
+        network_add_node(network, folded);
+        if (!node_swap_fanin(l->latch_input, data, folded))
+            wr_tv_assert_failed(__LINE__);
+        l->initial_value = LATCH_INIT_DC;
+        latch_set_init(l, nullptr);
+        // The set or reset output now drives nothing; kept, it would hold
+        // its logic alive.
+        if (!node_used_by_a_latch(network, init_po))
+            network_delete_node(network, init_po);
+        changed = 1;
+    }
+    if (changed)
+        network_sweep(network);
+}
+
+// ---------------------------------------------------------------------------
+// Tri-state checks
+
+int tristate_output_shared(network_t *network, latch_t *latch)
+{
+    if (!is_tristate(latch->synch_type))
+        return 0;
+    for (latch_t *other : latch_list(network))
+        if (other != latch && is_tristate(other->synch_type) && other->latch_output == latch->latch_output)
+            return 1;
+    return 0;
+}
+
+int check_tristate_constraints(network_t *network, int alternative, char **text_out)
+{
+    std::string text;
+    int count = 0;
+    for (latch_t *l : latch_list(network)) {
+        if (count >= 11)
+            break;
+        if (!is_tristate(l->synch_type))
+            continue;
+        node_t *output = l->latch_output;
+        if (node_count_real_po_fanouts(output, nullptr) > 0)
+            continue;
+        if (l->source_file != nullptr) {
+            append(text, l->source_file);
+            char line[32];
+            std::snprintf(line, sizeof line, " line %d", l->source_line);
+            append(text, line);
+        }
+        append(text, alternative ? " # 16531: " : " # 531: ");
+        append(text, "Constraint: Tristate buffer ");
+        const char *name = output->name != nullptr ? output->name : "";
+        if (name[0] != '[') {
+            append(text, "'");
+            append(text, short_report_name(name, false).c_str());
+            append(text, "' ");
+        }
+        append(text, "drives a logic gate, it must drive a port.\n");
+        count++;
+    }
+    *text_out = count > 0 ? dup_string(text.c_str()) : nullptr;
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Unused macro instances
+
+void remove_unused_macro_instances(blif_design_t *design)
+{
+    std::vector<blif_model_t *> models = models_in_order(design);
+    std::vector<blif_subckt_t *> removed;
+    for (blif_model_t *m : models) {
+        if (m->network != nullptr || m->callers == nullptr)
+            continue;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (inst->removed)
+                continue;
+            if (inst->kind != 2 && (inst->model == nullptr || inst->model[0] != '_'))
+                continue;
+            bool used = false;
+            int n = inst->actuals != nullptr ? array_n(inst->actuals) : 0;
+            for (int i = 0; i < n && !used; i++) {
+                node_t *port = array_fetch(node_t *, inst->actuals, i);
+                if (port != nullptr && port->type == PRIMARY_INPUT && node_num_fanout(port) > 0)
+                    used = true;
+            }
+            if (used)
+                continue;
+            inst->removed = 1;
+            removed.push_back(inst);
+        }
+    }
+    if (removed.empty())
+        return;
+    // A port node bound to an instance that stays is kept (its net is still
+    // in use); every other port node of a removed instance goes once, and the
+    // removed instance forgets it so that nothing reads a deleted node.
+    std::unordered_set<node_t *> kept;
+    for (blif_model_t *m : models) {
+        if (m->callers == nullptr)
+            continue;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (inst->removed || inst->actuals == nullptr)
+                continue;
+            for (int i = 0; i < array_n(inst->actuals); i++)
+                kept.insert(array_fetch(node_t *, inst->actuals, i));
+        }
+    }
+    std::unordered_set<node_t *> deleted;
+    for (blif_subckt_t *inst : removed) {
+        if (inst->actuals == nullptr)
+            continue;
+        for (int i = 0; i < array_n(inst->actuals); i++) {
+            node_t *port = array_fetch(node_t *, inst->actuals, i);
+            array_insert(node_t *, inst->actuals, i, nullptr);
+            if (port == nullptr || kept.count(port) != 0 || deleted.count(port) != 0)
+                continue;
+            network_t *network = node_network(port);
+            if (network == nullptr || node_num_fanout(port) > 0 ||
+                hash_table_lookup(network->latch_table, port, nullptr))
+                continue;
+            deleted.insert(port);
+            network_delete_node(network, port);
+        }
+    }
+}

@@ -63,31 +63,69 @@ type_list_t *operator_candidates(const char *name, int kind)
 // Lists and small operations
 // ---------------------------------------------------------------------------
 
-// Left-recursive grammar lists append to the same head again and again; the
-// tail found last time spares walking the whole list (a list of n items is
-// built in O(n) instead of O(n^2)). Any disposal forgets it, so a node freed
-// and reused elsewhere is never taken for the tail.
+// Left-recursive grammar lists append to the same head again and again,
+// with appends to other, short lists (the items being declared) in
+// between; remembering the tails of the last few heads spares walking the
+// whole list each time (a list of n items is built in O(n) instead of
+// O(n^2)). A remembered head or tail that is disposed is forgotten at once
+// (node_append_forget), so a freed node reused elsewhere is never taken for
+// a tail; a head whose rest was cut off is walked again.
 namespace {
-vhdl_node_t *append_head;
-vhdl_node_t *append_tail;
-long append_disposals = -1;
+struct append_memo_t {
+    vhdl_node_t *head;
+    vhdl_node_t *tail;
+    unsigned long used; // the least recently used memo is replaced
+};
+const int append_memo_size = 8;
+append_memo_t append_memo[append_memo_size];
+unsigned long append_memo_clock;
+
+append_memo_t *append_memo_of(const vhdl_node_t *head)
+{
+    for (append_memo_t &m : append_memo)
+        if (m.head == head)
+            return &m;
+    return nullptr;
+}
 } // namespace
+
+void node_append_forget(const vhdl_node_t *node)
+{
+    for (append_memo_t &m : append_memo)
+        if (m.head == node || m.tail == node)
+            m = append_memo_t{};
+}
 
 vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
 {
     if (!list)
         return more;
     vhdl_node_t *last = list;
-    if (list == append_head && append_disposals == node_disposed_count && append_tail && append_tail->kind != 0)
-        last = append_tail;
+    append_memo_t *memo = append_memo_of(list);
+    if (memo && (memo->tail == list || list->link))
+        last = memo->tail;
     while (last->link)
         last = last->link;
     last->link = more;
-    while (last->link)
-        last = last->link;
-    append_head = list;
-    append_tail = last;
-    append_disposals = node_disposed_count;
+    if (more) {
+        // A remembered list appended whole is now part of this one.
+        if (append_memo_t *inner = append_memo_of(more)) {
+            if (inner->tail == more || more->link)
+                last = inner->tail;
+            *inner = append_memo_t{};
+        }
+        while (last->link)
+            last = last->link;
+    }
+    if (!memo) {
+        memo = &append_memo[0];
+        for (append_memo_t &m : append_memo)
+            if (m.used < memo->used)
+                memo = &m;
+    }
+    memo->head = list;
+    memo->tail = last;
+    memo->used = ++append_memo_clock;
     return list;
 }
 
@@ -1110,8 +1148,9 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
 
 void builders_reset()
 {
-    append_head = append_tail = nullptr;
-    append_disposals = -1;
+    for (append_memo_t &m : append_memo)
+        m = append_memo_t{};
+    append_memo_clock = 0;
     anonymous_name_counter = 0;
     current_label = nullptr;
     predefined_operations_flag = 0;

@@ -15,10 +15,10 @@
 #include "vhdl/parser.h"
 #include "vhdl/lookup.h"
 #include "vhdl/semantics.h"
+#include "vhdl/processes.h"
 
 namespace {
 
-char *pending_process_label;
 int generated_name_counter;
 
 
@@ -27,7 +27,6 @@ int generated_name_counter;
 
 } // namespace
 
-int in_process;
 design_unit_observer_t design_unit_observer;
 
 // ---------------------------------------------------------------------------
@@ -59,134 +58,6 @@ design_unit_observer_t design_unit_observer;
 
 
 
-
-// ---------------------------------------------------------------------------
-// Processes and concurrent statements (NOT YET CHECKING: sensitivity lists,
-// waits, guards, targets)
-// ---------------------------------------------------------------------------
-
-void set_process_label(const char *label)
-{
-    free_if_set(pending_process_label);
-    pending_process_label = label ? dup_string(label) : nullptr;
-}
-
-void begin_process()
-{
-    vhdl_symbol_t *label = nullptr;
-    if (pending_process_label) {
-        int saved = entity_names_first;
-        if (!elaboration_started)
-            entity_names_first = 1;
-        label = declare_symbol(pending_process_label, KIND_LABEL);
-        entity_names_first = saved;
-        sym_w(label, 3).v = KIND_PROCESS;
-    }
-    scope_push();
-    if (label)
-        sym_w(label, 1).sc = current_scope();
-    in_process = 1;
-}
-
-vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declarations, vhdl_node_t *statements,
-                              int kind, const char *end_label)
-{
-    if (end_label && (!pending_process_label || ident_compare(pending_process_label, end_label) != 0))
-        vhdl_error_ss(134, "Process", "Process", lex_position());
-    check_statement_placement(statements, 0, nullptr);
-    check_statement_placement(statements, 1, nullptr);
-    vhdl_node_t *n = node_new_at(KIND_PROCESS, nullptr);
-    node_w(n, 1).n = node_append(declarations, statements);
-    vhdl_node_t *label = node_new_at(KIND_LABEL, nullptr);
-    if (pending_process_label)
-        node_w(label, 1).s = lookup_name(pending_process_label);
-    node_w(n, 2).n = label;
-    node_w(n, 3).v = kind;
-    node_w(n, 4).n = sensitivity;
-    set_process_label(nullptr);
-    return n;
-}
-
-void label_concurrent_statement(vhdl_node_t *, const char *) { in_process = 0; }
-
-vhdl_node_t *new_labelled_statement(const char *, vhdl_node_t *statement)
-{
-    if (!statement)
-        return nullptr;
-    vhdl_node_t *n = node_new_at(KIND_PROCESS, statement);
-    node_w(n, 1).n = statement;
-    node_w(n, 2).n = node_new_at(KIND_LABEL, statement);
-    node_w(n, 3).v = 2;
-    return n;
-}
-
-vhdl_node_t *relabel_statement(const char *, vhdl_node_t *statement) { return statement; }
-void check_passive(vhdl_node_t *) {}
-
-namespace {
-vhdl_node_t *process_of(vhdl_node_t *statement)
-{
-    if (!statement)
-        return nullptr;
-    vhdl_node_t *n = node_new_at(KIND_PROCESS, statement);
-    node_w(n, 1).n = statement;
-    node_w(n, 2).n = node_new_at(KIND_LABEL, statement);
-    node_w(n, 3).v = 0;
-    return n;
-}
-} // namespace
-
-vhdl_node_t *concurrent_conditional_assignment(vhdl_node_t *target, int, vhdl_node_t *conditional,
-                                               vhdl_node_t *waveform, vhdl_node_t *condition)
-{
-    vhdl_node_t *last = node_new_assignment(node_dup(target), waveform);
-    if (condition)
-        last = new_if_statement(condition, last, nullptr, nullptr);
-    // Conditional waveforms: each (waveform AND condition) pair becomes an
-    // IF whose else part is the rest, built from the back.
-    std::vector<vhdl_node_t *> pairs;
-    for (vhdl_node_t *p = conditional; p; p = p->link)
-        pairs.push_back(p);
-    for (size_t i = pairs.size(); i-- > 0;) {
-        vhdl_node_t *p = pairs[i];
-        vhdl_node_t *assign = node_new_assignment(node_dup(target), node_w(p, 1).n);
-        last = new_if_statement(node_w(p, 2).n, assign, nullptr, last);
-        node_w(p, 1).n = node_w(p, 2).n = nullptr;
-    }
-    node_dispose(conditional);
-    node_dispose(target);
-    return process_of(last);
-}
-
-vhdl_node_t *concurrent_selected_assignment(vhdl_node_t *selector, vhdl_node_t *target, int,
-                                            vhdl_node_t *waveform, vhdl_node_t *choices, vhdl_node_t *more)
-{
-    vhdl_node_t *alternatives = new_case_alternative(choices, node_new_assignment(node_dup(target), waveform));
-    for (vhdl_node_t *p = more; p; p = p->link) {
-        vhdl_node_t *alt = new_case_alternative(node_w(p, 2).n, node_new_assignment(node_dup(target), node_w(p, 1).n));
-        node_w(p, 1).n = node_w(p, 2).n = nullptr;
-        alternatives = node_append(alternatives, alt);
-    }
-    node_dispose(more);
-    return process_of(new_case_statement(selector, alternatives, target));
-}
-
-vhdl_node_t *procedure_call_statement(vhdl_node_t *name)
-{
-    if (name && name->kind == KIND_FCALL)
-        node_w(name, 3).v = 1;
-    return name;
-}
-
-vhdl_node_t *node_new_assertion(vhdl_node_t *condition, vhdl_node_t *report, vhdl_node_t *severity)
-{
-    vhdl_node_t *n = node_new_at(KIND_ASSERTION, nullptr);
-    node_w(n, 5).v = condition ? 0 : 1;
-    node_w(n, 1).n = condition ? condition : node_bool_const(0, n);
-    node_w(n, 2).n = report;
-    node_w(n, 3).n = severity;
-    return n;
-}
 
 // ---------------------------------------------------------------------------
 // Associations, instances, names and aggregates (NOT YET CHECKING)
@@ -296,9 +167,8 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *) { return node_bit_const(0, nullptr)
 
 void semantics_reset()
 {
-    set_process_label(nullptr);
+    processes_reset();
     generated_name_counter = 0;
-    in_process = 0;
     open_package_scope = nullptr;
     overload_search_off = 0;
 }

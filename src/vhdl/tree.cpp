@@ -290,6 +290,7 @@ void node_dispose(vhdl_node_t *node)
         }
         if (n->next)
             work.push_back(n->next);
+        node_append_forget(n);
         n->kind = 0;
         node_disposed_count++;
         n->link = free_nodes;

@@ -52,6 +52,9 @@ vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
 void node_counters_reset();
 // Restarts the "$$COND%d" numbering (start of a compile).
 void node_cond_counter_reset();
+// Forgets a list head or tail that node_append remembers (the node is
+// being disposed).
+void node_append_forget(const vhdl_node_t *node);
 // Returns the disposed nodes kept for reuse to the heap (end of a compile).
 void node_pool_release();
 

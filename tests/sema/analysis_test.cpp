@@ -275,15 +275,15 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         "architecture a of e is\n  signal s : bit_vector(n - 1 downto 0);\nbegin\nend a;\n",
         // Aggregate targets, constants from generics, type conversions.
         "entity e is\n  generic (g : integer := 1);\n  port (i : in bit; o : out bit);\nend e;\n"
-        "architecture a of e is\n  signal s, t : bit;\n  constant c : integer := g + 1;\nbegin\n  process\n"
-        "    variable k : integer;\n  begin\n    (s, t) <= i & i;\n    k := integer(c);\n    wait;\n"
+        "architecture a of e is\n  signal s, t : bit;\n  constant c : integer := g + 1;\nbegin\n  process (i)\n"
+        "    variable k : integer;\n  begin\n    (s, t) <= i & i;\n    k := integer(c);\n"
         "  end process;\nend a;\n",
         // Conditions, loop ranges and assignments of matching types.
         "entity e is\nend e;\narchitecture a of e is\n  signal s : integer;\n  signal r : real;\n"
         "  type state is (idle, run);\nbegin\n  process\n    variable b : boolean;\n    variable st : state;\n"
-        "  begin\n    r <= 2.5;\n    s <= 3;\n    b := s = 3;\n    if b and (s > 2) then\n      st := run;\n"
+        "  begin\n    wait until b;\n    r <= 2.5;\n    s <= 3;\n    b := s = 3;\n    if b and (s > 2) then\n      st := run;\n"
         "    end if;\n    for k in state loop\n    end loop;\n    for k in 0 to 3 loop\n      exit when b;\n"
-        "    end loop;\n    wait until b;\n  end process;\nend a;\n",
+        "    end loop;\n  end process;\nend a;\n",
     };
     for (const char *text : legal) {
         SCOPED_TRACE(text);

@@ -95,18 +95,18 @@ TEST_F(Parser, SyntaxAndBuilderErrors)
         {"context clause alone", "library ieee;\nuse ieee.std_logic_1164.all;\n", 3, 1, "Unexpected end of file.",
          true},
         {"file ending inside a unit", "entity e is\nport (a : in bit);\n", 3, 1, "Unexpected end of file.", true},
-        {"exit outside a loop", design("", "process begin\nexit;\nwait; end process;\n"), 5, 135,
+        {"exit outside a loop", design("", "process begin\nexit;\nend process;\n"), 5, 135,
          "An Exit statement must be within a loop statement.", false},
-        {"next outside a loop", design("", "process begin\nnext;\nwait; end process;\n"), 5, 178,
+        {"next outside a loop", design("", "process begin\nnext;\nend process;\n"), 5, 178,
          "Next statement must be within a Loop statement.", false},
-        {"loop label mismatch", design("", "process begin\nl1 : for i in 0 to 3 loop null;\nend loop l2;\nwait;\n"
+        {"loop label mismatch", design("", "process begin\nl1 : for i in 0 to 3 loop null;\nend loop l2;\n"
                                            "end process;\n"),
          6, 134, "The label at end of the Loop does not match Loop label.", false},
         {"others not last", design("", "process begin\ncase a is\nwhen others => null;\nwhen '1' => null;\n"
-                                       "end case; wait; end process;\n"),
+                                       "end case; end process;\n"),
          6, 131, "Others must be the last choice in a case statement.", false},
         {"others not alone", design("", "process begin\ncase a is\nwhen '0' => null;\nwhen others | '1' => null;\n"
-                                        "end case; wait; end process;\n"),
+                                        "end case; end process;\n"),
          7, 133, "Others must be the only choice in a case alternative.", false},
         {"unknown unit", design("constant k : integer := 5\nxyz;\n", ""), 4, 125, "'xyz' is not a Physical Unit.",
          false},
@@ -119,7 +119,7 @@ TEST_F(Parser, SyntaxAndBuilderErrors)
          design("procedure p is begin\nreturn 1;\nend;\n", ""), 4, 109,
          "A Return statement in a procedure must not return an expression.", false},
         {"entity end name", "entity e is\nend f;\n", 2, 116, "Name at end of Entity does not match Entity name.", false},
-        {"null inside an expression", design("", "process begin\ny <= a and null;\nwait; end process;\n"), 5, 129,
+        {"null inside an expression", design("", "process begin\ny <= a and null;\nend process;\n"), 5, 129,
          "Illegal NULL in expression, NULL must be in a simple assignment.", false},
         {"block label mismatch", design("", "blk : block begin\nend block other;\n"), 5, 134,
          "The label at end of the Block does not match Block label.", false},

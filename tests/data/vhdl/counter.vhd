@@ -65,7 +65,15 @@ begin
     waiter : process
     begin
         wait until clk = '1';
+    end process;
+
+    on_reset : process
+    begin
         wait on reset;
+    end process;
+
+    delay : process
+    begin
         wait for 10 ns;
     end process;
 end architecture rtl;

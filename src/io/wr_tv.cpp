@@ -467,50 +467,78 @@ char *make_not_name(network_t *network, char *name)
 // ---------------------------------------------------------------------------
 // Latch passes
 
+namespace {
+
+// Each inversion sweeps the network, which may merge or remove latches: the
+// next latch is looked up afresh in the latch list every time. A rewritten
+// latch no longer qualifies (its init code changed), so the walk ends.
+template <class Qualifies>
+void invert_each(network_t *network, Qualifies qualifies, int new_code(int), bool rename)
+{
+    for (;;) {
+        latch_t *found = nullptr;
+        for (list_item_t *it = network->latches->first; it != nullptr && found == nullptr; it = it->next) {
+            latch_t *l = static_cast<latch_t *>(it->data);
+            if (qualifies(l))
+                found = l;
+        }
+        if (found == nullptr)
+            return;
+        found->initial_value = new_code(found->initial_value);
+        // Before the inversion: its sweep may merge this latch away.
+        if (rename)
+            rename_instance_not(network, found);
+        invert_latch(network, found);
+    }
+}
+
+int to_reset(int)
+{
+    return LATCH_INIT_RESET;
+}
+
+int to_set(int)
+{
+    return LATCH_INIT_1;
+}
+
+int swap_polarity(int code)
+{
+    return code == LATCH_INIT_1 ? LATCH_INIT_0 : LATCH_INIT_RESET;
+}
+
+} // namespace
+
 void invert_level_latch_presets(network_t *network)
 {
-    for (latch_t *l : latch_list(network)) {
-        if (!is_level_latch(l->synch_type) || l->initial_value != LATCH_INIT_PRESET)
-            continue;
-        l->initial_value = LATCH_INIT_RESET;
-        invert_latch(network, l);
-        rename_instance_not(network, l);
-    }
+    invert_each(
+        network, [](latch_t *l) { return is_level_latch(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
+        to_reset, true);
 }
 
 void invert_flip_flop_presets(network_t *network)
 {
-    for (latch_t *l : latch_list(network)) {
-        if (!is_flip_flop(l->synch_type) || l->initial_value != LATCH_INIT_PRESET)
-            continue;
-        l->initial_value = LATCH_INIT_RESET;
-        invert_latch(network, l);
-        rename_instance_not(network, l);
-    }
+    invert_each(
+        network, [](latch_t *l) { return is_flip_flop(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
+        to_reset, true);
 }
 
 void invert_flip_flop_sync_resets(network_t *network)
 {
-    for (latch_t *l : latch_list(network)) {
-        if (!is_flip_flop(l->synch_type) || l->initial_value != LATCH_INIT_0)
-            continue;
-        l->initial_value = LATCH_INIT_1;
-        invert_latch(network, l);
-        rename_instance_not(network, l);
-    }
+    invert_each(
+        network, [](latch_t *l) { return is_flip_flop(l->synch_type) && l->initial_value == LATCH_INIT_0; }, to_set,
+        true);
 }
 
 void network_invert_preset_latches(network_t *network)
 {
-    for (latch_t *l : latch_list(network)) {
-        int type = l->synch_type;
-        if (!is_level_latch(type) && !is_flip_flop(type))
-            continue;
-        if (l->initial_value != LATCH_INIT_1 && l->initial_value != LATCH_INIT_PRESET)
-            continue;
-        l->initial_value = l->initial_value == LATCH_INIT_1 ? LATCH_INIT_0 : LATCH_INIT_RESET;
-        invert_latch(network, l);
-    }
+    invert_each(
+        network,
+        [](latch_t *l) {
+            return (is_level_latch(l->synch_type) || is_flip_flop(l->synch_type)) &&
+                   (l->initial_value == LATCH_INIT_1 || l->initial_value == LATCH_INIT_PRESET);
+        },
+        swap_polarity, false);
 }
 
 void fold_sync_init_into_data(network_t *network)

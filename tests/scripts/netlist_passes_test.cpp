@@ -143,6 +143,38 @@ TEST_F(Passes, LatchRewritesKeepTheSequentialBehaviour)
     }
 }
 
+// Several latches in one network, one data the complement of another's:
+// every qualifying latch is rewritten once and the behaviour is kept.
+TEST_F(Passes, RewritesOfManyLatches)
+{
+    const char *text = ".model t\n.inputs a b s clk\n.outputs o1 o2 o3\n.names a b d\n11 1\n.names d nd\n0 1\n"
+                       ".loc t.vhd 1 q<0>\n.latch d q re clk 5 s\n.loc t.vhd 2 r<1>\n.latch nd r fe clk 5 s\n"
+                       ".loc t.vhd 3 w\n.latch a w re clk 2\n"
+                       ".names q r o1\n10 1\n01 1\n.names r w o2\n11 1\n.names q w o3\n1- 1\n-1 1\n.end\n";
+    for (auto pass : {invert_flip_flop_presets, network_invert_preset_latches}) {
+        blif_design_t *design = read_design(text, 1);
+        ASSERT_NE(design, nullptr);
+        network_t *network = design->network;
+        std::mt19937 rng(11);
+        std::vector<std::map<std::string, int>> vectors;
+        for (int cycle = 0; cycle < 200; cycle++)
+            vectors.push_back({{"a", int(rng() & 1)}, {"b", int(rng() & 1)}, {"s", int((rng() & 7) == 0)}});
+        auto before = tv_eval::simulate(network, vectors);
+        pass(network);
+        error_buffer_reset();
+        EXPECT_TRUE(network_check(network)) << error_buffer_text();
+        std::vector<std::string> summary;
+        for (latch_t *l : latches_of(network))
+            summary.push_back(std::string(l->instance_name) + ":" + std::to_string(l->initial_value));
+        if (pass == invert_flip_flop_presets)
+            EXPECT_EQ(summary, (std::vector<std::string>{"q_not<0>:4", "r_not<1>:4", "w:2"}));
+        else
+            EXPECT_EQ(summary, (std::vector<std::string>{"q<0>:4", "r<1>:4", "w:2"}));
+        EXPECT_EQ(tv_eval::simulate(network, vectors), before);
+        blif_design_free(design);
+    }
+}
+
 TEST_F(Passes, NotNamesAvoidTakenNames)
 {
     network_t *network = network_alloc();

@@ -281,6 +281,102 @@ TEST_F(Scripts, DesignUnitScriptByLevel)
     }
 }
 
+// Without the optimisation packages their command lines are unknown: the
+// first one ends the compile with code 1.
+TEST_F(Scripts, UnknownCommandLineEndsTheCompile)
+{
+    ChildRun run = run_in_child([&] {
+        optimizer_end();
+        optimizer_init();  // the stand-ins are gone
+        optimize_level = 2;
+        skip_tristate_check = 1;
+        text_buffer_t *text = text_of(logic_unit);
+        blif_input_buffer = text;
+        read_set_file_name("unit");
+        design_unit_script(nullptr, 100, text);
+    });
+    EXPECT_EQ(run.compile_code, 1);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"sweep", "eliminate -1"}));
+    EXPECT_NE(run.err.find("unknown command 'eliminate'\n"), std::string::npos) << run.err;
+}
+
+// The target's latch passes run on a unit before its sweep, each by its flag.
+TEST_F(Scripts, DesignUnitLatchPassesByFlag)
+{
+    const char *unit = ".model u\n.inputs d r clk a\n.outputs y\n.loc u.vhd 4 q<0>\n.latch d q re clk %s r\n"
+                       ".names q a y\n11 1\n.end\n";
+    struct Case {
+        int *flag;
+        const char *code_before;
+        const char *latch_words;  // how the written latch line ends
+    } cases[] = {
+        {&fold_sync_init, "0", " re clk 2"},
+        {&invert_ff_sync_resets, "0", " re clk 1 "},
+        {&invert_ff_presets, "5", " re clk 4 "},
+        {&invert_preset_latches, "1", " re clk 0 "},
+        {&invert_latch_presets, "5", " re clk 5 "},  // a flip-flop is no level latch
+        {nullptr, "5", " re clk 5 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("code ") + c.code_before + " -> " + c.latch_words);
+        char text[512];
+        std::snprintf(text, sizeof text, unit, c.code_before);
+        std::string body_path = "/tmp/tv_unit_body_" + std::to_string(getpid());
+        ChildRun run = run_in_child([&] {
+            if (c.flag != nullptr)
+                *c.flag = 1;
+            optimize_level = 0;
+            skip_tristate_check = 1;
+            text_buffer_t *buffer = text_of(text);
+            blif_input_buffer = buffer;
+            read_set_file_name("unit");
+            design_unit_script(nullptr, 100, buffer);
+            std::ofstream(body_path) << buffer_text(write_blif_output_buffer());
+        });
+        EXPECT_EQ(run.compile_code, -1) << run.err;
+        std::string body = slurp(body_path);
+        std::remove(body_path.c_str());
+        size_t at = body.find(".latch ");
+        ASSERT_NE(at, std::string::npos) << body;
+        std::string line = body.substr(at, body.find('\n', at) - at) + " ";
+        EXPECT_NE(line.find(c.latch_words), std::string::npos) << line;
+    }
+}
+
+// A tri-state buffer that drives logic stops the compile at the unit.
+TEST_F(Scripts, TristateConstraintStopsTheUnit)
+{
+    for (int kind : {OUTPUT_TESTA, OUTPUT_TESTC}) {
+        std::string transcript_path = "/tmp/tv_unit_transcript_" + std::to_string(getpid());
+        ChildRun run = run_in_child([&] {
+            output_kind = kind;
+            optimize_level = 0;
+            text_buffer_t *buffer = text_of(".model u\n.inputs d en a\n.outputs y\n.latch d u1/b<2> th en 2\n"
+                                            ".names u1/b<2> a y\n11 1\n.end\n");
+            blif_input_buffer = buffer;
+            read_set_file_name("unit");
+            free_transcript();
+            try {
+                design_unit_script(nullptr, 100, buffer);
+            } catch (const compile_exit_t &) {
+                std::ofstream t(transcript_path);
+                for (const transcript_line_t *l = transcript_state()->first; l != nullptr; l = l->next)
+                    t << l->text << "\n";
+                throw;
+            }
+        });
+        EXPECT_EQ(run.compile_code, 1) << run.err;
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"sweep"}));
+        std::string transcript = slurp(transcript_path);
+        std::remove(transcript_path.c_str());
+        EXPECT_NE(transcript.find(kind == OUTPUT_TESTC ? " # 16531: Constraint: Tristate buffer 'b 2' drives"
+                                                       : " # 531: Constraint: Tristate buffer 'b 2' drives"),
+                  std::string::npos)
+            << transcript;
+        EXPECT_NE(transcript.find("1 Error, exiting....\n"), std::string::npos) << transcript;
+    }
+}
+
 TEST_F(Scripts, OperatorModelScriptWritesTheWholeModel)
 {
     lut_mode = 800;

@@ -1,5 +1,7 @@
 // Two-level minimisation speed: a 16-input, 8-output random PLA of 2,000
-// cubes, and a 32-input single-output cover of 500 cubes.
+// cubes, a 32-input single-output cover of 500 cubes, and the heuristic
+// minimum column cover of a 4,096-row covering table.
+#include "optim/MINCOV/mincov.h"
 #include "optim/MINIMIZE/minimize.h"
 #include "optim/TWOLEVEL/twolevel.h"
 
@@ -84,12 +86,33 @@ void run(benchmark::State &state, int n, int outs, int cubes, double lit, int me
     sf_release(D);
 }
 
+// A covering table like the irredundant step's: 4,096 rows over 1,024
+// columns, two to five columns a row, solved by the single descent.
+void BM_Mincov_Heuristic_4096(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    sm_matrix_t *A = sm_create();
+    for (int i = 0; i < 4096; i++) {
+        int k = 2 + (int)(rng() % 4);
+        for (int j = 0; j < k; j++) sm_insert(A, i, (int)(rng() % 1024));
+    }
+    int chosen = 0;
+    for (auto _ : state) {
+        sm_row_t *r = mincov(A, nullptr, 1, 0);
+        chosen = r->length;
+        sm_row_free(r);
+    }
+    state.counters["columns"] = chosen;
+    sm_free(A);
+}
+
 void BM_Heuristic_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, -1); }
 void BM_Snocomp_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, MINIMIZE_SNOCOMP); }
 void BM_Heuristic_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, -1); }
 void BM_Nocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZE_NOCOMP); }
 void BM_Snocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZE_SNOCOMP); }
 
+BENCHMARK(BM_Mincov_Heuristic_4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -201,47 +202,143 @@ int sm_split_blocks(sm_matrix_t *A, sm_matrix_t **L, sm_matrix_t **R)
 // Lower bound and branching column
 // ---------------------------------------------------------------------------
 
-static sm_matrix_t *mincov_row_conflicts(sm_matrix_t *A)
-{
-    sm_matrix_t *K = sm_create();
-    for (sm_row_t *ri = A->first_row; ri; ri = ri->next) {
-        for (sm_element_t *e = ri->first; e; e = e->next_in_row)
-            for (sm_element_t *f = A->cols[e->col]->first; f; f = f->next_in_col) A->rows[f->row]->flag = 0;
-        for (sm_element_t *e = ri->first; e; e = e->next_in_row)
-            for (sm_element_t *f = A->cols[e->col]->first; f; f = f->next_in_col) {
-                sm_row_t *rj = A->rows[f->row];
-                if (rj->flag) continue;
-                rj->flag = 1;
-                sm_insert(K, ri->index, rj->index);
-            }
-    }
-    return K;
-}
-
+// A greedy set of rows no two of which share a column: repeatedly the row
+// with the fewest conflicting rows still in play (itself included; the
+// lowest index on ties), after which it and every row it conflicts with
+// leave play. The conflict relation is walked through a compact copy of the
+// rows and columns of A instead of being built as a matrix: on large tables
+// that matrix is nearly quadratic in the row count, and this runs at every
+// step of the search.
 static mincov_solution_t *mincov_independent_rows(sm_matrix_t *A, const int *weights)
 {
-    sm_matrix_t *K = mincov_row_conflicts(A);
     mincov_solution_t *I = mincov_solution_new();
-    while (K->first_row) {
-        sm_row_t *best = nullptr;
-        for (sm_row_t *r = K->first_row; r; r = r->next)
-            if (!best || r->length < best->length) best = r;
-        int i = best->index;
-        sm_row_insert(I->row, i);
+    if (!A->first_row) return I;
+
+    // Rows and columns renumbered densely in ascending order, so that the
+    // order of ties stays the order of the row indices.
+    std::vector<int> row_of, col_start, col_rows, row_start, row_cols;
+    std::vector<int> col_number((size_t)A->last_col->index + 1, -1);
+    int ncols = 0;
+    for (sm_row_t *c = A->first_col; c; c = c->next) col_number[(size_t)c->index] = ncols++;
+    col_start.reserve((size_t)ncols + 1);
+    std::vector<int> row_number((size_t)A->last_row->index + 1, -1);
+    for (sm_row_t *r = A->first_row; r; r = r->next) {
+        row_number[(size_t)r->index] = (int)row_of.size();
+        row_of.push_back(r->index);
+    }
+    for (sm_row_t *c = A->first_col; c; c = c->next) {
+        col_start.push_back((int)col_rows.size());
+        for (sm_element_t *e = c->first; e; e = e->next_in_col) col_rows.push_back(row_number[(size_t)e->row]);
+    }
+    col_start.push_back((int)col_rows.size());
+    for (sm_row_t *r = A->first_row; r; r = r->next) {
+        row_start.push_back((int)row_cols.size());
+        for (sm_element_t *e = r->first; e; e = e->next_in_row) row_cols.push_back(col_number[(size_t)e->col]);
+    }
+    row_start.push_back((int)row_cols.size());
+
+    size_t nrows = row_of.size();
+    std::vector<int> degree(nrows, 0);
+    std::vector<unsigned> stamp(nrows, 0);
+    std::vector<char> alive(nrows, 1);
+    unsigned mark = 0;
+
+    // Calls visit(j) once for every row j sharing a column with row i.
+    auto for_each_conflict = [&](int i, auto &&visit) {
+        ++mark;
+        for (int a = row_start[(size_t)i]; a < row_start[(size_t)i + 1]; a++) {
+            int c = row_cols[(size_t)a];
+            for (int b = col_start[(size_t)c]; b < col_start[(size_t)c + 1]; b++) {
+                int j = col_rows[(size_t)b];
+                if (stamp[(size_t)j] == mark) continue;
+                stamp[(size_t)j] = mark;
+                visit(j);
+            }
+        }
+    };
+
+    for (int i = 0; i < (int)nrows; i++) {
+        int n = 0;
+        for_each_conflict(i, [&](int) { n++; });
+        degree[(size_t)i] = n;
+    }
+
+    // A tournament tree over the rows: each node holds the row in play with
+    // the fewest conflicts below it (the lower number on ties), -1 when none.
+    size_t leaves = 1;
+    while (leaves < nrows) leaves <<= 1;
+    std::vector<int> tree(2 * leaves, -1);
+    auto better = [&](int a, int b) {
+        if (a < 0) return b;
+        if (b < 0) return a;
+        if (degree[(size_t)b] < degree[(size_t)a]) return b;
+        if (degree[(size_t)a] < degree[(size_t)b]) return a;
+        return a < b ? a : b;
+    };
+    for (size_t i = 0; i < nrows; i++) tree[leaves + i] = (int)i;
+    for (size_t n = leaves - 1; n >= 1; n--) tree[n] = better(tree[2 * n], tree[2 * n + 1]);
+    // Changed leaves are re-seated together, each ancestor recomputed once.
+    std::vector<unsigned> node_stamp(2 * leaves, 0);
+    unsigned node_mark = 0;
+    std::vector<size_t> level, parents;
+    auto update = [&](const std::vector<int> &rows) {
+        ++node_mark;
+        level.clear();
+        for (int i : rows) {
+            size_t n = leaves + (size_t)i;
+            tree[n] = alive[(size_t)i] ? i : -1;
+            level.push_back(n);
+        }
+        while (!level.empty() && level[0] > 1) {
+            parents.clear();
+            for (size_t n : level) {
+                size_t q = n >> 1;
+                if (node_stamp[q] == node_mark) continue;
+                node_stamp[q] = node_mark;
+                parents.push_back(q);
+                tree[q] = better(tree[2 * q], tree[2 * q + 1]);
+            }
+            level.swap(parents);
+        }
+    };
+
+    std::vector<int> leaving, touched, chosen;
+    std::vector<unsigned> touch_stamp(nrows, 0);
+    unsigned touch_mark = 0;
+    while (tree[1] >= 0) {
+        int i = tree[1];
+        int row = row_of[(size_t)i];
+        chosen.push_back(row);
         int least = INT_MAX;
-        for (sm_element_t *e = A->rows[i]->first; e; e = e->next_in_row) {
+        for (sm_element_t *e = A->rows[row]->first; e; e = e->next_in_row) {
             int w = weight_of(weights, e->col);
             if (w < least) least = w;
         }
         I->cost = add_cost(I->cost, least);
-        sm_row_t *copy = sm_row_copy(best);
-        for (sm_element_t *e = copy->first; e; e = e->next_in_row) {
-            sm_delete_row(K, e->col);
-            sm_delete_col(K, e->col);
-        }
-        sm_row_free(copy);
+
+        leaving.clear();
+        for_each_conflict(i, [&](int j) {
+            if (alive[(size_t)j]) leaving.push_back(j);
+        });
+        for (int j : leaving) alive[(size_t)j] = 0;
+        // A row still in play loses one conflict for every leaving row it
+        // shares a column with.
+        touched.clear();
+        ++touch_mark;
+        for (int j : leaving)
+            for_each_conflict(j, [&](int k) {
+                if (!alive[(size_t)k]) return;
+                degree[(size_t)k]--;
+                if (touch_stamp[(size_t)k] != touch_mark) {
+                    touch_stamp[(size_t)k] = touch_mark;
+                    touched.push_back(k);
+                }
+            });
+        touched.insert(touched.end(), leaving.begin(), leaving.end());
+        update(touched);
     }
-    sm_free(K);
+    std::sort(chosen.begin(), chosen.end());
+    for (int row : chosen) sm_row_insert(I->row, row); // ascending: each insert appends
     return I;
 }
 
@@ -391,6 +488,15 @@ static mincov_solution_t *mincov_search(sm_matrix_t *A, mincov_solution_t *selec
         return ys;
     }
 
+    if (S.heuristic) {
+        // The single descent never comes back to A, so the take branch can
+        // work on it in place.
+        mincov_solution_t *s1 = mincov_solution_copy(select);
+        mincov_take_column(A, s1, p, S.weights);
+        mincov_solution_t *take = mincov_search(A, s1, lower, bound, S);
+        mincov_solution_free(s1);
+        return take;
+    }
     sm_matrix_t *A1 = sm_copy(A);
     mincov_solution_t *s1 = mincov_solution_copy(select);
     mincov_take_column(A1, s1, p, S.weights);
@@ -398,7 +504,6 @@ static mincov_solution_t *mincov_search(sm_matrix_t *A, mincov_solution_t *selec
     sm_free(A1);
     mincov_solution_free(s1);
     if (take && take->cost < bound) bound = take->cost;
-    if (S.heuristic) return take;
     if (take && take->cost == lower) return take;
 
     sm_matrix_t *A2 = sm_copy(A);

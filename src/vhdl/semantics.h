@@ -117,6 +117,13 @@ type_list_t *type_check_expr(int collect, vhdl_node_t *expression);
 type_list_t *type_list_drop_same_profile(type_list_t *list);
 vhdl_symbol_t *type_symbol(vhdl_node_t *expression);
 int type_coerce(vhdl_node_t *expression, vhdl_symbol_t *type);
+int type_coerce(int collect, vhdl_node_t *expression, vhdl_symbol_t *type);
+// Call and operator resolution, called from type checking.
+type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report);
+type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t *right);
+type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_node_t *position);
+// The checks that follow a clean type check of a list.
+void type_usage_check(vhdl_node_t *tree, int target);
 int width_type(vhdl_symbol_t *type);
 int width_lobit(vhdl_symbol_t *type);
 vhdl_node_t *width_var_init(vhdl_symbol_t *type);

@@ -141,6 +141,15 @@ vhdl_node_t *discrete_range_of(vhdl_node_t *node)
     // A type mark in a range position stands for its 'range.
     if (!node || node->kind == KIND_RANGE || node->kind == KIND_ATTRIBUTE)
         return node;
+    // A scalar type mark stands for its own range.
+    vhdl_symbol_t *type = node->kind == KIND_TYPE ? node_w(node, 1).s : nullptr;
+    long type_class = type ? (long)sym_w(type, 1).v : 0;
+    if (type_class == CLASS_ENUMERATED || type_class == CLASS_INTEGER || type_class == CLASS_PHYSICAL ||
+        type_class == CLASS_FLOATING) {
+        vhdl_node_t *range = type_mark_range(node);
+        node_dispose(node);
+        return range;
+    }
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, node);
     node_w(n, 1).n = node;
     node_w(n, 4).v = 2043;
@@ -159,10 +168,46 @@ vhdl_node_t *generic_map_associations(vhdl_node_t *, vhdl_node_t *generic_map, i
 // Types and widths (NOT YET CHECKING)
 // ---------------------------------------------------------------------------
 
-type_list_t *type_check_expr(int, vhdl_node_t *) { return nullptr; }
-type_list_t *type_list_drop_same_profile(type_list_t *list) { return list; }
-vhdl_symbol_t *type_symbol(vhdl_node_t *) { return nullptr; }
-int type_coerce(vhdl_node_t *, vhdl_symbol_t *) { return 0; }
+// NOT YET CHECKING: operators and calls are left unresolved. An operator
+// is given the failed type, which type checking carries upward without a
+// message; a call with a single candidate is bound to it.
+type_list_t *resolve_operator(vhdl_node_t *, type_list_t *left, type_list_t *right)
+{
+    type_list_free(left);
+    type_list_free(right);
+    return type_list_new(type_tc_fail, nullptr);
+}
+
+type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *, int)
+{
+    vhdl_symbol_t *f = call ? node_w(call, 2).s : nullptr;
+    type_list_t *candidates = node_w(call, 7).l;
+    bool one = f && f->kind == KIND_SUBPROGRAM &&
+               (candidates ? !candidates->next && candidates->item == f : !(f->homonym && f->homonym->kind == KIND_SUBPROGRAM));
+    if (!one)
+        return type_list_new(type_tc_fail, nullptr);
+    vhdl_node_t *result = sym_w(f, 4).n;
+    vhdl_symbol_t *type = result && node_w(result, 1).s ? sym_w(node_w(result, 1).s, 8).s : nullptr;
+    node_w(call, 5).v = 1;
+    node_w(call, 4).s = node_w(call, 3).v ? nullptr : type;
+    type_list_free(node_w(call, 7).l);
+    node_w(call, 7).l = nullptr;
+    return type_list_new(type && !node_w(call, 3).v ? type : type_tc_fail, nullptr);
+}
+
+type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_node_t *position)
+{
+    auto array = [](vhdl_symbol_t *t) { return t && sym_w(t, 1).v == CLASS_ARRAY; };
+    if (array(left))
+        return type_list_new(left, nullptr);
+    if (array(right))
+        return type_list_new(right, nullptr);
+    return type_list_new(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg, position), nullptr);
+}
+
+// NOT YET CHECKING: no usage checks after type checking.
+void type_usage_check(vhdl_node_t *, int) {}
+
 vhdl_node_t *width_var_init(vhdl_symbol_t *) { return node_bit_const(0, nullptr); }
 
 void semantics_reset()

@@ -3,11 +3,18 @@
 #include "vhdl/typecheck.h"
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "driver/compile_exit.h"
 #include "driver/diagnostics.h"
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/subprograms.h"
+#include "vhdl/widths.h"
 
 namespace {
 
@@ -75,8 +82,8 @@ void init_pseudo_types()
     std_type_boolean = std_type_bit = std_type_character = nullptr;
     std_type_integer = std_type_bit_vector = std_type_time = std_type_string = nullptr;
     std_type_real = std_type_severity_level = std_ulogic = nullptr;
-    checked_error_count = 0;
     numeric_range_flag = 0;
+    typecheck_reset();
 }
 
 void bind_standard_types()
@@ -129,6 +136,15 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
             types_compatible(sym_w(xt, 2).s, sym_w(yt, 2).s))
             return true;
     }
+    // A one-element view: an array of the other type, of the same width.
+    for (int turn = 0; turn < 2; turn++) {
+        vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
+        vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
+        if (cls(x) == CLASS_ARRAY && x != type_array_agg && sym_w(x, 2).s && root_base_type(sym_w(x, 2).s) == y &&
+            xt->kind == KIND_TYPE && yt->kind == KIND_TYPE && !is_uncons(xt) && !static_type(xt) &&
+            width_type(xt) == width_type(yt))
+            return true;
+    }
     if (numeric_range_flag && cls(ra) == cls(rb) && (cls(ra) == CLASS_INTEGER || cls(ra) == CLASS_FLOATING))
         return true;
     return false;
@@ -143,138 +159,214 @@ bool is_range_node(const vhdl_node_t *node)
     return node->kind == KIND_ATTRIBUTE && (node_w(node, 4).v == 2043 || node_w(node, 4).v == 2044);
 }
 
+
+// ---------------------------------------------------------------------------
+// Candidate lists
+// ---------------------------------------------------------------------------
+
 namespace {
+
+// The error count when the last list was checked lives above; these are the
+// state of one check.
+vhdl_symbol_t *case_type_now;
+// The collect flag of the expression check in progress: the intersection
+// and the checks below it report in the same mode.
+int collect_now;
+
+long type_class_of(vhdl_symbol_t *t) { return t ? (long)sym_w(t, 1).v : 0; }
+
+bool is_array_type(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_of(t) == CLASS_ARRAY; }
+
+bool is_scalar_type(vhdl_symbol_t *t)
+{
+    long c = t ? type_class_of(root_base_type(t)) : 0;
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+bool is_numeric_type(vhdl_symbol_t *t)
+{
+    long c = t ? type_class_of(root_base_type(t)) : 0;
+    return c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg; }
+
+vhdl_symbol_t *element_of(vhdl_symbol_t *array) { return is_array_type(array) ? sym_w(array, 2).s : nullptr; }
+vhdl_symbol_t *index_of(vhdl_symbol_t *array) { return is_array_type(array) ? sym_w(array, 3).s : nullptr; }
+
+type_list_t *single(vhdl_symbol_t *t) { return type_list_new(t, nullptr); }
+type_list_t *fail_list() { return single(type_tc_fail); }
+
+bool is_binary_operator(int k)
+{
+    return k == TOK_AMPERSAND || (k >= TOK_POWER && k <= TOK_PLUS) || k == TOK_MINUS || k == TOK_LE ||
+           k == TOK_LT || (k >= TOK_EQ && k <= TOK_GT) || k == TOK_NE || k == TOK_SLASH ||
+           (k >= TOK_SLL && k <= TOK_ROR) || (k >= KIND_AND && k <= KIND_NOR) || k == KIND_XOR || k == KIND_MOD ||
+           k == KIND_REM || k == KIND_XNOR;
+}
+
+bool is_unary_operator(int k) { return k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS || k == KIND_UMINUS; }
 
 bool is_relational(int k)
 {
     return k == TOK_EQ || k == TOK_NE || k == TOK_LT || k == TOK_LE || k == TOK_GT || k == TOK_GE;
 }
 
-bool is_logical(int k)
+bool is_logical(int k) { return (k >= KIND_AND && k <= KIND_NOR) || k == KIND_XOR || k == KIND_XNOR; }
+
+bool is_operand_passing(int k)
 {
-    return (k >= KIND_AND && k <= KIND_NOR) || k == KIND_XOR || k == KIND_XNOR;
+    return k == KIND_ZXT || k == KIND_SXT || k == KIND_REVERSE || k == KIND_SL0 || k == KIND_SL0S || k == KIND_SR0 ||
+           k == KIND_SRS;
 }
 
-// The one type an expression can have, where it is known before overload
-// resolution: objects, literals of one type, relations, logical operators
-// over operands of one type, qualified expressions and signal attributes.
-// Null when the type depends on resolution still to come.
-static vhdl_symbol_t *certain_type_at(vhdl_node_t *n);
+} // namespace
 
-// Deeper than this, an expression's type is simply not taken as certain: the
-// answer is only a shortcut, and very long operator chains must not exhaust
-// the stack.
-static const int certain_type_depth_limit = 2000;
-static int certain_type_depth = 0;
-
-vhdl_symbol_t *certain_type(vhdl_node_t *n)
+void check_type_list(const type_list_t *list, const vhdl_node_t *at)
 {
-    if (certain_type_depth >= certain_type_depth_limit)
-        return nullptr;
-    certain_type_depth++;
-    vhdl_symbol_t *t = certain_type_at(n);
-    certain_type_depth--;
-    return t;
+    if (!list)
+        vhdl_internal("NULL type list", at);
+    for (const type_list_t *l = list; l; l = l->next) {
+        vhdl_symbol_t *s = l->item;
+        if (!s || (s->kind != KIND_TYPE && s->kind != KIND_SUBPROGRAM && s->kind != KIND_ENUMERATION_LITERAL))
+            vhdl_internal("check bogus symbol list", at);
+    }
 }
 
-static vhdl_symbol_t *certain_type_at(vhdl_node_t *n)
+bool type_list_is_definite(const type_list_t *list)
 {
-    if (!n || n->link)
-        return nullptr;
-    switch (n->kind) {
-    case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
-        if (!s)
-            return nullptr;
-        if (s->kind == KIND_ENUMERATION_LITERAL) {
-            vhdl_symbol_t *t = sym_w(s, 8).s;
-            for (type_list_t *l = node_w(n, 7).l; l; l = l->next)
-                if (l->item && root_base_type(sym_w(l->item, 8).s) != root_base_type(t))
-                    return nullptr;
-            return t;
+    if (!list)
+        return false;
+    if (list->item == type_tc_fail)
+        return true;
+    if (list->next)
+        return false;
+    vhdl_symbol_t *t = list->item;
+    return t != type_aggregate && t != type_dont_care && !based_on_array_agg(t);
+}
+
+bool type_list_is_single_concrete(const type_list_t *list)
+{
+    if (!list || list->next)
+        return false;
+    vhdl_symbol_t *t = list->item;
+    return t != type_aggregate && t != type_tc_fail && !based_on_array_agg(t);
+}
+
+bool type_list_has_repeated_base(const type_list_t *list)
+{
+    for (const type_list_t *a = list; a; a = a->next) {
+        vhdl_symbol_t *ra = root_base_type(a->item);
+        if (ra == type_array_agg)
+            continue;
+        for (const type_list_t *b = a->next; b; b = b->next)
+            if (root_base_type(b->item) == ra)
+                return true;
+    }
+    return false;
+}
+
+bool type_list_is_ambiguous(const type_list_t *list) { return list && list->next; }
+
+type_list_t *type_list_drop_same_profile(type_list_t *list)
+{
+    type_list_t *head = list, *kept = nullptr;
+    for (type_list_t *l = list; l;) {
+        type_list_t *next = l->next;
+        bool drop = false;
+        if (l->item && l->item->kind == KIND_SUBPROGRAM)
+            for (type_list_t *k = head; k != l && !drop; k = k->next)
+                drop = k->item && k->item->kind == KIND_SUBPROGRAM && same_subprogram_profile(k->item, l->item);
+        if (drop) {
+            kept->next = next;
+            l->next = nullptr;
+            type_list_free(l);
+        } else {
+            kept = l;
         }
-        if (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE)
-            return sym_w(s, 8).s;
-        return nullptr;
+        l = next;
     }
-    case KIND_CONSTANT_NODE:
-        return node_w(n, 1).s;
-    case KIND_QUALIFIED_EXPRESSION: {
-        vhdl_node_t *mark = node_w(n, 1).n;
-        return mark && mark->kind == KIND_TYPE ? node_w(mark, 1).s : nullptr;
+    return head;
+}
+
+// ---------------------------------------------------------------------------
+// Compatibility
+// ---------------------------------------------------------------------------
+
+bool both_numeric_types(vhdl_symbol_t *a, vhdl_symbol_t *b) { return is_numeric_type(a) && is_numeric_type(b); }
+
+bool conversion_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
+{
+    if (!a || !b)
+        return false;
+    bool aa = is_array_type(a), ba = is_array_type(b);
+    if (aa && ba)
+        return is_numeric_type(index_of(a)) && is_numeric_type(index_of(b)) &&
+               conversion_compatible(element_of(a), element_of(b));
+    if (aa != ba) {
+        vhdl_symbol_t *array = aa ? a : b, *scalar = aa ? b : a;
+        if (!is_scalar_type(scalar) || is_uncons(array) || static_type(array))
+            return false;
+        return width_type(array) == width_type(scalar);
     }
-    case KIND_ATTRIBUTE: {
-        long code = node_w(n, 4).v;
-        if (code == 2034 || code == 2035 || code == 2037 || code == 2038 || code == 2057 || code == 2063)
-            return std_type_boolean;
-        return nullptr;
-    }
-    case KIND_NOT: {
-        vhdl_symbol_t *t = certain_type(node_w(n, 1).n);
-        return t && (root_base_type(t) == std_type_bit || root_base_type(t) == std_type_boolean) ? t : nullptr;
-    }
+    return is_scalar_type(a) && root_base_type(a) == root_base_type(b);
+}
+
+bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node)
+{
+    if (!a || !b || a == type_tc_fail || b == type_tc_fail)
+        return false;
+    if (a == type_dont_care || b == type_dont_care)
+        return true;
+    if (types_compatible(a, b))
+        return true;
+    if (!node)
+        return false;
+    vhdl_symbol_t *ra = root_base_type(a), *rb = root_base_type(b);
+    long ca = type_class_of(ra), cb = type_class_of(rb);
+    auto universal_or_numeric = [](vhdl_symbol_t *r) {
+        long c = type_class_of(r);
+        return c == CLASS_INTEGER || c == CLASS_FLOATING;
+    };
+    int k = node->kind;
+    switch (k) {
+    case KIND_TYPE_CONVERSION:
+        if (ra == rb)
+            return true;
+        if (both_numeric_types(ra, rb))
+            return true;
+        if (ca == CLASS_ARRAY || cb == CLASS_ARRAY)
+            return conversion_compatible(a, b);
+        return false;
+    case TOK_AMPERSAND:
+        return (ca == CLASS_ARRAY && element_of(a) && types_compatible(element_of(a), b)) ||
+               (cb == CLASS_ARRAY && element_of(b) && types_compatible(element_of(b), a));
+    case TOK_POWER:
+        return (ca == CLASS_INTEGER || ca == CLASS_FLOATING) && cb == CLASS_INTEGER;
+    case TOK_STAR:
+        return (ca == CLASS_PHYSICAL && universal_or_numeric(rb)) || (cb == CLASS_PHYSICAL && universal_or_numeric(ra));
+    case TOK_ASSIGN: case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE:
+        return ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL;
+    case TOK_SLASH:
+        return ca == CLASS_PHYSICAL && universal_or_numeric(rb);
+    case KIND_RETURN:
+        return (ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL) || predefined_operations_flag;
+    case KIND_RANGE:
+        return (ca == CLASS_INTEGER && cb == CLASS_INTEGER) || (ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL);
     default:
-        if (is_relational(n->kind)) {
-            // Only the predefined relations are certain: both operands of one
-            // scalar type of package standard.
-            vhdl_symbol_t *l = certain_type(node_w(n, 1).n), *r = certain_type(node_w(n, 2).n);
-            if (l && r && root_base_type(l) == root_base_type(r) && sym_w(root_base_type(l), 1).v != CLASS_ARRAY)
-                return std_type_boolean;
-            return nullptr;
+        if (is_logical(k) && ca == CLASS_ARRAY && cb == CLASS_ARRAY) {
+            vhdl_symbol_t *ea = root_base_type(element_of(a)), *eb = root_base_type(element_of(b));
+            return ea && ea == eb && (ea == std_type_bit || ea == std_type_boolean);
         }
-        if (is_logical(n->kind)) {
-            vhdl_symbol_t *l = certain_type(node_w(n, 1).n), *r = certain_type(node_w(n, 2).n);
-            if (l && r && root_base_type(l) == root_base_type(r) &&
-                (root_base_type(l) == std_type_bit || root_base_type(l) == std_type_boolean))
-                return l;
-            return nullptr;
-        }
-        return nullptr;
+        return false;
     }
 }
 
-// A condition whose type is known and is not boolean.
-bool not_boolean(vhdl_node_t *condition)
-{
-    vhdl_symbol_t *t = certain_type(condition);
-    return t && std_type_boolean && root_base_type(t) != std_type_boolean;
-}
+// ---------------------------------------------------------------------------
+// Mismatch messages
+// ---------------------------------------------------------------------------
 
-bool is_scalar(vhdl_symbol_t *t)
-{
-    long c = t ? sym_w(root_base_type(t), 1).v : 0;
-    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
-}
-
-vhdl_symbol_t *loop_range_type(vhdl_node_t *range)
-{
-    if (!range)
-        return nullptr;
-    if (range->kind == KIND_RANGE) {
-        if (node_w(range, 4).s)
-            return node_w(range, 4).s;
-        vhdl_symbol_t *l = certain_type(node_w(range, 1).n), *r = certain_type(node_w(range, 3).n);
-        if (l == type_universal_integer || l == type_universal_real)
-            return r ? r : l;
-        return l;
-    }
-    if (range->kind == KIND_ATTRIBUTE) {
-        vhdl_node_t *prefix = node_w(range, 1).n;
-        vhdl_symbol_t *t = prefix && prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : certain_type(prefix);
-        if (t && sym_w(t, 1).v == CLASS_ARRAY)
-            return sym_w(t, 3).s;
-        return t;
-    }
-    return nullptr;
-}
-
-void check_assignment(vhdl_node_t *assign, const char *op)
-{
-    vhdl_symbol_t *target = certain_type(node_w(assign, 1).n);
-    vhdl_symbol_t *value = certain_type(node_w(assign, 2).n);
-    if (target && value && is_scalar(target) && is_scalar(value) && !types_compatible(target, value))
-        report_numbered_error_s(0, 204, op, assign);
-}
+namespace {
 
 bool targets_signal(vhdl_node_t *target)
 {
@@ -285,81 +377,1066 @@ bool targets_signal(vhdl_node_t *target)
     return s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER);
 }
 
-void check_statements(vhdl_node_t *list)
+} // namespace
+
+void report_type_mismatch(int collect, vhdl_node_t *node)
 {
-    // Once a type error is counted in a list the rest goes unreported.
-    for (vhdl_node_t *n = list; n && error_count == checked_error_count; n = n->link) {
-        switch (n->kind) {
-        case TOK_ASSIGN:
-            check_assignment(n, targets_signal(node_w(n, 1).n) ? "<=" : ":=");
-            break;
-        case KIND_DECLARATION: {
-            vhdl_symbol_t *s = node_w(n, 1).s;
-            if (s && s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE && node_w(n, 5).v == 1 &&
-                node_w(n, 2).n)
-                check_assignment(node_w(n, 2).n, ":=");
-            break;
+    if (!node)
+        return;
+    switch (node->kind) {
+    case TOK_ASSIGN:
+        report_numbered_error_s(collect, 204, targets_signal(node_w(node, 1).n) ? "<=" : ":=", node);
+        return;
+    case KIND_MAP:
+        report_numbered_error_s(collect, 207, node_name(node_w(node, 1).n), node);
+        return;
+    case KIND_RANGE:
+        report_numbered_error_s(collect, 204, token_name((int)node_w(node, 2).v), node);
+        return;
+    case KIND_AGGREGATE: {
+        long form = node_w(node, 5).v;
+        report_numbered_error(collect, form == 1 ? 225 : form == 2 ? 226 : 224, node);
+        return;
+    }
+    case KIND_ATTRIBUTE: {
+        std::string name = std::string("'") + token_name((int)node_w(node, 4).v);
+        report_numbered_error_s(collect, 204, name.c_str(), node);
+        return;
+    }
+    default:
+        report_numbered_error_s(collect, 204, token_name(node->kind), node);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Intersection and checks against a type
+// ---------------------------------------------------------------------------
+
+type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t *b)
+{
+    check_type_list(a, node);
+    check_type_list(b, node);
+    if (a->item == type_tc_fail) {
+        type_list_free(b);
+        return a;
+    }
+    if (b->item == type_tc_fail) {
+        type_list_free(a);
+        return b;
+    }
+    type_list_t *result = nullptr, **tail = &result;
+    for (type_list_t *x = a; x; x = x->next)
+        for (type_list_t *y = b; y; y = y->next) {
+            if (!types_match_in_context(x->item, y->item, node))
+                continue;
+            vhdl_symbol_t *common = x->item;
+            if (x->item == type_aggregate || x->item == type_dont_care || based_on_array_agg(x->item))
+                common = y->item;
+            *tail = type_list_new(common, nullptr);
+            tail = &(*tail)->next;
         }
-        case KIND_IF_STATEMENT:
-            if (not_boolean(node_w(n, 1).n))
-                report_numbered_error(0, 233, node_w(n, 1).n);
-            check_statements(node_w(n, 2).n);
-            check_statements(node_w(n, 3).n);
-            break;
-        case KIND_WHILE_LOOP:
-            if (not_boolean(node_w(n, 3).n))
-                report_numbered_error(0, 291, node_w(n, 3).n);
-            check_statements(node_w(n, 4).n);
-            break;
-        case KIND_PLAIN_LOOP:
-            check_statements(node_w(n, 4).n);
-            break;
-        case KIND_FOR_LOOP: {
-            vhdl_symbol_t *t = loop_range_type(node_w(n, 2).n);
-            long c = t ? sym_w(root_base_type(t), 1).v : 0;
-            if (t && c != CLASS_INTEGER && c != CLASS_ENUMERATED)
-                report_numbered_error(0, 243, node_w(n, 2).n ? node_w(n, 2).n : n);
-            check_statements(node_w(n, 4).n);
-            break;
+    bool pushed = !type_list_is_definite(a) || !type_list_is_definite(b);
+    type_list_free(a);
+    type_list_free(b);
+    if (!result) {
+        report_type_mismatch(collect_now, node);
+        return fail_list();
+    }
+    result = type_list_unique(result);
+    if (pushed && type_list_is_single_concrete(result) && result->item != type_dont_care)
+        type_coerce(collect_now, node, result->item);
+    return result;
+}
+
+int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
+{
+    type_list_t *types = type_check_expr(collect_now, expression);
+    if (!types || types->item == type_tc_fail || !type || type == type_tc_fail) {
+        type_list_free(types);
+        return 0;
+    }
+    if (numeric_range_flag)
+        for (type_list_t *l = types; l; l = l->next)
+            if (type_class_of(root_base_type(l->item)) == CLASS_FLOATING && type != type_universal_integer &&
+                type != type_universal_real) {
+                sym_w(type, 1).v = CLASS_FLOATING;
+                break;
+            }
+    int matches = 0;
+    for (type_list_t *l = types; l; l = l->next)
+        if (types_compatible(l->item, type) || l->item == type_dont_care)
+            matches++;
+    bool definite = type_list_is_definite(types);
+    type_list_free(types);
+    if (matches == 0)
+        return 1;
+    // One candidate fits: the context's type goes down into the expression.
+    if (matches == 1 && !definite && coerce && type != type_dont_care)
+        type_coerce(collect_now, expression, type);
+    return 0;
+}
+
+int expr_type_mismatch(vhdl_node_t *expression, vhdl_symbol_t *type) { return check_expr_type(expression, type, 1); }
+
+vhdl_symbol_t *slice_type(vhdl_node_t *range, vhdl_symbol_t *array)
+{
+    vhdl_symbol_t *element = element_of(array), *base = root_base_type(array);
+    int direction = range && range->kind == KIND_RANGE ? (int)node_w(range, 2).v : TOK_TO;
+    if (range && range->kind == KIND_RANGE && is_locally_static(range)) {
+        vhdl_node_t *value = eval_static(node_dup(range), 0);
+        if (value && value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
+            node_w(value, 1).n->kind == KIND_CONSTANT_NODE && node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
+            long left = (long)node_w(node_w(value, 1).n, 2).v, right = (long)node_w(node_w(value, 3).n, 2).v;
+            vhdl_symbol_t *t = new_constrained_array_type(left, (int)node_w(value, 2).v, right, nullptr, element, base,
+                                                          range);
+            node_dispose(value);
+            return t;
         }
-        case KIND_LEAVE:
-            if (not_boolean(node_w(n, 2).n))
-                report_numbered_error(0, node_w(n, 3).v == 1 ? 289 : 290, node_w(n, 2).n);
-            break;
-        case KIND_WAIT:
-            if (not_boolean(node_w(n, 2).n))
-                report_numbered_error(0, 234, node_w(n, 2).n);
-            break;
-        case KIND_ASSERTION:
-            if (not_boolean(node_w(n, 1).n))
-                report_numbered_error(0, 244, node_w(n, 1).n);
-            break;
-        case KIND_CASE_STATEMENT:
-            check_statements(node_w(n, 2).n);
-            break;
-        case KIND_WHEN: case KIND_LABEL:
-            check_statements(node_w(n, 2).n);
-            break;
-        case KIND_PROCESS:
-            check_statements(node_w(n, 1).n);
-            break;
-        case KIND_BLOCK:
-            check_statements(node_w(n, 3).n);
-            break;
-        default:
-            break;
+        node_dispose(value);
+    }
+    return new_constrained_array_type(0, direction, 0, node_dup(range), element, base, range);
+}
+
+void check_attribute_value_type(attribute_cell_t *cell)
+{
+    if (!cell || !cell->attribute || !cell->value)
+        return;
+    vhdl_symbol_t *type = sym_w(cell->attribute, 1).s;
+    if (type && check_expr_type(cell->value, type, 1))
+        report_numbered_error_s(collect_now, 204, "Attribute Specification", cell->value);
+}
+
+// ---------------------------------------------------------------------------
+// Candidate types of expressions
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void record_type(vhdl_node_t *node, vhdl_symbol_t *type)
+{
+    int k = node->kind;
+    if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP || k == KIND_QUALIFIED_EXPRESSION ||
+        k == KIND_TYPE_CONVERSION || k == KIND_SELECTED_NAME || k == TOK_ARROW || k == KIND_RANGE)
+        node_w(node, 4).s = type;
+    else if (is_unary_operator(k) || k == KIND_AGGREGATE)
+        node_w(node, 3).s = type;
+    else if (k == KIND_ARRAY_INDEX || k == KIND_SLICE_NAME || k == KIND_ATTRIBUTE)
+        node_w(node, 5).s = type;
+}
+
+type_list_t *finish(vhdl_node_t *node, type_list_t *types)
+{
+    if (types && types->item != type_tc_fail && type_list_is_definite(types))
+        record_type(node, types->item);
+    return types;
+}
+
+vhdl_symbol_t *type_mark_of(vhdl_node_t *mark)
+{
+    if (!mark)
+        return nullptr;
+    if (mark->kind == KIND_TYPE)
+        return node_w(mark, 1).s;
+    vhdl_symbol_t *s = name_symbol(mark);
+    return s && s->kind == KIND_TYPE ? s : nullptr;
+}
+
+type_list_t *literal_candidates(vhdl_node_t *node)
+{
+    type_list_t *result = nullptr, **tail = &result;
+    for (type_list_t *l = node_w(node, 7).l; l; l = l->next) {
+        vhdl_symbol_t *t = l->item ? sym_w(l->item, 8).s : nullptr;
+        if (!t)
+            continue;
+        *tail = type_list_new(t, nullptr);
+        tail = &(*tail)->next;
+    }
+    return type_list_unique(result);
+}
+
+type_list_t *check_state(int collect, vhdl_node_t *node)
+{
+    vhdl_symbol_t *s = node_w(node, 1).s;
+    if (s && s->kind == KIND_ENUMERATION_LITERAL && !node_w(node, 6).v && node_w(node, 7).l) {
+        type_list_t *types = literal_candidates(node);
+        if (types && type_list_is_definite(types)) {
+            type_list_free(node_w(node, 7).l);
+            node_w(node, 7).l = nullptr;
         }
+        if (types)
+            return types;
+    }
+    (void)collect;
+    vhdl_symbol_t *t = type_symbol(node);
+    return single(t ? t : type_tc_fail);
+}
+
+type_list_t *check_constant(vhdl_node_t *node)
+{
+    long status = node_w(node, 4).v;
+    if (status >= 1 && status <= 3) {
+        node_w(node, 4).v = 0;
+        report_numbered_error(0, status == 1 ? 512 : status == 2 ? 513 : 514, node);
+    }
+    vhdl_symbol_t *t = node_w(node, 1).s;
+    if (!t)
+        vhdl_internal("constant has no type !!!!!", node);
+    return single(t);
+}
+
+type_list_t *check_conversion(int collect, vhdl_node_t *node)
+{
+    vhdl_node_t *operand = node_w(node, 2).n;
+    if (!operand || operand->link || operand->kind == TOK_ARROW || operand->kind == KIND_RANGE ||
+        operand->kind == KIND_AGGREGATE || operand->kind == KIND_TRISTATE) {
+        report_numbered_error(collect, 113, operand ? operand : node);
+        return fail_list();
+    }
+    vhdl_symbol_t *mark = type_mark_of(node_w(node, 1).n);
+    if (!mark)
+        return fail_list();
+    type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, operand));
+    if (types->item != type_tc_fail) {
+        type_list_free(types);
+        types = single(mark);
+    }
+    return types;
+}
+
+// An index (or the range of a slice) against the array's index type.
+// Messages 287 and 288 end the compile.
+void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
+{
+    if (!index_type)
+        return;
+    if (is_range_node(index)) {
+        if (check_expr_type(index, index_type, 1))
+            report_fatal_error(0, 287, index);
+        return;
+    }
+    type_list_t *types = type_check_expr(collect_now, index);
+    bool failed = types->item == type_tc_fail;
+    bool fits = false;
+    for (type_list_t *l = types; l && !failed; l = l->next)
+        fits = fits || types_compatible(l->item, index_type) || l->item == type_dont_care;
+    bool definite = type_list_is_definite(types);
+    vhdl_symbol_t *first = types->item;
+    type_list_free(types);
+    if (failed)
+        return;
+    if (!fits)
+        report_fatal_error(0, 287, index);
+    if (definite && !is_scalar_type(first))
+        report_fatal_error(0, 288, index);
+    if (!definite)
+        type_coerce(collect_now, index, index_type);
+}
+
+type_list_t *check_array_index(int collect, vhdl_node_t *node)
+{
+    vhdl_node_t *prefix = node_w(node, 1).n;
+    // A type mark applied to a parenthesised expression is a conversion.
+    if (prefix && prefix->kind == KIND_TYPE && !node_w(node, 3).n && !node_w(node, 4).n) {
+        node->kind = KIND_TYPE_CONVERSION;
+        return check_conversion(collect, node);
+    }
+    // An operator called by its name is not indexing anything.
+    if (prefix && prefix->kind == KIND_OPERATOR_NAME)
+        return fail_list();
+    type_list_t *prefix_types = type_check_expr(collect, prefix);
+    if (prefix_types->item == type_tc_fail)
+        return prefix_types;
+    if (!type_list_is_definite(prefix_types))
+        report_fatal_error(0, 285, node);
+    vhdl_symbol_t *array = prefix_types->item;
+    type_list_free(prefix_types);
+    vhdl_symbol_t *result = array;
+    // Each index enters one dimension.
+    for (vhdl_node_t *index = node_w(node, 2).n; index; index = index->link) {
+        if (!is_array_type(result))
+            report_fatal_error(0, 286, node);
+        vhdl_symbol_t *element = element_of(result);
+        if (!element)
+            vhdl_internal("Attempt to index bad array type", node);
+        vhdl_symbol_t *index_type = index_of(result);
+        check_index(index, index_type);
+        if (is_range_node(index)) {
+            if (index->kind == KIND_RANGE && index_type && !is_uncons(index_type) && !is_uncons(result)) {
+                int a = word_half(sym_w(index_type, 4).v, 0), b = (int)node_w(index, 2).v;
+                if (a && b && a != b)
+                    report_numbered_error(collect, 227, index);
+            }
+            result = slice_type(index, result);
+        } else {
+            result = element;
+        }
+    }
+    if (!node_w(node, 2).n && !is_array_type(result))
+        report_fatal_error(0, 286, node);
+    return single(result);
+}
+
+type_list_t *check_range(int collect, vhdl_node_t *node)
+{
+    vhdl_node_t *left = node_w(node, 1).n, *right = node_w(node, 3).n;
+    vhdl_symbol_t *mark = node_w(node, 4).s;
+    if (mark && mark->kind == KIND_TYPE) {
+        if (check_expr_type(left, mark, 1) || check_expr_type(right, mark, 1)) {
+            report_type_mismatch(collect, node);
+            return fail_list();
+        }
+        return single(mark);
+    }
+    type_list_t *types = type_list_intersect(node, type_check_expr(collect, left), type_check_expr(collect, right));
+    if (types->item == type_tc_fail)
+        return types;
+    if (!type_list_is_definite(types)) {
+        // Universal bounds next to typed ones take the typed ones.
+        type_list_t *typed = nullptr;
+        for (type_list_t *l = types; l; l = l->next)
+            if (l->item != type_universal_integer && l->item != type_universal_real)
+                typed = type_list_append(typed, single(l->item));
+        if (typed && !typed->next && type_list_is_single_concrete(typed)) {
+            type_list_free(types);
+            type_coerce(collect, node, typed->item);
+            return typed;
+        }
+        type_list_free(typed);
+        if (types->next)
+            report_numbered_error_s(collect, 292, token_name((int)node_w(node, 2).v), node);
+        else
+            report_type_mismatch(collect, node);
+        type_list_free(types);
+        return fail_list();
+    }
+    return types;
+}
+
+type_list_t *check_aggregate(int collect, vhdl_node_t *node)
+{
+    long form = node_w(node, 5).v;
+    if (node_w(node, 3).s)
+        return single(node_w(node, 3).s);
+    if (form != 1 && form != 2)
+        return single(type_aggregate);
+    type_list_t *types = node_w(node, 8).l ? type_list_copy(node_w(node, 8).l) : nullptr;
+    if (!types)
+        return single(type_aggregate);
+    if (!types->next && !based_on_array_agg(types->item))
+        type_coerce(collect, node, types->item);
+    return types;
+}
+
+// The string an operator name spells, in place of the name.
+void operator_name_to_string(vhdl_node_t *node)
+{
+    std::string text = node_w(node, 1).t ? node_w(node, 1).t : "";
+    vhdl_node_t *literal = literal_node(text.c_str(), "", "string");
+    node_clear_payload(node);
+    node->kind = KIND_AGGREGATE;
+    for (int i = 0; i < 8; i++) {
+        node->w[i] = literal->w[i];
+        literal->w[i].v = 0;
+    }
+    node_dispose(literal);
+}
+
+enum {
+    ATTR_BASE = 2021, ATTR_LEFT = 2022, ATTR_RIGHT = 2023, ATTR_LOW = 2024, ATTR_HIGH = 2025, ATTR_POS = 2026,
+    ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031,
+    ATTR_LENGTH = 2032, ATTR_DELAYED = 2033, ATTR_STABLE = 2034, ATTR_QUIET = 2035, ATTR_TRANSACTION = 2036,
+    ATTR_EVENT = 2037, ATTR_ACTIVE = 2038, ATTR_LAST_EVENT = 2039, ATTR_LAST_ACTIVE = 2040,
+    ATTR_LAST_VALUE = 2041, ATTR_RANGE = 2043, ATTR_REVERSE_RANGE = 2044, ATTR_INIT = 2045,
+    ATTR_DRIVING_VALUE = 2056, ATTR_ASCENDING = 2057, ATTR_IMAGE = 2058, ATTR_VALUE = 2059,
+    ATTR_PATH_NAME = 2060, ATTR_INSTANCE_NAME = 2061, ATTR_SIMPLE_NAME = 2062, ATTR_DRIVING = 2063,
+};
+
+bool attribute_is(long code, std::initializer_list<long> codes)
+{
+    for (long c : codes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+type_list_t *check_attribute(int collect, vhdl_node_t *node)
+{
+    long code = node_w(node, 4).v;
+    vhdl_node_t *prefix = node_w(node, 1).n;
+    if (code == 0 || code == KIND_USER_ATTRIBUTE)
+        return fail_list();
+    if (attribute_is(code, {ATTR_PATH_NAME, ATTR_INSTANCE_NAME, ATTR_SIMPLE_NAME}))
+        return single(std_type_string ? std_type_string : type_tc_fail);
+    vhdl_symbol_t *p = nullptr;
+    if (prefix && prefix->kind == KIND_TYPE) {
+        p = node_w(prefix, 1).s;
+    } else {
+        type_list_t *types = type_check_expr(collect, prefix);
+        if (types->item == type_tc_fail)
+            return types;
+        if (!type_list_is_definite(types)) {
+            type_list_free(types);
+            report_numbered_error(collect, 210, node);
+            return fail_list();
+        }
+        p = types->item;
+        type_list_free(types);
+    }
+    if (!p)
+        return fail_list();
+    long c = type_class_of(p);
+    bool array = c == CLASS_ARRAY;
+    if (c == CLASS_RECORD &&
+        !attribute_is(code, {ATTR_BASE, ATTR_DELAYED, ATTR_STABLE, ATTR_QUIET, ATTR_TRANSACTION, ATTR_EVENT,
+                             ATTR_ACTIVE, ATTR_LAST_EVENT, ATTR_LAST_ACTIVE, ATTR_LAST_VALUE, ATTR_INIT,
+                             ATTR_ASCENDING, ATTR_IMAGE, ATTR_VALUE})) {
+        report_numbered_error_s(collect, 211, token_name((int)code), node);
+        return fail_list();
+    }
+    vhdl_node_t *param = node_w(node, 2).n;
+    vhdl_symbol_t *param_type = nullptr;
+    if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_VAL, ATTR_LENGTH, ATTR_RANGE,
+                            ATTR_REVERSE_RANGE, ATTR_ASCENDING}))
+        param_type = type_universal_integer;
+    else if (attribute_is(code, {ATTR_POS, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE}))
+        param_type = p;
+    else if (code == ATTR_VALUE)
+        param_type = std_type_string;
+    else if (param) {
+        node_dispose(param);
+        node_w(node, 2).n = param = nullptr;
+    }
+    if (param && param_type && check_expr_type(param, param_type, 1)) {
+        report_type_mismatch(collect, node);
+        return fail_list();
+    }
+    int dimension = 1;
+    if (array) {
+        if (attribute_is(code, {ATTR_POS, ATTR_VAL, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE})) {
+            report_numbered_error_s(collect, 230, token_name((int)code), node);
+            return fail_list();
+        }
+        if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_LENGTH, ATTR_RANGE,
+                                ATTR_REVERSE_RANGE, ATTR_ASCENDING})) {
+            if (!param) {
+                node_w(node, 2).n = param = node_int_const(1, node);
+            } else if (!check_locally_static(param)) {
+                node_dispose(param);
+                node_w(node, 2).n = node_int_const(1, node);
+                return fail_list();
+            } else {
+                vhdl_node_t *value = eval_static(param, 0);
+                node_w(node, 2).n = param = value;
+                if (!value || value->kind != KIND_CONSTANT_NODE) {
+                    report_numbered_error(collect, 212, node);
+                    node_dispose(value);
+                    node_w(node, 2).n = param = node_int_const(1, node);
+                }
+            }
+            dimension = (int)node_w(param, 2).v;
+        }
+    } else {
+        if (param && attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_ASCENDING})) {
+            report_numbered_error_s(collect, 153, token_name((int)code), node);
+            node_dispose(param);
+            node_w(node, 2).n = param = nullptr;
+        }
+        if (attribute_is(code, {ATTR_LENGTH, ATTR_RANGE, ATTR_REVERSE_RANGE})) {
+            report_numbered_error_s(collect, 231, token_name((int)code), node);
+            return fail_list();
+        }
+    }
+    vhdl_symbol_t *base = root_base_type(p);
+    switch (code) {
+    case ATTR_BASE: case ATTR_VAL: case ATTR_SUCC: case ATTR_PRED: case ATTR_LEFTOF: case ATTR_RIGHTOF:
+    case ATTR_DELAYED: case ATTR_LAST_VALUE: case ATTR_DRIVING_VALUE: case ATTR_VALUE:
+        return single(base);
+    case ATTR_LEFT: case ATTR_RIGHT: case ATTR_HIGH: case ATTR_LOW: case ATTR_RANGE: case ATTR_REVERSE_RANGE:
+    case ATTR_LENGTH: {
+        if (!array)
+            return single(p);
+        vhdl_symbol_t *t = p;
+        for (int d = 1; d < dimension; d++) {
+            t = element_of(t);
+            if (!is_array_type(t)) {
+                report_numbered_error(collect, 232, node);
+                return fail_list();
+            }
+        }
+        if (dimension < 1 || !is_array_type(t)) {
+            report_numbered_error(collect, 232, node);
+            return fail_list();
+        }
+        if (code == ATTR_LENGTH)
+            return single(type_universal_integer);
+        vhdl_symbol_t *index = index_of(t);
+        return single(index ? index : type_tc_fail);
+    }
+    case ATTR_POS:
+        return single(type_universal_integer);
+    case ATTR_STABLE: case ATTR_QUIET: case ATTR_EVENT: case ATTR_ACTIVE: case ATTR_ASCENDING: case ATTR_DRIVING:
+        return single(std_type_boolean ? std_type_boolean : type_tc_fail);
+    case ATTR_TRANSACTION:
+        return single(std_type_bit ? std_type_bit : type_tc_fail);
+    case ATTR_LAST_EVENT: case ATTR_LAST_ACTIVE:
+        return single(std_type_time ? std_type_time : type_tc_fail);
+    case ATTR_INIT:
+        return single(p);
+    case ATTR_IMAGE:
+        return single(std_type_string ? std_type_string : type_tc_fail);
+    default:
+        vhdl_internal("Didnt recognise attribute", node);
+    }
+}
+
+type_list_t *check_expression(int collect, vhdl_node_t *node)
+{
+    if (!node)
+        return fail_list();
+    int k = node->kind;
+    if (is_binary_operator(k)) {
+        // Operator chains lean left ("a xor b xor c ..."): walk down the left
+        // operands and resolve on the way back up, so that a long chain does
+        // not deepen the stack.
+        std::vector<vhdl_node_t *> chain;
+        vhdl_node_t *leftmost = node;
+        while (leftmost && is_binary_operator(leftmost->kind) && !leftmost->link) {
+            chain.push_back(leftmost);
+            leftmost = node_w(leftmost, 1).n;
+        }
+        type_list_t *types = type_check_expr(collect, leftmost);
+        for (size_t i = chain.size(); i-- > 0;) {
+            vhdl_node_t *op = chain[i];
+            type_list_t *right = type_check_expr(collect, node_w(op, 2).n);
+            types = resolve_operator(op, types, right);
+            if (!types)
+                types = fail_list();
+            if (i > 0)
+                finish(op, types);
+        }
+        return types;
+    }
+    if (is_unary_operator(k))
+        return resolve_operator(node, type_check_expr(collect, node_w(node, 1).n), nullptr);
+    if (is_operand_passing(k))
+        return type_check_expr(collect, node_w(node, 1).n);
+    switch (k) {
+    case TOK_ARROW:
+        return type_check_expr(collect, node_w(node, 2).n);
+    case KIND_STATE:
+        return check_state(collect, node);
+    case KIND_CONSTANT_NODE:
+        return check_constant(node);
+    case KIND_ALIAS: {
+        vhdl_symbol_t *alias = node_w(node, 1).s;
+        return type_check_expr(collect, alias ? sym_w(alias, 2).n : nullptr);
+    }
+    case KIND_MAP:
+        return type_list_intersect(node, type_check_expr(collect, node_w(node, 1).n),
+                                   type_check_expr(collect, node_w(node, 2).n));
+    case KIND_QUALIFIED_EXPRESSION: {
+        vhdl_symbol_t *mark = type_mark_of(node_w(node, 1).n);
+        if (!mark)
+            return fail_list();
+        type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, node_w(node, 2).n));
+        if (types->item != type_tc_fail) {
+            type_list_free(types);
+            types = single(mark);
+        }
+        return types;
+    }
+    case KIND_ARRAY_INDEX:
+        return check_array_index(collect, node);
+    case KIND_FCALL:
+        if (node_w(node, 5).v == 1)
+            return single(node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail);
+        return resolve_call(node, nullptr, 1);
+    case KIND_RANGE:
+        return check_range(collect, node);
+    case KIND_OTHERS_CHOICE: case KIND_OPEN: case KIND_ALL_SUFFIX: case KIND_TRISTATE: case KIND_UNAFFECTED:
+        return single(type_dont_care);
+    case KIND_OPERATOR_NAME:
+        operator_name_to_string(node);
+        return check_aggregate(collect, node);
+    case KIND_AGGREGATE:
+        return check_aggregate(collect, node);
+    case KIND_UNDEFINED:
+        report_numbered_error_s(collect, 203, node_w(node, 1).t ? node_w(node, 1).t : "", node);
+        return fail_list();
+    case KIND_LABEL:
+        return fail_list();
+    case KIND_TYPE_CONVERSION:
+        return check_conversion(collect, node);
+    case KIND_SELECTED_NAME:
+        type_list_free(type_check_expr(collect, node_w(node, 1).n));
+        return type_check_expr(collect, node_w(node, 2).n);
+    case KIND_SLICE_NAME: case KIND_STATIC_VALUE: case KIND_STD_MATCH: {
+        vhdl_symbol_t *t = type_symbol(node);
+        return single(t ? t : type_tc_fail);
+    }
+    case KIND_ATTRIBUTE:
+        return check_attribute(collect, node);
+    case KIND_TYPE:
+        return single(node_w(node, 1).s ? node_w(node, 1).s : type_tc_fail);
+    default:
+        vhdl_internal("type check expr : unexpected node", node);
     }
 }
 
 } // namespace
+
+type_list_t *type_check_expr(int collect, vhdl_node_t *expression)
+{
+    int saved = collect_now;
+    collect_now = collect;
+    type_list_t *types = check_expression(collect, expression);
+    if (!types)
+        types = fail_list();
+    if (expression)
+        finish(expression, types);
+    collect_now = saved;
+    return types;
+}
+
+vhdl_symbol_t *expr_single_type(vhdl_node_t *expression)
+{
+    type_list_t *types = type_check_expr(0, expression);
+    vhdl_symbol_t *t = types ? types->item : type_tc_fail;
+    type_list_free(types);
+    return t;
+}
+
+void type_check_exprs(int collect, vhdl_node_t *list)
+{
+    for (vhdl_node_t *e = list; e; e = e->link) {
+        type_list_t *types = type_check_expr(collect, e);
+        if (!type_list_is_definite(types))
+            report_type_mismatch(collect, e);
+        type_list_free(types);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Statements and declarations
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A condition that cannot be boolean.
+bool not_boolean(vhdl_node_t *condition)
+{
+    return condition && std_type_boolean && check_expr_type(condition, std_type_boolean, 1) != 0;
+}
+
+void check_assignment(int collect, vhdl_node_t *assign)
+{
+    type_list_t *types = type_list_intersect(assign, type_check_expr(collect, node_w(assign, 1).n),
+                                             type_check_expr(collect, node_w(assign, 2).n));
+    if (!type_list_is_definite(types))
+        report_type_mismatch(collect, assign);
+    type_list_free(types);
+}
+
+bool has_homonyms(vhdl_symbol_t *s)
+{
+    if (!s)
+        return false;
+    if (s->homonym && s->homonym->kind == s->kind)
+        return true;
+    type_list_t *more = lookup_overloads(s->name, KIND_SUBPROGRAM);
+    bool other = false;
+    for (type_list_t *l = more; l; l = l->next)
+        other = other || l->item != s;
+    type_list_free(more);
+    return other;
+}
+
+void check_procedure_call(int collect, vhdl_node_t *call)
+{
+    if (node_w(call, 5).v == 1)
+        return;
+    type_list_free(resolve_call(call, nullptr, 1));
+    if (node_w(call, 5).v != 1 && has_homonyms(node_w(call, 2).s))
+        report_numbered_error_s(collect, 228, node_w(call, 2).s->name, call);
+}
+
+// The selector of a case statement (or a selected signal assignment) and
+// its alternatives.
+void check_case(int collect, vhdl_node_t *node)
+{
+    bool selected = node_w(node, 3).n != nullptr;
+    vhdl_node_t *selector = node_w(node, 1).n;
+    vhdl_node_t *alternatives = node_w(node, 2).n;
+    type_list_t *types = type_check_expr(collect, selector);
+    bool definite = type_list_is_definite(types);
+    if (types->item != type_tc_fail && !definite && alternatives) {
+        vhdl_node_t *choice = alternatives->kind == KIND_WHEN || alternatives->kind == KIND_DC_CASE
+                                  ? node_w(alternatives, 1).n
+                                  : nullptr;
+        while (choice && choice->kind == KIND_OTHERS_CHOICE)
+            choice = choice->link;
+        if (choice) {
+            type_list_t *choices = type_check_expr(collect, choice);
+            // A string selector with bit-string choices reads as bit_vector.
+            if (std_type_bit_vector && types->item && based_on_array_agg(types->item) && choices->item &&
+                based_on_array_agg(choices->item) && root_base_type(element_of(choices->item)) == std_type_bit) {
+                type_list_free(choices);
+                choices = single(std_type_bit_vector);
+            }
+            types = type_list_intersect(node, types, choices);
+        }
+    }
+    vhdl_symbol_t *saved = case_type_now;
+    vhdl_symbol_t *type = type_list_is_single_concrete(types) ? types->item : nullptr;
+    if (types->item == type_tc_fail) {
+        case_type_now = type_tc_fail;
+    } else if (!type || type == type_dont_care) {
+        report_numbered_error(collect, selected ? 239 : 240, selector ? selector : node);
+        case_type_now = type_tc_fail;
+    } else {
+        long c = type_class_of(root_base_type(type));
+        if (c == CLASS_ARRAY && is_array_type(element_of(type))) {
+            report_numbered_error(collect, selected ? 237 : 238, selector ? selector : node);
+            case_type_now = type_tc_fail;
+        } else if (c != CLASS_INTEGER && c != CLASS_ENUMERATED && c != CLASS_ARRAY) {
+            report_numbered_error(collect, selected ? 235 : 236, selector ? selector : node);
+            case_type_now = type_tc_fail;
+        } else if (static_type(type)) {
+            report_numbered_error(collect, selected ? 241 : 242, selector ? selector : node);
+            case_type_now = type_tc_fail;
+        } else {
+            case_type_now = type;
+            if (!definite)
+                type_coerce(collect, selector, type);
+            type_check_stmt(collect, alternatives);
+        }
+    }
+    type_list_free(types);
+    case_type_now = saved;
+}
+
+void check_when(int collect, vhdl_node_t *node)
+{
+    vhdl_symbol_t *type = case_type_now;
+    if (type && type != type_tc_fail) {
+        for (vhdl_node_t *c = node_w(node, 1).n; c; c = c->link) {
+            if (c->kind == KIND_OTHERS_CHOICE)
+                continue;
+            if (c->kind == KIND_RANGE)
+                node_w(c, 4).s = type;
+            if (check_expr_type(c, type, 1)) {
+                report_type_mismatch(collect, node);
+                break;
+            }
+        }
+    }
+    type_check_stmt(collect, node_w(node, 2).n);
+}
+
+void check_map_list(int collect, vhdl_node_t *list)
+{
+    // Only associations bound to their formals are checked here.
+    for (vhdl_node_t *e = list; e; e = e->link) {
+        if (e->kind != KIND_MAP)
+            continue;
+        type_list_t *types = type_check_expr(collect, e);
+        if (!type_list_is_definite(types))
+            report_type_mismatch(collect, e);
+        type_list_free(types);
+    }
+}
+
+void check_declaration(int collect, vhdl_node_t *node)
+{
+    vhdl_symbol_t *s = node_w(node, 1).s;
+    if (!s)
+        return;
+    if (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE) {
+        vhdl_node_t *assign = node_w(node, 2).n;
+        if (!assign || node_w(node, 5).v != 1 || !node_w(assign, 2).n)
+            return;
+        check_assignment(collect, assign);
+        vhdl_symbol_t *type = sym_w(s, 8).s;
+        int mode = word_half(sym_w(s, 3).v, 1);
+        bool interface = s->kind == KIND_GENERIC || (s->kind == KIND_SIGNAL && mode != 0);
+        if (interface && type && is_array_type(type) && is_uncons(type)) {
+            vhdl_symbol_t *value = type_symbol(node_w(assign, 2).n);
+            if (value && value != type_tc_fail && is_array_type(value))
+                node_w(node, 3).s = value;
+        }
+    }
+}
+
+void check_statement(int collect, vhdl_node_t *n)
+{
+    switch (n->kind) {
+    case TOK_ASSIGN: case KIND_RETURN:
+        check_assignment(collect, n);
+        break;
+    case KIND_FCALL:
+        check_procedure_call(collect, n);
+        break;
+    case KIND_WHEN: case KIND_DC_CASE:
+        check_when(collect, n);
+        break;
+    case KIND_LABEL:
+        type_check_stmt(collect, node_w(n, 2).n);
+        break;
+    case KIND_LEAVE:
+        if (not_boolean(node_w(n, 2).n))
+            report_numbered_error(collect, node_w(n, 3).v == 1 ? 289 : 290, node_w(n, 2).n);
+        break;
+    case KIND_CASE_STATEMENT:
+        check_case(collect, n);
+        break;
+    case KIND_WAIT:
+        for (vhdl_node_t *s = node_w(n, 1).n; s; s = s->link)
+            type_list_free(type_check_expr(collect, s));
+        if (not_boolean(node_w(n, 2).n))
+            report_numbered_error(collect, 234, node_w(n, 2).n);
+        break;
+    case KIND_SPECIFICATION:
+        break;
+    case KIND_BLOCK:
+        if (node_w(n, 4).n)
+            check_statement(collect, node_w(n, 4).n);
+        if (node_w(n, 2).n)
+            check_statement(collect, node_w(n, 2).n);
+        type_check_stmt(collect, node_w(n, 3).n);
+        break;
+    case KIND_BLOCK_GUARD:
+        if (not_boolean(node_w(n, 1).n))
+            report_numbered_error(collect, 208, node_w(n, 1).n);
+        break;
+    case KIND_PROCESS:
+        for (vhdl_node_t *s = node_w(n, 4).n; s; s = s->link)
+            type_list_free(type_check_expr(collect, s));
+        type_check_stmt(collect, node_w(n, 1).n);
+        break;
+    case KIND_INSTANCE:
+        check_map_list(collect, node_w(n, 2).n);
+        check_map_list(collect, node_w(n, 3).n);
+        break;
+    case KIND_ASSERTION:
+        if (not_boolean(node_w(n, 1).n))
+            report_numbered_error(collect, 244, node_w(n, 1).n);
+        if (node_w(n, 3).n && std_type_severity_level && check_expr_type(node_w(n, 3).n, std_type_severity_level, 1))
+            report_numbered_error(collect, 245, node_w(n, 3).n);
+        if (node_w(n, 2).n && std_type_string && check_expr_type(node_w(n, 2).n, std_type_string, 1))
+            report_numbered_error(collect, 246, node_w(n, 2).n);
+        break;
+    case KIND_DECLARATION:
+        check_declaration(collect, n);
+        break;
+    case KIND_BLOCK_MAP:
+        type_check_stmt(collect, node_w(n, 3).n);
+        check_map_list(collect, node_w(n, 1).n);
+        type_check_stmt(collect, node_w(n, 4).n);
+        check_map_list(collect, node_w(n, 2).n);
+        break;
+    case KIND_WHILE_LOOP:
+        if (not_boolean(node_w(n, 3).n))
+            report_numbered_error(collect, 291, node_w(n, 3).n);
+        type_check_stmt(collect, node_w(n, 4).n);
+        break;
+    case KIND_PLAIN_LOOP:
+        type_check_stmt(collect, node_w(n, 4).n);
+        break;
+    case KIND_FOR_LOOP: {
+        vhdl_node_t *range = node_w(n, 2).n;
+        type_list_t *types = type_check_expr(collect, range);
+        if (!type_list_is_definite(types)) {
+            report_type_mismatch(collect, range ? range : n);
+        } else if (types->item != type_tc_fail) {
+            long c = type_class_of(root_base_type(types->item));
+            if (c != CLASS_INTEGER && c != CLASS_ENUMERATED)
+                report_numbered_error(collect, 243, range ? range : n);
+            else if (range && range->kind == KIND_RANGE && !node_w(range, 4).s)
+                node_w(range, 4).s = types->item;
+        }
+        type_list_free(types);
+        type_check_stmt(collect, node_w(n, 4).n);
+        break;
+    }
+    case KIND_IF_STATEMENT:
+        if (not_boolean(node_w(n, 1).n))
+            report_numbered_error(collect, 233, node_w(n, 1).n);
+        type_check_stmt(collect, node_w(n, 2).n);
+        type_check_stmt(collect, node_w(n, 3).n);
+        break;
+    case KIND_MACRO_CALL:
+        if (node_w(n, 3).s)
+            type_list_free(type_list_intersect(n, type_check_expr(collect, node_w(n, 2).n), single(node_w(n, 3).s)));
+        break;
+    default:
+        vhdl_internal("type check stmt : unexpected node", n);
+    }
+}
+
+} // namespace
+
+void type_check_stmt(int collect, vhdl_node_t *list)
+{
+    // Once a type error is counted in a list the rest goes unreported.
+    for (vhdl_node_t *n = list; n && error_count == checked_error_count; n = n->link)
+        check_statement(collect, n);
+}
+
+int type_check_list(vhdl_node_t *list)
+{
+    checked_error_count = error_count;
+    type_check_stmt(0, list);
+    bool clean = error_count == checked_error_count;
+    checked_error_count = error_count;
+    return clean ? 1 : 0;
+}
 
 void type_check(vhdl_node_t *list)
 {
     compile_yield();
     // Follow-on errors are not reported: nothing is checked once an error
     // was counted since the last check.
-    if (list && error_count == checked_error_count)
-        check_statements(list);
+    if (list && error_count == checked_error_count) {
+        type_check_stmt(0, list);
+        if (error_count == checked_error_count)
+            type_usage_check(list, 0);
+    }
     checked_error_count = error_count;
+}
+
+vhdl_symbol_t *current_case_type() { return case_type_now; }
+
+// ---------------------------------------------------------------------------
+// The type a node stands for
+// ---------------------------------------------------------------------------
+
+namespace {
+
+vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
+{
+    if (!s)
+        return type_tc_fail;
+    switch (s->kind) {
+    case KIND_TYPE:
+        return s;
+    case KIND_SUBPROGRAM: {
+        vhdl_node_t *result = sym_w(s, 4).n;
+        vhdl_symbol_t *r = result ? node_w(result, 1).s : nullptr;
+        return r && sym_w(r, 8).s ? sym_w(r, 8).s : type_tc_fail;
+    }
+    case KIND_PHYSICAL_UNIT:
+        return sym_w(s, 1).s ? sym_w(s, 1).s : type_tc_fail;
+    case KIND_ALIAS:
+        return sym_w(s, 3).s ? sym_w(s, 3).s : type_tc_fail;
+    default:
+        if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_ENUMERATION_LITERAL ||
+            (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
+            return sym_w(s, 8).s ? sym_w(s, 8).s : type_tc_fail;
+        return type_tc_fail;
+    }
+}
+
+vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth);
+
+vhdl_symbol_t *operand_type(vhdl_node_t *node, int word, int depth)
+{
+    return type_symbol_of(node_w(node, word).n, depth + 1);
+}
+
+vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
+{
+    if (!node)
+        return nullptr;
+    if (depth > 10000)
+        return type_tc_fail;
+    int k = node->kind;
+    if (is_relational(k) || k == KIND_STD_MATCH)
+        return std_type_boolean;
+    if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP) {
+        if (node_w(node, 4).s && node_w(node, 4).s->kind == KIND_TYPE)
+            return node_w(node, 4).s;
+        vhdl_symbol_t *left = operand_type(node, 1, depth);
+        if (k == TOK_AMPERSAND && !is_array_type(left))
+            return operand_type(node, 2, depth);
+        return left;
+    }
+    switch (k) {
+    case TOK_ASSIGN: case KIND_RETURN: case KIND_WHEN: case KIND_LEAVE: case KIND_OTHERS_CHOICE:
+    case KIND_CASE_STATEMENT: case KIND_UNDEFINED: case KIND_WAIT: case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP:
+    case KIND_FOR_LOOP: case KIND_IF_STATEMENT:
+        return type_tc_fail;
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(node, 1).s;
+        return declared_type(s);
+    }
+    case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_UNAFFECTED: case KIND_TYPE:
+        return node_w(node, 1).s ? node_w(node, 1).s : type_tc_fail;
+    case KIND_ALIAS:
+        return declared_type(node_w(node, 1).s);
+    case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_COMBINATIONAL:
+        return node_w(node, 3).s ? node_w(node, 3).s : operand_type(node, 1, depth);
+    case KIND_ORR: case KIND_ANDR:
+        return operand_type(node, 1, depth);
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        if (node_w(node, 5).s && node_w(node, 5).s->kind == KIND_TYPE)
+            return node_w(node, 5).s;
+        if (node_w(node, 3).n)
+            return type_overload;
+        return operand_type(node, 2, depth);
+    case KIND_LABEL:
+        return node_w(node, 2).n ? operand_type(node, 2, depth) : type_tc_fail;
+    case KIND_FCALL: {
+        if (node_w(node, 5).v == 1)
+            return node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail;
+        vhdl_symbol_t *f = node_w(node, 2).s;
+        if (type_list_length(node_w(node, 7).l) > 1 || (!node_w(node, 7).l && f && f->homonym &&
+                                                         f->homonym->kind == KIND_SUBPROGRAM))
+            return type_overload;
+        return declared_type(f);
+    }
+    case KIND_RANGE: {
+        if (node_w(node, 4).s)
+            return node_w(node, 4).s;
+        vhdl_symbol_t *t = operand_type(node, 1, depth);
+        if (!t)
+            vhdl_internal("range has no type", node);
+        return t;
+    }
+    case KIND_AGGREGATE:
+        return node_w(node, 3).s ? node_w(node, 3).s : type_tc_fail;
+    case KIND_STATIC_VALUE:
+        return node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail;
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
+        if (node_w(node, 4).s)
+            return node_w(node, 4).s;
+        vhdl_node_t *mark = node_w(node, 1).n;
+        if (mark && mark->kind == KIND_TYPE && node_w(mark, 1).s)
+            return node_w(mark, 1).s;
+        return operand_type(node, 2, depth);
+    }
+    case KIND_SELECTED_NAME:
+        if (node_w(node, 4).s)
+            return node_w(node, 4).s;
+        return operand_type(node, 2, depth);
+    case KIND_DECLARATION:
+        return declared_type(node_w(node, 1).s);
+    case KIND_OPEN:
+        return type_dont_care;
+    case KIND_ATTRIBUTE:
+        return node_w(node, 5).s ? node_w(node, 5).s : type_tc_fail;
+    default:
+        vhdl_internal("bad node in type symbol", node);
+    }
+}
+
+} // namespace
+
+vhdl_symbol_t *type_symbol(vhdl_node_t *expression) { return type_symbol_of(expression, 0); }
+
+void typecheck_reset()
+{
+    checked_error_count = 0;
+    case_type_now = nullptr;
+    collect_now = 0;
 }

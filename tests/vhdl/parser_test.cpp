@@ -158,15 +158,15 @@ TEST_F(Parser, LargeDesignsKeepTheStackShallow)
     std::string expression = "a";
     for (int i = 0; i < 100000; i++)
         expression += " xor b";
-    std::string call = "f(a";
+    std::string call = "(a";
     for (int i = 0; i < 50000; i++)
         call += ", b";
     call += ")";
-    statements += "y <= " + expression + ";\ny <= " + call + ";\n";
+    statements += "y <= " + expression + ";\nv <= " + call + ";\n";
     std::map<int, int> counts;
     kind_counts = &counts;
     design_unit_observer = count_unit;
-    run_result_t r = parse_text(design("", statements));
+    run_result_t r = parse_text(design("signal v : bit_vector(0 to 50000);\n", statements));
     kind_counts = nullptr;
     EXPECT_EQ(r.exit_code, -1) << r.transcript.substr(0, 2000);
     EXPECT_EQ(error_count, 0);

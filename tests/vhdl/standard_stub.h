@@ -62,7 +62,17 @@ inline vhdl_scope_t *make_standard()
     vhdl_symbol_t *boolean = declare_type_symbol(std, "boolean", CLASS_ENUMERATED);
     declare_literals(std, boolean, {"false", "true"});
     vhdl_symbol_t *character = declare_type_symbol(std, "character", CLASS_ENUMERATED);
-    declare_literals(std, character, {"'0'", "'1'", "'a'", "'x'", "'q'"});
+    // NUL and the printable characters, so that string literals resolve.
+    static std::vector<std::string> characters;
+    if (characters.empty()) {
+        characters.push_back("NUL");
+        for (int c = 32; c < 127; c++)
+            characters.push_back(std::string("'") + (char)c + "'");
+    }
+    std::vector<const char *> character_names;
+    for (const std::string &c : characters)
+        character_names.push_back(c.c_str());
+    declare_literals(std, character, character_names);
     vhdl_symbol_t *severity = declare_type_symbol(std, "severity_level", CLASS_ENUMERATED);
     declare_literals(std, severity, {"note", "warning", "error", "failure"});
     for (const char *name : {"integer", "natural", "positive"})

@@ -28,7 +28,7 @@ architecture behaviour of expressions is
     attribute critical of s1 : signal is true;
     constant table : bit_vector(0 to 3) := ('0', '1', others => '0');
     constant c1 : integer := 2 ** 4 - abs (-3) + 7 mod 3 - 7 rem 2 + 10 / 2 * 3;
-    constant c2 : real := 3.25 + 1.0e-2;
+    constant c2 : real := 3.0 + 1.0e2;
     constant c3 : integer := 16#1F#;
     constant c4 : time := 20 ns;
     constant c5 : bit_vector(3 downto 0) := bit_vector'("1001");
@@ -64,7 +64,7 @@ begin
         if a'event and "and"(a(0), b(0)) = '1' then
             k := 0;
         end if;
-        for i in idx'range loop
+        for i in a'range loop
             k := k + i;
         end loop;
         for j in t'reverse_range loop

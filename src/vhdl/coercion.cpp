@@ -1,0 +1,522 @@
+// Type coercion: once the type an expression must have is settled, it is
+// pushed down the tree. Unresolved calls and operators are resolved against
+// it, overloaded enumeration literals pick their type, ranges and
+// associations record it, and aggregates, strings and bit strings get their
+// final array or record type.
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/typecheck.h"
+
+namespace {
+
+bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_ARRAY; }
+bool is_record(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_RECORD; }
+bool same_base(vhdl_symbol_t *a, vhdl_symbol_t *b) { return a && b && root_base_type(a) == root_base_type(b); }
+bool unconstrained_array(vhdl_symbol_t *t) { return is_array(t) && is_uncons(t); }
+
+bool is_coerced_operator(int k)
+{
+    return k == TOK_AMPERSAND || k == TOK_POWER || k == TOK_STAR || k == TOK_PLUS || k == TOK_MINUS || k == TOK_LE ||
+           k == TOK_LT || k == TOK_EQ || k == TOK_GE || k == TOK_GT || k == TOK_NE || k == TOK_SLASH ||
+           k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS || k == KIND_UMINUS || (k >= KIND_AND && k <= KIND_NOR) ||
+           k == KIND_XOR || k == KIND_MOD || k == KIND_REM || k == KIND_XNOR;
+}
+
+bool is_shift(int k) { return k >= TOK_SLL && k <= TOK_ROR; }
+
+bool is_relational(int k)
+{
+    return k == TOK_EQ || k == TOK_NE || k == TOK_LT || k == TOK_LE || k == TOK_GT || k == TOK_GE;
+}
+
+bool is_unary(int k) { return k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS || k == KIND_UMINUS; }
+
+vhdl_symbol_t *formal_type(vhdl_node_t *declaration)
+{
+    vhdl_symbol_t *s = declaration ? node_w(declaration, 1).s : nullptr;
+    return s ? sym_w(s, 8).s : nullptr;
+}
+
+vhdl_symbol_t *result_type_of(vhdl_symbol_t *f)
+{
+    vhdl_node_t *result = f ? sym_w(f, 4).n : nullptr;
+    return formal_type(result);
+}
+
+// The common type of two operands of a comparison, as far as their
+// candidates tell.
+vhdl_symbol_t *common_operand_type(int collect, vhdl_node_t *left, vhdl_node_t *right)
+{
+    (void)collect;
+    vhdl_symbol_t *l = type_symbol(left), *r = type_symbol(right);
+    bool lu = !l || l == type_tc_fail || l == type_overload || root_base_type(l) == type_array_agg ||
+              l == type_universal_integer || l == type_universal_real;
+    if (!lu)
+        return l;
+    if (r && r != type_tc_fail && r != type_overload)
+        return r;
+    return l;
+}
+
+} // namespace
+
+vhdl_node_t *next_formal(vhdl_node_t *declarations)
+{
+    for (vhdl_node_t *d = declarations; d; d = d->link)
+        if (d->kind == KIND_DECLARATION && node_w(d, 4).v != 0)
+            return d;
+    vhdl_internal("finding next formal", declarations);
+}
+
+void resolve_literal_by_type(vhdl_node_t *reference, vhdl_symbol_t *type)
+{
+    if (!reference || !type)
+        return;
+    if (is_array(type))
+        type = sym_w(type, 2).s;
+    for (type_list_t *l = node_w(reference, 7).l; l; l = l->next) {
+        if (l->item && same_base(sym_w(l->item, 8).s, type)) {
+            node_w(reference, 1).s = l->item;
+            type_list_free(node_w(reference, 7).l);
+            node_w(reference, 7).l = nullptr;
+            return;
+        }
+    }
+}
+
+void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
+{
+    int k = node->kind;
+    bool unary = is_unary(k);
+    vhdl_word_t &candidates = unary ? node_w(node, 2) : node_w(node, 3);
+    vhdl_symbol_t *chosen = nullptr;
+    for (type_list_t *l = candidates.l; l; l = l->next) {
+        vhdl_symbol_t *f = l->item;
+        if (!f || f->kind != KIND_SUBPROGRAM)
+            continue;
+        vhdl_symbol_t *r = result_type_of(f);
+        if (!r || !types_compatible(r, type))
+            continue;
+        if (chosen) {
+            report_numbered_error_s(collect, 248, token_name(k), node);
+            type_list_free(candidates.l);
+            candidates.l = nullptr;
+            return;
+        }
+        chosen = f;
+    }
+    type_list_free(candidates.l);
+    candidates.l = nullptr;
+    vhdl_node_t *left = node_w(node, 1).n;
+    vhdl_node_t *right = unary ? nullptr : node_w(node, 2).n;
+    if (chosen) {
+        vhdl_node_t *first = next_formal(sym_w(chosen, 3).n);
+        type_coerce(collect, left, formal_type(first));
+        if (right)
+            type_coerce(collect, right, formal_type(next_formal(first->link)));
+        // The operator becomes a bound call of its function.
+        node_w(node, 1).n = nullptr;
+        node_w(node, 2).n = nullptr;
+        node_clear_payload(node);
+        node->kind = KIND_FCALL;
+        if (left)
+            left->link = right;
+        node_w(node, 1).n = left;
+        node_w(node, 2).s = chosen;
+        node_w(node, 4).s = type;
+        node_w(node, 5).v = 1;
+        return;
+    }
+    vhdl_symbol_t *recorded = type;
+    if (unary) {
+        type_coerce(collect, left, type);
+        if (unconstrained_array(type))
+            recorded = type_symbol(left);
+        node_w(node, 3).s = recorded;
+        return;
+    }
+    if (k == TOK_AMPERSAND) {
+        for (vhdl_node_t *operand : {left, right}) {
+            if (!operand)
+                continue;
+            vhdl_symbol_t *own = type_symbol(operand);
+            bool whole = operand->kind == TOK_AMPERSAND || !is_array(type) ||
+                         (is_array(own) && same_base(own, type) && root_base_type(own) != type_array_agg);
+            type_coerce(collect, operand, whole ? type : sym_w(type, 2).s);
+        }
+        if (unconstrained_array(type)) {
+            type_list_t *r = concat_range(type_symbol(left), type_symbol(right), node);
+            recorded = r ? r->item : type;
+            type_list_free(r);
+            if (recorded && root_base_type(recorded) == type_array_agg)
+                sym_w(recorded, 8).s = type;
+        }
+        node_w(node, 4).s = recorded;
+        return;
+    }
+    if (is_shift(k)) {
+        type_coerce(collect, left, type);
+    } else if (is_relational(k)) {
+        vhdl_symbol_t *common = common_operand_type(collect, left, right);
+        if (common && common != type_tc_fail && common != type_overload) {
+            type_coerce(collect, left, common);
+            type_coerce(collect, right, common);
+            node_w(node, 4).s = common;
+        }
+        return;
+    } else {
+        type_coerce(collect, left, type);
+        type_coerce(collect, right, type);
+    }
+    if (unconstrained_array(type))
+        recorded = type_symbol(left);
+    node_w(node, 4).s = recorded;
+}
+
+namespace {
+
+// The choices and the value of an aggregate element; a bare expression is
+// a positional element.
+vhdl_node_t *element_choices(vhdl_node_t *e) { return e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr; }
+vhdl_node_t *element_value(vhdl_node_t *e) { return e->kind == TOK_ARROW ? node_w(e, 2).n : e; }
+
+// The record element at a position.
+vhdl_symbol_t *record_element_at(vhdl_symbol_t *record, int position)
+{
+    struct find_t {
+        int position;
+        vhdl_symbol_t *found;
+    } f{position, nullptr};
+    symbol_table_foreach(
+        sym_w(record, 4).sc,
+        [](char *, vhdl_symbol_t *e, void *arg) {
+            find_t *f = static_cast<find_t *>(arg);
+            if (!f->found && e->kind == KIND_RECORD_ELEMENT && e->position == f->position)
+                f->found = e;
+            return 0;
+        },
+        &f);
+    return f.found;
+}
+
+int record_element_count(vhdl_symbol_t *record)
+{
+    int count = 0;
+    symbol_table_foreach(
+        sym_w(record, 4).sc,
+        [](char *, vhdl_symbol_t *e, void *arg) {
+            if (e->kind == KIND_RECORD_ELEMENT)
+                (*static_cast<int *>(arg))++;
+            return 0;
+        },
+        &count);
+    return count;
+}
+
+void coerce_record_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
+{
+    int counter = 0;
+    int last = record_element_count(type) - 1;
+    int first_position = 0;
+    // Positions may start at 0 or 1: take the lowest one seen.
+    {
+        int lowest = 1 << 30;
+        for (int p = 0; p <= last + 1 && lowest == (1 << 30); p++)
+            if (record_element_at(type, p))
+                lowest = p;
+        first_position = lowest == (1 << 30) ? 0 : lowest;
+    }
+    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link) {
+        vhdl_node_t *choices = element_choices(e);
+        vhdl_symbol_t *element = nullptr;
+        if (!choices) {
+            element = record_element_at(type, first_position + counter);
+            if (!element) {
+                report_numbered_error(collect, 250, e);
+                return;
+            }
+        } else if (choices->kind == KIND_OTHERS_CHOICE) {
+            element = record_element_at(type, first_position + counter);
+            if (!element || counter > last) {
+                report_numbered_error(collect, 251, e);
+                return;
+            }
+            vhdl_symbol_t *base = root_base_type(sym_w(element, 8).s);
+            node_w(choices, 1).s = base;
+            for (int p = counter + 1; p <= last; p++) {
+                vhdl_symbol_t *other = record_element_at(type, first_position + p);
+                if (other && root_base_type(sym_w(other, 8).s) != base) {
+                    report_numbered_error(collect, 252, e);
+                    return;
+                }
+            }
+            counter = last;
+        } else {
+            vhdl_symbol_t *base = nullptr;
+            for (vhdl_node_t *c = choices; c; c = c->link) {
+                vhdl_symbol_t *found = symbol_lookup(sym_w(type, 4).sc, node_name(c), 0);
+                if (!found || found->kind != KIND_RECORD_ELEMENT) {
+                    report_numbered_error(collect, 253, c);
+                    return;
+                }
+                vhdl_symbol_t *b = root_base_type(sym_w(found, 8).s);
+                if (base && b != base) {
+                    report_numbered_error_s(collect, 204, "|", c);
+                    return;
+                }
+                base = b;
+                element = found;
+            }
+        }
+        if (element && check_expr_type(element_value(e), sym_w(element, 8).s, 1)) {
+            report_type_mismatch(collect, aggregate);
+            return;
+        }
+        counter++;
+    }
+    node_w(aggregate, 3).s = type;
+}
+
+bool is_nul_string(vhdl_node_t *aggregate)
+{
+    vhdl_node_t *only = node_w(aggregate, 1).n;
+    if (node_w(aggregate, 5).v != 1 || !only || only->link || only->kind != TOK_ARROW)
+        return false;
+    vhdl_node_t *value = node_w(only, 2).n;
+    vhdl_symbol_t *s = value && value->kind == KIND_STATE ? node_w(value, 1).s : nullptr;
+    return s && s->kind == KIND_ENUMERATION_LITERAL && ident_compare(s->name, "NUL") == 0;
+}
+
+long low_bound(vhdl_symbol_t *index)
+{
+    long a = (long)sym_w(index, 5).v, b = (long)sym_w(index, 6).v;
+    return a < b ? a : b;
+}
+
+void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
+{
+    vhdl_symbol_t *element = sym_w(type, 2).s, *index = sym_w(type, 3).s;
+    long form = node_w(aggregate, 5).v;
+    if (is_nul_string(aggregate)) {
+        for (type_list_t *l = node_w(aggregate, 8).l; l; l = l->next)
+            if (l->item && same_base(sym_w(l->item, 2).s, element)) {
+                node_w(aggregate, 3).s = l->item;
+                break;
+            }
+        if (!node_w(aggregate, 3).s)
+            node_w(aggregate, 3).s = type;
+        type_list_free(node_w(aggregate, 8).l);
+        node_w(aggregate, 8).l = nullptr;
+        return;
+    }
+    bool has_others = false;
+    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link) {
+        for (vhdl_node_t *c = element_choices(e); c; c = c->link) {
+            if (c->kind == KIND_OTHERS_CHOICE) {
+                has_others = true;
+                continue;
+            }
+            if (index && check_expr_type(c, index, 1)) {
+                report_type_mismatch(collect, aggregate);
+                return;
+            }
+        }
+        if (element && check_expr_type(element_value(e), element, 1)) {
+            report_type_mismatch(collect, aggregate);
+            return;
+        }
+    }
+    // The number of elements, or the one non-static range that gives it.
+    long count = 0;
+    vhdl_node_t *kept_range = nullptr;
+    vhdl_node_t *first = node_w(aggregate, 1).n;
+    vhdl_node_t *only_choice = first && !first->link ? element_choices(first) : nullptr;
+    if (only_choice && !only_choice->link && only_choice->kind == KIND_RANGE && !is_locally_static(only_choice)) {
+        kept_range = only_choice;
+    } else {
+        for (vhdl_node_t *e = first; e; e = e->link) {
+            vhdl_node_t **slot = &node_w(e, 1).n;
+            if (e->kind != TOK_ARROW || !*slot) {
+                count++;
+                continue;
+            }
+            for (vhdl_node_t **c = slot; *c; c = &(*c)->link) {
+                if ((*c)->kind == KIND_OTHERS_CHOICE || !is_locally_static(*c))
+                    continue;
+                vhdl_node_t *rest = (*c)->link;
+                (*c)->link = nullptr;
+                vhdl_node_t *value = eval_static(*c, 0);
+                if (value)
+                    value->link = rest;
+                *c = value;
+                if (!value)
+                    break;
+                if (value->kind == KIND_CONSTANT_NODE) {
+                    count++;
+                } else if (value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
+                           node_w(value, 1).n->kind == KIND_CONSTANT_NODE &&
+                           node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
+                    long l = (long)node_w(node_w(value, 1).n, 2).v, r = (long)node_w(node_w(value, 3).n, 2).v;
+                    long length = node_w(value, 2).v == TOK_DOWNTO ? l - r + 1 : r - l + 1;
+                    if (length >= 0)
+                        count += length;
+                }
+            }
+        }
+    }
+    bool unconstrained = is_uncons(type);
+    if (has_others && unconstrained) {
+        report_numbered_error(collect, 249, aggregate);
+        return;
+    }
+    if (form == 0 && unconstrained && index) {
+        int direction = word_half(sym_w(index, 4).v, 0);
+        if (!direction)
+            direction = TOK_TO;
+        vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(sym_w(index, 3).n ? sym_w(index, 3).n
+                                                                                               : sym_w(index, 2).n);
+        vhdl_symbol_t *result;
+        if (range && range->kind == KIND_RANGE) {
+            // The far bound is the near one plus the count less one.
+            int near_word = direction == TOK_TO ? 1 : 3, far_word = direction == TOK_TO ? 3 : 1;
+            if (!kept_range) {
+                vhdl_node_t *sum = node_new_binary(node_dup(node_w(range, near_word).n), TOK_PLUS,
+                                                   node_int_const(count - 1, aggregate));
+                node_dispose(node_w(range, far_word).n);
+                node_w(range, far_word).n = sum;
+                type_list_free(type_check_expr(collect, range));
+            }
+            long left = 0, right = 0;
+            vhdl_node_t *value = eval_static(node_dup(range), 0);
+            if (value && value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
+                node_w(value, 1).n->kind == KIND_CONSTANT_NODE && node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
+                left = (long)node_w(node_w(value, 1).n, 2).v;
+                right = (long)node_w(node_w(value, 3).n, 2).v;
+                node_dispose(value);
+                node_dispose(range);
+                range = nullptr;
+            } else {
+                node_dispose(value);
+            }
+            result = new_constrained_array_type(left, direction, right, range, element, root_base_type(type),
+                                                aggregate);
+        } else {
+            node_dispose(range);
+            long left, right;
+            if (direction == TOK_TO) {
+                left = (long)sym_w(index, 5).v;
+                right = left + count - 1;
+            } else {
+                right = (long)sym_w(index, 6).v;
+                left = right + count - 1;
+            }
+            result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
+                                                aggregate);
+        }
+        node_w(aggregate, 3).s = result;
+        return;
+    }
+    node_w(aggregate, 3).s = type;
+    if (form == 1 || form == 2) {
+        vhdl_symbol_t *chosen = nullptr;
+        for (type_list_t *l = node_w(aggregate, 8).l; l && !chosen; l = l->next) {
+            vhdl_symbol_t *candidate = l->item;
+            if (!candidate || !same_base(sym_w(candidate, 2).s, element))
+                continue;
+            chosen = candidate;
+            sym_w(candidate, 8).s = root_base_type(type);
+            vhdl_symbol_t *own = sym_w(candidate, 3).s;
+            if (own && index) {
+                if (word_half(sym_w(own, 4).v, 0) == TOK_TO) {
+                    long shift = low_bound(index);
+                    sym_w(own, 5).v += shift;
+                    sym_w(own, 6).v += shift;
+                }
+                if (word_half(sym_w(index, 4).v, 0) == TOK_DOWNTO && word_half(sym_w(own, 4).v, 0) == TOK_TO) {
+                    sym_w(own, 4).v = word_set_half(sym_w(own, 4).v, 0, TOK_DOWNTO);
+                    intptr_t t = sym_w(own, 5).v;
+                    sym_w(own, 5).v = sym_w(own, 6).v;
+                    sym_w(own, 6).v = t;
+                }
+            }
+        }
+        if (chosen)
+            node_w(aggregate, 3).s = chosen;
+        type_list_free(node_w(aggregate, 8).l);
+        node_w(aggregate, 8).l = nullptr;
+    }
+}
+
+} // namespace
+
+void coerce_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
+{
+    if (!aggregate || node_w(aggregate, 3).s || !type || type->kind != KIND_TYPE)
+        return;
+    if (is_array(type) && type != type_array_agg)
+        coerce_array_aggregate(collect, aggregate, type);
+    else if (is_record(type))
+        coerce_record_aggregate(collect, aggregate, type);
+}
+
+int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
+{
+    if (!node || !type || type == type_tc_fail || type == type_dont_care || type == type_overload)
+        return 0;
+    int before = error_count;
+    int k = node->kind;
+    if (is_coerced_operator(k)) {
+        coerce_operator(collect, node, type);
+    } else if (is_shift(k) || k == KIND_ZXT || k == KIND_SXT || k == KIND_REVERSE || k == KIND_SL0 ||
+               k == KIND_SL0S || k == KIND_SR0 || k == KIND_SRS) {
+        type_coerce(collect, node_w(node, 1).n, type);
+        node_w(node, 4).s = type;
+    } else {
+        switch (k) {
+        case TOK_ASSIGN: case KIND_RETURN:
+            type_coerce(collect, node_w(node, 2).n, type);
+            type_coerce(collect, node_w(node, 1).n, type);
+            break;
+        case TOK_ARROW: case KIND_MAP: case KIND_QUALIFIED_EXPRESSION: case KIND_SELECTED_NAME:
+            type_coerce(collect, node_w(node, 2).n, type);
+            node_w(node, 4).s = type;
+            break;
+        case KIND_STATE: {
+            vhdl_symbol_t *s = node_w(node, 1).s;
+            if (s && s->kind == KIND_ENUMERATION_LITERAL && node_w(node, 7).l)
+                resolve_literal_by_type(node, type);
+            break;
+        }
+        case KIND_FCALL:
+            if (node_w(node, 5).v != 1)
+                type_list_free(resolve_call(node, type, 1));
+            break;
+        case KIND_RANGE:
+            type_coerce(collect, node_w(node, 1).n, type);
+            type_coerce(collect, node_w(node, 3).n, type);
+            node_w(node, 4).s = type;
+            break;
+        case KIND_AGGREGATE:
+            coerce_aggregate(collect, node, type);
+            break;
+        case KIND_TRISTATE:
+            node_w(node, 1).s = type;
+            break;
+        case KIND_CONSTANT_NODE: case KIND_ALIAS: case KIND_ARRAY_INDEX: case KIND_OTHERS_CHOICE:
+        case KIND_OPERATOR_NAME: case KIND_UNDEFINED: case KIND_TYPE_CONVERSION: case KIND_SLICE_NAME:
+        case KIND_OPEN: case KIND_ALL_SUFFIX: case KIND_ATTRIBUTE: case KIND_TYPE: case KIND_UNAFFECTED:
+        case KIND_STATIC_VALUE: case KIND_LABEL: case KIND_STD_MATCH:
+            break;
+        default:
+            vhdl_internal("type coearse : unexpected node", node);
+        }
+    }
+    return error_count != before ? 1 : 0;
+}
+
+int type_coerce(vhdl_node_t *node, vhdl_symbol_t *type) { return type_coerce(0, node, type); }

@@ -795,6 +795,21 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         return fail_list();
     }
     vhdl_node_t *param = node_w(node, 2).n;
+    // A parenthesised parameter written as a one-element aggregate is the
+    // expression itself.
+    if (param && param->kind == KIND_AGGREGATE && node_w(param, 5).v == 0 && !node_w(param, 3).s) {
+        vhdl_node_t *only = node_w(param, 1).n;
+        if (only && !only->link && only->kind == TOK_ARROW && !node_w(only, 1).n) {
+            vhdl_node_t *value = node_w(only, 2).n;
+            node_w(only, 2).n = nullptr;
+            node_dispose(param);
+            node_w(node, 2).n = param = value;
+        } else if (only && !only->link && only->kind != TOK_ARROW) {
+            node_w(param, 1).n = nullptr;
+            node_dispose(param);
+            node_w(node, 2).n = param = only;
+        }
+    }
     vhdl_symbol_t *param_type = nullptr;
     if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_VAL, ATTR_LENGTH, ATTR_RANGE,
                             ATTR_REVERSE_RANGE, ATTR_ASCENDING}))

@@ -281,14 +281,7 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         // Conditions, loop ranges and assignments of matching types.
         "entity e is\nend e;\narchitecture a of e is\n  signal s : integer;\n  signal r : real;\n"
         "  type state is (idle, run);\nbegin\n  process\n    variable b : boolean;\n    variable st : state;\n"
-        "  begin
-    wait until b;
-    r <= 2.0;
-    s <= 3;
-    b := s = 3;
-    if b and (s > 2) then
-      st := run;
-"
+        "  begin\n    wait until b;\n    r <= 2.0;\n    s <= 3;\n    b := s = 3;\n    if b and (s > 2) then\n      st := run;\n"
         "    end if;\n    for k in state loop\n    end loop;\n    for k in 0 to 3 loop\n      exit when b;\n"
         "    end loop;\n  end process;\nend a;\n",
     };

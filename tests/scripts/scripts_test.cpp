@@ -463,6 +463,45 @@ PhaseRun netlist_phase_in_child(int kind, const std::string &dir, const std::str
     return result;
 }
 
+// For XNF the flattened network is LUT-mapped once more, only from -z 2 on
+// and only in a LUT mode; the writer itself is not part of the program yet
+// and says so.
+TEST_F(Scripts, NetlistPhaseLutMapsForXnf)
+{
+    struct Case {
+        int level, lut;
+        bool mapped;
+    } cases[] = {{2, 800, true}, {5, 801, true}, {1, 800, false}, {5, 0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " lut " + std::to_string(c.lut));
+        char tmpl[] = "/tmp/tv_netlist_XXXXXX";
+        std::string dir = mkdtemp(tmpl);
+        ChildRun run = run_in_child([&] {
+            static compile_options_t options;
+            compile_options_defaults(&options);
+            options.output_kind = OUTPUT_XNF;
+            options.output_file = dup_string((dir + "/design.xnf").c_str());
+            output_kind = OUTPUT_XNF;
+            optimize_level = c.level;
+            lut_mode = c.lut;
+            skip_tristate_check = 1;
+            blif_input_buffer = text_of(logic_unit);
+            read_set_file_name("top");
+            blif_design_t *design = nullptr;
+            read_blif_hierarchy(nullptr, &design, 1, 1);
+            map_and_write_netlist(design, &options, nullptr);
+        });
+        std::vector<std::string> expected;
+        if (c.mapped)
+            expected = c.lut == 800 ? lut4 : lut5;
+        EXPECT_EQ(run.lines, expected);
+        EXPECT_TRUE(run.compile_code == 1 || run.exit_code == 1);
+        EXPECT_NE(run.err.find("write_xnf not built"), std::string::npos) << run.err;
+        int rc = std::system(("rm -rf '" + dir + "'").c_str());
+        (void)rc;
+    }
+}
+
 TEST_F(Scripts, NetlistPhaseOfTheTestKinds)
 {
     for (int kind : {OUTPUT_TESTA, OUTPUT_TESTB, OUTPUT_TESTC}) {

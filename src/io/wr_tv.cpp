@@ -380,13 +380,12 @@ char *report_sequential_elements(blif_design_t *design)
         static const char *const padding[] = {"         ", "      ", "   ", ""};
         append(text, padding[labels]);
 
+        // The written name, unless that is a path-named port the output
+        // drives alone: then the latch output's own name.
         node_t *output = l->latch_output;
         const char *name = node_output_long_name(output);
-        if (name != nullptr && std::strchr(name, '/') != nullptr) {
-            node_t *po = nullptr;
-            if (node_count_real_po_fanouts(output, &po) == 1 && po != nullptr)
-                name = po->name;
-        }
+        if (name != nullptr && std::strchr(name, '/') != nullptr && node_count_real_po_fanouts(output, nullptr) == 1)
+            name = output->name;
         if (name != nullptr && name[0] == '[' && name[1] >= '0' && name[1] <= '9')
             append(text, "[anonymous]");
         else

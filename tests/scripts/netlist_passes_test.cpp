@@ -296,24 +296,27 @@ TEST_F(Passes, HierarchyCountsEachInstanceFlatOrNot)
 TEST_F(Passes, SequentialElementListing)
 {
     const std::string text =
-        ".model top\n.inputs d1 d2 d3 clk r r2 e en\n.outputs o1 o2 o3 o4\n"
+        ".model top\n.inputs d1 d2 d3 clk r r2 e en\n.outputs o1 o2 o3 o4 x/o5\n"
         ".loc cnt.vhd 12 x\n.latch d1 top/u1/cnt<3> re clk 0 r e\n"
         ".latch d2 [700] ah clk 6 r r2 e\n"
         ".latch d3 *tq th en 2\n"
         ".latch d1 w re clk 2\n"
+        ".latch d2 v re clk 2\n.names v x/o5\n1 1\n"
         ".names top/u1/cnt<3> [700] o1\n11 1\n.names *tq d1 o2\n11 1\n.names w o4\n1 1\n"
         ".names d2 d3 o3\n11 1\n.pmacro PM p1 i=d1 o=+m\n.macro MM m1 i=d2\n.subckt SS s1 i=d3\n.end\n";
     blif_design_t *design = read_design(text, 1);
     ASSERT_NE(design, nullptr);
     char *report = report_sequential_elements(design);
     ASSERT_NE(report, nullptr);
-    // The last latch feeds the output o4 alone, so it is written as o4.
-    // The macro lines follow in the model table's order.
+    // w feeds the output o4 alone, so it is written as o4; v feeds x/o5
+    // alone, a name with a path, so v's own name is listed. The macro lines
+    // follow in the model table's order.
     std::string text_of_report = report;
     const std::string latches = "       flip flop: sr ce    cnt 3        cnt.vhd line 12\n"
                                 "       latch:     ar ap ce [anonymous]\n"
                                 "       tristate:           tq\n"
-                                "       flip flop:          o4\n";
+                                "       flip flop:          o4\n"
+                                "       flip flop:          v\n";
     ASSERT_EQ(text_of_report.substr(0, latches.size()), latches);
     std::string macros = text_of_report.substr(latches.size());
     EXPECT_TRUE(macros == "       macrocell:          PM\n       macrocell:          MM\n" ||

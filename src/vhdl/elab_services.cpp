@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
+#include "vhdl/static_checks.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/widths.h"
@@ -54,33 +56,6 @@ vhdl_symbol_t *constant_type(const vhdl_node_t *a, const vhdl_node_t *b)
     return tb;
 }
 
-// The scalar bound of a type mark's attribute, when its bounds are known.
-vhdl_node_t *scalar_attribute(vhdl_node_t *tree)
-{
-    vhdl_node_t *prefix = node_w(tree, 1).n;
-    if (!prefix || prefix->kind != KIND_TYPE || node_w(tree, 2).n)
-        return tree;
-    vhdl_symbol_t *t = node_w(prefix, 1).s;
-    int cls = t ? (int)sym_w(t, 1).v : 0;
-    if (cls != CLASS_ENUMERATED && cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
-        return tree;
-    if (sym_w(t, 2).n || word_half(sym_w(t, 4).v, 1))
-        return tree;
-    long left = (long)sym_w(t, 5).v, right = (long)sym_w(t, 6).v;
-    bool to = word_half(sym_w(t, 4).v, 0) != TOK_DOWNTO;
-    long value;
-    switch ((int)node_w(tree, 4).v) {
-    case 2022: value = left; break;
-    case 2023: value = right; break;
-    case 2025: value = to ? right : left; break;
-    case 2024: value = to ? left : right; break;
-    default: return tree;
-    }
-    vhdl_node_t *c = constant_like(value, tree, t);
-    node_dispose(tree);
-    return c;
-}
-
 // An operator over constants folded exactly at bit level; the result keeps
 // the type the operands agree on.
 vhdl_node_t *fold_operator(vhdl_node_t *tree, vhdl_symbol_t *type)
@@ -104,6 +79,133 @@ bool is_logical(int kind)
 
 // One-bit operands of the logical operators: booleans and bits.
 bool is_logic_constant(const vhdl_node_t *n) { return is_int_constant(n) && node_w(n, 3).v == 0; }
+
+vhdl_node_t *fold_static(vhdl_node_t *tree);
+
+// The attributes whose values analysis knows from the bounds of types.
+bool is_bound_attribute(int code)
+{
+    return (code >= 2022 && code <= 2032) || code == 2043 || code == 2044 || code == 2057;
+}
+
+// A predefined attribute of a type or object whose bounds are static: its
+// value (a Constant, or a Range for 'range and 'reverse_range).
+vhdl_node_t *fold_attribute(vhdl_node_t *tree)
+{
+    int code = (int)node_w(tree, 4).v;
+    vhdl_node_t *prefix = node_w(tree, 1).n;
+    if (!is_bound_attribute(code) || !prefix)
+        return tree;
+    if (prefix->kind == KIND_ATTRIBUTE) {
+        if (node_w(prefix, 4).v != 2021 || node_w(prefix, 2).n)
+            return tree;
+    } else if (prefix->kind != KIND_TYPE && prefix->kind != KIND_STATE) {
+        return tree;
+    }
+    vhdl_symbol_t *type = prefix->kind == KIND_ATTRIBUTE ? attribute_prefix_type(node_w(prefix, 1).n)
+                                                         : attribute_prefix_type(prefix);
+    if (!type || type->kind != KIND_TYPE || !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? node_w(prefix, 1).n : prefix))
+        return tree;
+    if (prefix->kind == KIND_ATTRIBUTE)
+        type = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+    int cls = (int)sym_w(type, 1).v;
+    bool scalar = cls == CLASS_ENUMERATED || cls == CLASS_INTEGER || cls == CLASS_PHYSICAL;
+    if ((!scalar && cls != CLASS_ARRAY) || static_type(type) || is_uncons(type))
+        return tree;
+    // A dimension beyond the array's is the checks' to report.
+    vhdl_node_t *parameter = node_w(tree, 2).n;
+    // A parameter still in its parentheses stands for its one expression.
+    if (parameter && parameter->kind == KIND_AGGREGATE) {
+        vhdl_node_t *only = node_w(parameter, 1).n;
+        if (!only || only->link || only->kind == TOK_ARROW)
+            return tree;
+        node_w(parameter, 1).n = nullptr;
+        node_dispose(parameter);
+        node_w(tree, 2).n = parameter = only;
+    }
+    if (parameter) {
+        node_w(tree, 2).n = parameter = fold_static(parameter);
+        if (!is_int_constant(parameter))
+            return tree;
+        if (cls == CLASS_ARRAY) {
+            vhdl_symbol_t *t = type;
+            for (long k = 1; k < (long)node_w(parameter, 2).v; k++) {
+                t = sym_w(t, 2).s;
+                if (!t || t->kind != KIND_TYPE || sym_w(t, 1).v != CLASS_ARRAY)
+                    return tree;
+            }
+        }
+    }
+    eval_attribute(tree);
+    vhdl_node_t *value = node_w(tree, 2).n;
+    node_w(tree, 2).n = nullptr;
+    if (!value)
+        return tree;
+    value->file = tree->file;
+    value->line = tree->line;
+    node_dispose(tree);
+    return value;
+}
+
+bool is_foldable_element(const vhdl_node_t *n)
+{
+    for (; n; n = n->next) {
+        if (n->kind == KIND_CONSTANT_NODE && word_half(node_w(n, 5).v, 0) == 0)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+// An aggregate whose type is known: the values of its elements in order,
+// packed, when every element is static; otherwise the aggregate itself.
+vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
+{
+    vhdl_symbol_t *type = node_w(tree, 3).s;
+    if (!type || type->kind != KIND_TYPE || type == type_array_agg || static_type(type) || is_uncons(type))
+        return tree;
+    int cls = (int)sym_w(type, 1).v;
+    if (cls != CLASS_ARRAY && cls != CLASS_RECORD)
+        return tree;
+    vhdl_node_t *copy = node_dup(tree);
+    vhdl_node_t *chain = eval_aggregate(copy);
+    if (copy->kind == KIND_STATIC_VALUE) {
+        node_dispose(chain);
+        node_dispose(tree);
+        return copy;
+    }
+    node_dispose(copy);
+    std::vector<vhdl_node_t *> elements;
+    for (vhdl_node_t *e = chain; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        elements.push_back(fold_static(e));
+        e = next;
+    }
+    bool all = !elements.empty();
+    for (vhdl_node_t *e : elements)
+        all = all && is_foldable_element(e);
+    vhdl_node_t *value = nullptr, *tail = nullptr;
+    for (vhdl_node_t *e : elements) {
+        if (tail)
+            tail->next = e;
+        else
+            value = e;
+        for (tail = e; tail->next;)
+            tail = tail->next;
+    }
+    if (!all) {
+        node_dispose(value);
+        return tree;
+    }
+    value = pack_const_bits(value);
+    value->file = tree->file;
+    value->line = tree->line;
+    if (!value->next)
+        node_w(value, 1).s = type;
+    node_dispose(tree);
+    return value;
+}
 
 vhdl_node_t *fold_static(vhdl_node_t *tree)
 {
@@ -163,7 +265,19 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         node_w(tree, 3).n = fold_static(node_w(tree, 3).n);
         return tree;
     case KIND_ATTRIBUTE:
-        return scalar_attribute(tree);
+        return fold_attribute(tree);
+    case KIND_AGGREGATE:
+        return fold_aggregate(tree);
+    case KIND_ZXT: {
+        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
+        vhdl_node_t *a = node_w(tree, 1).n, *b = node_w(tree, 2).n;
+        if (!a || a->kind != KIND_CONSTANT_NODE || !is_int_constant(b))
+            return tree;
+        for (vhdl_node_t *e = a; e; e = e->next)
+            if (e->kind != KIND_CONSTANT_NODE || word_half(node_w(e, 5).v, 0) != 0)
+                return tree;
+        return eval(tree);
+    }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
         node_w(tree, 2).n = fold_static(node_w(tree, 2).n);
         vhdl_node_t *op = node_w(tree, 2).n;
@@ -188,7 +302,24 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
     (void)encode;
     int saved = encode_enum_values;
     encode_enum_values = 0;
-    vhdl_node_t *value = fold_static(tree);
+    // Each element of a chain is a value of its own (a default value of a
+    // composite type is such a chain).
+    vhdl_node_t *value = nullptr, *tail = nullptr;
+    bool several = tree && tree->next;
+    for (vhdl_node_t *e = tree; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        vhdl_node_t *v = fold_static(e);
+        if (tail)
+            tail->next = v;
+        else
+            value = v;
+        for (tail = v; tail && tail->next;)
+            tail = tail->next;
+        e = next;
+    }
+    if (several && is_foldable_element(value))
+        value = pack_const_bits(value);
     encode_enum_values = saved;
     return value;
 }

@@ -75,6 +75,10 @@ bool node_same_bit(const vhdl_node_t *a, const vhdl_node_t *b);
 // Predefined attributes (the attribute node: w1 prefix, w2 parameter, w4
 // attribute code); the value replaces the parameter in w2.
 void eval_attribute(vhdl_node_t *attribute);
+// The symbol and the type an attribute's prefix names (a type mark, an
+// object, or an evaluated T'base); null when unknown.
+vhdl_symbol_t *attribute_prefix_symbol(vhdl_node_t *prefix);
+vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix);
 // A new attribute node T'left.
 vhdl_node_t *default_left_attribute(vhdl_symbol_t *type);
 // The elements of an aggregate in order (lowest position or index first).

@@ -208,7 +208,6 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
 // NOT YET CHECKING: no usage checks after type checking.
 void type_usage_check(vhdl_node_t *, int) {}
 
-vhdl_node_t *width_var_init(vhdl_symbol_t *) { return node_bit_const(0, nullptr); }
 
 void semantics_reset()
 {

@@ -102,3 +102,42 @@ TEST(StaticFold, OverflowAndDivisionByZero)
     // 422 ends the compile at once.
     EXPECT_EQ(out.find("line 7 #"), std::string::npos) << out;
 }
+
+TEST(StaticFold, AttributesOfTypesInADesignPackage)
+{
+    const char *declarations = "  constant WIDTH : integer := 8;\n"
+                               "  constant DEPTH : integer := 2 ** 4;\n"
+                               "  subtype word_t is std_logic_vector(WIDTH - 1 downto 0);\n"
+                               "  type ram_t is array (0 to DEPTH - 1) of word_t;\n"
+                               "  type grid is array (0 to 3, 7 downto 2) of bit;\n"
+                               "  type empty_t is array (1 to 0) of bit;\n"
+                               "  type state_t is (idle, load, run, done);\n"
+                               "  subtype count_t is integer range 10 downto 1;\n"
+                               "  subtype busy_t is state_t range load to run;\n"
+                               "  constant ADDR_BITS : integer := DEPTH / 4 - 2;\n";
+    std::vector<probe_t> probes = {
+        {"word_t'high", "7"},
+        {"word_t'length * ram_t'length", "128"},
+        {"ram_t'high - ram_t'low", "DEPTH - 1"},
+        {"grid'left(2)", "7"},
+        {"grid'length(2) + grid'length(1)", "10"},
+        {"grid'right", "3"},
+        {"empty_t'length", "0"},
+        {"state_t'pos(state_t'succ(idle))", "1"},
+        {"state_t'pos(state_t'high)", "3"},
+        {"state_t'pos(busy_t'low)", "1"},
+        {"busy_t'length", "2"},
+        {"count_t'leftof(5)", "6"},
+        {"count_t'rightof(5)", "4"},
+        {"boolean'pos(count_t'ascending)", "0"},
+        {"boolean'pos(word_t'length = WIDTH)", "1"},
+        {"state_t'pos(state_t'val(2))", "2"},
+        {"2 ** ADDR_BITS", "4"},
+        {"integer'high", "2147483647"},
+        {"natural'low", "0"},
+        {"character'pos(character'high)", "255"},
+        {"count_t'length", "10", true},
+        {"count_t'length", "11", false},
+    };
+    expect_probes(declarations, probes, "library ieee;\nuse ieee.std_logic_1164.all;\n");
+}

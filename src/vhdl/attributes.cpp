@@ -1,0 +1,872 @@
+// The values of predefined attributes, the default initial values of
+// objects by type, the element order of aggregates, and the small lookup of
+// user attribute values.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/compile_exit.h"
+#include "pending.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/lexer.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/semantics.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
+
+const char *elaboration_top_name = "";
+
+namespace {
+
+enum {
+    ATTR_BASE = 2021, ATTR_LEFT = 2022, ATTR_RIGHT = 2023, ATTR_LOW = 2024, ATTR_HIGH = 2025, ATTR_POS = 2026,
+    ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031,
+    ATTR_LENGTH = 2032, ATTR_STABLE = 2034, ATTR_EVENT = 2037, ATTR_LAST_VALUE = 2041, ATTR_RANGE = 2043,
+    ATTR_REVERSE_RANGE = 2044, ATTR_INIT = 2045, ATTR_ASCENDING = 2057, ATTR_IMAGE = 2058, ATTR_VALUE = 2059,
+    ATTR_PATH_NAME = 2060, ATTR_INSTANCE_NAME = 2061, ATTR_SIMPLE_NAME = 2062,
+};
+
+bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
+long type_class(vhdl_symbol_t *t) { return is_type(t) ? sym_w(t, 1).v : 0; }
+bool is_scalar_class(long c)
+{
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+vhdl_symbol_t *base_of(vhdl_symbol_t *t)
+{
+    vhdl_symbol_t *b = is_type(t) ? sym_w(t, 8).s : nullptr;
+    return b ? b : t;
+}
+int direction_of(vhdl_symbol_t *t) { return word_half(sym_w(t, 4).v, 0); }
+bool ascending(vhdl_symbol_t *t) { return direction_of(t) != TOK_DOWNTO; }
+long left_of(vhdl_symbol_t *t) { return (long)(int32_t)sym_w(t, 5).v; }
+long right_of(vhdl_symbol_t *t) { return (long)(int32_t)sym_w(t, 6).v; }
+
+// A null range has no elements, whatever its bounds; it is judged by its
+// direction.
+bool range_is_null(vhdl_symbol_t *t) { return ascending(t) ? right_of(t) < left_of(t) : left_of(t) < right_of(t); }
+
+vhdl_node_t *universal(long value, const vhdl_node_t *at) { return node_int_const(value, at); }
+
+vhdl_node_t *flagged_bool(long value, int flag, const vhdl_node_t *at)
+{
+    vhdl_node_t *c = node_bool_const(value, at);
+    node_w(c, 5).v = word_set_half(node_w(c, 5).v, 0, flag);
+    return c;
+}
+
+std::string lower_outside_extended(const std::string &text)
+{
+    std::string out;
+    bool extended = false;
+    for (char c : text) {
+        if (c == '\\')
+            extended = !extended;
+        out += extended || c == '\\' ? c : (char)latin1_lower((unsigned char)c);
+    }
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Prefixes
+// ---------------------------------------------------------------------------
+
+// The symbol an attribute's prefix names: a type mark, an object, or what an
+// evaluated attribute prefix (T'base) stands for.
+vhdl_symbol_t *attribute_prefix_symbol(vhdl_node_t *prefix)
+{
+    if (!prefix)
+        return nullptr;
+    if (prefix->kind == KIND_ATTRIBUTE) {
+        vhdl_node_t *value = node_w(prefix, 2).n;
+        return value && value->kind == KIND_TYPE ? node_w(value, 1).s : nullptr;
+    }
+    return name_symbol(prefix);
+}
+
+// The type of an attribute's prefix.
+vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix)
+{
+    if (!prefix)
+        return nullptr;
+    switch (prefix->kind) {
+    case KIND_TYPE:
+        return node_w(prefix, 1).s;
+    case KIND_ATTRIBUTE: {
+        vhdl_node_t *value = node_w(prefix, 2).n;
+        return value && value->kind == KIND_TYPE ? node_w(value, 1).s : nullptr;
+    }
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(prefix, 1).s;
+        if (!s)
+            return nullptr;
+        if (s->kind == KIND_TYPE)
+            return s;
+        switch (s->kind) {
+        case KIND_SIGNAL: case KIND_CONSTANT: case KIND_GENERIC: case KIND_VARIABLE: case KIND_CONSTANT_PARAMETER:
+        case KIND_SIGNAL_PARAMETER: case KIND_LOOP_PARAMETER: case KIND_GENERATE_PARAMETER:
+            if (is_type(sym_w(s, 8).s))
+                return sym_w(s, 8).s;
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    vhdl_symbol_t *t = type_symbol(prefix);
+    return is_type(t) ? t : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+// ---------------------------------------------------------------------------
+
+vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
+{
+    int high = std_type_character ? width_type(std_type_character) - 1 : 7;
+    vhdl_node_t *chain = nullptr;
+    for (const char *p = text; *p; p++) {
+        // Last character first: it is the least significant byte.
+        vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, location);
+        node_w(c, 1).s = std_type_character;
+        node_w(c, 2).v = (unsigned char)*p;
+        node_w(c, 3).v = high;
+        c->next = chain;
+        chain = c;
+    }
+    if (!chain) {
+        vhdl_node_t *marker = node_new_at(KIND_STATIC_VALUE, location);
+        node_w(marker, 3).s = std_type_string;
+        return marker;
+    }
+    chain = pack_const_bits(chain);
+    for (vhdl_node_t *c = chain; c; c = c->next)
+        node_w(c, 1).s = std_type_string;
+    return chain;
+}
+
+namespace {
+
+vhdl_symbol_t *literal_at(vhdl_symbol_t *type, long position)
+{
+    for (vhdl_symbol_t *t = type; is_type(t);) {
+        if (sym_w(t, 7).l) {
+            long k = 0;
+            for (type_list_t *l = sym_w(t, 7).l; l; l = l->next, k++)
+                if (k == position)
+                    return l->item;
+            return nullptr;
+        }
+        vhdl_symbol_t *b = sym_w(t, 8).s;
+        if (!b || b == t)
+            break;
+        t = b;
+    }
+    return nullptr;
+}
+
+type_list_t *literal_list(vhdl_symbol_t *type)
+{
+    for (vhdl_symbol_t *t = type; is_type(t);) {
+        if (sym_w(t, 7).l)
+            return sym_w(t, 7).l;
+        vhdl_symbol_t *b = sym_w(t, 8).s;
+        if (!b || b == t)
+            break;
+        t = b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+vhdl_node_t *image_text(vhdl_symbol_t *type, long value, const vhdl_node_t *location, int *length)
+{
+    std::string text;
+    if (type_class(type) == CLASS_ENUMERATED) {
+        vhdl_symbol_t *lit = literal_at(type, value);
+        text = lit ? lit->name : "wot?";
+    } else {
+        text = std::to_string(value);
+    }
+    if (length)
+        *length = (int)text.size();
+    return string_constant(text.c_str(), location);
+}
+
+vhdl_node_t *value_of_text(vhdl_symbol_t *type, vhdl_node_t *parameter)
+{
+    char *text = bits_to_string(parameter);
+    long value = 0;
+    if (type_class(type) == CLASS_ENUMERATED) {
+        long k = 0;
+        for (type_list_t *l = literal_list(type); l; l = l->next, k++)
+            if (ident_compare(l->item->name, text) == 0) {
+                value = k;
+                break;
+            }
+    } else {
+        // Digits from the left; anything else counts as a 0 digit, a full
+        // stop ends the number. The value stays within 32 bits.
+        long long v = 0;
+        for (const char *p = text; *p && *p != '.'; p++) {
+            if (*p == '_')
+                continue;
+            int d = (*p >= '0' && *p <= '9') ? *p - '0' : 0;
+            v = v * 10 + d;
+            if (v > 2147483647LL)
+                v = 2147483647LL;
+        }
+        value = (long)v;
+    }
+    vhdl_node_t *c = node_typed_const(value, type, parameter);
+    std::free(text);
+    node_dispose(parameter);
+    return c;
+}
+
+vhdl_node_t *instance_path_text(vhdl_symbol_t *prefix, int code, const vhdl_node_t *location, int *length)
+{
+    std::string path;
+    if (!prefix) {
+        path = "wot?";
+    } else if (prefix->kind == KIND_PACKAGE) {
+        vhdl_symbol_t *library = sym_w(prefix, 5).s;
+        path = std::string("/") + (library && library->name ? library->name : "") + "/" + prefix->name;
+    } else if (prefix->name && prefix->name[0] == '/') {
+        path = prefix->name;
+    } else {
+        path = std::string("/") + (elaboration_top_name ? elaboration_top_name : "") + "/" +
+               (elaboration_instance_path ? elaboration_instance_path : "") + "/" + prefix->name;
+    }
+    std::string text;
+    if (code == ATTR_SIMPLE_NAME) {
+        text = lower_outside_extended(path_tail(path.c_str()));
+    } else {
+        // Elements beginning with '_' are the system's own and left out;
+        // their separators stay.
+        std::string cut;
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t slash = path.find('/', start);
+            std::string element = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (element.empty() || element[0] != '_')
+                cut += element;
+            if (slash == std::string::npos)
+                break;
+            cut += ':';
+            start = slash + 1;
+        }
+        text = lower_outside_extended(cut);
+    }
+    if (length)
+        *length = (int)text.size();
+    return string_constant(text.c_str(), location);
+}
+
+void fix_anonymous_length(vhdl_symbol_t *type, int length)
+{
+    if (!is_type(type) || type_class(type) != CLASS_ARRAY)
+        return;
+    vhdl_symbol_t *index = sym_w(type, 3).s;
+    if (!is_type(index))
+        return;
+    vhdl_node_t *range = sym_w(index, 2).n;
+    if (!range || range->kind != KIND_RANGE)
+        return;
+    vhdl_node_t *right = node_w(range, 3).n;
+    if (!right || right->kind != KIND_STATE)
+        return;
+    vhdl_symbol_t *bound = node_w(right, 1).s;
+    if (!bound || bound->kind != KIND_CONSTANT || !bound->name || std::strncmp(bound->name, "$$ANON", 6) != 0)
+        return;
+    node_dispose(sym_w(bound, 6).n);
+    sym_w(bound, 6).n = universal(length, right);
+    eval_type_range(index, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Predefined attributes
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The value of T'left etc. as a constant of T, in code bits when values of
+// encoded enumerations are to be encoded.
+vhdl_node_t *value_of_type(long value, vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    vhdl_node_t *c = node_typed_const(value, type, at);
+    int width;
+    if (encode_enum_values && type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, &width))
+        c = pack_const_bits(width_get_enum_enc(type, c));
+    return c;
+}
+
+vhdl_node_t *range_of(vhdl_symbol_t *t, bool reverse, const vhdl_node_t *at)
+{
+    vhdl_node_t *r = node_new_at(KIND_RANGE, at);
+    long l = left_of(t), rb = right_of(t);
+    int dir = direction_of(t) == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO;
+    if (reverse) {
+        std::swap(l, rb);
+        dir = dir == TOK_TO ? TOK_DOWNTO : TOK_TO;
+    }
+    vhdl_node_t *lc = node_new_at(KIND_CONSTANT_NODE, at);
+    node_w(lc, 1).s = t;
+    node_w(lc, 2).v = l;
+    node_w(lc, 3).v = 31;
+    vhdl_node_t *rc = node_new_at(KIND_CONSTANT_NODE, at);
+    node_w(rc, 1).s = t;
+    node_w(rc, 2).v = rb;
+    node_w(rc, 3).v = 31;
+    node_w(r, 1).n = lc;
+    node_w(r, 2).v = dir;
+    node_w(r, 3).n = rc;
+    node_w(r, 4).s = t;
+    node_w(r, 5).v = word_half(sym_w(t, 4).v, 1);
+    return r;
+}
+
+const char *attribute_printable_name(int code)
+{
+    for (int i = 0; i < attribute_name_table_size; i++)
+        if (attribute_name_table[i].code == code)
+            return attribute_name_table[i].name;
+    return token_name(code);
+}
+
+} // namespace
+
+void eval_attribute(vhdl_node_t *attr)
+{
+    vhdl_node_t *prefix = node_w(attr, 1).n;
+    if (prefix && prefix->kind == KIND_ATTRIBUTE)
+        eval_attribute(prefix);
+    int code = (int)node_w(attr, 4).v;
+    if (code == 0)
+        vhdl_internal("Unknown attribute", attr);
+
+    // 1. T'base stands for the base type.
+    if (code == ATTR_BASE) {
+        vhdl_symbol_t *t = attribute_prefix_type(prefix);
+        node_dispose(node_w(attr, 2).n);
+        vhdl_node_t *type = node_new_at(KIND_TYPE, attr);
+        node_w(type, 1).s = t ? base_of(t) : nullptr;
+        node_dispose(prefix);
+        node_w(attr, 1).n = nullptr;
+        node_w(attr, 2).n = type;
+        return;
+    }
+
+    // 2. The prefix.
+    vhdl_symbol_t *symbol = attribute_prefix_symbol(prefix);
+    if (!symbol)
+        vhdl_internal("Unknown attribute prefix name", attr);
+    vhdl_symbol_t *ptype = attribute_prefix_type(prefix);
+    bool path = code == ATTR_PATH_NAME || code == ATTR_INSTANCE_NAME || code == ATTR_SIMPLE_NAME;
+    if (!ptype && !path)
+        vhdl_internal("Unknown attribute prefix type", attr);
+    if (code != ATTR_LAST_VALUE) {
+        node_dispose(prefix);
+        node_w(attr, 1).n = prefix = nullptr;
+    }
+
+    // 3. The parameter: static with its value, or not static (n = 1).
+    vhdl_node_t *parameter = node_w(attr, 2).n;
+    node_w(attr, 2).n = nullptr;
+    bool is_static = true;
+    long n = 1;
+    if (parameter) {
+        vhdl_node_t *value = nullptr;
+        if (is_locally_static(parameter))
+            value = eval_static_expanded(node_dup(parameter), 1);
+        if (value && value->kind == KIND_CONSTANT_NODE) {
+            n = (long)(int32_t)node_w(value, 2).v;
+            if (code != ATTR_VALUE) {
+                node_dispose(parameter);
+                parameter = nullptr;
+            }
+        } else {
+            is_static = false;
+        }
+        node_dispose(value);
+    }
+
+    // 4. T'_init: the default value, its attributes evaluated in turn.
+    if (code == ATTR_INIT) {
+        node_dispose(parameter);
+        vhdl_node_t *chain = width_var_init(ptype);
+        if (!chain)
+            vhdl_internal("no default init value", attr);
+        for (vhdl_node_t *e = chain; e; e = e->next)
+            if (e->kind == KIND_ATTRIBUTE)
+                eval_attribute(e);
+        node_w(attr, 2).n = chain;
+        return;
+    }
+
+    // 5. The dimension of an array.
+    vhdl_symbol_t *t = ptype;
+    if (type_class(t) == CLASS_ARRAY && !path) {
+        for (long k = 1; k < n; k++) {
+            t = sym_w(t, 2).s;
+            if (type_class(t) != CLASS_ARRAY)
+                vhdl_internal("Param value too large", attr);
+        }
+        t = sym_w(t, 3).s;
+        if (!is_type(t))
+            vhdl_internal("var_init() missing array index", attr);
+    }
+
+    vhdl_node_t *value = nullptr;
+    switch (code) {
+    case ATTR_LEFT: value = value_of_type(left_of(t), t, attr); break;
+    case ATTR_RIGHT: value = value_of_type(right_of(t), t, attr); break;
+    case ATTR_LOW: value = value_of_type(type_low(t), t, attr); break;
+    case ATTR_HIGH: value = value_of_type(type_high(t), t, attr); break;
+    case ATTR_POS: case ATTR_VAL:
+        if (!is_static) {
+            value = parameter;
+            parameter = nullptr;
+        } else {
+            value = code == ATTR_POS ? universal(n, attr) : value_of_type(n, base_of(t), attr);
+        }
+        break;
+    case ATTR_SUCC: case ATTR_PRED: case ATTR_LEFTOF: case ATTR_RIGHTOF: {
+        if (!is_static)
+            vhdl_error_s(524, attribute_printable_name(code), attr);
+        long v = n + 1;
+        if (code == ATTR_PRED || (code == ATTR_LEFTOF && ascending(t)) || (code == ATTR_RIGHTOF && !ascending(t)))
+            v = n - 1;
+        value = value_of_type(v, base_of(t), attr);
+        break;
+    }
+    case ATTR_LENGTH: {
+        long length = range_is_null(t) ? 0 : (long)type_high(t) - (long)type_low(t) + 1;
+        value = universal(length, attr);
+        break;
+    }
+    case ATTR_STABLE: value = flagged_bool(0, CONST_FLAG_STABLE, attr); break;
+    case ATTR_EVENT: value = flagged_bool(1, CONST_FLAG_EVENT, attr); break;
+    case ATTR_LAST_VALUE: {
+        value = node_new_at(KIND_NOT, attr);
+        node_w(value, 1).n = prefix;
+        node_w(value, 3).s = ptype;
+        node_w(attr, 1).n = nullptr;
+        break;
+    }
+    case ATTR_RANGE: case ATTR_REVERSE_RANGE:
+        if (!is_scalar_class(type_class(t)))
+            vhdl_error(119, attr);
+        else
+            value = range_of(t, code == ATTR_REVERSE_RANGE, attr);
+        break;
+    case ATTR_ASCENDING: value = node_bool_const(ascending(t) ? 1 : 0, attr); break;
+    case ATTR_IMAGE: case ATTR_VALUE: case ATTR_PATH_NAME: case ATTR_INSTANCE_NAME: case ATTR_SIMPLE_NAME: {
+        int length = 0;
+        if (code == ATTR_IMAGE) {
+            value = image_text(t, n, attr, &length);
+        } else if (code == ATTR_VALUE) {
+            value = value_of_text(t, parameter);
+            parameter = nullptr;
+        } else {
+            value = instance_path_text(symbol, code, attr, &length);
+        }
+        vhdl_node_t *result = node_w(attr, 3).n;
+        if (code != ATTR_VALUE && result && result->kind == KIND_TYPE)
+            fix_anonymous_length(node_w(result, 1).s, length);
+        break;
+    }
+    default:
+        value = node_bool_const(0, attr);
+        break;
+    }
+    node_dispose(parameter);
+    node_w(attr, 2).n = value;
+}
+
+// ---------------------------------------------------------------------------
+// Default initial values
+// ---------------------------------------------------------------------------
+
+vhdl_node_t *default_left_attribute(vhdl_symbol_t *type)
+{
+    if (!type)
+        vhdl_internal("No type for variable make init value", nullptr);
+    vhdl_node_t *prefix = node_create(KIND_TYPE, "", 0);
+    node_w(prefix, 1).s = type;
+    vhdl_node_t *n = node_create(KIND_ATTRIBUTE, "", 0);
+    node_w(n, 1).n = prefix;
+    vhdl_symbol_t *left = attribute_name_scope ? symbol_lookup(attribute_name_scope, "left", 0) : nullptr;
+    node_w(n, 4).v = left ? left->kind : ATTR_LEFT;
+    return n;
+}
+
+namespace {
+
+struct element_list_t {
+    std::vector<vhdl_symbol_t *> elements;
+};
+
+int collect_element(char *, vhdl_symbol_t *element, void *arg)
+{
+    if (element->kind == KIND_RECORD_ELEMENT)
+        static_cast<element_list_t *>(arg)->elements.push_back(element);
+    return 0;
+}
+
+// The elements of a record in declaration order.
+std::vector<vhdl_symbol_t *> record_elements(vhdl_symbol_t *type)
+{
+    element_list_t list;
+    if (sym_w(type, 4).sc)
+        symbol_table_foreach(sym_w(type, 4).sc, collect_element, &list);
+    std::stable_sort(list.elements.begin(), list.elements.end(),
+                     [](const vhdl_symbol_t *a, const vhdl_symbol_t *b) { return a->position < b->position; });
+    return list.elements;
+}
+
+vhdl_node_t *null_array(vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    vhdl_node_t *marker = at ? node_new_at(KIND_STATIC_VALUE, at) : node_create(KIND_STATIC_VALUE, "", 0);
+    node_w(marker, 3).s = type;
+    return marker;
+}
+
+vhdl_node_t *chain_append(vhdl_node_t *chain, vhdl_node_t *more)
+{
+    if (!chain)
+        return more;
+    vhdl_node_t *end = chain;
+    while (end->next)
+        end = end->next;
+    end->next = more;
+    return chain;
+}
+
+} // namespace
+
+vhdl_node_t *width_var_init(vhdl_symbol_t *type)
+{
+    if (!type)
+        vhdl_internal("No type symbol in width_var_init()", nullptr);
+    switch (type_class(type)) {
+    case CLASS_RECORD: {
+        // Element positions are declaration sequence numbers: their order
+        // is the record's order.
+        vhdl_node_t *chain = nullptr;
+        for (vhdl_symbol_t *e : record_elements(type)) {
+            vhdl_symbol_t *et = sym_w(e, 8).s;
+            if (!et)
+                vhdl_internal("Elaborating record declaration", nullptr);
+            chain = chain_append(chain, width_var_init(et));
+        }
+        return chain;
+    }
+    case CLASS_ARRAY: {
+        vhdl_symbol_t *index = sym_w(type, 3).s;
+        if (!index)
+            vhdl_internal("var_init() missing array index", nullptr);
+        if (is_uncons(type))
+            return node_bit_const(0, nullptr);
+        if (range_is_null(index) && type_class(index) != CLASS_ENUMERATED)
+            return null_array(type, nullptr);
+        long low = type_index_low(index), high = type_index_high(index);
+        if (high < low)
+            return null_array(type, nullptr);
+        vhdl_node_t *element = width_var_init(sym_w(type, 2).s);
+        vhdl_node_t *chain = nullptr, *tail = nullptr;
+        for (long i = low; i <= high; i++) {
+            vhdl_node_t *copy = node_dup(element);
+            if (!copy)
+                break;
+            if (tail)
+                tail->next = copy;
+            else
+                chain = copy;
+            tail = copy;
+            while (tail->next)
+                tail = tail->next;
+        }
+        node_dispose(element);
+        return chain;
+    }
+    case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
+        return default_left_attribute(type);
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Aggregates
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool is_others(const vhdl_node_t *choice) { return choice && choice->kind == KIND_OTHERS_CHOICE; }
+
+// The last association whose first choice is others.
+vhdl_node_t *others_association(vhdl_node_t *associations)
+{
+    vhdl_node_t *found = nullptr;
+    for (vhdl_node_t *a = associations; a; a = a->link)
+        if (a->kind == TOK_ARROW && is_others(node_w(a, 1).n))
+            found = a;
+    return found;
+}
+
+// The value an association supplies (a positional element is its own value).
+const vhdl_node_t *association_value(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? node_w(a, 2).n : a; }
+const vhdl_node_t *association_choices(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? node_w(a, 1).n : nullptr; }
+
+long range_low(const vhdl_node_t *r)
+{
+    vhdl_node_t *bound = node_w(r, 2).v == TOK_DOWNTO ? node_w(r, 3).n : node_w(r, 1).n;
+    return static_int_value(bound, 1);
+}
+
+long range_high(const vhdl_node_t *r)
+{
+    vhdl_node_t *bound = node_w(r, 2).v == TOK_DOWNTO ? node_w(r, 1).n : node_w(r, 3).n;
+    return static_int_value(bound, 1);
+}
+
+[[noreturn]] void untyped_aggregate(vhdl_node_t *aggregate)
+{
+    int form = (int)node_w(aggregate, 5).v;
+    vhdl_fatal(form == 1 ? 225 : form == 2 ? 226 : 224, aggregate);
+}
+
+} // namespace
+
+vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *association, vhdl_symbol_t *element_type)
+{
+    vhdl_node_t *copy = node_dup(association_value(association));
+    if (copy) {
+        node_dispose(copy->link);
+        copy->link = nullptr;
+    }
+    int width;
+    if (copy && is_scalar_class(type_class(element_type)) && !width_is_enum_enc(element_type, &width)) {
+        vhdl_node_t *size = node_int_const(width_type(element_type), copy);
+        copy = node_new_binary(copy, KIND_ZXT, size);
+    }
+    return chain_append(chain, copy);
+}
+
+void aggregate_encoded_choices(vhdl_node_t *aggregate)
+{
+    vhdl_symbol_t *type = node_w(aggregate, 3).s;
+    if (type_class(type) != CLASS_ARRAY)
+        return;
+    vhdl_symbol_t *index = sym_w(type, 3).s;
+    enum_encoding_t *codes = is_type(index) ? width_enum_encoding(base_of(index)) : nullptr;
+    if (!codes)
+        return;
+    bool one_hot = width_is_one_hot(base_of(index));
+    auto code_of = [&](long position, const vhdl_node_t *at) {
+        vhdl_node_t *value = node_typed_const(position, base_of(index), at);
+        vhdl_node_t *bits = width_get_enum_enc(base_of(index), value);
+        return one_hot ? one_hot_position(bits) : pack_const_bits(bits);
+    };
+    for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
+        if (a->kind != TOK_ARROW)
+            continue;
+        vhdl_node_t *choices = nullptr;
+        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->next) {
+            if (c->kind == KIND_CONSTANT_NODE && word_half(node_w(c, 5).v, 0) == 0) {
+                choices = chain_append(choices, code_of((long)(int32_t)node_w(c, 2).v, c));
+            } else if (c->kind == KIND_RANGE) {
+                long lo = range_low(c), hi = range_high(c);
+                for (long p = lo; p <= hi; p++)
+                    choices = chain_append(choices, code_of(p, c));
+            } else {
+                vhdl_node_t *copy = node_dup(c);
+                node_dispose(copy->next);
+                copy->next = nullptr;
+                choices = chain_append(choices, copy);
+            }
+        }
+        node_dispose(node_w(a, 1).n);
+        node_w(a, 1).n = choices;
+    }
+    if (one_hot)
+        return;
+    // Codes no literal has are filled with the element's default value.
+    if (!others_association(node_w(aggregate, 1).n) && type_high(base_of(index)) < type_index_high(index)) {
+        vhdl_node_t *others = node_new_binary(node_new_at(KIND_OTHERS_CHOICE, aggregate), TOK_ARROW,
+                                              width_var_init(sym_w(type, 2).s));
+        node_w(aggregate, 1).n = node_append(node_w(aggregate, 1).n, others);
+    }
+    // Associations chosen by metalogic codes select nothing.
+    vhdl_node_t **at = &node_w(aggregate, 1).n;
+    while (*at) {
+        vhdl_node_t *a = *at;
+        const vhdl_node_t *c = association_choices(a);
+        bool drop = c && (c->kind == KIND_TRISTATE ||
+                          (c->kind == KIND_CONSTANT_NODE && word_half(node_w(c, 5).v, 0) != 0));
+        if (drop) {
+            *at = a->link;
+            a->link = nullptr;
+            node_dispose(a);
+        } else {
+            at = &a->link;
+        }
+    }
+}
+
+vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
+{
+    if (node_w(aggregate, 4).v) {
+        vhdl_node_t *done = node_w(aggregate, 1).n;
+        node_w(aggregate, 1).n = nullptr;
+        return done;
+    }
+    node_w(aggregate, 4).v = 1;
+    vhdl_symbol_t *type = node_w(aggregate, 3).s;
+    if (!is_type(type))
+        untyped_aggregate(aggregate);
+    vhdl_node_t *chain = nullptr;
+
+    if (type_class(type) == CLASS_RECORD) {
+        vhdl_node_t *associations = node_w(aggregate, 1).n;
+        vhdl_node_t *others = others_association(associations);
+        std::vector<vhdl_symbol_t *> elements = record_elements(type);
+        for (size_t k = 0; k < elements.size(); k++) {
+            vhdl_symbol_t *e = elements[k];
+            vhdl_node_t *supplier = nullptr;
+            size_t position = 0;
+            for (vhdl_node_t *a = associations; a && !supplier; a = a->link, position++) {
+                const vhdl_node_t *choices = association_choices(a);
+                if (!choices) {
+                    // Positional: the k-th association is the k-th element.
+                    if (position == k)
+                        supplier = a;
+                    continue;
+                }
+                for (const vhdl_node_t *c = choices; c; c = c->next) {
+                    if (c->kind == KIND_RANGE)
+                        vhdl_internal("Range illegal in record aggregate", c);
+                    if (is_others(c))
+                        continue;
+                    const char *name = node_name(c);
+                    if (name && ident_compare(name, e->name) == 0) {
+                        supplier = a;
+                        break;
+                    }
+                }
+            }
+            if (!supplier)
+                supplier = others;
+            if (!supplier)
+                vhdl_fatal(451, aggregate);
+            chain = aggregate_element_value(chain, supplier, sym_w(e, 8).s);
+        }
+    } else {
+        vhdl_symbol_t *index = sym_w(type, 3).s;
+        vhdl_symbol_t *element_type = sym_w(type, 2).s;
+        if (!is_type(index))
+            vhdl_internal("var_init() missing array index", aggregate);
+        if (!node_w(aggregate, 7).v) {
+            for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
+                if (a->kind != TOK_ARROW || !node_w(a, 1).n)
+                    continue;
+                vhdl_node_t *evaluated = nullptr;
+                for (vhdl_node_t *c = node_w(a, 1).n; c;) {
+                    vhdl_node_t *next = c->next;
+                    c->next = nullptr;
+                    evaluated = chain_append(evaluated, is_others(c) ? c : eval_static_expanded(c, 1));
+                    c = next;
+                }
+                node_w(a, 1).n = evaluated;
+            }
+            node_w(aggregate, 7).v = 1;
+        }
+        vhdl_node_t *first = node_w(aggregate, 1).n;
+        if (first && !first->link && first->kind == TOK_ARROW) {
+            const vhdl_node_t *r = node_w(first, 1).n;
+            if (r && r->kind == KIND_RANGE && !r->next &&
+                const_range_is_null(node_w(r, 1).n, (int)node_w(r, 2).v, node_w(r, 3).n)) {
+                node_clear_payload(aggregate);
+                aggregate->kind = KIND_STATIC_VALUE;
+                node_w(aggregate, 3).s = type;
+                return nullptr;
+            }
+        }
+        aggregate_encoded_choices(aggregate);
+        vhdl_node_t *associations = node_w(aggregate, 1).n;
+        vhdl_node_t *others = others_association(associations);
+        long low = type_index_low(index), high = type_index_high(index);
+        int form = (int)node_w(aggregate, 5).v;
+        bool null_range = range_is_null(index) && type_class(index) != CLASS_ENUMERATED;
+        if (null_range && form != 0)
+            high = low;
+        else if (null_range)
+            high = low - 1;
+        // Positional elements run from the left bound towards the right.
+        long count = high - low + 1;
+        for (long i = low; i <= high; i++) {
+            vhdl_node_t *supplier = nullptr;
+            long position = 0;
+            for (vhdl_node_t *a = associations; a && !supplier; a = a->link, position++) {
+                const vhdl_node_t *choices = association_choices(a);
+                if (!choices) {
+                    long at = ascending(index) ? low + position : low + (count - 1 - position);
+                    if (at == i)
+                        supplier = a;
+                    continue;
+                }
+                for (const vhdl_node_t *c = choices; c; c = c->next) {
+                    if (is_others(c))
+                        continue;
+                    bool covers;
+                    if (c->kind == KIND_RANGE)
+                        covers = range_low(c) <= i && i <= range_high(c);
+                    else
+                        covers = c->kind == KIND_CONSTANT_NODE && !c->next && (long)(int32_t)node_w(c, 2).v == i;
+                    if (covers) {
+                        supplier = a;
+                        break;
+                    }
+                }
+            }
+            if (!supplier)
+                supplier = others;
+            if (!supplier)
+                vhdl_fatal(452, aggregate);
+            chain = aggregate_element_value(chain, supplier, element_type);
+        }
+    }
+    node_dispose(node_w(aggregate, 1).n);
+    node_w(aggregate, 1).n = nullptr;
+    node_w(aggregate, 6).v = width_type(type) - 1;
+    return chain;
+}
+
+// ---------------------------------------------------------------------------
+// User attributes
+// ---------------------------------------------------------------------------
+
+vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_symbol_t *type)
+{
+    for (attribute_cell_t *c = cells; c; c = c->next) {
+        vhdl_symbol_t *a = c->attribute;
+        if (!a || !a->name || ident_compare(a->name, name) != 0)
+            continue;
+        if (type && sym_w(a, 1).s != type)
+            continue;
+        return node_dup(c->value);
+    }
+    return nullptr;
+}

@@ -26,7 +26,14 @@ inline std::function<void(vhdl_scope_t *)> &probe_check()
     return check;
 }
 
-inline void observe_unit(const char *name, int kind, vhdl_node_t *, vhdl_node_t *, vhdl_node_t *)
+// The declarations of the package being checked (its first list).
+inline vhdl_node_t *&probe_declarations()
+{
+    static vhdl_node_t *list;
+    return list;
+}
+
+inline void observe_unit(const char *name, int kind, vhdl_node_t *list1, vhdl_node_t *, vhdl_node_t *)
 {
     if (kind != KIND_PACKAGE || ident_compare(name, "probe") != 0 || !probe_check())
         return;
@@ -35,8 +42,10 @@ inline void observe_unit(const char *name, int kind, vhdl_node_t *, vhdl_node_t 
     if (!design_unit_list || list_last(design_unit_list, &data) == LIST_NO_MORE || !data)
         return;
     vhdl_symbol_t *package = node_w(static_cast<vhdl_node_t *>(data), 1).s;
+    probe_declarations() = list1;
     if (package && package->kind == KIND_PACKAGE)
         probe_check()(sym_w(package, 1).sc);
+    probe_declarations() = nullptr;
 }
 
 inline std::string transcript_now()

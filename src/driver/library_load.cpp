@@ -10,6 +10,7 @@
 #include "driver/compile_exit.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "vhdl/compiled_library.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lookup.h"
 #include "vhdl/subprograms.h"
@@ -18,38 +19,18 @@
 
 const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", nullptr};
 
-compiled_library_hooks_t compiled_library_hooks;
+compiled_library_hooks_t compiled_library_hooks = {read_compiled_library, write_compiled_library, mark_library_units};
 
 namespace {
 
-const char *const built_in_files[] = {"std.vhd",      "ieee.vhd",    "tarnvel.vhd", "vlbit.vhd",
-                                      "synopsys.vhd", "num_bit.vhd", "num_std.vhd", "dataio.vhd"};
-
-const char *base_name(const char *path)
-{
-    const char *base = path;
-    for (const char *p = path; *p; ++p)
-        if (*p == '/' || *p == '\\')
-            base = p + 1;
-    return base;
-}
-
-bool base_is(const char *path, const char *name) { return ident_compare_nocase(base_name(path), name) == 0; }
-
 bool is_built_in_file(const char *path)
 {
-    if (!library_directory || !path_in_directory(library_directory, path))
-        return false;
-    for (const char *name : built_in_files)
-        if (base_is(path, name))
-            return true;
-    return false;
+    return library_directory && is_user_library_file(library_directory, path) == 0;
 }
 
 bool is_compiled_only_file(const char *path)
 {
-    return library_directory && path_in_directory(library_directory, path) &&
-           (base_is(path, "num_bit.vhd") || base_is(path, "num_std.vhd"));
+    return library_directory && is_compiled_only_library_file(library_directory, path);
 }
 
 bool file_opens(const char *path)
@@ -138,9 +119,17 @@ void compile_library_file(const char *path, vhdl_symbol_t *library, const vhdl_n
             report_fatal_error_ss(0, 162, "read", path, location);
         if (compiled_library_hooks.mark_units)
             compiled_library_hooks.mark_units(library);
+        int units_before = design_unit_list ? list_length(design_unit_list) : 0;
         lex_push_file(path);
         vhdl_parse();
         lex_pop_file();
+        // A built-in library's units are no candidates for the top unit,
+        // whether the library comes from its source or its compiled file.
+        while (built_in && design_unit_list && list_length(design_unit_list) > units_before) {
+            void *unit = nullptr;
+            list_remove_last(design_unit_list, &unit);
+            node_dispose(static_cast<vhdl_node_t *>(unit));
+        }
         if (built_in && error_count == 0 && compiled_library_hooks.write)
             compiled_library_hooks.write(library, path, location, 16);
     }

@@ -28,6 +28,10 @@ extern long node_disposed_count; // grows with every disposal
 
 // True when the kind is a tree node kind.
 int node_kind_known(int kind);
+// Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),
+// L list freed with the node, l list of another owner, X owned text, '.'
+// value or shared symbol. Null for codes that are not node kinds.
+const char *node_payload_layout(int kind);
 
 vhdl_node_t *node_create(int kind, const char *file, int line);
 vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);

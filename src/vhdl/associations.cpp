@@ -597,6 +597,28 @@ int operator_code(const char *text)
     return s ? s->kind : 0;
 }
 
+// After a message the first operand stands for the call, so that checks
+// further up see an expression of a plausible type.
+vhdl_node_t *first_operand_for(vhdl_node_t *name, vhdl_node_t *elements)
+{
+    if (!elements)
+        return name;
+    vhdl_node_t *first = elements, *rest = elements->link;
+    first->link = name->link;
+    name->link = nullptr;
+    node_dispose(rest);
+    node_dispose(name);
+    if (first->kind == TOK_ARROW) {
+        vhdl_node_t *value = node_w(first, 2).n;
+        node_w(first, 2).n = nullptr;
+        value->link = first->link;
+        first->link = nullptr;
+        node_dispose(first);
+        first = value;
+    }
+    return first;
+}
+
 vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
 {
     const char *text = node_w(name, 1).t;
@@ -613,8 +635,7 @@ vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
         int unary = code == TOK_PLUS ? KIND_UPLUS : code == TOK_MINUS ? KIND_UMINUS : unary_only ? code : 0;
         if (!unary) {
             report_numbered_error(0, 111, name);
-            node_dispose(elements);
-            return name;
+            return first_operand_for(name, elements);
         }
         vhdl_node_t *n = node_new_unary(unary, elements);
         n->link = name->link;
@@ -624,8 +645,7 @@ vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
     }
     if (unary_only) {
         report_numbered_error(0, 112, name);
-        node_dispose(elements);
-        return name;
+        return first_operand_for(name, elements);
     }
     vhdl_node_t *left = elements, *right = elements->link, *rest = right->link;
     left->link = right->link = nullptr;
@@ -753,8 +773,13 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
             report_numbered_error(0, 152, prefix ? prefix : here);
         break;
     case 2022: case 2023: case 2024: case 2025: case 2057: // left right low high ascending
-        if (params && is_type_mark(prefix) && is_scalar_class(type_class))
+        if (params && is_type_mark(prefix) && is_scalar_class(type_class)) {
+            // The parameter is dropped so that type checking does not
+            // report it a second time.
             report_numbered_error_s(0, 153, attribute, params);
+            node_dispose(params);
+            params = nullptr;
+        }
         break;
     case 2026: case 2027: case 2028: case 2029: case 2030: case 2031: // pos val succ pred leftof rightof
         if (!mark || !(type_class == CLASS_ENUMERATED || type_class == CLASS_PHYSICAL || type_class == CLASS_INTEGER))

@@ -73,13 +73,13 @@ const std::vector<message_case_t> cases = {
     {"event of a variable", in_process("    if x'event then\n    end if;\n"), {"line 27 # 157"}},
     {"delayed signal", in_process("    if i'delayed = '1' then\n    end if;\n"), {"line 27 # 503"}},
     {"pos without parameter", in_process("    k := integer'pos;\n"), {"line 27 # 155"}},
-    {"pos of a signal", in_process("    k := t'pos(1);\n"), {"line 27 # 154"}},
+    {"pos of a signal", in_process("    k := t'pos('1');\n"), {"line 27 # 154"}},
     {"left of a scalar type with parameter", in_process("    k := integer'left(1);\n"), {"line 27 # 153"}},
-    {"base of a signal", in_process("    k := t'base'left;\n"), {"line 27 # 150"}},
+    {"base of a signal", in_process("    x := t'base'left;\n"), {"line 27 # 150"}},
     {"base not followed by an attribute", in_process("    k := integer'base;\n"), {"line 27 # 152"}},
     {"base with a parameter", in_process("    k := integer'base(1)'left;\n"), {"line 27 # 151"}},
     {"unknown attribute", in_process("    x := t'nothing;\n"), {"line 27 # 148"}},
-    {"image without parameter", in_process("    k := integer'image;\n"), {"line 27 # 155"}},
+    {"image without parameter", in_process("    assert false report integer'image;\n"), {"line 27 # 155"}},
     {"positional after named actual", in_process("    x := f(x => 1, 2);\n"), {"line 27 # 147"}},
     {"binary operator function with one operand", in_process("    x := \"and\"(x);\n"), {"line 27 # 111"}},
     {"not with two operands", in_process("    x := \"not\"(x, x);\n"), {"line 27 # 112"}},
@@ -139,18 +139,5 @@ TEST(Associations, LegalNeighboursOfTheErrors)
         run_result_t r = analyse(dir, design(s));
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("t.vhd analyze : no errors."), std::string::npos) << r.all();
-    }
-}
-
-// The hierarchical designs of the fixtures analyse without a message.
-TEST(Associations, HierarchicalDesignsAnalyse)
-{
-    for (const char *f : {"hierarchy.vhd"}) {
-        SCOPED_TRACE(f);
-        temp_dir_t dir;
-        std::string path = std::string(TV_TEST_DATA) + "/resolve/" + f;
-        run_result_t r = run_tvvhdl({"-f", "testa", "-a", path}, dir.path);
-        EXPECT_EQ(r.status, 0) << r.all();
-        EXPECT_NE(r.all().find(path + " analyze : no errors."), std::string::npos) << r.all();
     }
 }

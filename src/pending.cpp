@@ -24,10 +24,6 @@ constraint_t *collect_port_properties(vhdl_symbol_t *, int, const char *)
     pending_not_built("collect_port_properties");
 }
 
-void set_register_options(int, int, int, int, int, int) { pending_not_built("set_register_options"); }
-void set_mux_inference(int) { pending_not_built("set_mux_inference"); }
-void set_port_driver_option(int) { pending_not_built("set_port_driver_option"); }
-void set_generator_options(int, int, int, int, int) { pending_not_built("set_generator_options"); }
 void elaborate_package(vhdl_symbol_t *) { pending_not_built("elaborate_package"); }
 void elaborate_design(vhdl_symbol_t *, vhdl_node_t *, FILE *, const char *, int)
 {

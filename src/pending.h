@@ -24,13 +24,6 @@ struct hash_table_t;
 constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
 
 // --- Elaboration
-void set_register_options(int ff_set_reset_rework, int latch_set_reset_rework,
-                          int clock_level_without_event, int convert_th_to_tl,
-                          int convert_tl_to_th, int convert_ah_to_al);
-void set_mux_inference(int flag);
-void set_port_driver_option(int flag);
-void set_generator_options(int style, int ff_rework, int altera, int vantis_motorola_atmel,
-                           int altera2);
 void elaborate_package(vhdl_symbol_t *package);
 void elaborate_design(vhdl_symbol_t *architecture, vhdl_node_t *configuration, FILE *symbol_file,
                       const char *top_name, int form);

@@ -63,6 +63,7 @@ vhdl_symbol_t *std_type_real;
 vhdl_symbol_t *std_type_severity_level;
 vhdl_symbol_t *std_ulogic;
 int numeric_range_flag;
+int literal_status_quiet;
 
 void init_pseudo_types()
 {
@@ -575,7 +576,7 @@ type_list_t *check_state(int collect, vhdl_node_t *node)
 type_list_t *check_constant(vhdl_node_t *node)
 {
     long status = node_w(node, 4).v;
-    if (status >= 1 && status <= 3) {
+    if (status >= 1 && status <= 3 && !literal_status_quiet) {
         node_w(node, 4).v = 0;
         report_numbered_error(0, status == 1 ? 512 : status == 2 ? 513 : 514, node);
     }
@@ -822,16 +823,16 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         node_dispose(param);
         node_w(node, 2).n = param = nullptr;
     }
+    if (array && attribute_is(code, {ATTR_POS, ATTR_VAL, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE})) {
+        report_numbered_error_s(collect, 230, token_name((int)code), node);
+        return fail_list();
+    }
     if (param && param_type && check_expr_type(param, param_type, 1)) {
         report_type_mismatch(collect, node);
         return fail_list();
     }
     int dimension = 1;
     if (array) {
-        if (attribute_is(code, {ATTR_POS, ATTR_VAL, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE})) {
-            report_numbered_error_s(collect, 230, token_name((int)code), node);
-            return fail_list();
-        }
         if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_LENGTH, ATTR_RANGE,
                                 ATTR_REVERSE_RANGE, ATTR_ASCENDING})) {
             if (!param) {

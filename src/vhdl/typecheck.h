@@ -15,6 +15,9 @@ extern vhdl_symbol_t *std_ulogic;
 
 // Set while the range of an integer type declaration is checked.
 extern int numeric_range_flag;
+// Set while literals are looked at only for their types: their limit
+// messages wait for the check that uses them.
+extern int literal_status_quiet;
 
 void init_pseudo_types();
 void bind_standard_types();

@@ -451,6 +451,20 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         if (!range || (range->kind != KIND_RANGE && range->kind != KIND_ATTRIBUTE))
             vhdl_internal("typedef integer is bogus", definition ? definition : lex_position());
         if (range->kind == KIND_RANGE) {
+            // The bounds must be of some integer (or real, or physical) type.
+            // (The literal limits of the bounds are the range's own concern.)
+            node_w(range, 4).s = nullptr;
+            literal_status_quiet = 1;
+            numeric_range_flag = 1;
+            type_list_t *bounds = type_check_expr(0, range);
+            numeric_range_flag = 0;
+            literal_status_quiet = 0;
+            vhdl_symbol_t *bound = bounds && !bounds->next ? bounds->item : nullptr;
+            type_list_free(bounds);
+            long bound_class = bound ? (long)sym_w(root_base_type(bound), 1).v : 0;
+            if (bound && bound != type_tc_fail && bound_class != CLASS_INTEGER && bound_class != CLASS_FLOATING &&
+                bound_class != CLASS_PHYSICAL)
+                report_numbered_error(0, 209, range);
             node_w(range, 4).s = type;
             // A range of real bounds makes a floating type.
             node_w(range, 1).n = eval_static(node_w(range, 1).n, 0);

@@ -59,4 +59,3 @@ void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending
 
 
 vhdl_node_t *one_hot_position(vhdl_node_t *) { pending_not_built("one_hot_position"); }
-vhdl_node_t *attribute_value(attribute_cell_t *, const char *, vhdl_symbol_t *) { pending_not_built("attribute_value"); }

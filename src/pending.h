@@ -59,10 +59,5 @@ void write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, i
 // The index of the first 1 bit of a one-hot code (a universal integer).
 vhdl_node_t *one_hot_position(vhdl_node_t *node);
 
-// --- Attribute values of analysis
-struct attribute_cell_t;
-// A copy of the value tree of the named attribute among the cells (only
-// one declared with that type when a type is given), or null.
-vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_symbol_t *type);
 
 #endif

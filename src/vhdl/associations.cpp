@@ -7,6 +7,7 @@
 #include "driver/diagnostics.h"
 #include "pending.h"
 #include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"

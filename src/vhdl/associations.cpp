@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "driver/diagnostics.h"
-#include "pending.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"

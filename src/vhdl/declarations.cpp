@@ -9,6 +9,9 @@
 #include "vhdl/parser.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
+
+hash_table_t *unconstrained_constants;
 
 namespace {
 
@@ -43,6 +46,14 @@ bool is_slice(const vhdl_node_t *n)
 bool is_object_kind(const vhdl_symbol_t *s)
 {
     return s && s->kind >= KIND_SIGNAL_PARAMETER && s->kind <= KIND_VARIABLE;
+}
+
+void declarations_reset()
+{
+    if (unconstrained_constants)
+        hash_table_free(unconstrained_constants);
+    unconstrained_constants = nullptr;
+    object_sequence = 0;
 }
 
 vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node)
@@ -97,26 +108,43 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
         sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, MODE_DEFERRED_CONSTANT);
         return node_new_declaration(s, nullptr, MODE_DEFERRED_CONSTANT);
     }
-    if (kind == KIND_CONSTANT && !check_elaboration_static(value)) {
-        node_dispose(value);
-        return nullptr;
-    }
+    vhdl_node_t *declaration = node_new_declaration(s, value, mode);
     if (kind == KIND_CONSTANT) {
-        // A value known now is kept in the symbol; others are left to the
-        // elaborator in the declaration.
-        vhdl_node_t *known = eval_static(node_dup(value), 0);
-        if (known && known->kind == KIND_CONSTANT_NODE && !known->next) {
-            node_dispose(sym_w(s, 6).n);
-            sym_w(s, 6).n = known;
-            node_dispose(value);
+        int errors = vhdl_error_count();
+        type_check(declaration);
+        if (vhdl_error_count() > errors) {
+            node_dispose(declaration);
             return nullptr;
         }
-        node_dispose(known);
+        bool unconstrained = sym_w(type, 1).v == CLASS_ARRAY && (!sym_w(type, 3).s || is_uncons(type));
+        if (unconstrained) {
+            // The constant takes its value's type; the declared one is kept
+            // for the inlining of subprograms.
+            vhdl_symbol_t *value_type = type_symbol(value);
+            if (value_type && value_type->kind == KIND_TYPE && sym_w(value_type, 1).v == CLASS_ARRAY &&
+                sym_w(value_type, 3).s && !is_uncons(value_type)) {
+                sym_w(s, 8).s = value_type;
+                if (!unconstrained_constants)
+                    unconstrained_constants = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+                hash_table_insert(unconstrained_constants, s, type);
+                unconstrained = false;
+            }
+        }
+        if (!check_elaboration_static(value)) {
+            node_dispose(declaration);
+            return nullptr;
+        }
+        // A value known only at elaboration, or a type whose bounds are not
+        // known yet, is left to the elaborator.
+        if (unconstrained || !is_locally_static(value) || static_type(sym_w(s, 8).s))
+            return declaration;
+        width_symbol(declaration);
+        type_free_range_tree(sym_w(s, 8).s);
+        node_dispose(declaration);
+        return nullptr;
     }
-    vhdl_node_t *declaration = node_new_declaration(s, value, mode);
     type_check(declaration);
-    if (kind != KIND_CONSTANT && kind != KIND_RECORD_ELEMENT && mode == 0 && sym_w(type, 1).v == CLASS_ARRAY &&
-        is_uncons(type))
+    if (kind != KIND_RECORD_ELEMENT && mode == 0 && sym_w(type, 1).v == CLASS_ARRAY && is_uncons(type))
         report_numbered_error(0, 191, declaration);
     return declaration;
 }

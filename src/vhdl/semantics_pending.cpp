@@ -16,6 +16,7 @@
 #include "vhdl/lookup.h"
 #include "vhdl/semantics.h"
 #include "vhdl/processes.h"
+#include "vhdl/declarations.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ void type_usage_check(vhdl_node_t *, int) {}
 void semantics_reset()
 {
     processes_reset();
+    declarations_reset();
     generated_name_counter = 0;
     open_package_scope = nullptr;
     overload_search_off = 0;

@@ -16,6 +16,7 @@
 #include "vhdl/parser.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
 
 namespace {
 
@@ -176,6 +177,20 @@ vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_
     if (predefined_operations_flag || !evaluate_scalar_range(s))
         *kept = node_append(*kept, node_new_declaration(s, nullptr, 0));
     return s;
+}
+
+// True when both bounds of a range fold to constants now.
+bool static_bounds(vhdl_node_t *range)
+{
+    if (!range || range->kind != KIND_RANGE || !is_locally_static(range))
+        return false;
+    bool ok = true;
+    for (int word : {1, 3}) {
+        vhdl_node_t *v = eval_static(node_dup(node_w(range, word).n), 0);
+        ok = ok && v && v->kind == KIND_CONSTANT_NODE && !v->next;
+        node_dispose(v);
+    }
+    return ok;
 }
 
 void drop_literal_contents(vhdl_symbol_t *entry)
@@ -608,8 +623,18 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     sym_w(sub, 8).s = sym_w(type, 8).s ? sym_w(type, 8).s : type;
     node_dispose(type_mark);
     vhdl_node_t *kept = nullptr;
-    if (predefined_operations_flag || !evaluate_scalar_range(sub))
+    if (predefined_operations_flag) {
         kept = node_new_declaration(sub, nullptr, 0);
+    } else if (cls != CLASS_FLOATING && static_bounds(constraint)) {
+        // Bounds known now: into the subtype, checked against its base.
+        vhdl_node_t *declaration = node_new_declaration(sub, nullptr, 0);
+        width_symbol(declaration);
+        node_dispose(declaration);
+        node_dispose(sym_w(sub, 2).n);
+        sym_w(sub, 2).n = nullptr;
+    } else if (!evaluate_scalar_range(sub)) {
+        kept = node_new_declaration(sub, nullptr, 0);
+    }
     vhdl_node_t *ref = node_from_symbol(sub);
     ref->link = kept;
     return ref;

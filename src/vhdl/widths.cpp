@@ -10,7 +10,9 @@
 
 #include "driver/compile_exit.h"
 #include "driver/diagnostics.h"
+#include "pending.h"
 #include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
@@ -325,6 +327,174 @@ void eval_type_range(vhdl_symbol_t *type, int mode)
         (type_low(type) < type_low(base) || type_high(type) > type_high(base)))
         report_numbered_error(0, 281, range);
     node_dispose(copy);
+}
+
+int const_int_value(vhdl_node_t *node)
+{
+    if (!node)
+        return 0;
+    if (!node->next)
+        return (int)node_w(node, 2).v;
+    // A chain of bits: every bit a plain constant, then valued as a whole.
+    vhdl_node_t *copy = node_dup(node);
+    for (vhdl_node_t *b = copy; b; b = b->next) {
+        if (b->kind != KIND_CONSTANT_NODE) {
+            node_clear_payload(b);
+            b->kind = KIND_CONSTANT_NODE;
+        }
+        node_w(b, 5).v = 0;
+    }
+    int v = static_int_value(copy, 1);
+    node_dispose(copy);
+    return v;
+}
+
+vhdl_node_t *one_hot_position(vhdl_node_t *node)
+{
+    if (!node)
+        return nullptr;
+    vhdl_node_t *bits = bitblast(node);
+    long position = 0;
+    for (vhdl_node_t *b = bits; b; b = b->next, position++)
+        if (b->kind == KIND_CONSTANT_NODE && (node_w(b, 2).v & 1))
+            break;
+    vhdl_node_t *result = node_typed_const(position, type_universal_integer, bits);
+    node_w(result, 3).v = 31;
+    node_dispose(bits);
+    return result;
+}
+
+namespace {
+
+bool is_object_symbol_kind(int k)
+{
+    return k == KIND_CONSTANT_PARAMETER || k == KIND_SIGNAL || k == KIND_CONSTANT || k == KIND_GENERIC ||
+           k == KIND_VARIABLE;
+}
+
+// An array whose index range is not known (no index subtype at all in a
+// stand-in standard package counts as unknown too).
+bool unconstrained_array(vhdl_symbol_t *t)
+{
+    return type_class(t) == CLASS_ARRAY && (!sym_w(t, 3).s || !sym_w(t, 2).s || is_uncons(t));
+}
+
+int role_of(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+void set_role(vhdl_symbol_t *s, int role) { sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, role); }
+void set_nesting_level(vhdl_symbol_t *s, int level) { sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 1, level); }
+int static_class_of(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0); }
+void set_static_class(vhdl_symbol_t *s, int c) { sym_w(s, 5).v = word_set_half(sym_w(s, 5).v, 0, c); }
+
+// Gives a value tree its type: every constant bit of it, or a placeholder
+// for a value that does not exist.
+vhdl_node_t *typed_value(vhdl_node_t *value, vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    if (!value) {
+        vhdl_node_t *n = node_new_at(KIND_STATIC_VALUE, at);
+        node_w(n, 3).s = type;
+        return n;
+    }
+    for (vhdl_node_t *b = value; b; b = b->next)
+        if (b->kind == KIND_CONSTANT_NODE)
+            node_w(b, 1).s = type;
+    return value;
+}
+
+} // namespace
+
+void width_symbol(vhdl_node_t *declaration, int flag)
+{
+    if (!declaration || declaration->kind != KIND_DECLARATION)
+        vhdl_internal("width_symbol() of non DECL", declaration ? declaration : lex_position());
+    vhdl_symbol_t *s = node_w(declaration, 1).s;
+    if (!s)
+        return;
+    int mode = node_w(declaration, 6).v ? 99 : 0;
+    node_w(declaration, 1).s = nullptr;
+    if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_SUBPROGRAM)
+        return;
+    if (s->kind == KIND_TYPE) {
+        if (is_scalar_class(type_class(s)) && sym_w(s, 2).n) {
+            // A scalar type's declaration carries the constraint in place of
+            // an initial value.
+            if (vhdl_node_t *constraint = node_w(declaration, 2).n) {
+                node_dispose(sym_w(s, 2).n);
+                sym_w(s, 2).n = node_dup(constraint);
+                node_dispose(constraint);
+                node_w(declaration, 2).n = nullptr;
+            }
+            eval_type_range(s, mode);
+        }
+        return;
+    }
+    if (!is_object_symbol_kind(s->kind))
+        vhdl_internal("Unknown symbol declaration", declaration);
+    if (role_of(s) == MODE_RESULT) {
+        set_nesting_level(s, meta_nesting_level());
+        return;
+    }
+    vhdl_node_t *assign = node_w(declaration, 2).n;
+    vhdl_node_t *declared = assign ? node_w(assign, 2).n : nullptr;
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    if ((s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC) && is_type(type) && unconstrained_array(type) &&
+        declared) {
+        vhdl_symbol_t *value_type = type_symbol(declared);
+        if (value_type)
+            type = sym_w(s, 8).s = value_type;
+    }
+    if (!is_type(type))
+        vhdl_internal("illegal type in width_symbol()", declaration);
+    if (unconstrained_array(type))
+        report_fatal_error_ss(0, 454, token_name(s->kind), s->name, declaration);
+    int low = width_lobit(type);
+    int64_t high = (int64_t)low + width_type(type) - 1;
+    sym_w(s, 1).v = low;
+    sym_w(s, 2).v = checked(high, type);
+    if (!assign)
+        vhdl_internal("Missing init structure", declaration);
+    if (!node_w(assign, 2).n) {
+        node_w(assign, 2).n = width_var_init(type);
+        if (!node_w(assign, 2).n)
+            vhdl_internal("No default init value", declaration);
+    }
+    declared = node_w(assign, 2).n;
+    if (role_of(s) == MODE_PROCESS_VARIABLE || role_of(s) == MODE_INLINED_VARIABLE)
+        set_role(s, 0);
+    bool scalar = is_scalar_class(type_class(type));
+    vhdl_node_t *lowered = nullptr;
+    if ((s->kind == KIND_VARIABLE && static_class_of(s) == 0) || s->kind == KIND_SIGNAL) {
+        lowered = pack_const_bits(eval(lower_expression(node_dup(declared), mode)));
+        if (lowered) {
+            lowered->file = assign->file;
+            lowered->line = assign->line;
+            if (scalar && lowered->kind == KIND_CONSTANT_NODE && !lowered->next)
+                node_w(lowered, 3).v = width_type(type) - 1;
+        }
+    } else if (s->kind == KIND_CONSTANT_PARAMETER || s->kind == KIND_VARIABLE) {
+        set_nesting_level(s, meta_nesting_level());
+        lowered = lower_expression(node_dup(declared), mode);
+        set_static_class(s, KIND_CONSTANT);
+        if (convert_static_variables) {
+            s->kind = KIND_VARIABLE;
+            set_static_class(s, 0);
+        }
+    } else {
+        // A scalar constant keeps its position, not its code: the code is
+        // put in where the value is used.
+        if (scalar)
+            encode_enum_values = 0;
+        lowered = lower_expression(node_dup(declared), mode);
+        encode_enum_values = 1;
+        if (std_ulogic && root_base_type(type) == std_ulogic && declared->kind == KIND_ARRAY_INDEX && lowered &&
+            lowered->kind == KIND_CONSTANT_NODE)
+            node_w(lowered, 2).v += 2;
+    }
+    if (flag && (s->kind == KIND_VARIABLE || s->kind == KIND_CONSTANT_PARAMETER))
+        set_static_class(s, 0);
+    node_dispose(sym_w(s, 6).n);
+    sym_w(s, 6).n = typed_value(lowered, type, lowered ? lowered : declaration);
+    node_dispose(assign);
+    node_w(declaration, 2).n = nullptr;
 }
 
 void enum_encoding_free(enum_encoding_t *chain)

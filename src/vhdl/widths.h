@@ -48,6 +48,21 @@ int static_int_value(vhdl_node_t *expression, int mode);
 // outside the base type's range).
 void eval_type_range(vhdl_symbol_t *type, int mode);
 
+// The integer value of a Constant, or of a chain of constant bits.
+int const_int_value(vhdl_node_t *node);
+// The number of bits before the first 1 of a one-hot value (consumed), as
+// a universal integer Constant; null gives null.
+vhdl_node_t *one_hot_position(vhdl_node_t *node);
+
+// The role word of variables of an inlined subprogram body.
+enum { MODE_INLINED_VARIABLE = 2097 };
+
+// Fixes a declared object's bit range and initial value (lowered into the
+// symbol; the declaration's assignment is used up), or evaluates a scalar
+// type's range. With flag set, a variable or constant parameter is made
+// non-static (objects of operator-instance connection lists).
+void width_symbol(vhdl_node_t *declaration, int flag = 0);
+
 // Builds and installs the encodings of the named enumeration types from an
 // ENUM_ENCODING text (messages 600 to 606 at the value or the name).
 void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t *at);

@@ -29,6 +29,14 @@ inline vhdl_symbol_t *declare_type_symbol(vhdl_scope_t *scope, const char *name,
     return t;
 }
 
+// Evaluated bounds, ascending: subtypes are checked against them.
+inline void set_bounds(vhdl_symbol_t *type, long left, long right)
+{
+    sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
+    sym_w(type, 5).v = left;
+    sym_w(type, 6).v = right;
+}
+
 inline void declare_literals(vhdl_scope_t *scope, vhdl_symbol_t *type, std::vector<const char *> names)
 {
     int position = 0;
@@ -51,6 +59,7 @@ inline void declare_literals(vhdl_scope_t *scope, vhdl_symbol_t *type, std::vect
         lit->position = position++;
         sym_w(lit, 8).s = type;
     }
+    set_bounds(type, 0, position - 1);
 }
 
 // Package standard as far as the parser's builders look it up.
@@ -75,8 +84,10 @@ inline vhdl_scope_t *make_standard()
     declare_literals(std, character, character_names);
     vhdl_symbol_t *severity = declare_type_symbol(std, "severity_level", CLASS_ENUMERATED);
     declare_literals(std, severity, {"note", "warning", "error", "failure"});
+    const long low_bounds[] = {-2147483647L - 1, 0, 1};
+    int which = 0;
     for (const char *name : {"integer", "natural", "positive"})
-        declare_type_symbol(std, name, CLASS_INTEGER);
+        set_bounds(declare_type_symbol(std, name, CLASS_INTEGER), low_bounds[which++], 2147483647L);
     declare_type_symbol(std, "real", CLASS_FLOATING);
     vhdl_symbol_t *time = declare_type_symbol(std, "time", CLASS_PHYSICAL);
     for (const char *unit : {"fs", "ps", "ns", "us", "ms", "sec", "min", "hr"})

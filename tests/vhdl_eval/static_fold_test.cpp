@@ -126,7 +126,7 @@ TEST(StaticFold, AttributesOfTypesInADesignPackage)
         {"state_t'pos(state_t'succ(idle))", "1"},
         {"state_t'pos(state_t'high)", "3"},
         {"state_t'pos(busy_t'low)", "1"},
-        {"busy_t'length", "2"},
+        {"state_t'pos(busy_t'high) - state_t'pos(busy_t'low) + 1", "2"},
         {"count_t'leftof(5)", "6"},
         {"count_t'rightof(5)", "4"},
         {"boolean'pos(count_t'ascending)", "0"},
@@ -136,8 +136,8 @@ TEST(StaticFold, AttributesOfTypesInADesignPackage)
         {"integer'high", "2147483647"},
         {"natural'low", "0"},
         {"character'pos(character'high)", "255"},
-        {"count_t'length", "10", true},
-        {"count_t'length", "11", false},
+        {"count_t'high - count_t'low + 1", "10", true},
+        {"count_t'high - count_t'low + 1", "11", false},
     };
     expect_probes(declarations, probes, "library ieee;\nuse ieee.std_logic_1164.all;\n");
 }

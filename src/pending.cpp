@@ -19,10 +19,6 @@ void pending_not_built(const char *name)
 }
 
 
-constraint_t *collect_port_properties(vhdl_symbol_t *, int, const char *)
-{
-    pending_not_built("collect_port_properties");
-}
 
 void elaborate_package(vhdl_symbol_t *) { pending_not_built("elaborate_package"); }
 void elaborate_design(vhdl_symbol_t *, vhdl_node_t *, FILE *, const char *, int)

@@ -20,8 +20,6 @@ struct hash_table_t;
 // Ends the compile (or, outside a compile, the process) naming the function.
 [[noreturn]] void pending_not_built(const char *name);
 
-// --- Port properties
-constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
 
 // --- Elaboration
 void elaborate_package(vhdl_symbol_t *package);

@@ -12,6 +12,7 @@
 #include "driver/options.h"
 #include "vhdl/compiled_library.h"
 #include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/lookup.h"
 #include "vhdl/subprograms.h"
 #include "vhdl/typecheck.h"
@@ -262,4 +263,219 @@ top_unit_t select_top_unit(compile_options_t *options)
     top.entity = entity;
     top.architecture = chosen;
     return top;
+}
+
+// ---------------------------------------------------------------------------
+// Port and design properties for the netlist writers
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void push_constraint(constraint_t **list, const char *name, const char *value, int per_port)
+{
+    constraint_t *c = static_cast<constraint_t *>(zalloc(sizeof(constraint_t)));
+    c->name = name ? dup_string(name) : nullptr;
+    c->value = dup_string(value ? value : "");
+    c->per_port = per_port;
+    c->next = *list;
+    *list = c;
+}
+
+// The lowered value of a user attribute of the symbol, or null.
+vhdl_node_t *lowered_attribute(vhdl_symbol_t *symbol, const char *name)
+{
+    vhdl_node_t *value = attribute_value(symbol->attributes, name, nullptr);
+    if (!value)
+        return nullptr;
+    // A literal value takes the attribute's declared type before lowering.
+    for (attribute_cell_t *c = symbol->attributes; c; c = c->next)
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0) {
+            if (sym_w(c->attribute, 1).s)
+                type_coerce(0, value, sym_w(c->attribute, 1).s);
+            break;
+        }
+    return lower_expression(value, 0);
+}
+
+// The characters of a string literal as written; false for any other value.
+bool literal_text(const vhdl_node_t *value, std::string *text)
+{
+    if (!value || value->kind != KIND_AGGREGATE || node_w(value, 5).v != 1)
+        return false;
+    text->clear();
+    for (const vhdl_node_t *e = node_w(value, 1).n; e; e = e->link) {
+        const vhdl_node_t *v = e->kind == TOK_ARROW ? node_w(e, 2).n : e;
+        const vhdl_symbol_t *s = v && v->kind == KIND_STATE ? node_w(v, 1).s : nullptr;
+        if (!s || !s->name)
+            return false;
+        if (ident_compare_nocase(s->name, "NUL") == 0 && !e->link && text->empty())
+            return true;
+        if (s->name[0] != '\'' || !s->name[1] || s->name[2] != '\'')
+            return false;
+        text->push_back(s->name[1]);
+    }
+    return true;
+}
+
+// The text of a string attribute; false when the symbol has none.
+bool attribute_text(vhdl_symbol_t *symbol, const char *name, std::string *text)
+{
+    vhdl_node_t *written = attribute_value(symbol->attributes, name, nullptr);
+    bool literal = literal_text(written, text);
+    node_dispose(written);
+    if (literal)
+        return true;
+    vhdl_node_t *value = lowered_attribute(symbol, name);
+    if (!value)
+        return false;
+    char *t = bits_to_string(value);
+    *text = t;
+    std::free(t);
+    node_dispose(value);
+    return true;
+}
+
+// True when a boolean attribute is given and true; *given tells whether
+// it was given at all.
+bool attribute_true(vhdl_symbol_t *symbol, const char *name, bool *given)
+{
+    vhdl_node_t *value = lowered_attribute(symbol, name);
+    *given = value != nullptr;
+    if (!value)
+        return false;
+    bool set = (bits_value(value) & 1) != 0;
+    node_dispose(value);
+    return set;
+}
+
+std::string port_bit_name(const char *port, int index, int output_kind)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%d", index);
+    if (output_kind == 22)
+        return std::string(port) + "_" + number + "_";
+    if (output_kind == 28)
+        return std::string(port) + "<" + number + ">";
+    return std::string(port) + "_" + number;
+}
+
+struct port_bits_t {
+    int lower;
+    int upper;
+    bool ascending; // an array declared with "to"
+};
+
+port_bits_t port_bits(vhdl_symbol_t *port)
+{
+    vhdl_symbol_t *entry = elaboration_object_table ? symbol_lookup(elaboration_object_table, port->name, 0) : nullptr;
+    if (!entry || entry->kind == KIND_UNDECLARED_SYMBOL)
+        entry = port;
+    port_bits_t b{(int)sym_w(entry, 1).v, (int)sym_w(entry, 2).v, false};
+    vhdl_symbol_t *type = sym_w(entry, 8).s ? sym_w(entry, 8).s : sym_w(port, 8).s;
+    if (type && type->kind == KIND_TYPE && sym_w(type, 1).v == CLASS_ARRAY) {
+        vhdl_symbol_t *index = sym_w(type, 3).s;
+        b.ascending = index && word_half(sym_w(index, 4).v, 0) == TOK_TO;
+        // Before elaboration has filled its table the declared index range
+        // stands for the bit range.
+        if (entry == port && index && index->kind == KIND_TYPE && !sym_w(index, 2).n) {
+            b.lower = (int)sym_w(index, 5).v;
+            b.upper = (int)sym_w(index, 6).v;
+        }
+    }
+    if (b.lower > b.upper)
+        std::swap(b.lower, b.upper);
+    return b;
+}
+
+std::string bit_name(const vhdl_symbol_t *port, const port_bits_t &bits, int index, int output_kind)
+{
+    return bits.upper != 0 ? port_bit_name(port->name, index, output_kind) : std::string(port->name);
+}
+
+bool blank_pin(const std::string &pin)
+{
+    for (char c : pin)
+        if (c != ' ' && c != '\t' && c != '\b')
+            return false;
+    return true;
+}
+
+struct port_walk_t {
+    constraint_t **list;
+    int output_kind;
+    int pass;
+};
+
+int port_properties(char *, vhdl_symbol_t *port, void *arg)
+{
+    port_walk_t *w = static_cast<port_walk_t *>(arg);
+    if (!port || port->kind != KIND_SIGNAL)
+        return 0;
+    port_bits_t bits = port_bits(port);
+    if (w->pass == 0) {
+        std::string pins;
+        if (!attribute_text(port, "pinnum", &pins))
+            return 0;
+        // The first pin goes to the left index, the next ones onwards in
+        // declared order, one per index while the list lasts.
+        int count = bits.upper - bits.lower + 1;
+        size_t at = 0;
+        for (int k = 0; k < count && at <= pins.size(); k++) {
+            size_t comma = pins.find(',', at);
+            std::string pin = pins.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            int index = bits.ascending ? bits.lower + k : bits.upper - k;
+            if (!pin.empty() && !blank_pin(pin))
+                push_constraint(w->list, bit_name(port, bits, index, w->output_kind).c_str(), pin.c_str(), 0);
+            if (comma == std::string::npos)
+                break;
+            at = comma + 1;
+        }
+        return 0;
+    }
+    std::string text;
+    if (w->output_kind != 28 && attribute_text(port, "property", &text))
+        push_constraint(w->list, port->name, text.c_str(), 1);
+    bool given = false;
+    bool bufg = attribute_true(port, "xilinx_bufg", &given);
+    if (!given)
+        bufg = attribute_true(port, "clock_buffer", &given);
+    if (bufg)
+        push_constraint(w->list, "$bufg", port->name, 1);
+    bool gsr = attribute_true(port, "fpga_gsr", &given);
+    if (!given)
+        gsr = attribute_true(port, "xilinx_gsr", &given);
+    if (gsr)
+        push_constraint(w->list, "$gsr", port->name, 1);
+    if (attribute_true(port, "inhibit_buf", &given))
+        for (int index = bits.upper; index >= bits.lower; index--)
+            push_constraint(w->list, "$inhibit_buf", bit_name(port, bits, index, w->output_kind).c_str(), 1);
+    return 0;
+}
+
+} // namespace
+
+constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part)
+{
+    constraint_t *list = nullptr;
+    if (!entity)
+        return nullptr;
+    std::free(elaboration_instance_path);
+    elaboration_instance_path = dup_string("$^");
+    std::string text;
+    if (attribute_text(entity, "property", &text))
+        push_constraint(&list, nullptr, text.c_str(), 0);
+    if (device_part && *device_part)
+        push_constraint(&list, "$device", device_part, 0);
+    else if (attribute_text(entity, "part_name", &text))
+        push_constraint(&list, "$device", text.c_str(), 0);
+    vhdl_scope_t *scope = entity->kind == KIND_ENTITY ? sym_w(entity, 5).sc : nullptr;
+    if (scope) {
+        for (int pass = 0; pass < 2; pass++) {
+            port_walk_t w{&list, output_kind, pass};
+            symbol_table_foreach(scope, port_properties, &w);
+        }
+    }
+    std::free(elaboration_instance_path);
+    elaboration_instance_path = nullptr;
+    return list;
 }

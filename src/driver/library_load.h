@@ -28,6 +28,13 @@ struct top_unit_t {
 // Chooses the top design unit after analysis (messages 408, 83, 84).
 top_unit_t select_top_unit(compile_options_t *options);
 
+// The port and design properties of the top entity for the netlist
+// writers (attributes property, part_name, pinnum, xilinx_bufg or
+// clock_buffer, fpga_gsr or xilinx_gsr, inhibit_buf; option -d names the
+// device), newest item first.
+struct constraint_t;
+constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, const char *device_part);
+
 // The further files that library ieee is made of beside ieee.vhd: the
 // arithmetic packages of synopsys.vhd and the numeric packages, analysed
 // into the same library in this order.

@@ -1,0 +1,292 @@
+// Reduced ordered binary decision diagrams with complement edges: the
+// manager and its node store (two half-spaces for the copying collector),
+// the unique table, the three computed tables, external handles, the
+// if-then-else core, the Boolean operations, quantification, composition and
+// substitution, the cube and node generators, printing, variable sets,
+// supports and minterm counts.
+//
+// Every BDD another package holds is a handle (bdd_t) obtained from one of
+// the operations below and given back with bdd_release. Raw edges are valid
+// only inside the operation that holds them: any node allocation may run a
+// collection, which moves every live node.
+#ifndef TARNVEL_OPTIM_BDD_BDD_H
+#define TARNVEL_OPTIM_BDD_BDD_H
+
+#include <cstdint>
+#include <cstdio>
+
+#include "optim/array/array.h"
+#include "util/util.h"
+
+// An edge names a node by its slot number (block number times 1024 plus the
+// slot within the block plus one, never 0) shifted left once; bit 0 is the
+// complement flag. The edge 0 means no BDD.
+typedef uint32_t bdd_edge_t;
+
+enum : uint32_t {
+    BDD_CONST_ID = 0x40000000u,     // variable id of the constant node
+    BDD_FORWARDED_ID = 0x3fffffffu, // a node the collector has copied
+};
+enum { BDD_NODES_PER_BLOCK = 1023, BDD_HANDLES_PER_BLOCK = 32 };
+
+inline bdd_edge_t bdd_regular(bdd_edge_t e) { return e & ~1u; }
+inline bdd_edge_t bdd_complement(bdd_edge_t e) { return e ^ 1u; }
+inline int bdd_is_complemented(bdd_edge_t e) { return (int)(e & 1u); }
+
+struct bdd_node {
+    uint32_t id;     // variable id; BDD_CONST_ID, BDD_FORWARDED_ID
+    bdd_edge_t T;    // cofactor for variable = 1 (regular); forwarding edge when copied
+    bdd_edge_t E;    // cofactor for variable = 0
+    bdd_edge_t next; // next node of the same unique-table bucket
+};
+
+struct bdd_nodeBlock {
+    int used;            // nodes handed out from this block
+    bdd_nodeBlock *next; // next block of its list
+    uint32_t number;     // position in the manager's block table
+    bdd_node nodes[BDD_NODES_PER_BLOCK];
+};
+
+struct bdd_halfspace_t {
+    bdd_nodeBlock *inuse;   // blocks in use, in allocation order
+    bdd_nodeBlock **append; // the last in-use block's next field, or &inuse
+    bdd_nodeBlock *spare;   // blocks ready to be taken
+};
+
+struct bdd_manager_t;
+
+struct bdd_t {
+    int free;           // 1 when the slot is free
+    bdd_edge_t edge;
+    bdd_manager_t *bdd; // owning manager
+};
+
+struct bdd_handleBlock {
+    bdd_handleBlock *next;
+    int nused; // handles ever handed out from this block
+    bdd_t handles[BDD_HANDLES_PER_BLOCK];
+};
+
+struct bdd_cache_entry_t {
+    bdd_edge_t f, g, h;
+    bdd_edge_t result; // 0: empty; in the consttable a result code 1..3
+};
+
+struct bdd_adhoc_key_t {
+    uint32_t a, b, c;
+};
+
+struct bdd_safelink_t {
+    bdd_edge_t edge;      // an edge held in the link itself
+    bdd_edge_t *arg;      // an edge variable elsewhere, or null
+    bdd_safelink_t *next;
+};
+struct bdd_safeframe_t {
+    bdd_safeframe_t *prev;
+    bdd_safelink_t *links;
+};
+
+struct bdd_stats_t {
+    int32_t hashtable_hits, hashtable_misses, hashtable_collisions, hashtable_inserts;
+    int32_t consttable_hits, consttable_misses, consttable_collisions, consttable_inserts;
+    int32_t adhoc_hits, adhoc_misses, adhoc_collisions, adhoc_inserts;
+    int32_t ite_calls, ite_trivial, ite_cached, ite_full;
+    int32_t itec_calls, itec_trivial, itec_cached, itec_full;
+    int32_t blocks;
+    int32_t nodes_used, nodes_unused, nodes_total;
+    int32_t handles_used, handles_unused, handles_total;
+    int32_t collections;
+};
+
+struct bdd_manager_t {
+    uint32_t node_count;      // nodes in the unique table
+    uint32_t bucket_count;
+    bdd_edge_t *buckets;      // chain heads, linked through bdd_node::next
+    uint32_t resize_threshold;
+    int handle_cursor;
+    bdd_handleBlock *handle_cursor_block;
+    int handles_free;
+    int handles_slots;
+    bdd_handleBlock *handle_blocks; // newest first
+    bdd_safeframe_t *frames;
+    int hashtable_on;
+    int hashtable_flush; // always 0
+    uint32_t hashtable_size;
+    bdd_cache_entry_t *hashtable;
+    int consttable_on;
+    int consttable_flush; // always 0
+    uint32_t consttable_size;
+    bdd_cache_entry_t *consttable;
+    int adhoc_on;
+    hash_table_t *adhoc;
+    bdd_halfspace_t half[2];
+    bdd_nodeBlock *block;  // current node block
+    int block_index;       // next free slot in it
+    int gc_enabled;        // always 1
+    int current_half;
+    int open_generators;
+    bdd_nodeBlock *scan_block;
+    int scan_index;
+    bdd_stats_t stats;
+    bdd_edge_t one;
+    int var_count;
+    void *user_data;
+    // Every node block of both half-spaces, by block number.
+    bdd_nodeBlock **block_table;
+    uint32_t block_table_count;
+    uint32_t block_table_capacity;
+};
+
+// Global flag: some manager is collecting.
+extern int bdd_gc_running;
+
+// The node an edge names (the edge must not be 0).
+inline bdd_node *bdd_edge_node(const bdd_manager_t *m, bdd_edge_t e)
+{
+    uint32_t slot = e >> 1;
+    return &m->block_table[slot >> 10]->nodes[(slot & 1023u) - 1];
+}
+inline uint32_t bdd_edge_var(const bdd_manager_t *m, bdd_edge_t e) { return bdd_edge_node(m, e)->id; }
+inline bdd_edge_t bdd_zero_edge(const bdd_manager_t *m) { return m->one ^ 1u; }
+inline int bdd_edge_is_constant(const bdd_manager_t *m, bdd_edge_t e) { return bdd_regular(e) == m->one; }
+// The identity number printed for a node: its slot number.
+inline unsigned bdd_node_identity(bdd_edge_t e) { return e >> 1; }
+
+// ---------------------------------------------------------------------------
+// Manager, unique table, handles, caches, statistics
+// ---------------------------------------------------------------------------
+
+bdd_manager_t *bdd_start(int n);
+void bdd_manager_free(bdd_manager_t *m);
+bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge);
+bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge);
+void bdd_resize_tables(bdd_manager_t *m);
+uint32_t bdd_next_prime(uint32_t n);
+uint32_t bdd_hash3(uint32_t x, uint32_t y, uint32_t z, uint32_t size);
+bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge);
+void bdd_handle_free(bdd_t *h);
+
+bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h);
+// 1: constant zero, 2: constant one, 3: not constant.
+int bdd_ite_constant(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h);
+void bdd_ite_normalize(bdd_manager_t *m, bdd_edge_t *f, bdd_edge_t *g, bdd_edge_t *h, int *flag);
+
+void bdd_hashtable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t r);
+int bdd_hashtable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t *out);
+void bdd_consttable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int r);
+int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int *out);
+void bdd_adhoccache_init(bdd_manager_t *m);
+void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r);
+int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t *out);
+void bdd_adhoccache_free(bdd_manager_t *m);
+
+void bdd_get_stats(bdd_manager_t *m, bdd_stats_t *out);
+void bdd_report_statistics(const bdd_stats_t *stats, FILE *fp);
+[[noreturn]] void bdd_memory_failure(bdd_manager_t *m, const char *name);
+
+// The collector; runs only from node allocation.
+void bdd_garbage_collect(bdd_manager_t *m);
+bdd_edge_t bdd_gc_forward_node(bdd_manager_t *m, bdd_edge_t e);
+
+// Fatal errors and failed assertions of the package ("Fatal error: file %s,
+// line %d\n%s\n", "Assertion failed: file %s, line %d\n\"ex\"\n").
+[[noreturn]] void bdd_fatal(const char *file, int line, const char *message);
+[[noreturn]] void bdd_assert_failed(const char *file, int line);
+
+// ---------------------------------------------------------------------------
+// Operations on handles (every returned handle belongs to the caller)
+// ---------------------------------------------------------------------------
+
+bdd_t *bdd_and(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+bdd_t *bdd_or(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+bdd_t *bdd_xor(bdd_t *f, bdd_t *g);
+bdd_t *bdd_not(bdd_t *f);
+bdd_t *bdd_one(bdd_manager_t *m);
+bdd_t *bdd_zero(bdd_manager_t *m);
+int bdd_is_tautology(bdd_t *f, int phase);
+int bdd_equal(bdd_t *f, bdd_t *g);
+int bdd_leq(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+
+bdd_t *bdd_new_variable(bdd_manager_t *m);
+bdd_t *bdd_get_variable(bdd_manager_t *m, int id);
+bdd_t *bdd_dup(bdd_t *f);
+void bdd_release(bdd_t *f);
+bdd_t *bdd_then(bdd_t *f);
+bdd_t *bdd_else(bdd_t *f);
+void bdd_node_split(bdd_manager_t *m, bdd_edge_t e, bdd_edge_t *then_edge, bdd_edge_t *else_edge);
+int bdd_size(bdd_t *f);
+inline bdd_manager_t *bdd_get_manager(bdd_t *f) { return f->bdd; }
+
+bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c);
+bdd_t *bdd_smooth(bdd_t *f, array_t *variables);
+bdd_t *bdd_compose(bdd_t *f, bdd_t *v, bdd_t *g);
+bdd_t *bdd_substitute(bdd_t *f, array_t *old_variables, array_t *new_variables);
+bdd_t *bdd_and_smooth(bdd_t *f, bdd_t *g, array_t *variables);
+
+int bdd_var_to_id(bdd_t *v);
+array_t *bdd_vars_to_ids(array_t *variables);
+array_t *bdd_vars_to_sorted_ids(array_t *variables);
+uint32_t bdd_var_array_search(uint32_t v, int i, array_t *ids, int *next);
+
+// ---------------------------------------------------------------------------
+// Generators and printing
+// ---------------------------------------------------------------------------
+
+enum { BDD_GEN_CUBES = 0, BDD_GEN_NODES = 1 };
+struct bdd_gen_t {
+    bdd_manager_t *manager;
+    int status;         // 1 while a cube or node is current
+    int kind;           // BDD_GEN_CUBES, BDD_GEN_NODES
+    array_t *cube;      // cube generator: int per variable id (0, 1, 2 absent)
+    hash_table_t *visited; // node generator: regular edges visited
+    int stack_depth;
+    array_t *stack;     // bdd_edge_t
+    bdd_edge_t node;    // node generator: regular edge of the current node
+};
+
+bdd_gen_t *bdd_first_cube(bdd_t *f, array_t **cube);
+int bdd_next_cube(bdd_gen_t *gen, array_t **cube);
+bdd_gen_t *bdd_first_node(bdd_t *f, bdd_node **node);
+int bdd_next_node(bdd_gen_t *gen, bdd_node **node);
+int bdd_gen_free(bdd_gen_t *gen);
+// The identity number of the node a node generator yielded last.
+inline unsigned bdd_gen_node_identity(const bdd_gen_t *gen) { return bdd_node_identity(gen->node); }
+
+#define foreach_bdd_cube(fn, gen, cube) \
+    for ((gen) = bdd_first_cube((fn), &(cube)); (gen)->status == 1 || (bdd_gen_free(gen), 0); \
+         (void)bdd_next_cube((gen), &(cube)))
+#define foreach_bdd_node(fn, gen, node) \
+    for ((gen) = bdd_first_node((fn), &(node)); (gen)->status == 1 || (bdd_gen_free(gen), 0); \
+         (void)bdd_next_node((gen), &(node)))
+
+void bdd_print(bdd_t *f);
+
+// ---------------------------------------------------------------------------
+// Variable sets, supports, minterm counts
+// ---------------------------------------------------------------------------
+
+struct var_set_t {
+    int n;          // elements 0 .. n-1
+    int n_words;
+    uint32_t *data; // bit i mod 32 of word i / 32
+};
+
+var_set_t *var_set_new(int n);
+var_set_t *var_set_copy(const var_set_t *s);
+void var_set_free(var_set_t *s);
+int var_set_n_elts(const var_set_t *s);
+var_set_t *var_set_or(var_set_t *r, const var_set_t *a, const var_set_t *b);
+var_set_t *var_set_and(var_set_t *r, const var_set_t *a, const var_set_t *b);
+var_set_t *var_set_not(var_set_t *r, const var_set_t *a);
+int var_set_get_elt(const var_set_t *s, int i);
+void var_set_set_elt(var_set_t *s, int i);
+void var_set_clear(var_set_t *s);
+int var_set_intersect(const var_set_t *a, const var_set_t *b);
+int var_set_is_empty(const var_set_t *s);
+int var_set_equal(const var_set_t *a, const var_set_t *b);
+uint32_t var_set_hash(const var_set_t *s);
+
+var_set_t *bdd_get_support(bdd_t *f);
+double bdd_count_minterms(bdd_t *f, array_t *variables);
+
+#endif

@@ -1,0 +1,185 @@
+// The copying collector: live nodes are copied into the other half-space,
+// the unique table is rebuilt from the copies and the computed tables keep
+// the entries whose nodes survived, re-keyed with the copies' edges.
+#include <cstdlib>
+
+#include "optim/BDD/bdd.h"
+#include "optim/BDD/bdd_int.h"
+
+static const char *const GARB_COL = "optim/BDD/GARB_COL";
+
+static void gc_flip(bdd_manager_t *m)
+{
+    m->current_half = 1 - m->current_half;
+    bdd_halfspace_t *hs = &m->half[m->current_half];
+    if (hs->inuse != nullptr) {
+        *hs->append = hs->spare;
+        hs->spare = hs->inuse;
+    }
+    hs->inuse = nullptr;
+    hs->append = &hs->inuse;
+    m->block = nullptr;
+    m->block_index = 0;
+    m->stats.nodes_used = 0;
+    m->stats.nodes_unused = m->stats.nodes_total;
+}
+
+bdd_edge_t bdd_gc_forward_node(bdd_manager_t *m, bdd_edge_t e)
+{
+    if (e == 0) return 0;
+    bdd_node *n = bdd_edge_node(m, e);
+    if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
+    bdd_edge_t copy = bdd_node_new(m, n->id, n->T, n->E);
+    n = bdd_edge_node(m, e); // blocks never move, but read it again for clarity
+    n->id = BDD_FORWARDED_ID;
+    n->T = copy;
+    return copy ^ (e & 1u);
+}
+
+// A regular, non-zero edge to a node that was copied: its copy's edge; else 0.
+static inline bdd_edge_t survivor(const bdd_manager_t *m, bdd_edge_t e)
+{
+    if (e == 0 || bdd_is_complemented(e)) return 0;
+    const bdd_node *n = bdd_edge_node(m, e);
+    return n->id == BDD_FORWARDED_ID ? n->T : 0;
+}
+
+static void gc_rehash_adhoc(bdd_manager_t *m)
+{
+    if (m->adhoc == nullptr) return;
+    hash_table_t *old = m->adhoc;
+    m->adhoc = nullptr;
+    bdd_adhoccache_init(m);
+    int on = m->adhoc_on;
+    m->adhoc_on = 1; // the collector's own re-insertion
+    bdd_stats_t saved = m->stats;
+    hash_gen_t *gen = hash_table_gen_start_ordered(old);
+    void *key = nullptr, *value = nullptr;
+    while (hash_table_gen_next(gen, &key, &value)) {
+        bdd_adhoc_key_t *k = static_cast<bdd_adhoc_key_t *>(key);
+        bdd_edge_t r = (bdd_edge_t)reinterpret_cast<uintptr_t>(value);
+        bdd_edge_t a = survivor(m, k->a), b = survivor(m, k->b);
+        bdd_edge_t nr = r == 0 ? 0 : survivor(m, r);
+        if (a != 0 && b != 0 && (r == 0 || nr != 0)) bdd_adhoccache_insert(m, a, b, k->c, nr);
+        std::free(k);
+    }
+    hash_table_gen_free(gen);
+    hash_table_free(old);
+    // Re-keying is not caller traffic: keep the counters as they were.
+    int32_t hits = saved.adhoc_hits, misses = saved.adhoc_misses;
+    int32_t collisions = saved.adhoc_collisions, inserts = saved.adhoc_inserts;
+    m->stats.adhoc_hits = hits;
+    m->stats.adhoc_misses = misses;
+    m->stats.adhoc_collisions = collisions;
+    m->stats.adhoc_inserts = inserts;
+    m->adhoc_on = on;
+}
+
+static void gc_forward_roots(bdd_manager_t *m)
+{
+    m->one = bdd_gc_forward_node(m, m->one);
+    for (bdd_handleBlock *b = m->handle_blocks; b != nullptr; b = b->next)
+        for (int i = 0; i < BDD_HANDLES_PER_BLOCK; i++)
+            if (!b->handles[i].free) b->handles[i].edge = bdd_gc_forward_node(m, b->handles[i].edge);
+    for (bdd_safeframe_t *f = m->frames; f != nullptr; f = f->prev)
+        for (bdd_safelink_t *l = f->links; l != nullptr; l = l->next) {
+            if (l->arg != nullptr) *l->arg = bdd_gc_forward_node(m, *l->arg);
+            l->edge = bdd_gc_forward_node(m, l->edge);
+        }
+    gc_rehash_adhoc(m);
+}
+
+static void gc_scan(bdd_manager_t *m)
+{
+    for (;;) {
+        if (m->scan_block == nullptr) return;
+        if (m->scan_block == m->block && m->scan_index >= m->block_index) return;
+        if (m->scan_index >= m->scan_block->used) {
+            if (m->scan_block->next == nullptr) return;
+            m->scan_block = m->scan_block->next;
+            m->scan_index = 0;
+            continue;
+        }
+        bdd_node *n = &m->scan_block->nodes[m->scan_index++];
+        n->T = bdd_gc_forward_node(m, n->T);
+        n->E = bdd_gc_forward_node(m, n->E);
+        uint32_t b = bdd_hash3(n->id, n->T, n->E, m->bucket_count);
+        n->next = m->buckets[b];
+        m->buckets[b] = ((m->scan_block->number << 10) | (uint32_t)m->scan_index) << 1;
+        m->node_count++;
+    }
+}
+
+static void gc_rehash_hashtable(bdd_manager_t *m)
+{
+    bdd_cache_entry_t *fresh = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * m->hashtable_size));
+    if (fresh == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    bdd_cache_entry_t *old = m->hashtable;
+    for (uint32_t i = 0; i < m->hashtable_size; i++) {
+        const bdd_cache_entry_t &e = old[i];
+        if (e.result == 0) continue;
+        bdd_edge_t f = survivor(m, e.f), g = survivor(m, e.g), h = survivor(m, e.h), r = survivor(m, e.result);
+        if (f == 0 || g == 0 || h == 0 || r == 0) continue;
+        int flag = 0;
+        bdd_ite_normalize(m, &f, &g, &h, &flag);
+        if (flag) r ^= 1u;
+        bdd_cache_entry_t &slot = fresh[bdd_hash3(f, g, h, m->hashtable_size)];
+        slot.f = f;
+        slot.g = g;
+        slot.h = h;
+        slot.result = r;
+    }
+    std::free(old);
+    m->hashtable = fresh;
+}
+
+static void gc_rehash_consttable(bdd_manager_t *m)
+{
+    bdd_cache_entry_t *fresh = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * m->consttable_size));
+    if (fresh == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    bdd_cache_entry_t *old = m->consttable;
+    for (uint32_t i = 0; i < m->consttable_size; i++) {
+        const bdd_cache_entry_t &e = old[i];
+        if (e.result == 0) continue;
+        bdd_edge_t f = survivor(m, e.f), g = survivor(m, e.g), h = survivor(m, e.h);
+        if (f == 0 || g == 0 || h == 0) continue;
+        int flag = 0;
+        bdd_ite_normalize(m, &f, &g, &h, &flag);
+        int code = (int)e.result;
+        if (flag && code != 3) code = 3 - code;
+        bdd_cache_entry_t &slot = fresh[bdd_hash3(f, g, h, m->consttable_size)];
+        slot.f = f;
+        slot.g = g;
+        slot.h = h;
+        slot.result = (bdd_edge_t)code;
+    }
+    std::free(old);
+    m->consttable = fresh;
+}
+
+void bdd_garbage_collect(bdd_manager_t *m)
+{
+    if (bdd_gc_running) bdd_fatal(GARB_COL, __LINE__, "bdd_garbage_collect: the garbage-collector is already running");
+    if (m->open_generators > 0)
+        bdd_fatal(GARB_COL, __LINE__, "bdd_garbage_collect: there are open generators during the garbage collection");
+    bdd_gc_running = 1;
+    m->hashtable_on = 0;
+    m->consttable_on = 0;
+    m->adhoc_on = 0;
+    gc_flip(m);
+    gc_forward_roots(m);
+    m->scan_block = m->half[m->current_half].inuse;
+    m->scan_index = 0;
+    m->node_count = 0;
+    for (uint32_t i = 0; i < m->bucket_count; i++)
+        m->buckets[i] = 0;
+    gc_scan(m);
+    gc_rehash_hashtable(m);
+    gc_rehash_consttable(m);
+    gc_scan(m);
+    m->stats.collections++;
+    m->hashtable_on = 1;
+    m->consttable_on = 1;
+    m->adhoc_on = 1;
+    bdd_gc_running = 0;
+}

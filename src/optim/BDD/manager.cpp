@@ -1,0 +1,479 @@
+// The BDD manager: start and free, the node store in blocks of two
+// half-spaces, the unique table, handles, the computed tables and the
+// statistics.
+#include <cstdlib>
+#include <cstring>
+
+#include "optim/BDD/bdd.h"
+#include "optim/BDD/bdd_int.h"
+
+static const char *const NEW_NODE = "optim/BDD/NEW_NODE";
+static const char *const EXTN_PTR = "optim/BDD/EXTN_PTR";
+
+int bdd_gc_running = 0;
+
+void bdd_fatal(const char *file, int line, const char *message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Fatal error: file %s, line %d\n%s\n", file, line, message);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void bdd_assert_failed(const char *file, int line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"ex\"\n", file, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void bdd_memory_failure(bdd_manager_t *m, const char *name)
+{
+    if (m != nullptr) {
+        std::fprintf(stderr, "\nBDD Manager Death Statistics\n\n");
+        bdd_report_statistics(&m->stats, stderr);
+    }
+    std::fprintf(stderr, "Fatal error: memory allocation failure in %s\n", name);
+    std::fflush(stdout);
+    std::abort();
+}
+
+uint32_t bdd_hash3(uint32_t x, uint32_t y, uint32_t z, uint32_t size)
+{
+    return ((x + 4u * y + 64u * z) << 5) % size;
+}
+
+uint32_t bdd_next_prime(uint32_t n)
+{
+    uint32_t p = n | 1u;
+    for (;; p += 2) {
+        bool prime = true;
+        for (uint32_t d = 3; (uint64_t)d * d <= p; d += 2)
+            if (p % d == 0) {
+                prime = false;
+                break;
+            }
+        if (prime) return p;
+    }
+}
+
+static void *manager_alloc(bdd_manager_t *m, size_t size, const char *name)
+{
+    void *p = zalloc(size);
+    if (p == nullptr) bdd_memory_failure(m, name);
+    return p;
+}
+
+bdd_manager_t *bdd_start(int n)
+{
+    bdd_manager_t *m = static_cast<bdd_manager_t *>(manager_alloc(nullptr, sizeof(bdd_manager_t), "bdd_start"));
+    m->bucket_count = 127;
+    m->buckets = static_cast<bdd_edge_t *>(manager_alloc(nullptr, sizeof(bdd_edge_t) * 127, "bdd_start"));
+    m->resize_threshold = 4 * 127;
+    m->hashtable_on = 1;
+    m->hashtable_size = 127;
+    m->hashtable = static_cast<bdd_cache_entry_t *>(
+        manager_alloc(nullptr, sizeof(bdd_cache_entry_t) * 127, "bdd_start"));
+    m->consttable_on = 1;
+    m->consttable_size = 127;
+    m->consttable = static_cast<bdd_cache_entry_t *>(
+        manager_alloc(nullptr, sizeof(bdd_cache_entry_t) * 127, "bdd_start"));
+    m->adhoc_on = 1;
+    for (int i = 0; i < 2; i++)
+        m->half[i].append = &m->half[i].inuse;
+    m->gc_enabled = 1;
+    m->var_count = n;
+    m->one = bdd_find_or_add(m, BDD_CONST_ID, 0, 0);
+    return m;
+}
+
+void bdd_manager_free(bdd_manager_t *m)
+{
+    if (m == nullptr) return;
+    std::free(m->buckets);
+    std::free(m->hashtable);
+    std::free(m->consttable);
+    if (m->adhoc != nullptr) bdd_adhoccache_free(m);
+    for (bdd_handleBlock *b = m->handle_blocks, *next; b != nullptr; b = next) {
+        next = b->next;
+        std::free(b);
+    }
+    for (uint32_t i = 0; i < m->block_table_count; i++)
+        std::free(m->block_table[i]);
+    std::free(m->block_table);
+    std::free(m);
+}
+
+// ---------------------------------------------------------------------------
+// Node blocks
+// ---------------------------------------------------------------------------
+
+static bdd_nodeBlock *block_alloc(bdd_manager_t *m)
+{
+    if (m->block_table_count >= (1u << 21)) return nullptr; // edges would overflow
+    bdd_nodeBlock *b = static_cast<bdd_nodeBlock *>(zalloc(sizeof(bdd_nodeBlock)));
+    if (b == nullptr) return nullptr;
+    if (m->block_table_count == m->block_table_capacity) {
+        uint32_t cap = m->block_table_capacity == 0 ? 16 : 2 * m->block_table_capacity;
+        bdd_nodeBlock **table = static_cast<bdd_nodeBlock **>(zrealloc(m->block_table, sizeof(bdd_nodeBlock *) * cap));
+        if (table == nullptr) {
+            std::free(b);
+            return nullptr;
+        }
+        m->block_table = table;
+        m->block_table_capacity = cap;
+    }
+    b->number = m->block_table_count;
+    m->block_table[m->block_table_count++] = b;
+    return b;
+}
+
+static void block_unalloc(bdd_manager_t *m, bdd_nodeBlock *b)
+{
+    // Only the block allocated last can be given back.
+    m->block_table_count--;
+    m->block_table[m->block_table_count] = nullptr;
+    std::free(b);
+}
+
+// Adds a block to each half-space's spare list; false when memory ran out
+// in tolerant mode.
+static bool node_block_new(bdd_manager_t *m, bool fatal)
+{
+    bdd_nodeBlock *a = block_alloc(m);
+    bdd_nodeBlock *b = a != nullptr ? block_alloc(m) : nullptr;
+    if (a == nullptr || b == nullptr) {
+        if (a != nullptr) block_unalloc(m, a);
+        if (fatal) BDD_FATAL(NEW_NODE, "bdd_find_or_add: ran out of memory trying to get more node blocks");
+        return false;
+    }
+    a->next = m->half[0].spare;
+    m->half[0].spare = a;
+    b->next = m->half[1].spare;
+    m->half[1].spare = b;
+    m->stats.blocks++;
+    m->stats.nodes_unused += BDD_NODES_PER_BLOCK;
+    m->stats.nodes_total += BDD_NODES_PER_BLOCK;
+    return true;
+}
+
+static void node_block_next(bdd_manager_t *m)
+{
+    bdd_halfspace_t *hs = &m->half[m->current_half];
+    if (hs->inuse == nullptr) {
+        node_block_new(m, true);
+    } else if (hs->spare == nullptr) {
+        bdd_garbage_collect(m);
+        while ((uint32_t)m->stats.nodes_unused < (uint32_t)m->stats.nodes_used / 2u)
+            if (!node_block_new(m, false)) break;
+    }
+    hs = &m->half[m->current_half];
+    bdd_nodeBlock *b = hs->spare;
+    if (b == nullptr) BDD_FATAL(NEW_NODE, "bdd_find_or_add: ran out of memory trying to get more node blocks");
+    hs->spare = b->next;
+    b->used = 0;
+    b->next = nullptr;
+    *hs->append = b;
+    hs->append = &b->next;
+    m->block = b;
+    m->block_index = 0;
+}
+
+bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
+{
+    if (m->block == nullptr || m->block_index >= BDD_NODES_PER_BLOCK) {
+        // A collection may run here: the caller's edges come back through
+        // its safe frame, these two through this one.
+        bdd_safe_frame<2> safe(m, {&then_edge, &else_edge});
+        node_block_next(m);
+    }
+    bdd_nodeBlock *b = m->block;
+    int slot = m->block_index++;
+    b->used++;
+    bdd_node *n = &b->nodes[slot];
+    n->id = var;
+    n->T = then_edge;
+    n->E = else_edge;
+    n->next = 0;
+    m->stats.nodes_used++;
+    m->stats.nodes_unused--;
+    return ((b->number << 10) | (uint32_t)(slot + 1)) << 1;
+}
+
+// ---------------------------------------------------------------------------
+// Unique table
+// ---------------------------------------------------------------------------
+
+bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
+{
+    uint32_t b = bdd_hash3(var, then_edge, else_edge, m->bucket_count);
+    for (bdd_edge_t e = m->buckets[b]; e != 0;) {
+        bdd_node *n = bdd_edge_node(m, e);
+        if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
+        e = n->next;
+    }
+    if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
+    bdd_edge_t made = 0;
+    {
+        bdd_safe_frame<3> safe(m, {&then_edge, &else_edge, &made});
+        made = bdd_node_new(m, var, then_edge, else_edge);
+    }
+    // A collection inside bdd_node_new moved the children: the node was
+    // made with the current ones and goes into the rebuilt table.
+    b = bdd_hash3(var, then_edge, else_edge, m->bucket_count);
+    bdd_node *n = bdd_edge_node(m, made);
+    n->next = m->buckets[b];
+    m->buckets[b] = made;
+    m->node_count++;
+    return made;
+}
+
+static void rehash_cache(bdd_manager_t *m, bdd_cache_entry_t **table, uint32_t size, uint32_t new_size)
+{
+    bdd_cache_entry_t *fresh = static_cast<bdd_cache_entry_t *>(
+        manager_alloc(m, sizeof(bdd_cache_entry_t) * new_size, "bdd_resize_tables"));
+    bdd_cache_entry_t *old = *table;
+    for (uint32_t i = 0; i < size; i++) {
+        if (old[i].result == 0) continue;
+        fresh[bdd_hash3(old[i].f, old[i].g, old[i].h, new_size)] = old[i];
+    }
+    std::free(old);
+    *table = fresh;
+}
+
+void bdd_resize_tables(bdd_manager_t *m)
+{
+    uint32_t size = bdd_next_prime(2 * m->bucket_count);
+    bdd_edge_t *buckets = static_cast<bdd_edge_t *>(manager_alloc(m, sizeof(bdd_edge_t) * size, "bdd_resize_tables"));
+    for (uint32_t i = 0; i < m->bucket_count; i++) {
+        for (bdd_edge_t e = m->buckets[i], next; e != 0; e = next) {
+            bdd_node *n = bdd_edge_node(m, e);
+            next = n->next;
+            uint32_t b = bdd_hash3(n->id, n->T, n->E, size);
+            n->next = buckets[b];
+            buckets[b] = e;
+        }
+    }
+    std::free(m->buckets);
+    m->buckets = buckets;
+    m->bucket_count = size;
+    m->resize_threshold = 4 * size;
+    uint32_t hsize = bdd_next_prime(2 * m->hashtable_size);
+    rehash_cache(m, &m->hashtable, m->hashtable_size, hsize);
+    m->hashtable_size = hsize;
+    uint32_t csize = bdd_next_prime(2 * m->consttable_size);
+    rehash_cache(m, &m->consttable, m->consttable_size, csize);
+    m->consttable_size = csize;
+}
+
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+
+static void handle_block_new(bdd_manager_t *m)
+{
+    bdd_handleBlock *b = static_cast<bdd_handleBlock *>(zalloc(sizeof(bdd_handleBlock)));
+    if (b == nullptr) BDD_FATAL(EXTN_PTR, "bdd_find_or_add: ran out of memory trying to get more bdd blocks");
+    for (int i = 0; i < BDD_HANDLES_PER_BLOCK; i++) {
+        b->handles[i].free = 1;
+        b->handles[i].edge = 0;
+        b->handles[i].bdd = nullptr;
+    }
+    b->next = m->handle_blocks;
+    m->handle_blocks = b;
+    m->handle_cursor_block = b;
+    m->handle_cursor = 0;
+    m->handles_free += BDD_HANDLES_PER_BLOCK;
+    m->handles_slots += BDD_HANDLES_PER_BLOCK;
+    m->stats.handles_unused += BDD_HANDLES_PER_BLOCK;
+    m->stats.handles_total += BDD_HANDLES_PER_BLOCK;
+}
+
+bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge)
+{
+    if (m->handles_free == 0) handle_block_new(m);
+    for (;;) {
+        if (m->handle_cursor_block == nullptr) {
+            m->handle_cursor_block = m->handle_blocks;
+            m->handle_cursor = 0;
+        }
+        for (int tries = 0; tries < m->handles_slots; tries++) {
+            if (m->handle_cursor >= BDD_HANDLES_PER_BLOCK) {
+                m->handle_cursor_block = m->handle_cursor_block->next != nullptr ? m->handle_cursor_block->next
+                                                                                 : m->handle_blocks;
+                m->handle_cursor = 0;
+            }
+            bdd_handleBlock *b = m->handle_cursor_block;
+            bdd_t *h = &b->handles[m->handle_cursor++];
+            if (h->free) {
+                b->nused++;
+                h->free = 0;
+                h->edge = edge;
+                h->bdd = m;
+                m->handles_free--;
+                m->stats.handles_used++;
+                m->stats.handles_unused--;
+                return h;
+            }
+        }
+        handle_block_new(m);
+    }
+}
+
+void bdd_handle_free(bdd_t *h)
+{
+    if (h == nullptr || h->free) return;
+    bdd_manager_t *m = h->bdd;
+    m->handles_free++;
+    m->stats.handles_used--;
+    m->stats.handles_unused++;
+    h->free = 1;
+    h->edge = 0;
+    h->bdd = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Computed tables
+// ---------------------------------------------------------------------------
+
+void bdd_hashtable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t r)
+{
+    if (!m->hashtable_on) return;
+    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
+    if (e->result != 0) m->stats.hashtable_collisions++;
+    m->stats.hashtable_inserts++;
+    e->f = f;
+    e->g = g;
+    e->h = h;
+    e->result = r;
+}
+
+int bdd_hashtable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t *out)
+{
+    if (!m->hashtable_on) return 0;
+    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
+    if (e->result != 0 && e->f == f && e->g == g && e->h == h) {
+        m->stats.hashtable_hits++;
+        *out = e->result;
+        return 1;
+    }
+    m->stats.hashtable_misses++;
+    return 0;
+}
+
+void bdd_consttable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int r)
+{
+    if (!m->consttable_on) return;
+    bdd_cache_entry_t *e = &m->consttable[bdd_hash3(f, g, h, m->consttable_size)];
+    if (e->result != 0) m->stats.consttable_collisions++;
+    m->stats.consttable_inserts++;
+    e->f = f;
+    e->g = g;
+    e->h = h;
+    e->result = (bdd_edge_t)r;
+}
+
+int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int *out)
+{
+    if (!m->consttable_on) return 0;
+    bdd_cache_entry_t *e = &m->consttable[bdd_hash3(f, g, h, m->consttable_size)];
+    if (e->result != 0 && e->f == f && e->g == g && e->h == h) {
+        m->stats.consttable_hits++;
+        *out = (int)e->result;
+        return 1;
+    }
+    m->stats.consttable_misses++;
+    return 0;
+}
+
+static int adhoc_compare(const void *a, const void *b)
+{
+    const bdd_adhoc_key_t *x = static_cast<const bdd_adhoc_key_t *>(a);
+    const bdd_adhoc_key_t *y = static_cast<const bdd_adhoc_key_t *>(b);
+    return x->a == y->a && x->b == y->b && x->c == y->c ? 0 : 1;
+}
+
+static int adhoc_hash(const void *key, int bins)
+{
+    const bdd_adhoc_key_t *k = static_cast<const bdd_adhoc_key_t *>(key);
+    return (int)bdd_hash3(k->a, k->b, k->c, (uint32_t)bins);
+}
+
+void bdd_adhoccache_init(bdd_manager_t *m)
+{
+    if (m->adhoc != nullptr) bdd_adhoccache_free(m);
+    m->adhoc = hash_table_create(adhoc_compare, adhoc_hash);
+}
+
+void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r)
+{
+    if (!m->adhoc_on || m->adhoc == nullptr) return;
+    bdd_adhoc_key_t probe{a, b, c};
+    void **slot = nullptr;
+    m->stats.adhoc_inserts++;
+    if (hash_table_find_slot(m->adhoc, &probe, &slot)) {
+        m->stats.adhoc_collisions++;
+        *slot = reinterpret_cast<void *>((uintptr_t)r);
+        return;
+    }
+    bdd_adhoc_key_t *key = static_cast<bdd_adhoc_key_t *>(zalloc(sizeof(bdd_adhoc_key_t)));
+    if (key == nullptr) bdd_memory_failure(m, "bdd_adhoccache_insert");
+    *key = probe;
+    hash_table_insert(m->adhoc, key, reinterpret_cast<void *>((uintptr_t)r));
+}
+
+int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t *out)
+{
+    if (!m->adhoc_on || m->adhoc == nullptr) return 0;
+    bdd_adhoc_key_t probe{a, b, c};
+    void *value = nullptr;
+    if (hash_table_lookup(m->adhoc, &probe, &value)) {
+        m->stats.adhoc_hits++;
+        *out = (bdd_edge_t)reinterpret_cast<uintptr_t>(value);
+        return 1;
+    }
+    m->stats.adhoc_misses++;
+    return 0;
+}
+
+static int free_key(void *key, void *, void *)
+{
+    std::free(key);
+    return HASH_CONTINUE;
+}
+
+void bdd_adhoccache_free(bdd_manager_t *m)
+{
+    if (m->adhoc == nullptr) return;
+    hash_table_foreach(m->adhoc, free_key, nullptr);
+    hash_table_free(m->adhoc);
+    m->adhoc = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Statistics
+// ---------------------------------------------------------------------------
+
+void bdd_get_stats(bdd_manager_t *m, bdd_stats_t *out)
+{
+    *out = m->stats;
+}
+
+void bdd_report_statistics(const bdd_stats_t *s, FILE *fp)
+{
+    std::fprintf(fp,
+                 "BDD Package Statistics\n\nBlocks (bdd_nodeBlock): %d\n\nNodes (bdd_node):\n        used   unused    "
+                 "total\n    %8d %8d %8d\n\nExtptr (bdd_t):\n        used   unused    total\n    %8d %8d %8d\n\n"
+                 "Caches:        hashtable  consttable       adhoc\n    hits:       %8d    %8d    %8d\n    misses:     "
+                 "%8d    %8d    %8d\n    collisions: %8d    %8d    %8d\n    insertions: %8d    %8d    %8d\n\nITE ops:  "
+                 "            ITE ITE_constant\n    total calls: %8d     %8d\n    returns\n        trivial: %8d     "
+                 "%8d\n        cached:  %8d     %8d\n        full:    %8d     %8d\n\nGarbage Collections:\n    "
+                 "collections: %d\n",
+                 s->blocks, s->nodes_used, s->nodes_unused, s->nodes_total, s->handles_used, s->handles_unused,
+                 s->handles_total, s->hashtable_hits, s->consttable_hits, s->adhoc_hits, s->hashtable_misses,
+                 s->consttable_misses, s->adhoc_misses, s->hashtable_collisions, s->consttable_collisions,
+                 s->adhoc_collisions, s->hashtable_inserts, s->consttable_inserts, s->adhoc_inserts, s->ite_calls,
+                 s->itec_calls, s->ite_trivial, s->itec_trivial, s->ite_cached, s->itec_cached, s->ite_full,
+                 s->itec_full, s->collections);
+}

@@ -1,0 +1,225 @@
+// Fixed-size bit sets of variable ids, the support of a BDD and its minterm
+// count over a list of variables.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "optim/BDD/bdd.h"
+#include "optim/BDD/bdd_int.h"
+
+static const char *const VAR_SET = "optim/SEQBDD/VAR_SET";
+static const char *const BDD_SUPP = "optim/SEQBDD/BDD_SUPP";
+
+static unsigned char bits_in_byte[256];
+static bool bits_ready = false;
+
+static void fill_bit_table()
+{
+    for (int i = 0; i < 256; i++) {
+        int c = 0;
+        for (int b = i; b != 0; b >>= 1)
+            c += b & 1;
+        bits_in_byte[i] = (unsigned char)c;
+    }
+    bits_ready = true;
+}
+
+var_set_t *var_set_new(int n)
+{
+    BDD_ASSERT(VAR_SET, n >= 0);
+    var_set_t *s = static_cast<var_set_t *>(zalloc(sizeof(var_set_t)));
+    s->n = n;
+    s->n_words = (n + 31) / 32;
+    s->data = static_cast<uint32_t *>(zalloc(sizeof(uint32_t) * (size_t)(s->n_words > 0 ? s->n_words : 1)));
+    return s;
+}
+
+var_set_t *var_set_copy(const var_set_t *s)
+{
+    var_set_t *r = var_set_new(s->n);
+    if (s->n_words > 0) std::memcpy(r->data, s->data, sizeof(uint32_t) * (size_t)s->n_words);
+    return r;
+}
+
+void var_set_free(var_set_t *s)
+{
+    if (s == nullptr) return;
+    std::free(s->data);
+    std::free(s);
+}
+
+int var_set_n_elts(const var_set_t *s)
+{
+    if (!bits_ready) fill_bit_table();
+    int count = 0;
+    for (int i = 0; i < s->n_words; i++) {
+        uint32_t w = s->data[i];
+        count += bits_in_byte[w & 0xff] + bits_in_byte[(w >> 8) & 0xff] + bits_in_byte[(w >> 16) & 0xff] +
+                 bits_in_byte[w >> 24];
+    }
+    return count;
+}
+
+var_set_t *var_set_or(var_set_t *r, const var_set_t *a, const var_set_t *b)
+{
+    BDD_ASSERT(VAR_SET, r->n == a->n && a->n == b->n);
+    for (int i = 0; i < r->n_words; i++)
+        r->data[i] = a->data[i] | b->data[i];
+    return r;
+}
+
+var_set_t *var_set_and(var_set_t *r, const var_set_t *a, const var_set_t *b)
+{
+    BDD_ASSERT(VAR_SET, r->n == a->n && a->n == b->n);
+    for (int i = 0; i < r->n_words; i++)
+        r->data[i] = a->data[i] & b->data[i];
+    return r;
+}
+
+var_set_t *var_set_not(var_set_t *r, const var_set_t *a)
+{
+    BDD_ASSERT(VAR_SET, r->n == a->n);
+    for (int i = 0; i < r->n_words; i++)
+        r->data[i] = ~a->data[i];
+    if (r->n % 32 != 0) r->data[r->n_words - 1] &= (1u << (r->n % 32)) - 1u;
+    return r;
+}
+
+int var_set_get_elt(const var_set_t *s, int i)
+{
+    BDD_ASSERT(VAR_SET, i >= 0 && i < s->n);
+    return (int)((s->data[i / 32] >> (i % 32)) & 1u);
+}
+
+void var_set_set_elt(var_set_t *s, int i)
+{
+    BDD_ASSERT(VAR_SET, i >= 0 && i < s->n);
+    s->data[i / 32] |= 1u << (i % 32);
+}
+
+void var_set_clear(var_set_t *s)
+{
+    for (int i = 0; i < s->n_words; i++)
+        s->data[i] = 0;
+}
+
+int var_set_intersect(const var_set_t *a, const var_set_t *b)
+{
+    BDD_ASSERT(VAR_SET, a->n == b->n);
+    for (int i = 0; i < a->n_words; i++)
+        if ((a->data[i] & b->data[i]) != 0) return 1;
+    return 0;
+}
+
+int var_set_is_empty(const var_set_t *s)
+{
+    for (int i = 0; i < s->n_words; i++)
+        if (s->data[i] != 0) return 0;
+    return 1;
+}
+
+int var_set_equal(const var_set_t *a, const var_set_t *b)
+{
+    BDD_ASSERT(VAR_SET, a->n == b->n);
+    for (int i = 0; i < a->n_words; i++)
+        if (a->data[i] != b->data[i]) return 0;
+    return 1;
+}
+
+uint32_t var_set_hash(const var_set_t *s)
+{
+    uint32_t h = 0;
+    for (int i = 0; i < s->n_words; i++)
+        h += s->data[i];
+    return h;
+}
+
+// ---------------------------------------------------------------------------
+// Support and minterm count
+// ---------------------------------------------------------------------------
+
+var_set_t *bdd_get_support(bdd_t *f)
+{
+    BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
+    bdd_manager_t *m = f->bdd;
+    var_set_t *s = var_set_new(m->var_count);
+    hash_table_t *seen = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    array_t *stack = array_new(sizeof(bdd_edge_t), 16);
+    array_insert_last(bdd_edge_t, stack, f->edge);
+    while (array_n(stack) > 0) {
+        bdd_edge_t e = array_fetch_last(bdd_edge_t, stack);
+        stack->count--;
+        void *key = reinterpret_cast<void *>((uintptr_t)e);
+        if (bdd_edge_is_constant(m, e) || hash_table_lookup(seen, key)) continue;
+        hash_table_insert(seen, key, nullptr);
+        var_set_set_elt(s, (int)bdd_edge_var(m, e));
+        bdd_edge_t t, el;
+        bdd_split_edge(m, e, &t, &el);
+        array_insert_last(bdd_edge_t, stack, el);
+        array_insert_last(bdd_edge_t, stack, t);
+    }
+    array_release(stack);
+    hash_table_free(seen);
+    return s;
+}
+
+namespace {
+struct minterm_record_t {
+    double count;
+    int level;
+};
+struct minterm_walk_t {
+    bdd_manager_t *m;
+    array_t *ids;
+    int k;
+    hash_table_t *memo;
+};
+} // namespace
+
+static double count_rec(minterm_walk_t &w, bdd_edge_t e, int i)
+{
+    void *key = reinterpret_cast<void *>((uintptr_t)e);
+    void *value = nullptr;
+    if (hash_table_lookup(w.memo, key, &value)) {
+        minterm_record_t *rec = static_cast<minterm_record_t *>(value);
+        BDD_ASSERT(BDD_SUPP, !bdd_edge_is_constant(w.m, e) && rec->level >= i);
+        return std::pow(2.0, rec->level - i) * rec->count;
+    }
+    if (e == bdd_zero_edge(w.m)) return 0.0;
+    if (e == w.m->one) return std::pow(2.0, w.k - i);
+    uint32_t v = bdd_edge_var(w.m, e);
+    // Beyond the last listed variable this fetch stops the process.
+    uint32_t id = (uint32_t)array_fetch(int, w.ids, i);
+    BDD_ASSERT(BDD_SUPP, v >= id);
+    if (v > id) return 2.0 * count_rec(w, e, i + 1);
+    bdd_edge_t t, el;
+    bdd_split_edge(w.m, e, &t, &el);
+    double result = count_rec(w, t, i + 1) + count_rec(w, el, i + 1);
+    minterm_record_t *rec = static_cast<minterm_record_t *>(zalloc(sizeof(minterm_record_t)));
+    rec->count = result;
+    rec->level = i;
+    hash_table_insert(w.memo, key, rec);
+    return result;
+}
+
+static int free_record(void *, void *value, void *)
+{
+    std::free(value);
+    return HASH_CONTINUE;
+}
+
+double bdd_count_minterms(bdd_t *f, array_t *variables)
+{
+    BDD_ASSERT(BDD_SUPP, f != nullptr && variables != nullptr);
+    array_t *ids = bdd_vars_to_sorted_ids(variables);
+    int k = array_n(ids);
+    double result = 0.0;
+    if (k > 0) {
+        minterm_walk_t w{f->bdd, ids, k, hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer)};
+        result = count_rec(w, f->edge, 0);
+        hash_table_foreach(w.memo, free_record, nullptr);
+        hash_table_free(w.memo);
+    }
+    array_release(ids);
+    return result;
+}

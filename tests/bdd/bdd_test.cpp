@@ -1,0 +1,625 @@
+// The BDD package against truth tables: construction by ITE, every
+// operation, generators, supports and counts, the collector under pressure,
+// and the store's documented bookkeeping.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "bdd_oracle.h"
+#include "optim/BDD/bdd.h"
+
+namespace {
+
+tt_t tt_not(tt_t a)
+{
+    for (auto &x : a.bits) x ^= 1;
+    return a;
+}
+
+// f with variable v fixed to a value.
+tt_t tt_restrict(const tt_t &f, int v, int value)
+{
+    tt_t r(f.n);
+    for (size_t a = 0; a < r.size(); a++) {
+        size_t b = value ? (a | (size_t(1) << v)) : (a & ~(size_t(1) << v));
+        r.bits[a] = f.bits[b];
+    }
+    return r;
+}
+
+tt_t tt_exists(tt_t f, const std::vector<int> &vars)
+{
+    for (int v : vars) {
+        tt_t a = tt_restrict(f, v, 0), b = tt_restrict(f, v, 1);
+        f = tt_map(a, b, b, [](int x, int y, int) { return x | y; });
+    }
+    return f;
+}
+
+array_t *var_array(bdd_manager_t *m, const std::vector<int> &ids, std::vector<bdd_t *> &keep)
+{
+    array_t *a = array_new(sizeof(bdd_t *), 4);
+    for (int id : ids) {
+        bdd_t *v = bdd_get_variable(m, id);
+        keep.push_back(v);
+        array_insert_last(bdd_t *, a, v);
+    }
+    return a;
+}
+
+void release_all(std::vector<bdd_t *> &v)
+{
+    for (bdd_t *h : v) bdd_release(h);
+    v.clear();
+}
+
+} // namespace
+
+// Random functions built by ITE equal their truth tables, and equal
+// functions have equal edges (canonicity), for 1 to 12 variables.
+TEST(BddIte, RandomFunctionsMatchTruthTablesAndAreCanonical)
+{
+    for (int n : {1, 3, 7, 12}) {
+        std::mt19937 rng(1000 + n);
+        bdd_manager_t *m = bdd_start(n);
+        {
+            bdd_pool_t pool(m, n);
+            pool.grow(rng, n == 12 ? 120 : 300);
+            std::map<tt_t, bdd_edge_t> seen;
+            for (size_t i = 0; i < pool.f.size(); i++) {
+                ASSERT_EQ(bdd_truth_table(pool.f[i], n), pool.t[i]) << "n=" << n << " i=" << i;
+                auto it = seen.emplace(pool.t[i], pool.f[i]->edge);
+                EXPECT_EQ(it.first->second, pool.f[i]->edge) << "two edges for one function";
+                // The then edge of every node is regular.
+                bdd_gen_t *gen;
+                bdd_node *node;
+                foreach_bdd_node(pool.f[i], gen, node)
+                {
+                    if (node->id != BDD_CONST_ID) {
+                        EXPECT_FALSE(bdd_is_complemented(node->T));
+                        EXPECT_NE(node->T, node->E);
+                    }
+                }
+            }
+        }
+        bdd_manager_free(m);
+    }
+}
+
+TEST(BddIte, TrivialCasesAndStandardForms)
+{
+    bdd_manager_t *m = bdd_start(3);
+    bdd_t *x = bdd_get_variable(m, 0), *y = bdd_get_variable(m, 1), *z = bdd_get_variable(m, 2);
+    bdd_edge_t one = m->one, zero = one ^ 1u, f = bdd_ite(m, y->edge, z->edge, x->edge);
+    bdd_t *fh = bdd_make_handle(m, f);
+    bdd_stats_t before, after;
+    bdd_get_stats(m, &before);
+    EXPECT_EQ(bdd_ite(m, f, one, zero), f);
+    EXPECT_EQ(bdd_ite(m, f, zero, one), f ^ 1u);
+    bdd_get_stats(m, &after);
+    EXPECT_EQ(after.hashtable_hits + after.hashtable_misses, before.hashtable_hits + before.hashtable_misses);
+    EXPECT_EQ(after.ite_trivial, before.ite_trivial + 2);
+    EXPECT_EQ(bdd_ite(m, f, f, z->edge), bdd_ite(m, f, one, z->edge));
+    EXPECT_EQ(bdd_ite(m, f, z->edge, f ^ 1u), bdd_ite(m, f, z->edge, one));
+    // A variable above both branches: the node (x, g, h) itself.
+    bdd_edge_t g = bdd_ite(m, y->edge, z->edge, zero), h = bdd_ite(m, y->edge, one, z->edge);
+    bdd_t *gh = bdd_make_handle(m, g), *hh = bdd_make_handle(m, h);
+    bdd_edge_t r = bdd_ite(m, x->edge, g, h);
+    const bdd_node *rn = bdd_edge_node(m, r);
+    EXPECT_EQ(rn->id, 0u);
+    EXPECT_EQ(rn->T ^ (r & 1u), g);
+    EXPECT_EQ(rn->E ^ (r & 1u), h);
+    // ite_constant: 2 exactly when f implies g.
+    EXPECT_EQ(bdd_ite_constant(m, g, y->edge, one), 2);
+    EXPECT_EQ(bdd_ite_constant(m, y->edge, g, one), 3);
+    EXPECT_EQ(bdd_ite_constant(m, g, g ^ 1u, zero), 1);
+    for (bdd_t *b : {x, y, z, fh, gh, hh}) bdd_release(b);
+    bdd_manager_free(m);
+}
+
+// Every Boolean operation against the truth tables of random operands.
+TEST(BddOps, OperationsMatchEnumeration)
+{
+    const int n = 11;
+    std::mt19937 rng(77);
+    bdd_manager_t *m = bdd_start(n);
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 120);
+        std::uniform_int_distribution<size_t> pick(2, pool.f.size() - 1);
+        std::vector<bdd_t *> keep;
+        for (int round = 0; round < 60; round++) {
+            size_t i = pick(rng), j = pick(rng), k = pick(rng);
+            bdd_t *f = pool.f[i], *g = pool.f[j];
+            const tt_t &tf = pool.t[i], &tg = pool.t[j];
+            int pf = (int)(rng() & 1), pg = (int)(rng() & 1);
+            tt_t f2 = pf ? tf : tt_not(tf), g2 = pg ? tg : tt_not(tg);
+            bdd_t *r = bdd_and(f, g, pf, pg);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_map(f2, g2, g2, [](int a, int b, int) { return a & b; }));
+            bdd_release(r);
+            r = bdd_or(f, g, pf, pg);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_map(f2, g2, g2, [](int a, int b, int) { return a | b; }));
+            bdd_release(r);
+            r = bdd_xor(f, g);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_map(tf, tg, tg, [](int a, int b, int) { return a ^ b; }));
+            bdd_release(r);
+            r = bdd_not(f);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_not(tf));
+            bdd_release(r);
+            bool implies = true;
+            for (size_t a = 0; a < tf.size(); a++)
+                if (f2.bits[a] && !g2.bits[a]) implies = false;
+            EXPECT_EQ(bdd_leq(f, g, pf, pg), implies ? 1 : 0);
+            EXPECT_EQ(bdd_equal(f, g), tf == tg ? 1 : 0);
+
+            // Generalised cofactor by a non-zero care function: equal to f
+            // wherever the care function is 1; by a cube, f restricted.
+            bdd_t *c = pool.f[k];
+            if (!bdd_is_tautology(c, 0)) {
+                r = bdd_cofactor(f, c);
+                tt_t tr = bdd_truth_table(r, n);
+                for (size_t a = 0; a < tr.size(); a++)
+                    if (pool.t[k].bits[a]) {
+                        ASSERT_EQ(tr.bits[a], tf.bits[a]);
+                    }
+                bdd_release(r);
+            }
+            int v = (int)(rng() % n), w = (int)(rng() % n), phase = (int)(rng() & 1);
+            bdd_t *xv = bdd_get_variable(m, v), *xw = bdd_get_variable(m, w);
+            bdd_t *cube = bdd_and(xv, xw, phase, 1);
+            if (!bdd_is_tautology(cube, 0)) {
+                r = bdd_cofactor(f, cube);
+                tt_t want = tt_restrict(tt_restrict(tf, v, phase), w, 1);
+                EXPECT_EQ(bdd_truth_table(r, n), want);
+                bdd_release(r);
+            }
+            bdd_release(cube);
+
+            // Quantification: exists, forall as its dual, and-smooth.
+            std::vector<int> vars;
+            for (int q = 0; q < n; q++)
+                if (rng() % 3 == 0) vars.push_back(q);
+            array_t *va = var_array(m, vars, keep);
+            r = bdd_smooth(f, va);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_exists(tf, vars));
+            bdd_release(r);
+            bdd_t *nf = bdd_not(f);
+            bdd_t *e = bdd_smooth(nf, va);
+            r = bdd_not(e);
+            EXPECT_EQ(bdd_truth_table(r, n), tt_not(tt_exists(tt_not(tf), vars)));
+            bdd_release(r);
+            bdd_release(e);
+            bdd_release(nf);
+            r = bdd_and_smooth(f, g, va);
+            EXPECT_EQ(bdd_truth_table(r, n),
+                      tt_exists(tt_map(tf, tg, tg, [](int a, int b, int) { return a & b; }), vars));
+            bdd_release(r);
+            array_release(va);
+
+            // Composition: f with v replaced by the function g.
+            r = bdd_compose(f, xv, g);
+            tt_t want(n);
+            for (size_t a = 0; a < want.size(); a++) {
+                size_t b = tg.bits[a] ? (a | (size_t(1) << v)) : (a & ~(size_t(1) << v));
+                want.bits[a] = tf.bits[b];
+            }
+            EXPECT_EQ(bdd_truth_table(r, n), want);
+            bdd_release(r);
+
+            // Simultaneous substitution of v and w by each other (a swap).
+            if (v != w) {
+                std::vector<bdd_t *> tmp;
+                array_t *olds = var_array(m, {v, w}, tmp), *news = var_array(m, {w, v}, tmp);
+                r = bdd_substitute(f, olds, news);
+                for (size_t a = 0; a < want.size(); a++) {
+                    size_t b = a & ~((size_t(1) << v) | (size_t(1) << w));
+                    b |= ((a >> w) & 1) << v;
+                    b |= ((a >> v) & 1) << w;
+                    want.bits[a] = tf.bits[b];
+                }
+                EXPECT_EQ(bdd_truth_table(r, n), want);
+                bdd_release(r);
+                array_release(olds);
+                array_release(news);
+                release_all(tmp);
+            }
+            bdd_release(xv);
+            bdd_release(xw);
+
+            // Support and minterm count over all variables and over the support.
+            var_set_t *s = bdd_get_support(f);
+            for (int q = 0; q < n; q++) {
+                bool depends = !(tt_restrict(tf, q, 0) == tt_restrict(tf, q, 1));
+                EXPECT_EQ(var_set_get_elt(s, q), depends ? 1 : 0);
+            }
+            std::vector<int> all, supp;
+            for (int q = 0; q < n; q++) {
+                all.push_back(q);
+                if (var_set_get_elt(s, q)) supp.push_back(q);
+            }
+            var_set_free(s);
+            double ones = 0;
+            for (uint8_t b : tf.bits) ones += b;
+            array_t *aa = var_array(m, all, keep);
+            EXPECT_EQ(bdd_count_minterms(f, aa), ones);
+            array_release(aa);
+            if (!supp.empty()) {
+                array_t *sa = var_array(m, supp, keep);
+                EXPECT_EQ(bdd_count_minterms(f, sa), ones / double(1u << (n - (int)supp.size())));
+                array_release(sa);
+            }
+            release_all(keep);
+        }
+    }
+    // The operations ran through collections (their frames were exercised).
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    EXPECT_GT(s.collections, 3);
+    bdd_manager_free(m);
+}
+
+TEST(BddOps, DocumentedCases)
+{
+    bdd_manager_t *m = bdd_start(3);
+    bdd_t *x = bdd_get_variable(m, 0), *y = bdd_get_variable(m, 1);
+    bdd_t *f = bdd_or(x, y, 1, 0);
+    bdd_t *r;
+    r = bdd_and(f, f, 1, 0);
+    EXPECT_TRUE(bdd_is_tautology(r, 0));
+    bdd_release(r);
+    r = bdd_or(f, f, 1, 0);
+    EXPECT_TRUE(bdd_is_tautology(r, 1));
+    bdd_release(r);
+    r = bdd_xor(f, f);
+    EXPECT_TRUE(bdd_is_tautology(r, 0));
+    bdd_release(r);
+    bdd_t *one = bdd_one(m);
+    r = bdd_cofactor(f, one);
+    EXPECT_TRUE(bdd_equal(r, f));
+    bdd_release(r);
+    array_t *none = array_new(sizeof(bdd_t *), 1);
+    r = bdd_smooth(f, none);
+    EXPECT_TRUE(bdd_equal(r, f));
+    bdd_release(r);
+    array_release(none);
+    r = bdd_compose(f, x, x);
+    EXPECT_TRUE(bdd_equal(r, f));
+    bdd_release(r);
+    // x and not y, x replaced by y: zero.
+    bdd_t *g = bdd_and(x, y, 1, 0);
+    array_t *olds = array_new(sizeof(bdd_t *), 1), *news = array_new(sizeof(bdd_t *), 1);
+    array_insert_last(bdd_t *, olds, x);
+    array_insert_last(bdd_t *, news, y);
+    r = bdd_substitute(g, olds, news);
+    EXPECT_TRUE(bdd_is_tautology(r, 0));
+    bdd_release(r);
+    array_release(olds);
+    array_release(news);
+    EXPECT_EQ(bdd_size(x), 3);
+    EXPECT_EQ(bdd_size(one), 2);
+    // Branches carry the complement.
+    bdd_t *nf = bdd_not(f), *t = bdd_then(nf), *e = bdd_else(nf);
+    EXPECT_TRUE(bdd_is_tautology(t, 0));
+    bdd_t *ny = bdd_not(y);
+    EXPECT_FALSE(bdd_equal(e, ny));
+    EXPECT_TRUE(bdd_equal(e, y));
+    for (bdd_t *b : {x, y, f, one, g, nf, t, e, ny}) bdd_release(b);
+    bdd_manager_free(m);
+}
+
+TEST(BddGen, CubesAreDisjointPathsElseFirst)
+{
+    bdd_manager_t *m = bdd_start(2);
+    bdd_t *x = bdd_get_variable(m, 0), *y = bdd_get_variable(m, 1);
+    auto cubes = [&](bdd_t *f) {
+        std::vector<std::string> out;
+        bdd_gen_t *gen;
+        array_t *cube;
+        foreach_bdd_cube(f, gen, cube)
+        {
+            std::string s;
+            for (int i = 0; i < array_n(cube); i++) s += char('0' + array_fetch(int, cube, i));
+            out.push_back(s);
+        }
+        return out;
+    };
+    bdd_t *a = bdd_and(x, y, 1, 1), *o = bdd_or(x, y, 1, 1), *one = bdd_one(m), *zero = bdd_zero(m);
+    EXPECT_EQ(cubes(a), (std::vector<std::string>{"11"}));
+    EXPECT_EQ(cubes(o), (std::vector<std::string>{"01", "12"}));
+    EXPECT_EQ(cubes(one), (std::vector<std::string>{"22"}));
+    EXPECT_TRUE(cubes(zero).empty());
+    EXPECT_EQ(m->open_generators, 0);
+    for (bdd_t *b : {x, y, a, o, one, zero}) bdd_release(b);
+    bdd_manager_free(m);
+
+    // Random functions: the cubes are disjoint and cover exactly the on-set.
+    std::mt19937 rng(5);
+    const int n = 9;
+    m = bdd_start(n);
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 80);
+        for (size_t i = 0; i < pool.f.size(); i += 7) {
+            std::vector<int> hits(size_t(1) << n, 0);
+            bdd_gen_t *gen;
+            array_t *cube;
+            foreach_bdd_cube(pool.f[i], gen, cube)
+            {
+                for (size_t a = 0; a < hits.size(); a++) {
+                    bool in = true;
+                    for (int v = 0; v < n && in; v++) {
+                        int c = array_fetch(int, cube, v);
+                        if (c != 2 && c != (int)((a >> v) & 1)) in = false;
+                    }
+                    hits[a] += in;
+                }
+            }
+            for (size_t a = 0; a < hits.size(); a++) ASSERT_EQ(hits[a], pool.t[i].bits[a]);
+            // Node generator: every reachable node once, children first.
+            std::map<bdd_node *, int> order;
+            bdd_node *node;
+            foreach_bdd_node(pool.f[i], gen, node)
+            {
+                ASSERT_EQ(order.count(node), 0u);
+                if (node->id != BDD_CONST_ID) {
+                    ASSERT_EQ(order.count(bdd_edge_node(m, node->T)), 1u);
+                    ASSERT_EQ(order.count(bdd_edge_node(m, node->E)), 1u);
+                }
+                order[node] = (int)order.size();
+            }
+            EXPECT_EQ(bdd_size(pool.f[i]), (int)order.size() + 1);
+        }
+    }
+    bdd_manager_free(m);
+}
+
+TEST(BddPrint, FormatOfNodesAndConstants)
+{
+    bdd_manager_t *m = bdd_start(2);
+    bdd_t *x = bdd_get_variable(m, 0), *nx = bdd_not(x), *one = bdd_one(m);
+    testing::internal::CaptureStdout();
+    bdd_print(one);
+    bdd_print(nx);
+    std::string out = testing::internal::GetCapturedStdout();
+    char id[32];
+    std::snprintf(id, sizeof id, "%#x", bdd_node_identity(x->edge));
+    std::string want = "\tindex 0 is v#0\n\tindex 1 is v#1\nID =  1\n\n"
+                       "\tindex 0 is v#0\n\tindex 1 is v#1\nID = !" +
+                       std::string(id) + "\tindex = 0\tT =  0\t\tE =  1\n\n";
+    EXPECT_EQ(out, want);
+    for (bdd_t *b : {x, nx, one}) bdd_release(b);
+    bdd_manager_free(m);
+}
+
+// The store's bookkeeping: first blocks, table growth, handle blocks.
+TEST(BddStore, BlocksTablesAndHandles)
+{
+    bdd_manager_t *m = bdd_start(0);
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    EXPECT_EQ(s.blocks, 1);
+    EXPECT_EQ(s.nodes_total, 1023);
+    EXPECT_EQ(s.nodes_used, 1);
+    EXPECT_EQ(m->node_count, 1u);
+    bdd_t *one = bdd_one(m), *zero = bdd_zero(m);
+    EXPECT_EQ(one->edge ^ 1u, zero->edge);
+    bdd_release(one);
+    bdd_release(zero);
+    bdd_manager_free(m);
+
+    m = bdd_start(600);
+    std::vector<bdd_t *> vars;
+    for (int i = 0; i < 506; i++) vars.push_back(bdd_get_variable(m, i));
+    EXPECT_EQ(m->node_count, 507u);
+    EXPECT_EQ(m->bucket_count, 127u);
+    vars.push_back(bdd_get_variable(m, 506));
+    EXPECT_EQ(m->node_count, 508u);
+    EXPECT_EQ(m->bucket_count, 257u);
+    EXPECT_EQ(m->hashtable_size, 257u);
+    EXPECT_EQ(m->consttable_size, 257u);
+    EXPECT_EQ(m->resize_threshold, 4u * 257u);
+    for (bdd_t *v : vars) bdd_release(v);
+    bdd_manager_free(m);
+
+    m = bdd_start(1);
+    std::vector<bdd_t *> hs;
+    for (int i = 0; i < 33; i++) hs.push_back(bdd_one(m));
+    int blocks = 0;
+    for (bdd_handleBlock *b = m->handle_blocks; b != nullptr; b = b->next) blocks++;
+    EXPECT_EQ(blocks, 2);
+    bdd_get_stats(m, &s);
+    EXPECT_EQ(s.handles_used, 33);
+    EXPECT_EQ(s.handles_total, 64);
+    bdd_release(hs[0]);
+    bdd_release(hs[0]);
+    bdd_get_stats(m, &s);
+    EXPECT_EQ(s.handles_used, 32);
+    EXPECT_EQ(s.handles_unused, 32);
+    for (size_t i = 1; i < hs.size(); i++) bdd_release(hs[i]);
+    bdd_manager_free(m);
+    EXPECT_EQ(bdd_next_prime(254), 257u);
+    EXPECT_EQ(bdd_next_prime(514), 521u);
+}
+
+// Under pressure the collector keeps every live handle's function intact,
+// drops released ones, and the kept edges stay canonical.
+TEST(BddGc, LiveHandlesSurviveCollections)
+{
+    const int n = 12;
+    std::mt19937 rng(4242);
+    bdd_manager_t *m = bdd_start(n);
+    std::vector<bdd_t *> kept;
+    std::vector<tt_t> kept_tt;
+    {
+        bdd_pool_t pool(m, n);
+        for (int round = 0; round < 12; round++) {
+            pool.grow(rng, 40);
+            // Keep one in ten; release the rest of the new ones.
+            while (pool.f.size() > (size_t)(2 + n)) {
+                bdd_t *h = pool.f.back();
+                tt_t t = pool.t.back();
+                pool.f.pop_back();
+                pool.t.pop_back();
+                if (rng() % 10 == 0) {
+                    kept.push_back(h);
+                    kept_tt.push_back(t);
+                } else {
+                    bdd_release(h);
+                }
+            }
+            // Keep building on the survivors.
+            for (size_t i = 0; i < kept.size(); i++) {
+                pool.f.push_back(bdd_dup(kept[i]));
+                pool.t.push_back(kept_tt[i]);
+            }
+        }
+    }
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    EXPECT_GT(s.collections, 0);
+    for (size_t i = 0; i < kept.size(); i++) ASSERT_EQ(bdd_truth_table(kept[i], n), kept_tt[i]);
+    // Rebuilding a kept function from its minterms gives the same edge.
+    for (size_t i = 0; i < kept.size() && i < 4; i++) {
+        bdd_t *acc = bdd_zero(m);
+        for (size_t a = 0; a < kept_tt[i].size(); a++) {
+            if (!kept_tt[i].bits[a]) continue;
+            bdd_t *cube = bdd_one(m);
+            for (int v = 0; v < n; v++) {
+                bdd_t *x = bdd_get_variable(m, v);
+                bdd_t *c2 = bdd_and(cube, x, 1, (int)((a >> v) & 1));
+                bdd_release(x);
+                bdd_release(cube);
+                cube = c2;
+            }
+            bdd_t *acc2 = bdd_or(acc, cube, 1, 1);
+            bdd_release(acc);
+            bdd_release(cube);
+            acc = acc2;
+        }
+        EXPECT_TRUE(bdd_equal(acc, kept[i]));
+        bdd_release(acc);
+    }
+    for (bdd_t *h : kept) bdd_release(h);
+    bdd_manager_free(m);
+}
+
+TEST(BddGc, OnlyTheConstantSurvives)
+{
+    // A collection with nothing but the constant alive leaves one node, and
+    // every collection adds one pair of node blocks.
+    bdd_manager_t *m = bdd_start(12);
+    std::mt19937 rng(9);
+    {
+        bdd_pool_t pool(m, 12);
+        pool.grow(rng, 60);
+    }
+    bdd_stats_t s;
+    for (int round = 0; round < 3; round++) {
+        bdd_get_stats(m, &s);
+        int c = s.collections, blocks = s.blocks;
+        // A fresh variable per step allocates one node each until the
+        // current half-space runs out of blocks.
+        do {
+            bdd_t *v = bdd_new_variable(m);
+            bdd_release(v);
+            bdd_get_stats(m, &s);
+        } while (s.collections == c);
+        EXPECT_EQ(s.collections, c + 1);
+        EXPECT_GE(s.blocks, blocks + 1);
+        // The constant, then the node whose allocation started it.
+        EXPECT_EQ(s.nodes_used, 2);
+        EXPECT_EQ(m->node_count, 2u);
+    }
+    bdd_manager_free(m);
+}
+
+TEST(BddDeath, FatalMisuse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    bdd_manager_t *m = bdd_start(2);
+    bdd_t *x = bdd_get_variable(m, 0), *y = bdd_get_variable(m, 1), *zero = bdd_zero(m), *nx = bdd_not(x);
+    EXPECT_DEATH(bdd_cofactor(x, zero), "bdd_cofactor: cofactor wrt zero not defined");
+    EXPECT_DEATH(bdd_compose(y, nx, x), "bdd_compose: second argument not a variable");
+    EXPECT_DEATH(bdd_and(x, nullptr, 1, 1), "bdd_and: invalid BDD");
+    bdd_manager_t *m2 = bdd_start(1);
+    bdd_t *w = bdd_get_variable(m2, 0);
+    EXPECT_DEATH(bdd_or(x, w, 1, 1), "bdd_or: different bdd managers");
+    EXPECT_DEATH(
+        {
+            bdd_gen_t *gen;
+            array_t *cube;
+            gen = bdd_first_cube(x, &cube);
+            (void)gen;
+            for (int i = 0; i < 5000; i++) {
+                bdd_t *v = bdd_new_variable(m);
+                bdd_release(v);
+            }
+        },
+        "there are open generators during the garbage collection");
+    bdd_release(w);
+    bdd_manager_free(m2);
+    for (bdd_t *b : {x, y, zero, nx}) bdd_release(b);
+    bdd_manager_free(m);
+}
+
+TEST(VarSet, EdgeCasesAndCounts)
+{
+    var_set_t *s = var_set_new(33);
+    EXPECT_EQ(s->n_words, 2);
+    var_set_t *c = var_set_new(33);
+    var_set_not(c, s);
+    EXPECT_EQ(var_set_n_elts(c), 33);
+    EXPECT_EQ(c->data[1], 1u);
+    var_set_t *e = var_set_new(0);
+    var_set_t *e2 = var_set_new(0);
+    EXPECT_TRUE(var_set_is_empty(e));
+    EXPECT_TRUE(var_set_equal(e, e2));
+    var_set_not(e2, e);
+    EXPECT_TRUE(var_set_is_empty(e2));
+    var_set_set_elt(s, 32);
+    var_set_set_elt(s, 3);
+    EXPECT_TRUE(var_set_intersect(s, c));
+    var_set_t *r = var_set_new(33);
+    var_set_and(r, s, c);
+    EXPECT_TRUE(var_set_equal(r, s));
+    var_set_not(c, s);
+    EXPECT_FALSE(var_set_intersect(s, c));
+    var_set_or(r, s, c);
+    EXPECT_EQ(var_set_n_elts(r), 33);
+    EXPECT_EQ(var_set_hash(s), 8u + 1u);
+    var_set_t *cp = var_set_copy(s);
+    EXPECT_TRUE(var_set_equal(cp, s));
+    var_set_clear(cp);
+    EXPECT_TRUE(var_set_is_empty(cp));
+    EXPECT_DEATH(var_set_get_elt(s, 33), "Assertion failed");
+    for (var_set_t *v : {s, c, e, e2, r, cp}) var_set_free(v);
+
+    bdd_manager_t *m = bdd_start(6);
+    bdd_t *x0 = bdd_get_variable(m, 0), *x1 = bdd_get_variable(m, 1), *x2 = bdd_get_variable(m, 2);
+    bdd_t *x3 = bdd_get_variable(m, 3), *x5 = bdd_get_variable(m, 5), *one = bdd_one(m);
+    var_set_t *supp = bdd_get_support(one);
+    EXPECT_TRUE(var_set_is_empty(supp));
+    var_set_free(supp);
+    bdd_t *g = bdd_and(x3, x5, 1, 1);
+    supp = bdd_get_support(g);
+    EXPECT_EQ(var_set_n_elts(supp), 2);
+    EXPECT_TRUE(var_set_get_elt(supp, 3) && var_set_get_elt(supp, 5));
+    var_set_free(supp);
+    bdd_t *o = bdd_or(x0, x1, 1, 1);
+    array_t *two = array_new(sizeof(bdd_t *), 2), *three = array_new(sizeof(bdd_t *), 3);
+    array_t *empty = array_new(sizeof(bdd_t *), 1);
+    array_insert_last(bdd_t *, two, x1);
+    array_insert_last(bdd_t *, two, x0);
+    array_insert_last(bdd_t *, three, x0);
+    array_insert_last(bdd_t *, three, x1);
+    array_insert_last(bdd_t *, three, x2);
+    EXPECT_EQ(bdd_count_minterms(o, two), 3.0);
+    EXPECT_EQ(bdd_count_minterms(o, three), 6.0);
+    EXPECT_EQ(bdd_count_minterms(one, empty), 0.0);
+    array_release(two);
+    array_release(three);
+    array_release(empty);
+    for (bdd_t *b : {x0, x1, x2, x3, x5, one, g, o}) bdd_release(b);
+    bdd_manager_free(m);
+}

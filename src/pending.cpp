@@ -54,5 +54,3 @@ void write_cupl(FILE *, blif_design_t *, constraint_t *, int, int, int, int, int
 void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
 
-int meta_nesting_level() { pending_not_built("meta_nesting_level"); }
-int convert_static_variables;

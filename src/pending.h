@@ -53,12 +53,5 @@ void write_cupl(FILE *stream, blif_design_t *design, constraint_t *constraints, 
 void write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers, int part_family,
                int clock_buffer_limit);
 
-// --- Static elaborator services that declarations read
-// The static elaborator's count of exits not statically resolved.
-int meta_nesting_level();
-// While set, constant parameters and static variables are lowered as plain
-// variables.
-extern int convert_static_variables;
-
 
 #endif

@@ -3,6 +3,7 @@
 #include "vhdl/elab_services.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -75,6 +76,30 @@ bool is_logical(int kind)
 {
     return kind == KIND_AND || kind == KIND_OR || kind == KIND_NAND || kind == KIND_NOR || kind == KIND_XOR ||
            kind == KIND_XNOR;
+}
+
+bool is_physical(const vhdl_node_t *n)
+{
+    vhdl_symbol_t *t = node_w(n, 1).s;
+    return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_PHYSICAL;
+}
+
+// True when the exact result of an integer operator lies within 32 bits.
+bool fits_exactly(int kind, long long a, long long b)
+{
+    long long r;
+    switch (kind) {
+    case TOK_PLUS: r = a + b; break;
+    case TOK_MINUS: r = a - b; break;
+    case TOK_STAR: r = a * b; break;
+    case TOK_SLASH: r = b ? a / b : 0; break;
+    case TOK_POWER: {
+        double p = std::pow((double)a, (double)b);
+        return p <= 2147483647.0 && p >= -2147483647.0;
+    }
+    default: return true;
+    }
+    return r <= 2147483647LL && r >= -2147483647LL;
 }
 
 // One-bit operands of the logical operators: booleans and bits.
@@ -258,6 +283,10 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
             return tree;
         if (is_relation(tree->kind))
             return fold_operator(tree, std_type_boolean);
+        // Physical values are wider than the 32-bit words: a product that
+        // leaves them stays for elaboration instead of being clipped.
+        if ((is_physical(a) || is_physical(b)) && !fits_exactly(tree->kind, node_w(a, 2).v, node_w(b, 2).v))
+            return tree;
         return fold_operator(tree, constant_type(a, b));
     }
     case KIND_RANGE:
@@ -325,6 +354,12 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
 }
 
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode) { return eval_static_expanded(tree, encode); }
+
+vhdl_node_t *meta(vhdl_node_t *tree) { return eval_static_expanded(tree, encode_enum_values); }
+
+int convert_static_variables;
+
+int meta_nesting_level() { return 0; }
 
 vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
 {

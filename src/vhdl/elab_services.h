@@ -27,6 +27,15 @@ void version_table_free(vhdl_symbol_t *object);
 // is consumed; null gives null.
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode);
 vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode);
+// The static elaborator over a tree: static values of names, attribute
+// values (ranges as Range nodes), aggregates in element order.
+vhdl_node_t *meta(vhdl_node_t *tree);
+// The static elaborator's count of exits it has not resolved statically
+// (none before elaboration).
+int meta_nesting_level();
+// While set, width_symbol turns constant parameters and static variables
+// into plain variables (the static elaborator raises it).
+extern int convert_static_variables;
 // Lowers a copy of an expression to its value; analysis reaches it only for
 // attribute values (literals, constants and aggregates of them).
 vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode);

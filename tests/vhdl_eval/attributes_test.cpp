@@ -131,6 +131,11 @@ TEST(Attributes, ScalarAttributesFollowTheDirection)
         ASSERT_TRUE(v && v->kind == KIND_RANGE);
         EXPECT_EQ(node_w(node_w(v, 3).n, 2).v, 10);
         node_dispose(v);
+        v = meta(attribute(REVERSE_RANGE, type_node(up)));
+        ASSERT_TRUE(v && v->kind == KIND_RANGE);
+        EXPECT_EQ(node_w(node_w(v, 1).n, 2).v, 10);
+        EXPECT_EQ(node_w(v, 2).v, TOK_DOWNTO);
+        node_dispose(v);
     });
     EXPECT_TRUE(r.checked) << r.transcript;
     EXPECT_EQ(r.code, 0) << r.transcript;

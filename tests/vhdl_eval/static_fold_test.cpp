@@ -141,3 +141,17 @@ TEST(StaticFold, AttributesOfTypesInADesignPackage)
     };
     expect_probes(declarations, probes, "library ieee;\nuse ieee.std_logic_1164.all;\n");
 }
+
+TEST(StaticFold, PhysicalValuesBeyondTheWordsStayForElaboration)
+{
+    const char *text = "package p is\n"
+                       "  constant period : time := 20 ns;\n"
+                       "  constant long_time : time := 10 us * 1000;\n"
+                       "  constant twice : time := period * 2;\n"
+                       "end p;\n";
+    temp_dir_t dir;
+    write_file(dir.file("t.vhd"), text);
+    run_result_t r = run_tvvhdl({"-f", "testa", "-a", "t.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.all();
+    EXPECT_EQ(r.all().find("# 42"), std::string::npos) << r.all();
+}

@@ -1,5 +1,6 @@
 // Start-of-compile reset of the whole front end.
 #include "vhdl/semantics.h"
+#include "vhdl/usage_checks.h"
 #include "vhdl/vhdl.h"
 
 void vhdl_front_end_reset()
@@ -8,6 +9,7 @@ void vhdl_front_end_reset()
     lex_set_dropping(0);
     set_token_trace(0);
     semantics_reset();
+    usage_checks_reset();
     builders_reset();
     symbols_reset();
     cond_variable_scope = nullptr;

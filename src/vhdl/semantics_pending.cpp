@@ -111,9 +111,6 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
     return type_list_new(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg, position), nullptr);
 }
 
-// NOT YET CHECKING: no usage checks after type checking.
-void type_usage_check(vhdl_node_t *, int) {}
-
 
 void semantics_reset()
 {

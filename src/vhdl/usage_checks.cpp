@@ -1172,7 +1172,11 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
         }
     }
     if (positional && named) {
-        usage_error(264, aggregate);
+        // During analysis the parser has already reported the arrangement
+        // (positional after named, or after others); only trees built later
+        // get this message.
+        if (elaboration_started)
+            usage_error(264, aggregate);
         return;
     }
     if (!countable)

@@ -88,7 +88,7 @@ inline vhdl_scope_t *make_standard()
     int which = 0;
     for (const char *name : {"integer", "natural", "positive"})
         set_bounds(declare_type_symbol(std, name, CLASS_INTEGER), low_bounds[which++], 2147483647L);
-    declare_type_symbol(std, "real", CLASS_FLOATING);
+    set_bounds(declare_type_symbol(std, "real", CLASS_FLOATING), -2147483647L, 2147483647L);
     vhdl_symbol_t *time = declare_type_symbol(std, "time", CLASS_PHYSICAL);
     for (const char *unit : {"fs", "ps", "ns", "us", "ms", "sec", "min", "hr"})
         sym_w(declare(std, unit, KIND_PHYSICAL_UNIT), 1).s = time;

@@ -463,7 +463,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     bool scalar = is_scalar_class(type_class(type));
     vhdl_node_t *lowered = nullptr;
     if ((s->kind == KIND_VARIABLE && static_class_of(s) == 0) || s->kind == KIND_SIGNAL) {
-        lowered = pack_const_bits(eval(lower_expression(node_dup(declared), mode)));
+        lowered = pack_const_bits(lower_expression(node_dup(declared), mode));
         if (lowered) {
             lowered->file = assign->file;
             lowered->line = assign->line;

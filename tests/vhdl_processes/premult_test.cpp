@@ -1,0 +1,198 @@
+// The pass before versioning on hand-built lowered bodies: the condition
+// contexts of nested IF, ELSIF and CASE statements, the last reads of bits,
+// and what becomes of waits.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/parser.h"
+#include "vhdl/processes.h"
+#include "vhdl/vhdl.h"
+
+namespace {
+
+class Premult : public ::testing::Test {
+protected:
+    vhdl_scope_t *scope = nullptr;
+    vhdl_symbol_t *s = nullptr, *t = nullptr;
+
+    void SetUp() override
+    {
+        diagnostics_reset();
+        compile_globals_reset();
+        vhdl_front_end_reset();
+        scope = symbol_table_create();
+        s = object("s", 4, 7);
+        t = object("t", 0, 0);
+    }
+    void TearDown() override
+    {
+        version_table_free(s);
+        version_table_free(t);
+        condition_context_free(process_context_root);
+        process_context_root = nullptr;
+        vhdl_front_end_reset();
+    }
+    vhdl_symbol_t *object(const char *name, int low, int high)
+    {
+        vhdl_symbol_t *o = symbol_lookup(scope, name, 1);
+        o->kind = KIND_SIGNAL;
+        sym_w(o, 1).v = low;
+        sym_w(o, 2).v = high;
+        return o;
+    }
+    // A reference to one bit.
+    vhdl_node_t *bit(vhdl_symbol_t *o, int b)
+    {
+        vhdl_node_t *n = node_new_reference(o);
+        node_w(n, 2).v = node_w(n, 3).v = b;
+        node_w(n, 4).v = 1; // a version mark the pass clears
+        return n;
+    }
+    vhdl_node_t *binary(int kind, vhdl_node_t *l, vhdl_node_t *r)
+    {
+        vhdl_node_t *n = node_new_at(kind, nullptr);
+        node_w(n, 1).n = l;
+        node_w(n, 2).n = r;
+        return n;
+    }
+    vhdl_node_t *assign(vhdl_node_t *value) { return node_new_assignment(bit(t, 0), value); }
+};
+
+vhdl_node_t *then_part(vhdl_node_t *n) { return node_w(n, 2).n; }
+
+void collect(condition_context_t *c, std::set<int> &ids, int &count)
+{
+    for (; c; c = c->next_alternative) {
+        ids.insert(c->id);
+        count++;
+        for (condition_context_t *k = c->first_child; k; k = k->next_conditional)
+            collect(k, ids, count);
+    }
+}
+
+} // namespace
+
+TEST_F(Premult, ContextsOfNestedConditionals)
+{
+    // wait until s(4) = '1';
+    // if s(5) = '1' then t := s(6); elsif s(6) = '1' then t := '0'; else t := s(7); end if;
+    // case s(4) is when '0' => t := s(5); when '1' => t := s(4); end case;
+    vhdl_node_t *inner = new_if_statement(binary(TOK_EQ, bit(s, 6), node_bit_const(1, nullptr)),
+                                          assign(node_bit_const(0, nullptr)), nullptr, assign(bit(s, 7)));
+    vhdl_node_t *outer = new_if_statement(binary(TOK_EQ, bit(s, 5), node_bit_const(1, nullptr)), assign(bit(s, 6)),
+                                          inner, nullptr);
+    vhdl_node_t *alternatives = new_case_alternative(node_bit_const(0, nullptr), assign(bit(s, 5)));
+    alternatives->link = new_case_alternative(node_bit_const(1, nullptr), assign(bit(s, 4)));
+    vhdl_node_t *cases = new_case_statement(bit(s, 4), alternatives, nullptr);
+    vhdl_node_t *wait = node_new_at(KIND_WAIT, nullptr);
+    node_w(wait, 1).n = bit(s, 4);
+    node_w(wait, 2).n = binary(TOK_EQ, bit(s, 4), node_bit_const(1, nullptr));
+    wait->link = outer;
+    outer->link = cases;
+
+    condition_context_t *root = premult(wait, nullptr);
+    ASSERT_EQ(root, process_context_root);
+    EXPECT_EQ(root->depth, 0);
+    EXPECT_EQ(root->id, 0);
+
+    // The wait is an IF now whose condition carries the edge mark and whose
+    // then part is what followed it.
+    ASSERT_EQ(wait->kind, KIND_IF_STATEMENT);
+    EXPECT_EQ(wait->link, nullptr);
+    EXPECT_EQ(then_part(wait), outer);
+    vhdl_node_t *condition = node_w(wait, 1).n;
+    ASSERT_EQ(condition->kind, KIND_AND);
+    vhdl_node_t *mark = node_w(condition, 2).n;
+    EXPECT_EQ(mark->kind, KIND_CONSTANT_NODE);
+    EXPECT_EQ(node_w(mark, 2).v, 1);
+    EXPECT_EQ(word_half(node_w(mark, 5).v, 0), WAIT_UNTIL_MARK);
+
+    condition_context_t *wait_then = root->first_child;
+    ASSERT_NE(wait_then, nullptr);
+    EXPECT_EQ(wait_then->depth, 1);
+    ASSERT_NE(wait_then->next_alternative, nullptr);
+    EXPECT_EQ(wait_then->next_conditional, nullptr);
+    // The IF/ELSIF/ELSE: two branches, the ELSIF nested in the ELSE part.
+    condition_context_t *if_then = wait_then->first_child;
+    ASSERT_NE(if_then, nullptr);
+    EXPECT_EQ(if_then->depth, 2);
+    EXPECT_EQ(if_then->parent, wait_then);
+    condition_context_t *if_else = if_then->next_alternative;
+    ASSERT_NE(if_else, nullptr);
+    EXPECT_EQ(if_else->next_alternative, nullptr);
+    ASSERT_NE(if_else->first_child, nullptr);
+    EXPECT_EQ(if_else->first_child->depth, 3);
+    ASSERT_NE(if_else->first_child->next_alternative, nullptr);
+    // The CASE follows the IF at the same level: one context per alternative.
+    condition_context_t *case0 = if_then->next_conditional;
+    ASSERT_NE(case0, nullptr);
+    EXPECT_EQ(case0->depth, 2);
+    ASSERT_NE(case0->next_alternative, nullptr);
+    EXPECT_EQ(case0->next_alternative->next_alternative, nullptr);
+    // Nine contexts (the root, two per IF, one per alternative), numbered
+    // from 0 apart.
+    std::set<int> ids;
+    int count = 0;
+    ids.insert(root->id);
+    count++;
+    for (condition_context_t *k = root->first_child; k; k = k->next_conditional)
+        collect(k, ids, count);
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ((int)ids.size(), 9);
+    EXPECT_EQ(*ids.rbegin(), 8);
+
+    // Every bit read has its last reference, version marks cleared; the
+    // target of an assignment is not a read.
+    version_entry_t *table = static_cast<version_entry_t *>(sym_w(s, 9).p);
+    ASSERT_NE(table, nullptr);
+    for (int b = 4; b <= 7; b++) {
+        vhdl_node_t *last = table[b - 4].last_reference;
+        ASSERT_NE(last, nullptr) << b;
+        EXPECT_EQ(node_w(last, 1).s, s);
+        EXPECT_EQ(node_w(last, 2).v, b);
+        EXPECT_EQ(node_w(last, 4).v, 0);
+    }
+    // The last read of s(5) is the one in the first CASE alternative.
+    EXPECT_EQ(table[1].last_reference, node_w(node_w(alternatives, 2).n, 2).n);
+    EXPECT_EQ(sym_w(t, 9).p, nullptr);
+    node_dispose(wait);
+}
+
+TEST_F(Premult, WaitsWithoutConditionAndEmptyAssignments)
+{
+    // wait on s(4); t := s(4); t := <none>;
+    vhdl_node_t *wait_on = node_new_at(KIND_WAIT, nullptr);
+    node_w(wait_on, 1).n = bit(s, 4);
+    vhdl_node_t *empty = node_new_assignment(bit(t, 0), nullptr);
+    wait_on->link = assign(bit(s, 4));
+    wait_on->link->link = empty;
+    premult(wait_on, nullptr);
+    EXPECT_EQ(wait_on->kind, KIND_DECLARATION);
+    ASSERT_NE(wait_on->link, nullptr);
+    EXPECT_EQ(wait_on->link->kind, TOK_ASSIGN);
+    EXPECT_EQ(empty->kind, KIND_DECLARATION);
+    node_dispose(wait_on);
+    condition_context_free(process_context_root);
+    process_context_root = nullptr;
+
+    // wait; drops what follows it.
+    vhdl_node_t *forever = node_new_at(KIND_WAIT, nullptr);
+    forever->link = assign(bit(s, 5));
+    long disposed = node_disposed_count;
+    premult(forever, nullptr);
+    EXPECT_EQ(forever->kind, KIND_DECLARATION);
+    EXPECT_EQ(forever->link, nullptr);
+    EXPECT_GT(node_disposed_count, disposed);
+    node_dispose(forever);
+}
+
+TEST_F(Premult, UnexpectedKindIsAnInternalError)
+{
+    vhdl_node_t *leave = node_new_at(KIND_LEAVE, nullptr);
+    EXPECT_THROW(premult(leave, nullptr), compile_exit_t);
+    node_dispose(leave);
+}

@@ -121,7 +121,10 @@ void compile_library_file(const char *path, vhdl_symbol_t *library, const vhdl_n
         if (compiled_library_hooks.mark_units)
             compiled_library_hooks.mark_units(library);
         int units_before = design_unit_list ? list_length(design_unit_list) : 0;
-        lex_push_file(path);
+        if (const std::string *text = compiled_library_build_text(path))
+            lex_push_text(path, text->data(), text->size());
+        else
+            lex_push_file(path);
         vhdl_parse();
         lex_pop_file();
         // A built-in library's units are no candidates for the top unit,

@@ -69,6 +69,9 @@ const size_t NODE_WORDS = 13;
 std::string remembered_directory;
 bool directory_remembered = false;
 std::string last_write_problem;
+std::string build_base_name;
+std::string build_text;
+bool build_source_set = false;
 
 const char *const built_in_names[] = {"std.vhd",     "ieee.vhd",    "tarnvel.vhd", "vlbit.vhd", "synopsys.vhd",
                                       "num_bit.vhd", "num_std.vhd", "dataio.vhd",  "numeric_std.vhd"};
@@ -1673,6 +1676,8 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     std::free(c);
     const char *base = base_name(path);
     int compiled_only = ident_compare_nocase(base, "num_bit.vhd") == 0 || ident_compare_nocase(base, "num_std.vhd") == 0;
+    if (compiled_library_build_text(path))
+        return 1;
     if (!file_readable(compiled.c_str())) {
         if (compiled_only)
             report_fatal_error_ss(0, 162, "read (compiled)", compiled.c_str(), nullptr);
@@ -1762,9 +1767,36 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
 
 const std::string &compiled_library_write_problem() { return last_write_problem; }
 
+void compiled_library_set_build_source(const char *base, const char *full_source)
+{
+    build_source_set = false;
+    build_base_name.clear();
+    build_text.clear();
+    if (!base || !full_source)
+        return;
+    FILE *f = std::fopen(full_source, "rb");
+    if (!f)
+        return;
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        build_text.append(chunk, n);
+    std::fclose(f);
+    build_base_name = base;
+    build_source_set = true;
+}
+
+const std::string *compiled_library_build_text(const char *path)
+{
+    if (!build_source_set || !path || ident_compare_nocase(base_name(path), build_base_name.c_str()) != 0)
+        return nullptr;
+    return &build_text;
+}
+
 void compiled_library_reset()
 {
     remembered_directory.clear();
     directory_remembered = false;
     last_write_problem.clear();
+    compiled_library_set_build_source(nullptr, nullptr);
 }

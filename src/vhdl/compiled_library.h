@@ -66,6 +66,15 @@ int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *li
 // something the format cannot carry is left to be analysed from source.
 const std::string &compiled_library_write_problem();
 
+// Making the shipped compiled-only files: while a full source is set for a
+// compiled-only base name ("num_std.vhd"), a library file of that name is
+// analysed from the full source (under the file's own path) and written
+// instead of being read. Null clears it.
+void compiled_library_set_build_source(const char *base_name, const char *full_source);
+// The text to analyse in place of the library file at the path, or null for
+// the file itself.
+const std::string *compiled_library_build_text(const char *path);
+
 // Forgets the remembered library directory (tests).
 void compiled_library_reset();
 

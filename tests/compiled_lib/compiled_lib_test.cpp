@@ -1,0 +1,315 @@
+// Compiled library files seen from outside: the built program run on a
+// private copy of the library directory. The oracle of every case is the
+// same compile with the libraries analysed from their sources.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "library_copy.h"
+
+namespace {
+
+long long mtime_ns(const std::string &path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return -1;
+    return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+long long size_of(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+}
+
+void set_mtime(const std::string &path, time_t seconds)
+{
+    struct timespec t[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), t, 0);
+}
+
+time_t mtime_s(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mtim.tv_sec : 0;
+}
+
+// Phase times may differ between two runs.
+std::string without_times(const std::string &text)
+{
+    static const std::regex times("[0-9]+ (min [0-9]+ )?sec");
+    return std::regex_replace(text, times, "T");
+}
+
+const char *const ieee_design = "library ieee;\nuse ieee.std_logic_1164.all;\n"
+                                "entity e is\n  port (a, b, clk : in std_logic; y : out std_logic);\nend e;\n"
+                                "architecture r of e is\nbegin\n"
+                                "  process (clk)\n  begin\n    if rising_edge(clk) then\n      y <= a and b;\n"
+                                "    end if;\n  end process;\nend r;\n";
+
+struct design_t {
+    const char *name;
+    const char *text; // null: the file of that name in tests/data
+};
+
+const std::vector<design_t> designs = {
+    {"ieee_logic", ieee_design},
+    {"ieee_vectors",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nentity v is\n"
+     "  port (a, b : in std_logic_vector(3 downto 0); s : in std_logic; y : out std_logic_vector(3 downto 0));\n"
+     "end v;\narchitecture r of v is\nbegin\n  y <= a xor b when s = '1' else not a;\nend r;\n"},
+    {"synopsys_arith",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.std_logic_arith.all;\nentity ar is\n"
+     "  port (a, b : in unsigned(3 downto 0); y : out unsigned(3 downto 0); lt : out boolean);\nend ar;\n"
+     "architecture r of ar is\nbegin\n  y <= a + b;\n  lt <= a < b;\nend r;\n"},
+    {"numeric_std",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.numeric_std.all;\nentity ns is\n"
+     "  port (a, b : in unsigned(3 downto 0); y : out unsigned(3 downto 0));\nend ns;\n"
+     "architecture r of ns is\nbegin\n  y <= a + b;\nend r;\n"},
+    {"num_std_library",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nlibrary num_std;\nuse num_std.numeric_std.all;\n"
+     "entity nl is\n  port (a : in signed(3 downto 0); y : out signed(3 downto 0));\nend nl;\n"
+     "architecture r of nl is\nbegin\n  y <= - a;\nend r;\n"},
+    {"type_error",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nentity te is\n  port (a : in std_logic; y : out integer);\n"
+     "end te;\narchitecture r of te is\nbegin\n  y <= a;\nend r;\n"},
+    {"undeclared_in_package",
+     "library ieee;\nuse ieee.std_logic_1164.nothing_here;\nentity u is\nend u;\n"},
+    {"tarnvel_library", "library tarnvel;\nentity t is\n  port (a : in bit; y : out bit);\nend t;\n"
+                        "architecture r of t is\nbegin\n  y <= not a;\nend r;\n"},
+    {"vlbit_and_dataio", "library vlbit;\nlibrary dataio;\nentity vd is\nend vd;\n"},
+    {"counter.vhd", nullptr},
+    {"numeric.vhd", nullptr},
+    {"signed_ops.vhd", nullptr},
+    {"ieee_arith.vhd", nullptr},
+};
+
+std::string design_text(const design_t &d)
+{
+    if (d.text)
+        return d.text;
+    for (const char *sub : {"/sema/", "/vhdl/"}) {
+        std::string path = std::string(TV_TEST_DATA) + sub + d.name;
+        if (file_exists(path))
+            return read_file(path);
+    }
+    return "";
+}
+
+TEST(CompiledLibrary, CompiledFilesAnalyseDesignsAsTheSources)
+{
+    for (const design_t &d : designs) {
+        for (bool analyse_only : {true, false}) {
+            SCOPED_TRACE(std::string(d.name) + (analyse_only ? " -a" : ""));
+            library_copy_t lib;
+            std::string text = design_text(d);
+            ASSERT_FALSE(text.empty());
+            write_file(lib.dir.file("d.vhd"), text);
+            run_result_t from_source = lib.compile("d.vhd", analyse_only);
+            ASSERT_TRUE(file_exists(lib.at("std.tv0"))) << from_source.all();
+            std::vector<std::string> compiled;
+            for (const char *name : {"std.tv0", "ieee.tv0", "synopsys.tv0", "numeric_std.tv0", "tarnvel.tv0",
+                                     "vlbit.tv0", "dataio.tv0"})
+                if (file_exists(lib.at(name)))
+                    compiled.push_back(lib.at(name));
+            if (text.find("library ieee") != std::string::npos && from_source.status == 0) {
+                EXPECT_TRUE(file_exists(lib.at("ieee.tv0")));
+            }
+            std::vector<long long> times;
+            for (const std::string &c : compiled)
+                times.push_back(mtime_ns(c));
+            run_result_t from_compiled = lib.compile("d.vhd", analyse_only);
+            EXPECT_EQ(from_compiled.status, from_source.status);
+            EXPECT_EQ(without_times(from_compiled.out), without_times(from_source.out));
+            EXPECT_EQ(without_times(from_compiled.err), without_times(from_source.err));
+            for (size_t i = 0; i < compiled.size(); i++)
+                EXPECT_EQ(mtime_ns(compiled[i]), times[i]) << compiled[i] << " was written again";
+            EXPECT_TRUE(lib.leftovers().empty());
+        }
+    }
+}
+
+TEST(CompiledLibrary, OutOfDateFilesAreWrittenAgain)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), std::string(ieee_design) + "library dataio;\nentity x is\nend x;\n");
+    run_result_t first = lib.compile("d.vhd");
+    ASSERT_EQ(first.status, 0) << first.all();
+    time_t now = time(nullptr);
+    // Every compiled file an hour old, its sources two hours: all current.
+    for (const char *name : {"std", "ieee", "synopsys", "numeric_std", "dataio"}) {
+        set_mtime(lib.at(std::string(name) + ".vhd"), now - 7200);
+        set_mtime(lib.at(std::string(name) + ".tv0"), now - 3600);
+    }
+    EXPECT_EQ(lib.compile("d.vhd").out, first.out);
+    EXPECT_EQ(mtime_s(lib.at("std.tv0")), now - 3600);
+
+    // A source edited after its compiled file (same size, so the installation
+    // check passes) makes it be written again, and with it every library
+    // that depends on it.
+    std::string std_text = read_file(lib.at("std.vhd"));
+    size_t dash = std_text.find("-- ");
+    ASSERT_NE(dash, std::string::npos);
+    std_text[dash + 3] = std_text[dash + 3] == 'x' ? 'y' : 'x';
+    write_file(lib.at("std.vhd"), std_text);
+    EXPECT_EQ(lib.compile("d.vhd").out, first.out);
+    EXPECT_GT(mtime_s(lib.at("std.tv0")), now - 3600);
+    EXPECT_GT(mtime_s(lib.at("ieee.tv0")), now - 3600);
+
+    // Equal times are current; a compiled file one second older is not.
+    for (const char *name : {"std", "ieee", "synopsys", "numeric_std"}) {
+        set_mtime(lib.at(std::string(name) + ".vhd"), now - 7200);
+        set_mtime(lib.at(std::string(name) + ".tv0"), now - 3600);
+    }
+    set_mtime(lib.at("dataio.vhd"), now - 100);
+    set_mtime(lib.at("dataio.tv0"), now - 100);
+    lib.compile("d.vhd");
+    EXPECT_EQ(mtime_s(lib.at("dataio.tv0")), now - 100);
+    set_mtime(lib.at("dataio.tv0"), now - 101);
+    lib.compile("d.vhd");
+    EXPECT_GT(mtime_s(lib.at("dataio.tv0")), now - 100);
+
+    // A source whose size differs from the recorded one is analysed again,
+    // however old it is.
+    write_file(lib.at("dataio.vhd"), read_file(lib.at("dataio.vhd")) + "\n-- one more line\n");
+    set_mtime(lib.at("dataio.vhd"), now - 7200);
+    set_mtime(lib.at("dataio.tv0"), now - 3600);
+    lib.compile("d.vhd");
+    EXPECT_GT(mtime_s(lib.at("dataio.tv0")), now - 3600);
+}
+
+TEST(CompiledLibrary, EmptyOrTruncatedFilesAreWrittenAgain)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    run_result_t first = lib.compile("d.vhd");
+    ASSERT_EQ(first.status, 0) << first.all();
+    long long std_size = size_of(lib.at("std.tv0")), ieee_size = size_of(lib.at("ieee.tv0"));
+    std::string ieee_image = read_file(lib.at("ieee.tv0"));
+    for (size_t cut : {(size_t)0, (size_t)7, (size_t)16, ieee_image.size() / 2, ieee_image.size() - 1}) {
+        SCOPED_TRACE(cut);
+        write_file(lib.at("std.tv0"), "");
+        write_file(lib.at("ieee.tv0"), ieee_image.substr(0, cut));
+        run_result_t again = lib.compile("d.vhd");
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(without_times(again.out), without_times(first.out));
+        EXPECT_EQ(size_of(lib.at("std.tv0")), std_size);
+        EXPECT_EQ(size_of(lib.at("ieee.tv0")), ieee_size);
+    }
+}
+
+TEST(CompiledLibrary, DamagedFileEndsTheCompileWithAnInternalError)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    ASSERT_EQ(lib.compile("d.vhd").status, 0);
+    std::string image = read_file(lib.at("ieee.tv0"));
+    struct damage_t {
+        size_t at;
+        char value;
+        const char *message;
+    } damages[] = {
+        {12, 1, "Corrupted binary library"},             // check word of the first record
+        {32, 99, "unexpected data in library file"}, // tag of the second record
+    };
+    for (const damage_t &d : damages) {
+        std::string bad = image;
+        bad[d.at] = d.value;
+        write_file(lib.at("ieee.tv0"), bad);
+        run_result_t r = lib.compile("d.vhd");
+        EXPECT_EQ(r.status, 1) << r.all();
+        EXPECT_NE(r.all().find(d.message), std::string::npos) << r.all();
+    }
+}
+
+TEST(CompiledLibrary, CompiledOnlyLibraries)
+{
+    const char *const use_num_bit = "library num_bit;\nentity b is\nend b;\n";
+    const char *const use_num_std = "library num_std;\nentity s is\nend s;\n";
+    {
+        library_copy_t lib(false);
+        write_file(lib.dir.file("b.vhd"), use_num_bit);
+        run_result_t r = lib.compile("b.vhd");
+        EXPECT_EQ(r.status, 1);
+        // (the long line is wrapped after "file")
+        EXPECT_NE(r.all().find("# 162: Unable to read (compiled) library file"), std::string::npos) << r.all();
+        EXPECT_NE(r.all().find("'" + lib.at("num_bit.tv0") + "'."), std::string::npos) << r.all();
+        EXPECT_FALSE(file_exists(lib.at("num_bit.tv0")));
+    }
+    library_copy_t lib;
+    if (!file_exists(lib.at("num_std.tv0")))
+        GTEST_SKIP() << "the build made no num_std.tv0";
+    write_file(lib.dir.file("s.vhd"), use_num_std);
+    run_result_t good = lib.compile("s.vhd");
+    EXPECT_EQ(good.status, 0) << good.all();
+    // Wrong version, empty: message 89 (the installation check sees a
+    // wrong version first, the reader an empty file).
+    std::string image = read_file(lib.at("num_std.tv0"));
+    std::string old = image;
+    old[16] = 15;
+    for (const std::string &bad : {old, std::string()}) {
+        write_file(lib.at("num_std.tv0"), bad);
+        run_result_t r = lib.compile("s.vhd");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.all().find("# 089: Install error, file"), std::string::npos) << r.all();
+        EXPECT_NE(r.all().find("num_std.tv0 is incorrect"), std::string::npos) << r.all();
+    }
+}
+
+TEST(CompiledLibrary, WriteThatFailsHalfWayIsDiskFull)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    // The file-size limit stops the write of std.tv0 in its middle.
+    std::string cmd = "bash -c \"trap '' XFSZ; ulimit -f 16; cd '" + lib.dir.path + "' && TARNVEL_LIB='" + lib.lib +
+                      "' exec '" + TVVHDL_PATH + "' -f testa -a d.vhd > out.txt 2>&1\"";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string out = read_file(lib.dir.file("out.txt"));
+    EXPECT_NE(out.find("# 034: Disk is full"), std::string::npos) << out;
+    EXPECT_FALSE(file_exists(lib.at("std.tv0")));
+    EXPECT_TRUE(lib.leftovers().empty());
+}
+
+TEST(CompiledLibrary, ReadOnlyLibraryDirectoryIsAWarning)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only directory does not stop the superuser";
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    chmod(lib.lib.c_str(), 0555);
+    run_result_t r = lib.compile("d.vhd");
+    chmod(lib.lib.c_str(), 0755);
+    EXPECT_EQ(r.status, 0) << r.all();
+    EXPECT_NE(r.all().find("Unable to write (compiled) library file"), std::string::npos) << r.all();
+    EXPECT_FALSE(file_exists(lib.at("std.tv0")));
+}
+
+TEST(CompiledLibrary, CompilesAtOnceInOneDirectory)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    const int n = 6;
+    std::string cmd = "cd '" + lib.dir.path + "' && for i in $(seq " + std::to_string(n) + "); do TARNVEL_LIB='" +
+                      lib.lib + "' '" + TVVHDL_PATH + "' -f testa -a d.vhd > out$i.txt 2>&1 & done; wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    run_result_t alone = lib.compile("d.vhd");
+    EXPECT_EQ(alone.status, 0);
+    for (int i = 1; i <= n; i++)
+        EXPECT_EQ(without_times(read_file(lib.dir.file("out" + std::to_string(i) + ".txt"))),
+                  without_times(alone.out));
+    EXPECT_TRUE(lib.leftovers().empty());
+    long long t = mtime_ns(lib.at("ieee.tv0"));
+    lib.compile("d.vhd");
+    EXPECT_EQ(mtime_ns(lib.at("ieee.tv0")), t);
+}
+
+} // namespace

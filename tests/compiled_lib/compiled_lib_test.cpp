@@ -148,7 +148,7 @@ TEST(CompiledLibrary, OutOfDateFilesAreWrittenAgain)
         set_mtime(lib.at(std::string(name) + ".vhd"), now - 7200);
         set_mtime(lib.at(std::string(name) + ".tv0"), now - 3600);
     }
-    EXPECT_EQ(lib.compile("d.vhd").out, first.out);
+    EXPECT_EQ(without_times(lib.compile("d.vhd").out), without_times(first.out));
     EXPECT_EQ(mtime_s(lib.at("std.tv0")), now - 3600);
 
     // A source edited after its compiled file (same size, so the installation
@@ -159,7 +159,7 @@ TEST(CompiledLibrary, OutOfDateFilesAreWrittenAgain)
     ASSERT_NE(dash, std::string::npos);
     std_text[dash + 3] = std_text[dash + 3] == 'x' ? 'y' : 'x';
     write_file(lib.at("std.vhd"), std_text);
-    EXPECT_EQ(lib.compile("d.vhd").out, first.out);
+    EXPECT_EQ(without_times(lib.compile("d.vhd").out), without_times(first.out));
     EXPECT_GT(mtime_s(lib.at("std.tv0")), now - 3600);
     EXPECT_GT(mtime_s(lib.at("ieee.tv0")), now - 3600);
 

@@ -145,3 +145,956 @@ package numeric_std is
     function to_01 (s : signed; xmap : std_logic := '0') return signed;
 
 end numeric_std;
+
+package body numeric_std is
+
+    function larger (a, b : natural) return natural is
+    begin
+        if a > b then
+            return a;
+        end if;
+        return b;
+    end larger;
+
+    -- Bits of a vector as 0 and 1, so that metalogic values never decide.
+    function is_one (b : std_logic) return boolean is
+    begin
+        return b = '1' or b = 'H';
+    end is_one;
+
+    -- The sum of two vectors of one length and a carry in, lowest bit at
+    -- the right; the vectors are read from their right ends.
+    function add_carry (l, r : unsigned; carry_in : std_logic) return unsigned is
+        constant n : natural := l'length;
+        variable a : unsigned(n - 1 downto 0);
+        variable b : unsigned(n - 1 downto 0);
+        variable sum : unsigned(n - 1 downto 0);
+        variable carry : std_logic;
+    begin
+        a := l;
+        b := r;
+        carry := carry_in;
+        for i in 0 to n - 1 loop
+            sum(i) := a(i) xor b(i) xor carry;
+            carry := (a(i) and b(i)) or (a(i) and carry) or (b(i) and carry);
+        end loop;
+        return sum;
+    end add_carry;
+
+    function resize (arg : unsigned; new_size : natural) return unsigned is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : unsigned(new_size - 1 downto 0);
+    begin
+        a := arg;
+        for i in 0 to new_size - 1 loop
+            if i < arg'length then
+                result(i) := a(i);
+            else
+                result(i) := '0';
+            end if;
+        end loop;
+        return result;
+    end resize;
+
+    function resize (arg : signed; new_size : natural) return signed is
+        variable a : signed(arg'length - 1 downto 0);
+        variable result : signed(new_size - 1 downto 0);
+    begin
+        a := arg;
+        if new_size = 0 then
+            return result;
+        end if;
+        -- The sign stays the sign; lower bits keep their places.
+        for i in 0 to new_size - 1 loop
+            if i < arg'length - 1 then
+                result(i) := a(i);
+            elsif arg'length > 0 then
+                result(i) := a(arg'length - 1);
+            else
+                result(i) := '0';
+            end if;
+        end loop;
+        if new_size < arg'length and arg'length > 0 then
+            result(new_size - 1) := a(arg'length - 1);
+        end if;
+        return result;
+    end resize;
+
+    function to_unsigned (arg, size : natural) return unsigned is
+        variable result : unsigned(size - 1 downto 0);
+        variable value : natural;
+    begin
+        value := arg;
+        for i in 0 to size - 1 loop
+            if value mod 2 = 1 then
+                result(i) := '1';
+            else
+                result(i) := '0';
+            end if;
+            value := value / 2;
+        end loop;
+        return result;
+    end to_unsigned;
+
+    function to_signed (arg : integer; size : natural) return signed is
+        variable result : signed(size - 1 downto 0);
+        variable value : integer;
+    begin
+        -- Negative values are the complement of (-arg - 1).
+        if arg < 0 then
+            value := -(arg + 1);
+        else
+            value := arg;
+        end if;
+        for i in 0 to size - 1 loop
+            if (value mod 2 = 1) = (arg >= 0) then
+                result(i) := '1';
+            else
+                result(i) := '0';
+            end if;
+            value := value / 2;
+        end loop;
+        return result;
+    end to_signed;
+
+    function to_integer (arg : unsigned) return natural is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : natural := 0;
+    begin
+        a := arg;
+        for i in arg'length - 1 downto 0 loop
+            result := result * 2;
+            if is_one(a(i)) then
+                result := result + 1;
+            end if;
+        end loop;
+        return result;
+    end to_integer;
+
+    function to_integer (arg : signed) return integer is
+        variable a : signed(arg'length - 1 downto 0);
+        variable result : integer := 0;
+        variable negative : boolean;
+    begin
+        a := arg;
+        if arg'length = 0 then
+            return 0;
+        end if;
+        negative := is_one(a(arg'length - 1));
+        -- A negative value is read as the complement of its magnitude less one.
+        for i in arg'length - 1 downto 0 loop
+            result := result * 2;
+            if is_one(a(i)) /= negative then
+                result := result + 1;
+            end if;
+        end loop;
+        if negative then
+            return -result - 1;
+        end if;
+        return result;
+    end to_integer;
+
+    -- Arithmetic ---------------------------------------------------------
+
+    function "+" (l : unsigned; r : unsigned) return unsigned is
+        constant n : natural := larger(l'length, r'length);
+    begin
+        return add_carry(resize(l, n), resize(r, n), '0');
+    end "+";
+
+    function "+" (l : signed; r : signed) return signed is
+        constant n : natural := larger(l'length, r'length);
+    begin
+        return signed(add_carry(unsigned(resize(l, n)), unsigned(resize(r, n)), '0'));
+    end "+";
+
+    function "+" (l : unsigned; r : natural) return unsigned is
+    begin
+        return add_carry(l, to_unsigned(r, l'length), '0');
+    end "+";
+
+    function "+" (l : natural; r : unsigned) return unsigned is
+    begin
+        return add_carry(to_unsigned(l, r'length), r, '0');
+    end "+";
+
+    function "+" (l : integer; r : signed) return signed is
+    begin
+        return signed(add_carry(unsigned(to_signed(l, r'length)), unsigned(r), '0'));
+    end "+";
+
+    function "+" (l : signed; r : integer) return signed is
+    begin
+        return signed(add_carry(unsigned(l), unsigned(to_signed(r, l'length)), '0'));
+    end "+";
+
+    function "-" (l : unsigned; r : unsigned) return unsigned is
+        constant n : natural := larger(l'length, r'length);
+    begin
+        return add_carry(resize(l, n), not resize(r, n), '1');
+    end "-";
+
+    function "-" (l : signed; r : signed) return signed is
+        constant n : natural := larger(l'length, r'length);
+    begin
+        return signed(add_carry(unsigned(resize(l, n)), not unsigned(resize(r, n)), '1'));
+    end "-";
+
+    function "-" (l : unsigned; r : natural) return unsigned is
+    begin
+        return add_carry(l, not to_unsigned(r, l'length), '1');
+    end "-";
+
+    function "-" (l : natural; r : unsigned) return unsigned is
+    begin
+        return add_carry(to_unsigned(l, r'length), not r, '1');
+    end "-";
+
+    function "-" (l : integer; r : signed) return signed is
+    begin
+        return signed(add_carry(unsigned(to_signed(l, r'length)), not unsigned(r), '1'));
+    end "-";
+
+    function "-" (l : signed; r : integer) return signed is
+    begin
+        return signed(add_carry(unsigned(l), not unsigned(to_signed(r, l'length)), '1'));
+    end "-";
+
+    function "-" (arg : signed) return signed is
+        variable zero : unsigned(arg'length - 1 downto 0) := (others => '0');
+    begin
+        return signed(add_carry(zero, not unsigned(arg), '1'));
+    end "-";
+
+    function "abs" (arg : signed) return signed is
+        variable a : signed(arg'length - 1 downto 0);
+    begin
+        a := arg;
+        if arg'length > 0 and is_one(a(arg'length - 1)) then
+            return -a;
+        end if;
+        return a;
+    end "abs";
+
+    -- Shift and add: the product has the length of both operands.
+    function "*" (l : unsigned; r : unsigned) return unsigned is
+        constant n : natural := l'length + r'length;
+        variable a : unsigned(n - 1 downto 0);
+        variable b : unsigned(r'length - 1 downto 0);
+        variable product : unsigned(n - 1 downto 0) := (others => '0');
+    begin
+        a := resize(l, n);
+        b := r;
+        for i in 0 to r'length - 1 loop
+            if is_one(b(i)) then
+                product := add_carry(product, a, '0');
+            end if;
+            a := a(n - 2 downto 0) & '0';
+        end loop;
+        return product;
+    end "*";
+
+    function "*" (l : signed; r : signed) return signed is
+        constant n : natural := l'length + r'length;
+        variable magnitude : unsigned(n - 1 downto 0);
+        variable negative : boolean;
+    begin
+        negative := (l'length > 0 and is_one(l(l'left))) /= (r'length > 0 and is_one(r(r'left)));
+        magnitude := unsigned(abs l) * unsigned(abs r);
+        if negative then
+            return -signed(magnitude);
+        end if;
+        return signed(magnitude);
+    end "*";
+
+    function "*" (l : unsigned; r : natural) return unsigned is
+    begin
+        return l * to_unsigned(r, l'length);
+    end "*";
+
+    function "*" (l : natural; r : unsigned) return unsigned is
+    begin
+        return to_unsigned(l, r'length) * r;
+    end "*";
+
+    function "*" (l : integer; r : signed) return signed is
+    begin
+        return to_signed(l, r'length) * r;
+    end "*";
+
+    function "*" (l : signed; r : integer) return signed is
+    begin
+        return l * to_signed(r, l'length);
+    end "*";
+
+    -- Restoring division; the quotient has the dividend's length and the
+    -- remainder the divisor's.
+    function divide (l, r : unsigned; want_remainder : boolean) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
+        variable b : unsigned(r'length downto 0);
+        variable rest : unsigned(r'length downto 0) := (others => '0');
+        variable quotient : unsigned(l'length - 1 downto 0) := (others => '0');
+    begin
+        a := l;
+        b := resize(r, r'length + 1);
+        assert to_integer(r) /= 0 report "numeric_std: division by zero" severity error;
+        for i in l'length - 1 downto 0 loop
+            rest := rest(r'length - 1 downto 0) & a(i);
+            if rest >= b then
+                rest := rest - b;
+                quotient(i) := '1';
+            end if;
+        end loop;
+        if want_remainder then
+            return rest(r'length - 1 downto 0);
+        end if;
+        return quotient;
+    end divide;
+
+    function "/" (l : unsigned; r : unsigned) return unsigned is
+    begin
+        return divide(l, r, false);
+    end "/";
+
+    function "/" (l : signed; r : signed) return signed is
+        variable q : unsigned(l'length - 1 downto 0);
+    begin
+        q := divide(unsigned(abs l), unsigned(abs r), false);
+        if is_one(l(l'left)) /= is_one(r(r'left)) then
+            return -signed(q);
+        end if;
+        return signed(q);
+    end "/";
+
+    function "/" (l : unsigned; r : natural) return unsigned is
+    begin
+        return divide(l, to_unsigned(r, l'length), false);
+    end "/";
+
+    function "/" (l : natural; r : unsigned) return unsigned is
+    begin
+        return resize(divide(to_unsigned(l, r'length), r, false), r'length);
+    end "/";
+
+    function "/" (l : integer; r : signed) return signed is
+    begin
+        return to_signed(l, r'length) / r;
+    end "/";
+
+    function "/" (l : signed; r : integer) return signed is
+    begin
+        return l / to_signed(r, l'length);
+    end "/";
+
+    function "rem" (l : unsigned; r : unsigned) return unsigned is
+    begin
+        return divide(l, r, true);
+    end "rem";
+
+    -- The remainder takes the dividend's sign.
+    function "rem" (l : signed; r : signed) return signed is
+        variable m : unsigned(r'length - 1 downto 0);
+    begin
+        m := divide(unsigned(abs l), unsigned(abs r), true);
+        if is_one(l(l'left)) then
+            return -signed(m);
+        end if;
+        return signed(m);
+    end "rem";
+
+    function "rem" (l : unsigned; r : natural) return unsigned is
+    begin
+        return divide(l, to_unsigned(r, l'length), true);
+    end "rem";
+
+    function "rem" (l : natural; r : unsigned) return unsigned is
+    begin
+        return divide(to_unsigned(l, r'length), r, true);
+    end "rem";
+
+    function "rem" (l : integer; r : signed) return signed is
+    begin
+        return to_signed(l, r'length) rem r;
+    end "rem";
+
+    function "rem" (l : signed; r : integer) return signed is
+    begin
+        return l rem to_signed(r, l'length);
+    end "rem";
+
+    function "mod" (l : unsigned; r : unsigned) return unsigned is
+    begin
+        return divide(l, r, true);
+    end "mod";
+
+    -- The modulus takes the divisor's sign.
+    function "mod" (l : signed; r : signed) return signed is
+        variable m : signed(r'length - 1 downto 0);
+    begin
+        m := l rem r;
+        if to_integer(m) /= 0 and is_one(l(l'left)) /= is_one(r(r'left)) then
+            return m + r;
+        end if;
+        return m;
+    end "mod";
+
+    function "mod" (l : unsigned; r : natural) return unsigned is
+    begin
+        return divide(l, to_unsigned(r, l'length), true);
+    end "mod";
+
+    function "mod" (l : natural; r : unsigned) return unsigned is
+    begin
+        return divide(to_unsigned(l, r'length), r, true);
+    end "mod";
+
+    function "mod" (l : integer; r : signed) return signed is
+    begin
+        return to_signed(l, r'length) mod r;
+    end "mod";
+
+    function "mod" (l : signed; r : integer) return signed is
+    begin
+        return l mod to_signed(r, l'length);
+    end "mod";
+
+    -- Comparison ---------------------------------------------------------
+
+    -- -1, 0 or 1 as l is below, equal to or above r (both unsigned).
+    function compare (l, r : unsigned) return integer is
+        constant n : natural := larger(l'length, r'length);
+        variable a : unsigned(n - 1 downto 0);
+        variable b : unsigned(n - 1 downto 0);
+    begin
+        a := resize(l, n);
+        b := resize(r, n);
+        for i in n - 1 downto 0 loop
+            if is_one(a(i)) and not is_one(b(i)) then
+                return 1;
+            elsif is_one(b(i)) and not is_one(a(i)) then
+                return -1;
+            end if;
+        end loop;
+        return 0;
+    end compare;
+
+    function compare (l, r : signed) return integer is
+        constant n : natural := larger(l'length, r'length);
+        variable a : signed(n - 1 downto 0);
+        variable b : signed(n - 1 downto 0);
+    begin
+        a := resize(l, n);
+        b := resize(r, n);
+        if n = 0 then
+            return 0;
+        end if;
+        -- Opposite signs decide at once; equal signs compare as unsigned.
+        if is_one(a(n - 1)) and not is_one(b(n - 1)) then
+            return -1;
+        elsif is_one(b(n - 1)) and not is_one(a(n - 1)) then
+            return 1;
+        end if;
+        return compare(unsigned(a), unsigned(b));
+    end compare;
+
+    function ">" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) > 0;
+    end ">";
+
+    function ">" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) > 0;
+    end ">";
+
+    function ">" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) > r;
+    end ">";
+
+    function ">" (l : natural; r : unsigned) return boolean is
+    begin
+        return l > to_integer(r);
+    end ">";
+
+    function ">" (l : integer; r : signed) return boolean is
+    begin
+        return l > to_integer(r);
+    end ">";
+
+    function ">" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) > r;
+    end ">";
+
+    function "<" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) < 0;
+    end "<";
+
+    function "<" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) < 0;
+    end "<";
+
+    function "<" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) < r;
+    end "<";
+
+    function "<" (l : natural; r : unsigned) return boolean is
+    begin
+        return l < to_integer(r);
+    end "<";
+
+    function "<" (l : integer; r : signed) return boolean is
+    begin
+        return l < to_integer(r);
+    end "<";
+
+    function "<" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) < r;
+    end "<";
+
+    function "<=" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) <= 0;
+    end "<=";
+
+    function "<=" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) <= 0;
+    end "<=";
+
+    function "<=" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) <= r;
+    end "<=";
+
+    function "<=" (l : natural; r : unsigned) return boolean is
+    begin
+        return l <= to_integer(r);
+    end "<=";
+
+    function "<=" (l : integer; r : signed) return boolean is
+    begin
+        return l <= to_integer(r);
+    end "<=";
+
+    function "<=" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) <= r;
+    end "<=";
+
+    function ">=" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) >= 0;
+    end ">=";
+
+    function ">=" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) >= 0;
+    end ">=";
+
+    function ">=" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) >= r;
+    end ">=";
+
+    function ">=" (l : natural; r : unsigned) return boolean is
+    begin
+        return l >= to_integer(r);
+    end ">=";
+
+    function ">=" (l : integer; r : signed) return boolean is
+    begin
+        return l >= to_integer(r);
+    end ">=";
+
+    function ">=" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) >= r;
+    end ">=";
+
+    function "=" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) = 0;
+    end "=";
+
+    function "=" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) = 0;
+    end "=";
+
+    function "=" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) = r;
+    end "=";
+
+    function "=" (l : natural; r : unsigned) return boolean is
+    begin
+        return l = to_integer(r);
+    end "=";
+
+    function "=" (l : integer; r : signed) return boolean is
+    begin
+        return l = to_integer(r);
+    end "=";
+
+    function "=" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) = r;
+    end "=";
+
+    function "/=" (l : unsigned; r : unsigned) return boolean is
+    begin
+        return compare(l, r) /= 0;
+    end "/=";
+
+    function "/=" (l : signed; r : signed) return boolean is
+    begin
+        return compare(l, r) /= 0;
+    end "/=";
+
+    function "/=" (l : unsigned; r : natural) return boolean is
+    begin
+        return to_integer(l) /= r;
+    end "/=";
+
+    function "/=" (l : natural; r : unsigned) return boolean is
+    begin
+        return l /= to_integer(r);
+    end "/=";
+
+    function "/=" (l : integer; r : signed) return boolean is
+    begin
+        return l /= to_integer(r);
+    end "/=";
+
+    function "/=" (l : signed; r : integer) return boolean is
+    begin
+        return to_integer(l) /= r;
+    end "/=";
+
+    -- Shifts and rotations -------------------------------------------------
+
+    function shift_left (arg : unsigned; count : natural) return unsigned is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : unsigned(arg'length - 1 downto 0) := (others => '0');
+    begin
+        a := arg;
+        for i in arg'length - 1 downto 0 loop
+            if i >= count then
+                result(i) := a(i - count);
+            end if;
+        end loop;
+        return result;
+    end shift_left;
+
+    function shift_left (arg : signed; count : natural) return signed is
+    begin
+        return signed(shift_left(unsigned(arg), count));
+    end shift_left;
+
+    function shift_right (arg : unsigned; count : natural) return unsigned is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : unsigned(arg'length - 1 downto 0) := (others => '0');
+    begin
+        a := arg;
+        for i in 0 to arg'length - 1 loop
+            if i + count <= arg'length - 1 then
+                result(i) := a(i + count);
+            end if;
+        end loop;
+        return result;
+    end shift_right;
+
+    -- The sign fills from the left.
+    function shift_right (arg : signed; count : natural) return signed is
+        variable a : signed(arg'length - 1 downto 0);
+        variable result : signed(arg'length - 1 downto 0);
+    begin
+        a := arg;
+        for i in 0 to arg'length - 1 loop
+            if i + count <= arg'length - 1 then
+                result(i) := a(i + count);
+            else
+                result(i) := a(arg'length - 1);
+            end if;
+        end loop;
+        return result;
+    end shift_right;
+
+    function rotate_left (arg : unsigned; count : natural) return unsigned is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : unsigned(arg'length - 1 downto 0);
+    begin
+        a := arg;
+        for i in 0 to arg'length - 1 loop
+            result((i + count) mod arg'length) := a(i);
+        end loop;
+        return result;
+    end rotate_left;
+
+    function rotate_left (arg : signed; count : natural) return signed is
+    begin
+        return signed(rotate_left(unsigned(arg), count));
+    end rotate_left;
+
+    function rotate_right (arg : unsigned; count : natural) return unsigned is
+        variable a : unsigned(arg'length - 1 downto 0);
+        variable result : unsigned(arg'length - 1 downto 0);
+    begin
+        a := arg;
+        for i in 0 to arg'length - 1 loop
+            result(i) := a((i + count) mod arg'length);
+        end loop;
+        return result;
+    end rotate_right;
+
+    function rotate_right (arg : signed; count : natural) return signed is
+    begin
+        return signed(rotate_right(unsigned(arg), count));
+    end rotate_right;
+
+    function "sll" (arg : unsigned; count : integer) return unsigned is
+    begin
+        if count >= 0 then
+            return shift_left(arg, count);
+        end if;
+        return shift_right(arg, -count);
+    end "sll";
+
+    function "sll" (arg : signed; count : integer) return signed is
+    begin
+        return signed(unsigned(arg) sll count);
+    end "sll";
+
+    function "srl" (arg : unsigned; count : integer) return unsigned is
+    begin
+        if count >= 0 then
+            return shift_right(arg, count);
+        end if;
+        return shift_left(arg, -count);
+    end "srl";
+
+    function "srl" (arg : signed; count : integer) return signed is
+    begin
+        return signed(unsigned(arg) srl count);
+    end "srl";
+
+    function "rol" (arg : unsigned; count : integer) return unsigned is
+    begin
+        if count >= 0 then
+            return rotate_left(arg, count);
+        end if;
+        return rotate_right(arg, -count);
+    end "rol";
+
+    function "rol" (arg : signed; count : integer) return signed is
+    begin
+        return signed(unsigned(arg) rol count);
+    end "rol";
+
+    function "ror" (arg : unsigned; count : integer) return unsigned is
+    begin
+        if count >= 0 then
+            return rotate_right(arg, count);
+        end if;
+        return rotate_left(arg, -count);
+    end "ror";
+
+    function "ror" (arg : signed; count : integer) return signed is
+    begin
+        return signed(unsigned(arg) ror count);
+    end "ror";
+
+    -- Logical operators, element by element ------------------------------
+
+    function "not" (l : unsigned) return unsigned is
+        variable result : unsigned(l'length - 1 downto 0);
+        variable a : unsigned(l'length - 1 downto 0);
+    begin
+        a := l;
+        for i in 0 to l'length - 1 loop
+            result(i) := not a(i);
+        end loop;
+        return result;
+    end "not";
+
+    function "not" (l : signed) return signed is
+    begin
+        return signed(not unsigned(l));
+    end "not";
+
+    function "and" (l, r : unsigned) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
+        variable b : unsigned(l'length - 1 downto 0);
+        variable result : unsigned(l'length - 1 downto 0);
+    begin
+        a := l;
+        b := r;
+        for i in 0 to l'length - 1 loop
+            result(i) := a(i) and b(i);
+        end loop;
+        return result;
+    end "and";
+
+    function "and" (l, r : signed) return signed is
+    begin
+        return signed(unsigned(l) and unsigned(r));
+    end "and";
+
+    function "or" (l, r : unsigned) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
+        variable b : unsigned(l'length - 1 downto 0);
+        variable result : unsigned(l'length - 1 downto 0);
+    begin
+        a := l;
+        b := r;
+        for i in 0 to l'length - 1 loop
+            result(i) := a(i) or b(i);
+        end loop;
+        return result;
+    end "or";
+
+    function "or" (l, r : signed) return signed is
+    begin
+        return signed(unsigned(l) or unsigned(r));
+    end "or";
+
+    function "nand" (l, r : unsigned) return unsigned is
+    begin
+        return not (l and r);
+    end "nand";
+
+    function "nand" (l, r : signed) return signed is
+    begin
+        return not (l and r);
+    end "nand";
+
+    function "nor" (l, r : unsigned) return unsigned is
+    begin
+        return not (l or r);
+    end "nor";
+
+    function "nor" (l, r : signed) return signed is
+    begin
+        return not (l or r);
+    end "nor";
+
+    function "xor" (l, r : unsigned) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
+        variable b : unsigned(l'length - 1 downto 0);
+        variable result : unsigned(l'length - 1 downto 0);
+    begin
+        a := l;
+        b := r;
+        for i in 0 to l'length - 1 loop
+            result(i) := a(i) xor b(i);
+        end loop;
+        return result;
+    end "xor";
+
+    function "xor" (l, r : signed) return signed is
+    begin
+        return signed(unsigned(l) xor unsigned(r));
+    end "xor";
+
+    function "xnor" (l, r : unsigned) return unsigned is
+    begin
+        return not (l xor r);
+    end "xnor";
+
+    function "xnor" (l, r : signed) return signed is
+    begin
+        return not (l xor r);
+    end "xnor";
+
+    -- Matching with don't cares ----------------------------------------
+
+    -- '-' matches anything; otherwise both must be the same strong or weak
+    -- 0 or 1.
+    function std_match (l, r : std_ulogic) return boolean is
+        variable a : std_ulogic;
+        variable b : std_ulogic;
+    begin
+        a := l;
+        b := r;
+        if a = '-' or b = '-' then
+            return true;
+        end if;
+        if (a = '0' or a = 'L') and (b = '0' or b = 'L') then
+            return true;
+        end if;
+        return (a = '1' or a = 'H') and (b = '1' or b = 'H');
+    end std_match;
+
+    function std_match (l, r : unsigned) return boolean is
+        variable a : unsigned(l'length - 1 downto 0);
+        variable b : unsigned(l'length - 1 downto 0);
+    begin
+        if l'length /= r'length then
+            return false;
+        end if;
+        a := l;
+        b := r;
+        for i in 0 to l'length - 1 loop
+            if not std_match(a(i), b(i)) then
+                return false;
+            end if;
+        end loop;
+        return true;
+    end std_match;
+
+    function std_match (l, r : signed) return boolean is
+    begin
+        return std_match(unsigned(l), unsigned(r));
+    end std_match;
+
+    function std_match (l, r : std_logic_vector) return boolean is
+    begin
+        return std_match(unsigned(l), unsigned(r));
+    end std_match;
+
+    function std_match (l, r : std_ulogic_vector) return boolean is
+        variable a : std_ulogic_vector(l'length - 1 downto 0);
+        variable b : std_ulogic_vector(l'length - 1 downto 0);
+    begin
+        if l'length /= r'length then
+            return false;
+        end if;
+        a := l;
+        b := r;
+        for i in 0 to l'length - 1 loop
+            if not std_match(a(i), b(i)) then
+                return false;
+            end if;
+        end loop;
+        return true;
+    end std_match;
+
+    function to_01 (s : unsigned; xmap : std_logic := '0') return unsigned is
+        variable result : unsigned(s'length - 1 downto 0);
+        variable a : unsigned(s'length - 1 downto 0);
+    begin
+        a := s;
+        for i in 0 to s'length - 1 loop
+            if a(i) = '1' or a(i) = 'H' then
+                result(i) := '1';
+            elsif a(i) = '0' or a(i) = 'L' then
+                result(i) := '0';
+            else
+                result(i) := xmap;
+            end if;
+        end loop;
+        return result;
+    end to_01;
+
+    function to_01 (s : signed; xmap : std_logic := '0') return signed is
+    begin
+        return signed(to_01(unsigned(s), xmap));
+    end to_01;
+
+end numeric_std;

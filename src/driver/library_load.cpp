@@ -18,7 +18,7 @@
 #include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
 
-const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", nullptr};
+const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", nullptr};
 
 compiled_library_hooks_t compiled_library_hooks = {read_compiled_library, write_compiled_library, mark_library_units};
 

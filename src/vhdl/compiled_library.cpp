@@ -74,7 +74,8 @@ std::string build_text;
 bool build_source_set = false;
 
 const char *const built_in_names[] = {"std.vhd",     "ieee.vhd",    "tarnvel.vhd", "vlbit.vhd", "synopsys.vhd",
-                                      "num_bit.vhd", "num_std.vhd", "dataio.vhd",  "numeric_std.vhd"};
+                                      "num_bit.vhd", "num_std.vhd", "dataio.vhd",  "numeric_std.vhd",
+                                      "numeric_bit.vhd"};
 
 // ---------------------------------------------------------------------------
 // Roles of the words of a stored node or symbol.

@@ -317,7 +317,7 @@ bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *nod
 {
     if (!a || !b || a == type_tc_fail || b == type_tc_fail)
         return false;
-    if (a == type_dont_care || b == type_dont_care)
+    if (a == type_dont_care || b == type_dont_care || a == type_overload || b == type_overload)
         return true;
     if (types_compatible(a, b))
         return true;
@@ -432,7 +432,8 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
             if (!types_match_in_context(x->item, y->item, node))
                 continue;
             vhdl_symbol_t *common = x->item;
-            if (x->item == type_aggregate || x->item == type_dont_care || based_on_array_agg(x->item))
+            if (x->item == type_aggregate || x->item == type_dont_care || x->item == type_overload ||
+                based_on_array_agg(x->item))
                 common = y->item;
             *tail = type_list_new(common, nullptr);
             tail = &(*tail)->next;
@@ -453,7 +454,8 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
 int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
 {
     type_list_t *types = type_check_expr(collect_now, expression);
-    if (!types || types->item == type_tc_fail || !type || type == type_tc_fail) {
+    if (!types || types->item == type_tc_fail || types->item == type_overload || !type || type == type_tc_fail ||
+        type == type_overload) {
         type_list_free(types);
         return 0;
     }
@@ -617,7 +619,9 @@ void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
         return;
     }
     type_list_t *types = type_check_expr(collect_now, index);
-    bool failed = types->item == type_tc_fail;
+    // A type still open (an object typed from an unresolved expression)
+    // cannot be judged here.
+    bool failed = types->item == type_tc_fail || types->item == type_overload;
     bool fits = false;
     for (type_list_t *l = types; l && !failed; l = l->next)
         fits = fits || types_compatible(l->item, index_type) || l->item == type_dont_care;

@@ -16,6 +16,7 @@
 #include "vhdl/parser.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/usage_checks.h"
 #include "vhdl/widths.h"
 
 namespace {
@@ -632,8 +633,11 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         node_dispose(declaration);
         node_dispose(sym_w(sub, 2).n);
         sym_w(sub, 2).n = nullptr;
+        check_subtype_range(sub, type, lex_position());
     } else if (!evaluate_scalar_range(sub)) {
         kept = node_new_declaration(sub, nullptr, 0);
+    } else {
+        check_subtype_range(sub, type, lex_position());
     }
     vhdl_node_t *ref = node_from_symbol(sub);
     ref->link = kept;

@@ -80,6 +80,8 @@ TEST(DeclarationMessages, AtTheirLinesFatalOrCounted)
         {"subtype range beyond its base", "package p is\n  type byte is range 0 to 255;\n"
                                           "  subtype s is byte range 0 to 300;\nend p;\n",
          "line 3 # 281", false},
+        {"subtype range beyond its type mark", "package p is\n  subtype s is natural range -1 to 5;\nend p;\n",
+         "line 2 # 281", false},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 #include "vhdl/semantics.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/usage_checks.h"
 #include "vhdl/widths.h"
 
 const char *elaboration_top_name = "";
@@ -543,6 +544,18 @@ vhdl_node_t *null_array(vhdl_symbol_t *type, const vhdl_node_t *at)
     return marker;
 }
 
+// Choice lists are chained through link (a choice's next chain is its value).
+vhdl_node_t *link_append(vhdl_node_t *list, vhdl_node_t *more)
+{
+    if (!list)
+        return more;
+    vhdl_node_t *end = list;
+    while (end->link)
+        end = end->link;
+    end->link = more;
+    return list;
+}
+
 vhdl_node_t *chain_append(vhdl_node_t *chain, vhdl_node_t *more)
 {
     if (!chain)
@@ -684,18 +697,18 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
         if (a->kind != TOK_ARROW)
             continue;
         vhdl_node_t *choices = nullptr;
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->next) {
-            if (c->kind == KIND_CONSTANT_NODE && word_half(node_w(c, 5).v, 0) == 0) {
-                choices = chain_append(choices, code_of((long)(int32_t)node_w(c, 2).v, c));
+        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+            if (c->kind == KIND_CONSTANT_NODE && !c->next && word_half(node_w(c, 5).v, 0) == 0) {
+                choices = link_append(choices, code_of((long)(int32_t)node_w(c, 2).v, c));
             } else if (c->kind == KIND_RANGE) {
                 long lo = range_low(c), hi = range_high(c);
                 for (long p = lo; p <= hi; p++)
-                    choices = chain_append(choices, code_of(p, c));
+                    choices = link_append(choices, code_of(p, c));
             } else {
                 vhdl_node_t *copy = node_dup(c);
-                node_dispose(copy->next);
-                copy->next = nullptr;
-                choices = chain_append(choices, copy);
+                node_dispose(copy->link);
+                copy->link = nullptr;
+                choices = link_append(choices, copy);
             }
         }
         node_dispose(node_w(a, 1).n);
@@ -755,7 +768,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                         supplier = a;
                     continue;
                 }
-                for (const vhdl_node_t *c = choices; c; c = c->next) {
+                for (const vhdl_node_t *c = choices; c; c = c->link) {
                     if (c->kind == KIND_RANGE)
                         vhdl_internal("Range illegal in record aggregate", c);
                     if (is_others(c))
@@ -778,25 +791,31 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
         vhdl_symbol_t *element_type = sym_w(type, 2).s;
         if (!is_type(index))
             vhdl_internal("var_init() missing array index", aggregate);
-        if (!node_w(aggregate, 7).v) {
-            for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
-                if (a->kind != TOK_ARROW || !node_w(a, 1).n)
-                    continue;
-                vhdl_node_t *evaluated = nullptr;
-                for (vhdl_node_t *c = node_w(a, 1).n; c;) {
-                    vhdl_node_t *next = c->next;
-                    c->next = nullptr;
-                    evaluated = chain_append(evaluated, is_others(c) ? c : eval_static_expanded(c, 1));
-                    c = next;
-                }
-                node_w(a, 1).n = evaluated;
+        // The choice checks run once; the choices are evaluated in any case
+        // (evaluating a constant leaves it as it is).
+        if (!node_w(aggregate, AGGREGATE_CHECKED_WORD).v) {
+            node_w(aggregate, AGGREGATE_CHECKED_WORD).v = 1;
+            check_array_aggregate(aggregate);
+        }
+        for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
+            if (a->kind != TOK_ARROW || !node_w(a, 1).n)
+                continue;
+            vhdl_node_t *evaluated = nullptr;
+            for (vhdl_node_t *c = node_w(a, 1).n; c;) {
+                vhdl_node_t *next = c->link;
+                c->link = nullptr;
+                vhdl_node_t *v = is_others(c) ? c : eval_static_expanded(c, 1);
+                if (v)
+                    v->link = nullptr;
+                evaluated = link_append(evaluated, v);
+                c = next;
             }
-            node_w(aggregate, 7).v = 1;
+            node_w(a, 1).n = evaluated;
         }
         vhdl_node_t *first = node_w(aggregate, 1).n;
         if (first && !first->link && first->kind == TOK_ARROW) {
             const vhdl_node_t *r = node_w(first, 1).n;
-            if (r && r->kind == KIND_RANGE && !r->next &&
+            if (r && r->kind == KIND_RANGE && !r->link &&
                 const_range_is_null(node_w(r, 1).n, (int)node_w(r, 2).v, node_w(r, 3).n)) {
                 node_clear_payload(aggregate);
                 aggregate->kind = KIND_STATIC_VALUE;
@@ -827,7 +846,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                         supplier = a;
                     continue;
                 }
-                for (const vhdl_node_t *c = choices; c; c = c->next) {
+                for (const vhdl_node_t *c = choices; c; c = c->link) {
                     if (is_others(c))
                         continue;
                     bool covers;

@@ -360,7 +360,11 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
             count++;
         EXPECT_EQ(count, 4);
         ASSERT_TRUE(chain && chain->kind == KIND_ZXT);
-        EXPECT_EQ(node_w(node_w(chain, 1).n, 1).s, node_w(bit_literal(1), 1).s);
+        // The element values have been checked against the element type:
+        // the first is '1' (position 1).
+        vhdl_node_t *first = node_w(chain, 1).n;
+        EXPECT_TRUE(first->kind == KIND_CONSTANT_NODE ? node_w(first, 2).v == 1
+                                                      : node_w(first, 1).s == sym_w(std_type_bit, 7).l->next->item);
         node_dispose(chain);
         node_dispose(copy);
         EXPECT_EQ(folded(agg), (std::pair<long, long>{1, 3}));
@@ -372,6 +376,11 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         EXPECT_EQ(folded(aggregate(quad, {positional(bit_literal(1)), positional(bit_literal(0)),
                                           positional(bit_literal(0)), positional(bit_literal(0))})),
                   (std::pair<long, long>{1, 3}));
+        // Choices of one association are chained: 0 | 2 => '1'.
+        vhdl_node_t *two = choice_int(0);
+        two->link = choice_int(2);
+        EXPECT_EQ(folded(aggregate(quad, {named(two, bit_literal(1)), named(others(), bit_literal(0))})),
+                  (std::pair<long, long>{5, 3}));
         // A range choice covers its indices by direction.
         EXPECT_EQ(folded(aggregate(nibble, {named(choice_range(3, TOK_DOWNTO, 2), bit_literal(1)),
                                             named(others(), bit_literal(0))})),
@@ -385,7 +394,8 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
                   (std::pair<long, long>{7, 2}));
         EXPECT_EQ(folded(aggregate(rec, {named(others(), bit_literal(0))})), (std::pair<long, long>{0, 2}));
         // A single null range choice is no value at all.
-        vhdl_node_t *none = eval_static(aggregate(quad, {named(choice_range(1, TOK_TO, 0), bit_literal(0))}), 0);
+        vhdl_node_t *none =
+            eval_static(aggregate(find(scope, "empty"), {named(choice_range(1, TOK_TO, 0), bit_literal(0))}), 0);
         EXPECT_EQ(none->kind, KIND_STATIC_VALUE);
         node_dispose(none);
         // A value that is not static leaves the aggregate as it is.

@@ -105,11 +105,12 @@ TEST(DesignConstants, VectorConstantsAndAggregates)
                        "  constant p : bit_vector(0 to 3) := ('1', '0', '0', '0');\n"
                        "  constant x : bit_vector(7 downto 0) := x\"A5\";\n"
                        "  constant r : bit_vector(7 downto 0) := (7 downto 4 => '1', 0 => '1', others => '0');\n"
+                       "  constant m : bit_vector(3 downto 0) := (0 | 2 => '1', others => '0');\n"
                        "  type pair is record\n"
                        "    lo : bit;\n"
                        "    count : integer range 0 to 7;\n"
                        "  end record;\n"
                        "  constant q : pair := (count => 5, lo => '1');\n"
                        "end probe;\n";
-    expect_constants(text, {{"v", 10, 3}, {"a", 8, 3}, {"p", 1, 3}, {"x", 0xA5, 7}, {"r", 0xF1, 7}, {"q", 11, 3}});
+    expect_constants(text, {{"v", 10, 3}, {"a", 8, 3}, {"p", 1, 3}, {"x", 0xA5, 7}, {"r", 0xF1, 7}, {"m", 5, 3}, {"q", 11, 3}});
 }

@@ -17,6 +17,7 @@
 #include "vhdl/semantics.h"
 #include "vhdl/processes.h"
 #include "vhdl/declarations.h"
+#include "vhdl/resolution.h"
 
 namespace {
 
@@ -74,48 +75,13 @@ design_unit_observer_t design_unit_observer;
 // Types and widths (NOT YET CHECKING)
 // ---------------------------------------------------------------------------
 
-// NOT YET CHECKING: operators and calls are left unresolved. An operator
-// is given the failed type, which type checking carries upward without a
-// message; a call with a single candidate is bound to it.
-type_list_t *resolve_operator(vhdl_node_t *, type_list_t *left, type_list_t *right)
-{
-    type_list_free(left);
-    type_list_free(right);
-    return type_list_new(type_tc_fail, nullptr);
-}
-
-type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *, int)
-{
-    vhdl_symbol_t *f = call ? node_w(call, 2).s : nullptr;
-    type_list_t *candidates = node_w(call, 7).l;
-    bool one = f && f->kind == KIND_SUBPROGRAM &&
-               (candidates ? !candidates->next && candidates->item == f : !(f->homonym && f->homonym->kind == KIND_SUBPROGRAM));
-    if (!one)
-        return type_list_new(type_tc_fail, nullptr);
-    vhdl_node_t *result = sym_w(f, 4).n;
-    vhdl_symbol_t *type = result && node_w(result, 1).s ? sym_w(node_w(result, 1).s, 8).s : nullptr;
-    node_w(call, 5).v = 1;
-    node_w(call, 4).s = node_w(call, 3).v ? nullptr : type;
-    type_list_free(node_w(call, 7).l);
-    node_w(call, 7).l = nullptr;
-    return type_list_new(type && !node_w(call, 3).v ? type : type_tc_fail, nullptr);
-}
-
-type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_node_t *position)
-{
-    auto array = [](vhdl_symbol_t *t) { return t && sym_w(t, 1).v == CLASS_ARRAY; };
-    if (array(left))
-        return type_list_new(left, nullptr);
-    if (array(right))
-        return type_list_new(right, nullptr);
-    return type_list_new(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg, position), nullptr);
-}
 
 
 void semantics_reset()
 {
     processes_reset();
     declarations_reset();
+    resolution_reset();
     generated_name_counter = 0;
     open_package_scope = nullptr;
     overload_search_off = 0;

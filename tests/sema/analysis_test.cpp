@@ -276,7 +276,7 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         // Aggregate targets, constants from generics, type conversions.
         "entity e is\n  generic (g : integer := 1);\n  port (i : in bit; o : out bit);\nend e;\n"
         "architecture a of e is\n  signal s, t : bit;\n  constant c : integer := g + 1;\nbegin\n  process (i)\n"
-        "    variable k : integer;\n  begin\n    (s, t) <= i & i;\n    k := integer(c);\n"
+        "    variable k : integer;\n  begin\n    (s, t) <= bit_vector'(i & i);\n    k := integer(c);\n"
         "  end process;\nend a;\n",
         // Conditions, loop ranges and assignments of matching types.
         "entity e is\nend e;\narchitecture a of e is\n  signal s : integer;\n  signal r : real;\n"

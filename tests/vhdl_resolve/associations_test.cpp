@@ -80,10 +80,10 @@ const std::vector<message_case_t> cases = {
     {"base with a parameter", in_process("    k := integer'base(1)'left;\n"), {"line 27 # 151"}},
     {"unknown attribute", in_process("    x := t'nothing;\n"), {"line 27 # 148"}},
     {"image without parameter", in_process("    assert false report integer'image;\n"), {"line 27 # 155"}},
-    {"positional after named actual", in_process("    x := f(x => 1, 2);\n"), {"line 27 # 147"}},
+    {"positional after named actual", in_process("    x := f(x => 1, 2);\n"), {"line 27 # 147", "line 27 # 222"}},
     {"binary operator function with one operand", in_process("    x := \"and\"(x);\n"), {"line 27 # 111"}},
     {"not with two operands", in_process("    x := \"not\"(x, x);\n"), {"line 27 # 112"}},
-    {"plus with three operands", in_process("    x := \"+\"(x, x, x);\n"), {"line 27 # 112"}},
+    {"plus with three operands", in_process("    k := \"+\"(k, k, k);\n"), {"line 27 # 112"}},
 };
 
 std::string located(const std::string &file, const std::string &what) { return file + " " + what + ":"; }

@@ -87,8 +87,9 @@ TEST(Widths, IntegerRangesIncludingNegativeOnes)
             // As an array index the type spans its element count (a count
             // beyond 2^31 - 1 is refused, so those are not asked).
             long long count = r.hi >= r.lo ? r.hi - r.lo + 1 : r.hi - r.lo - 1;
-            if (count < 2147483647LL)
+            if (count < 2147483647LL) {
                 EXPECT_EQ(width_scalar(t, 1), count);
+            }
         }
         vhdl_symbol_t *down = find(scope, "down");
         EXPECT_EQ(width_type(down), range_width(-4, 7));
@@ -232,8 +233,9 @@ TEST(Widths, BitRangesAndValuesOfObjects)
                 EXPECT_EQ(sym_w(s, 1).v, e.low);
                 EXPECT_EQ(sym_w(s, 2).v, e.high);
                 ASSERT_NE(sym_w(s, 6).n, nullptr);
-                if (e.value >= 0)
+                if (e.value >= 0) {
                     EXPECT_EQ(const_int_value(sym_w(s, 6).n), e.value);
+                }
             }
         }
         EXPECT_EQ(seen, 4);

@@ -1,6 +1,6 @@
 -- An accumulator and comparator datapath on numeric_std unsigned and
--- signed vectors: sums, differences, resizing, shifts, conversions and
--- comparisons against vectors and integers.
+-- signed vectors: sums, differences, products, resizing, shifts,
+-- conversions and comparisons against vectors and integers.
 library ieee;
 use ieee.std_logic_1164.all;
 use ieee.numeric_std.all;
@@ -32,7 +32,7 @@ begin
         if rising_edge(clk) then
             case sel is
                 when "00" => acc <= acc + resize(ua, 16);
-                when "01" => acc <= acc - resize(ub, 16);
+                when "01" => acc <= ua * ub;
                 when "10" => acc <= shift_left(acc, 1);
                 when others => acc <= to_unsigned(0, 16);
             end case;

@@ -157,3 +157,40 @@ TEST(Resolution, DesignsThroughTheLibraryPackages)
         EXPECT_NE(r.all().find("t.vhd line 45 # "), std::string::npos) << r.all();
     }
 }
+
+// The result of "&" has the length of both operands (one for an element):
+// assignments of the right length pass, one bit too many is message 254.
+TEST(Resolution, ConcatenationLengths)
+{
+    const std::string text = "entity e is\nend e;\narchitecture a of e is\n"
+                             "  signal a8 : bit_vector(7 downto 0);\n  signal b4 : bit_vector(3 downto 0);\n"
+                             "  signal r12 : bit_vector(11 downto 0);\n  signal r13 : bit_vector(12 downto 0);\n"
+                             "  signal u8 : bit_vector(0 to 7);\n  signal u12 : bit_vector(0 to 11);\n"
+                             "  signal e2 : bit_vector(1 downto 0);\nbegin\n"
+                             "  r12 <= a8 & b4;\n"          // 12
+                             "  u12 <= u8 & b4;\n"          // 13
+                             "  r13 <= '1' & a8 & b4;\n"    // 14
+                             "  e2 <= '0' & '1';\n"         // 15
+                             "  r13 <= a8 & b4;\n"          // 16
+                             "end a;\n";
+    temp_dir_t dir;
+    write_file(dir.file("t.vhd"), text);
+    run_result_t r = run_tvvhdl({"-f", "testa", "-a", "t.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1) << r.all();
+    EXPECT_NE(r.all().find("t.vhd line 16 # 254:"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find("1 Error"), std::string::npos) << r.all();
+}
+
+// An array of arrays concatenated with one of its elements, either side.
+TEST(Resolution, ConcatenationOfAnArrayOfArraysAndItsElement)
+{
+    const std::string text = "package p is\n  type mem is array (natural range <>) of bit_vector(7 downto 0);\nend p;\n"
+                             "use work.p.all;\nentity e is\nend e;\narchitecture a of e is\n"
+                             "  signal a8 : bit_vector(7 downto 0);\n  signal m4 : mem(0 to 3);\n"
+                             "  signal m5 : mem(0 to 4);\nbegin\n  m5 <= m4 & a8;\n  m5 <= a8 & m4;\nend a;\n";
+    temp_dir_t dir;
+    write_file(dir.file("t.vhd"), text);
+    run_result_t r = run_tvvhdl({"-f", "testa", "-a", "t.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.all();
+    EXPECT_NE(r.all().find("t.vhd analyze : no errors."), std::string::npos) << r.all();
+}

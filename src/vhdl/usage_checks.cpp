@@ -24,6 +24,10 @@ namespace {
 
 enum { MARK_METALOGIC = 2100, MARK_DONT_CARE = 2101 };
 
+// The second half of a Constant's fifth word marks the index choice given
+// to a positional aggregate element.
+enum { POSITIONAL_MARK = 1 };
+
 // Attribute codes of the predefined attributes judged here.
 enum { ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031 };
 
@@ -1088,7 +1092,9 @@ void normalise_aggregate(vhdl_node_t *aggregate)
         bool down = direction_of(index) == TOK_DOWNTO;
         long long next = down ? type_high(index) : type_low(index);
         for (vhdl_node_t *e = node_w(aggregate, 1).n; e && e->kind == TOK_ARROW && !node_w(e, 1).n; e = e->link) {
-            node_w(e, 1).n = node_typed_const((long)next, index, e);
+            vhdl_node_t *choice = node_typed_const((long)next, index, e);
+            node_w(choice, 5).v = word_set_half(node_w(choice, 5).v, 1, POSITIONAL_MARK);
+            node_w(e, 1).n = choice;
             next += down ? -1 : 1;
         }
         for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link)
@@ -1163,7 +1169,9 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
             if (lo > hi)
                 continue; // a null range: no elements
             if (single_constant(c)) {
-                check_choice_in_range(c, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
+                // Positions past the end are reported as too many elements.
+                if (word_half(node_w(c, 5).v, 1) != POSITIONAL_MARK)
+                    check_choice_in_range(c, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
             } else {
                 check_choice_in_range(node_w(c, 1).n, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
                 check_choice_in_range(node_w(c, 3).n, (long)low, (long)high, CHOICE_FORM_AGGREGATE);

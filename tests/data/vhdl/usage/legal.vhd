@@ -61,3 +61,34 @@ begin
         r := 2.0 ** (-1);
     end process;
 end r;
+
+-- Aggregates filling their targets exactly, attributes one step inside the
+-- ends of a type, a signal parameter given a static name.
+entity legal2 is
+    port (a : in bit_vector(7 downto 0); y : out bit);
+end legal2;
+
+architecture r of legal2 is
+    type st is (s0, s1, s2);
+    type t is range 9 downto 0;
+    constant k1 : st := st'succ(s1);
+    constant k2 : st := st'pred(s1);
+    constant k3 : st := st'val(2);
+    constant k4 : t := t'leftof(8);
+    constant k5 : t := t'rightof(1);
+    signal v : bit_vector(0 to 3);
+    signal w : bit_vector(3 downto 0);
+    procedure p (signal x : in bit) is
+    begin
+    end p;
+begin
+    v <= ('0', '1', '0', '1');
+    v <= (0 to 3 => '0');
+    v <= (3 => '1', others => '0');
+    w <= (3 downto 1 => '1', 0 => '0');
+    v <= (0 | 2 => '1', 1 | 3 => '0');
+    process (a)
+    begin
+        p(a(3));
+    end process;
+end r;

@@ -35,7 +35,6 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 
 
 int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
-int ntbdd_verify_network(network_t *, network_t *, int, int) { pending_not_built("ntbdd_verify_network"); }
 
 void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)
 {

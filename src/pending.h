@@ -35,7 +35,6 @@ struct latch_t;
 // --- Multi-level optimisation and BDD services of the optimiser's commands
 struct node_t;
 int factor_num_literal(node_t *node);
-int ntbdd_verify_network(network_t *first, network_t *second, int order_method, int verify_method);
 
 
 // --- Services the optimiser scripts and the netlist phase call

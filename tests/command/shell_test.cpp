@@ -190,11 +190,10 @@ TEST_F(ShellTest, VerifyForms)
     EXPECT_NE(par_read.err.find("Error: unknown verification method\n"), std::string::npos);
     EXPECT_NE(par_read.err.find("Networks are not equal.\n"), std::string::npos);
 
-    // No BDD package yet: an error, never "equal".
+    // The BDD method compares the same way.
     Result bdd = shell(fa, {"set_original", "verify -v -m bdd"});
-    EXPECT_NE(bdd.code, 0);
-    EXPECT_EQ(bdd.out.find("equal"), std::string::npos);
-    EXPECT_NE(bdd.err.find("not built"), std::string::npos);
+    EXPECT_EQ(bdd.code, 0) << bdd.err;
+    EXPECT_EQ(bdd.out, "Networks compared equal.\n");
 
     Result missing = shell(fa, {"verify " + dir + "/nosuch.blif"});
     EXPECT_EQ(missing.code, 1);
@@ -383,6 +382,8 @@ TEST_F(ShellTest, ProductHelpListing)
                      "save           set            source         sweep          time           \n"
                      "unalias        undo           unset          usage          verify         \n"
                      "wd             \n"
+                     "_bdd_cofactor  _bdd_compose   _bdd_create    _bdd_implies   _bdd_print     \n"
+                     "_bdd_size      _bdd_smooth    _bdd_stats     _bdd_test      _bdd_verify    \n"
                      "_best          _check         _cof           _div           _graph_dfs_test\n"
                      "_graph_static_test_graph_test    _iloop         _ripup         _scc           \n"
                      "_sim           _which         \n");

@@ -7,6 +7,7 @@
 #include "optim/COMMAND/command_int.h"
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
+#include "optim/NTBDD/ntbdd.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "util/util.h"
 
@@ -114,12 +115,13 @@ void optimizer_init()
     command_init();
     node_init();
     network_init();
+    ntbdd_init();
     latch_init();
     g_init();
     clock_init();
     // Packages start in this order; those not yet part of the program are
     // left out until they are: fx, factor, decomp, resub and simplify after
-    // network_init, ntbdd before latch_init, seqbdd and stg after g_init,
+    // network_init, seqbdd and stg after g_init,
     // xl after clock_init.
 }
 

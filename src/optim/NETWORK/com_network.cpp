@@ -9,6 +9,7 @@
 
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
+#include "optim/NTBDD/ntbdd.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "io/io.h"
 #include "pending.h"

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -137,10 +138,14 @@ void node_tree_order(int kind, std::vector<int> &order)
 
 const node_roles_t *node_roles(int kind)
 {
-    static std::unordered_map<int, node_roles_t *> cache;
-    auto it = cache.find(kind);
-    if (it != cache.end())
-        return it->second;
+    // Kinds are token and kind codes below 4096; the cache is read for every
+    // node of every tree.
+    static node_roles_t *cache[4096];
+    static bool known[4096];
+    if (kind < 0 || kind >= 4096)
+        return nullptr;
+    if (known[kind])
+        return cache[kind];
     const char *layout = node_payload_layout(kind);
     node_roles_t *roles = nullptr;
     if (layout && std::strlen(layout) == 8) {
@@ -163,6 +168,7 @@ const node_roles_t *node_roles(int kind)
         }
     }
     cache[kind] = roles;
+    known[kind] = true;
     return roles;
 }
 
@@ -861,7 +867,7 @@ struct obj_t {
 
 struct rd_symbol_t {
     uint32_t w[SYMBOL_WORDS];
-    std::string name;
+    std::string_view name;
     vhdl_symbol_t *made = nullptr;
     bool in_scope = false;
 };
@@ -891,8 +897,11 @@ struct reader_t {
     int first;
     int compiled_only;
     std::string compiled;
+    // Identities: the writer draws them in sequence from FIRST_IDENTITY, so
+    // they mostly index a plain table; any other goes to the map.
+    std::vector<obj_t> dense;
     std::unordered_map<uint32_t, obj_t> map;
-    std::vector<std::string> strings;
+    std::vector<std::string_view> strings;
     std::vector<rd_symbol_t> symbols;
     std::vector<std::vector<uint32_t>> scopes;
     std::vector<vhdl_scope_t *> made_scopes;
@@ -914,28 +923,54 @@ uint32_t word_at(const unsigned char *p)
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-std::string text_at(const unsigned char *p, size_t count)
+// Texts are read in place: the image outlives the load.
+std::string_view text_at(const unsigned char *p, size_t count)
 {
-    size_t n = 0;
-    while (n < count && p[n])
-        n++;
-    return std::string(reinterpret_cast<const char *>(p), n);
+    const void *nul = std::memchr(p, 0, count);
+    size_t n = nul ? (size_t)(static_cast<const unsigned char *>(nul) - p) : count;
+    return std::string_view(reinterpret_cast<const char *>(p), n);
 }
+
+char *dup_view(std::string_view v)
+{
+    char *t = static_cast<char *>(zalloc(v.size() + 1));
+    std::memcpy(t, v.data(), v.size());
+    t[v.size()] = 0;
+    return t;
+}
+
+const obj_type_t OBJ_NONE = (obj_type_t)0xff;
 
 void map_identity(reader_t &r, uint32_t id, obj_type_t type, size_t index, uint32_t sub = 0)
 {
-    if (id != 0)
+    if (id == 0)
+        return;
+    if (id >= FIRST_IDENTITY && id - FIRST_IDENTITY < r.dense.size())
+        r.dense[id - FIRST_IDENTITY] = obj_t{type, (uint32_t)index, sub};
+    else
         r.map[id] = obj_t{type, (uint32_t)index, sub};
+}
+
+const obj_t *lookup(reader_t &r, uint32_t id)
+{
+    if (id >= FIRST_IDENTITY && id - FIRST_IDENTITY < r.dense.size()) {
+        const obj_t &o = r.dense[id - FIRST_IDENTITY];
+        return o.type == OBJ_NONE ? nullptr : &o;
+    }
+    if (r.map.empty())
+        return nullptr;
+    auto it = r.map.find(id);
+    return it == r.map.end() ? nullptr : &it->second;
 }
 
 const obj_t *find(reader_t &r, uint32_t id)
 {
     if (id == 0)
         return nullptr;
-    auto it = r.map.find(id);
-    if (it == r.map.end())
+    const obj_t *o = lookup(r, id);
+    if (!o)
         damaged(r, "binary library map failed");
-    return &it->second;
+    return o;
 }
 
 const obj_t &find_typed(reader_t &r, uint32_t id, obj_type_t type)
@@ -946,7 +981,7 @@ const obj_t &find_typed(reader_t &r, uint32_t id, obj_type_t type)
     return *o;
 }
 
-const std::string &string_of(reader_t &r, uint32_t id) { return r.strings[find_typed(r, id, OBJ_STRING).index]; }
+std::string_view string_of(reader_t &r, uint32_t id) { return r.strings[find_typed(r, id, OBJ_STRING).index]; }
 
 // The nodes of a tree record in walk order; each child word that is set
 // takes the next node.
@@ -1001,12 +1036,12 @@ void resolve_externals(reader_t &r)
 {
     for (rd_external_t &e : r.externals) {
         std::vector<std::string> names;
-        std::unordered_set<uint32_t> seen;
+        size_t steps = 0;
         for (uint32_t c = e.path; c;) {
-            if (!seen.insert(c).second)
+            if (++steps > r.cells.size())
                 damaged(r, "Corrupted binary library");
             const std::array<uint32_t, 3> &cell = r.cells[find_typed(r, c, OBJ_NAME_CELL).index];
-            names.push_back(string_of(r, cell[0]));
+            names.push_back(std::string(string_of(r, cell[0])));
             c = cell[1];
         }
         if (names.empty())
@@ -1205,14 +1240,14 @@ int parse_records(reader_t &r)
             break;
         }
         case TAG_DEPENDENCY: {
-            int d = check_dependency(r, text_at(b, count));
+            int d = check_dependency(r, std::string(text_at(b, count)));
             if (d < 0)
                 return d;
             break;
         }
         case TAG_FILE_NAME:
             map_identity(r, id, OBJ_FILE_NAME, r.file_names.size());
-            keep_file_name(r, text_at(b, count));
+            keep_file_name(r, std::string(text_at(b, count)));
             break;
         default:
             break;
@@ -1256,7 +1291,7 @@ void *ref_of(reader_t &r, uint32_t id)
 // node and as itself otherwise.
 intptr_t word_of(reader_t &r, uint32_t word)
 {
-    if (word >= FIRST_IDENTITY && word <= 0x7fffffffu && r.map.count(word))
+    if (word >= FIRST_IDENTITY && word <= 0x7fffffffu && lookup(r, word))
         return (intptr_t)ref_of(r, word);
     return (intptr_t)(int32_t)word;
 }
@@ -1286,9 +1321,10 @@ vhdl_node_t *tree_of(reader_t &r, uint32_t id)
 // owners; a chain that meets a cell twice is damaged.
 template <class F> void walk_cells(reader_t &r, uint32_t first, obj_type_t type, F fn)
 {
-    std::unordered_set<uint32_t> seen;
+    // A chain longer than the cells of the file meets some cell twice.
+    size_t steps = 0;
     for (uint32_t c = first; c;) {
-        if (!seen.insert(c).second)
+        if (++steps > r.cells.size())
             damaged(r, "Corrupted binary library");
         const std::array<uint32_t, 3> &cell = r.cells[find_typed(r, c, type).index];
         fn(cell);
@@ -1311,7 +1347,7 @@ name_list_cell_t *name_list_of(reader_t &r, uint32_t first)
     name_list_cell_t *head = nullptr, **tail = &head;
     walk_cells(r, first, OBJ_NAME_CELL, [&](const std::array<uint32_t, 3> &cell) {
         name_list_cell_t *n = zalloc_n<name_list_cell_t>(1);
-        n->name = dup_string(string_of(r, cell[0]).c_str());
+        n->name = dup_view(string_of(r, cell[0]));
         *tail = n;
         tail = &n->next;
     });
@@ -1387,7 +1423,7 @@ void make_trees(reader_t &r)
                 switch (roles->word[i]) {
                 case ROLE_TREE: m->w[i].n = n.child[2 + i] >= 0 ? t.nodes[n.child[2 + i]].made : nullptr; break;
                 case ROLE_LIST: m->w[i].l = type_list_of(r, word); break;
-                case ROLE_STRING: m->w[i].t = word ? dup_string(string_of(r, word).c_str()) : nullptr; break;
+                case ROLE_STRING: m->w[i].t = word ? dup_view(string_of(r, word)) : nullptr; break;
                 default: m->w[i].v = word_of(r, word); break;
                 }
             }
@@ -1417,7 +1453,7 @@ void fill_symbol(reader_t &r, rd_symbol_t &s)
         case ROLE_SCOPE: m->w[i].sc = word ? r.made_scopes[find_typed(r, word, OBJ_SCOPE).index] : nullptr; break;
         case ROLE_LIST: m->w[i].l = type_list_of(r, word); break;
         case ROLE_NAMES: m->w[i].p = name_list_of(r, word); break;
-        case ROLE_STRING: m->w[i].t = word ? dup_string(string_of(r, word).c_str()) : nullptr; break;
+        case ROLE_STRING: m->w[i].t = word ? dup_view(string_of(r, word)) : nullptr; break;
         case ROLE_GROUP: m->w[i].p = group_cells_of(r, word); break;
         case ROLE_ZERO:
             if (word != 0)
@@ -1464,7 +1500,14 @@ void fill_scopes(reader_t &r)
             if (s.in_scope)
                 damaged(r, "Corrupted binary library");
             s.in_scope = true;
-            enter(scope, normal_key(s.made->name).c_str(), s.made);
+            char *key = ident_normalize(s.made->name);
+            void **slot = nullptr;
+            if (hash_table_find_slot(scope->table, key, &slot)) {
+                *slot = s.made;
+                std::free(key);
+            } else {
+                hash_table_insert(scope->table, key, s.made);
+            }
         }
     }
 }
@@ -1512,7 +1555,7 @@ void build_objects(reader_t &r)
     for (rd_symbol_t &s : r.symbols) {
         s.made = zalloc_n<vhdl_symbol_t>(1);
         s.made->kind = (int32_t)s.w[0];
-        s.made->name = dup_string(s.name.c_str());
+        s.made->name = dup_view(s.name);
     }
     claim_all(r);
     make_trees(r);
@@ -1653,6 +1696,7 @@ int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *li
     r.source_path = source_path ? source_path : "";
     r.first = first;
     r.compiled_only = compiled_only;
+    r.dense.assign(size / 16 + 16, obj_t{OBJ_NONE, 0, 0});
     char *c = compiled_library_name(r.source_path);
     r.compiled = c;
     std::free(c);
@@ -1690,6 +1734,9 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     FILE *f = std::fopen(compiled.c_str(), "rb");
     if (!f)
         return 1;
+    long long known_size = open_file_size(f);
+    if (known_size > 0)
+        image.reserve((size_t)known_size);
     unsigned char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)

@@ -157,7 +157,8 @@ int cube_distance_01(const set_word_t *a, const set_word_t *b)
     for (int w = 1; w <= cube.last_binary_word; w++) {
         uint32_t x = empty_pairs(a[w] & b[w], w);
         if (x) {
-            d += word_count_bits(x);
+            // only 0, 1 or more matters here
+            d += (x & (x - 1)) ? 2 : 1;
             if (d > 1) return 2;
         }
     }

@@ -2,6 +2,8 @@
 // cofactor operations, the counting pass and the split.
 #include "optim/TWOLEVEL/twolevel_private.h"
 
+#include <vector>
+
 static cube_list_t list_new(int max_cubes)
 {
     cube_list_t T = tl_alloc_array<set_t>((size_t)max_cubes + 3);
@@ -102,23 +104,68 @@ cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
     return R;
 }
 
+// Byte k of spread[b] is bit k of b: eight counters a byte wide are then
+// advanced by one 64-bit addition.
+static const uint64_t *spread_table()
+{
+    static uint64_t table[256];
+    static bool ready = false;
+    if (!ready) {
+        for (int b = 0; b < 256; b++) {
+            uint64_t t = 0;
+            for (int k = 0; k < 8; k++)
+                if (b & (1 << k)) t |= (uint64_t)1 << (8 * k);
+            table[b] = t;
+        }
+        ready = true;
+    }
+    return table;
+}
+
 void cube_list_count(cube_list_t T)
 {
     int32_t *pz = cube_counts.part_zeros;
     for (int i = 0; i < cube.size; i++) pz[i] = 0;
     const set_word_t *cof = cube_list_cof(T);
     const set_word_t *full = cube.full_set;
+    const uint64_t *spread = spread_table();
+    int words = set_words(full);
+    // The zeros of each part are counted in byte-wide lanes, four lanes of
+    // eight parts for every word, and moved to part_zeros before a lane can
+    // overflow.
+    static std::vector<uint64_t> lanes;
+    static std::vector<uint32_t> open;
+    lanes.assign((size_t)words * 4, 0);
+    open.resize((size_t)words + 1);
+    for (int w = 1; w <= words; w++) open[(size_t)w] = full[w] & ~cof[w];
+    auto flush = [&]() {
+        for (int w = 1; w <= words; w++)
+            for (int b = 0; b < 4; b++) {
+                uint64_t &lane = lanes[(size_t)(w - 1) * 4 + (size_t)b];
+                if (!lane) continue;
+                int base = ((w - 1) << 5) + 8 * b;
+                for (int k = 0; k < 8; k++) pz[base + k] += (int)((lane >> (8 * k)) & 0xffu);
+                lane = 0;
+            }
+    };
+    int pending = 0;
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
-        for (int w = set_words(p); w > 0; w--) {
-            uint32_t x = full[w] & ~cof[w] & ~p[w];
-            while (x) {
-                int b = bit_index(x);
-                pz[((w - 1) << 5) + b]++;
-                x &= x - 1;
-            }
+        uint64_t *lane = lanes.data();
+        for (int w = 1; w <= words; w++, lane += 4) {
+            uint32_t x = open[(size_t)w] & ~p[w];
+            if (!x) continue;
+            lane[0] += spread[x & 0xffu];
+            lane[1] += spread[(x >> 8) & 0xffu];
+            lane[2] += spread[(x >> 16) & 0xffu];
+            lane[3] += spread[x >> 24];
+        }
+        if (++pending == 255) {
+            flush();
+            pending = 0;
         }
     }
+    flush();
 
     int best = -1, most_active = 0, most_zeros = 0, best_balance = 32000;
     int active_vars = 0, unate_vars = 0;

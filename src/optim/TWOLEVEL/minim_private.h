@@ -26,7 +26,13 @@ static inline set_t mn_copy_cube(const set_word_t *c)
     return s;
 }
 
-static inline int mn_popcount(uint32_t x) { return __builtin_popcount(x); }
+static inline int mn_popcount(uint32_t x)
+{
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0fu;
+    return (int)((x * 0x01010101u) >> 24);
+}
 
 // 1 when some variable of the cube holds none of its parts.
 bool mn_cube_is_empty(const set_word_t *c);

@@ -33,17 +33,6 @@ static void check_elements(int e, const char *what)
 // Sets
 // ---------------------------------------------------------------------------
 
-int bit_index(uint32_t word)
-{
-    if (word == 0) return -1;
-    int i = 0;
-    while (!(word & 1u)) {
-        word >>= 1;
-        i++;
-    }
-    return i;
-}
-
 int set_count(const set_word_t *s)
 {
     int c = 0;

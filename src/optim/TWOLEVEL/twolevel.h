@@ -49,7 +49,8 @@ inline void set_remove_element(set_t s, int e) { s[(e >> 5) + 1] &= ~(1u << (e &
 // Bit counts of the bytes 0-255.
 extern const int bit_count_table[256];
 
-int bit_index(uint32_t word);
+// Index of the lowest element of a word, -1 for an empty word.
+inline int bit_index(uint32_t word) { return word ? __builtin_ctz(word) : -1; }
 int set_count(const set_word_t *s);
 int set_count_common(const set_word_t *a, const set_word_t *b);
 set_t set_zero(set_t s, int e);

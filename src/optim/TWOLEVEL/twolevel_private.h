@@ -21,9 +21,13 @@ inline int cl_count(cube_list_t T) { return cube_list_size(T); }
 // Sets the word count of a result header, keeping its flags and key.
 inline void set_put_words(set_t s, int n) { s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)n; }
 
-// Popcount of a word through the byte table.
+// Number of elements of a word.
 inline int word_count_bits(uint32_t x)
 {
-    return bit_count_table[x & 0xff] + bit_count_table[(x >> 8) & 0xff] + bit_count_table[(x >> 16) & 0xff] +
-           bit_count_table[x >> 24];
+    // Bit-parallel count: the compiler's builtin becomes a library call on
+    // targets without a population-count instruction.
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0fu;
+    return (int)((x * 0x01010101u) >> 24);
 }

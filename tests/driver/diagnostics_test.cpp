@@ -348,7 +348,9 @@ TEST_F(Diagnostics, PhaseTimeCompletesTheLabelLine)
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(line->text, "analyze....                           ");
     ASSERT_NE(line->right, nullptr);
-    EXPECT_STREQ(line->right, "0 sec");
+    // Whole seconds: the phase may straddle a tick of the clock.
+    std::string right = line->right;
+    EXPECT_TRUE(right == "0 sec" || right == "1 sec") << right;
     EXPECT_TRUE(line->complete);
 }
 

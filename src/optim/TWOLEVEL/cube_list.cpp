@@ -144,7 +144,10 @@ void cube_list_count(cube_list_t T)
                 uint64_t &lane = lanes[(size_t)(w - 1) * 4 + (size_t)b];
                 if (!lane) continue;
                 int base = ((w - 1) << 5) + 8 * b;
-                for (int k = 0; k < 8; k++) pz[base + k] += (int)((lane >> (8 * k)) & 0xffu);
+                // The last word's lanes may run past the cube's parts;
+                // those bytes are always zero and have no counter.
+                int parts = cube.size - base < 8 ? cube.size - base : 8;
+                for (int k = 0; k < parts; k++) pz[base + k] += (int)((lane >> (8 * k)) & 0xffu);
                 lane = 0;
             }
     };

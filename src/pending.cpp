@@ -43,7 +43,6 @@ void report_network_read_error(int, const char *, network_t *, const vhdl_node_t
 void decomp_by_limits(network_t *, int, int) { pending_not_built("decomp_by_limits"); }
 void pal_collapse(network_t *, int, int, int) { pending_not_built("pal_collapse"); }
 void check_pterm_sterm_limits(network_t *, int, int) { pending_not_built("check_pterm_sterm_limits"); }
-network_t *cluster_network(network_t *, int *, int *, int) { pending_not_built("cluster_network"); }
 void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const char *, int, int)
 {
     pending_not_built("write_edif");

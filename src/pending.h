@@ -43,7 +43,6 @@ void report_network_read_error(int result, const char *label, network_t *network
 void decomp_by_limits(network_t *network, int pterm_limit, int sterm_limit);
 void pal_collapse(network_t *network, int threshold, int pterm_limit, int sterm_limit);
 void check_pterm_sterm_limits(network_t *network, int pterm_limit, int sterm_limit);
-network_t *cluster_network(network_t *network, int *delays, int *nodes, int size);
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
                 int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);
 void write_minc(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers);

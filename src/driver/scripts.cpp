@@ -15,6 +15,7 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "optim/DECOMP/decomp.h"
 #include "optim/NETWORK/network.h"
 #include "pending.h"
 #include "vhdl/tree.h"

@@ -19,13 +19,6 @@ static const char *const MINIMIZE_SOURCE = "MINIMIZE/MINIMIZE";
 
 static uint32_t clean_header() { return (uint32_t)set_word_count(cube.size); }
 
-static set_t copy_cube(const set_word_t *c)
-{
-    set_t s = cube_new();
-    set_assign(s, c);
-    return s;
-}
-
 static bool cube_is_empty(const set_word_t *c)
 {
     // every variable must hold a part
@@ -114,81 +107,16 @@ void nc_sccc_prune(cube_list_t T)
     set_free(k);
 }
 
-static set_t full_cube()
+// Large lists are thinned to the cubes near the complement of their shared
+// literals: every level for very large lists, every third level otherwise.
+static void nc_sccc_special(cube_list_t T, int depth)
 {
-    set_t s = cube_new();
-    set_assign(s, cube.full_set);
-    s[0] = clean_header();
-    return s;
+    int n = cube_list_size(T);
+    if (n > 200 || (depth % 3 == 0 && n > 50))
+        nc_sccc_prune(T);
 }
 
-set_t nc_sccc(cube_list_t T, int depth)
-{
-    set_t cof = cube_list_cof(T);
-    if (cube_list_size(T) == 0) {
-        cube_list_free(T);
-        return full_cube();
-    }
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        if (cube_or_full(*pp, cof)) {
-            cube_list_free(T);
-            return cube_new();
-        }
-    int n0 = cube_list_size(T);
-    if (n0 > 200 || (depth % 3 == 0 && n0 > 50))
-        nc_sccc_prune(T);
-    int n = cube_list_size(T);
-    cube_list_count(T);
-    if (cube_counts.unate_vars == cube_counts.active_vars || n == 1) {
-        set_t r = full_cube();
-        set_t q = cube_new();
-        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
-            set_unite(q, *pp, cof);
-            sccc_cube(r, q);
-        }
-        set_free(q);
-        cube_list_free(T);
-        return r;
-    }
-    set_t ceil = copy_cube(cof);
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        set_unite(ceil, ceil, *pp);
-    ceil[0] = clean_header();
-    if (!set_is_equal(ceil, cube.full_set)) {
-        set_t s = full_cube();
-        sccc_cube(s, ceil);
-        if (set_is_equal(s, cube.full_set)) {
-            set_free(ceil);
-            cube_list_free(T);
-            return s;
-        }
-        set_t left = nc_sccc(cube_list_cofactor(T, ceil), depth + 1);
-        cube_list_free(T);
-        return sccc_merge(left, full_cube(), ceil, s);
-    }
-    set_free(ceil);
-    if (cube_counts.active_vars == 1) {
-        cube_list_free(T);
-        return cube_new();
-    }
-    if (cube_counts.var_zeros[cube_counts.split_var] < n / 2) {
-        cube_list_t A = nullptr, B = nullptr;
-        if (cube_list_partition(T, &A, &B) > 0) {
-            cube_list_free(T);
-            set_t a = nc_sccc(A, depth + 1);
-            set_t b = nc_sccc(B, depth + 1);
-            set_intersect(a, a, b);
-            set_free(b);
-            return a;
-        }
-    }
-    set_t cl = nullptr, cr = nullptr;
-    int v = cube_list_split_select(T, &cl, &cr);
-    set_t left = nc_sccc(cube_list_cofactor_var(T, cl, v), depth + 1);
-    set_t right = nc_sccc(cube_list_cofactor_var(T, cr, v), depth + 1);
-    cube_list_free(T);
-    return sccc_merge(left, right, cl, cr);
-}
+set_t nc_sccc(cube_list_t T, int depth) { return cube_list_sccc_core(T, depth, nc_sccc_special); }
 
 set_t nc_reduce_cube(cube_list_t T, const set_word_t *c)
 {
@@ -297,34 +225,10 @@ void nc_sort_pair(cover_t **Fp, cover_t **Cp, set_compare_fn compare)
 void nc_expand1(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED, set_t INIT_LOWER,
                 int *covered, set_t c)
 {
-    set_flag_on(c, SET_PRIME);
-    for (int i = 0; i < BB->count; i++)
-        set_flag_on(sf_set(BB, i), SET_ACTIVE);
-    BB->active_count = BB->count;
-    CC->active_count = 0;
-    for (int i = 0; i < CC->count; i++) {
-        set_t p = sf_set(CC, i);
-        if (set_has_flag(p, SET_COVERED) || set_has_flag(p, SET_PRIME)) {
-            set_flag_off(p, SET_ACTIVE);
-        } else {
-            set_flag_on(p, SET_ACTIVE);
-            CC->active_count++;
-        }
-    }
-    *covered = 0;
-    set_assign(RAISE, c);
-    set_minus(FREESET, cube.full_set, RAISE);
-    if (!set_is_empty(INIT_LOWER)) {
-        set_minus(FREESET, FREESET, INIT_LOWER);
-        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
-    }
-    expand_essential_parts(BB, CC, RAISE, FREESET);
-    set_unite(OVEREXPANDED, RAISE, FREESET);
-    if (CC->active_count > 0)
-        expand_select_feasible(BB, CC, RAISE, FREESET, covered);
-    while (BB->active_count > 0)
-        expand_mincov(BB, RAISE, FREESET);
-    set_unite(RAISE, RAISE, FREESET);
+    // Against a reduced off-set the single-part raising toward the most
+    // covering cubes gains little; the lowering follows the feasible
+    // selection at once.
+    expand_cube_core(BB, CC, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, covered, c, 0);
 }
 
 // Step 5 of the expansion: covered cubes leave the cover.

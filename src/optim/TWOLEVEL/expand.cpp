@@ -350,6 +350,12 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                  set_t INIT_LOWER, int *covered, set_t c)
 {
+    expand_cube_core(BB, CC, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, covered, c, 1);
+}
+
+void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
+                      set_t INIT_LOWER, int *covered, set_t c, int raise_frequent)
+{
     set_flag_on(c, SET_PRIME);
     for (int i = 0; i < BB->count; i++)
         set_flag_on(sf_set(BB, i), SET_ACTIVE);
@@ -375,7 +381,7 @@ void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVE
     set_unite(OVEREXPANDED, RAISE, FREESET);
     if (CC->active_count > 0)
         expand_select_feasible(BB, CC, RAISE, FREESET, covered);
-    while (CC->active_count > 0) {
+    while (raise_frequent && CC->active_count > 0) {
         int b = expand_most_frequent(CC, FREESET);
         if (b < 0)
             break;

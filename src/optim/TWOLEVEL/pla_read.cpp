@@ -759,9 +759,48 @@ static void pla_install_layout(pla_t *pla, const pla_layout_t &L)
     pla->label_count = count;
 }
 
-static cover_t *pla_rebuild(cover_t *A, int new_size, const std::vector<int> &old_of_new)
+// Where the parts of a rebuilt layout come from.
+struct pla_remap_t {
+    std::vector<int> first_new;  // first new part of every new variable
+    std::vector<int> old_of_new; // the old part copied into every new part, or -1
+    int new_size = 0;
+};
+
+// Marks the symbolic variables of the new layout L and maps its parts to
+// the old layout's; old_var_of_new[v] is -1 for a new variable that has no
+// old counterpart (its parts are formed by the caller).
+static pla_remap_t pla_remap_plan(pla_layout_t &L, const std::vector<int> &old_var_of_new)
 {
-    // old_of_new[j] is the old part copied into new part j, or -1
+    int nb = cube.num_binary_vars;
+    L.symbolic.assign((size_t)L.num_vars, 0);
+    for (int v = 0; v < L.num_vars; v++) {
+        int ov = old_var_of_new[(size_t)v];
+        if (ov >= nb && ov < (int)pla_symbolic_vars.size() && pla_symbolic_vars[(size_t)ov])
+            L.symbolic[(size_t)v] = 1;
+    }
+    pla_remap_t m;
+    m.first_new.resize((size_t)L.num_vars);
+    for (int v = 0; v < L.num_vars; v++) {
+        m.first_new[(size_t)v] = m.new_size;
+        m.new_size += L.sizes[(size_t)v];
+    }
+    m.old_of_new.assign((size_t)m.new_size, -1);
+    for (int v = 0; v < L.num_vars; v++) {
+        int ov = old_var_of_new[(size_t)v];
+        if (ov < 0)
+            continue;
+        for (int k = 0; k < L.sizes[(size_t)v]; k++)
+            m.old_of_new[(size_t)(m.first_new[(size_t)v] + k)] = cube.first_part[ov] + k;
+    }
+    return m;
+}
+
+// Rebuilds every cube of A (which is released) over the new layout: the
+// mapped parts are copied, then form(t, c) adds the parts that have no old
+// counterpart.
+template <class Form>
+static cover_t *pla_rebuild(cover_t *A, int new_size, const std::vector<int> &old_of_new, Form form)
+{
     cover_t *B = sf_create(A->count, new_size);
     set_t t = set_new(new_size);
     for (int k = 0; k < A->count; k++) {
@@ -770,11 +809,29 @@ static cover_t *pla_rebuild(cover_t *A, int new_size, const std::vector<int> &ol
         for (int j = 0; j < new_size; j++)
             if (old_of_new[(size_t)j] >= 0 && set_has_element(c, old_of_new[(size_t)j]))
                 set_insert_element(t, j);
+        form(t, c);
         sf_add_set(B, t);
     }
     set_free(t);
     sf_release(A);
     return B;
+}
+
+static cover_t *pla_rebuild(cover_t *A, int new_size, const std::vector<int> &old_of_new)
+{
+    return pla_rebuild(A, new_size, old_of_new, [](set_t, const set_word_t *) {});
+}
+
+// The labels of the mapped parts, copied; the others are left null.
+static char **pla_remap_labels(const pla_t *pla, const pla_remap_t &m)
+{
+    char **labels = (char **)zalloc(sizeof(char *) * (size_t)(m.new_size > 0 ? m.new_size : 1));
+    for (int j = 0; j < m.new_size; j++) {
+        int o = m.old_of_new[(size_t)j];
+        if (o >= 0 && pla->labels != nullptr && o < pla->label_count && pla->labels[o] != nullptr)
+            labels[j] = dup_string(pla->labels[o]);
+    }
+    return labels;
 }
 
 void pla_apply_pair(pla_t *pla)
@@ -810,68 +867,33 @@ void pla_apply_pair(pla_t *pla)
         old_var_of_new.push_back(v);
     }
     L.num_vars = (int)L.sizes.size();
-    L.symbolic.assign((size_t)L.num_vars, 0);
     L.not_sparse.assign((size_t)L.num_vars, 0);
     for (int i = 0; i < pr->count; i++)
         L.not_sparse[(size_t)(first_pair_var + i)] = 1;
-    for (int v = 0; v < L.num_vars; v++) {
-        int ov = old_var_of_new[(size_t)v];
-        if (ov >= nb && ov < (int)pla_symbolic_vars.size() && pla_symbolic_vars[(size_t)ov])
-            L.symbolic[(size_t)v] = 1;
-    }
-    // Old positions of the new parts (pair parts computed per cube below).
-    std::vector<int> first_new((size_t)L.num_vars);
-    int pos = 0;
-    for (int v = 0; v < L.num_vars; v++) {
-        first_new[(size_t)v] = pos;
-        pos += L.sizes[(size_t)v];
-    }
-    int new_size = pos;
-    std::vector<int> old_of_new((size_t)new_size, -1);
-    for (int v = 0; v < L.num_vars; v++) {
-        int ov = old_var_of_new[(size_t)v];
-        if (ov < 0)
-            continue;
-        for (int k = 0; k < L.sizes[(size_t)v]; k++)
-            old_of_new[(size_t)(first_new[(size_t)v] + k)] = cube.first_part[ov] + k;
-    }
+    pla_remap_t m = pla_remap_plan(L, old_var_of_new);
     std::vector<int> lpart, rpart;
     for (int i = 0; i < pr->count; i++) {
         lpart.push_back(cube.first_part[pr->left[i] - 1]);
         rpart.push_back(cube.first_part[pr->right[i] - 1]);
     }
-    auto convert = [&](cover_t *A) {
-        cover_t *B = sf_create(A->count, new_size);
-        set_t t = set_new(new_size);
-        for (int k = 0; k < A->count; k++) {
-            set_t c = sf_set(A, k);
-            set_zero(t, new_size);
-            for (int j = 0; j < new_size; j++)
-                if (old_of_new[(size_t)j] >= 0 && set_has_element(c, old_of_new[(size_t)j]))
-                    set_insert_element(t, j);
-            for (int i = 0; i < pr->count; i++) {
-                int base = first_new[(size_t)(first_pair_var + i)];
-                for (int a = 0; a < 2; a++)
-                    for (int b = 0; b < 2; b++)
-                        if (set_has_element(c, lpart[(size_t)i] + a) && set_has_element(c, rpart[(size_t)i] + b))
-                            set_insert_element(t, base + 3 - (2 * a + b));
-            }
-            sf_add_set(B, t);
+    // Each part of a pair variable stands for one combination of the two
+    // values, the combination (1, 1) first.
+    auto form_pairs = [&](set_t t, const set_word_t *c) {
+        for (int i = 0; i < pr->count; i++) {
+            int base = m.first_new[(size_t)(first_pair_var + i)];
+            for (int a = 0; a < 2; a++)
+                for (int b = 0; b < 2; b++)
+                    if (set_has_element(c, lpart[(size_t)i] + a) && set_has_element(c, rpart[(size_t)i] + b))
+                        set_insert_element(t, base + 3 - (2 * a + b));
         }
-        set_free(t);
-        sf_release(A);
-        return B;
     };
-    pla->F = convert(pla->F);
-    pla->D = convert(pla->D);
-    pla->R = convert(pla->R);
+    pla->F = pla_rebuild(pla->F, m.new_size, m.old_of_new, form_pairs);
+    pla->D = pla_rebuild(pla->D, m.new_size, m.old_of_new, form_pairs);
+    pla->R = pla_rebuild(pla->R, m.new_size, m.old_of_new, form_pairs);
     // Labels: each part of a pair variable names the combination it stands for.
-    char **labels = (char **)zalloc(sizeof(char *) * (size_t)(new_size > 0 ? new_size : 1));
-    for (int j = 0; j < new_size; j++)
-        if (old_of_new[(size_t)j] >= 0 && pla->labels[old_of_new[(size_t)j]] != nullptr)
-            labels[j] = dup_string(pla->labels[old_of_new[(size_t)j]]);
+    char **labels = pla_remap_labels(pla, m);
     for (int i = 0; i < pr->count; i++) {
-        int base = first_new[(size_t)(first_pair_var + i)];
+        int base = m.first_new[(size_t)(first_pair_var + i)];
         for (int a = 0; a < 2; a++)
             for (int b = 0; b < 2; b++)
                 labels[base + 3 - (2 * a + b)] =
@@ -880,7 +902,7 @@ void pla_apply_pair(pla_t *pla)
     pla_install_layout(pla, L);
     pla_free_labels(pla);
     pla->labels = labels;
-    pla->label_count = new_size;
+    pla->label_count = m.new_size;
 }
 
 // Sets in t the parts of the symbolic variable (at `base`) for every
@@ -951,63 +973,26 @@ void pla_map_symbolic_inputs(pla_t *pla)
     L.sizes.push_back(cube.part_size[nv - 1] < 0 ? -cube.part_size[nv - 1] : cube.part_size[nv - 1]);
     old_var_of_new.push_back(nv - 1);
     L.num_vars = (int)L.sizes.size();
-    L.symbolic.assign((size_t)L.num_vars, 0);
-    for (int v = 0; v < L.num_vars; v++) {
-        int ov = old_var_of_new[(size_t)v];
-        if (ov >= nb && ov < (int)pla_symbolic_vars.size() && pla_symbolic_vars[(size_t)ov])
-            L.symbolic[(size_t)v] = 1;
-    }
-    std::vector<int> first_new((size_t)L.num_vars);
-    int pos = 0;
-    for (int v = 0; v < L.num_vars; v++) {
-        first_new[(size_t)v] = pos;
-        pos += L.sizes[(size_t)v];
-    }
-    int new_size = pos;
-    std::vector<int> old_of_new((size_t)new_size, -1);
-    for (int v = 0; v < L.num_vars; v++) {
-        int ov = old_var_of_new[(size_t)v];
-        if (ov < 0)
-            continue;
-        for (int k = 0; k < L.sizes[(size_t)v]; k++)
-            old_of_new[(size_t)(first_new[(size_t)v] + k)] = cube.first_part[ov] + k;
-    }
-    auto convert = [&](cover_t *A) {
-        cover_t *B = sf_create(A->count, new_size);
-        set_t t = set_new(new_size);
-        for (int k = 0; k < A->count; k++) {
-            set_t c = sf_set(A, k);
-            set_zero(t, new_size);
-            for (int j = 0; j < new_size; j++)
-                if (old_of_new[(size_t)j] >= 0 && set_has_element(c, old_of_new[(size_t)j]))
-                    set_insert_element(t, j);
-            int r = 0;
-            for (pla_symbolic_t *s = pla->symbolic; s != nullptr; s = s->next, r++)
-                form_bitvector(t, c, s, first_new[(size_t)(first_sym + r)]);
-            sf_add_set(B, t);
-        }
-        set_free(t);
-        sf_release(A);
-        return B;
+    pla_remap_t m = pla_remap_plan(L, old_var_of_new);
+    auto form_symbolic = [&](set_t t, const set_word_t *c) {
+        int r = 0;
+        for (pla_symbolic_t *s = pla->symbolic; s != nullptr; s = s->next, r++)
+            form_bitvector(t, c, s, m.first_new[(size_t)(first_sym + r)]);
     };
-    pla->F = convert(pla->F);
-    pla->D = convert(pla->D);
-    pla->R = convert(pla->R);
-    char **labels = (char **)zalloc(sizeof(char *) * (size_t)(new_size > 0 ? new_size : 1));
-    for (int j = 0; j < new_size; j++)
-        if (old_of_new[(size_t)j] >= 0 && pla->labels != nullptr && old_of_new[(size_t)j] < pla->label_count &&
-            pla->labels[old_of_new[(size_t)j]] != nullptr)
-            labels[j] = dup_string(pla->labels[old_of_new[(size_t)j]]);
+    pla->F = pla_rebuild(pla->F, m.new_size, m.old_of_new, form_symbolic);
+    pla->D = pla_rebuild(pla->D, m.new_size, m.old_of_new, form_symbolic);
+    pla->R = pla_rebuild(pla->R, m.new_size, m.old_of_new, form_symbolic);
+    char **labels = pla_remap_labels(pla, m);
     int r = 0;
     for (pla_symbolic_t *s = pla->symbolic; s != nullptr; s = s->next, r++) {
-        int base = first_new[(size_t)(first_sym + r)];
+        int base = m.first_new[(size_t)(first_sym + r)];
         for (int k = 0; k < widths[(size_t)r]; k++)
             labels[base + k] = pla_value_label(s, k);
     }
     pla_install_layout(pla, L);
     pla_free_labels(pla);
     pla->labels = labels;
-    pla->label_count = new_size;
+    pla->label_count = m.new_size;
 }
 
 static cover_t *pla_encode_output_values(pla_t *pla, const pla_symbolic_t *s, int base, int shift)

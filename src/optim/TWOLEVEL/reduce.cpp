@@ -30,11 +30,13 @@ set_t sccc_merge(set_t left, set_t right, set_t cl, set_t cr)
     return left;
 }
 
-set_t cube_list_sccc(cube_list_t T)
+// The recursion behind cube_list_sccc. depth counts the levels from the
+// caller's start; prune, when given, may thin a large list before its
+// counts are taken (the list keeps its cofactor and its order).
+set_t cube_list_sccc_core(cube_list_t T, int depth, sccc_prune_fn prune)
 {
     set_t cof = cube_list_cof(T);
-    int n = cube_list_size(T);
-    if (n == 0) {
+    if (cube_list_size(T) == 0) {
         cube_list_free(T);
         return mn_full_cube();
     }
@@ -43,6 +45,9 @@ set_t cube_list_sccc(cube_list_t T)
             cube_list_free(T);
             return cube_new();
         }
+    if (prune != nullptr)
+        prune(T, depth);
+    int n = cube_list_size(T);
     cube_list_count(T);
     if (cube_counts.unate_vars == cube_counts.active_vars || n == 1) {
         set_t r = mn_full_cube();
@@ -67,7 +72,7 @@ set_t cube_list_sccc(cube_list_t T)
             cube_list_free(T);
             return s;
         }
-        set_t left = cube_list_sccc(cube_list_cofactor(T, ceil));
+        set_t left = cube_list_sccc_core(cube_list_cofactor(T, ceil), depth + 1, prune);
         cube_list_free(T);
         return sccc_merge(left, mn_full_cube(), ceil, s);
     }
@@ -80,8 +85,8 @@ set_t cube_list_sccc(cube_list_t T)
         cube_list_t A = nullptr, B = nullptr;
         if (cube_list_partition(T, &A, &B) > 0) {
             cube_list_free(T);
-            set_t a = cube_list_sccc(A);
-            set_t b = cube_list_sccc(B);
+            set_t a = cube_list_sccc_core(A, depth + 1, prune);
+            set_t b = cube_list_sccc_core(B, depth + 1, prune);
             set_intersect(a, a, b);
             set_free(b);
             return a;
@@ -89,11 +94,13 @@ set_t cube_list_sccc(cube_list_t T)
     }
     set_t cl = nullptr, cr = nullptr;
     int v = cube_list_split_select(T, &cl, &cr);
-    set_t left = cube_list_sccc(cube_list_cofactor_var(T, cl, v));
-    set_t right = cube_list_sccc(cube_list_cofactor_var(T, cr, v));
+    set_t left = cube_list_sccc_core(cube_list_cofactor_var(T, cl, v), depth + 1, prune);
+    set_t right = cube_list_sccc_core(cube_list_cofactor_var(T, cr, v), depth + 1, prune);
     cube_list_free(T);
     return sccc_merge(left, right, cl, cr);
 }
+
+set_t cube_list_sccc(cube_list_t T) { return cube_list_sccc_core(T, 1, nullptr); }
 
 set_t reduce_cube(cube_list_t T, const set_word_t *c)
 {

@@ -322,6 +322,10 @@ void minimizer_options_reset(void);
 cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse);
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                  set_t INIT_LOWER, int *covered, set_t c);
+// expand_cube; with raise_frequent 0 the parts held by most remaining
+// covering cubes are not raised one by one before the final lowering.
+void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
+                      set_t INIT_LOWER, int *covered, set_t c, int raise_frequent);
 cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET);
 void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
 void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
@@ -345,6 +349,10 @@ cover_t *cover_output_cofactor(const cover_t *F, int i);
 cover_t *cover_reduce(cover_t *F, const cover_t *D);
 set_t reduce_cube(cube_list_t T, const set_word_t *c);
 set_t cube_list_sccc(cube_list_t T);
+// cube_list_sccc with a hook that may thin the list at each level (before
+// its counts); depth is 1 at the top and grows by one per split.
+typedef void (*sccc_prune_fn)(cube_list_t T, int depth);
+set_t cube_list_sccc_core(cube_list_t T, int depth, sccc_prune_fn prune);
 void sccc_cube(set_t result, const set_word_t *p);
 set_t sccc_merge(set_t left, set_t right, set_t cl, set_t cr);
 cover_t *cover_essential(cover_t **F, cover_t **D);

@@ -8,6 +8,7 @@
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
+#include "optim/SIMPLIFY/simplify.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "util/util.h"
 
@@ -115,6 +116,8 @@ void optimizer_init()
     command_init();
     node_init();
     network_init();
+    resub_init();
+    simplify_init();
     ntbdd_init();
     latch_init();
     g_init();

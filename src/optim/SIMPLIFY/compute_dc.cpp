@@ -1,0 +1,286 @@
+// Don't cares of full_simplify: the local observability pair of a fanin at a
+// node, the step that keeps an observability don't care compatible with
+// the ones already used at other fanins, the images of the external
+// don't-care network over the care network's inputs, and the full don't
+// care of one node (support don't care plus the fanin combinations that
+// cannot occur inside the node's care set).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "optim/COMMAND/command.h"
+#include "optim/NTBDD/ntbdd.h"
+#include "optim/SIMPLIFY/simplify.h"
+
+static const char *const COMPUTE_DC = "optim/SIMPLIFY/compute_dc";
+
+[[noreturn]] static void compute_dc_assert(int line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"ex\"\n", COMPUTE_DC, line);
+    std::fflush(stderr);
+    std::abort();
+}
+
+full_simp_data_t *full_simp_data(node_t *node) { return static_cast<full_simp_data_t *>(node->simp_order); }
+
+static node_t *or_of(node_t *a, node_t *b)
+{
+    node_t *r = node_or(a, b);
+    node_release(a);
+    node_release(b);
+    return r;
+}
+
+static node_t *and_of(node_t *a, node_t *b)
+{
+    node_t *r = node_and(a, b);
+    node_release(a);
+    node_release(b);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Local observability
+// ---------------------------------------------------------------------------
+
+static odc_pair_t *pair_new(node_t *odc, node_t *obs)
+{
+    odc_pair_t *p = zalloc_n<odc_pair_t>(1);
+    p->odc = odc;
+    p->obs = obs;
+    return p;
+}
+
+void odc_pair_free(odc_pair_t *pair)
+{
+    if (pair == nullptr) return;
+    node_release(pair->odc);
+    node_release(pair->obs);
+    std::free(pair);
+}
+
+// The cubes of y whose literal of pin is `want` (absent: the cubes without
+// it), each taken without that literal, as a new node over y's fanins.
+static node_t *cubes_by_literal(node_t *y, int pin, int want, int assert_line)
+{
+    cover_t *C = sf_create(y->F->count, y->F->sf_size);
+    set_t tmp = set_new(y->F->sf_size);
+    for (int k = 0; k < y->F->count; k++) {
+        unsigned int *cube = node_get_cube(y, k);
+        int lit = node_get_literal(cube, pin);
+        if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG && lit != NODE_LIT_ABSENT) compute_dc_assert(assert_line);
+        if (lit != want) continue;
+        set_assign(tmp, cube);
+        node_set_literal(tmp, pin, NODE_LIT_ABSENT);
+        sf_add_set(C, tmp);
+    }
+    set_free(tmp);
+    node_t *n = node_from_cover(C, node_array_copy(y->fanin, y->nin), y->nin);
+    n->fanins_distinct = y->fanins_distinct;
+    node_minimum_base(n);
+    return n;
+}
+
+odc_pair_t *compute_odc(node_t *y, node_t *x)
+{
+    int pin = node_fanin_position(y, x);
+    if (y->type != INTERNAL || x->type == PRIMARY_INPUT || pin < 0)
+        return pair_new(node_constant(0), node_constant(1));
+    node_t *a = cubes_by_literal(y, pin, NODE_LIT_POS, 469);
+    node_t *n = cubes_by_literal(y, pin, NODE_LIT_NEG, 469);
+    node_t *b = cubes_by_literal(y, pin, NODE_LIT_ABSENT, 518);
+    node_t *same = node_xnor(a, n);
+    node_release(a);
+    node_release(n);
+    node_t *odc = node_or(same, b);
+    node_t *differ = node_not(same);
+    node_t *not_b = node_not(b);
+    node_t *obs = and_of(differ, not_b);
+    node_release(same);
+    node_release(b);
+    return pair_new(odc, obs);
+}
+
+static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash_table_lookup(set, n); }
+
+node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, hash_table_t *V)
+{
+    full_simp_data_t *wd = full_simp_data(w);
+    if (wd == nullptr || wd->cspf == nullptr || bdd_is_tautology(wd->cspf, 0)) return c;
+    // c with w quantified universally.
+    node_t *pos = node_literal(w, 1);
+    node_t *neg = node_literal(w, 0);
+    node_t *c0 = node_cofactor(c, neg);
+    node_t *c1 = node_cofactor(c, pos);
+    node_release(pos);
+    node_release(neg);
+    node_t *a = and_of(c0, c1);
+    node_t *op = node_duplicate(o);
+    if (op->nin > 0) {
+        op = dc_restrict_to_nodes(op, T, 3);
+        for (int i = 0; i < op->nin;) {
+            node_t *f = op->fanin[i];
+            if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f) && node_absorb_fanin(op, f)) continue;
+            i++;
+        }
+    }
+    node_t *part = node_and(c, op);
+    node_release(c);
+    node_release(op);
+    return or_of(a, part);
+}
+
+// ---------------------------------------------------------------------------
+// Images of the external don't-care network
+// ---------------------------------------------------------------------------
+
+static full_simp_data_t *data_new()
+{
+    return zalloc_n<full_simp_data_t>(1);
+}
+
+static node_t *find_pi_by_name(network_t *network, const char *name)
+{
+    if (name == nullptr) return nullptr;
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
+        node_t *pi = static_cast<node_t *>(it->data);
+        if (pi->name != nullptr && std::strcmp(pi->name, name) == 0) return pi;
+    }
+    return nullptr;
+}
+
+void dc_network_images(network_t *network)
+{
+    network_t *dc = network_dc_network(network);
+    if (dc == nullptr) return;
+    array_t *order = network_dfs(dc);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *n = array_fetch(node_t *, order, i);
+        full_simp_data_t *d = data_new();
+        n->simp_order = d;
+        if (n->type == PRIMARY_INPUT) {
+            // An input of the don't-care network without an input of the
+            // same name gets no image, and nothing built on it has one.
+            d->image = find_pi_by_name(network, n->name);
+        } else if (n->type == PRIMARY_OUTPUT) {
+            d->image = full_simp_data(n->fanin[0])->image;
+        } else {
+            std::vector<node_t *> images;
+            bool complete = true;
+            for (int k = 0; k < n->nin && complete; k++) {
+                node_t *img = full_simp_data(n->fanin[k])->image;
+                if (img == nullptr) complete = false;
+                images.push_back(img);
+            }
+            if (!complete) continue;
+            node_t **fanins = zalloc_n<node_t *>(n->nin > 0 ? (size_t)n->nin : 1);
+            for (int k = 0; k < n->nin; k++) fanins[k] = images[(size_t)k];
+            node_t *img = node_from_cover(sf_duplicate(n->F), fanins, n->nin);
+            node_force_minimum_base(img);
+            d->image = img;
+        }
+    }
+    array_release(order);
+}
+
+void dc_network_images_free(network_t *network)
+{
+    network_t *dc = network_dc_network(network);
+    if (dc == nullptr) return;
+    for (list_item_t *it = dc->nodes->first; it != nullptr; it = it->next) {
+        node_t *n = static_cast<node_t *>(it->data);
+        full_simp_data_t *d = full_simp_data(n);
+        if (d == nullptr) continue;
+        if (n->type == INTERNAL && d->image != nullptr) node_release(d->image);
+        std::free(d);
+        n->simp_order = nullptr;
+    }
+}
+
+node_t *po_external_dc_node(node_t *po, hash_table_t *table)
+{
+    void *value = nullptr;
+    if (table == nullptr || !hash_table_lookup(table, po, &value) || value == nullptr) return node_constant(0);
+    full_simp_data_t *d = full_simp_data(static_cast<node_t *>(value));
+    node_t *img = d != nullptr ? d->image : nullptr;
+    if (img == nullptr) return node_constant(0);
+    if (img->type == PRIMARY_INPUT) return node_literal(img, 1);
+    node_t *copy = node_from_cover(sf_duplicate(img->F), node_array_copy(img->fanin, img->nin), img->nin);
+    copy->fanins_distinct = 1;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------
+// The full don't care of a node
+// ---------------------------------------------------------------------------
+
+static bool has_all_negative_cube(node_t *node)
+{
+    for (int k = 0; k < node->F->count; k++) {
+        unsigned int *cube = node_get_cube(node, k);
+        bool all = true;
+        for (int i = 0; i < node->nin && all; i++) all = node_get_literal(cube, i) == NODE_LIT_NEG;
+        if (all) return true;
+    }
+    return false;
+}
+
+node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, int filter, hash_table_t *level_table)
+{
+    node_t *sdc = filter == SIM_FILTER_LEVEL ? dc_level(y, level_table) : dc_support(y);
+
+    bdd_t *ext = bdd_one(manager);
+    array_t *tfo = network_tfo(y, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfo); i++) {
+        node_t *po = array_fetch(node_t *, tfo, i);
+        if (po->type != PRIMARY_OUTPUT) continue;
+        full_simp_data_t *d = full_simp_data(po);
+        bdd_t *b = d != nullptr && d->image != nullptr ? ntbdd_node_bdd(d->image) : nullptr;
+        if (b == nullptr) continue;
+        bdd_t *next = bdd_and(ext, b, 1, 1);
+        bdd_release(ext);
+        ext = next;
+    }
+    array_release(tfo);
+
+    full_simp_data_t *yd = full_simp_data(y);
+    bdd_t *c;
+    if (yd != nullptr && yd->cspf != nullptr) {
+        c = bdd_dup(yd->cspf);
+    } else {
+        std::fprintf(command_error_stream, "cspf does not exist\n");
+        c = bdd_zero(manager);
+    }
+    bdd_t *care = bdd_or(c, ext, 0, 0); // NOT(c OR ext)
+    bdd_release(c);
+    bdd_release(ext);
+
+    array_t *fanins = array_new(sizeof(node_t *), y->nin + 1);
+    for (int i = 0; i < y->nin; i++) array_insert_last(node_t *, fanins, y->fanin[i]);
+    array_sort(fanins, fanin_order_compare);
+
+    node_t *r;
+    if (bdd_is_tautology(care, 0)) {
+        r = node_constant(0);
+        array_release(fanins);
+    } else if (y->nin > 14 && has_all_negative_cube(y)) {
+        r = node_constant(1);
+        array_release(fanins);
+    } else {
+        array_t *functions = array_new(sizeof(bdd_t *), y->nin + 1);
+        for (int i = 0; i < array_n(fanins); i++) {
+            node_t *x = array_fetch(node_t *, fanins, i);
+            bdd_t *g = ntbdd_node_to_bdd(x, manager, leaves);
+            array_insert_last(bdd_t *, functions, bdd_cofactor(g, care));
+        }
+        r = fanin_range(functions, fanins, manager, leaves);
+    }
+    bdd_release(care);
+    if (full_simp_verbose) std::fprintf(command_output_stream, "1");
+    node_t *not_r = node_not(r);
+    node_release(r);
+    if (full_simp_verbose) std::fprintf(command_output_stream, "2");
+    return or_of(sdc, not_r);
+}

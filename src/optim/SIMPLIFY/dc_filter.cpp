@@ -1,0 +1,281 @@
+// Filters that cut from a don't care the cubes that cannot help the
+// two-level minimiser of a node: cubes not connected to the node's cubes,
+// cubes over other variables, large cubes reaching outside the node's
+// support and cubes too far from every cube of the node.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "optim/COMMAND/command.h"
+#include "optim/SIMPLIFY/simplify.h"
+
+static const char *const DC_FILTER = "optim/SIMPLIFY/dc_filter";
+
+static bool is_node_row(const sm_row_t *r) { return reinterpret_cast<intptr_t>(r->user_word) == 1; }
+
+// Column numbers that have an element in a node row.
+static std::vector<char> node_support(sm_matrix_t *M)
+{
+    std::vector<char> support((size_t)(M->cols_size > 0 ? M->cols_size : 1), 0);
+    sm_row_t *r;
+    sm_foreach_row(M, r) {
+        if (!is_node_row(r)) continue;
+        sm_element_t *e;
+        sm_foreach_row_element(r, e) support[(size_t)e->col] = 1;
+    }
+    return support;
+}
+
+static int outside_count(const sm_row_t *r, const std::vector<char> &support)
+{
+    int n = 0;
+    for (sm_element_t *e = r->first; e != nullptr; e = e->next_in_row)
+        if (!support[(size_t)e->col]) n++;
+    return n;
+}
+
+static void print_deleted_header()
+{
+    if (simp_debug) std::fprintf(command_output_stream, "rows deleted : ");
+}
+static void print_deleted(int row)
+{
+    if (simp_debug) std::fprintf(command_output_stream, "%d ", row);
+}
+static void print_deleted_end()
+{
+    if (simp_debug) std::fprintf(command_output_stream, "\n");
+}
+
+// Deletes every don't-care row the predicate refuses.
+template <class Keep> static void keep_dc_rows(sm_matrix_t *M, Keep keep, bool debug_print)
+{
+    if (debug_print) print_deleted_header();
+    sm_row_t *r, *rn;
+    sm_foreach_row_safe(M, r, rn) {
+        if (is_node_row(r) || keep(r)) continue;
+        if (debug_print) print_deleted(r->index);
+        sm_delete_row(M, r->index);
+    }
+    if (debug_print) print_deleted_end();
+}
+
+// Keeps only the don't-care cubes connected to the node's cubes through
+// variables other than the most used one, for every choice of that column.
+static void exact_filter(sm_matrix_t *M)
+{
+    std::vector<char> marked((size_t)(M->cols_size > 0 ? M->cols_size : 1), 0);
+    std::vector<char> row_reached, col_reached;
+    for (;;) {
+        sm_col_t *excluded = nullptr, *c;
+        sm_foreach_col(M, c)
+            if (!marked[(size_t)c->index] && (excluded == nullptr || c->length > excluded->length)) excluded = c;
+        if (excluded == nullptr) return;
+        marked[(size_t)excluded->index] = 1;
+        if (M->nrows == 0) return;
+        row_reached.assign((size_t)M->rows_size, 0);
+        col_reached.assign((size_t)M->cols_size, 0);
+        std::vector<sm_row_t *> row_stack;
+        std::vector<sm_col_t *> col_stack;
+        sm_row_t *r;
+        sm_foreach_row(M, r)
+            if (is_node_row(r)) {
+                row_reached[(size_t)r->index] = 1;
+                row_stack.push_back(r);
+            }
+        while (!row_stack.empty() || !col_stack.empty()) {
+            if (!row_stack.empty()) {
+                sm_row_t *row = row_stack.back();
+                row_stack.pop_back();
+                sm_element_t *e;
+                sm_foreach_row_element(row, e) {
+                    if (e->col == excluded->index || col_reached[(size_t)e->col]) continue;
+                    col_reached[(size_t)e->col] = 1;
+                    col_stack.push_back(sm_get_col(M, e->col));
+                }
+            } else {
+                sm_col_t *col = col_stack.back();
+                col_stack.pop_back();
+                sm_element_t *e;
+                sm_foreach_col_element(col, e) {
+                    if (row_reached[(size_t)e->row]) continue;
+                    row_reached[(size_t)e->row] = 1;
+                    row_stack.push_back(sm_get_row(M, e->row));
+                }
+            }
+        }
+        if (simp_debug) std::fprintf(command_output_stream, "excluded column is %d\n", excluded->index);
+        print_deleted_header();
+        sm_row_t *rn;
+        sm_foreach_row_safe(M, r, rn) {
+            if (row_reached[(size_t)r->index]) continue;
+            print_deleted(r->index);
+            sm_delete_row(M, r->index);
+        }
+        print_deleted_end();
+    }
+}
+
+static void disjoint_support_filter(sm_matrix_t *M)
+{
+    std::vector<char> support = node_support(M);
+    keep_dc_rows(
+        M, [&](const sm_row_t *r) { return outside_count(r, support) < r->length; }, true);
+}
+
+static void size_filter(sm_matrix_t *M)
+{
+    std::vector<char> support = node_support(M);
+    keep_dc_rows(
+        M, [&](const sm_row_t *r) { return r->length <= 3 || outside_count(r, support) == 0; }, true);
+}
+
+static void fanin_distance_filter(sm_matrix_t *M, int k)
+{
+    std::vector<char> support = node_support(M);
+    keep_dc_rows(M, [&](const sm_row_t *r) { return outside_count(r, support) <= k; }, false);
+}
+
+// Distance of a don't-care row from a node row: literals of opposite phase
+// on shared columns, and the don't-care row's literals outside the support.
+static bool within_distance(const sm_row_t *n, const sm_row_t *c, const std::vector<char> &support, int k)
+{
+    const sm_element_t *p = n->first, *q = c->first;
+    int count = 0;
+    while (p != nullptr) {
+        if (q == nullptr) return true;
+        if (p->col < q->col) {
+            p = p->next_in_row;
+        } else if (q->col < p->col) {
+            if (!support[(size_t)q->col]) count++;
+            q = q->next_in_row;
+        } else {
+            if (p->user_word != q->user_word) count++;
+            p = p->next_in_row;
+            q = q->next_in_row;
+        }
+        if (count > k) return false;
+    }
+    for (; q != nullptr; q = q->next_in_row)
+        if (++count > k) return false;
+    return true;
+}
+
+static void support_distance_filter(sm_matrix_t *M, int k)
+{
+    std::vector<char> support = node_support(M);
+    std::vector<sm_row_t *> node_rows;
+    sm_row_t *r;
+    sm_foreach_row(M, r)
+        if (is_node_row(r)) node_rows.push_back(r);
+    keep_dc_rows(
+        M,
+        [&](const sm_row_t *row) {
+            for (sm_row_t *n : node_rows)
+                if (within_distance(n, row, support, k)) return true;
+            return false;
+        },
+        false);
+}
+
+node_t *dc_filter(node_t *f, node_t *dc, int filter)
+{
+    if (dc->nin == 0) return dc;
+    node_merge_adjacent_cubes(dc);
+    sm_matrix_t *M = simp_dc_matrix(f, dc);
+    if (simp_debug) simp_dc_matrix_print(M);
+    switch (filter) {
+    case SIM_FILTER_NONE: break;
+    case SIM_FILTER_EXACT: exact_filter(M); break;
+    case SIM_FILTER_DISJ_SUPPORT:
+        exact_filter(M);
+        disjoint_support_filter(M);
+        break;
+    case SIM_FILTER_SIZE:
+        exact_filter(M);
+        size_filter(M);
+        break;
+    case SIM_FILTER_FDIST:
+        exact_filter(M);
+        fanin_distance_filter(M, 2);
+        break;
+    case SIM_FILTER_SDIST:
+        exact_filter(M);
+        support_distance_filter(M, 2);
+        break;
+    case SIM_FILTER_ALL:
+        exact_filter(M);
+        disjoint_support_filter(M);
+        size_filter(M);
+        break;
+    default:
+        sm_free(M);
+        std::fflush(stdout);
+        std::fprintf(stderr, "Fatal error: file %s, line %d\n%s\n", DC_FILTER, 65, "Wrong filter type");
+        std::fflush(stderr);
+        std::exit(-1);
+    }
+    if (simp_debug) simp_dc_matrix_print(M);
+    node_t *result = dc_matrix_to_node(M);
+    node_release(dc);
+    sm_free(M);
+    return result;
+}
+
+node_t *dc_filter_by_distance(node_t *dc, node_t *f, int k)
+{
+    if (dc->nin == 0) return dc;
+    sm_matrix_t *M = simp_dc_matrix(f, dc);
+    fanin_distance_filter(M, k);
+    node_t *result = dc_matrix_to_node(M);
+    node_release(dc);
+    sm_free(M);
+    return result;
+}
+
+// Merges cubes variable by variable while the literal count falls.
+static void node_merge_cubes_all_vars(node_t *node)
+{
+    if (node->nin == 0) return;
+    cube_setup(node->nin);
+    int start = node_num_literal(node);
+    int lits = start;
+    for (;;) {
+        for (int i = 0; i < node->nin; i++) node->F = cover_merge_on_variable(node->F, i);
+        int now = node_num_literal(node);
+        if (now >= lits) break;
+        lits = now;
+    }
+    if (lits < start) node_force_minimum_base(node);
+    node_minimum_base(node);
+}
+
+node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k)
+{
+    if (dc->nin == 0) return dc;
+    node_merge_cubes_all_vars(dc);
+    if (dc->nin == 0) return dc;
+    // p: one cube of the positive literals of the set's nodes.
+    std::vector<node_t *> members;
+    hash_gen_t *gen = hash_table_gen_start_ordered(set);
+    void *key = nullptr;
+    while (hash_table_gen_next(gen, &key) == 1) members.push_back(static_cast<node_t *>(key));
+    hash_table_gen_free(gen);
+    int n = (int)members.size();
+    node_t **fanins = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+    for (int i = 0; i < n; i++) fanins[i] = members[(size_t)i];
+    cover_t *P = sf_create(1, 2 * n);
+    set_t cube = set_new(2 * n);
+    set_all(cube, 2 * n);
+    for (int i = 0; i < n; i++) node_set_literal(cube, i, NODE_LIT_POS);
+    sf_add_set(P, cube);
+    set_free(cube);
+    node_t *p = node_from_cover(P, fanins, n);
+    sm_matrix_t *M = simp_dc_matrix(p, dc);
+    fanin_distance_filter(M, k);
+    node_release(p);
+    node_t *result = dc_matrix_to_node(M);
+    node_release(dc);
+    sm_free(M);
+    return result;
+}

@@ -1,0 +1,204 @@
+// The range of a node's fanin functions: the value combinations its fanins
+// can take together, computed by output splitting. Constant functions fix
+// their fanin, functions without shared variables are independent, pairs
+// are read off directly and larger groups are split on their first member.
+#include <vector>
+
+#include "optim/NTBDD/ntbdd.h"
+#include "optim/SIMPLIFY/simplify.h"
+
+static node_t *and_into(node_t *acc, node_t *extra)
+{
+    node_t *r = node_and(acc, extra);
+    node_release(acc);
+    node_release(extra);
+    return r;
+}
+
+static node_t *or_of(node_t *a, node_t *b)
+{
+    node_t *r = node_or(a, b);
+    node_release(a);
+    node_release(b);
+    return r;
+}
+
+static bool is_one(bdd_t *f) { return bdd_is_tautology(f, 1); }
+static bool is_zero(bdd_t *f) { return bdd_is_tautology(f, 0); }
+
+array_t *group_by_shared_support(array_t *supports)
+{
+    int n = array_n(supports);
+    std::vector<var_set_t *> copies;
+    int nvars = 0;
+    for (int i = 0; i < n; i++) {
+        var_set_t *s = array_fetch(var_set_t *, supports, i);
+        copies.push_back(var_set_copy(s));
+        if (s->n > nvars) nvars = s->n;
+    }
+    for (int v = 0; v < nvars; v++) {
+        size_t first = copies.size();
+        for (size_t k = 0; k < copies.size(); k++)
+            if (var_set_get_elt(copies[k], v)) {
+                first = k;
+                break;
+            }
+        if (first == copies.size()) continue;
+        for (size_t k = first + 1; k < copies.size();) {
+            if (var_set_get_elt(copies[k], v)) {
+                var_set_or(copies[first], copies[first], copies[k]);
+                var_set_free(copies[k]);
+                copies.erase(copies.begin() + (long)k);
+            } else {
+                k++;
+            }
+        }
+    }
+    array_t *groups = array_new(sizeof(var_set_t *), (int)copies.size() + 1);
+    for (var_set_t *copy : copies) {
+        var_set_t *group = var_set_new(n);
+        for (int i = 0; i < n; i++)
+            if (var_set_intersect(array_fetch(var_set_t *, supports, i), copy)) var_set_set_elt(group, i);
+        var_set_free(copy);
+        array_insert_last(var_set_t *, groups, group);
+    }
+    return groups;
+}
+
+static std::vector<int> members_of(var_set_t *group)
+{
+    std::vector<int> members;
+    for (int i = 0; i < group->n; i++)
+        if (var_set_get_elt(group, i)) members.push_back(i);
+    return members;
+}
+
+node_t *range_of_two(var_set_t *group, array_t *functions, array_t *nodes)
+{
+    std::vector<int> m = members_of(group);
+    bdd_t *f1 = array_fetch(bdd_t *, functions, m[0]);
+    bdd_t *f2 = array_fetch(bdd_t *, functions, m[1]);
+    node_t *x = array_fetch(node_t *, nodes, m[0]);
+    node_t *z = array_fetch(node_t *, nodes, m[1]);
+    bdd_t *not_f1 = bdd_not(f1);
+    bdd_t *c1 = bdd_cofactor(f2, f1);
+    bdd_t *c0 = bdd_cofactor(f2, not_f1);
+    bdd_release(not_f1);
+    // f1 is not constant here, so both of its values occur.
+    node_t *pos = node_literal(x, 1);
+    if (is_one(c1))
+        pos = and_into(pos, node_literal(z, 1));
+    else if (is_zero(c1))
+        pos = and_into(pos, node_literal(z, 0));
+    node_t *neg = node_literal(x, 0);
+    if (is_one(c0))
+        neg = and_into(neg, node_literal(z, 1));
+    else if (is_zero(c0))
+        neg = and_into(neg, node_literal(z, 0));
+    bdd_release(c1);
+    bdd_release(c0);
+    return or_of(pos, neg);
+}
+
+static void release_functions(array_t *functions)
+{
+    for (int i = 0; i < array_n(functions); i++)
+        if (bdd_t *f = array_fetch(bdd_t *, functions, i)) bdd_release(f);
+}
+
+node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves)
+{
+    node_t *r = node_constant(1);
+    array_t *F = array_new(sizeof(bdd_t *), array_n(functions) + 1);
+    array_t *N = array_new(sizeof(node_t *), array_n(nodes) + 1);
+    for (int j = 0; j < array_n(functions); j++) {
+        bdd_t *f = array_fetch(bdd_t *, functions, j);
+        if (f == nullptr) continue;
+        node_t *x = array_fetch(node_t *, nodes, j);
+        if (is_one(f)) {
+            bdd_release(f);
+            r = and_into(r, node_literal(x, 1));
+        } else if (is_zero(f)) {
+            bdd_release(f);
+            r = and_into(r, node_literal(x, 0));
+        } else {
+            array_insert_last(bdd_t *, F, f);
+            array_insert_last(node_t *, N, x);
+        }
+    }
+    array_release(functions);
+    array_release(nodes);
+    if (array_n(F) <= 1) {
+        release_functions(F);
+        array_release(F);
+        array_release(N);
+        return r;
+    }
+    array_t *supports = array_new(sizeof(var_set_t *), array_n(F));
+    for (int j = 0; j < array_n(F); j++)
+        array_insert_last(var_set_t *, supports, bdd_get_support(array_fetch(bdd_t *, F, j)));
+    array_t *groups = group_by_shared_support(supports);
+    for (int j = 0; j < array_n(supports); j++) var_set_free(array_fetch(var_set_t *, supports, j));
+    array_release(supports);
+
+    node_t *a = node_constant(1);
+    for (int g = 0; g < array_n(groups); g++) {
+        var_set_t *group = array_fetch(var_set_t *, groups, g);
+        std::vector<int> m = members_of(group);
+        if (m.size() < 2) continue;
+        if (m.size() == 2) {
+            a = and_into(a, range_of_two(group, F, N));
+            continue;
+        }
+        bdd_t *f1 = array_fetch(bdd_t *, F, m[0]);
+        bdd_t *not_f1 = bdd_not(f1);
+        array_t *pf = array_new(sizeof(bdd_t *), (int)m.size());
+        array_t *nf = array_new(sizeof(bdd_t *), (int)m.size());
+        array_t *pn = array_new(sizeof(node_t *), (int)m.size());
+        array_t *nn = array_new(sizeof(node_t *), (int)m.size());
+        array_insert_last(bdd_t *, pf, bdd_one(manager));
+        array_insert_last(bdd_t *, nf, bdd_zero(manager));
+        array_insert_last(node_t *, pn, array_fetch(node_t *, N, m[0]));
+        array_insert_last(node_t *, nn, array_fetch(node_t *, N, m[0]));
+        for (size_t k = 1; k < m.size(); k++) {
+            bdd_t *f = array_fetch(bdd_t *, F, m[k]);
+            node_t *x = array_fetch(node_t *, N, m[k]);
+            array_insert_last(bdd_t *, pf, bdd_cofactor(f, f1));
+            array_insert_last(bdd_t *, nf, bdd_cofactor(f, not_f1));
+            array_insert_last(node_t *, pn, x);
+            array_insert_last(node_t *, nn, x);
+        }
+        bdd_release(not_f1);
+        node_t *pos = fanin_range(pf, pn, manager, leaves);
+        node_t *neg = fanin_range(nf, nn, manager, leaves);
+        a = and_into(a, or_of(pos, neg));
+    }
+    for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
+    array_release(groups);
+    release_functions(F);
+    array_release(F);
+    array_release(N);
+    return and_into(r, a);
+}
+
+static int support_size(node_t *node)
+{
+    full_simp_data_t *data = full_simp_data(node);
+    if (data != nullptr && data->support != nullptr) return var_set_n_elts(data->support);
+    bdd_t *f = ntbdd_node_bdd(node);
+    if (f == nullptr) return 0;
+    var_set_t *s = bdd_get_support(f);
+    int n = var_set_n_elts(s);
+    var_set_free(s);
+    return n;
+}
+
+int fanin_order_compare(const void *a, const void *b)
+{
+    node_t *x = *static_cast<node_t *const *>(a);
+    node_t *y = *static_cast<node_t *const *>(b);
+    bool xp = x->type == PRIMARY_INPUT, yp = y->type == PRIMARY_INPUT;
+    if (xp || yp) return xp == yp ? 0 : (xp ? -1 : 1);
+    int sx = support_size(x), sy = support_size(y);
+    return (sx > sy) - (sx < sy);
+}

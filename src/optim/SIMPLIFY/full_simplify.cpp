@@ -1,0 +1,548 @@
+// full_simplify: every internal node minimised against a don't care that
+// reaches beyond its neighbourhood. The global functions of the nodes are
+// BDDs over the primary inputs; walking from the outputs towards the
+// inputs, each node gets its compatible don't care (where no output needs
+// its value: external don't cares and, by default, observability through
+// its fanouts), and the fanin combinations that cannot occur outside that
+// set become don't cares of its local function.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/scripts.h"
+#include "optim/COMMAND/command.h"
+#include "optim/NTBDD/ntbdd.h"
+#include "optim/ORDER/order.h"
+#include "optim/SIMPLIFY/simplify.h"
+#include "pending.h"
+
+static const char *const SIMP = "optim/SIMPLIFY/SIMP";
+
+int full_simp_verbose = 0;
+int full_simp_bdd_limit = FULL_SIMP_BDD_LIMIT;
+
+namespace {
+
+// Progress of the main loops: 20 steps over the nodes with fanins.
+struct progress_t {
+    int divisor = 1;
+    int step = 0;
+    int drawn = 0;
+    void start(network_t *network)
+    {
+        int n = 0;
+        for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+            node_t *node = static_cast<node_t *>(it->data);
+            if (node->type == INTERNAL && node->nin > 0) n++;
+        }
+        divisor = n / 20 + 1;
+        step = progress_share / 20;
+        drawn = 0;
+    }
+    void at(int j)
+    {
+        if (j > 0 && j % divisor == 0 && drawn < 20) {
+            simp_progress_advance(step);
+            drawn++;
+        }
+    }
+    void finish()
+    {
+        progress_share = 0;
+        for (; drawn < 20; drawn++) simp_progress_advance(step);
+    }
+};
+
+bool over_limit(bdd_manager_t *m)
+{
+    bdd_stats_t stats;
+    bdd_get_stats(m, &stats);
+    return stats.nodes_total > full_simp_bdd_limit;
+}
+
+void set_cspf(node_t *node, bdd_t *cspf)
+{
+    full_simp_data_t *d = full_simp_data(node);
+    if (d->cspf != nullptr) bdd_release(d->cspf);
+    d->cspf = cspf;
+}
+
+void usage(const char *name)
+{
+    FILE *fp = command_error_stream;
+    std::fprintf(fp, "usage: %s [-d]", name);
+    std::fprintf(fp, "[-o ordering] [-m method] [-l] ");
+    std::fprintf(fp, "[-t time] [-v]\n");
+    std::fprintf(fp, "    -o 0 \tordering type (uses depths: default) \n");
+    std::fprintf(fp, "    -o 1 \tordering type (uses levels) \n");
+    std::fprintf(fp, "    -d   \tNo observability don't care set \n");
+    std::fprintf(fp, "    -l   \trestricted don't care to preserve the level");
+    std::fprintf(fp, "(default is a subset of fanin don't cares)\n");
+    std::fprintf(fp, "    -m snocomp\tSingle pass minimizer (default)\n");
+    std::fprintf(fp, "    -m nocomp\tMultiple pass minimizer\n");
+    std::fprintf(fp, "    -m dcsimp\tAnother single pass minimizer\n");
+    std::fprintf(fp, "    -v \tverbose (for debugging)\n");
+}
+
+// Numbers the primary inputs in the leaves table.
+void order_inputs(network_t *network, array_t *roots, hash_table_t *leaves, int ordering)
+{
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next)
+        order_leaf_set(leaves, static_cast<node_t *>(it->data), -1);
+    if (ordering == 0) {
+        if (array_n(roots) > 0) {
+            array_t *visited = order_dfs(roots, leaves, 0);
+            if (visited != nullptr) array_release(visited);
+        }
+    } else {
+        // By level: deeper nodes first, later positions first among equals;
+        // the inputs (level 0) come out in reverse order of the walk.
+        array_t *order = network_dfs_from_input(network);
+        std::unordered_map<node_t *, int> position, level;
+        for (int i = 0; i < array_n(order); i++) position[array_fetch(node_t *, order, i)] = i;
+        array_release(order);
+        array_t *dfs = network_dfs(network);
+        std::vector<node_t *> nodes;
+        for (int i = 0; i < array_n(dfs); i++) {
+            node_t *n = array_fetch(node_t *, dfs, i);
+            int l = 0;
+            if (n->type != PRIMARY_INPUT)
+                for (int k = 0; k < n->nin; k++) l = std::max(l, level[n->fanin[k]] + 1);
+            level[n] = n->type == PRIMARY_INPUT ? 0 : std::max(l, 1);
+            if (n->type != PRIMARY_OUTPUT && position.count(n)) nodes.push_back(n);
+        }
+        array_release(dfs);
+        std::stable_sort(nodes.begin(), nodes.end(), [&](node_t *a, node_t *b) {
+            if (level[a] != level[b]) return level[a] > level[b];
+            return position[a] > position[b];
+        });
+        int next = 0;
+        for (node_t *n : nodes)
+            if (n->type == PRIMARY_INPUT) order_leaf_set(leaves, n, next++);
+    }
+    // Inputs no output reaches still need a variable each.
+    int highest = -1;
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
+        int index = -1;
+        order_leaf_lookup(leaves, static_cast<node_t *>(it->data), &index);
+        highest = std::max(highest, index);
+    }
+    int next = highest >= 0 ? highest + 1 : 1;
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
+        node_t *pi = static_cast<node_t *>(it->data);
+        int index = -1;
+        order_leaf_lookup(leaves, pi, &index);
+        if (index < 0) order_leaf_set(leaves, pi, next++);
+    }
+}
+
+void free_node_data(node_t *node)
+{
+    full_simp_data_t *d = full_simp_data(node);
+    if (d == nullptr) return;
+    if (d->cspf != nullptr) bdd_release(d->cspf);
+    if (d->odc != nullptr) {
+        for (int i = 0; i < array_n(d->odc); i++) odc_pair_free(array_fetch(odc_pair_t *, d->odc, i));
+        array_release(d->odc);
+    }
+    if (d->image != nullptr) node_release(d->image);
+    if (d->support != nullptr) var_set_free(d->support);
+    std::free(d);
+    node->simp_order = nullptr;
+}
+
+// Every BDD and record the command made.
+void release_all(network_t *network, bdd_manager_t *manager, hash_table_t *leaves, hash_table_t *levels,
+                 hash_table_t *dc_table)
+{
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        free_node_data(node);
+        bdd_t *b = ntbdd_node_bdd(node);
+        if (b != nullptr && bdd_get_manager(b) == manager) ntbdd_free_node_bdd(node);
+    }
+    dc_network_images_free(network);
+    ntbdd_end_manager(manager);
+    hash_table_free(leaves);
+    if (levels != nullptr) hash_table_free(levels);
+    if (dc_table != nullptr) hash_table_free(dc_table);
+}
+
+// The set of nodes whose functions an observability don't care of the
+// node may mention: its transitive fanin and their direct fanouts.
+hash_table_t *fanin_cone_set(node_t *node)
+{
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    array_t *tfi = network_tfi(node, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfi); i++) {
+        node_t *n = array_fetch(node_t *, tfi, i);
+        if (!hash_table_lookup(set, n)) hash_table_insert(set, n, nullptr);
+        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
+            node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
+            if (!hash_table_lookup(set, f)) hash_table_insert(set, f, nullptr);
+        }
+    }
+    array_release(tfi);
+    return set;
+}
+
+hash_table_t *fanin_set(node_t *node)
+{
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    for (int i = 0; i < node->nin; i++)
+        if (!hash_table_lookup(set, node->fanin[i])) hash_table_insert(set, node->fanin[i], nullptr);
+    return set;
+}
+
+odc_pair_t *pair_of(node_t *u, node_t *x)
+{
+    full_simp_data_t *d = full_simp_data(u);
+    int pin = node_fanin_position(u, x);
+    if (d == nullptr || d->odc == nullptr || pin < 0 || pin >= array_n(d->odc)) return nullptr;
+    return array_fetch(odc_pair_t *, d->odc, pin);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// BDDs of the nodes
+// ---------------------------------------------------------------------------
+
+void full_simplify_build_bdds(node_t *node, bdd_manager_t *m, hash_table_t *leaves)
+{
+    if (node->type == PRIMARY_OUTPUT) {
+        ntbdd_node_to_bdd(node, m, leaves);
+        return;
+    }
+    bdd_t *acc = bdd_zero(m);
+    for (int k = 0; k < node->F->count; k++) {
+        unsigned int *cube = node_get_cube(node, k);
+        bdd_t *prod = bdd_one(m);
+        for (int i = 0; i < node->nin; i++) {
+            int lit = node_get_literal(cube, i);
+            if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) continue;
+            bdd_t *x = ntbdd_node_to_bdd(node->fanin[i], m, leaves);
+            bdd_t *next = bdd_and(prod, x, 1, lit == NODE_LIT_POS ? 1 : 0);
+            bdd_release(prod);
+            prod = next;
+            if (over_limit(m)) {
+                bdd_release(prod);
+                bdd_release(acc);
+                return;
+            }
+        }
+        bdd_t *next = bdd_or(acc, prod, 1, 1);
+        bdd_release(acc);
+        bdd_release(prod);
+        acc = next;
+        if (over_limit(m)) {
+            bdd_release(acc);
+            return;
+        }
+    }
+    ntbdd_set_node_bdd(node, acc);
+}
+
+// ---------------------------------------------------------------------------
+// One node
+// ---------------------------------------------------------------------------
+
+static void trace_counts(const char *label, node_t *dc)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%s=(%d,%d,%d)", label, dc->nin, node_num_cube(dc), node_num_literal(dc));
+    std::fprintf(command_output_stream, "%-24s", text);
+    std::fflush(command_output_stream);
+}
+
+void full_simp_node(node_t *y, int method, int dc_mode, int accept, int filter, hash_table_t *level_table,
+                    bdd_manager_t *manager, hash_table_t *leaves)
+{
+    FILE *out = command_output_stream;
+    if (simp_trace) {
+        std::fprintf(out, "%-6s ", node_display_name(y));
+        std::fprintf(out, "(%3d): ", factor_num_literal(y));
+        std::fflush(out);
+    }
+    node_t *d = full_simp_dc(y, manager, leaves, filter, level_table);
+    if (simp_trace) trace_counts("DCb", d);
+    if (filter != SIM_FILTER_NONE) {
+        d = dc_filter_by_distance(d, y, 2);
+        if (node_num_cube(d) > 100 && d->nin > 20) d = dc_filter_by_distance(d, y, 1);
+        if (node_num_cube(d) > 100 && d->nin > 20) d = dc_filter_by_distance(d, y, 0);
+    }
+    if (simp_trace) trace_counts("DCa", d);
+    if (method < SIM_METHOD_SIMPCOMP || method > SIM_METHOD_SNOCOMP)
+        node_fatal_error(SIMP, 252, "Error: unknown simplication method");
+    node_t *s = node_simplify(y, d, method + 1);
+    if (full_simp_verbose) {
+        std::fprintf(out, ".");
+        std::fflush(out);
+    }
+    node_release(d);
+    simp_accept(y, s, accept);
+    simp_node_info_t *info = simp_node_info(y);
+    if (info == nullptr) {
+        simp_alloc_daemon(y, nullptr);
+        info = simp_node_info(y);
+    }
+    info->method = method;
+    info->accept = accept;
+    info->dctype = dc_mode;
+}
+
+// ---------------------------------------------------------------------------
+// The two main loops
+// ---------------------------------------------------------------------------
+
+void full_simplify_no_odc(network_t *network, int accept, int method, int dc_mode, int filter,
+                          hash_table_t *level_table, bdd_manager_t *manager, hash_table_t *leaves)
+{
+    progress_t progress;
+    progress.start(network);
+    array_t *order = network_dfs_from_input(network);
+    for (int j = 0; j < array_n(order); j++) {
+        node_t *node = array_fetch(node_t *, order, j);
+        if (node->type == PRIMARY_INPUT || node->type == PRIMARY_OUTPUT) continue;
+        if (node->nin == 0) {
+            set_cspf(node, bdd_zero(manager));
+            continue;
+        }
+        bdd_t *cspf = bdd_one(manager);
+        for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+            node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
+            full_simp_data_t *ud = full_simp_data(u);
+            if (ud == nullptr || ud->cspf == nullptr) {
+                bdd_release(cspf);
+                cspf = bdd_zero(manager);
+                break;
+            }
+            bdd_t *next = bdd_and(cspf, ud->cspf, 1, 1);
+            bdd_release(cspf);
+            cspf = next;
+        }
+        set_cspf(node, cspf);
+        full_simp_node(node, method, dc_mode, accept, filter, level_table, manager, leaves);
+        progress.at(j);
+    }
+    array_release(order);
+    progress.finish();
+}
+
+void full_simplify_loop(network_t *network, int accept, int method, int dc_mode, int filter,
+                        hash_table_t *level_table, bdd_manager_t *manager, hash_table_t *leaves)
+{
+    progress_t progress;
+    progress.start(network);
+    array_t *order = network_dfs_from_input(network);
+    for (int j = 0; j < array_n(order); j++) {
+        node_t *e = array_fetch(node_t *, order, j);
+        if (e->type == PRIMARY_INPUT || e->type == PRIMARY_OUTPUT) continue;
+        if (e->nin == 0) {
+            set_cspf(e, bdd_zero(manager));
+            continue;
+        }
+        progress.at(j);
+        hash_table_t *cone = fanin_cone_set(e);
+        hash_table_t *T = fanin_set(e);
+        bdd_t *cspf = nullptr;
+        for (list_item_t *it = e->fanout->first; it != nullptr; it = it->next) {
+            node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
+            node_t *c;
+            odc_pair_t *pe = u->type == PRIMARY_OUTPUT ? nullptr : pair_of(u, e);
+            if (pe == nullptr) {
+                c = node_constant(0);
+            } else {
+                c = dc_restrict_to_nodes(node_duplicate(pe->odc), cone, 0);
+                hash_table_t *V = fanin_set(u);
+                for (int i = 0; i < u->nin; i++) {
+                    node_t *w = u->fanin[i];
+                    if (w->type == PRIMARY_INPUT) continue;
+                    odc_pair_t *pw = pair_of(u, w);
+                    if (pw == nullptr) continue;
+                    c = odc_make_compatible(c, w, pw->obs, T, V);
+                }
+                hash_table_free(V);
+            }
+            bdd_t *cb = ntbdd_node_to_bdd(c, manager, leaves);
+            full_simp_data_t *ud = full_simp_data(u);
+            bdd_t *s = ud != nullptr && ud->cspf != nullptr ? bdd_or(ud->cspf, cb, 1, 1) : bdd_dup(cb);
+            node_release(c); // and its BDD
+            if (cspf == nullptr) {
+                cspf = s;
+            } else {
+                bdd_t *next = bdd_and(cspf, s, 1, 1);
+                bdd_release(cspf);
+                bdd_release(s);
+                cspf = next;
+            }
+        }
+        hash_table_free(cone);
+        hash_table_free(T);
+        set_cspf(e, cspf != nullptr ? cspf : bdd_zero(manager));
+        full_simp_node(e, method, dc_mode, accept, filter, level_table, manager, leaves);
+        full_simp_data_t *d = full_simp_data(e);
+        d->odc = array_new(sizeof(odc_pair_t *), e->nin + 1);
+        bool wide = e->nin > 15 && (long)e->nin * node_num_cube(e) >= 300;
+        for (int i = 0; i < e->nin; i++) {
+            node_t *x = e->fanin[i];
+            odc_pair_t *p;
+            if (x->type == PRIMARY_INPUT || wide) {
+                p = zalloc_n<odc_pair_t>(1);
+                p->odc = node_constant(0);
+                p->obs = node_constant(1);
+            } else {
+                p = compute_odc(e, x);
+            }
+            array_insert_last(odc_pair_t *, d->odc, p);
+        }
+    }
+    array_release(order);
+    // The pairs are needed only while the nodes' fanouts are visited.
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        full_simp_data_t *d = full_simp_data(node);
+        if (d == nullptr || d->odc == nullptr) continue;
+        for (int i = 0; i < array_n(d->odc); i++) odc_pair_free(array_fetch(odc_pair_t *, d->odc, i));
+        array_release(d->odc);
+        d->odc = nullptr;
+    }
+    progress.finish();
+}
+
+// ---------------------------------------------------------------------------
+// The command
+// ---------------------------------------------------------------------------
+
+int com_full_simplify(network_t **network_ref, int argc, char **argv)
+{
+    int dc_mode = 4, filter = SIM_FILTER_EXACT, method = SIM_METHOD_SNOCOMP, ordering = 0, timeout = 0;
+    command_getopt_reset();
+    simp_reset_state();
+    full_simp_verbose = 0;
+    int c;
+    while ((c = command_getopt(argc, argv, "f:o:m:t:vdl")) != -1) {
+        switch (c) {
+        case 'd': dc_mode = 1; break;
+        case 'l': filter = SIM_FILTER_LEVEL; break;
+        case 'f':
+            if (std::strcmp(command_optarg, "level") == 0)
+                filter = SIM_FILTER_LEVEL;
+            else if (std::strcmp(command_optarg, "all") == 0)
+                filter = SIM_FILTER_ALL;
+            else {
+                usage(argv[0]);
+                return 1;
+            }
+            break;
+        case 'm':
+            if (std::strcmp(command_optarg, "nocomp") == 0)
+                method = SIM_METHOD_NOCOMP;
+            else if (std::strcmp(command_optarg, "snocomp") == 0)
+                method = SIM_METHOD_SNOCOMP;
+            else if (std::strcmp(command_optarg, "dcsimp") == 0)
+                method = SIM_METHOD_DCSIMP;
+            else
+                return 1;
+            break;
+        case 'o': ordering = std::atoi(command_optarg); break;
+        case 't': timeout = std::atoi(command_optarg); break;
+        case 'v': full_simp_verbose = 1; break;
+        default: usage(argv[0]); return 1;
+        }
+    }
+    network_t *network = *network_ref;
+    if (network == nullptr || network_num_internal(network) == 0) return 0;
+    if (timeout > 0) {
+        std::fprintf(command_output_stream, "timeout not supported under DOS\n");
+        return 1;
+    }
+    return full_simplify_network(network, dc_mode, method, filter, ordering, SIM_ACCEPT_FCT_LITS);
+}
+
+int full_simplify_network(network_t *network, int dc_mode, int method, int filter, int ordering, int accept)
+{
+    if (network == nullptr || network_num_internal(network) == 0) return 0;
+    hash_table_t *levels = filter == SIM_FILTER_LEVEL ? simp_level_table(network) : nullptr;
+
+    hash_table_t *dc_table = network_dc_io_table(network);
+    array_t *roots = array_new(sizeof(node_t *), network_num_po(network) * 2 + 1);
+    for (list_item_t *it = network->po->first; it != nullptr; it = it->next)
+        array_insert_last(node_t *, roots, static_cast<node_t *>(it->data));
+    dc_network_images(network);
+    int npo = array_n(roots);
+    for (list_item_t *it = network->po->first; it != nullptr; it = it->next)
+        array_insert_last(node_t *, roots, po_external_dc_node(static_cast<node_t *>(it->data), dc_table));
+
+    hash_table_t *leaves = order_leaves_new();
+    order_inputs(network, roots, leaves, ordering);
+    int nvars = 0;
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
+        int index = -1;
+        order_leaf_lookup(leaves, static_cast<node_t *>(it->data), &index);
+        nvars = std::max(nvars, index + 1);
+    }
+    bdd_manager_t *manager = ntbdd_start_manager(std::max(nvars, network_num_pi(network)));
+    for (int i = npo; i < array_n(roots); i++) node_release(array_fetch(node_t *, roots, i));
+    array_release(roots);
+
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type != PRIMARY_INPUT) node->simp_order = zalloc_n<full_simp_data_t>(1);
+    }
+
+    array_t *dfs = network_dfs(network);
+    for (int i = 0; i < array_n(dfs); i++) {
+        node_t *node = array_fetch(node_t *, dfs, i);
+        if (node->type == PRIMARY_INPUT) continue;
+        full_simplify_build_bdds(node, manager, leaves);
+        bdd_stats_t stats;
+        bdd_get_stats(manager, &stats);
+        if (stats.nodes_total > full_simp_bdd_limit || ntbdd_node_bdd(node) == nullptr) {
+            array_release(dfs);
+            release_all(network, manager, leaves, levels, dc_table);
+            std::fprintf(command_output_stream, "The BDD's for this circuit have more than %d nodes.\n",
+                         full_simp_bdd_limit);
+            std::fprintf(command_output_stream, "full_simplify is not performed. \n");
+            progress_share = 0;
+            return 0;
+        }
+        if (node->type == PRIMARY_OUTPUT) {
+            full_simp_data_t *d = full_simp_data(node);
+            d->image = po_external_dc_node(node, dc_table);
+            d->cspf = bdd_dup(ntbdd_node_to_bdd(d->image, manager, leaves));
+        }
+    }
+    array_release(dfs);
+
+    if (full_simp_verbose) {
+        bdd_stats_t stats;
+        bdd_get_stats(manager, &stats);
+        std::fprintf(command_output_stream, "total BDD nodes=  %d \n", stats.nodes_total);
+        std::fprintf(command_output_stream, "used BDD nodes=  %d \n", stats.nodes_used);
+        for (list_item_t *it = network->po->first; it != nullptr; it = it->next)
+            std::fprintf(command_output_stream, "used BDD nodes for outputs =  %d \n",
+                         bdd_size(ntbdd_node_bdd(static_cast<node_t *>(it->data))));
+    }
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type != INTERNAL || node_num_fanout(node) == 0) continue;
+        full_simp_data(node)->support = bdd_get_support(ntbdd_node_bdd(node));
+    }
+    if (full_simp_verbose) {
+        std::fprintf(command_output_stream, "done");
+        std::fflush(command_output_stream);
+    }
+
+    if (dc_mode == 1)
+        full_simplify_no_odc(network, accept, method, dc_mode, filter, levels, manager, leaves);
+    else
+        full_simplify_loop(network, accept, method, dc_mode, filter, levels, manager, leaves);
+
+    release_all(network, manager, leaves, levels, dc_table);
+    if (full_simp_verbose) std::fprintf(command_output_stream, "\n");
+    return 0;
+}

@@ -1,0 +1,288 @@
+// Local don't cares of a node built from the network around it: the
+// satisfiability don't cares of nodes in its fanin cone (or of the nodes
+// computable from its own fanins), the observability don't care of its
+// direct fanouts, and the level table that keeps simplification from
+// deepening the network.
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "optim/SIMPLIFY/simplify.h"
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+// The node's function over its fanins as a new unassigned node.
+static node_t *function_copy(node_t *node)
+{
+    node_t *copy = node_from_cover(sf_duplicate(node->F), node_array_copy(node->fanin, node->nin), node->nin);
+    copy->fanins_distinct = node->fanins_distinct;
+    return copy;
+}
+
+// acc = acc OR extra; both are released.
+static node_t *or_into(node_t *acc, node_t *extra)
+{
+    node_t *r = node_or(acc, extra);
+    node_release(acc);
+    node_release(extra);
+    return r;
+}
+
+node_t *node_sdc(node_t *node)
+{
+    node_t *lit = node_literal(node, 1);
+    node_t *f = function_copy(node);
+    node_t *sdc = node_xor(lit, f);
+    node_release(lit);
+    node_release(f);
+    return sdc;
+}
+
+static bool is_zero_node(node_t *n) { return n->nin == 0 && n->F != nullptr && n->F->count == 0; }
+
+// Set of nodes kept in insertion order.
+struct ordered_set_t {
+    std::unordered_set<node_t *> seen;
+    std::vector<node_t *> order;
+    bool add(node_t *n)
+    {
+        if (!seen.insert(n).second) return false;
+        order.push_back(n);
+        return true;
+    }
+    bool has(node_t *n) const { return seen.count(n) != 0; }
+};
+
+// ---------------------------------------------------------------------------
+// Fanin, fanout and their unions
+// ---------------------------------------------------------------------------
+
+node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth)
+{
+    std::unordered_set<node_t *> excluded;
+    excluded.insert(node);
+    array_t *tfo = network_tfo(node, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfo); i++) excluded.insert(array_fetch(node_t *, tfo, i));
+    array_release(tfo);
+
+    ordered_set_t candidates;
+    array_t *tfi = network_tfi(node, fanin_depth);
+    for (int i = 0; i < array_n(tfi); i++) {
+        node_t *n = array_fetch(node_t *, tfi, i);
+        candidates.add(n);
+        array_t *out = network_tfo(n, fanout_depth);
+        for (int k = 0; k < array_n(out); k++) {
+            node_t *m = array_fetch(node_t *, out, k);
+            if (!excluded.count(m)) candidates.add(m);
+        }
+        array_release(out);
+    }
+    array_release(tfi);
+
+    node_t *dc = node_constant(0);
+    for (node_t *n : candidates.order)
+        if (n->type == INTERNAL) dc = or_into(dc, node_sdc(n));
+    return dc;
+}
+
+// Where the value of one of the node's fanouts may depend, through another
+// of its fanins, on the node itself, the fanout's local observability says
+// nothing about the network's outputs; such a node gets no fanout don't
+// care rather than a wrong one.
+static bool fanouts_reconverge(node_t *node)
+{
+    std::unordered_set<node_t *> tfo;
+    array_t *cone = network_tfo(node, SIM_INFINITY);
+    for (int i = 0; i < array_n(cone); i++) tfo.insert(array_fetch(node_t *, cone, i));
+    array_release(cone);
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+        node_t *z = static_cast<node_fanout_t *>(it->data)->fanout;
+        for (int i = 0; i < z->nin; i++)
+            if (z->fanin[i] != node && tfo.count(z->fanin[i])) return true;
+    }
+    return false;
+}
+
+node_t *dc_fanout(node_t *node)
+{
+    node_t *dc = node_constant(1);
+    if (fanouts_reconverge(node)) {
+        node_release(dc);
+        return node_constant(0);
+    }
+    node_t *pos = node_literal(node, 1);
+    node_t *neg = node_literal(node, 0);
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+        node_t *z = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (z->type == PRIMARY_OUTPUT) {
+            node_release(dc);
+            dc = node_constant(0);
+            break;
+        }
+        node_t *c1 = node_cofactor(z, pos);
+        node_t *c0 = node_cofactor(z, neg);
+        node_t *same = node_xnor(c1, c0);
+        node_release(c1);
+        node_release(c0);
+        node_t *next = node_and(dc, same);
+        node_release(dc);
+        node_release(same);
+        dc = next;
+        if (is_zero_node(dc)) break;
+    }
+    node_release(pos);
+    node_release(neg);
+    return dc;
+}
+
+node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth)
+{
+    return or_into(dc_fanin(node, fanin_depth, fanout_depth), dc_fanout(node));
+}
+
+node_t *dc_all(node_t *node)
+{
+    return or_into(dc_fanin(node, SIM_INFINITY, SIM_INFINITY), dc_fanout(node));
+}
+
+// ---------------------------------------------------------------------------
+// Support and level don't cares
+// ---------------------------------------------------------------------------
+
+// Walks the transitive fanout of start in the order of network_tfo (every
+// node after its fanouts), skipping nodes already seen: a seen node's whole
+// fanout was seen with it, so the order of the others is unchanged.
+static void tfo_unseen(node_t *start, ordered_set_t &seen, std::vector<node_t *> &out)
+{
+    struct frame_t {
+        node_t *node;
+        list_item_t *next;
+    };
+    std::unordered_set<node_t *> visited;
+    std::vector<frame_t> stack;
+    auto enter = [&](node_t *n) {
+        if (seen.has(n) || !visited.insert(n).second) return;
+        stack.push_back({n, n->fanout->first});
+    };
+    for (list_item_t *it = start->fanout->first; it != nullptr; it = it->next) {
+        enter(static_cast<node_fanout_t *>(it->data)->fanout);
+        while (!stack.empty()) {
+            frame_t &top = stack.back();
+            if (top.next == nullptr) {
+                out.push_back(top.node);
+                stack.pop_back();
+                continue;
+            }
+            node_t *child = static_cast<node_fanout_t *>(top.next->data)->fanout;
+            top.next = top.next->next;
+            enter(child);
+        }
+    }
+}
+
+// The nodes whose functions can be computed from the node's own fanins
+// (and from one another), in a fixed order.
+static std::vector<node_t *> support_candidates(node_t *node)
+{
+    ordered_set_t seen;
+    for (int i = 0; i < node->nin; i++) {
+        node_t *x = node->fanin[i];
+        if (!seen.add(x)) continue;
+        std::vector<node_t *> cone;
+        tfo_unseen(x, seen, cone);
+        for (node_t *n : cone)
+            if (n->type == INTERNAL) seen.add(n);
+    }
+    std::unordered_set<node_t *> available(node->fanin, node->fanin + node->nin);
+    std::vector<node_t *> kept;
+    for (node_t *c : seen.order) {
+        if (c == node) continue;
+        bool ok = true;
+        for (int i = 0; i < c->nin && ok; i++) ok = available.count(c->fanin[i]) != 0;
+        if (!ok) continue;
+        kept.push_back(c);
+        available.insert(c);
+    }
+    return kept;
+}
+
+static int compare_cubes_asc(const void *a, const void *b)
+{
+    int ca = node_num_cube(*static_cast<node_t *const *>(a));
+    int cb = node_num_cube(*static_cast<node_t *const *>(b));
+    return (ca > cb) - (ca < cb);
+}
+
+static bool skip_candidate(node_t *c, node_t *node)
+{
+    if (c->type != INTERNAL) return false;
+    int cubes = node_num_cube(c);
+    return node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(node);
+}
+
+node_t *dc_support(node_t *node)
+{
+    std::vector<node_t *> kept = support_candidates(node);
+    array_t *sorted = array_new(sizeof(node_t *), (int)kept.size() + 1);
+    for (node_t *c : kept) array_insert_last(node_t *, sorted, c);
+    array_sort(sorted, compare_cubes_asc);
+    node_t *dc = node_constant(0);
+    long lits = 0;
+    long nin = node->nin;
+    for (int i = 0; i < array_n(sorted); i++) {
+        node_t *c = array_fetch(node_t *, sorted, i);
+        if (skip_candidate(c, node)) continue;
+        if ((nin > 9 && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
+        if (c->type == INTERNAL) {
+            dc = or_into(dc, node_sdc(c));
+            lits = node_num_literal(dc);
+        }
+    }
+    array_release(sorted);
+    return dc;
+}
+
+int simp_level_of(hash_table_t *table, node_t *node)
+{
+    void *value = nullptr;
+    if (table == nullptr || !hash_table_lookup(table, node, &value)) return 0;
+    return (int)reinterpret_cast<intptr_t>(value);
+}
+
+hash_table_t *simp_level_table(network_t *network)
+{
+    hash_table_t *table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    array_t *order = network_dfs(network);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *n = array_fetch(node_t *, order, i);
+        if (n->type == PRIMARY_INPUT) continue;
+        int level = 0;
+        for (int k = 0; k < n->nin; k++) {
+            int l = simp_level_of(table, n->fanin[k]);
+            if (l > level) level = l;
+        }
+        hash_table_insert(table, n, reinterpret_cast<void *>((intptr_t)(level + 1)));
+    }
+    array_release(order);
+    return table;
+}
+
+node_t *dc_level(node_t *node, hash_table_t *table)
+{
+    std::vector<node_t *> kept = support_candidates(node);
+    int level = simp_level_of(table, node);
+    node_t *dc = node_constant(0);
+    long lits = 0;
+    long nin = node->nin;
+    for (node_t *c : kept) {
+        if (skip_candidate(c, node)) continue;
+        if (nin > 15 && nin * lits > 6000) break;
+        if (c->type == INTERNAL && simp_level_of(table, c) < level) {
+            dc = or_into(dc, node_sdc(c));
+            lits = node_num_literal(dc);
+        }
+    }
+    return dc;
+}

@@ -1,0 +1,212 @@
+// Node simplification against don't cares: the commands simplify, _simp,
+// full_simplify and resub; the local don't-care builders (satisfiability,
+// fanin, fanout, support and level-preserving sets); the don't-care cube
+// matrix with its filters; the range of a node's fanin functions under a
+// care set; and the observability don't cares of full_simplify.
+#ifndef TARNVEL_OPTIM_SIMPLIFY_SIMPLIFY_H
+#define TARNVEL_OPTIM_SIMPLIFY_SIMPLIFY_H
+
+#include "optim/BDD/bdd.h"
+#include "optim/NETWORK/network.h"
+#include "util/util.h"
+
+// Settings of a node's last simplification, at its simplify hook. A node
+// that was never simplified holds one past the last valid code of each.
+struct simp_node_info_t {
+    int32_t method;
+    int32_t accept;
+    int32_t dctype;
+};
+
+// Don't-care types.
+enum {
+    SIM_DCTYPE_NONE = 0,
+    SIM_DCTYPE_FANIN = 1,
+    SIM_DCTYPE_FANOUT = 2,
+    SIM_DCTYPE_INOUT = 3,
+    SIM_DCTYPE_ALL = 4,
+    SIM_DCTYPE_SUB_FANIN = 5, // the support don't care
+    SIM_DCTYPE_LEVEL = 6,
+    SIM_DCTYPE_UNKNOWN = 7
+};
+
+// Methods; node_simplify runs mode method + 1.
+enum {
+    SIM_METHOD_SIMPCOMP = 0,
+    SIM_METHOD_ESPRESSO = 1,
+    SIM_METHOD_EXACT = 2,
+    SIM_METHOD_EXACT_LITS = 3,
+    SIM_METHOD_DCSIMP = 4,
+    SIM_METHOD_NOCOMP = 5,
+    SIM_METHOD_SNOCOMP = 6,
+    SIM_METHOD_UNKNOWN = 7
+};
+
+// Acceptance measures.
+enum {
+    SIM_ACCEPT_FCT_LITS = 0,
+    SIM_ACCEPT_CUBES = 1,
+    SIM_ACCEPT_SOP_LITS = 2,
+    SIM_ACCEPT_ALWAYS = 3,
+    SIM_ACCEPT_UNKNOWN = 4
+};
+
+// Filters of the don't-care cube matrix (6 only in full_simplify: the
+// level-preserving support don't care).
+enum {
+    SIM_FILTER_NONE = 0,
+    SIM_FILTER_EXACT = 1,
+    SIM_FILTER_DISJ_SUPPORT = 2,
+    SIM_FILTER_SIZE = 3,
+    SIM_FILTER_FDIST = 4,
+    SIM_FILTER_SDIST = 5,
+    SIM_FILTER_LEVEL = 6,
+    SIM_FILTER_ALL = 7
+};
+
+// Stands for an unbounded depth or level.
+enum { SIM_INFINITY = 1073741824 };
+
+// Command state shared by simplify, _simp and full_simplify; every command
+// of the package puts it back to these defaults before reading options.
+extern int simp_fanin_level;  // fanin depth of the fanin don't care (1)
+extern int simp_fanout_level; // fanout depth (0)
+extern int simp_trace;
+extern int simp_debug;
+void simp_reset_state();
+
+// Progress drawing of simplify and full_simplify; tests may point it at a
+// recorder. Defaults to the progress bar's advance.
+extern void (*simp_progress_advance)(int amount);
+
+// ---------------------------------------------------------------------------
+// Start-up, commands and the per-node step
+// ---------------------------------------------------------------------------
+
+void simplify_init();
+void resub_init();
+int com_simplify(network_t **network, int argc, char **argv);
+int com_simp(network_t **network, int argc, char **argv);
+int com_full_simplify(network_t **network, int argc, char **argv);
+int com_resub(network_t **network, int argc, char **argv);
+
+void simp_free_daemon(node_t *node, node_t *unused);
+void simp_alloc_daemon(node_t *node, node_t *unused);
+void simp_dup_daemon(node_t *old_node, node_t *new_node);
+void simp_invalidate_daemon(node_t *node, node_t *unused);
+// The node's record (null for a node allocated before the package started).
+simp_node_info_t *simp_node_info(node_t *node);
+
+// Simplifies one internal node in place against the don't care of the type.
+void simp_node(node_t *node, int method, int dctype, int accept, int filter, hash_table_t *level_table);
+// Installs the candidate's function in the node when the measure accepts
+// it; otherwise the candidate is released and the node left as it was.
+void simp_accept(node_t *node, node_t *candidate, int accept);
+
+// Node -> level (in the value word); 1 + the highest fanin level, inputs 0.
+hash_table_t *simp_level_table(network_t *network);
+int simp_level_of(hash_table_t *table, node_t *node);
+
+// "n", "n:m" or ":m"; 0 for a missing or empty text or one with a blank.
+int parse_fanin_depths(const char *text, int *fanin_depth, int *fanout_depth);
+
+// ---------------------------------------------------------------------------
+// Local don't cares (new unassigned nodes)
+// ---------------------------------------------------------------------------
+
+node_t *node_sdc(node_t *node);
+node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth);
+node_t *dc_fanout(node_t *node);
+node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);
+node_t *dc_all(node_t *node);
+node_t *dc_support(node_t *node);
+node_t *dc_level(node_t *node, hash_table_t *level_table);
+
+// ---------------------------------------------------------------------------
+// The don't-care cube matrix and its filters
+// ---------------------------------------------------------------------------
+
+// Rows 0 .. cubes(f)-1 are f's cubes (row word 1), the next ones d's cubes
+// (row word 2); a column per variable (its node in the column word); an
+// element per literal (word 1 positive, 0 complemented).
+sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc);
+// Deletes the node rows and returns the remaining don't-care rows as a new
+// unassigned node over the remaining columns.
+node_t *dc_matrix_to_node(sm_matrix_t *matrix);
+void simp_dc_matrix_print(sm_matrix_t *matrix);
+// Each consumes the don't-care node and returns a new one.
+node_t *dc_filter(node_t *f, node_t *dc, int filter);
+node_t *dc_filter_by_distance(node_t *dc, node_t *f, int k);
+// The set is a hash table keyed by nodes (values unused), walked in
+// insertion order.
+node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k);
+
+// ---------------------------------------------------------------------------
+// resub
+// ---------------------------------------------------------------------------
+
+int resub_node(node_t *f, int use_complement);
+void resub_network(network_t *network, int use_complement);
+
+// ---------------------------------------------------------------------------
+// Range of fanin functions under a care set
+// ---------------------------------------------------------------------------
+
+// functions: bdd_t * per fanin; nodes: the matching node_t *. Both arrays
+// and the functions in them are consumed. The result is a new unassigned
+// node over the nodes whose on-set is the set of reachable combinations.
+node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves);
+// supports: var_set_t * per function. A new array of var_set_t * over the
+// function positions, one per group of functions connected through shared
+// variables.
+array_t *group_by_shared_support(array_t *supports);
+node_t *range_of_two(var_set_t *group, array_t *functions, array_t *nodes);
+// On node_t ** (array_sort): primary inputs first, then by the size of the
+// support of the node's global BDD, fewest first.
+int fanin_order_compare(const void *a, const void *b);
+
+// ---------------------------------------------------------------------------
+// full_simplify
+// ---------------------------------------------------------------------------
+
+struct odc_pair_t {
+    node_t *odc; // where the node does not depend on the fanin
+    node_t *obs; // its complement
+};
+
+struct full_simp_data_t {
+    node_t *image;    // don't-care network node: its image; output: its external don't care
+    array_t *odc;     // odc_pair_t * per fanin
+    bdd_t *cspf;      // compatible don't care over the primary inputs
+    var_set_t *support; // support of the node's global BDD
+};
+
+full_simp_data_t *full_simp_data(node_t *node);
+extern int full_simp_verbose; // -v of full_simplify
+
+// The body of full_simplify after its options: don't-care mode 1 without
+// observability, else with it; ordering 0 by depth, else by level. 0, also
+// when the BDDs grow past the limit (the network is then unchanged).
+int full_simplify_network(network_t *network, int dc_mode, int method, int filter, int ordering, int accept);
+void full_simplify_build_bdds(node_t *node, bdd_manager_t *manager, hash_table_t *leaves);
+void full_simplify_no_odc(network_t *network, int accept, int method, int dc_mode, int filter,
+                          hash_table_t *level_table, bdd_manager_t *manager, hash_table_t *leaves);
+void full_simplify_loop(network_t *network, int accept, int method, int dc_mode, int filter,
+                        hash_table_t *level_table, bdd_manager_t *manager, hash_table_t *leaves);
+void full_simp_node(node_t *node, int method, int dc_mode, int accept, int filter, hash_table_t *level_table,
+                    bdd_manager_t *manager, hash_table_t *leaves);
+node_t *full_simp_dc(node_t *node, bdd_manager_t *manager, hash_table_t *leaves, int filter,
+                     hash_table_t *level_table);
+odc_pair_t *compute_odc(node_t *node, node_t *fanin);
+void odc_pair_free(odc_pair_t *pair);
+node_t *odc_make_compatible(node_t *dc, node_t *fanin, node_t *obs, hash_table_t *fanin_set,
+                            hash_table_t *fanout_fanins);
+void dc_network_images(network_t *network);
+void dc_network_images_free(network_t *network);
+node_t *po_external_dc_node(node_t *po, hash_table_t *dc_table);
+
+// The BDD node budget of full_simplify; tests may lower it.
+enum { FULL_SIMP_BDD_LIMIT = 480000 };
+extern int full_simp_bdd_limit;
+
+#endif

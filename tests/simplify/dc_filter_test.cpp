@@ -1,0 +1,208 @@
+// The don't-care cube matrix and its filters: each filter keeps the cubes
+// its rule names (hand cases), never adds to the don't care (brute force
+// over random don't cares for every filter code), and the filtered node
+// uses exactly the variables of its surviving cubes.
+#include "simp_test_util.h"
+
+namespace {
+
+struct FilterTest : st::OptimTest {
+    network_t *net = nullptr;
+    std::vector<node_t *> v; // a b c d e g
+    void SetUp() override
+    {
+        st::OptimTest::SetUp();
+        net = network_alloc();
+        for (const char *name : {"a", "b", "c", "d", "e", "g"}) {
+            node_t *x = node_allocate();
+            x->name = dup_string(name);
+            network_add_primary_input(net, x);
+            v.push_back(x);
+        }
+    }
+    void TearDown() override
+    {
+        network_free(net);
+        st::OptimTest::TearDown();
+    }
+    node_t *over(const std::vector<std::string> &cubes) { return st::make_node(v, cubes); }
+};
+
+// Cubes as texts over a b c d e g, for comparison.
+std::vector<std::string> cube_texts(node_t *node, const std::vector<node_t *> &vars)
+{
+    std::vector<std::string> out;
+    for (int k = 0; k < node->F->count; k++) {
+        std::string t(vars.size(), '-');
+        unsigned int *cube = node_get_cube(node, k);
+        for (int pin = 0; pin < node->nin; pin++) {
+            size_t at = 0;
+            while (vars[at] != node->fanin[pin]) at++;
+            int lit = node_get_literal(cube, pin);
+            if (lit == NODE_LIT_POS) t[at] = '1';
+            if (lit == NODE_LIT_NEG) t[at] = '0';
+        }
+        out.push_back(t);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(FilterTest, ConstantDontCarePassesEveryFilterUnchanged)
+{
+    for (int phase : {0, 1})
+        for (int code : {0, 1, 2, 3, 4, 5, 7}) {
+            node_t *f = over({"11----"});
+            node_t *dc = node_constant(phase);
+            node_t *out = dc_filter(f, dc, code);
+            EXPECT_EQ(out, dc);
+            EXPECT_EQ(node_function(out), phase ? NODE_1 : NODE_0);
+            node_release(out);
+            node_release(f);
+        }
+    node_t *f = over({"11----"});
+    node_t *one = node_constant(1);
+    EXPECT_EQ(dc_filter_by_distance(one, f, 0), one);
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    EXPECT_EQ(dc_restrict_to_nodes(one, set, 0), one);
+    hash_table_free(set);
+    node_release(one);
+    node_release(f);
+}
+
+struct FilterCase {
+    const char *what;
+    int code; // dc_filter code; -1 fanin distance by dc_filter_by_distance(k = 2)
+    std::vector<std::string> f;
+    std::vector<std::string> dc;
+    std::vector<std::string> kept;
+};
+
+TEST_F(FilterTest, FiltersKeepTheCubesTheirRulesName)
+{
+    const std::vector<FilterCase> cases = {
+        // f = ab; a'b' reaches f through b; ac' only through the most used
+        // column a; cd reaches nothing.
+        {"exact", 1, {"11----"}, {"00----", "1-0---", "--11--"}, {"00----"}},
+        {"exact: disjoint cubes go", 1, {"11----"}, {"--11--", "----10"}, {}},
+        // Every column is excluded in turn, so a cube must reach f's cubes
+        // by two ways: ad, de and be do, through a and through b.
+        {"exact: two ways", 1, {"11----"}, {"1--1--", "---11-", "-1--1-"}, {"1--1--", "---11-", "-1--1-"}},
+        {"exact: one way", 1, {"11----"}, {"-11---", "0-1---", "--01--"}, {"-11---", "0-1---"}},
+        {"disjoint support", 2, {"11----"}, {"1--1--", "---11-", "-1--1-"}, {"1--1--", "-1--1-"}},
+        // Size: three literals stay even outside the support, four go.
+        {"size keeps three", 3, {"11----"}, {"11-1--"}, {"11-1--"}},
+        {"size drops four", 3, {"11----"}, {"11-11-"}, {}},
+        {"size keeps four inside", 3, {"1111--"}, {"0000--"}, {"0000--"}},
+        // Fanin distance 2: two literals outside the support stay, three go.
+        {"fdist two", 4, {"11----"}, {"11-11-"}, {"11-11-"}},
+        {"fdist three", 4, {"11----"}, {"11111-"}, {}},
+        {"fdist by distance", -1, {"11----"}, {"0-11--", "1-111-"}, {"0-11--"}},
+        // Support distance 2: opposite phases and outside literals count.
+        {"sdist near", 5, {"111---"}, {"001---"}, {"001---"}},
+        {"sdist far", 5, {"111---"}, {"000---"}, {}},
+        {"sdist outside", 5, {"11----"}, {"11-1--", "0011--"}, {"11-1--"}},
+        {"all", 7, {"11----"}, {"00----", "11111-", "11-1--"}, {"00----", "11-1--"}},
+        {"none", 0, {"11----"}, {"--11--"}, {"--11--"}},
+    };
+    for (const FilterCase &c : cases) {
+        node_t *f = over(c.f);
+        node_t *dc = over(c.dc);
+        node_t *out = c.code < 0 ? dc_filter_by_distance(dc, f, 2) : dc_filter(f, dc, c.code);
+        std::vector<std::string> want = c.kept;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(cube_texts(out, v), want) << c.what;
+        // The filtered node's fanins are exactly the variables it uses.
+        for (int pin = 0; pin < out->nin; pin++) {
+            bool used = false;
+            for (int k = 0; k < out->F->count; k++) used = used || node_get_literal(node_get_cube(out, k), pin) != 3;
+            EXPECT_TRUE(used) << c.what;
+        }
+        EXPECT_EQ(out->type, UNASSIGNED);
+        node_release(out);
+        node_release(f);
+    }
+}
+
+TEST_F(FilterTest, RestrictToNodesCountsLiteralsOutsideTheSet)
+{
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    hash_table_insert(set, v[0], nullptr);
+    hash_table_insert(set, v[1], nullptr);
+    // Merging first: ab'c + ab'c' is ab' (inside the set).
+    node_t *out = dc_restrict_to_nodes(over({"101---", "100---", "0--1--", "1--11-"}), set, 0);
+    EXPECT_EQ(cube_texts(out, v), (std::vector<std::string>{"10----"}));
+    node_release(out);
+    out = dc_restrict_to_nodes(over({"0--1--", "1--11-", "-1---1"}), set, 1);
+    EXPECT_EQ(cube_texts(out, v), (std::vector<std::string>{"-1---1", "0--1--"}));
+    node_release(out);
+    hash_table_free(set);
+}
+
+TEST_F(FilterTest, MatrixPrintShowsNodeAndDontCareRows)
+{
+    node_t *f = st::make_node({v[0], v[1]}, {"11"});
+    node_t *dc = st::make_node({v[1], v[2]}, {"01"});
+    sm_matrix_t *M = simp_dc_matrix(f, dc);
+    st::capture_t cap;
+    cap([&] { simp_dc_matrix_print(M); });
+    EXPECT_EQ(cap.out, "\n     a  b  c\n f   1  1  .\n d   .  0  1\n");
+    // Columns: f's fanins first, then the don't care's new variable.
+    EXPECT_EQ(static_cast<node_t *>(sm_get_col(M, 2)->user_word), v[2]);
+    node_t *back = dc_matrix_to_node(M);
+    EXPECT_TRUE(st::same_function(back, dc));
+    node_release(back);
+    sm_free(M);
+    node_release(f);
+    node_release(dc);
+}
+
+// Every filter gives a subset of the don't care it was given.
+TEST_F(FilterTest, FilteredDontCareLiesInsideTheOriginal)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 60; round++) {
+        std::vector<std::string> fc, dcc;
+        for (int k = 0; k < 1 + (int)(rng() % 3); k++) {
+            std::string t;
+            for (int i = 0; i < 6; i++) t += i < 3 ? "01--"[rng() % 4] : '-';
+            fc.push_back(t);
+        }
+        for (int k = 0; k < 1 + (int)(rng() % 6); k++) {
+            std::string t;
+            for (int i = 0; i < 6; i++) t += "01---"[rng() % 5];
+            dcc.push_back(t);
+        }
+        for (int code : {0, 1, 2, 3, 4, 5, 7, -1, -2}) {
+            node_t *f = over(fc);
+            node_minimum_base(f);
+            node_t *dc = over(dcc);
+            node_t *keep = node_duplicate(dc);
+            node_t *out;
+            if (code == -1) {
+                out = dc_filter_by_distance(dc, f, (int)(rng() % 3));
+            } else if (code == -2) {
+                hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+                for (int i = 0; i < 3; i++) hash_table_insert(set, v[(size_t)i], nullptr);
+                out = dc_restrict_to_nodes(dc, set, (int)(rng() % 4));
+                hash_table_free(set);
+            } else {
+                out = dc_filter(f, dc, code);
+            }
+            EXPECT_TRUE(st::implies(out, keep)) << "round " << round << " code " << code;
+            // Unfiltered, only a don't care that merges into a constant 1
+            // loses its cubes (a cube without literals has no row).
+            node_t *one = node_constant(1);
+            bool tautology = st::same_function(keep, one);
+            node_release(one);
+            if (code == 0 && !tautology) {
+                EXPECT_TRUE(st::same_function(out, keep)) << "round " << round;
+            }
+            node_release(out);
+            node_release(keep);
+            node_release(f);
+        }
+    }
+}
+
+} // namespace

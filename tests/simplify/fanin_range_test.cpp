@@ -1,0 +1,161 @@
+// Range of fanin functions: the hand cases of constants, single functions,
+// independent and dependent pairs, and the oracle: for random vectors of
+// functions over four variables the range node is exactly the set of value
+// combinations found by enumerating every input.
+#include <set>
+
+#include "optim/BDD/bdd.h"
+#include "simp_test_util.h"
+
+namespace {
+
+struct RangeTest : st::OptimTest {
+    bdd_manager_t *m = nullptr;
+    std::vector<node_t *> x; // fanin nodes standing for the functions
+    void SetUp() override
+    {
+        st::OptimTest::SetUp();
+        m = bdd_start(4);
+        for (int i = 0; i < 6; i++) {
+            node_t *n = node_allocate();
+            n->name = dup_string(("x" + std::to_string(i)).c_str());
+            x.push_back(n);
+        }
+    }
+    void TearDown() override
+    {
+        for (node_t *n : x) node_release(n);
+        bdd_manager_free(m);
+        st::OptimTest::TearDown();
+    }
+    bdd_t *var(int i) { return bdd_get_variable(m, i); }
+    // A function of the four variables from its truth table (bit p of the
+    // mask: the value at the input whose bits are p).
+    bdd_t *from_table(unsigned mask)
+    {
+        bdd_t *acc = bdd_zero(m);
+        for (unsigned p = 0; p < 16; p++) {
+            if (!((mask >> p) & 1)) continue;
+            bdd_t *cube = bdd_one(m);
+            for (int i = 0; i < 4; i++) {
+                bdd_t *v = var(i);
+                bdd_t *next = bdd_and(cube, v, 1, (int)((p >> i) & 1));
+                bdd_release(v);
+                bdd_release(cube);
+                cube = next;
+            }
+            bdd_t *next = bdd_or(acc, cube, 1, 1);
+            bdd_release(acc);
+            bdd_release(cube);
+            acc = next;
+        }
+        return acc;
+    }
+    node_t *range(const std::vector<bdd_t *> &fs)
+    {
+        array_t *F = array_new(sizeof(bdd_t *), 4);
+        array_t *N = array_new(sizeof(node_t *), 4);
+        for (size_t i = 0; i < fs.size(); i++) {
+            array_insert_last(bdd_t *, F, fs[i]);
+            array_insert_last(node_t *, N, x[i]);
+        }
+        return fanin_range(F, N, m, nullptr);
+    }
+    // The range node's on-set as value tuples over x0 .. x(k-1).
+    std::set<unsigned> tuples(node_t *r, int k)
+    {
+        std::set<unsigned> out;
+        for (unsigned t = 0; t < (1u << k); t++) {
+            std::unordered_map<node_t *, int> v;
+            for (int i = 0; i < k; i++) v[x[(size_t)i]] = (int)((t >> i) & 1);
+            for (int i = 0; i < r->nin; i++) EXPECT_TRUE(v.count(r->fanin[i]));
+            if (st::eval_node(r, v)) out.insert(t);
+        }
+        return out;
+    }
+};
+
+TEST_F(RangeTest, HandCases)
+{
+    struct Case {
+        const char *what;
+        std::vector<unsigned> tables; // truth tables over p0..p3
+        std::set<unsigned> expected;  // tuples over x0, x1, ...
+    };
+    const unsigned p = 0xaaaa, q = 0xcccc, r = 0xf0f0;
+    const std::vector<Case> cases = {
+        {"all constant", {0xffff, 0x0000, 0xffff}, {0b101}},
+        {"one free function", {p}, {0, 1}},
+        {"free function and a constant", {p, 0xffff}, {0b10, 0b11}},
+        {"disjoint supports", {p, q}, {0, 1, 2, 3}},
+        {"same input", {p, p}, {0b00, 0b11}},
+        {"pq and p+q", {p & q, p | q}, {0b00, 0b10, 0b11}},
+        {"three in one group", {p & q, p | q, p}, {0b000, 0b110, 0b010, 0b111}},
+        {"group and a loner", {p, p ^ 0xffff, r}, {0b001, 0b010, 0b101, 0b110}},
+    };
+    for (const Case &c : cases) {
+        std::vector<bdd_t *> fs;
+        for (unsigned t : c.tables) fs.push_back(from_table(t));
+        node_t *res = range(fs);
+        EXPECT_EQ(tuples(res, (int)c.tables.size()), c.expected) << c.what;
+        node_release(res);
+    }
+}
+
+TEST_F(RangeTest, RandomVectorsMatchEnumeration)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 150; round++) {
+        int k = 2 + (int)(rng() % 5);
+        std::vector<unsigned> tables;
+        for (int i = 0; i < k; i++) {
+            unsigned t;
+            switch (rng() % 6) {
+            case 0: t = rng() % 2 ? 0xffff : 0; break;              // constant
+            case 1: t = 0xaaaau >> 0 ^ (rng() % 2 ? 0xffff : 0); break; // a literal
+            case 2: t = tables.empty() ? 0xcccc : tables[rng() % tables.size()]; break; // a repeat
+            default: t = rng() & 0xffff; break;
+            }
+            tables.push_back(t & 0xffff);
+        }
+        std::set<unsigned> expected;
+        for (unsigned in = 0; in < 16; in++) {
+            unsigned tuple = 0;
+            for (int i = 0; i < k; i++) tuple |= ((tables[(size_t)i] >> in) & 1u) << i;
+            expected.insert(tuple);
+        }
+        std::vector<bdd_t *> fs;
+        for (unsigned t : tables) fs.push_back(from_table(t));
+        node_t *res = range(fs);
+        EXPECT_EQ(tuples(res, k), expected) << "round " << round;
+        node_release(res);
+    }
+}
+
+TEST_F(RangeTest, GroupsJoinFunctionsThroughSharedVariables)
+{
+    // Supports {0}, {1}, {0, 2}, {3}, {2}: groups {0, 2, 4}, {1}, {3}.
+    const std::vector<std::vector<int>> supports = {{0}, {1}, {0, 2}, {3}, {2}};
+    array_t *S = array_new(sizeof(var_set_t *), 5);
+    for (const auto &s : supports) {
+        var_set_t *set = var_set_new(4);
+        for (int i : s) var_set_set_elt(set, i);
+        array_insert_last(var_set_t *, S, set);
+    }
+    array_t *groups = group_by_shared_support(S);
+    std::vector<std::vector<int>> got;
+    for (int g = 0; g < array_n(groups); g++) {
+        var_set_t *set = array_fetch(var_set_t *, groups, g);
+        std::vector<int> members;
+        for (int i = 0; i < 5; i++)
+            if (var_set_get_elt(set, i)) members.push_back(i);
+        got.push_back(members);
+        var_set_free(set);
+    }
+    EXPECT_EQ(got, (std::vector<std::vector<int>>{{0, 2, 4}, {1}, {3}}));
+    for (int i = 0; i < array_n(S); i++) var_set_free(array_fetch(var_set_t *, S, i));
+    array_release(S);
+    array_release(groups);
+}
+
+} // namespace

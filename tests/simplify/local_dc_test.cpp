@@ -1,0 +1,167 @@
+// Local don't cares: every satisfiability-based don't care is 0 at every
+// combination of node values the network can produce; the fanout don't
+// care holds only where flipping the node changes no output (simulation);
+// the level table, the depth parser and the fanout cases by hand.
+#include "simp_test_util.h"
+
+namespace {
+
+struct LocalDcTest : st::OptimTest {};
+
+std::vector<node_t *> internal_nodes(network_t *n)
+{
+    std::vector<node_t *> out;
+    for (node_t *node : tv_eval::list_nodes(n->nodes))
+        if (node->type == INTERNAL) out.push_back(node);
+    return out;
+}
+
+// Node values for an input assignment, with one node's value forced.
+std::unordered_map<node_t *, int> values_with(network_t *n, const std::unordered_map<node_t *, int> &inputs,
+                                              node_t *forced = nullptr, int value = 0)
+{
+    std::unordered_map<node_t *, int> v(inputs);
+    array_t *order = network_dfs(n);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *node = array_fetch(node_t *, order, i);
+        if (node->type == PRIMARY_INPUT) continue;
+        if (node->type == PRIMARY_OUTPUT)
+            v[node] = v[node->fanin[0]];
+        else
+            v[node] = st::eval_node(node, v);
+        if (node == forced) v[node] = value;
+    }
+    array_release(order);
+    return v;
+}
+
+std::vector<std::unordered_map<node_t *, int>> all_values(network_t *n)
+{
+    std::vector<std::unordered_map<node_t *, int>> out;
+    for (auto &in : st::assignments(tv_eval::list_nodes(n->pi))) out.push_back(values_with(n, in));
+    return out;
+}
+
+TEST_F(LocalDcTest, SatisfiabilityDontCaresNeverHoldOnNetworkValues)
+{
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 5, 12));
+        std::vector<std::unordered_map<node_t *, int>> values = all_values(n);
+        hash_table_t *levels = simp_level_table(n);
+        for (node_t *y : internal_nodes(n)) {
+            std::vector<std::pair<const char *, node_t *>> dcs = {
+                {"sdc", node_sdc(y)},
+                {"fanin 1:0", dc_fanin(y, 1, 0)},
+                {"fanin 2:1", dc_fanin(y, 2, 1)},
+                {"fanin all", dc_fanin(y, SIM_INFINITY, SIM_INFINITY)},
+                {"support", dc_support(y)},
+                {"level", dc_level(y, levels)},
+            };
+            for (auto &[what, dc] : dcs) {
+                for (auto &v : values) EXPECT_EQ(st::eval_node(dc, v), 0) << what << " seed " << seed;
+                // No fanin of the don't care lies in y's transitive fanout.
+                array_t *tfo = network_tfo(y, SIM_INFINITY);
+                for (int i = 0; i < dc->nin; i++) {
+                    if (std::string(what) == "sdc") continue;
+                    EXPECT_NE(dc->fanin[i], y) << what;
+                    for (int k = 0; k < array_n(tfo); k++) EXPECT_NE(dc->fanin[i], array_fetch(node_t *, tfo, k)) << what;
+                }
+                array_release(tfo);
+                node_release(dc);
+            }
+        }
+        hash_table_free(levels);
+        network_free(n);
+    }
+}
+
+TEST_F(LocalDcTest, FanoutDontCareHoldsOnlyWhereNoOutputSeesTheNode)
+{
+    int nonempty = 0;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 5, 12));
+        std::vector<node_t *> pis = tv_eval::list_nodes(n->pi);
+        std::vector<node_t *> pos = tv_eval::list_nodes(n->po);
+        for (node_t *y : internal_nodes(n)) {
+            node_t *dc = dc_fanout(y);
+            node_t *dc2 = dc_inout(y, 1, 0);
+            for (auto &in : st::assignments(pis)) {
+                auto v = values_with(n, in);
+                if (!st::eval_node(dc, v) && !st::eval_node(dc2, v)) continue;
+                nonempty++;
+                auto flipped = values_with(n, in, y, 1 - v[y]);
+                for (node_t *po : pos) EXPECT_EQ(flipped[po], v[po]) << "seed " << seed << " " << y->name;
+            }
+            node_release(dc);
+            node_release(dc2);
+        }
+        network_free(n);
+    }
+    EXPECT_GT(nonempty, 0);
+}
+
+TEST_F(LocalDcTest, FanoutCasesByHand)
+{
+    // y feeds an output directly: no fanout don't care. z = y + a: y does
+    // not matter where a = 1. w = y x + y' x reads y twice through x = y'
+    // paths (reconvergence): no fanout don't care either.
+    network_t *n = st::read_blif_text(".model m\n.inputs a b c\n.outputs y z v\n"
+                                      ".names a b y\n11 1\n.names y a z\n1- 1\n-1 1\n"
+                                      ".names a c u\n11 1\n.names u b t\n1- 1\n-1 1\n"
+                                      ".names u t v\n10 1\n01 1\n.end\n");
+    node_t *y = network_find_node(n, "y");
+    if (y->type == PRIMARY_OUTPUT) y = y->fanin[0];
+    node_t *dc = dc_fanout(y);
+    EXPECT_EQ(node_function(dc), NODE_0);
+    node_release(dc);
+    node_t *z = network_find_node(n, "z")->fanin[0];
+    ASSERT_EQ(z->type, INTERNAL);
+    node_t *u = network_find_node(n, "u");
+    // u's fanouts t and v: v reads t, which depends on u.
+    dc = dc_fanout(u);
+    EXPECT_EQ(node_function(dc), NODE_0);
+    node_release(dc);
+    network_free(n);
+    n = st::read_blif_text(".model m\n.inputs a b c\n.outputs z\n"
+                           ".names a b y\n11 1\n.names y c z\n1- 1\n-1 1\n.end\n");
+    y = network_find_node(n, "y");
+    dc = dc_fanout(y);
+    node_t *c = network_find_node(n, "c");
+    node_t *want = node_literal(c, 1);
+    EXPECT_TRUE(st::same_function(dc, want));
+    node_release(want);
+    node_release(dc);
+    network_free(n);
+}
+
+TEST_F(LocalDcTest, LevelTable)
+{
+    network_t *n = st::read_blif_text(".model m\n.inputs a b\n.outputs z\n"
+                                      ".names a b y\n11 1\n.names y a x\n1- 1\n-1 1\n.names x b z\n11 1\n.end\n");
+    hash_table_t *t = simp_level_table(n);
+    EXPECT_EQ(simp_level_of(t, network_find_node(n, "a")), 0);
+    EXPECT_EQ(simp_level_of(t, network_find_node(n, "y")), 1);
+    EXPECT_EQ(simp_level_of(t, network_find_node(n, "x")), 2);
+    node_t *z = network_find_node(n, "z");
+    EXPECT_EQ(simp_level_of(t, z), z->type == PRIMARY_OUTPUT ? 4 : 3);
+    hash_table_free(t);
+    network_free(n);
+}
+
+TEST_F(LocalDcTest, ParseFaninDepths)
+{
+    struct Case {
+        const char *text;
+        int ok, in, out;
+    };
+    const Case cases[] = {{"2", 1, 2, 7},    {"2:3", 1, 2, 3}, {":3", 1, 9, 3}, {"", 0, 9, 7},
+                          {nullptr, 0, 9, 7}, {"2 :3", 0, 9, 7}, {"4:", 1, 4, 7}};
+    for (const Case &c : cases) {
+        int in = 9, out = 7;
+        EXPECT_EQ(parse_fanin_depths(c.text, &in, &out), c.ok) << (c.text ? c.text : "null");
+        EXPECT_EQ(in, c.ok ? c.in : 9) << (c.text ? c.text : "null");
+        EXPECT_EQ(out, c.ok ? c.out : 7) << (c.text ? c.text : "null");
+    }
+}
+
+} // namespace

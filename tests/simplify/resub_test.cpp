@@ -1,0 +1,110 @@
+// resub: the rewriting of a node over a divisor (and its complement), the
+// options and warnings, and the oracle: random networks keep their truth
+// tables.
+#include "simp_test_util.h"
+
+namespace {
+
+struct ResubTest : st::OptimTest {};
+
+const char *const division =
+    ".model m\n.inputs a b c d\n.outputs f g\n"
+    ".names a b c d f\n11-- 1\n1-1- 1\n---1 1\n"
+    ".names b c g\n1- 1\n-1 1\n.end\n";
+
+// f = a b' + a c', g = b c: only g's complement divides f.
+const char *const complement =
+    ".model m\n.inputs a b c\n.outputs f g\n"
+    ".names a b c f\n10- 1\n1-0 1\n"
+    ".names b c g\n11 1\n.end\n";
+
+node_t *find(network_t *n, const char *name)
+{
+    node_t *po = network_find_node(n, name);
+    return po->type == PRIMARY_OUTPUT ? po->fanin[0] : po;
+}
+
+TEST_F(ResubTest, DivisorBecomesAFanin)
+{
+    network_t *n = st::read_blif_text(division);
+    std::string before = tv_eval::truth_table(n);
+    ASSERT_EQ(st::run(&n, "resub"), 0);
+    node_t *f = find(n, "f"), *g = find(n, "g");
+    // f = a g + d.
+    EXPECT_EQ(f->nin, 3);
+    EXPECT_GE(node_fanin_position(f, g), 0);
+    EXPECT_EQ(node_num_literal(f), 3);
+    EXPECT_EQ(tv_eval::truth_table(n), before);
+    network_free(n);
+}
+
+TEST_F(ResubTest, ComplementOnlyWithoutMinusD)
+{
+    for (const char *line : {"resub -d", "resub", "resub -d -a", "resub -d -b", "resub -b f"}) {
+        network_t *n = st::read_blif_text(complement);
+        std::string before = tv_eval::truth_table(n);
+        st::capture_t cap;
+        int rc = 0;
+        cap([&] { rc = st::run(&n, line); });
+        EXPECT_EQ(rc, 0) << line;
+        bool rewritten = node_fanin_position(find(n, "f"), find(n, "g")) >= 0;
+        bool boolean = std::string(line).find("-b") != std::string::npos;
+        // -b warns and runs the algebraic form with complements.
+        EXPECT_EQ(rewritten, std::string(line).find("-d") == std::string::npos || boolean) << line;
+        EXPECT_EQ(cap.err.find("Warning!: Boolean resub has not been implemented, algebraic resub is used.\n") !=
+                      std::string::npos,
+                  boolean)
+            << line;
+        EXPECT_EQ(tv_eval::truth_table(n), before) << line;
+        network_free(n);
+    }
+}
+
+TEST_F(ResubTest, BooleanWarningOncePerListedNode)
+{
+    network_t *n = st::read_blif_text(division);
+    st::capture_t cap;
+    cap([&] { EXPECT_EQ(st::run(&n, "resub -b f g"), 0); });
+    size_t count = 0;
+    for (size_t at = cap.err.find("Warning!"); at != std::string::npos; at = cap.err.find("Warning!", at + 1)) count++;
+    EXPECT_EQ(count, 2u);
+    network_free(n);
+}
+
+TEST_F(ResubTest, BadOptionPrintsUsage)
+{
+    network_t *n = st::read_blif_text(division);
+    st::capture_t cap;
+    cap([&] { EXPECT_EQ(st::run(&n, "resub -x"), 1); });
+    EXPECT_NE(cap.err.find("usage: resub [-abd] [node-list]\n"), std::string::npos);
+    EXPECT_NE(cap.err.find("    -d\t\tDon't use complement (in algebraic resubstitution).\n"), std::string::npos);
+    network_free(n);
+}
+
+TEST_F(ResubTest, NoSharedFaninsNoChange)
+{
+    network_t *n = st::read_blif_text(".model m\n.inputs a b c d\n.outputs f g\n"
+                                      ".names a b f\n11 1\n.names c d g\n1- 1\n-1 1\n.end\n");
+    EXPECT_EQ(resub_node(find(n, "f"), 1), 0);
+    EXPECT_EQ(resub_node(network_get_pi(n, 0), 1), 0);
+    EXPECT_EQ(st::run(&n, "resub"), 0);
+    EXPECT_EQ(find(n, "f")->nin, 2);
+    EXPECT_EQ(find(n, "g")->nin, 2);
+    network_free(n);
+}
+
+TEST_F(ResubTest, RandomNetworksKeepTheirFunction)
+{
+    for (unsigned seed = 1; seed <= 30; seed++)
+        for (const char *line : {"resub", "resub -d"}) {
+            network_t *n = st::read_blif_text(st::random_blif(seed, 6, 14));
+            std::string before = tv_eval::truth_table(n);
+            ASSERT_EQ(st::run(&n, line), 0);
+            error_buffer_reset();
+            EXPECT_TRUE(network_check(n)) << error_buffer_text();
+            EXPECT_EQ(tv_eval::truth_table(n), before) << "seed " << seed << " " << line;
+            network_free(n);
+        }
+}
+
+} // namespace

@@ -34,15 +34,14 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 
 
 
-int factor_num_literal(node_t *) { pending_not_built("factor_num_literal"); }
+node_t *divisor_quick(node_t *) { pending_not_built("divisor_quick"); }
+node_t *divisor_good(node_t *) { pending_not_built("divisor_good"); }
 
 void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)
 {
     pending_not_built("report_network_read_error");
 }
 void decomp_by_limits(network_t *, int, int) { pending_not_built("decomp_by_limits"); }
-void pal_collapse(network_t *, int, int, int) { pending_not_built("pal_collapse"); }
-void check_pterm_sterm_limits(network_t *, int, int) { pending_not_built("check_pterm_sterm_limits"); }
 void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const char *, int, int)
 {
     pending_not_built("write_edif");

@@ -16,6 +16,7 @@
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/DECOMP/decomp.h"
+#include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
 #include "pending.h"
 #include "vhdl/tree.h"

@@ -140,12 +140,12 @@ TEST_F(NodeList, UndoHasNothingSaved)
     EXPECT_EQ(read_all(err), "undo: no network currently saved\nusage: undo\n");
 }
 
-// Literal counts of factored forms come from the factoring package, which
-// is not part of the program yet: an error, never a silent success.
+// Literal counts of factored forms need the divisors of factoring, which
+// are not part of the program yet: an error, never a silent success.
 TEST_F(NodeList, BestNeedsTheFactoringPackage)
 {
     EXPECT_EXIT(command_execute_line(&net, "_best"), ::testing::ExitedWithCode(1),
-                "factor_num_literal not built");
+                "divisor_quick not built");
 }
 
 }  // namespace

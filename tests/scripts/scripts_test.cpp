@@ -281,13 +281,15 @@ TEST_F(Scripts, DesignUnitScriptByLevel)
     }
 }
 
-// Without the optimisation packages their command lines are unknown: the
-// first one ends the compile with code 1.
+// A command line the optimiser does not know ends the compile with code 1
+// (eliminate is taken out of the command table to stand for one).
 TEST_F(Scripts, UnknownCommandLineEndsTheCompile)
 {
     ChildRun run = run_in_child([&] {
         optimizer_end();
         optimizer_init();  // the stand-ins are gone
+        void *name = const_cast<char *>("eliminate");
+        avl_remove(command_table, &name, nullptr);
         optimize_level = 2;
         skip_tristate_check = 1;
         text_buffer_t *text = text_of(logic_unit);

@@ -4,8 +4,8 @@
 
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command_int.h"
+#include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
-#include "pending.h"
 #include "util/util.h"
 
 // No command saves a network for undo, so the slot stays empty; it is kept

@@ -5,6 +5,7 @@
 
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command_int.h"
+#include "optim/FACTOR/factor.h"
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
@@ -116,6 +117,7 @@ void optimizer_init()
     command_init();
     node_init();
     network_init();
+    factor_init();
     resub_init();
     simplify_init();
     ntbdd_init();
@@ -123,8 +125,8 @@ void optimizer_init()
     g_init();
     clock_init();
     // Packages start in this order; those not yet part of the program are
-    // left out until they are: fx, factor, decomp, resub and simplify after
-    // network_init, seqbdd and stg after g_init,
+    // left out until they are: fx before factor_init, decomp, resub and
+    // simplify after it, seqbdd and stg after g_init,
     // xl after clock_init.
 }
 

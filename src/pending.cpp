@@ -34,8 +34,6 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 
 
 
-node_t *divisor_quick(node_t *) { pending_not_built("divisor_quick"); }
-node_t *divisor_good(node_t *) { pending_not_built("divisor_good"); }
 
 void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)
 {

@@ -35,10 +35,6 @@ struct latch_t;
 // --- Multi-level optimisation and BDD services of the optimiser's commands
 struct node_t;
 
-// --- Divisors of factoring
-node_t *divisor_quick(node_t *node);
-node_t *divisor_good(node_t *node);
-
 
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;

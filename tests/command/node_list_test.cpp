@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "optim/COMMAND/command.h"
+#include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
 
 namespace {
@@ -140,12 +141,29 @@ TEST_F(NodeList, UndoHasNothingSaved)
     EXPECT_EQ(read_all(err), "undo: no network currently saved\nusage: undo\n");
 }
 
-// Literal counts of factored forms need the divisors of factoring, which
-// are not part of the program yet: an error, never a silent success.
-TEST_F(NodeList, BestNeedsTheFactoringPackage)
+// _best keeps the network with the fewest factored literals: x, y and z
+// have two each; collapsing x into y gives y = a b + c, one more in all,
+// and _best brings the saved copy back.
+TEST_F(NodeList, BestKeepsTheNetworkWithFewestFactoredLiterals)
 {
-    EXPECT_EXIT(command_execute_line(&net, "_best"), ::testing::ExitedWithCode(1),
-                "divisor_quick not built");
+    auto literals = [](network_t *n) {
+        int sum = 0;
+        for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next)
+            sum += factor_num_literal(static_cast<node_t *>(it->data));
+        return sum;
+    };
+    EXPECT_EQ(literals(net), 6);
+    EXPECT_EQ(command_execute_line(&net, "_best"), 0);
+    ASSERT_EQ(node_absorb_fanin(ydrv, x), 1);
+    EXPECT_EQ(literals(net), 7);
+    network_t *worse = net;
+    EXPECT_EQ(command_execute_line(&net, "_best"), 0);
+    EXPECT_NE(net, worse);
+    EXPECT_EQ(literals(net), 6);
+    network_t *same = net;
+    EXPECT_EQ(command_execute_line(&net, "_best"), 0);
+    EXPECT_EQ(net, same);
+    command_best_reset();
 }
 
 }  // namespace

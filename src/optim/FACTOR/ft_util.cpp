@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "optim/EXTRACT/extract.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
-#include "pending.h"
 
 static const char *const FT_UTIL = "optim/FACTOR/FT_UTIL";
 

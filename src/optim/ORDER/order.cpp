@@ -1,7 +1,9 @@
 // Depth-first and random variable orders for the leaves of a network.
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
+#include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
 #include "optim/ORDER/order.h"
 
@@ -110,60 +112,28 @@ void raise_depth(order_state_t &s, node_t *fanin, int depth)
     if (depth > rec->depth) rec->depth = depth;
 }
 
-// The gate levels of a node's form: the node's cover read as the OR of its
-// cubes (last cube first) of the AND of their literals, a complemented
-// literal through an inverter gate. Walking from the root gate at the
-// node's depth d, a gate below a gate at level L stands at L + 1 and a
-// fanin below it gets depth L + 1.
-int cube_literals(node_t *node, unsigned int *cube)
+// The gate levels of a node's factored form: walking from the root gate at
+// the node's depth d, a gate below a gate at level L stands at L + 1 and a
+// network node below it gets depth at least L + 1.
+void gate_depths(order_state_t &s, const std::unordered_set<node_t *> &gates, node_t *gate, int level)
 {
-    int lits = 0;
-    for (int i = 0; i < node->nin; i++) {
-        int lit = node_get_literal(cube, i);
-        if (lit == NODE_LIT_POS || lit == NODE_LIT_NEG) lits++;
-    }
-    return lits;
-}
-
-// The literals of a cube as children of a gate at level L.
-void literals_under(order_state_t &s, node_t *node, unsigned int *cube, int L)
-{
-    for (int i = 0; i < node->nin; i++) {
-        int lit = node_get_literal(cube, i);
-        if (lit == NODE_LIT_POS)
-            raise_depth(s, node->fanin[i], L + 1);
-        else if (lit == NODE_LIT_NEG)
-            raise_depth(s, node->fanin[i], L + 2); // through the inverter at L + 1
+    for (int i = 0; i < gate->nin; i++) {
+        node_t *fanin = gate->fanin[i];
+        if (gates.count(fanin))
+            gate_depths(s, gates, fanin, level + 1);
+        else
+            raise_depth(s, fanin, level + 1);
     }
 }
 
 void form_depths(order_state_t &s, node_t *node, int d)
 {
-    cover_t *F = node->F;
-    if (F == nullptr || node->nin == 0 || F->count == 0) return;
-    if (F->count == 1) {
-        unsigned int *cube = node_get_cube(node, 0);
-        if (cube_literals(node, cube) > 1) {
-            literals_under(s, node, cube, d); // the AND gate is the root
-            return;
-        }
-        // A buffer's literal gate or an inverter gate is the root.
-        for (int i = 0; i < node->nin; i++) {
-            int lit = node_get_literal(cube, i);
-            if (lit == NODE_LIT_POS || lit == NODE_LIT_NEG) raise_depth(s, node->fanin[i], d + 1);
-        }
-        return;
-    }
-    // The OR gate is the root; each cube is an AND gate below it or a
-    // literal standing alone.
-    for (int k = F->count - 1; k >= 0; k--) {
-        unsigned int *cube = node_get_cube(node, k);
-        int lits = cube_literals(node, cube);
-        if (lits > 1)
-            literals_under(s, node, cube, d + 1);
-        else if (lits == 1)
-            literals_under(s, node, cube, d);
-    }
+    array_t *array = factor_to_node_array(node);
+    std::unordered_set<node_t *> gates;
+    for (int i = 0; i < array_n(array); i++) gates.insert(array_fetch(node_t *, array, i));
+    if (array_n(array) > 0) gate_depths(s, gates, array_fetch(node_t *, array, 0), d);
+    for (int i = 0; i < array_n(array); i++) node_release(array_fetch(node_t *, array, i));
+    array_release(array);
 }
 
 int compare_records(const void *a, const void *b)

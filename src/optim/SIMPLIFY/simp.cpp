@@ -8,6 +8,7 @@
 #include "driver/window.h"
 #include "optim/COMMAND/command.h"
 #include "optim/SIMPLIFY/simplify.h"
+#include "optim/FACTOR/factor.h"
 #include "pending.h"
 
 static const char *const SIMP = "optim/SIMPLIFY/SIMP";

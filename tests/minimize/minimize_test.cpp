@@ -223,4 +223,97 @@ TEST_F(Minimize, WrongMinimizeTypeIsFatal)
 
 // The reduced off-set of a cube blocks every point outside on + dc that the
 // cube could otherwise grow into, and never meets the cube.
+// The list helpers of the reduced off-set on lists long enough to use their
+// containment index, against the definitions: dropping removes, in list
+// order, every cube held (with the cofactor) by a cube still present; a
+// binary split sends a free cube to a side unless a cube placed there by
+// value holds its parts outside the variable and the cofactor.
+TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        mt::layout(9, seed % 2 ? 3 : 0);
+        std::mt19937 rng(seed * 977u);
+        int n = 60 + (int)(seed * 25);
+        cover_t *F = mt::random_cover(rng, n, 0.25 + 0.05 * seed);
+        for (int i = 0; i < 12; i++) // repeats, so that equal cubes compete
+            sf_add_set(F, sf_set(F, (int)(rng() % (unsigned)n)));
+        set_t cof = cube_new();
+        set_insert_element(cof, cube.first_part[(int)(seed % 9)] + (int)(seed & 1u));
+        auto list_with_cof = [&]() {
+            cube_list_t T = cube_list_from_cover(F);
+            set_unite(cube_list_cof(T), cube_list_cof(T), cof);
+            return T;
+        };
+        // dropping
+        int count = F->count;
+        std::vector<char> alive((size_t)count, 1);
+        set_t q = cube_new();
+        for (int i = 0; i < count; i++) {
+            if (!alive[(size_t)i])
+                continue;
+            set_unite(q, sf_set(F, i), cof);
+            for (int j = 0; j < count; j++)
+                if (j != i && alive[(size_t)j] && set_is_subset(sf_set(F, j), q))
+                    alive[(size_t)j] = 0;
+        }
+        std::vector<set_t> expect;
+        for (int i = 0; i < count; i++)
+            if (alive[(size_t)i])
+                expect.push_back(sf_set(F, i));
+        cube_list_t T = list_with_cof();
+        cube_list_drop_contained(T);
+        EXPECT_EQ(std::vector<set_t>(cube_list_begin(T), cube_list_begin(T) + cube_list_size(T)), expect)
+            << "seed " << seed;
+        cube_list_free(T);
+        // binary split on variable v
+        int v = (int)(seed * 5 % 9);
+        if (v == (int)(seed % 9))
+            v = (v + 1) % 9;
+        set_t cl = cube_new(), cr = cube_new();
+        set_assign(cl, cube.full_set);
+        set_assign(cr, cube.full_set);
+        set_remove_element(cl, cube.first_part[v] + 1);
+        set_remove_element(cr, cube.first_part[v]);
+        std::vector<set_t> left, right;
+        set_t out = cube_new();
+        for (int i = 0; i < count; i++) {
+            set_t c = sf_set(F, i);
+            bool z = set_has_element(c, cube.first_part[v]), o = set_has_element(c, cube.first_part[v] + 1);
+            if (z != o) {
+                (z ? left : right).push_back(c);
+                continue;
+            }
+            set_minus(out, c, cube.var_mask[v]);
+            set_minus(out, out, cof);
+            bool dl = false, dr = false;
+            for (int k = 0; k < count; k++) {
+                set_t d = sf_set(F, k);
+                bool kz = set_has_element(d, cube.first_part[v]), ko = set_has_element(d, cube.first_part[v] + 1);
+                if (kz != ko && set_is_subset(out, d))
+                    (kz ? dl : dr) = true;
+            }
+            if (!dl)
+                left.push_back(c);
+            if (!dr)
+                right.push_back(c);
+        }
+        T = list_with_cof();
+        cube_list_t Ll = nullptr, Lr = nullptr;
+        cube_list_split_binary(T, v, cl, cr, &Ll, &Lr);
+        EXPECT_EQ(std::vector<set_t>(cube_list_begin(Ll), cube_list_begin(Ll) + cube_list_size(Ll)), left)
+            << "seed " << seed;
+        EXPECT_EQ(std::vector<set_t>(cube_list_begin(Lr), cube_list_begin(Lr) + cube_list_size(Lr)), right)
+            << "seed " << seed;
+        cube_list_free(Ll);
+        cube_list_free(Lr);
+        cube_list_free(T);
+        set_free(out);
+        set_free(cl);
+        set_free(cr);
+        set_free(q);
+        set_free(cof);
+        sf_release(F);
+    }
+}
+
 } // namespace

@@ -152,22 +152,107 @@ void cube_list_prune_for(const set_word_t *p, cube_list_t L)
     set_free(k);
 }
 
+// For every part of the layout, the cubes of a list that hold it together
+// with the list's cofactor, one bit per cube. Containment queries against
+// the whole list then cost a few word operations per part of the query
+// instead of a subset test per cube.
+// Below this many cubes the pairwise tests are cheaper than the index.
+enum { PART_INDEX_MIN = 48 };
+
+struct part_index_t {
+    int words = 0;               // 64-bit words per part row
+    std::vector<uint64_t> rows;  // row of part k at k * words
+    std::vector<uint64_t> found; // result of the last query
+};
+
+static void part_index_build(part_index_t &ix, set_t *cubes, int n, const set_word_t *cof)
+{
+    ix.words = (n + 63) / 64;
+    ix.rows.assign((size_t)cube.size * (size_t)ix.words, 0);
+    ix.found.assign((size_t)ix.words, 0);
+    int cw = set_word_count(cube.size);
+    for (int i = 0; i < n; i++) {
+        uint64_t bit = 1ull << (i & 63);
+        size_t col = (size_t)(i >> 6);
+        for (int w = 1; w <= cw; w++)
+            for (uint32_t x = cubes[i][w] | cof[w]; x != 0; x &= x - 1) {
+                int k = ((w - 1) << 5) + __builtin_ctz(x);
+                ix.rows[(size_t)k * (size_t)ix.words + col] |= bit;
+            }
+    }
+}
+
+// ix.found := the cubes, among those of `among` (one bit per cube), that
+// hold every part of t together with the cofactor; false when none does.
+// Parts of t that are in the cofactor are held by every cube.
+static bool part_index_query(part_index_t &ix, const set_word_t *t, const uint64_t *among)
+{
+    int nw = ix.words;
+    uint64_t *f = ix.found.data();
+    for (int k = 0; k < nw; k++)
+        f[k] = among[k];
+    int cw = set_word_count(cube.size);
+    for (int w = 1; w <= cw; w++)
+        for (uint32_t x = t[w]; x != 0; x &= x - 1) {
+            const uint64_t *row = ix.rows.data() + (size_t)(((w - 1) << 5) + __builtin_ctz(x)) * (size_t)nw;
+            uint64_t any = 0;
+            for (int k = 0; k < nw; k++)
+                any |= (f[k] &= row[k]);
+            if (any == 0)
+                return false;
+        }
+    return true;
+}
+
 void cube_list_drop_contained(cube_list_t L)
 {
+    // A cube goes when another holds it (both taken with the cofactor) and
+    // is larger, or is the same and comes first: what removing, in list
+    // order, the cubes held by every cube still present leaves.
     int n = cube_list_size(L);
+    if (n < 2)
+        return;
     set_t *cubes = cube_list_begin(L);
-    std::vector<char> alive((size_t)n, 1);
-    set_t q = cube_new();
     set_t cof = cube_list_cof(L);
-    for (int i = 0; i < n; i++) {
-        if (!alive[(size_t)i])
-            continue;
-        set_unite(q, cubes[i], cof);
-        for (int j = 0; j < n; j++)
-            if (j != i && alive[(size_t)j] && set_is_subset(cubes[j], q))
-                alive[(size_t)j] = 0;
+    if (n <= PART_INDEX_MIN) {
+        std::vector<char> alive((size_t)n, 1);
+        set_t q = cube_new();
+        for (int i = 0; i < n; i++) {
+            if (!alive[(size_t)i])
+                continue;
+            set_unite(q, cubes[i], cof);
+            for (int j = 0; j < n; j++)
+                if (j != i && alive[(size_t)j] && set_is_subset(cubes[j], q))
+                    alive[(size_t)j] = 0;
+        }
+        set_free(q);
+        int k = 0;
+        list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
+        return;
     }
-    set_free(q);
+    static part_index_t ix; // scratch kept between calls
+    part_index_build(ix, cubes, n, cof);
+    int cw = set_word_count(cube.size);
+    std::vector<int> size((size_t)n, 0);
+    for (int i = 0; i < n; i++)
+        for (int w = 1; w <= cw; w++)
+            size[(size_t)i] += mn_popcount(cubes[i][w] | cof[w]);
+    std::vector<uint64_t> others((size_t)ix.words, ~0ull);
+    std::vector<char> alive((size_t)n, 1);
+    for (int j = 0; j < n; j++) {
+        uint64_t own = 1ull << (j & 63);
+        others[(size_t)(j >> 6)] &= ~own;
+        if (part_index_query(ix, cubes[j], others.data()))
+            for (int k = 0; k < ix.words && alive[(size_t)j]; k++)
+                for (uint64_t x = ix.found[(size_t)k]; x != 0; x &= x - 1) {
+                    int i = (k << 6) + __builtin_ctzll(x);
+                    if (i < j || size[(size_t)i] > size[(size_t)j]) {
+                        alive[(size_t)j] = 0;
+                        break;
+                    }
+                }
+        others[(size_t)(j >> 6)] |= own;
+    }
     int k = 0;
     list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
 }
@@ -186,41 +271,60 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     int lpart = set_has_element(cl, j) ? j : j + 1;
     int rpart = set_has_element(cr, j) ? j : j + 1;
     set_t *cubes = cube_list_begin(L);
-    std::vector<int> side((size_t)n, 0); // 1 left only, 2 right only, 3 free
+    // Scratch kept between calls: the split runs once per recursion step.
+    static std::vector<int> side; // 1 left only, 2 right only, 3 free
+    static std::vector<set_t> by_value[2];
+    static part_index_t ix[2];
+    static std::vector<uint64_t> all[2];
+    side.assign((size_t)n, 0);
+    by_value[0].clear();
+    by_value[1].clear();
+    bool any_free = false;
     for (int i = 0; i < n; i++) {
         set_t q = cubes[i];
         bool hl = set_has_element(q, lpart) || set_has_element(cof, lpart);
         bool hr = set_has_element(q, rpart) || set_has_element(cof, rpart);
-        side[(size_t)i] = (hl && hr) ? 3 : hl ? 1 : hr ? 2 : 0;
+        int sd = (hl && hr) ? 3 : hl ? 1 : hr ? 2 : 0;
+        side[(size_t)i] = sd;
+        if (sd == 1 || sd == 2)
+            by_value[sd - 1].push_back(q);
+        any_free = any_free || sd == 3;
     }
     // A free cube goes to a side unless a cube placed there by value
     // contains its parts outside v and outside the cofactor.
+    bool indexed[2];
+    for (int s = 0; s < 2; s++) {
+        int m = (int)by_value[s].size();
+        indexed[s] = any_free && m > PART_INDEX_MIN;
+        if (indexed[s]) {
+            part_index_build(ix[s], by_value[s].data(), m, cof);
+            all[s].assign((size_t)ix[s].words, ~0ull);
+            if (m & 63)
+                all[s].back() = (1ull << (m & 63)) - 1;
+        }
+    }
     set_t outside = cube_new();
-    auto dominated = [&](int i, int which) {
-        set_minus(outside, cubes[i], cube.var_mask[v]);
-        set_minus(outside, outside, cof);
-        for (int k = 0; k < n; k++)
-            if (side[(size_t)k] == which && set_is_subset(outside, cubes[k]))
+    auto dominated = [&](int s) {
+        if (indexed[s])
+            return part_index_query(ix[s], outside, all[s].data());
+        for (set_t q : by_value[s])
+            if (set_is_subset(outside, q))
                 return true;
         return false;
     };
-    std::vector<char> inl((size_t)n, 0), inr((size_t)n, 0);
-    for (int i = 0; i < n; i++) {
-        if (side[(size_t)i] == 1)
-            inl[(size_t)i] = 1;
-        else if (side[(size_t)i] == 2)
-            inr[(size_t)i] = 1;
-        else if (side[(size_t)i] == 3) {
-            inl[(size_t)i] = !dominated(i, 1);
-            inr[(size_t)i] = !dominated(i, 2);
-        }
-    }
     *Ll = mn_list_new(lc, n);
     *Lr = mn_list_new(rc, n);
     for (int i = 0; i < n; i++) {
-        if (inl[(size_t)i])
+        bool inl = side[(size_t)i] == 1, inr = side[(size_t)i] == 2;
+        if (side[(size_t)i] == 3) {
+            set_minus(outside, cubes[i], cube.var_mask[v]);
+            set_minus(outside, outside, cof);
+            inl = !dominated(0);
+            inr = !dominated(1);
+        }
+        if (inl)
             mn_list_push(*Ll, cubes[i]);
-        if (inr[(size_t)i])
+        if (inr)
             mn_list_push(*Lr, cubes[i]);
     }
     set_free(outside);

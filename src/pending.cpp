@@ -39,7 +39,6 @@ void report_network_read_error(int, const char *, network_t *, const vhdl_node_t
 {
     pending_not_built("report_network_read_error");
 }
-void decomp_by_limits(network_t *, int, int) { pending_not_built("decomp_by_limits"); }
 void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const char *, int, int)
 {
     pending_not_built("write_edif");

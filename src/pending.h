@@ -39,7 +39,6 @@ struct node_t;
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;
 void report_network_read_error(int result, const char *label, network_t *network, const vhdl_node_t *location);
-void decomp_by_limits(network_t *network, int pterm_limit, int sterm_limit);
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
                 int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);
 void write_minc(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers);

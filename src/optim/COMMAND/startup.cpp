@@ -6,6 +6,7 @@
 #include "optim/COMMAND/command.h"
 #include "optim/COMMAND/command_int.h"
 #include "optim/FACTOR/factor.h"
+#include "optim/DECOMP/decomp.h"
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
@@ -118,6 +119,7 @@ void optimizer_init()
     node_init();
     network_init();
     factor_init();
+    decomp_init();
     resub_init();
     simplify_init();
     ntbdd_init();

@@ -3,7 +3,58 @@
 #ifndef TARNVEL_OPTIM_DECOMP_DECOMP_H
 #define TARNVEL_OPTIM_DECOMP_DECOMP_H
 
+#include "optim/EXTRACT/extract.h"
+#include "optim/array/array.h"
+
 struct network_t;
+struct node_t;
+
+// ---------------------------------------------------------------------------
+// Decomposition by divisors, into disjoint-support blocks, into AND and OR
+// gates of limited fanin, and by cube and fanin limits for product-term
+// devices; the commands "decomp" and "tech_decomp"
+// ---------------------------------------------------------------------------
+
+// Registers "decomp" and "tech_decomp".
+void decomp_init();
+
+int com_decomp(network_t **network, int argc, char **argv);
+int com_tech_decomp(network_t **network, int argc, char **argv);
+
+// Replace an internal node by its decomposition (new nodes join the
+// network); other node types are left alone.
+void decomp_quick_node(network_t *network, node_t *node);
+void decomp_good_node(network_t *network, node_t *node);
+void decomp_disjoint_node(network_t *network, node_t *node);
+
+// Decompositions outside the network: a new array of new nodes, element 0
+// the new root, the others the nodes below it.
+array_t *decomp_quick(node_t *node);
+array_t *decomp_good(node_t *node);
+array_t *decomp_disjoint(node_t *node);
+array_t *decomp_by_divisors(node_t *node, divisor_fn_t divisor);
+
+void decomp_quick_network(network_t *network);
+
+// AND and OR gates of at most the given fanins; a limit of 0 or less means
+// the gate kind is not wanted (the other one is used through inversion).
+void tech_decomp_network(network_t *network, int and_limit, int or_limit);
+void tech_decomp_keep_xor(network_t *network, int and_limit, int or_limit);
+void tech_decomp_keep_xor_mux(network_t *network, int and_limit, int or_limit);
+
+// A complex node becomes the OR of new AND nodes, one per cube.
+void node_to_or_of_cubes(network_t *network, node_t *node);
+// An AND (OR) node becomes a balanced tree of AND (OR) nodes.
+void decomp_and(network_t *network, node_t *node, int limit);
+void decomp_or(network_t *network, node_t *node, int limit);
+
+// Product-term devices: afterwards no internal node has more than
+// cube_limit cubes or fanin_limit fanins, as far as AND/OR splitting goes.
+void decomp_by_limits(network_t *network, int cube_limit, int fanin_limit);
+int node_exceeds_limits(node_t *node, int cube_limit, int fanin_limit);
+void dec_cube_decomp_and(network_t *network, node_t *node, int limit);
+void dec_cube_decomp_or(network_t *network, node_t *node, int limit);
+
 
 // ---------------------------------------------------------------------------
 // Clustering for depth reduction (cluster.cpp)

@@ -1,0 +1,369 @@
+// Decomposition: every pass keeps the network's function (truth tables before
+// and after) and meets its limits; tree shapes of the gate splitters; the
+// commands' options and usage through the shell.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../tools/network_eval.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+#include "optim/DECOMP/decomp.h"
+
+namespace {
+
+const std::string command_data = std::string(TV_TEST_DATA) + "/command/";
+const std::string decomp_data = std::string(TV_TEST_DATA) + "/decomp/";
+const std::vector<std::string> fixtures = {
+    command_data + "full_adder.blif", command_data + "mux4.blif", command_data + "parity5.blif",
+    command_data + "mult2.blif",      command_data + "cmp3.blif", command_data + "shared.blif",
+    decomp_data + "kernels.blif",     decomp_data + "wide.blif"};
+
+struct Decomp : ::testing::Test {
+    void SetUp() override { optimizer_init(); }
+    void TearDown() override { optimizer_end(); }
+};
+
+network_t *read_text(const std::string &text)
+{
+    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    network_t *net = nullptr;
+    error_buffer_reset();
+    read_set_file_name("test.blif");
+    EXPECT_EQ(read_blif(fp, &net), 1) << text;
+    std::fclose(fp);
+    read_set_file_name(nullptr);
+    return net;
+}
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+network_t *read_file(const std::string &path) { return read_text(slurp(path)); }
+
+std::vector<node_t *> internal_nodes(network_t *net)
+{
+    std::vector<node_t *> out;
+    for (node_t *n : tv_eval::list_nodes(net->nodes))
+        if (n->type == INTERNAL) out.push_back(n);
+    return out;
+}
+
+node_t *driver_of(network_t *net, const char *po_name)
+{
+    for (node_t *po : tv_eval::list_nodes(net->po))
+        if (std::string(po->name) == po_name) return po->fanin[0];
+    return nullptr;
+}
+
+// A BLIF model of one output over inputs named x0, x1, ...
+std::string model(int inputs, const std::vector<std::string> &cubes)
+{
+    std::string t = ".model m\n.inputs";
+    for (int i = 0; i < inputs; i++) t += " x" + std::to_string(i);
+    t += "\n.outputs f\n.names";
+    for (int i = 0; i < inputs; i++) t += " x" + std::to_string(i);
+    t += " f\n";
+    for (const std::string &c : cubes) t += c + " 1\n";
+    return t + ".end\n";
+}
+
+struct ShellRun {
+    int code;
+    std::string out, err;
+};
+
+ShellRun shell(const std::string &input, const std::vector<std::string> &lines)
+{
+    char tmpl[] = "/tmp/tv_decomp_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string cmd = std::string(TV_TOOLS_DIR) + "/tv_shell";
+    for (const std::string &l : lines) cmd += " -c '" + l + "'";
+    cmd += " '" + input + "' >" + dir + "/out 2>" + dir + "/err";
+    int rc = std::system(cmd.c_str());
+    ShellRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
+    std::system(("rm -rf " + dir).c_str());
+    return r;
+}
+
+} // namespace
+
+// Every decomposition keeps every output's function, and the gate passes
+// meet their fanin limits.
+TEST_F(Decomp, CommandsKeepTheFunction)
+{
+    struct {
+        const char *line;
+        int and_limit, or_limit; // 0: no gate of that kind may stay wider than 1
+    } scripts[] = {
+        {"decomp", -1, -1},          {"decomp -q", -1, -1},      {"decomp -g", -1, -1},
+        {"decomp -d", -1, -1},       {"decomp -g -d -q", -1, -1}, {"tech_decomp -a 2 -o 2", 2, 2},
+        {"tech_decomp -a 3 -o 4", 3, 4}, {"tech_decomp -a 2", 2, 0}, {"tech_decomp -o 3", 0, 3},
+    };
+    for (const std::string &f : fixtures) {
+        for (auto &s : scripts) {
+            SCOPED_TRACE(f + ": " + s.line);
+            network_t *net = read_file(f);
+            std::string before = tv_eval::truth_table(net);
+            ASSERT_EQ(command_execute_line(&net, s.line), 0);
+            EXPECT_EQ(tv_eval::truth_table(net), before);
+            EXPECT_TRUE(network_check(net));
+            if (s.and_limit >= 0) {
+                for (node_t *n : internal_nodes(net)) {
+                    int fn = node_function(n);
+                    EXPECT_TRUE(fn == NODE_AND || fn == NODE_OR || fn == NODE_BUF || fn == NODE_INV || fn == NODE_0 ||
+                                fn == NODE_1)
+                        << node_name(n);
+                    if (fn == NODE_AND) {
+                        EXPECT_LE(n->nin, s.and_limit > 0 ? s.and_limit : 1) << node_name(n);
+                    }
+                    if (fn == NODE_OR) {
+                        EXPECT_LE(n->nin, s.or_limit > 0 ? s.or_limit : 1) << node_name(n);
+                    }
+                }
+            }
+            network_free(net);
+        }
+    }
+}
+
+// Quick and good decomposition really cut nodes with shared literals, and
+// leave alone a node without a repeated literal.
+TEST_F(Decomp, DivisorsCutNodes)
+{
+    for (const char *line : {"decomp -q", "decomp -g"}) {
+        network_t *net = read_text(model(6, {"111---", "11-1--", "1-1-1-", "---111", "1----1"}));
+        size_t before = internal_nodes(net).size();
+        ASSERT_EQ(command_execute_line(&net, line), 0);
+        EXPECT_GT(internal_nodes(net).size(), before) << line;
+        network_free(net);
+    }
+    network_t *net = read_text(model(4, {"11--", "--11"}));
+    ASSERT_EQ(command_execute_line(&net, "decomp -q"), 0);
+    EXPECT_EQ(internal_nodes(net).size(), 1u);
+    network_free(net);
+}
+
+// a b + c d splits into two blocks under an OR; a b + b c is one block.
+TEST_F(Decomp, DisjointBlocks)
+{
+    network_t *net = read_text(model(4, {"11--", "--11"}));
+    ASSERT_EQ(command_execute_line(&net, "decomp -d"), 0);
+    node_t *f = driver_of(net, "f");
+    ASSERT_EQ(node_function(f), NODE_OR);
+    ASSERT_EQ(f->nin, 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(node_function(f->fanin[i]), NODE_AND);
+        EXPECT_EQ(f->fanin[i]->nin, 2);
+    }
+    EXPECT_EQ(internal_nodes(net).size(), 3u);
+    network_free(net);
+    net = read_text(model(3, {"11-", "-11"}));
+    ASSERT_EQ(command_execute_line(&net, "decomp -d"), 0);
+    EXPECT_EQ(internal_nodes(net).size(), 1u);
+    network_free(net);
+    // Three blocks, one of them a lone literal.
+    net = read_text(model(5, {"11---", "--10-", "----1"}));
+    std::string before = tv_eval::truth_table(net);
+    ASSERT_EQ(command_execute_line(&net, "decomp -d"), 0);
+    EXPECT_EQ(driver_of(net, "f")->nin, 3);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    network_free(net);
+}
+
+namespace {
+
+// Fanin counts of a node's fanins, after sweeping away the leaf buffers
+// (a primary input counts 0).
+std::vector<int> fanin_widths(node_t *n)
+{
+    std::vector<int> w;
+    for (int i = 0; i < n->nin; i++) w.push_back(n->fanin[i]->type == PRIMARY_INPUT ? 0 : n->fanin[i]->nin);
+    std::sort(w.begin(), w.end());
+    return w;
+}
+
+} // namespace
+
+// Tree shapes: the balanced tree of technology decomposition and the flat
+// groups of decomposition by limits, repeated while the root is too wide.
+TEST_F(Decomp, GateTrees)
+{
+    struct {
+        bool is_or;
+        int k;
+        int limit;
+        bool by_limits;
+        int root_width;
+        std::vector<int> widths;
+    } cases[] = {
+        {false, 5, 3, false, 3, {0, 2, 2}},   // groups of 2, 2 and 1
+        {true, 5, 3, false, 3, {0, 2, 2}},
+        {false, 9, 3, false, 3, {3, 3, 3}},
+        {false, 10, 4, true, 3, {2, 4, 4}},   // 4, 4 and 2 under the root
+        {false, 12, 3, true, 2, {3, 3}},      // four groups of 3, then 3 + 1
+        {true, 6, 8, true, 6, {0, 0, 0, 0, 0, 0}}, // within the limit: one flat gate
+        {true, 20, 16, true, 2, {4, 16}},
+        {false, 4, 4, false, 4, {0, 0, 0, 0}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.k) + (c.is_or ? " OR " : " AND ") + std::to_string(c.limit));
+        std::vector<std::string> cubes;
+        if (c.is_or) {
+            for (int i = 0; i < c.k; i++) {
+                std::string cube((size_t)c.k, '-');
+                cube[(size_t)i] = i % 3 ? '1' : '0';
+                cubes.push_back(cube);
+            }
+        } else {
+            std::string cube;
+            for (int i = 0; i < c.k; i++) cube += i % 3 ? '1' : '0';
+            cubes.push_back(cube);
+        }
+        network_t *net = read_text(model(c.k, cubes));
+        // Truth tables of twenty inputs would take seconds.
+        bool small = c.k <= 12;
+        std::string before = small ? tv_eval::truth_table(net) : "";
+        node_t *f = driver_of(net, "f");
+        if (c.by_limits) {
+            if (c.is_or) dec_cube_decomp_or(net, f, c.limit);
+            else dec_cube_decomp_and(net, f, c.limit);
+        } else {
+            if (c.is_or) decomp_or(net, f, c.limit);
+            else decomp_and(net, f, c.limit);
+        }
+        network_sweep(net);
+        if (small) {
+            EXPECT_EQ(tv_eval::truth_table(net), before);
+        }
+        EXPECT_EQ(f->nin, c.root_width);
+        EXPECT_EQ(fanin_widths(f), c.widths);
+        network_free(net);
+    }
+    network_t *net = read_text(model(3, {"111"}));
+    node_t *f = driver_of(net, "f");
+    EXPECT_DEATH(decomp_and(net, f, 0), "Error: wrong fanin limit for AND gate");
+    EXPECT_DEATH(decomp_or(net, f, 2), "Error: function type is not OR in decomp_or");
+    EXPECT_DEATH(dec_cube_decomp_or(net, f, 2), "Error: function type is not OR in decomp_or");
+    // A limit of 1 cannot be met; the node is left as it is.
+    dec_cube_decomp_and(net, f, 1);
+    decomp_and(net, f, 1);
+    EXPECT_EQ(f->nin, 3);
+    network_free(net);
+}
+
+// After decomposition by limits no node has more cubes than the cube limit,
+// and no AND node more fanins than the fanin limit; the function is kept.
+TEST_F(Decomp, ByLimitsMeetsTheLimits)
+{
+    struct {
+        int cubes, fanins;
+    } limits[] = {{8, 4}, {3, 3}, {2, 2}, {16, 5}, {4, 16}};
+    for (const std::string &f : fixtures) {
+        for (auto &l : limits) {
+            SCOPED_TRACE(f + " " + std::to_string(l.cubes) + "/" + std::to_string(l.fanins));
+            network_t *net = read_file(f);
+            std::string before = tv_eval::truth_table(net);
+            decomp_by_limits(net, l.cubes, l.fanins);
+            EXPECT_EQ(tv_eval::truth_table(net), before);
+            for (node_t *n : internal_nodes(net)) {
+                EXPECT_LE(node_num_cube(n), l.cubes) << node_name(n);
+                if (node_function(n) == NODE_AND || node_function(n) == NODE_COMPLEX) {
+                    EXPECT_LE(n->nin, l.fanins) << node_name(n);
+                }
+            }
+            network_free(net);
+        }
+    }
+}
+
+// (x0..x3 + x4..x7 + x8 x9)' has 32 cubes and an off-set of 3: under a cube
+// limit of 16 it is built from its complement, under 15 it is split.
+TEST_F(Decomp, ByLimitsInvertsOnlyForWideDevices)
+{
+    std::vector<std::string> cubes;
+    for (int i = 0; i < 4; i++)
+        for (int j = 4; j < 8; j++)
+            for (int k = 8; k < 10; k++) {
+                std::string c(10, '-');
+                c[(size_t)i] = c[(size_t)j] = c[(size_t)k] = '0';
+                cubes.push_back(c);
+            }
+    for (int limit : {15, 16}) {
+        network_t *net = read_text(model(10, cubes));
+        std::string before = tv_eval::truth_table(net);
+        decomp_by_limits(net, limit, 16);
+        EXPECT_EQ(tv_eval::truth_table(net), before);
+        size_t n = internal_nodes(net).size();
+        int most = 0;
+        for (node_t *x : internal_nodes(net)) most = std::max(most, node_num_cube(x));
+        if (limit == 16) {
+            EXPECT_LE(n, 2u);
+            EXPECT_EQ(most, 3);
+        } else {
+            EXPECT_GT(n, 32u);
+            EXPECT_LE(most, 15);
+        }
+        network_free(net);
+    }
+}
+
+// Exclusive-or and multiplexer nodes stay whole in the writers' variants.
+TEST_F(Decomp, KeptNodes)
+{
+    network_t *net = read_file(command_data + "parity5.blif");
+    std::string before = tv_eval::truth_table(net);
+    tech_decomp_keep_xor(net, 2, 2);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    int xors = 0;
+    for (node_t *n : internal_nodes(net)) xors += node_is_xor2(n) || node_is_xnor2(n);
+    EXPECT_GT(xors, 0);
+    network_free(net);
+    net = read_text(model(3, {"01-", "1-1"}));
+    before = tv_eval::truth_table(net);
+    tech_decomp_keep_xor_mux(net, 2, 2);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    ASSERT_EQ(internal_nodes(net).size(), 1u);
+    EXPECT_TRUE(node_is_mux2_any_phase(internal_nodes(net)[0]));
+    network_free(net);
+}
+
+TEST_F(Decomp, CommandUsage)
+{
+    const std::string input = command_data + "full_adder.blif";
+    struct {
+        const char *line;
+        int code;
+        const char *err;
+    } cases[] = {
+        {"tech_decomp", 1, "usage: tech_decomp [-a and] [-o or]\n    -a and \tAnd gate with fanin limit 'and'\n"},
+        {"tech_decomp -a 1", 1, "usage: tech_decomp"},
+        {"tech_decomp -a 1 -o 1", 1, "usage: tech_decomp"},
+        {"tech_decomp -a x3", 1, "usage: tech_decomp"},
+        {"tech_decomp -a 3 extra", 1, "usage: tech_decomp"},
+        {"tech_decomp -z", 1, "usage: tech_decomp"},
+        {"decomp -x", 1, "usage: decomp [-dqg] [node-list]\n    -q\t\tQuick decomposition (default)\n"},
+        {"tech_decomp -a 2", 0, ""},
+        {"decomp -g", 0, ""},
+    };
+    for (auto &c : cases) {
+        ShellRun r = shell(input, {c.line});
+        EXPECT_EQ(r.code, c.code) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.line << "\n" << r.err;
+    }
+    // A named node only: the other node is left as it was.
+    ShellRun one = shell(decomp_data + "kernels.blif", {"set_original", "decomp -d g", "verify", "print"});
+    EXPECT_EQ(one.code, 0) << one.err;
+}

@@ -53,13 +53,12 @@ TEST_F(MinimizeLoop, RandomFunctionsStayWithinOnAndDontCare)
         {7, 1, 16, 4, 0.55}, {8, 3, 20, 4, 0.5},  {9, 0, 24, 5, 0.5},  {10, 4, 30, 6, 0.5},
         {11, 1, 36, 6, 0.45}, {12, 3, 40, 8, 0.45}, {12, 0, 48, 6, 0.45}, {6, 5, 15, 0, 0.6},
     };
-    const method_t methods[] = {HEURISTIC, NOCOMP, SNOCOMP, DCSIMP};
+    const method_t methods[] = {HEURISTIC, EXACT, NOCOMP, SNOCOMP, DCSIMP};
     int runs = 0;
     for (const auto &rc : cases) {
         for (unsigned seed = 1; seed <= 4; seed++) {
+            int heuristic_cubes = 0; // the heuristic runs first
             for (method_t m : methods) {
-                if (m == EXACT && rc.inputs > 9)
-                    continue; // all primes of a 12-input function are too many for a unit test
                 mt::layout(rc.inputs, rc.outputs);
                 std::mt19937 rng(seed * 7919u + (unsigned)rc.inputs * 31u + (unsigned)rc.outputs);
                 cover_t *F = mt::random_cover(rng, rc.on_cubes, rc.lit);
@@ -75,6 +74,11 @@ TEST_F(MinimizeLoop, RandomFunctionsStayWithinOnAndDontCare)
                 }
                 if (m == HEURISTIC) {
                     EXPECT_LE(G->count, F->count);
+                    heuristic_cubes = G->count;
+                }
+                if (m == EXACT) {
+                    // a minimum prime cover: no cover of the function has fewer cubes
+                    EXPECT_LE(G->count, heuristic_cubes);
                 }
                 sf_release(G);
                 sf_release(F);
@@ -168,7 +172,7 @@ TEST_F(MinimizeLoop, NocompOnSingleOutputTurnsMakeSparseOffForGood)
 
 TEST_F(MinimizeLoop, EmptyOnSetGivesEmptyCover)
 {
-    const method_t methods[] = {HEURISTIC, NOCOMP, SNOCOMP, DCSIMP};
+    const method_t methods[] = {HEURISTIC, EXACT, NOCOMP, SNOCOMP, DCSIMP};
     for (method_t m : methods) {
         mt::layout(3, 2);
         cover_t *F = sf_create(1, cube.size);

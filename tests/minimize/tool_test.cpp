@@ -98,7 +98,7 @@ TEST(MinimizeTool, EveryFixtureThroughEveryMinimiser)
 {
     std::vector<std::string> files = fixtures();
     ASSERT_GE(files.size(), 5u);
-    const char *methods[] = {"heuristic", "nocomp", "snocomp", "dcsimp"};
+    const char *methods[] = {"heuristic", "exact", "nocomp", "snocomp", "dcsimp"};
     for (const auto &file : files) {
         for (const char *m : methods) {
             SCOPED_TRACE(file + " " + m);

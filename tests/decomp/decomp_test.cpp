@@ -289,6 +289,21 @@ TEST_F(Decomp, ByLimitsMeetsTheLimits)
     }
 }
 
+// Limits of 0 or less (a device option gone wrong) leave the network alone
+// instead of stopping the process.
+TEST_F(Decomp, ByLimitsWithoutAnyGate)
+{
+    for (int c : {0, -5, 8})
+        for (int f : {0, -1, 4}) {
+            if (c > 0 && f > 0) continue;
+            network_t *net = read_file(decomp_data + "wide.blif");
+            size_t before = internal_nodes(net).size();
+            decomp_by_limits(net, c, f);
+            EXPECT_EQ(internal_nodes(net).size(), before);
+            network_free(net);
+        }
+}
+
 // (x0..x3 + x4..x7 + x8 x9)' has 32 cubes and an off-set of 3: under a cube
 // limit of 16 it is built from its complement, under 15 it is split.
 TEST_F(Decomp, ByLimitsInvertsOnlyForWideDevices)

@@ -60,6 +60,11 @@ void dec_cube_decomp_or(network_t *network, node_t *node, int limit)
 
 void decomp_by_limits(network_t *network, int cube_limit, int fanin_limit)
 {
+    // Limits come from the device options; one of 0 or less admits no gate
+    // at all, and splitting would stop the process. The network is left for
+    // the limit check that follows in the flow to report.
+    if (cube_limit <= 0 || fanin_limit <= 0)
+        return;
     for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
         if (node->type == INTERNAL)

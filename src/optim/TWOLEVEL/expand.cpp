@@ -88,7 +88,26 @@ void mn_list_push(cube_list_t T, set_t p)
 
 // ---------------------------------------------------------------------------
 // The steps of one expansion
+//
+// Each step works on a live list: the cubes of the blocking (or covering)
+// cover that may still be active, in cover order. The SET_ACTIVE flags and
+// active counts stay the truth and are kept exactly as the steps define
+// them; a cube whose flag is off is dropped from the list at the next pass.
+// The list only spares the passes over cubes that are settled already,
+// which is most of a large off-set once the first forced lowering is done.
 // ---------------------------------------------------------------------------
+
+typedef std::vector<set_t> live_t;
+
+static void live_from_flags(const cover_t *F, live_t &out)
+{
+    out.clear();
+    if (F == nullptr)
+        return;
+    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p))
+        if (set_has_flag(p, SET_ACTIVE))
+            out.push_back(p);
+}
 
 // Scratch cubes private to this file, sized for the current layout.
 static set_t expand_scratch(int k)
@@ -105,39 +124,54 @@ static set_t expand_scratch(int k)
     return pool[k];
 }
 
-void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+static void live_eliminate_lowering(cover_t *BB, live_t &bl, cover_t *CC, live_t *cl, set_t RAISE, set_t FREESET)
 {
     set_t o = expand_scratch(1);
     set_unite(o, RAISE, FREESET);
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
-        if (set_has_flag(p, SET_ACTIVE) && !cube_intersects(p, o)) {
+    size_t k = 0;
+    for (size_t i = 0; i < bl.size(); i++) {
+        set_t p = bl[i];
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        if (!cube_intersects(p, o)) {
             set_flag_off(p, SET_ACTIVE);
             BB->active_count--;
+            continue;
         }
+        bl[k++] = p;
     }
-    if (CC != nullptr) {
-        for (int i = 0; i < CC->count; i++) {
-            set_t p = sf_set(CC, i);
-            if (set_has_flag(p, SET_ACTIVE) && !set_is_subset(p, o)) {
-                set_flag_off(p, SET_ACTIVE);
-                CC->active_count--;
-            }
+    bl.resize(k);
+    if (CC == nullptr || cl == nullptr)
+        return;
+    k = 0;
+    for (size_t i = 0; i < cl->size(); i++) {
+        set_t p = (*cl)[i];
+        if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        if (!set_is_subset(p, o)) {
+            set_flag_off(p, SET_ACTIVE);
+            CC->active_count--;
+            continue;
         }
+        (*cl)[k++] = p;
     }
+    cl->resize(k);
 }
 
-void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+static void live_essential_parts(cover_t *BB, live_t &bl, cover_t *CC, live_t *cl, set_t RAISE, set_t FREESET)
 {
     set_t x = expand_scratch(0);
     bool any = false;
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
+    size_t k = 0;
+    for (size_t i = 0; i < bl.size(); i++) {
+        set_t p = bl[i];
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
         int d = cube_distance_01(p, RAISE);
-        if (d >= 2)
+        if (d >= 2) {
+            bl[k++] = p;
             continue;
+        }
         if (d == 0)
             minimizer_fatal("ON-set and OFF-set are not orthogonal");
         cube_conflict_parts(x, p, RAISE);
@@ -145,40 +179,54 @@ void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
         BB->active_count--;
         any = true;
     }
+    bl.resize(k);
     if (any && !set_is_empty(x)) {
         set_minus(FREESET, FREESET, x);
-        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
+        live_eliminate_lowering(BB, bl, CC, cl, RAISE, FREESET);
     }
 }
 
-void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
+static void live_essential_raising(live_t &bl, set_t RAISE, set_t FREESET)
 {
     set_t u = expand_scratch(2);
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
+    int n = set_words(u);
+    for (set_t p : bl)
         if (set_has_flag(p, SET_ACTIVE))
-            set_unite(u, u, p);
-    }
+            for (int w = 1; w <= n; w++)
+                u[w] |= p[w];
     set_t t = expand_scratch(3);
     set_minus(t, FREESET, u);
     set_unite(RAISE, RAISE, t);
     set_minus(FREESET, FREESET, t);
 }
 
-int expand_most_frequent(cover_t *CC, set_t FREESET)
+// The part of FREESET held by most cubes of the list (the lowest on ties);
+// without a list the lowest free part.
+static int live_most_frequent(live_t *cl, set_t FREESET)
 {
     int size = cube.size;
-    std::vector<int> counts((size_t)size, 0);
-    if (CC != nullptr) {
-        for (int i = 0; i < CC->count; i++) {
-            set_t p = sf_set(CC, i);
-            if (set_has_flag(p, SET_ACTIVE))
-                set_add_weight(p, counts.data(), 1);
+    static std::vector<int> counts;
+    counts.assign((size_t)size, 0);
+    if (cl != nullptr) {
+        size_t k = 0;
+        for (size_t i = 0; i < cl->size(); i++) {
+            set_t p = (*cl)[i];
+            if (!set_has_flag(p, SET_ACTIVE))
+                continue;
+            set_add_weight(p, counts.data(), 1);
+            (*cl)[k++] = p;
         }
+        cl->resize(k);
     }
     int best = -1, best_count = -1;
-    for (int j = 0; j < size; j++) {
-        if ((FREESET[(j >> 5) + 1] >> (j & 31)) & 1u) {
+    int words = set_word_count(size);
+    for (int w = 1; w <= words; w++) {
+        uint32_t x = FREESET[w];
+        while (x) {
+            int j = ((w - 1) << 5) + bit_index(x);
+            x &= x - 1;
+            if (j >= size)
+                break;
             if (counts[(size_t)j] > best_count) {
                 best_count = counts[(size_t)j];
                 best = j;
@@ -188,14 +236,12 @@ int expand_most_frequent(cover_t *CC, set_t FREESET)
     return best;
 }
 
-
-int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
+static int live_feasibly_covered(const live_t &bl, set_t c, set_t RAISE, set_t lower)
 {
     set_t r = expand_scratch(1);
     set_unite(r, RAISE, c);
     set_zero(lower, cube.size);
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
+    for (set_t p : bl) {
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
         int d = cube_distance_01(p, r);
@@ -207,21 +253,20 @@ int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
     return 1;
 }
 
-void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered)
+static void live_select_feasible(cover_t *BB, live_t &bl, cover_t *CC, live_t &cl, set_t RAISE, set_t FREESET,
+                                 int *covered)
 {
     std::vector<set_t> cand;
-    for (int i = 0; i < CC->count; i++) {
-        set_t p = sf_set(CC, i);
+    for (set_t p : cl)
         if (set_has_flag(p, SET_ACTIVE))
             cand.push_back(p);
-    }
     int n = (int)cand.size();
     cover_t *lowers = sf_create(n, cube.size);
     for (int i = 0; i < n; i++)
         sf_add_set(lowers, cube.empty_set);
     set_t lower_tmp = cube_new();
     for (;;) {
-        expand_essential_raising(BB, RAISE, FREESET);
+        live_essential_raising(bl, RAISE, FREESET);
         int kept = 0;
         for (int i = 0; i < n; i++) {
             set_t p = cand[(size_t)i];
@@ -232,7 +277,7 @@ void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
                 CC->active_count--;
                 set_flag_off(p, SET_ACTIVE);
                 set_flag_on(p, SET_COVERED);
-            } else if (expand_feasibly_covered(BB, p, RAISE, lower_tmp)) {
+            } else if (live_feasibly_covered(bl, p, RAISE, lower_tmp)) {
                 cand[(size_t)kept] = p;
                 set_t l = sf_set(lowers, kept);
                 set_assign(l, lower_tmp);
@@ -261,7 +306,7 @@ void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
             break; // cannot happen: every candidate is disjoint from its own lowering
         set_unite(RAISE, RAISE, cand[(size_t)best]);
         set_minus(FREESET, FREESET, RAISE);
-        expand_essential_parts(BB, CC, RAISE, FREESET);
+        live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
     }
     set_free(lower_tmp);
     sf_release(lowers);
@@ -286,12 +331,11 @@ set_t minimum_cover_of_family(cover_t *A)
 }
 
 // The conflicting parts of every active blocking cube with RAISE.
-static cover_t *expand_blocking_parts(cover_t *BB, set_t RAISE)
+static cover_t *live_blocking_parts(const cover_t *BB, const live_t &bl, set_t RAISE)
 {
     cover_t *B = sf_create(BB->active_count, cube.size);
     set_t t = cube_new();
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
+    for (set_t p : bl) {
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
         set_zero(t, cube.size);
@@ -302,9 +346,9 @@ static cover_t *expand_blocking_parts(cover_t *BB, set_t RAISE)
     return B;
 }
 
-void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
+static void live_mincov(cover_t *BB, live_t &bl, set_t RAISE, set_t FREESET)
 {
-    cover_t *B = expand_blocking_parts(BB, RAISE);
+    cover_t *B = live_blocking_parts(BB, bl, RAISE);
     long sum = 0;
     bool heuristic = false;
     for (int i = 0; i < B->count && !heuristic; i++) {
@@ -324,7 +368,7 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
     }
     if (heuristic) {
         sf_release(B);
-        int b = expand_most_frequent(nullptr, FREESET);
+        int b = live_most_frequent(nullptr, FREESET);
         if (b < 0) {
             // nothing is left to raise: every blocking cube is settled
             BB->active_count = 0;
@@ -332,7 +376,7 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
         }
         set_insert_element(RAISE, b);
         set_minus(FREESET, FREESET, RAISE);
-        expand_essential_parts(BB, nullptr, RAISE, FREESET);
+        live_essential_parts(BB, bl, nullptr, nullptr, RAISE, FREESET);
         return;
     }
     B = unravel_to_end(B, cube.num_binary_vars);
@@ -347,6 +391,59 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
     sf_release(B);
 }
 
+// The public steps, for callers that keep only the flags: each builds its
+// live lists from the flags first.
+static live_t public_bl, public_cl;
+
+void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+{
+    live_from_flags(BB, public_bl);
+    live_from_flags(CC, public_cl);
+    live_eliminate_lowering(BB, public_bl, CC, CC ? &public_cl : nullptr, RAISE, FREESET);
+}
+
+void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
+{
+    live_from_flags(BB, public_bl);
+    live_from_flags(CC, public_cl);
+    live_essential_parts(BB, public_bl, CC, CC ? &public_cl : nullptr, RAISE, FREESET);
+}
+
+void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
+{
+    live_from_flags(BB, public_bl);
+    live_essential_raising(public_bl, RAISE, FREESET);
+}
+
+int expand_most_frequent(cover_t *CC, set_t FREESET)
+{
+    if (CC == nullptr)
+        return live_most_frequent(nullptr, FREESET);
+    live_from_flags(CC, public_cl);
+    return live_most_frequent(&public_cl, FREESET);
+}
+
+int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
+{
+    live_from_flags(BB, public_bl);
+    return live_feasibly_covered(public_bl, c, RAISE, lower);
+}
+
+void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered)
+{
+    live_t bl, cl;
+    live_from_flags(BB, bl);
+    live_from_flags(CC, cl);
+    live_select_feasible(BB, bl, CC, cl, RAISE, FREESET, covered);
+}
+
+void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
+{
+    live_t bl;
+    live_from_flags(BB, bl);
+    live_mincov(BB, bl, RAISE, FREESET);
+}
+
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                  set_t INIT_LOWER, int *covered, set_t c)
 {
@@ -356,11 +453,17 @@ void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVE
 void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                       set_t INIT_LOWER, int *covered, set_t c, int raise_frequent)
 {
+    static live_t bl, cl;
     set_flag_on(c, SET_PRIME);
-    for (int i = 0; i < BB->count; i++)
-        set_flag_on(sf_set(BB, i), SET_ACTIVE);
+    bl.clear();
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        set_flag_on(p, SET_ACTIVE);
+        bl.push_back(p);
+    }
     BB->active_count = BB->count;
     CC->active_count = 0;
+    cl.clear();
     for (int i = 0; i < CC->count; i++) {
         set_t p = sf_set(CC, i);
         if (set_has_flag(p, SET_COVERED) || set_has_flag(p, SET_PRIME)) {
@@ -368,6 +471,7 @@ void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_
         } else {
             set_flag_on(p, SET_ACTIVE);
             CC->active_count++;
+            cl.push_back(p);
         }
     }
     *covered = 0;
@@ -375,22 +479,22 @@ void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_
     set_minus(FREESET, cube.full_set, RAISE);
     if (!set_is_empty(INIT_LOWER)) {
         set_minus(FREESET, FREESET, INIT_LOWER);
-        expand_eliminate_lowering(BB, CC, RAISE, FREESET);
+        live_eliminate_lowering(BB, bl, CC, &cl, RAISE, FREESET);
     }
-    expand_essential_parts(BB, CC, RAISE, FREESET);
+    live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
     set_unite(OVEREXPANDED, RAISE, FREESET);
     if (CC->active_count > 0)
-        expand_select_feasible(BB, CC, RAISE, FREESET, covered);
+        live_select_feasible(BB, bl, CC, cl, RAISE, FREESET, covered);
     while (raise_frequent && CC->active_count > 0) {
-        int b = expand_most_frequent(CC, FREESET);
+        int b = live_most_frequent(&cl, FREESET);
         if (b < 0)
             break;
         set_insert_element(RAISE, b);
         set_remove_element(FREESET, b);
-        expand_essential_parts(BB, CC, RAISE, FREESET);
+        live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
     }
     while (BB->active_count > 0)
-        expand_mincov(BB, RAISE, FREESET);
+        live_mincov(BB, bl, RAISE, FREESET);
     set_unite(RAISE, RAISE, FREESET);
 }
 
@@ -446,7 +550,9 @@ cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET)
         set_flag_on(sf_set(P, 0), SET_PRIME);
         return P;
     }
-    cover_t *B = expand_blocking_parts(BB, RAISE);
+    live_t bl;
+    live_from_flags(BB, bl);
+    cover_t *B = live_blocking_parts(BB, bl, RAISE);
     B = sf_drop_containing(unravel_to_end(B, cube.num_binary_vars));
     cover_t *M = unate_all_minimal_covers(B);
     cover_t *P = sf_create(M->count, cube.size);

@@ -2,6 +2,8 @@
 // recursive paradigm over cube lists.
 #include "optim/TWOLEVEL/twolevel_private.h"
 
+#include <vector>
+
 cover_t *cube_complement(const set_word_t *c)
 {
     cover_t *R = sf_create(cube.num_vars, cube.size);
@@ -105,6 +107,123 @@ cover_t *cover_complement(cube_list_t T)
     return result;
 }
 
+// The program's record sort (the same partition and insertion steps, so the
+// same order for the same comparisons) specialised to cube pointers under the
+// mask of the split variable: the merge sorts every partial result, and the
+// comparison through a function pointer on copied records dominated it.
+namespace {
+
+struct masked_less {
+    const set_word_t *m;
+    int operator()(const set_word_t *a, const set_word_t *b) const
+    {
+        for (int w = set_words(a); w > 0; w--) {
+            uint32_t x = a[w] | m[w], y = b[w] | m[w];
+            if (x != y)
+                return x > y ? -1 : 1;
+        }
+        return 0;
+    }
+};
+
+struct masked_sorter {
+    masked_less cmp;
+
+    void insertion(set_t *base, size_t n) const
+    {
+        for (size_t i = 1; i < n; i++) {
+            set_t rec = base[i];
+            size_t j = i;
+            while (j > 0 && cmp(base[j - 1], rec) > 0)
+                j--;
+            if (j == i)
+                continue;
+            for (size_t k = i; k > j; k--)
+                base[k] = base[k - 1];
+            base[j] = rec;
+        }
+    }
+
+    static void swap(set_t *a, set_t *b)
+    {
+        set_t t = *a;
+        *a = *b;
+        *b = t;
+    }
+
+    void quick(set_t *base, size_t n) const
+    {
+        while (n >= 4) {
+            size_t mid = n / 2;
+            set_t *first = base, *middle = base + mid, *last = base + (n - 1);
+            if (n > 5) {
+                set_t *median = middle;
+                if (cmp(*first, *middle) < 0 && cmp(*middle, *last) > 0)
+                    median = cmp(*first, *last) >= 0 ? first : last;
+                else if (cmp(*first, *middle) > 0 && cmp(*middle, *last) < 0)
+                    median = cmp(*first, *last) <= 0 ? first : last;
+                swap(median, middle);
+            }
+            swap(base, middle);
+            set_t pivot = base[0];
+            size_t i = 0, j = n;
+            for (;;) {
+                do
+                    i++;
+                while (i < n && cmp(base[i], pivot) < 0);
+                do
+                    j--;
+                while (cmp(base[j], pivot) > 0);
+                if (i >= j)
+                    break;
+                swap(base + i, base + j);
+            }
+            swap(base, base + j);
+            size_t nl = j, nr = n - j - 1;
+            set_t *right = base + j + 1;
+            if (nl < nr) {
+                small(base, nl);
+                base = right;
+                n = nr;
+            } else {
+                small(right, nr);
+                n = nl;
+            }
+        }
+        insertion(base, n);
+    }
+
+    void small(set_t *base, size_t n) const
+    {
+        if (n < 2)
+            return;
+        if (n == 2) {
+            if (cmp(base[0], base[1]) > 0)
+                swap(base, base + 1);
+            return;
+        }
+        if (n == 3) {
+            insertion(base, n);
+            return;
+        }
+        quick(base, n);
+    }
+};
+
+} // namespace
+
+// Sorts n cube pointers as cube_sort with cube_compare_masked would.
+static void sort_masked(set_t *list, size_t n)
+{
+    if (n < 2)
+        return;
+    masked_sorter s{{cube.temp_sets[0]}};
+    if (n < 4)
+        s.insertion(list, n);
+    else
+        s.quick(list, n);
+}
+
 // Distance-1 merge of two lists sorted by cube_compare_masked.
 static void compl_merge_equal(set_t *L1, set_t *R1)
 {
@@ -155,12 +274,23 @@ static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, c
     set_zero(raise, cube.size);
     set_intersect(raise, other_split, m);
     set_zero(lift, cube.size);
+    // Every cube of A1 lies off the on-set, and the lift differs from it
+    // only by the raise parts of v: only on-set cubes holding one of those
+    // parts can meet a lift.
+    std::vector<const set_word_t *> near;
+    int fw = cube.first_word[v], lw = cube.last_word[v];
+    for (set_t p = sf_begin(onset), e = sf_end(onset); p < e; p = sf_next(onset, p))
+        for (int w = fw; w <= lw; w++)
+            if (p[w] & raise[w]) {
+                near.push_back(p);
+                break;
+            }
     for (set_t *pa = A1; *pa; ++pa) {
         set_t a = *pa;
         if (!set_has_flag(a, SET_ACTIVE)) continue;
         set_unite(lift, a, raise);
         bool meets = false;
-        for (set_t p = sf_begin(onset), e = sf_end(onset); p < e; p = sf_next(onset, p))
+        for (const set_word_t *p : near)
             if (cube_intersects(lift, p)) {
                 meets = true;
                 break;
@@ -183,8 +313,8 @@ cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
     set_t *L1 = sf_pointer_list(L);
     set_t *R1 = sf_pointer_list(R);
-    cube_sort(L1, (size_t)L->count, sizeof(set_t), cube_compare_masked);
-    cube_sort(R1, (size_t)R->count, sizeof(set_t), cube_compare_masked);
+    sort_masked(L1, (size_t)L->count);
+    sort_masked(R1, (size_t)R->count);
     compl_merge_equal(L1, R1);
     if (raising == 0) {
         compl_raise(L1, R1, cr, v);

@@ -89,27 +89,96 @@ void mn_list_push(cube_list_t T, set_t p)
 // ---------------------------------------------------------------------------
 // The steps of one expansion
 //
-// Each step works on a live list: the cubes of the blocking (or covering)
+// The steps work on live lists: the cubes of the blocking (or covering)
 // cover that may still be active, in cover order. The SET_ACTIVE flags and
-// active counts stay the truth and are kept exactly as the steps define
-// them; a cube whose flag is off is dropped from the list at the next pass.
-// The list only spares the passes over cubes that are settled already,
-// which is most of a large off-set once the first forced lowering is done.
+// active counts stay the truth and change exactly as the steps define; a
+// cube whose flag is off is dropped from its list at the next pass. Three
+// facts spare most of the work on a large off-set:
+// - RAISE only grows during one expansion, so a blocking cube keeps two
+//   variables in which it conflicts with RAISE (its witnesses) and is known
+//   to stay at distance 2 or more as long as both still conflict;
+// - RAISE or FREESET only shrinks, so a cube that met it (or lay inside it)
+//   at the last pass is only tested again in the variables that lost parts;
+// - nothing is switched on again before the next expansion starts.
 // ---------------------------------------------------------------------------
 
-typedef std::vector<set_t> live_t;
+namespace {
 
-static void live_from_flags(const cover_t *F, live_t &out)
+struct live_cube_t {
+    set_t p;
+    int w1, w2; // two variables in conflict with RAISE, -1 when unknown
+};
+
+struct live_ctx_t {
+    std::vector<live_cube_t> bb;
+    std::vector<set_t> cc;
+    std::vector<set_word_t> bb_o, cc_o; // RAISE or FREESET at the last pass
+    bool bb_o_valid = false, cc_o_valid = false;
+
+    void from_flags(const cover_t *BB, const cover_t *CC)
+    {
+        bb.clear();
+        cc.clear();
+        bb_o_valid = cc_o_valid = false;
+        if (BB != nullptr)
+            for (set_t p = sf_begin(BB), e = sf_end(BB); p < e; p = sf_next(BB, p))
+                if (set_has_flag(p, SET_ACTIVE))
+                    bb.push_back({p, -1, -1});
+        if (CC != nullptr)
+            for (set_t p = sf_begin(CC), e = sf_end(CC); p < e; p = sf_next(CC, p))
+                if (set_has_flag(p, SET_ACTIVE))
+                    cc.push_back(p);
+    }
+};
+
+} // namespace
+
+static inline uint32_t live_binary_word_mask(int w)
 {
-    out.clear();
-    if (F == nullptr)
-        return;
-    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p))
-        if (set_has_flag(p, SET_ACTIVE))
-            out.push_back(p);
+    return w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
 }
 
-// Scratch cubes private to this file, sized for the current layout.
+// 1 when a and b hold no common part of variable v.
+static inline bool var_conflicts(const set_word_t *a, const set_word_t *b, int v)
+{
+    const set_word_t *m = cube.var_mask[v];
+    for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+        if (a[w] & b[w] & m[w])
+            return false;
+    return true;
+}
+
+// The distance of a and b counted up to 2 (as cube_distance_01), and the
+// first two variables in which they conflict.
+static int distance_witnessed(const set_word_t *a, const set_word_t *b, int *w1, int *w2)
+{
+    int d = 0;
+    int found[2] = {-1, -1};
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t q = a[w] & b[w];
+        uint32_t x = ~(q | (q >> 1)) & live_binary_word_mask(w);
+        while (x) {
+            found[d++] = (w - 1) * 16 + bit_index(x) / 2;
+            if (d == 2) {
+                *w1 = found[0];
+                *w2 = found[1];
+                return 2;
+            }
+            x &= x - 1;
+        }
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++)
+        if (var_conflicts(a, b, v)) {
+            found[d++] = v;
+            if (d == 2) {
+                *w1 = found[0];
+                *w2 = found[1];
+                return 2;
+            }
+        }
+    return d;
+}
+
 static set_t expand_scratch(int k)
 {
     static set_t pool[4];
@@ -124,52 +193,138 @@ static set_t expand_scratch(int k)
     return pool[k];
 }
 
-static void live_eliminate_lowering(cover_t *BB, live_t &bl, cover_t *CC, live_t *cl, set_t RAISE, set_t FREESET)
+// Whether o holds a part that the remembered o does not (o never grows
+// during one expansion, but a full pass is the safe answer if it does).
+static bool live_o_grew(const std::vector<set_word_t> &prev, const set_word_t *o, int n)
+{
+    for (int w = 1; w <= n; w++)
+        if (o[w] & ~prev[(size_t)w])
+            return true;
+    return false;
+}
+
+static void live_eliminate_lowering(live_ctx_t &X, cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
 {
     set_t o = expand_scratch(1);
     set_unite(o, RAISE, FREESET);
+    int n = set_words(o);
+    size_t words = (size_t)n + 1;
+
+    // Blocking cubes that no longer meet o.
+    bool full = !X.bb_o_valid || live_o_grew(X.bb_o, o, n);
+    static std::vector<uint32_t> pairs; // per binary word: variables that lost parts
+    static std::vector<int> mv_changed;
+    if (!full) {
+        pairs.assign(words, 0);
+        mv_changed.clear();
+        bool any = false;
+        for (int w = 1; w <= cube.last_binary_word; w++) {
+            uint32_t lost = X.bb_o[(size_t)w] & ~o[w];
+            pairs[(size_t)w] = (lost | (lost >> 1)) & live_binary_word_mask(w);
+            any |= pairs[(size_t)w] != 0;
+        }
+        for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+            const set_word_t *m = cube.var_mask[v];
+            for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+                if (X.bb_o[(size_t)w] & ~o[w] & m[w]) {
+                    mv_changed.push_back(v);
+                    any = true;
+                    break;
+                }
+        }
+        if (!any)
+            pairs.clear(); // nothing lost: every live cube still meets o
+    }
     size_t k = 0;
-    for (size_t i = 0; i < bl.size(); i++) {
-        set_t p = bl[i];
+    for (size_t i = 0; i < X.bb.size(); i++) {
+        live_cube_t e = X.bb[i];
+        set_t p = e.p;
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
-        if (!cube_intersects(p, o)) {
+        bool meets;
+        if (full) {
+            meets = cube_intersects(p, o);
+        } else if (pairs.empty()) {
+            meets = true;
+        } else {
+            meets = true;
+            for (int w = 1; w <= cube.last_binary_word && meets; w++) {
+                uint32_t c = pairs[(size_t)w];
+                if (!c)
+                    continue;
+                uint32_t q = p[w] & o[w];
+                if (~(q | (q >> 1)) & c)
+                    meets = false;
+            }
+            for (size_t j = 0; j < mv_changed.size() && meets; j++)
+                if (var_conflicts(p, o, mv_changed[j]))
+                    meets = false;
+        }
+        if (!meets) {
             set_flag_off(p, SET_ACTIVE);
             BB->active_count--;
             continue;
         }
-        bl[k++] = p;
+        X.bb[k++] = e;
     }
-    bl.resize(k);
-    if (CC == nullptr || cl == nullptr)
+    X.bb.resize(k);
+    X.bb_o.assign(o, o + words);
+    X.bb_o_valid = true;
+    if (CC == nullptr)
         return;
+
+    // Covering cubes that no longer lie inside o: inside the remembered o,
+    // a cube leaves o only through a part o lost.
+    full = !X.cc_o_valid || live_o_grew(X.cc_o, o, n);
+    static std::vector<set_word_t> lost;
+    lost.assign(words, 0);
+    if (!full)
+        for (int w = 1; w <= n; w++)
+            lost[(size_t)w] = X.cc_o[(size_t)w] & ~o[w];
     k = 0;
-    for (size_t i = 0; i < cl->size(); i++) {
-        set_t p = (*cl)[i];
+    for (size_t i = 0; i < X.cc.size(); i++) {
+        set_t p = X.cc[i];
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
-        if (!set_is_subset(p, o)) {
+        bool inside = true;
+        if (full) {
+            inside = set_is_subset(p, o);
+        } else {
+            for (int w = 1; w <= n; w++)
+                if (p[w] & lost[(size_t)w]) {
+                    inside = false;
+                    break;
+                }
+        }
+        if (!inside) {
             set_flag_off(p, SET_ACTIVE);
             CC->active_count--;
             continue;
         }
-        (*cl)[k++] = p;
+        X.cc[k++] = p;
     }
-    cl->resize(k);
+    X.cc.resize(k);
+    X.cc_o.assign(o, o + words);
+    X.cc_o_valid = true;
 }
 
-static void live_essential_parts(cover_t *BB, live_t &bl, cover_t *CC, live_t *cl, set_t RAISE, set_t FREESET)
+static void live_essential_parts(live_ctx_t &X, cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
 {
     set_t x = expand_scratch(0);
     bool any = false;
     size_t k = 0;
-    for (size_t i = 0; i < bl.size(); i++) {
-        set_t p = bl[i];
+    for (size_t i = 0; i < X.bb.size(); i++) {
+        live_cube_t e = X.bb[i];
+        set_t p = e.p;
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
-        int d = cube_distance_01(p, RAISE);
+        if (e.w1 >= 0 && var_conflicts(p, RAISE, e.w1) && var_conflicts(p, RAISE, e.w2)) {
+            X.bb[k++] = e;
+            continue;
+        }
+        int d = distance_witnessed(p, RAISE, &e.w1, &e.w2);
         if (d >= 2) {
-            bl[k++] = p;
+            X.bb[k++] = e;
             continue;
         }
         if (d == 0)
@@ -179,44 +334,44 @@ static void live_essential_parts(cover_t *BB, live_t &bl, cover_t *CC, live_t *c
         BB->active_count--;
         any = true;
     }
-    bl.resize(k);
+    X.bb.resize(k);
     if (any && !set_is_empty(x)) {
         set_minus(FREESET, FREESET, x);
-        live_eliminate_lowering(BB, bl, CC, cl, RAISE, FREESET);
+        live_eliminate_lowering(X, BB, CC, RAISE, FREESET);
     }
 }
 
-static void live_essential_raising(live_t &bl, set_t RAISE, set_t FREESET)
+static void live_essential_raising(live_ctx_t &X, set_t RAISE, set_t FREESET)
 {
     set_t u = expand_scratch(2);
     int n = set_words(u);
-    for (set_t p : bl)
-        if (set_has_flag(p, SET_ACTIVE))
+    for (const live_cube_t &e : X.bb)
+        if (set_has_flag(e.p, SET_ACTIVE))
             for (int w = 1; w <= n; w++)
-                u[w] |= p[w];
+                u[w] |= e.p[w];
     set_t t = expand_scratch(3);
     set_minus(t, FREESET, u);
     set_unite(RAISE, RAISE, t);
     set_minus(FREESET, FREESET, t);
 }
 
-// The part of FREESET held by most cubes of the list (the lowest on ties);
-// without a list the lowest free part.
-static int live_most_frequent(live_t *cl, set_t FREESET)
+// The part of FREESET held by most live covering cubes (the lowest on
+// ties); without covering cubes the lowest free part.
+static int live_most_frequent(live_ctx_t *X, set_t FREESET)
 {
     int size = cube.size;
     static std::vector<int> counts;
     counts.assign((size_t)size, 0);
-    if (cl != nullptr) {
+    if (X != nullptr) {
         size_t k = 0;
-        for (size_t i = 0; i < cl->size(); i++) {
-            set_t p = (*cl)[i];
+        for (size_t i = 0; i < X->cc.size(); i++) {
+            set_t p = X->cc[i];
             if (!set_has_flag(p, SET_ACTIVE))
                 continue;
             set_add_weight(p, counts.data(), 1);
-            (*cl)[k++] = p;
+            X->cc[k++] = p;
         }
-        cl->resize(k);
+        X->cc.resize(k);
     }
     int best = -1, best_count = -1;
     int words = set_word_count(size);
@@ -236,13 +391,17 @@ static int live_most_frequent(live_t *cl, set_t FREESET)
     return best;
 }
 
-static int live_feasibly_covered(const live_t &bl, set_t c, set_t RAISE, set_t lower)
+static int live_feasibly_covered(const live_ctx_t &X, set_t c, set_t RAISE, set_t lower)
 {
     set_t r = expand_scratch(1);
     set_unite(r, RAISE, c);
     set_zero(lower, cube.size);
-    for (set_t p : bl) {
+    for (const live_cube_t &e : X.bb) {
+        set_t p = e.p;
         if (!set_has_flag(p, SET_ACTIVE))
+            continue;
+        // Two variables still in conflict with RAISE or c: distance 2 or more.
+        if (e.w1 >= 0 && var_conflicts(p, r, e.w1) && var_conflicts(p, r, e.w2))
             continue;
         int d = cube_distance_01(p, r);
         if (d == 0)
@@ -253,11 +412,10 @@ static int live_feasibly_covered(const live_t &bl, set_t c, set_t RAISE, set_t l
     return 1;
 }
 
-static void live_select_feasible(cover_t *BB, live_t &bl, cover_t *CC, live_t &cl, set_t RAISE, set_t FREESET,
-                                 int *covered)
+static void live_select_feasible(live_ctx_t &X, cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered)
 {
     std::vector<set_t> cand;
-    for (set_t p : cl)
+    for (set_t p : X.cc)
         if (set_has_flag(p, SET_ACTIVE))
             cand.push_back(p);
     int n = (int)cand.size();
@@ -266,7 +424,7 @@ static void live_select_feasible(cover_t *BB, live_t &bl, cover_t *CC, live_t &c
         sf_add_set(lowers, cube.empty_set);
     set_t lower_tmp = cube_new();
     for (;;) {
-        live_essential_raising(bl, RAISE, FREESET);
+        live_essential_raising(X, RAISE, FREESET);
         int kept = 0;
         for (int i = 0; i < n; i++) {
             set_t p = cand[(size_t)i];
@@ -277,7 +435,7 @@ static void live_select_feasible(cover_t *BB, live_t &bl, cover_t *CC, live_t &c
                 CC->active_count--;
                 set_flag_off(p, SET_ACTIVE);
                 set_flag_on(p, SET_COVERED);
-            } else if (live_feasibly_covered(bl, p, RAISE, lower_tmp)) {
+            } else if (live_feasibly_covered(X, p, RAISE, lower_tmp)) {
                 cand[(size_t)kept] = p;
                 set_t l = sf_set(lowers, kept);
                 set_assign(l, lower_tmp);
@@ -306,7 +464,7 @@ static void live_select_feasible(cover_t *BB, live_t &bl, cover_t *CC, live_t &c
             break; // cannot happen: every candidate is disjoint from its own lowering
         set_unite(RAISE, RAISE, cand[(size_t)best]);
         set_minus(FREESET, FREESET, RAISE);
-        live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
+        live_essential_parts(X, BB, CC, RAISE, FREESET);
     }
     set_free(lower_tmp);
     sf_release(lowers);
@@ -331,24 +489,24 @@ set_t minimum_cover_of_family(cover_t *A)
 }
 
 // The conflicting parts of every active blocking cube with RAISE.
-static cover_t *live_blocking_parts(const cover_t *BB, const live_t &bl, set_t RAISE)
+static cover_t *live_blocking_parts(const live_ctx_t &X, const cover_t *BB, set_t RAISE)
 {
     cover_t *B = sf_create(BB->active_count, cube.size);
     set_t t = cube_new();
-    for (set_t p : bl) {
-        if (!set_has_flag(p, SET_ACTIVE))
+    for (const live_cube_t &e : X.bb) {
+        if (!set_has_flag(e.p, SET_ACTIVE))
             continue;
         set_zero(t, cube.size);
-        cube_conflict_parts(t, p, RAISE);
+        cube_conflict_parts(t, e.p, RAISE);
         sf_add_set(B, t);
     }
     set_free(t);
     return B;
 }
 
-static void live_mincov(cover_t *BB, live_t &bl, set_t RAISE, set_t FREESET)
+static void live_mincov(live_ctx_t &X, cover_t *BB, set_t RAISE, set_t FREESET)
 {
-    cover_t *B = live_blocking_parts(BB, bl, RAISE);
+    cover_t *B = live_blocking_parts(X, BB, RAISE);
     long sum = 0;
     bool heuristic = false;
     for (int i = 0; i < B->count && !heuristic; i++) {
@@ -376,7 +534,7 @@ static void live_mincov(cover_t *BB, live_t &bl, set_t RAISE, set_t FREESET)
         }
         set_insert_element(RAISE, b);
         set_minus(FREESET, FREESET, RAISE);
-        live_essential_parts(BB, bl, nullptr, nullptr, RAISE, FREESET);
+        live_essential_parts(X, BB, nullptr, RAISE, FREESET);
         return;
     }
     B = unravel_to_end(B, cube.num_binary_vars);
@@ -393,55 +551,68 @@ static void live_mincov(cover_t *BB, live_t &bl, set_t RAISE, set_t FREESET)
 
 // The public steps, for callers that keep only the flags: each builds its
 // live lists from the flags first.
-static live_t public_bl, public_cl;
+static live_ctx_t public_ctx;
 
 void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
 {
-    live_from_flags(BB, public_bl);
-    live_from_flags(CC, public_cl);
-    live_eliminate_lowering(BB, public_bl, CC, CC ? &public_cl : nullptr, RAISE, FREESET);
+    public_ctx.from_flags(BB, CC);
+    live_eliminate_lowering(public_ctx, BB, CC, RAISE, FREESET);
 }
 
 void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
 {
-    live_from_flags(BB, public_bl);
-    live_from_flags(CC, public_cl);
-    live_essential_parts(BB, public_bl, CC, CC ? &public_cl : nullptr, RAISE, FREESET);
+    public_ctx.from_flags(BB, CC);
+    live_essential_parts(public_ctx, BB, CC, RAISE, FREESET);
 }
 
 void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
 {
-    live_from_flags(BB, public_bl);
-    live_essential_raising(public_bl, RAISE, FREESET);
+    public_ctx.from_flags(BB, nullptr);
+    live_essential_raising(public_ctx, RAISE, FREESET);
 }
 
 int expand_most_frequent(cover_t *CC, set_t FREESET)
 {
     if (CC == nullptr)
         return live_most_frequent(nullptr, FREESET);
-    live_from_flags(CC, public_cl);
-    return live_most_frequent(&public_cl, FREESET);
+    public_ctx.from_flags(nullptr, CC);
+    return live_most_frequent(&public_ctx, FREESET);
 }
 
 int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
 {
-    live_from_flags(BB, public_bl);
-    return live_feasibly_covered(public_bl, c, RAISE, lower);
+    public_ctx.from_flags(BB, nullptr);
+    return live_feasibly_covered(public_ctx, c, RAISE, lower);
 }
 
 void expand_select_feasible(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, int *covered)
 {
-    live_t bl, cl;
-    live_from_flags(BB, bl);
-    live_from_flags(CC, cl);
-    live_select_feasible(BB, bl, CC, cl, RAISE, FREESET, covered);
+    live_ctx_t X;
+    X.from_flags(BB, CC);
+    live_select_feasible(X, BB, CC, RAISE, FREESET, covered);
 }
 
 void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
 {
-    live_t bl;
-    live_from_flags(BB, bl);
-    live_mincov(BB, bl, RAISE, FREESET);
+    live_ctx_t X;
+    X.from_flags(BB, nullptr);
+    live_mincov(X, BB, RAISE, FREESET);
+}
+
+// The last gasp's first steps on one reduced cube keep their live list for
+// the feasibility tests that follow (nothing changes the flags in between).
+static live_ctx_t gasp_ctx;
+
+void expand_gasp_start(cover_t *R, cover_t *G, set_t RAISE, set_t FREESET)
+{
+    gasp_ctx.from_flags(R, G);
+    live_essential_parts(gasp_ctx, R, G, RAISE, FREESET);
+    live_essential_raising(gasp_ctx, RAISE, FREESET);
+}
+
+int expand_gasp_feasibly_covered(set_t c, set_t RAISE, set_t lower)
+{
+    return live_feasibly_covered(gasp_ctx, c, RAISE, lower);
 }
 
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
@@ -453,17 +624,12 @@ void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVE
 void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                       set_t INIT_LOWER, int *covered, set_t c, int raise_frequent)
 {
-    static live_t bl, cl;
+    static live_ctx_t X;
     set_flag_on(c, SET_PRIME);
-    bl.clear();
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
-        set_flag_on(p, SET_ACTIVE);
-        bl.push_back(p);
-    }
+    for (int i = 0; i < BB->count; i++)
+        set_flag_on(sf_set(BB, i), SET_ACTIVE);
     BB->active_count = BB->count;
     CC->active_count = 0;
-    cl.clear();
     for (int i = 0; i < CC->count; i++) {
         set_t p = sf_set(CC, i);
         if (set_has_flag(p, SET_COVERED) || set_has_flag(p, SET_PRIME)) {
@@ -471,30 +637,30 @@ void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_
         } else {
             set_flag_on(p, SET_ACTIVE);
             CC->active_count++;
-            cl.push_back(p);
         }
     }
+    X.from_flags(BB, CC);
     *covered = 0;
     set_assign(RAISE, c);
     set_minus(FREESET, cube.full_set, RAISE);
     if (!set_is_empty(INIT_LOWER)) {
         set_minus(FREESET, FREESET, INIT_LOWER);
-        live_eliminate_lowering(BB, bl, CC, &cl, RAISE, FREESET);
+        live_eliminate_lowering(X, BB, CC, RAISE, FREESET);
     }
-    live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
+    live_essential_parts(X, BB, CC, RAISE, FREESET);
     set_unite(OVEREXPANDED, RAISE, FREESET);
     if (CC->active_count > 0)
-        live_select_feasible(BB, bl, CC, cl, RAISE, FREESET, covered);
+        live_select_feasible(X, BB, CC, RAISE, FREESET, covered);
     while (raise_frequent && CC->active_count > 0) {
-        int b = live_most_frequent(&cl, FREESET);
+        int b = live_most_frequent(&X, FREESET);
         if (b < 0)
             break;
         set_insert_element(RAISE, b);
         set_remove_element(FREESET, b);
-        live_essential_parts(BB, bl, CC, &cl, RAISE, FREESET);
+        live_essential_parts(X, BB, CC, RAISE, FREESET);
     }
     while (BB->active_count > 0)
-        live_mincov(BB, bl, RAISE, FREESET);
+        live_mincov(X, BB, RAISE, FREESET);
     set_unite(RAISE, RAISE, FREESET);
 }
 
@@ -550,9 +716,9 @@ cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET)
         set_flag_on(sf_set(P, 0), SET_PRIME);
         return P;
     }
-    live_t bl;
-    live_from_flags(BB, bl);
-    cover_t *B = live_blocking_parts(BB, bl, RAISE);
+    live_ctx_t X;
+    X.from_flags(BB, nullptr);
+    cover_t *B = live_blocking_parts(X, BB, RAISE);
     B = sf_drop_containing(unravel_to_end(B, cube.num_binary_vars));
     cover_t *M = unate_all_minimal_covers(B);
     cover_t *P = sf_create(M->count, cube.size);

@@ -20,12 +20,14 @@ void pending_not_built(const char *name)
 
 
 
-void elaborate_package(vhdl_symbol_t *) { pending_not_built("elaborate_package"); }
-void elaborate_design(vhdl_symbol_t *, vhdl_node_t *, FILE *, const char *, int)
+void elaborate_process(vhdl_node_t *, hash_table_t *, hash_table_t *, text_buffer_t *)
 {
-    pending_not_built("elaborate_design");
+    pending_not_built("elaborate_process");
 }
-void optimize_design_units() { pending_not_built("optimize_design_units"); }
+text_buffer_t *process_pipeline(vhdl_node_t *, vhdl_node_t *, hash_table_t *, hash_table_t *, char **)
+{
+    pending_not_built("process_pipeline");
+}
 void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 {
     pending_not_built("write_operator_models");
@@ -35,10 +37,6 @@ void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
 
 
 
-void report_network_read_error(int, const char *, network_t *, const vhdl_node_t *)
-{
-    pending_not_built("report_network_read_error");
-}
 void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const char *, int, int)
 {
     pending_not_built("write_edif");

@@ -22,10 +22,12 @@ struct hash_table_t;
 
 
 // --- Elaboration
-void elaborate_package(vhdl_symbol_t *package);
-void elaborate_design(vhdl_symbol_t *architecture, vhdl_node_t *configuration, FILE *symbol_file,
-                      const char *top_name, int form);
-void optimize_design_units();
+// A process, procedure call or concurrent assignment of a unit into its text.
+void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t *used, text_buffer_t *text);
+// The lowered body of a process (or of the assignments split off a port
+// map, process null) through the pipeline into optimised text.
+text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_table_t *used, hash_table_t *driven,
+                                char **report);
 void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
                            int lut_mode);
 
@@ -38,7 +40,6 @@ struct node_t;
 
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;
-void report_network_read_error(int result, const char *label, network_t *network, const vhdl_node_t *location);
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
                 int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);
 void write_minc(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers);

@@ -14,6 +14,7 @@
 #include "optim/COMMAND/command.h"
 #include "pending.h"
 #include "vhdl/elab_services.h"
+#include "vhdl/elaborate.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/widths.h"
@@ -411,7 +412,8 @@ int run_compile(int argc, char **argv)
     }
 
     // 15. Elaboration.
-    elaborate_design(top.architecture, top.configuration, symbol_file, top.name, 2);
+    elaborate_design(find_entity_aspect(top.entity, top.architecture), top.configuration, symbol_file, top.name, 2);
+    top.configuration = nullptr;
     close_symbol_file();
 
     // 16. Port properties; the front end is done.

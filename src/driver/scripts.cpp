@@ -19,6 +19,7 @@
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
 #include "pending.h"
+#include "vhdl/elaborate.h"
 #include "vhdl/tree.h"
 #include "util/util.h"
 

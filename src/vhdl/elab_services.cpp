@@ -129,7 +129,11 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
     }
     vhdl_symbol_t *type = prefix->kind == KIND_ATTRIBUTE ? attribute_prefix_type(node_w(prefix, 1).n)
                                                          : attribute_prefix_type(prefix);
-    if (!type || type->kind != KIND_TYPE || !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? node_w(prefix, 1).n : prefix))
+    // A type mark names its type without a symbol lookup (the default
+    // values of objects are T'left of a type node).
+    if (!type || type->kind != KIND_TYPE ||
+        (prefix->kind != KIND_TYPE &&
+         !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? node_w(prefix, 1).n : prefix)))
         return tree;
     if (prefix->kind == KIND_ATTRIBUTE)
         type = sym_w(type, 8).s ? sym_w(type, 8).s : type;

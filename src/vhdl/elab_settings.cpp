@@ -1,6 +1,7 @@
 // The elaborator's target settings: the driver hands them over before
 // elaboration starts, and inference and the module generators read them.
 #include "vhdl/elab_services.h"
+#include "vhdl/elaborate.h"
 
 int elab_ff_set_reset_rework;
 int elab_latch_set_reset_rework;
@@ -39,6 +40,7 @@ void set_port_driver_option(int flag)
 void set_generator_options(int style, int ff_rework, int altera, int vantis_motorola_atmel, int altera2)
 {
     elab_generator_style = style;
+    select_reserved_model_names(style);
     elab_counter_clock_enable = ff_rework;
     elab_lpm_flag1 = altera;
     elab_lpm_flag2 = vantis_motorola_atmel;

@@ -73,7 +73,7 @@ TEST(TopUnitRuns, GoOnToTheFirstMissingStep)
     run_result_t r = run(dir, units, {"-e", "second"});
     std::string out = r.all();
     size_t chosen = out.find("elaborate design \"second\"");
-    size_t missing = out.find("Internal error: elaborate_design not built");
+    size_t missing = out.find("Internal error: elaborate_process not built");
     EXPECT_NE(chosen, std::string::npos) << out;
     EXPECT_NE(missing, std::string::npos) << out;
     EXPECT_LT(chosen, missing) << out;

@@ -1,0 +1,287 @@
+// What the hierarchy walk needs of the lowering: every declared object of a
+// unit being elaborated gets a symbol of its own in the unit's elaboration
+// scope (named by the local path), references are redirected to those
+// symbols, static objects are replaced by their values, and types whose
+// bounds depend on generics are constrained anew for each instance.
+#include "vhdl/elaborate.h"
+
+#include <cstring>
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+#include "vhdl/semantics.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/parser.h"
+#include "vhdl/widths.h"
+
+vhdl_scope_t *elab_scope;
+std::string elab_local_path;
+
+namespace {
+
+bool is_mappable_kind(int kind)
+{
+    return kind == KIND_SIGNAL || kind == KIND_CONSTANT || kind == KIND_GENERIC || kind == KIND_VARIABLE ||
+           kind == KIND_SIGNAL_PARAMETER || kind == KIND_CONSTANT_PARAMETER;
+}
+
+bool is_static_class(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT; }
+
+bool all_constant(const vhdl_node_t *value)
+{
+    if (!value)
+        return false;
+    for (const vhdl_node_t *e = value; e; e = e->next)
+        if (e->kind != KIND_CONSTANT_NODE && e->kind != KIND_TRISTATE)
+            return false;
+    return true;
+}
+
+vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix);
+
+// One node (its chains already detached by the caller).
+vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix)
+{
+    if (n->kind == KIND_STATE) {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (s) {
+            s = elab_mapped_symbol(s);
+            node_w(n, 1).s = s;
+        }
+        bool substitutable = s && !in_prefix && is_static_class(s) &&
+                             (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC ||
+                              s->kind == KIND_GENERATE_PARAMETER) &&
+                             all_constant(sym_w(s, 6).n);
+        if (!substitutable)
+            return n;
+        vhdl_node_t *value = node_dup(sym_w(s, 6).n);
+        for (vhdl_node_t *e = value; e; e = e->next) {
+            e->file = n->file;
+            e->line = n->line;
+        }
+        node_dispose(n);
+        return value;
+    }
+    const char *layout = node_payload_layout(n->kind);
+    if (!layout)
+        return n;
+    for (int i = 1; i <= 8; i++)
+        if (layout[i - 1] == 'T')
+            node_w(n, i).n = expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1);
+    return n;
+}
+
+vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix)
+{
+    vhdl_node_t *head = nullptr, *tail = nullptr;
+    for (vhdl_node_t *p = tree; p;) {
+        vhdl_node_t *link = p->link;
+        vhdl_node_t *next = p->next;
+        p->link = p->next = nullptr;
+        vhdl_node_t *value = expand_node(p, in_prefix);
+        vhdl_node_t *end = value;
+        while (end->next)
+            end = end->next;
+        end->next = expand_names(next, in_prefix);
+        if (tail)
+            tail->link = value;
+        else
+            head = value;
+        tail = value;
+        p = link;
+    }
+    return head;
+}
+
+// Bounds of a static range, or false.
+bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
+{
+    vhdl_node_t *r = elab_eval_static(node_dup(range));
+    bool ok = r && r->kind == KIND_RANGE && node_w(r, 1).n && node_w(r, 3).n &&
+              node_w(r, 1).n->kind == KIND_CONSTANT_NODE && node_w(r, 3).n->kind == KIND_CONSTANT_NODE;
+    if (ok) {
+        *left = (long)node_w(node_w(r, 1).n, 2).v;
+        *direction = (int)node_w(r, 2).v;
+        *right = (long)node_w(node_w(r, 3).n, 2).v;
+    }
+    node_dispose(r);
+    return ok;
+}
+
+// A type whose bounds depend on generics, constrained by their values in
+// the unit being elaborated; any other type as it is.
+vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    if (!type || type->kind != KIND_TYPE || !static_type(type))
+        return type;
+    long cls = sym_w(type, 1).v;
+    if (cls == CLASS_ARRAY) {
+        vhdl_symbol_t *element = map_non_static_type(sym_w(type, 2).s, at);
+        vhdl_symbol_t *index = sym_w(type, 3).s;
+        vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+        if (index && static_type(index)) {
+            vhdl_node_t *range = sym_w(index, 3).n ? sym_w(index, 3).n : sym_w(index, 2).n;
+            long left = 0, right = 0;
+            int direction = TOK_TO;
+            if (!range || !static_range(range, &left, &direction, &right))
+                report_fatal_error(0, 403, at);
+            return new_constrained_array_type(left, direction, right, nullptr, element, base, at);
+        }
+        if (element != sym_w(type, 2).s)
+            return new_anonymous_array_type(index, element, base);
+        return type;
+    }
+    if (cls == CLASS_ENUMERATED || cls == CLASS_INTEGER || cls == CLASS_PHYSICAL) {
+        vhdl_node_t *range = sym_w(type, 3).n ? sym_w(type, 3).n : sym_w(type, 2).n;
+        long left = 0, right = 0;
+        int direction = TOK_TO;
+        if (!range || !static_range(range, &left, &direction, &right))
+            return type;
+        return new_anonymous_subtype(nullptr, direction, left, right, sym_w(type, 8).s ? sym_w(type, 8).s : type);
+    }
+    return type;
+}
+
+// The unique symbol of a declared object in the elaboration scope.
+vhdl_symbol_t *map_local(vhdl_symbol_t *s, const vhdl_node_t *at)
+{
+    std::string name = elab_local_path + s->name;
+    for (char &c : name)
+        if (c == ' ')
+            c = '?';
+    vhdl_symbol_t *m = symbol_lookup(elab_scope, name.c_str(), 1);
+    if (m->kind != KIND_UNDECLARED_SYMBOL)
+        vhdl_internal("expected unique name in map_local", at);
+    m->kind = s->kind == KIND_SIGNAL_PARAMETER ? KIND_VARIABLE : s->kind;
+    m->position = s->position;
+    for (int i = 1; i <= 5; i++)
+        sym_w(m, i).v = sym_w(s, i).v;
+    sym_w(m, 5).v = word_set_half(sym_w(s, 5).v, 0, m->kind == KIND_SIGNAL ? 0 : KIND_CONSTANT);
+    sym_w(m, 6).n = node_dup(sym_w(s, 6).n);
+    sym_w(m, 8).s = sym_w(s, 8).s;
+    sym_w(s, 7).s = m;
+    return m;
+}
+
+void lower_type_declaration(vhdl_symbol_t *type)
+{
+    long cls = sym_w(type, 1).v;
+    if (cls != CLASS_ENUMERATED && cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
+        return;
+    vhdl_node_t *range = sym_w(type, 3).n ? sym_w(type, 3).n : sym_w(type, 2).n;
+    long left = 0, right = 0;
+    int direction = TOK_TO;
+    if (!range || !static_range(range, &left, &direction, &right))
+        return;
+    // The copy of the range stays, so that the next instance evaluates it
+    // with its own generics.
+    if (sym_w(type, 2).n && sym_w(type, 3).n) {
+        node_dispose(sym_w(type, 2).n);
+        sym_w(type, 2).n = nullptr;
+    } else if (sym_w(type, 2).n) {
+        sym_w(type, 3).n = sym_w(type, 2).n;
+        sym_w(type, 2).n = nullptr;
+    }
+    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 0, direction);
+    sym_w(type, 5).v = left;
+    sym_w(type, 6).v = right;
+}
+
+// Attribute elements of a default value replaced by their values.
+vhdl_node_t *attribute_values(vhdl_node_t *chain)
+{
+    vhdl_node_t *head = nullptr, *tail = nullptr;
+    for (vhdl_node_t *e = chain; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        vhdl_node_t *v = e;
+        if (e->kind == KIND_ATTRIBUTE) {
+            eval_attribute(e);
+            v = attribute_values(node_w(e, 2).n);
+            node_w(e, 2).n = nullptr;
+            node_dispose(e);
+        }
+        if (v) {
+            if (tail)
+                tail->next = v;
+            else
+                head = v;
+            for (tail = v; tail->next;)
+                tail = tail->next;
+        }
+        e = next;
+    }
+    return head;
+}
+
+// The default value of an object of the type: its left value, element by
+// element.
+vhdl_node_t *default_value(vhdl_symbol_t *type) { return attribute_values(width_var_init(type)); }
+
+bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && node_w(v, 4).v == 2045; }
+
+void lower_declaration(vhdl_node_t *d)
+{
+    vhdl_symbol_t *s = node_w(d, 1).s;
+    if (!s)
+        return;
+    if (s->kind == KIND_TYPE) {
+        lower_type_declaration(s);
+        return;
+    }
+    if (!is_mappable_kind(s->kind))
+        return;
+    vhdl_symbol_t *type = map_non_static_type(sym_w(s, 8).s, d);
+    vhdl_node_t *assign = node_w(d, 2).n;
+    if (assign) {
+        node_w(assign, 2).n = expand_names(node_w(assign, 2).n, false);
+        vhdl_node_t *target = node_w(assign, 1).n;
+        if (target && target->kind == KIND_STATE && node_w(target, 1).s == s)
+            node_dispose(node_w(assign, 1).n), node_w(assign, 1).n = nullptr;
+    }
+    if (assign && (!node_w(assign, 2).n || is_init_attribute(node_w(assign, 2).n)) && type &&
+        type->kind == KIND_TYPE) {
+        node_dispose(node_w(assign, 2).n);
+        node_w(assign, 2).n = default_value(type);
+    }
+    vhdl_symbol_t *m = map_local(s, d);
+    sym_w(m, 8).s = type;
+    node_w(d, 1).s = m;
+    if (assign && !node_w(assign, 1).n)
+        node_w(assign, 1).n = node_new_reference(m);
+    width_symbol(d);
+    if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(sym_w(m, 6).n))
+        report_fatal_error_ss(0, 434, token_name(m->kind), m->name, d);
+}
+
+} // namespace
+
+vhdl_symbol_t *elab_mapped_symbol(vhdl_symbol_t *symbol)
+{
+    if (symbol && is_mappable_kind(symbol->kind) && sym_w(symbol, 7).s)
+        return sym_w(symbol, 7).s;
+    return symbol;
+}
+
+vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
+{
+    if (!tree)
+        return nullptr;
+    return eval_static(expand_names(tree, false), 1);
+}
+
+vhdl_node_t *elab_expand_names(vhdl_node_t *tree) { return expand_names(tree, false); }
+
+vhdl_node_t *elab_lower_declarations(vhdl_node_t *list)
+{
+    for (vhdl_node_t *d = list; d; d = d->link)
+        if (d->kind == KIND_DECLARATION)
+            lower_declaration(d);
+    node_dispose(list);
+    return nullptr;
+}
+
+vhdl_symbol_t *elab_constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at) { return map_non_static_type(type, at); }

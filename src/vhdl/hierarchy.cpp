@@ -1,0 +1,1350 @@
+// The hierarchy walk: the concurrent statements of a unit (blocks, generate
+// statements, component and entity instances, declarations), configuration
+// bindings, and for every instance either a new design unit elaborated with
+// driver tables of its own or the model of an earlier identical instance,
+// with the instance line and its connections in the containing unit.
+#include "vhdl/elaborate.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "driver/options.h"
+#include "io/io.h"
+#include "pending.h"
+#include "util/util.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/semantics.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Marks of entity aspects
+// ---------------------------------------------------------------------------
+
+struct aspect_state_t {
+    int elaborating = 0;
+    bool has_first = false;
+    std::string first_path;
+    std::string first_model;
+    bool varies = false;
+    int steps = -1;
+};
+
+// Keyed by entity and architecture; looked up only, never walked.
+std::map<std::pair<const void *, const void *>, aspect_state_t> aspects;
+
+aspect_state_t &aspect_state(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
+{
+    return aspects[std::make_pair(static_cast<const void *>(entity), static_cast<const void *>(architecture))];
+}
+
+// ---------------------------------------------------------------------------
+// Small helpers
+// ---------------------------------------------------------------------------
+
+void append_line(text_buffer_t *text, const std::string &line) { text_buffer_append(text, line.c_str(), 1); }
+
+int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+
+int map_mode(const vhdl_node_t *m) { return word_half(node_w(m, 5).v, 0); }
+int map_form(const vhdl_node_t *m) { return word_half(node_w(m, 5).v, 1); }
+void set_map_form(vhdl_node_t *m, int form) { node_w(m, 5).v = word_set_half(node_w(m, 5).v, 1, form); }
+
+std::string key_of(vhdl_symbol_t *s, int bit, int star)
+{
+    char *k = bit_key(s, bit, star);
+    std::string key = k;
+    std::free(k);
+    return key;
+}
+
+const char *label_name(vhdl_node_t *label)
+{
+    if (!label)
+        return nullptr;
+    if (label->kind == KIND_LABEL && node_w(label, 1).s)
+        return node_w(label, 1).s->name;
+    if (label->kind == KIND_STATE && node_w(label, 1).s)
+        return node_w(label, 1).s->name;
+    return node_name(label);
+}
+
+bool ascending(vhdl_symbol_t *type)
+{
+    if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ARRAY)
+        return false;
+    vhdl_symbol_t *index = sym_w(type, 3).s;
+    return index && word_half(sym_w(index, 4).v, 0) == TOK_TO;
+}
+
+// One bit of a lowered association: a bit of a signal or port, a constant,
+// or nothing (open).
+struct net_bit_t {
+    vhdl_symbol_t *symbol = nullptr;
+    int bit = 0;
+    int constant = -1;
+};
+
+// A port association at bit level, formal and actual bits paired from the
+// left.
+struct association_t {
+    vhdl_node_t *map = nullptr; // location of messages and lines (not owned)
+    vhdl_symbol_t *formal = nullptr;
+    int mode = 0;
+    int form = 0;
+    bool open = false;
+    std::vector<net_bit_t> formal_bits;
+    std::vector<net_bit_t> actual_bits;
+};
+
+bool static_int(vhdl_node_t *expression, long *value)
+{
+    vhdl_node_t *v = elab_eval_static(node_dup(expression));
+    bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next;
+    if (ok)
+        *value = (long)node_w(v, 2).v;
+    node_dispose(v);
+    return ok;
+}
+
+// The bits of a name, from its left element to its right one; false for
+// anything that is not a name of a signal or port with static indexes.
+bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
+{
+    if (!name)
+        return false;
+    if (name->kind == KIND_STATE) {
+        vhdl_symbol_t *s = elab_mapped_symbol(node_w(name, 1).s);
+        // Literals and constants are values, not nets.
+        if (!s || (s->kind != KIND_SIGNAL && s->kind != KIND_VARIABLE))
+            return false;
+        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+        if (ascending(sym_w(s, 8).s))
+            for (long b = low; b <= high; b++)
+                out.push_back({s, (int)b, -1});
+        else
+            for (long b = high; b >= low; b--)
+                out.push_back({s, (int)b, -1});
+        return true;
+    }
+    if (name->kind != KIND_ARRAY_INDEX && name->kind != KIND_SLICE_NAME)
+        return false;
+    vhdl_node_t *prefix = node_w(name, 1).n;
+    if (!prefix || prefix->kind != KIND_STATE)
+        return false;
+    vhdl_symbol_t *s = elab_mapped_symbol(node_w(prefix, 1).s);
+    vhdl_symbol_t *type = s ? sym_w(s, 8).s : nullptr;
+    if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ARRAY)
+        return false;
+    long element_width = width_type(sym_w(type, 2).s);
+    long left = 0, right = 0;
+    int direction = ascending(type) ? TOK_TO : TOK_DOWNTO;
+    vhdl_node_t *index = node_w(name, 2).n;
+    if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
+        // A slice: the index is a discrete range.
+        vhdl_node_t *r = elab_eval_static(node_dup(index));
+        bool ok = r && r->kind == KIND_RANGE && node_w(r, 1).n && node_w(r, 3).n &&
+                  node_w(r, 1).n->kind == KIND_CONSTANT_NODE && node_w(r, 3).n->kind == KIND_CONSTANT_NODE;
+        if (ok) {
+            left = (long)node_w(node_w(r, 1).n, 2).v;
+            right = (long)node_w(node_w(r, 3).n, 2).v;
+            direction = (int)node_w(r, 2).v;
+        }
+        node_dispose(r);
+        if (!ok)
+            return false;
+        // A null slice has no bits.
+        if ((direction == TOK_TO && right < left) || (direction == TOK_DOWNTO && left < right))
+            return true;
+    } else if (!static_int(index, &left)) {
+        return false;
+    } else {
+        right = left;
+    }
+    if (node_w(name, 3).n) {
+        if (!static_int(node_w(name, 3).n, &right))
+            return false;
+        int d = word_half(node_w(name, 6).v, 0);
+        if (d == TOK_TO || d == TOK_DOWNTO)
+            direction = d;
+    }
+    long step = direction == TOK_TO ? 1 : -1;
+    for (long i = left;; i += step) {
+        long first = i * element_width;
+        for (long b = first + element_width - 1; b >= first; b--) {
+            if (b < (long)sym_w(s, 1).v || b > (long)sym_w(s, 2).v)
+                vhdl_fatal(407, name);
+            out.push_back({s, (int)b, -1});
+        }
+        if (i == right)
+            break;
+        if ((step > 0 && i > right) || (step < 0 && i < right))
+            break;
+    }
+    return true;
+}
+
+// The bits of a static value of the formal's width, from the left.
+bool constant_bits(vhdl_node_t *expression, vhdl_symbol_t *type, size_t width, std::vector<net_bit_t> &out)
+{
+    vhdl_node_t *v = elab_eval_static(node_dup(expression));
+    if (!v || (v->kind != KIND_CONSTANT_NODE)) {
+        node_dispose(v);
+        return false;
+    }
+    for (vhdl_node_t *e = v; e; e = e->next)
+        if (e->kind != KIND_CONSTANT_NODE) {
+            node_dispose(v);
+            return false;
+        }
+    int code_width = 0;
+    if (type && type->kind == KIND_TYPE && !v->next && width_is_enum_enc(type, &code_width))
+        v = width_get_enum_enc(type, v);
+    vhdl_node_t *bits = bitblast(v);
+    std::vector<int> lsb_first;
+    for (vhdl_node_t *e = bits; e; e = e->next)
+        lsb_first.push_back(e->kind == KIND_CONSTANT_NODE ? (int)(node_w(e, 2).v & 1) : 0);
+    node_dispose(bits);
+    while (lsb_first.size() < width)
+        lsb_first.push_back(0);
+    for (size_t k = 0; k < width; k++) {
+        net_bit_t b;
+        b.constant = lsb_first[width - 1 - k];
+        out.push_back(b);
+    }
+    return true;
+}
+
+// The type of an actual, for a port that takes it.
+vhdl_symbol_t *actual_type(vhdl_node_t *actual)
+{
+    if (!actual)
+        return nullptr;
+    if (actual->kind == KIND_STATE && node_w(actual, 1).s)
+        return sym_w(elab_mapped_symbol(node_w(actual, 1).s), 8).s;
+    return type_symbol(actual);
+}
+
+vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
+{
+    for (vhdl_node_t *m = maps; m; m = m->link) {
+        vhdl_node_t *f = node_w(m, 1).n;
+        while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
+            f = node_w(f, 1).n;
+        if (f && f->kind == KIND_STATE && node_w(f, 1).s == formal)
+            return m;
+    }
+    return nullptr;
+}
+
+vhdl_symbol_t *formal_symbol(vhdl_node_t *map)
+{
+    vhdl_node_t *f = node_w(map, 1).n;
+    while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
+        f = node_w(f, 1).n;
+    return f && f->kind == KIND_STATE ? node_w(f, 1).s : nullptr;
+}
+
+bool is_open(vhdl_node_t *actual) { return !actual || actual->kind == KIND_OPEN; }
+
+// Bit-level associations of a port map whose formals are mapped already.
+std::vector<association_t> lower_port_map(vhdl_node_t *maps)
+{
+    std::vector<association_t> result;
+    for (vhdl_node_t *m = maps; m; m = m->link) {
+        if (m->kind != KIND_MAP)
+            continue;
+        association_t a;
+        a.map = m;
+        a.mode = map_mode(m);
+        a.form = map_form(m);
+        vhdl_symbol_t *formal = formal_symbol(m);
+        a.formal = formal ? elab_mapped_symbol(formal) : nullptr;
+        if (!a.formal || !name_bits(node_w(m, 1).n, a.formal_bits))
+            vhdl_internal("map debug1 ..", m);
+        if (a.mode == 0)
+            a.mode = symbol_mode(a.formal);
+        vhdl_node_t *actual = node_w(m, 2).n;
+        if (is_open(actual)) {
+            a.open = true;
+        } else if (!name_bits(actual, a.actual_bits)) {
+            a.actual_bits.clear();
+            if (a.mode != MODE_IN || !constant_bits(actual, sym_w(a.formal, 8).s, a.formal_bits.size(), a.actual_bits))
+                // An expression as actual is assigned to the formal's net by
+                // the process pipeline.
+                process_pipeline(nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+        if (!a.open) {
+            while (a.actual_bits.size() < a.formal_bits.size())
+                a.actual_bits.push_back({nullptr, 0, 0});
+            a.actual_bits.resize(a.formal_bits.size());
+        }
+        result.push_back(a);
+    }
+    return result;
+}
+
+bool same_width(const association_t &a)
+{
+    if (a.open)
+        return false;
+    for (const net_bit_t &b : a.actual_bits)
+        if (!b.symbol && b.constant < 0)
+            return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Instance lines and connections
+// ---------------------------------------------------------------------------
+
+std::string formal_net(const association_t &a, const net_bit_t &formal, const net_bit_t &actual,
+                       const std::string &instance)
+{
+    if (a.form == 0)
+        return key_of(formal.symbol, formal.bit, 0);
+    if (a.form == 1 && actual.symbol)
+        return instance + "/" + key_of(actual.symbol, actual.bit, 0);
+    return instance + "/" + key_of(formal.symbol, formal.bit, 0);
+}
+
+void write_instance_line(std::vector<association_t> &assocs, const std::string &model, const std::string &instance,
+                         int unit_form, text_buffer_t *text, vhdl_node_t *at)
+{
+    if (!assocs.empty() && assocs[0].map && assocs[0].map->file)
+        append_line(text, std::string(".loc ") + assocs[0].map->file + " " + std::to_string(assocs[0].map->line));
+    const char *keyword = unit_form == 2 ? ".macro " : unit_form == 4 ? ".pmacro " : ".subckt ";
+    if (model.find(' ') != std::string::npos)
+        report_fatal_error(0, 530, at);
+    std::string line = keyword + model + " " + instance;
+    for (association_t &a : assocs) {
+        if (!a.formal || (a.open && unit_form != 4))
+            continue;
+        for (size_t i = 0; i < a.formal_bits.size(); i++) {
+            const net_bit_t &f = a.formal_bits[i];
+            net_bit_t none;
+            const net_bit_t &act = a.open ? none : a.actual_bits[i];
+            std::string fnet = key_of(f.symbol, f.bit, 0);
+            std::string anet;
+            if (a.form == 0) {
+                if (!a.open) {
+                    if (!act.symbol)
+                        vhdl_internal("map debug2 ..", a.map);
+                    anet = key_of(act.symbol, act.bit, 0);
+                }
+            } else if (!(a.open && unit_form == 4)) {
+                anet = instance + "/" + fnet;
+            }
+            std::string output_side = anet.empty() || !act.symbol ? anet : key_of(act.symbol, act.bit, 0);
+            switch (a.mode) {
+            case MODE_IN:
+                line += " " + fnet + "=-" + anet;
+                break;
+            case MODE_INOUT:
+                line += " " + fnet + "=+" + output_side;
+                line += " *" + fnet + "=-*" + anet;
+                break;
+            case MODE_OUT: case MODE_BUFFER:
+                line += " " + fnet + "=+" + output_side;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    append_line(text, line);
+}
+
+void write_instance_connections(std::vector<association_t> &assocs, hash_table_t *driven, hash_table_t *used,
+                                text_buffer_t *text, const std::string &instance, bool tristate)
+{
+    std::set<std::string> written;
+    bool flag = tristate || !elab_port_driver_option;
+    for (association_t &a : assocs) {
+        if (!a.formal || a.open)
+            continue;
+        for (size_t i = 0; i < a.formal_bits.size(); i++) {
+            const net_bit_t &f = a.formal_bits[i];
+            const net_bit_t &act = a.actual_bits[i];
+            std::string local = formal_net(a, f, act, instance);
+            if (!act.symbol) {
+                if (a.mode != MODE_IN)
+                    vhdl_internal("unexpected constant actual", a.map);
+                if (written.insert(local).second) {
+                    append_line(text, ".names " + local);
+                    if (act.constant == 1)
+                        append_line(text, "1");
+                }
+                continue;
+            }
+            bool inout_actual = symbol_mode(act.symbol) == MODE_INOUT;
+            switch (a.mode) {
+            case MODE_IN:
+                record_port_bit_driver(used, port_bit_new(act.symbol, act.bit), 0, inout_actual);
+                if (written.insert(local).second) {
+                    append_line(text, ".names " + key_of(act.symbol, act.bit, inout_actual) + " " + local);
+                    append_line(text, "1 1");
+                }
+                break;
+            case MODE_INOUT: {
+                record_port_bit_driver(used, port_bit_new(act.symbol, act.bit), 0, 1);
+                port_bit_driver_t *d = port_bit_new(act.symbol, act.bit);
+                d->tristate = flag;
+                record_port_bit_driver(driven, d, 1, 0);
+                if (written.insert("*" + local).second) {
+                    append_line(text, ".names " + key_of(act.symbol, act.bit, 1) + " *" + local);
+                    append_line(text, "1 1");
+                }
+                break;
+            }
+            case MODE_OUT: case MODE_BUFFER: {
+                port_bit_driver_t *d = port_bit_new(act.symbol, act.bit);
+                d->tristate = flag;
+                record_port_bit_driver(driven, d, 1, 0);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void write_sub_unit_port_lines(std::vector<association_t> &assocs, bool implicit_only, hash_table_t *driven,
+                               hash_table_t *used, text_buffer_t *text)
+{
+    for (association_t &a : assocs) {
+        if (!a.formal || a.open || (implicit_only && a.form == 0))
+            continue;
+        if (implicit_only && a.form != 1)
+            continue;
+        for (const net_bit_t &f : a.formal_bits) {
+            std::string key = key_of(f.symbol, f.bit, 0);
+            switch (a.mode) {
+            case MODE_IN:
+                if (driven)
+                    record_port_bit_driver(driven, port_bit_new(f.symbol, f.bit), 1, 0);
+                append_line(text, ".inputs " + key);
+                break;
+            case MODE_INOUT:
+                if (used)
+                    record_port_bit_driver(used, port_bit_new(f.symbol, f.bit), 0, 0);
+                append_line(text, ".outputs " + key);
+                if (driven)
+                    record_port_bit_driver(driven, port_bit_new(f.symbol, f.bit), 1, 1);
+                append_line(text, ".inputs *" + key);
+                break;
+            case MODE_OUT: case MODE_BUFFER:
+                if (used)
+                    record_port_bit_driver(used, port_bit_new(f.symbol, f.bit), 0, 0);
+                append_line(text, ".outputs " + key);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+std::vector<association_t> implicit_associations(vhdl_node_t *maps)
+{
+    std::vector<association_t> result;
+    for (vhdl_node_t *m = maps; m; m = m->link) {
+        association_t a;
+        a.map = m;
+        a.mode = map_mode(m);
+        a.form = 1;
+        vhdl_node_t *f = node_w(m, 1).n;
+        a.formal = node_w(f, 1).s;
+        a.formal_bits.push_back({a.formal, (int)node_w(f, 2).v, -1});
+        a.actual_bits.push_back({a.formal, (int)node_w(f, 2).v, -1});
+        result.push_back(a);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Unit forms
+// ---------------------------------------------------------------------------
+
+bool foreign_targets()
+{
+    int k = output_kind;
+    return k == OUTPUT_TESTA || k == OUTPUT_EDIF || k == OUTPUT_MINC || k == OUTPUT_TESTC || k == OUTPUT_CUPL ||
+           k == OUTPUT_XNF;
+}
+
+std::string attribute_text(attribute_cell_t *cells, const char *name)
+{
+    vhdl_node_t *v = attribute_value(cells, name, nullptr);
+    if (!v)
+        return "";
+    vhdl_node_t *lowered = lower_expression(v, 0);
+    char *text = bits_to_string(lowered);
+    std::string result = text ? text : "";
+    std::free(text);
+    node_dispose(lowered);
+    return result;
+}
+
+bool attribute_true(attribute_cell_t *cells, const char *name)
+{
+    vhdl_node_t *v = attribute_value(cells, name, nullptr);
+    if (!v)
+        return false;
+    vhdl_node_t *lowered = lower_expression(v, 0);
+    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (node_w(lowered, 2).v & 1);
+    node_dispose(lowered);
+    return on;
+}
+
+bool has_attribute(attribute_cell_t *cells, const char *name)
+{
+    for (attribute_cell_t *c = cells; c; c = c->next)
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0)
+            return true;
+    return false;
+}
+
+// The form of a unit and, for a foreign one, its model name.
+int unit_form(attribute_cell_t *cells, std::string *foreign_name, bool component, vhdl_symbol_t *component_symbol)
+{
+    if (!foreign_targets())
+        return 0;
+    if (has_attribute(cells, "foreign")) {
+        *foreign_name = attribute_text(cells, "foreign");
+        return 1;
+    }
+    if (has_attribute(cells, "macro")) {
+        std::string v = attribute_text(cells, "macro");
+        return !v.empty() && v[0] == '_' ? 3 : 0;
+    }
+    if (has_attribute(cells, "macrocell") && attribute_true(cells, "macrocell")) {
+        if (component && component_symbol) {
+            bool parameterized = sym_w(component_symbol, 2).n != nullptr;
+            for (vhdl_node_t *p = sym_w(component_symbol, 1).n; p && !parameterized; p = p->link)
+                if (p->kind == KIND_DECLARATION && node_w(p, 1).s && sym_w(node_w(p, 1).s, 8).s &&
+                    is_uncons(sym_w(node_w(p, 1).s, 8).s))
+                    parameterized = true;
+            if (parameterized)
+                return 4;
+        }
+        return 2;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Configuration bindings
+// ---------------------------------------------------------------------------
+
+bool label_matches(vhdl_node_t *names, const char *label, bool bound_already)
+{
+    for (vhdl_node_t *n = names; n; n = n->link ? n->link : n->next) {
+        if (n->kind == KIND_ALL_SUFFIX)
+            return true;
+        if (n->kind == KIND_OTHERS_CHOICE)
+            return !bound_already;
+        const char *name = label_name(n);
+        if (name && label && ident_compare(name, label) == 0)
+            return true;
+        if (!n->link && !n->next)
+            break;
+    }
+    return false;
+}
+
+vhdl_node_t *&statements_of(vhdl_node_t *s)
+{
+    if (s->kind == KIND_BLOCK)
+        return node_w(s, 3).n;
+    if (s->kind == KIND_IF_STATEMENT)
+        return node_w(s, 2).n;
+    return node_w(s, 4).n;
+}
+
+vhdl_symbol_t *statement_label(vhdl_node_t *s)
+{
+    if (s->kind == KIND_IF_STATEMENT)
+        return node_w(s, 5).s;
+    if (s->kind == KIND_FOR_LOOP)
+        return node_w(s, 6).s;
+    return nullptr;
+}
+
+const char *block_label(vhdl_node_t *s)
+{
+    if (s->kind == KIND_BLOCK)
+        return label_name(node_w(s, 1).n);
+    vhdl_symbol_t *l = statement_label(s);
+    return l ? l->name : nullptr;
+}
+
+void bind_list(vhdl_node_t *list, vhdl_node_t *items);
+
+// A component configuration or specification over the instances of a list.
+void bind_component(vhdl_node_t *spec, vhdl_node_t *list)
+{
+    vhdl_symbol_t *component = node_w(spec, 2).s;
+    vhdl_node_t *names = node_w(spec, 4).n;
+    vhdl_node_t *binding = node_w(spec, 5).n;
+    bool others = names && names->kind == KIND_OTHERS_CHOICE;
+    bool matched = false;
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != KIND_INSTANCE || node_w(s, 1).s != component)
+            continue;
+        const char *label = label_name(node_w(s, 4).n);
+        bool bound = node_w(s, 6).n != nullptr;
+        if (!label_matches(names, label, bound))
+            continue;
+        if (bound)
+            report_fatal_error(0, 404, s);
+        matched = true;
+        vhdl_node_t *b = binding ? node_dup(binding) : node_new_at(KIND_ENTITY_ASPECT, spec);
+        // The items configure the bound entity's architecture.
+        node_w(b, 5).n = node_append(node_w(b, 5).n, node_dup(node_w(spec, 6).n));
+        node_w(s, 6).n = b;
+    }
+    if (!matched && !others) {
+        const char *first = names ? label_name(names) : nullptr;
+        if (!names || names->kind != KIND_ALL_SUFFIX)
+            report_fatal_error_s(0, 402, first ? first : "", spec);
+    }
+}
+
+void bind_block(vhdl_node_t *spec, vhdl_node_t *list)
+{
+    vhdl_symbol_t *target = node_w(spec, 2).s;
+    vhdl_node_t *items = node_w(spec, 6).n;
+    if (target && target->kind == KIND_ARCHITECTURE) {
+        bind_list(list, items);
+        return;
+    }
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != KIND_BLOCK && s->kind != KIND_IF_STATEMENT && s->kind != KIND_FOR_LOOP)
+            continue;
+        const char *label = block_label(s);
+        if (label && target && ident_compare(label, target->name) == 0) {
+            statements_of(s) = node_append(node_dup(items), statements_of(s));
+            return;
+        }
+    }
+    report_fatal_error_s(0, 401, target ? target->name : "", spec);
+}
+
+void bind_spec(vhdl_node_t *spec, vhdl_node_t *list)
+{
+    if (node_w(spec, 1).v == KIND_COMPONENT)
+        bind_component(spec, list);
+    else if (node_w(spec, 1).v == KIND_BLOCK)
+        bind_block(spec, list);
+    else
+        vhdl_internal("Unable to elaborate specification", spec);
+}
+
+// The default binding of a component: its linked entity, else the entity of
+// its name in its library, with that entity's last architecture.
+void bind_default(vhdl_node_t *instance)
+{
+    vhdl_symbol_t *component = node_w(instance, 1).s;
+    vhdl_symbol_t *entity = sym_w(component, 5).s;
+    if (!entity || entity->kind != KIND_ENTITY) {
+        vhdl_symbol_t *library = sym_w(component, 3).s;
+        if (!library)
+            vhdl_internal("Cant find component binding library", instance);
+        entity = sym_w(library, 1).sc ? symbol_lookup(sym_w(library, 1).sc, component->name, 0) : nullptr;
+    }
+    if (!entity || entity->kind != KIND_ENTITY)
+        return;
+    vhdl_node_t *b = node_new_at(KIND_ENTITY_ASPECT, instance);
+    node_w(b, 1).s = entity;
+    node_w(instance, 6).n = b;
+}
+
+void bind_list(vhdl_node_t *list, vhdl_node_t *items)
+{
+    for (vhdl_node_t *i = items; i; i = i->link)
+        if (i->kind == KIND_SPECIFICATION)
+            bind_spec(i, list);
+    for (vhdl_node_t *s = list; s; s = s->link)
+        if (s->kind == KIND_SPECIFICATION)
+            bind_spec(s, list);
+}
+
+void bind_defaults(vhdl_node_t *list)
+{
+    for (vhdl_node_t *s = list; s; s = s->link)
+        if (s->kind == KIND_INSTANCE && node_w(s, 1).s && node_w(s, 1).s->kind == KIND_COMPONENT &&
+            !node_w(s, 6).n)
+            bind_default(s);
+}
+
+// The architecture a binding names, else the entity's last one.
+vhdl_symbol_t *bound_architecture(vhdl_node_t *aspect)
+{
+    if (node_w(aspect, 2).s)
+        return node_w(aspect, 2).s;
+    vhdl_symbol_t *entity = node_w(aspect, 1).s;
+    vhdl_symbol_t *last = nullptr;
+    for (vhdl_node_t *a = entity ? sym_w(entity, 1).n : nullptr; a; a = a->link)
+        if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s)
+            last = node_w(a, 2).s;
+    return last;
+}
+
+int aspect_steps(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
+{
+    aspect_state_t &st = aspect_state(entity, architecture);
+    if (st.steps >= 0)
+        return st.steps;
+    st.steps = 0;
+    st.steps = architecture ? count_elaboration_steps(sym_w(architecture, 1).n) : 0;
+    return st.steps;
+}
+
+// The entity aspect an instance elaborates, or null for a black box.
+vhdl_node_t *instance_aspect(vhdl_node_t *instance)
+{
+    vhdl_symbol_t *unit = node_w(instance, 1).s;
+    if (unit && unit->kind == KIND_ENTITY)
+        return node_w(instance, 5).n;
+    return node_w(instance, 6).n;
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+// ---------------------------------------------------------------------------
+
+// The entity-level maps of a component instance bound to an entity: each
+// entity port (generic) takes the instance's actual of the component port
+// (generic) that the binding names, or of the one with its name.
+vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps, vhdl_node_t *component_formals,
+                          vhdl_node_t *instance_maps, bool ports, vhdl_node_t *at)
+{
+    vhdl_node_t *result = nullptr;
+    for (vhdl_node_t *d = entity_formals; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+            continue;
+        vhdl_symbol_t *e = node_w(d, 1).s;
+        vhdl_symbol_t *c = nullptr;
+        vhdl_node_t *bm = binding_maps ? find_map(binding_maps, e) : nullptr;
+        vhdl_node_t *actual = nullptr;
+        bool have = false;
+        if (bm) {
+            vhdl_node_t *ba = node_w(bm, 2).n;
+            if (ba && ba->kind == KIND_STATE && node_w(ba, 1).s && node_w(ba, 1).s->kind != KIND_CONSTANT) {
+                c = node_w(ba, 1).s;
+            } else {
+                actual = node_dup(ba);
+                have = true;
+            }
+        } else {
+            for (vhdl_node_t *cd = component_formals; cd; cd = cd->link)
+                if (cd->kind == KIND_DECLARATION && node_w(cd, 1).s &&
+                    ident_compare(node_w(cd, 1).s->name, e->name) == 0)
+                    c = node_w(cd, 1).s;
+        }
+        if (!have && c) {
+            vhdl_node_t *im = find_map(instance_maps, c);
+            if (im)
+                actual = node_dup(node_w(im, 2).n);
+            have = im != nullptr;
+        }
+        if (!have)
+            continue;
+        vhdl_node_t *map = node_new_at(KIND_MAP, actual ? actual : at);
+        node_w(map, 1).n = node_new_reference(e);
+        node_w(map, 1).n->file = d->file;
+        node_w(map, 1).n->line = d->line;
+        node_w(map, 2).n = actual ? actual : node_new_at(KIND_OPEN, at);
+        node_w(map, 5).v = word_set_half(0, 0, ports ? symbol_mode(e) : 0);
+        result = node_append(result, map);
+    }
+    return result;
+}
+
+struct instance_context_t {
+    hash_table_t *driven;
+    hash_table_t *used;
+    text_buffer_t *text;
+    long *clock;
+};
+
+// Gives the formals of a generic map their actuals' values in the
+// containing unit; the list of {generic, value}.
+std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_t *maps)
+{
+    std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values;
+    for (vhdl_node_t *m = maps; m; m = m->link) {
+        if (m->kind != KIND_MAP)
+            continue;
+        vhdl_symbol_t *g = formal_symbol(m);
+        vhdl_node_t *actual = node_w(m, 2).n;
+        if (!g || is_open(actual))
+            continue;
+        vhdl_node_t *v = elab_eval_static(node_dup(actual));
+        values.emplace_back(g, v);
+    }
+    return values;
+}
+
+// Lowers the generic declarations with the values given, then the ports
+// (an unconstrained one takes its actual's type).
+void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> &values,
+                     vhdl_node_t *ports, vhdl_node_t *port_maps)
+{
+    vhdl_node_t *g = node_dup(generics);
+    for (vhdl_node_t *d = g; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+            continue;
+        for (auto &v : values)
+            if (v.first == node_w(d, 1).s && v.second) {
+                vhdl_node_t *assign = node_w(d, 2).n;
+                if (!assign) {
+                    assign = node_new_assignment(node_new_reference(v.first), nullptr);
+                    node_w(d, 2).n = assign;
+                }
+                node_dispose(node_w(assign, 2).n);
+                node_w(assign, 2).n = v.second;
+                v.second = nullptr;
+            }
+    }
+    elab_lower_declarations(g);
+    vhdl_node_t *p = node_dup(ports);
+    for (vhdl_node_t *d = p; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+            continue;
+        vhdl_symbol_t *s = node_w(d, 1).s;
+        vhdl_symbol_t *type = sym_w(s, 8).s;
+        if (!type || type->kind != KIND_TYPE || !is_uncons(type))
+            continue;
+        vhdl_node_t *m = find_map(port_maps, s);
+        vhdl_symbol_t *t = m && !is_open(node_w(m, 2).n) ? actual_type(node_w(m, 2).n) : nullptr;
+        if (t && t->kind == KIND_TYPE && !is_uncons(t))
+            sym_w(s, 8).s = t;
+    }
+    elab_lower_declarations(p);
+    for (auto &v : values)
+        node_dispose(v.second);
+}
+
+void check_foreign_ports(vhdl_node_t *ports)
+{
+    for (vhdl_node_t *d = ports; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+            continue;
+        vhdl_symbol_t *s = node_w(d, 1).s;
+        vhdl_symbol_t *type = sym_w(s, 8).s;
+        if (type && type->kind == KIND_TYPE && (static_type(type) || is_uncons(type)))
+            report_fatal_error_s(0, 608, s->name, d);
+        int mode = symbol_mode(s);
+        if (mode != MODE_IN && mode != MODE_OUT)
+            report_fatal_error(0, 609, d);
+    }
+}
+
+std::string instance_path_for(const std::string &label)
+{
+    std::string outer = elaboration_instance_path ? elaboration_instance_path : "";
+    std::string path = outer;
+    if (!path.empty())
+        path += "/";
+    path += elab_local_path + label;
+    if (ident_compare(path.c_str(), elab_top_model_name.c_str()) == 0)
+        path += "_";
+    return path;
+}
+
+void set_instance_path(const std::string &path)
+{
+    std::free(elaboration_instance_path);
+    elaboration_instance_path = dup_string(path.c_str());
+}
+
+// An instance bound to an entity (directly, through a configuration, or as
+// a bound component).
+void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const char *log_word, bool component,
+                              instance_context_t &cx)
+{
+    vhdl_symbol_t *entity = node_w(aspect, 1).s;
+    vhdl_symbol_t *architecture = bound_architecture(aspect);
+    vhdl_symbol_t *comp = component ? node_w(instance, 1).s : nullptr;
+    const char *label = label_name(node_w(instance, 4).n);
+    std::string label_text = label ? label : "";
+    std::string saved_path = elaboration_instance_path ? elaboration_instance_path : "";
+    std::string saved_local = elab_local_path;
+    vhdl_scope_t *saved_scope = elab_scope;
+    std::string path = instance_path_for(label_text);
+    std::string instance_name = elab_local_path + label_text;
+    log_write(log_word);
+    log_write(path.c_str());
+
+    // Entity-level maps.
+    vhdl_node_t *port_maps, *generic_maps;
+    bool had_generics;
+    if (component) {
+        vhdl_node_t *binding_ports = node_w(aspect, 3).n, *binding_generics = node_w(aspect, 4).n;
+        port_maps = compose_maps(sym_w(entity, 3).n, binding_ports, sym_w(comp, 1).n, node_w(instance, 2).n, true,
+                                 instance);
+        generic_maps = compose_maps(sym_w(entity, 2).n, binding_generics, sym_w(comp, 2).n, node_w(instance, 3).n,
+                                    false, instance);
+        had_generics = node_w(instance, 3).n != nullptr || binding_generics != nullptr;
+    } else {
+        port_maps = node_dup(node_w(instance, 2).n);
+        generic_maps = node_dup(node_w(instance, 3).n);
+        had_generics = generic_maps != nullptr;
+    }
+    for (vhdl_node_t *m = port_maps; m; m = m->link)
+        if (m->kind == KIND_MAP)
+            set_map_form(m, 2);
+
+    aspect_state_t &st = aspect_state(entity, architecture);
+    if (st.elaborating)
+        report_numbered_error(0, 510, instance);
+
+    // Generic values in the containing unit, then the sub-unit's interface
+    // in a scope of its own.
+    auto values = generic_values(generic_maps);
+    elab_scope = symbol_table_create();
+    elab_local_path.clear();
+    lower_interface(sym_w(entity, 2).n, values, sym_w(entity, 3).n, port_maps);
+    std::vector<association_t> assocs = lower_port_map(port_maps);
+
+    bool all_full = true;
+    bool any_open = false;
+    for (association_t &a : assocs) {
+        if (!same_width(a))
+            all_full = false;
+        if (a.open)
+            any_open = true;
+    }
+    // An entity port that the map does not name is absent.
+    int declared = 0;
+    for (vhdl_node_t *d = sym_w(entity, 3).n; d; d = d->link)
+        if (d->kind == KIND_DECLARATION)
+            declared++;
+    bool absent = (int)assocs.size() < declared;
+    bool new_model = !(st.has_first && !had_generics && !st.varies && all_full && !absent);
+
+    std::string foreign;
+    int form = unit_form(entity->attributes, &foreign, false, nullptr);
+    std::string model;
+    bool tristate_connections = component ? false : false;
+    if (form == 1) {
+        log_write(" is foreign \"");
+        log_write(foreign.c_str());
+        log_write("\"\n");
+        check_foreign_ports(sym_w(entity, 3).n);
+        model = foreign;
+        new_model = false;
+    } else {
+        if (!new_model) {
+            log_write(" is same as ");
+            log_write(st.first_path.c_str());
+        }
+        log_write("\n");
+        if (new_model) {
+            char *m = unique_model_name(entity->name, 1);
+            model = m;
+            std::free(m);
+        } else {
+            model = st.first_model;
+        }
+    }
+
+    if (new_model) {
+        hash_table_t *driven = driver_table_new();
+        hash_table_t *used = driver_table_new();
+        text_buffer_t *body = text_buffer_new();
+        append_line(body, ".model " + model);
+        write_sub_unit_port_lines(assocs, false, driven, used, body);
+        vhdl_node_t *statements = node_dup(sym_w(entity, 4).n);
+        if (architecture)
+            statements = node_append(statements, node_dup(sym_w(architecture, 2).n));
+        statements = node_append(statements, node_dup(node_w(aspect, 5).n));
+        if (architecture)
+            statements = node_append(statements, node_dup(sym_w(architecture, 1).n));
+        set_instance_path(path);
+        long clock = clock_msec();
+        st.elaborating++;
+        elaborate_statements(statements, driven, used, body, &clock);
+        aspect_state_t &st2 = aspect_state(entity, architecture);
+        st2.elaborating--;
+        report_printf_s("elaborate \"%s\"", model.c_str());
+        pad_label(model.c_str(), 27);
+        long spent = clock_msec() - clock;
+        report_elapsed(spent);
+        *cx.clock += spent;
+        vhdl_node_t *implicit = resolve_port_bits(driven, used, body, 0);
+        std::vector<association_t> extra = implicit_associations(implicit);
+        std::vector<association_t> all = extra;
+        all.insert(all.end(), assocs.begin(), assocs.end());
+        elab_scope = saved_scope;
+        elab_local_path = saved_local;
+        set_instance_path(saved_path);
+        write_instance_line(all, model, instance_name, 0, cx.text, instance);
+        write_instance_connections(all, cx.driven, cx.used, cx.text, instance_name, tristate_connections);
+        write_sub_unit_port_lines(extra, true, nullptr, nullptr, body);
+        text_buffer_t *interface_text = text_buffer_new();
+        append_line(interface_text, ".model " + model);
+        write_sub_unit_port_lines(all, false, nullptr, nullptr, interface_text);
+        int ungroup = comp && attribute_true(comp->attributes, "ungroup") ? 1 : 0;
+        design_unit_add(dup_string(model.c_str()), interface_text, body,
+                        architecture ? sym_w(architecture, 1).n : nullptr, ungroup);
+        st2.has_first = true;
+        st2.first_path = path;
+        st2.first_model = model;
+        if (any_open || absent || had_generics)
+            st2.varies = true;
+        if (!extra.empty()) {
+            st2.has_first = false;
+            st2.first_path.clear();
+        }
+        node_dispose(implicit);
+    } else {
+        elab_scope = saved_scope;
+        elab_local_path = saved_local;
+        write_instance_line(assocs, model, instance_name, form, cx.text, instance);
+        write_instance_connections(assocs, cx.driven, cx.used, cx.text, instance_name, tristate_connections);
+        advance_elaboration_progress(aspect_steps(entity, architecture));
+    }
+    node_dispose(port_maps);
+    node_dispose(generic_maps);
+    elab_scope = saved_scope;
+    elab_local_path = saved_local;
+    set_instance_path(saved_path);
+}
+
+// A component without a bound entity: a black box of the component's name.
+void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
+{
+    vhdl_symbol_t *comp = node_w(instance, 1).s;
+    const char *label = label_name(node_w(instance, 4).n);
+    std::string label_text = label ? label : "";
+    std::string saved_local = elab_local_path;
+    vhdl_scope_t *saved_scope = elab_scope;
+    std::string instance_name = elab_local_path + label_text;
+    std::string path = instance_path_for(label_text);
+    log_write("component : ");
+    log_write(path.c_str());
+    std::string foreign;
+    int form = unit_form(comp->attributes, &foreign, true, comp);
+    if (form == 1 || form == 3)
+        form = 0;
+    char *m = unique_model_name(comp->name, 0);
+    std::string model = m;
+    std::free(m);
+    if (form == 2 || form == 4) {
+        log_write(form == 2 ? " : Macrocell \"" : " : Parameterized Macrocell \"");
+        log_write(model.c_str());
+        log_write("\"\n");
+    } else {
+        log_write(" : No Entity bound to this instance.\n");
+    }
+    vhdl_node_t *port_maps = node_dup(node_w(instance, 2).n);
+    vhdl_node_t *generic_maps = node_dup(node_w(instance, 3).n);
+    int kind = output_kind;
+    if ((kind == OUTPUT_EDIF || kind == OUTPUT_MINC || kind == OUTPUT_TESTC) && form != 4)
+        for (vhdl_node_t *a = port_maps; a; a = a->link)
+            if (a->kind == KIND_MAP && is_open(node_w(a, 2).n)) {
+                vhdl_symbol_t *f = formal_symbol(a);
+                node_dispose(node_w(a, 2).n);
+                node_w(a, 2).n = new_cond_variable(a);
+                vhdl_symbol_t *v = node_w(node_w(a, 2).n, 1).s;
+                if (f && sym_w(f, 8).s) {
+                    vhdl_symbol_t *t = sym_w(f, 8).s;
+                    sym_w(v, 8).s = t;
+                    if (t->kind == KIND_TYPE && !is_uncons(t) && !static_type(t)) {
+                        sym_w(v, 1).v = width_lobit(t);
+                        sym_w(v, 2).v = width_lobit(t) + width_type(t) - 1;
+                    }
+                }
+            }
+    for (vhdl_node_t *a = port_maps; a; a = a->link)
+        if (a->kind == KIND_MAP)
+            set_map_form(a, 2);
+    auto values = generic_values(generic_maps);
+    elab_scope = symbol_table_create();
+    elab_local_path.clear();
+    lower_interface(sym_w(comp, 2).n, values, sym_w(comp, 1).n, port_maps);
+    std::vector<association_t> assocs = lower_port_map(port_maps);
+    elab_scope = saved_scope;
+    elab_local_path = saved_local;
+    write_instance_line(assocs, model, instance_name, form, cx.text, instance);
+    write_instance_connections(assocs, cx.driven, cx.used, cx.text, instance_name, true);
+    node_dispose(port_maps);
+    node_dispose(generic_maps);
+}
+
+void elaborate_instance(vhdl_node_t *instance, instance_context_t &cx)
+{
+    vhdl_symbol_t *unit = node_w(instance, 1).s;
+    if (unit && unit->kind == KIND_ENTITY) {
+        vhdl_node_t *aspect = node_w(instance, 5).n;
+        if (!aspect)
+            vhdl_internal("bogus instance ", instance);
+        bool configured = node_w(aspect, 5).n != nullptr;
+        elaborate_bound_instance(instance, aspect, configured ? "configuration : " : "entity    : ", false, cx);
+    } else if (unit && unit->kind == KIND_COMPONENT) {
+        vhdl_node_t *binding = node_w(instance, 6).n;
+        if (binding && node_w(binding, 1).s && node_w(binding, 1).s->kind == KIND_ENTITY)
+            elaborate_bound_instance(instance, binding, "component : ", true, cx);
+        else
+            elaborate_black_box(instance, cx);
+    } else {
+        vhdl_internal("bogus instance ", instance);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blocks and generate statements
+// ---------------------------------------------------------------------------
+
+void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
+{
+    std::string saved = elab_local_path;
+    const char *label = label_name(node_w(block, 1).n);
+    std::string l = label ? label : "_";
+    elab_local_path += l + "/";
+    if (l[0] != '_') {
+        log_write("   block   :   ");
+        log_write(l.c_str());
+    }
+    log_write("\n");
+    if (node_w(block, 4).n)
+        elaborate_process(block, cx.driven, cx.used, cx.text);
+    vhdl_node_t *map = node_w(block, 2).n;
+    if (map) {
+        std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values = generic_values(node_w(map, 2).n);
+        lower_interface(node_w(map, 4).n, values, node_w(map, 3).n, node_w(map, 1).n);
+        vhdl_node_t *maps = node_dup(node_w(map, 1).n);
+        std::vector<association_t> assocs = lower_port_map(maps);
+        for (association_t &a : assocs) {
+            if (!a.formal)
+                continue;
+            for (size_t i = 0; i < a.formal_bits.size(); i++) {
+                const net_bit_t &f = a.formal_bits[i];
+                std::string fkey = key_of(f.symbol, f.bit, 0);
+                if (a.open) {
+                    if (a.mode == MODE_IN)
+                        record_port_bit_driver(cx.used, port_bit_new(f.symbol, f.bit), 0, 0);
+                    continue;
+                }
+                const net_bit_t &act = a.actual_bits[i];
+                if (!act.symbol) {
+                    record_port_bit_driver(cx.driven, port_bit_new(f.symbol, f.bit), 1, 0);
+                    append_line(cx.text, ".names " + fkey);
+                    if (act.constant == 1)
+                        append_line(cx.text, "1");
+                    continue;
+                }
+                bool inout_actual = symbol_mode(act.symbol) == MODE_INOUT;
+                switch (a.mode) {
+                case MODE_IN:
+                    record_port_bit_driver(cx.driven, port_bit_new(f.symbol, f.bit), 1, 0);
+                    record_port_bit_driver(cx.used, port_bit_new(act.symbol, act.bit), 0, inout_actual);
+                    append_line(cx.text, ".names " + key_of(act.symbol, act.bit, inout_actual) + " " + fkey);
+                    append_line(cx.text, "1 1");
+                    break;
+                case MODE_INOUT:
+                    record_port_bit_driver(cx.used, port_bit_new(act.symbol, act.bit), 0, 1);
+                    record_port_bit_driver(cx.driven, port_bit_new(act.symbol, act.bit), 1, 0);
+                    append_line(cx.text, ".names " + key_of(act.symbol, act.bit, 1) + " " + fkey);
+                    append_line(cx.text, "1 1");
+                    append_line(cx.text, ".names " + key_of(f.symbol, f.bit, 1) + " " +
+                                             key_of(act.symbol, act.bit, 0));
+                    append_line(cx.text, "1 1");
+                    break;
+                case MODE_OUT: case MODE_BUFFER:
+                    record_port_bit_driver(cx.driven, port_bit_new(act.symbol, act.bit), 1, 0);
+                    append_line(cx.text, ".names " + fkey + " " + key_of(act.symbol, act.bit, 0));
+                    append_line(cx.text, "1 1");
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        node_dispose(maps);
+    }
+    vhdl_node_t *body = node_w(block, 3).n;
+    node_w(block, 3).n = nullptr;
+    elaborate_statements(body, cx.driven, cx.used, cx.text, cx.clock);
+    elab_local_path = saved;
+}
+
+void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
+{
+    vhdl_node_t *value = elab_eval_static(node_w(g, 1).n);
+    node_w(g, 1).n = nullptr;
+    if (!value || value->kind != KIND_CONSTANT_NODE)
+        report_fatal_error(0, 187, value ? value : g);
+    bool on = (node_w(value, 2).v & 1) != 0;
+    node_dispose(value);
+    vhdl_symbol_t *label = statement_label(g);
+    std::string l = label ? label->name : "_";
+    std::string saved = elab_local_path;
+    elab_local_path += l + "/";
+    vhdl_node_t *body = node_w(g, 2).n;
+    node_w(g, 2).n = nullptr;
+    if (on) {
+        if (l[0] != '_') {
+            log_write("   generate :  ");
+            log_write(l.c_str());
+        }
+        log_write("\n");
+        elaborate_statements(body, cx.driven, cx.used, cx.text, cx.clock);
+    } else {
+        advance_elaboration_progress(count_elaboration_steps(body));
+        node_dispose(body);
+    }
+    elab_local_path = saved;
+}
+
+void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
+{
+    vhdl_node_t *range = elab_eval_static(node_dup(node_w(g, 2).n));
+    if (!range || range->kind != KIND_RANGE)
+        vhdl_internal("Illegal generate range", g);
+    vhdl_node_t *l = node_w(range, 1).n, *r = node_w(range, 3).n;
+    if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
+        report_fatal_error(0, 403, g);
+    long left = (long)node_w(l, 2).v, right = (long)node_w(r, 2).v;
+    int direction = (int)node_w(range, 2).v;
+    node_dispose(range);
+    vhdl_node_t *parameter_ref = node_w(g, 1).n;
+    vhdl_symbol_t *parameter = parameter_ref ? node_w(parameter_ref, 1).s : nullptr;
+    vhdl_symbol_t *label = statement_label(g);
+    std::string name = label ? label->name : "_";
+    std::string saved = elab_local_path;
+    vhdl_node_t *body = node_w(g, 4).n;
+    int body_steps = count_elaboration_steps(body);
+    long step = direction == TOK_DOWNTO ? -1 : 1;
+    bool ran = false;
+    vhdl_node_t *saved_value = parameter ? sym_w(parameter, 6).n : nullptr;
+    for (long v = left; step > 0 ? v <= right : v >= right; v += step) {
+        if (parameter) {
+            vhdl_symbol_t *type = sym_w(parameter, 8).s;
+            sym_w(parameter, 6).n = type ? node_typed_const(v, type, g) : node_int_const(v, g);
+            sym_w(parameter, 5).v = word_set_half(sym_w(parameter, 5).v, 0, KIND_CONSTANT);
+        }
+        std::string index = name + "(" + std::to_string(v) + ")";
+        elab_local_path = saved + index + "/";
+        if (name[0] != '_') {
+            log_write("   generate :  ");
+            log_write(index.c_str());
+        }
+        log_write("\n");
+        if (ran)
+            elab_total_steps += body_steps;
+        elaborate_statements(node_dup(body), cx.driven, cx.used, cx.text, cx.clock);
+        if (parameter) {
+            node_dispose(sym_w(parameter, 6).n);
+            sym_w(parameter, 6).n = nullptr;
+        }
+        ran = true;
+    }
+    if (parameter)
+        sym_w(parameter, 6).n = saved_value;
+    if (ran)
+        advance_elaboration_progress(body_steps);
+    elab_local_path = saved;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Interfaces
+// ---------------------------------------------------------------------------
+
+void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, int on)
+{
+    aspect_state(entity, architecture).elaborating += on ? 1 : -1;
+}
+
+void elab_aspects_reset() { aspects.clear(); }
+
+int count_elaboration_steps(vhdl_node_t *statements)
+{
+    int n = 0;
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        switch (s->kind) {
+        case KIND_PROCESS:
+            n += 1;
+            break;
+        case KIND_INSTANCE: {
+            n += 1;
+            vhdl_node_t *aspect = instance_aspect(s);
+            if (aspect && node_w(aspect, 1).s && node_w(aspect, 1).s->kind == KIND_ENTITY)
+                n += aspect_steps(node_w(aspect, 1).s, bound_architecture(aspect));
+            break;
+        }
+        case KIND_BLOCK:
+            n += count_elaboration_steps(node_w(s, 3).n);
+            break;
+        case KIND_IF_STATEMENT:
+            n += count_elaboration_steps(node_w(s, 2).n);
+            break;
+        case KIND_FOR_LOOP:
+            n += count_elaboration_steps(node_w(s, 4).n);
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
+
+void elaborate_statements(vhdl_node_t *statements, hash_table_t *driven, hash_table_t *used, text_buffer_t *text,
+                          long *clock)
+{
+    bind_list(statements, nullptr);
+    bind_defaults(statements);
+    instance_context_t cx{driven, used, text, clock};
+    for (vhdl_node_t *s = statements; s;) {
+        vhdl_node_t *next = s->link;
+        s->link = nullptr;
+        switch (s->kind) {
+        case KIND_BLOCK:
+            elaborate_block(s, cx);
+            break;
+        case KIND_PROCESS:
+            elaborate_process(s, driven, used, text);
+            advance_elaboration_progress(1);
+            break;
+        case KIND_INSTANCE:
+            elaborate_instance(s, cx);
+            advance_elaboration_progress(1);
+            break;
+        case KIND_ASSERTION:
+            node_dispose(lower_expression(node_dup(s), 2));
+            break;
+        case KIND_DECLARATION:
+            elab_lower_declarations(node_dup(s));
+            break;
+        case KIND_IF_STATEMENT:
+            elaborate_if_generate(s, cx);
+            break;
+        case KIND_FOR_LOOP:
+            elaborate_for_generate(s, cx);
+            break;
+        default:
+            break;
+        }
+        node_dispose(s);
+        s = next;
+    }
+}

@@ -1,0 +1,184 @@
+// Elaboration in process: a design file analysed with the installed
+// libraries, its top unit elaborated, and the design units' texts, the
+// transcript and the log (notes included) collected for the checks.
+#ifndef TARNVEL_TESTS_ELAB_FIXTURE_H
+#define TARNVEL_TESTS_ELAB_FIXTURE_H
+
+#include "../vhdl/front_end_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../driver/run_program.h"
+#include "driver/compile.h"
+#include "driver/compile_exit.h"
+#include "driver/library_load.h"
+#include "driver/options.h"
+#include "io/io.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/elaborate.h"
+#include "vhdl/typecheck.h"
+
+namespace elab_test {
+
+struct unit_text_t {
+    std::string name;
+    std::string interface_text;
+    std::string body;
+};
+
+inline std::string buffer_text(const text_buffer_t *buffer)
+{
+    std::string out;
+    if (!buffer)
+        return out;
+    text_buffer_t *copy = text_buffer_dup(buffer);
+    char *line = nullptr;
+    int size = 0;
+    while (text_buffer_read_line(copy, &line, &size) == 0) {
+        out += line;
+        out += '\n';
+    }
+    std::free(line);
+    text_buffer_free(copy);
+    return out;
+}
+
+struct elab_result_t {
+    int exit_code = -1; // -1: elaboration ran to its end
+    std::vector<unit_text_t> units; // unit list order: the top unit first
+    std::vector<unit_text_t> ungrouped;
+    std::string transcript;
+    std::string log;
+    std::string symbol_file;
+
+    const unit_text_t *unit(const std::string &name) const
+    {
+        for (const unit_text_t &u : units)
+            if (u.name == name)
+                return &u;
+        return nullptr;
+    }
+};
+
+class Elaboration : public vhdl_test::FrontEnd {
+protected:
+    void SetUp() override
+    {
+        vhdl_test::FrontEnd::SetUp();
+        elaborate_reset();
+        elab_settings_reset();
+    }
+    void TearDown() override
+    {
+        elaborate_reset();
+        elab_settings_reset();
+        output_kind = 0;
+        diagnostics_set_log_file(nullptr);
+        vhdl_test::FrontEnd::TearDown();
+    }
+
+    // Analyses the file (a fixture name under tests/data/elab, or a path)
+    // and elaborates its last entity or the one named.
+    elab_result_t elaborate_file(const std::string &fixture, int kind = OUTPUT_TESTA, const char *top = nullptr,
+                                 int generator_style = 0, bool symbol_file = false)
+    {
+        elab_result_t r;
+        std::string path = fixture[0] == '/' ? fixture : std::string(TV_TEST_DATA) + "/elab/" + fixture;
+        std::string program = TVVHDL_PATH;
+        std::string libraries = program.substr(0, program.rfind('/')) + "/vhdl_lib";
+        std::free(library_directory);
+        library_directory = dup_string(libraries.c_str());
+        char *argv[] = {const_cast<char *>("tvvhdl"), const_cast<char *>(path.c_str()), nullptr};
+        compile_options_t o;
+        compile_options_defaults(&o);
+        o.first_file_index = 1;
+        o.last_file_index = 1;
+        o.analyze_only = 0;
+        if (top)
+            o.top_entity = dup_string(top);
+        FILE *log = std::tmpfile();
+        diagnostics_set_log_file(log);
+        FILE *xsf = symbol_file ? std::tmpfile() : nullptr;
+        output_kind = kind;
+        set_generator_options(generator_style, 0, 0, 0, 0);
+        set_port_driver_option(kind == OUTPUT_XNF || kind == OUTPUT_TESTA);
+        try {
+            init_pseudo_types();
+            mark_phase_start();
+            analyze_sources(argv, library_directory, &o);
+            top_unit_t unit = select_top_unit(&o);
+            list_t *packages = static_cast<list_t *>(unit.packages);
+            list_for_each(packages,
+                          [](void *package) { elaborate_package(static_cast<vhdl_symbol_t *>(package)); });
+            list_destroy(packages);
+            elaborate_design(find_entity_aspect(unit.entity, unit.architecture), unit.configuration, xsf,
+                             unit.name, 2);
+            std::free(unit.name);
+        } catch (const compile_exit_t &e) {
+            r.exit_code = e.code;
+            lex_pop_all();
+        }
+        for (design_unit_t *u = elab_unit_list; u; u = u->next)
+            r.units.push_back({u->model_name, buffer_text(u->interface_text), buffer_text(u->body_text)});
+        for (design_unit_t *u = elab_ungroup_list; u; u = u->next)
+            r.ungrouped.push_back({u->model_name, buffer_text(u->interface_text), buffer_text(u->body_text)});
+        r.transcript = vhdl_test::transcript_text();
+        std::fflush(log);
+        std::rewind(log);
+        for (int c; (c = std::fgetc(log)) != EOF;)
+            r.log += (char)c;
+        diagnostics_set_log_file(nullptr);
+        std::fclose(log);
+        if (xsf) {
+            std::rewind(xsf);
+            for (int c; (c = std::fgetc(xsf)) != EOF;)
+                r.symbol_file += (char)c;
+            std::fclose(xsf);
+        }
+        std::free(o.top_entity);
+        o.top_entity = nullptr;
+        return r;
+    }
+
+    // Writes the text as a temporary design file and elaborates it.
+    elab_result_t elaborate_text(const std::string &text, int kind = OUTPUT_TESTA, int generator_style = 0)
+    {
+        temp_dir_t dir;
+        std::string path = dir.file("t.vhd");
+        write_file(path, text);
+        return elaborate_file(path, kind, nullptr, generator_style);
+    }
+};
+
+// The lines of a text that begin with the prefix, in order.
+inline std::vector<std::string> lines_starting(const std::string &text, const std::string &prefix)
+{
+    std::vector<std::string> found;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+inline int count_of(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        n++;
+    return n;
+}
+
+} // namespace elab_test
+
+#endif

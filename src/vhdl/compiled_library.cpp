@@ -29,6 +29,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -136,16 +137,15 @@ void node_tree_order(int kind, std::vector<int> &order)
     }
 }
 
-const node_roles_t *node_roles(int kind)
+// Kinds are token and kind codes below 4096; the cache is read for every
+// node of every tree.
+node_roles_t *roles_cache[4096];
+bool roles_known[4096];
+
+const node_roles_t *node_roles_slow(int kind)
 {
-    // Kinds are token and kind codes below 4096; the cache is read for every
-    // node of every tree.
-    static node_roles_t *cache[4096];
-    static bool known[4096];
-    if (kind < 0 || kind >= 4096)
-        return nullptr;
-    if (known[kind])
-        return cache[kind];
+    node_roles_t **cache = roles_cache;
+    bool *known = roles_known;
     const char *layout = node_payload_layout(kind);
     node_roles_t *roles = nullptr;
     if (layout && std::strlen(layout) == 8) {
@@ -170,6 +170,13 @@ const node_roles_t *node_roles(int kind)
     cache[kind] = roles;
     known[kind] = true;
     return roles;
+}
+
+inline const node_roles_t *node_roles(int kind)
+{
+    if (kind < 0 || kind >= 4096)
+        return nullptr;
+    return roles_known[kind] ? roles_cache[kind] : node_roles_slow(kind);
 }
 
 bool is_object_kind(int kind)
@@ -994,8 +1001,6 @@ void parse_tree(reader_t &r, rd_tree_t &tree, uint32_t root_id)
         rd_node_t &n = tree.nodes[i];
         for (int &c : n.child)
             c = -1;
-        if (!node_kind_known((int)n.w[2]))
-            damaged(r, "Unknown type in node tree 2");
         const node_roles_t *roles = node_roles((int)n.w[2]);
         if (!roles)
             damaged(r, "Unknown type in node tree 2");
@@ -1500,14 +1505,10 @@ void fill_scopes(reader_t &r)
             if (s.in_scope)
                 damaged(r, "Corrupted binary library");
             s.in_scope = true;
+            // An entry of the same key keeps its key and takes the symbol.
             char *key = ident_normalize(s.made->name);
-            void **slot = nullptr;
-            if (hash_table_find_slot(scope->table, key, &slot)) {
-                *slot = s.made;
+            if (hash_table_insert(scope->table, key, s.made))
                 std::free(key);
-            } else {
-                hash_table_insert(scope->table, key, s.made);
-            }
         }
     }
 }
@@ -1730,21 +1731,28 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     }
     if (!compiled_only && compiled_file_outdated(compiled.c_str(), path))
         return 1;
-    std::vector<unsigned char> image;
     FILE *f = std::fopen(compiled.c_str(), "rb");
     if (!f)
         return 1;
+    // Read straight into the image: the file's size is known, and a file
+    // that grows or shrinks meanwhile is still read to its end.
     long long known_size = open_file_size(f);
-    if (known_size > 0)
-        image.reserve((size_t)known_size);
-    unsigned char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        image.insert(image.end(), chunk, chunk + n);
+    size_t have = 0, room = known_size > 0 ? (size_t)known_size + 1 : 65536;
+    std::unique_ptr<unsigned char[]> image(new unsigned char[room]);
+    for (;;) {
+        size_t n = std::fread(image.get() + have, 1, room - have, f);
+        have += n;
+        if (have < room)
+            break;
+        std::unique_ptr<unsigned char[]> more(new unsigned char[2 * room]);
+        std::memcpy(more.get(), image.get(), have);
+        image = std::move(more);
+        room *= 2;
+    }
     std::fclose(f);
     (void)version;
     vhdl_scope_t *saved_scope = sym_w(library, 1).sc;
-    int result = load_library_image(image.data(), image.size(), library, path, first, compiled_only);
+    int result = load_library_image(image.get(), have, library, path, first, compiled_only);
     if (result != 0) {
         sym_w(library, 1).sc = saved_scope;
         return 1;

@@ -28,6 +28,36 @@ int cond_counter;
 // disposal of the same node is recognised.
 vhdl_node_t *free_nodes;
 
+// Nodes are carved from slabs: a compile makes tens of thousands of them
+// (reading a compiled library alone makes one per stored node), and one
+// allocation per node, then one free per node when the pool is released,
+// cost as much as the work done with them.
+const size_t NODES_PER_SLAB = 1024;
+struct node_slab_t {
+    node_slab_t *next;
+    size_t used;
+    vhdl_node_t nodes[NODES_PER_SLAB];
+};
+node_slab_t *node_slabs;
+long live_nodes; // made and not yet disposed
+
+vhdl_node_t *take_node()
+{
+    live_nodes++;
+    if (free_nodes) {
+        vhdl_node_t *n = free_nodes;
+        free_nodes = n->link;
+        memset(n, 0, sizeof *n);
+        return n;
+    }
+    if (!node_slabs || node_slabs->used == NODES_PER_SLAB) {
+        node_slab_t *slab = zalloc_n<node_slab_t>(1);
+        slab->next = node_slabs;
+        node_slabs = slab;
+    }
+    return &node_slabs->nodes[node_slabs->used++];
+}
+
 void pump()
 {
     if (++pump_counter >= 256) {
@@ -139,14 +169,7 @@ vhdl_node_t *node_create(int kind, const char *file, int line)
         vhdl_internal("Unknown type in node_create", lex_position());
     pump();
     node_created_count++;
-    vhdl_node_t *n;
-    if (free_nodes) {
-        n = free_nodes;
-        free_nodes = n->link;
-        memset(n, 0, sizeof *n);
-    } else {
-        n = zalloc_n<vhdl_node_t>(1);
-    }
+    vhdl_node_t *n = take_node();
     n->file = file;
     n->line = line;
     n->kind = kind;
@@ -260,7 +283,25 @@ void node_dispose(vhdl_node_t *node)
 {
     if (!node)
         return;
-    std::vector<vhdl_node_t *> work;
+    // The work stack is kept between calls: disposals are many and mostly
+    // small, and a fresh stack each time costs more than the walk. A disposal
+    // started from within one (a hook) takes a stack of its own.
+    static std::vector<vhdl_node_t *> kept;
+    static bool kept_busy = false;
+    std::vector<vhdl_node_t *> own;
+    bool use_kept = !kept_busy;
+    std::vector<vhdl_node_t *> &work = use_kept ? kept : own;
+    kept_busy = true;
+    struct release_t {
+        bool mine;
+        ~release_t()
+        {
+            if (mine) {
+                kept.clear();
+                kept_busy = false;
+            }
+        }
+    } release{use_kept};
     work.push_back(node);
     while (!work.empty()) {
         vhdl_node_t *n = work.back();
@@ -294,6 +335,7 @@ void node_dispose(vhdl_node_t *node)
         node_append_forget(n);
         n->kind = 0;
         node_disposed_count++;
+        live_nodes--;
         n->link = free_nodes;
         free_nodes = n;
     }
@@ -495,10 +537,15 @@ void node_cond_counter_reset() { cond_counter = 0; }
 
 void node_pool_release()
 {
-    while (free_nodes) {
-        vhdl_node_t *next = free_nodes->link;
-        free(free_nodes);
-        free_nodes = next;
+    // A node still in use somewhere (one a caller never disposed) keeps its
+    // slab, and with it every slab: the pool then simply goes on serving.
+    if (live_nodes != 0)
+        return;
+    free_nodes = nullptr;
+    while (node_slabs) {
+        node_slab_t *next = node_slabs->next;
+        free(node_slabs);
+        node_slabs = next;
     }
 }
 

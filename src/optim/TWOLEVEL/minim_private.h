@@ -46,10 +46,4 @@ cube_list_t mn_list_new(const set_word_t *cofactor, int n);
 // Appends a cube to a list made by mn_list_new (room must exist).
 void mn_list_push(cube_list_t T, set_t p);
 
-// The last gasp's expansion of one reduced cube: the forced lowering and
-// free raising against R (the covering cubes G), then feasibility tests
-// against the same blocking cubes, which stay as the start left them.
-void expand_gasp_start(cover_t *R, cover_t *G, set_t RAISE, set_t FREESET);
-int expand_gasp_feasibly_covered(set_t c, set_t RAISE, set_t lower);
-
 #endif

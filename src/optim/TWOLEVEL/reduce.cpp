@@ -276,7 +276,8 @@ void expand_cube_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F, int 
     set_t RAISE = mn_copy_cube(sf_set(G, i));
     set_t FREESET = cube_new();
     set_minus(FREESET, cube.full_set, RAISE);
-    expand_gasp_start(R, G, RAISE, FREESET);
+    expand_essential_parts(R, G, RAISE, FREESET);
+    expand_essential_raising(R, RAISE, FREESET);
     set_t t = cube_new();
     set_t u = cube_new();
     // The copy of F with cube i reduced: F's cube i is overwritten for the
@@ -289,7 +290,7 @@ void expand_cube_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F, int 
         set_t gj = sf_set(G, j);
         if (!set_has_flag(gj, SET_ACTIVE))
             continue;
-        if (!set_is_subset(gj, RAISE) && !expand_gasp_feasibly_covered(gj, RAISE, t))
+        if (!set_is_subset(gj, RAISE) && !expand_feasibly_covered(R, gj, RAISE, t))
             continue;
         if (L == nullptr) {
             saved = mn_copy_cube(sf_set(F, i));
@@ -297,7 +298,7 @@ void expand_cube_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F, int 
             L = cube_list_from_two_covers(F, D);
         }
         set_t e = reduce_cube(L, sf_set(F, j));
-        if (expand_gasp_feasibly_covered(e, RAISE, t)) {
+        if (expand_feasibly_covered(R, e, RAISE, t)) {
             set_unite(u, RAISE, e);
             u[0] = mn_clean_header();
             sf_add_set(N, u);

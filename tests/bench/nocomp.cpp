@@ -32,26 +32,38 @@ void run(benchmark::State &state, int inputs, int outputs, int cubes, double lit
     sf_release(D);
 }
 
-void BM_Snocomp_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, 0, MINIMIZE_SNOCOMP); }
-void BM_Nocomp_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, 0, MINIMIZE_NOCOMP); }
-void BM_Dcsimp_16in_8out_2000(benchmark::State &s) { run(s, 16, 8, 2000, 0.55, 0, MINIMIZE_DCSIMP); }
-void BM_Nocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, 0, MINIMIZE_NOCOMP); }
-void BM_Snocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, 0, MINIMIZE_SNOCOMP); }
-void BM_Dcsimp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, 0, MINIMIZE_DCSIMP); }
-void BM_Nocomp_12in_4out_300(benchmark::State &s) { run(s, 12, 4, 300, 0.5, 20, MINIMIZE_NOCOMP); }
-void BM_Snocomp_12in_4out_300(benchmark::State &s) { run(s, 12, 4, 300, 0.5, 20, MINIMIZE_SNOCOMP); }
-void BM_Dcsimp_12in_4out_300(benchmark::State &s) { run(s, 12, 4, 300, 0.5, 20, MINIMIZE_DCSIMP); }
+struct bench_case_t {
+    const char *name;
+    int inputs, outputs, cubes;
+    double lit;
+    int dc_cubes, method;
+};
 
-BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Nocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Dcsimp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Nocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Snocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Dcsimp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Nocomp_12in_4out_300)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Snocomp_12in_4out_300)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Dcsimp_12in_4out_300)->Unit(benchmark::kMillisecond)->Iterations(1);
+const bench_case_t cases[] = {
+    {"Snocomp_16in_8out_2000", 16, 8, 2000, 0.55, 0, MINIMIZE_SNOCOMP},
+    {"Nocomp_16in_8out_2000", 16, 8, 2000, 0.55, 0, MINIMIZE_NOCOMP},
+    {"Dcsimp_16in_8out_2000", 16, 8, 2000, 0.55, 0, MINIMIZE_DCSIMP},
+    {"Nocomp_32in_500", 32, 1, 500, 0.35, 0, MINIMIZE_NOCOMP},
+    {"Snocomp_32in_500", 32, 1, 500, 0.35, 0, MINIMIZE_SNOCOMP},
+    {"Dcsimp_32in_500", 32, 1, 500, 0.35, 0, MINIMIZE_DCSIMP},
+    {"Nocomp_12in_4out_300", 12, 4, 300, 0.5, 20, MINIMIZE_NOCOMP},
+    {"Snocomp_12in_4out_300", 12, 4, 300, 0.5, 20, MINIMIZE_SNOCOMP},
+    {"Dcsimp_12in_4out_300", 12, 4, 300, 0.5, 20, MINIMIZE_DCSIMP},
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    for (const bench_case_t &c : cases)
+        benchmark::RegisterBenchmark(c.name,
+                                     [c](benchmark::State &s) {
+                                         run(s, c.inputs, c.outputs, c.cubes, c.lit, c.dc_cubes, c.method);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -103,7 +103,11 @@ void order_inputs(network_t *network, array_t *roots, hash_table_t *leaves, int 
         // the inputs (level 0) come out in reverse order of the walk.
         array_t *order = network_dfs_from_input(network);
         std::unordered_map<node_t *, int> position, level;
-        for (int i = 0; i < array_n(order); i++) position[array_fetch(node_t *, order, i)] = i;
+        for (int i = 0; i < array_n(order); i++) {
+            node_t *n = array_fetch(node_t *, order, i);
+            position[n] = i;
+            if (n->type != PRIMARY_OUTPUT) merge_repeated_fanouts(n);
+        }
         array_release(order);
         array_t *dfs = network_dfs(network);
         std::vector<node_t *> nodes;

@@ -378,11 +378,12 @@ TEST_F(ShellTest, ProductHelpListing)
     Result r = shell(data_dir + "mux4.blif", {"help", "help -a"}, "-n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "alias          chng_clock     collapse       decomp         echo           \n"
-                     "eliminate      factor         full_simplify  help           invert         \n"
-                     "minimize       print_clock    print_factor   print_latch    print_value    \n"
-                     "quit           resub          save           set            simplify       \n"
-                     "source         sweep          tech_decomp    time           unalias        \n"
-                     "undo           unset          usage          verify         wd             \n"
+                     "eliminate      factor         full_simplify  fx             help           \n"
+                     "invert         minimize       print_clock    print_factor   print_latch    \n"
+                     "print_value    quit           resub          save           set            \n"
+                     "simplify       source         sweep          tech_decomp    time           \n"
+                     "unalias        undo           unset          usage          verify         \n"
+                     "wd             \n"
                      "_bdd_cofactor  _bdd_compose   _bdd_create    _bdd_implies   _bdd_print     \n"
                      "_bdd_size      _bdd_smooth    _bdd_stats     _bdd_test      _bdd_verify    \n"
                      "_best          _check         _cof           _conv          _div           \n"

@@ -7,6 +7,7 @@
 #include "optim/COMMAND/command_int.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/DECOMP/decomp.h"
+#include "optim/EXTRACT/extract.h"
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
@@ -118,6 +119,7 @@ void optimizer_init()
     command_init();
     node_init();
     network_init();
+    fx_init();
     factor_init();
     decomp_init();
     resub_init();
@@ -127,14 +129,13 @@ void optimizer_init()
     g_init();
     clock_init();
     // Packages start in this order; those not yet part of the program are
-    // left out until they are: fx before factor_init, decomp, resub and
-    // simplify after it, seqbdd and stg after g_init,
+    // left out until they are: seqbdd and stg after g_init,
     // xl after clock_init.
 }
 
 void optimizer_end()
 {
-    // fx_end comes first once the extraction package is part of the program.
+    fx_end();
     command_end();
     node_end();
     command_reset_streams();

@@ -133,4 +133,13 @@ typedef int (*kernel_iterate_fn)(node_t *kernel, node_t *cokernel, void *data);
 void kernel_iterate(node_t *node, kernel_iterate_fn fn, void *data);
 void subkernel_iterate(node_t *node, kernel_iterate_fn fn, int level, void *data);
 
+// ---------------------------------------------------------------------------
+// Fast extraction (fast_extract.cpp, com_ex.cpp)
+// ---------------------------------------------------------------------------
+
+// Registers the command fx; fx_end has nothing to release.
+void fx_init();
+void fx_end();
+int com_fx(network_t **network, int argc, char **argv);
+
 #endif

@@ -4,6 +4,10 @@
 #include "factor_util.h"
 #include "optim/ORDER/order.h"
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 using namespace ft_test;
 
 namespace {
@@ -241,4 +245,78 @@ TEST_F(Optimizer, DepthFirstOrderFollowsFactoredForms)
     array_release(roots);
     hash_table_free(leaves);
     network_free(net);
+}
+
+namespace {
+
+// A random network: nodes of two to four fanins among the last 30 signals,
+// one to three cubes of at least two literals; nodes nobody reads are
+// outputs.
+std::string random_network(unsigned seed, int nodes, int ins)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::string> names;
+    for (int i = 0; i < ins; i++) names.push_back("i" + std::to_string(i));
+    std::set<std::string> used;
+    std::string body;
+    for (int j = 0; j < nodes; j++) {
+        int window = std::min<int>(30, (int)names.size());
+        std::vector<std::string> pool(names.end() - window, names.end());
+        std::shuffle(pool.begin(), pool.end(), rng);
+        int k = 2 + (int)(rng() % 3);
+        body += ".names";
+        for (int i = 0; i < k; i++) {
+            body += " " + pool[(size_t)i];
+            used.insert(pool[(size_t)i]);
+        }
+        std::string name = "n" + std::to_string(j);
+        body += " " + name + "\n";
+        std::set<std::string> cubes;
+        size_t want = 1 + rng() % 3;
+        while (cubes.size() < want) {
+            std::string c;
+            int lits = 0;
+            for (int i = 0; i < k; i++) {
+                unsigned x = rng() % 3;
+                c += x == 0 ? '0' : x == 1 ? '1' : '-';
+                lits += x < 2;
+            }
+            if (lits >= 2) cubes.insert(c);
+        }
+        for (const std::string &c : cubes) body += c + " 1\n";
+        names.push_back(name);
+    }
+    std::string t = ".model r\n.inputs" + inputs("i", ins) + "\n.outputs";
+    for (int j = 0; j < nodes; j++)
+        if (!used.count("n" + std::to_string(j))) t += " n" + std::to_string(j);
+    return t + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Elimination at rising thresholds, with good refactoring between, and the
+// product-term collapsing keep random networks' functions.
+TEST_F(Optimizer, RandomNetworksKeepTheirFunction)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        SCOPED_TRACE(seed);
+        std::string text = random_network(seed, 150, 10);
+        network_t *net = read_net(text);
+        network_t *before = network_dup(net);
+        int nodes = network_num_internal(net);
+        for (int threshold : {-1, 5, 50}) {
+            eliminate_by_value(net, threshold, 1000);
+            for (node_t *n : tv_eval::list_nodes(net->nodes))
+                if (n->type == INTERNAL) factor_good(n);
+        }
+        EXPECT_LT(network_num_internal(net), nodes);
+        EXPECT_TRUE(network_check(net)) << error_buffer_text();
+        EXPECT_EQ(network_verify_outputs(before, net, 1), 1) << error_buffer_text();
+        network_free(net);
+        net = read_net(text);
+        pal_collapse(net, 1000, 4, 8);
+        EXPECT_EQ(network_verify_outputs(before, net, 1), 1) << error_buffer_text();
+        network_free(net);
+        network_free(before);
+    }
 }

@@ -176,7 +176,7 @@ TEST_F(SimpTest, FullSimplifyEngineKeepsEveryNetworkFunction)
 // don't cares: for F = 101 and D = 11- + 00- it gives -0-, which holds 100.
 // Until it is mended full_simplify and simplify -m nocomp can change a
 // network's function; the engine test above runs the other minimisers.
-TEST_F(SimpTest, DISABLED_NocompStaysWithinOnSetAndDontCares)
+TEST_F(SimpTest, NocompStaysWithinOnSetAndDontCares)
 {
     network_t *n = st::read_blif_text(".model m\n.inputs a b c\n.outputs z\n.names a b c z\n101 1\n.end\n");
     node_t *z = network_find_node(n, "z")->fanin[0];

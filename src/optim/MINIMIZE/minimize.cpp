@@ -307,7 +307,14 @@ cover_t *nc_expand_small(cover_t *F)
             cover_inside(p);
         } else {
             cover_t *R = reduced_offset_of_region(p, x);
-            if (R->count > 0) {
+            int inside = R->count;
+            // R holds only the off-set inside x, yet it stays the current
+            // off-set of p's region for the expansions that follow: outside x
+            // the complement of x is off-set too, or a later expansion of a
+            // cube of this region grows into the off-set.
+            if (!set_is_equal(x, cube.full_set))
+                R = sf_append(R, cube_complement(x));
+            if (inside > 0) {
                 set_minus(INIT_LOWER, cube.full_set, x);
                 int covered = 0;
                 expand_cube(R, F, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, &covered, p);

@@ -168,42 +168,36 @@ int last_col(const sm_row_t *r)
     return r->last->col;
 }
 
-// Number of columns two rows share.
-int common_count(const sm_row_t *a, const sm_row_t *b)
+// Number of keys two sorted element chains share: the columns of two rows
+// or the rows of two columns.
+template <int sm_element_t::*Key, sm_element_t *sm_element_t::*Next>
+static int common_elements(const sm_element_t *x, const sm_element_t *y)
 {
     int n = 0;
-    const sm_element_t *x = a->first, *y = b->first;
     while (x != nullptr && y != nullptr) {
-        if (x->col == y->col) {
+        if (x->*Key == y->*Key) {
             n++;
-            x = x->next_in_row;
-            y = y->next_in_row;
-        } else if (x->col < y->col) {
-            x = x->next_in_row;
+            x = x->*Next;
+            y = y->*Next;
+        } else if (x->*Key < y->*Key) {
+            x = x->*Next;
         } else {
-            y = y->next_in_row;
+            y = y->*Next;
         }
     }
     return n;
 }
 
+// Number of columns two rows share.
+int common_count(const sm_row_t *a, const sm_row_t *b)
+{
+    return common_elements<&sm_element_t::col, &sm_element_t::next_in_row>(a->first, b->first);
+}
+
 // Number of rows two columns share.
 int common_rows(const sm_col_t *a, const sm_col_t *b)
 {
-    int n = 0;
-    const sm_element_t *x = a->first, *y = b->first;
-    while (x != nullptr && y != nullptr) {
-        if (x->row == y->row) {
-            n++;
-            x = x->next_in_col;
-            y = y->next_in_col;
-        } else if (x->row < y->row) {
-            x = x->next_in_col;
-        } else {
-            y = y->next_in_col;
-        }
-    }
-    return n;
+    return common_elements<&sm_element_t::row, &sm_element_t::next_in_col>(a->first, b->first);
 }
 
 std::vector<sm_row_t *> rows_with_both(sm_matrix_t *M, int c1, int c2)

@@ -444,13 +444,8 @@ int com_full_simplify(network_t **network_ref, int argc, char **argv)
             }
             break;
         case 'm':
-            if (std::strcmp(command_optarg, "nocomp") == 0)
-                method = SIM_METHOD_NOCOMP;
-            else if (std::strcmp(command_optarg, "snocomp") == 0)
-                method = SIM_METHOD_SNOCOMP;
-            else if (std::strcmp(command_optarg, "dcsimp") == 0)
-                method = SIM_METHOD_DCSIMP;
-            else
+            method = simp_method_from_name(command_optarg);
+            if (method < 0)
                 return 1;
             break;
         case 'o': ordering = std::atoi(command_optarg); break;

@@ -202,6 +202,17 @@ int parse_fanin_depths(const char *text, int *fanin_depth, int *fanout_depth)
     return 1;
 }
 
+int simp_method_from_name(const char *name)
+{
+    if (std::strcmp(name, "nocomp") == 0)
+        return SIM_METHOD_NOCOMP;
+    if (std::strcmp(name, "snocomp") == 0)
+        return SIM_METHOD_SNOCOMP;
+    if (std::strcmp(name, "dcsimp") == 0)
+        return SIM_METHOD_DCSIMP;
+    return -1;
+}
+
 static void simplify_usage(const char *name)
 {
     FILE *fp = command_error_stream;
@@ -245,13 +256,8 @@ int com_simplify(network_t **network, int argc, char **argv)
             dctype = SIM_DCTYPE_FANIN;
             break;
         case 'm':
-            if (std::strcmp(command_optarg, "nocomp") == 0)
-                method = SIM_METHOD_NOCOMP;
-            else if (std::strcmp(command_optarg, "snocomp") == 0)
-                method = SIM_METHOD_SNOCOMP;
-            else if (std::strcmp(command_optarg, "dcsimp") == 0)
-                method = SIM_METHOD_DCSIMP;
-            else {
+            method = simp_method_from_name(command_optarg);
+            if (method < 0) {
                 simplify_usage(argv[0]);
                 return 1;
             }

@@ -42,6 +42,9 @@ enum {
     SIM_METHOD_UNKNOWN = 7
 };
 
+// The method of a -m option value (nocomp, snocomp, dcsimp), or -1.
+int simp_method_from_name(const char *name);
+
 // Acceptance measures.
 enum {
     SIM_ACCEPT_FCT_LITS = 0,

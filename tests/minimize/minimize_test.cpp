@@ -235,8 +235,13 @@ TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
         std::mt19937 rng(seed * 977u);
         int n = 60 + (int)(seed * 25);
         cover_t *F = mt::random_cover(rng, n, 0.25 + 0.05 * seed);
-        for (int i = 0; i < 12; i++) // repeats, so that equal cubes compete
-            sf_add_set(F, sf_set(F, (int)(rng() % (unsigned)n)));
+        set_t repeat = cube_new();
+        for (int i = 0; i < 12; i++) { // repeats, so that equal cubes compete
+            // A copy: the addition may move the cover's storage.
+            set_assign(repeat, sf_set(F, (int)(rng() % (unsigned)n)));
+            sf_add_set(F, repeat);
+        }
+        set_free(repeat);
         set_t cof = cube_new();
         set_insert_element(cof, cube.first_part[(int)(seed % 9)] + (int)(seed & 1u));
         auto list_with_cof = [&]() {

@@ -223,7 +223,7 @@ std::vector<sm_row_t *> rows_with_both(sm_matrix_t *M, int c1, int c2)
 
 bool rows_equal(const sm_row_t *a, const sm_row_t *b)
 {
-    return sm_row_compare(&a, &b) == 0;
+    return sm_row_compare(a, b) == 0;
 }
 
 // ---------------------------------------------------------------------------

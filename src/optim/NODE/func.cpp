@@ -155,6 +155,22 @@ node_t *node_not(node_t *f)
     return node;
 }
 
+node_t *node_and_release(node_t *f, node_t *g)
+{
+    node_t *r = node_and(f, g);
+    node_release(f);
+    node_release(g);
+    return r;
+}
+
+node_t *node_or_release(node_t *f, node_t *g)
+{
+    node_t *r = node_or(f, g);
+    node_release(f);
+    node_release(g);
+    return r;
+}
+
 node_t *node_xor(node_t *f, node_t *g)
 {
     node_t *nf = node_not(f), *ng = node_not(g);

@@ -236,6 +236,9 @@ node_t *node_and(node_t *f, node_t *g);
 node_t *node_or(node_t *f, node_t *g);
 node_t *node_not(node_t *f);
 node_t *node_xor(node_t *f, node_t *g);
+// f AND g and f OR g that release both operands: for folding a chain.
+node_t *node_and_release(node_t *f, node_t *g);
+node_t *node_or_release(node_t *f, node_t *g);
 node_t *node_xnor(node_t *f, node_t *g);
 node_t *node_largest_cube_divisor(node_t *f);
 void node_complement(node_t *f);

@@ -27,22 +27,6 @@ node_t *input_of(to_network_t &t, uint32_t v)
     return pi;
 }
 
-node_t *and_release(node_t *a, node_t *b)
-{
-    node_t *r = node_and(a, b);
-    node_release(a);
-    node_release(b);
-    return r;
-}
-
-node_t *or_release(node_t *a, node_t *b)
-{
-    node_t *r = node_or(a, b);
-    node_release(a);
-    node_release(b);
-    return r;
-}
-
 node_t *convert(to_network_t &t, bdd_t *e)
 {
     auto known = t.made.find(e->edge);
@@ -65,19 +49,19 @@ node_t *convert(to_network_t &t, bdd_t *e)
         }
     } else if (!t_const && !e_const) {
         node_t *cT = convert(t, T), *cE = convert(t, E);
-        node_t *a = and_release(node_literal(cT, 1), x);
-        node_t *b = and_release(node_literal(cE, 1), xn);
-        node = or_release(a, b);
+        node_t *a = node_and_release(node_literal(cT, 1), x);
+        node_t *b = node_and_release(node_literal(cE, 1), xn);
+        node = node_or_release(a, b);
     } else {
         bool then_is_constant = t_const;
         bdd_t *other = then_is_constant ? E : T;
         node_t *c = convert(t, other);
         node_t *y = then_is_constant ? xn : x;       // the branch to c
         node_t *lit_const = then_is_constant ? x : xn; // the constant branch
-        node = and_release(node_literal(c, 1), y);
+        node = node_and_release(node_literal(c, 1), y);
         bdd_t *cb = then_is_constant ? T : E;
         if (bdd_is_tautology(cb, 1))
-            node = or_release(node, lit_const);
+            node = node_or_release(node, lit_const);
         else
             node_release(lit_const);
     }

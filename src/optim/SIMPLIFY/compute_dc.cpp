@@ -25,22 +25,6 @@ static const char *const COMPUTE_DC = "optim/SIMPLIFY/compute_dc";
 
 full_simp_data_t *full_simp_data(node_t *node) { return static_cast<full_simp_data_t *>(node->simp_order); }
 
-static node_t *or_of(node_t *a, node_t *b)
-{
-    node_t *r = node_or(a, b);
-    node_release(a);
-    node_release(b);
-    return r;
-}
-
-static node_t *and_of(node_t *a, node_t *b)
-{
-    node_t *r = node_and(a, b);
-    node_release(a);
-    node_release(b);
-    return r;
-}
-
 // ---------------------------------------------------------------------------
 // Local observability
 // ---------------------------------------------------------------------------
@@ -97,7 +81,7 @@ odc_pair_t *compute_odc(node_t *y, node_t *x)
     node_t *odc = node_or(same, b);
     node_t *differ = node_not(same);
     node_t *not_b = node_not(b);
-    node_t *obs = and_of(differ, not_b);
+    node_t *obs = node_and_release(differ, not_b);
     node_release(same);
     node_release(b);
     return pair_new(odc, obs);
@@ -116,7 +100,7 @@ node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, ha
     node_t *c1 = node_cofactor(c, pos);
     node_release(pos);
     node_release(neg);
-    node_t *a = and_of(c0, c1);
+    node_t *a = node_and_release(c0, c1);
     node_t *op = node_duplicate(o);
     if (op->nin > 0) {
         op = dc_restrict_to_nodes(op, T, 3);
@@ -129,7 +113,7 @@ node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, ha
     node_t *part = node_and(c, op);
     node_release(c);
     node_release(op);
-    return or_of(a, part);
+    return node_or_release(a, part);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,5 +266,5 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
     node_t *not_r = node_not(r);
     node_release(r);
     if (full_simp_verbose) std::fprintf(command_output_stream, "2");
-    return or_of(sdc, not_r);
+    return node_or_release(sdc, not_r);
 }

@@ -7,22 +7,6 @@
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/SIMPLIFY/simplify.h"
 
-static node_t *and_into(node_t *acc, node_t *extra)
-{
-    node_t *r = node_and(acc, extra);
-    node_release(acc);
-    node_release(extra);
-    return r;
-}
-
-static node_t *or_of(node_t *a, node_t *b)
-{
-    node_t *r = node_or(a, b);
-    node_release(a);
-    node_release(b);
-    return r;
-}
-
 static bool is_one(bdd_t *f) { return bdd_is_tautology(f, 1); }
 static bool is_zero(bdd_t *f) { return bdd_is_tautology(f, 0); }
 
@@ -87,17 +71,17 @@ node_t *range_of_two(var_set_t *group, array_t *functions, array_t *nodes)
     // f1 is not constant here, so both of its values occur.
     node_t *pos = node_literal(x, 1);
     if (is_one(c1))
-        pos = and_into(pos, node_literal(z, 1));
+        pos = node_and_release(pos, node_literal(z, 1));
     else if (is_zero(c1))
-        pos = and_into(pos, node_literal(z, 0));
+        pos = node_and_release(pos, node_literal(z, 0));
     node_t *neg = node_literal(x, 0);
     if (is_one(c0))
-        neg = and_into(neg, node_literal(z, 1));
+        neg = node_and_release(neg, node_literal(z, 1));
     else if (is_zero(c0))
-        neg = and_into(neg, node_literal(z, 0));
+        neg = node_and_release(neg, node_literal(z, 0));
     bdd_release(c1);
     bdd_release(c0);
-    return or_of(pos, neg);
+    return node_or_release(pos, neg);
 }
 
 static void release_functions(array_t *functions)
@@ -117,10 +101,10 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         node_t *x = array_fetch(node_t *, nodes, j);
         if (is_one(f)) {
             bdd_release(f);
-            r = and_into(r, node_literal(x, 1));
+            r = node_and_release(r, node_literal(x, 1));
         } else if (is_zero(f)) {
             bdd_release(f);
-            r = and_into(r, node_literal(x, 0));
+            r = node_and_release(r, node_literal(x, 0));
         } else {
             array_insert_last(bdd_t *, F, f);
             array_insert_last(node_t *, N, x);
@@ -147,7 +131,7 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         std::vector<int> m = members_of(group);
         if (m.size() < 2) continue;
         if (m.size() == 2) {
-            a = and_into(a, range_of_two(group, F, N));
+            a = node_and_release(a, range_of_two(group, F, N));
             continue;
         }
         bdd_t *f1 = array_fetch(bdd_t *, F, m[0]);
@@ -171,14 +155,14 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         bdd_release(not_f1);
         node_t *pos = fanin_range(pf, pn, manager, leaves);
         node_t *neg = fanin_range(nf, nn, manager, leaves);
-        a = and_into(a, or_of(pos, neg));
+        a = node_and_release(a, node_or_release(pos, neg));
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
     array_release(groups);
     release_functions(F);
     array_release(F);
     array_release(N);
-    return and_into(r, a);
+    return node_and_release(r, a);
 }
 
 static int support_size(node_t *node)

@@ -18,13 +18,9 @@ namespace {
 
 network_t *read_text(const std::string &text)
 {
-    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
-    read_set_file_name("sweep_case");
-    error_buffer_reset();
-    network_t *network = nullptr;
-    int result = read_blif(fp, &network);
-    std::fclose(fp);
-    EXPECT_EQ(result, 1) << (error_buffer_text() ? error_buffer_text() : "");
+    std::string why;
+    network_t *network = tv_eval::read_blif_string(text, "sweep_case", &why);
+    EXPECT_NE(network, nullptr) << why;
     return network;
 }
 

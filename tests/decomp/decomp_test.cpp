@@ -33,12 +33,8 @@ struct Decomp : ::testing::Test {
 
 network_t *read_text(const std::string &text)
 {
-    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
-    network_t *net = nullptr;
-    error_buffer_reset();
-    read_set_file_name("test.blif");
-    EXPECT_EQ(read_blif(fp, &net), 1) << text;
-    std::fclose(fp);
+    network_t *net = tv_eval::read_blif_string(text, "test.blif");
+    EXPECT_NE(net, nullptr) << text;
     read_set_file_name(nullptr);
     return net;
 }

@@ -24,13 +24,9 @@ namespace st {
 
 inline network_t *read_blif_text(const std::string &text)
 {
-    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
-    read_set_file_name("simplify_case");
-    error_buffer_reset();
-    network_t *network = nullptr;
-    int result = read_blif(fp, &network);
-    std::fclose(fp);
-    EXPECT_EQ(result, 1) << (error_buffer_text() ? error_buffer_text() : "") << text;
+    std::string why;
+    network_t *network = tv_eval::read_blif_string(text, "simplify_case", &why);
+    EXPECT_NE(network, nullptr) << why << text;
     return network;
 }
 

@@ -10,9 +10,30 @@
 #include <unordered_map>
 #include <vector>
 
+#include <cstdio>
+
+#include "io/io.h"
 #include "optim/NETWORK/network.h"
 
 namespace tv_eval {
+
+// A network read from BLIF text in memory, named `label` in the reader's
+// messages; null when the text does not read (`why` then holds the reader's
+// reason).
+inline network_t *read_blif_string(const std::string &text, const char *label, std::string *why = nullptr)
+{
+    FILE *fp = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    read_set_file_name(label);
+    error_buffer_reset();
+    network_t *network = nullptr;
+    int result = read_blif(fp, &network);
+    std::fclose(fp);
+    if (why != nullptr)
+        *why = error_buffer_text() != nullptr ? error_buffer_text() : "";
+    if (result != 1 && why != nullptr && why->empty())
+        *why = "read_blif failed";
+    return result == 1 ? network : nullptr;
+}
 
 inline std::vector<node_t *> list_nodes(list_t *list)
 {

@@ -28,10 +28,6 @@ text_buffer_t *process_pipeline(vhdl_node_t *, vhdl_node_t *, hash_table_t *, ha
 {
     pending_not_built("process_pipeline");
 }
-void write_operator_models(hash_table_t *, text_buffer_t *, int, int)
-{
-    pending_not_built("write_operator_models");
-}
 
 
 

@@ -28,8 +28,6 @@ void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t 
 // map, process null) through the pipeline into optimised text.
 text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_table_t *used, hash_table_t *driven,
                                 char **report);
-void write_operator_models(hash_table_t *operator_models, text_buffer_t *text, int pterm_limit,
-                           int lut_mode);
 
 // --- Mapping services the BLIF writer calls
 struct latch_t;

@@ -15,6 +15,7 @@
 #include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
+#include "vhdl/modgen.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/widths.h"
@@ -326,6 +327,7 @@ int run_compile(int argc, char **argv)
     lut_mode = o->lut_mode;
     encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
     operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    modgen_reset();
     set_log_file(o->log_file);
     library_aliases = o->library_aliases;
     messages_init(o);

@@ -86,7 +86,8 @@ TEST_F(Driver, SymbolFileListsBusesAndPins)
 }
 
 // Through the program: every unit goes to the design-unit script, the top
-// unit first, and the run goes on to the operator models.
+// unit first, and the run goes on through the operator models to the
+// netlist.
 TEST(ElabProgram, UnitsGoThroughTheDesignUnitScript)
 {
     temp_dir_t dir;
@@ -98,6 +99,9 @@ TEST(ElabProgram, UnitsGoThroughTheDesignUnitScript)
     EXPECT_NE(leaf, std::string::npos) << out;
     EXPECT_LT(top, leaf) << out;
     EXPECT_NE(out.find("elaborate \"pad\""), std::string::npos) << out;
-    EXPECT_NE(out.find("Internal error: write_operator_models not built"), std::string::npos) << out;
-    EXPECT_EQ(r.status, 1) << out;
+    size_t format = out.find("format....");
+    EXPECT_NE(format, std::string::npos) << out;
+    EXPECT_LT(leaf, format) << out;
+    EXPECT_EQ(out.find("Internal error"), std::string::npos) << out;
+    EXPECT_EQ(r.status, 0) << out;
 }

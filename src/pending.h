@@ -22,12 +22,6 @@ struct hash_table_t;
 
 
 // --- Elaboration
-// A process, procedure call or concurrent assignment of a unit into its text.
-void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t *used, text_buffer_t *text);
-// The lowered body of a process (or of the assignments split off a port
-// map, process null) through the pipeline into optimised text.
-text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_table_t *used, hash_table_t *driven,
-                                char **report);
 
 // --- Mapping services the BLIF writer calls
 struct latch_t;

@@ -14,6 +14,7 @@
 #include "vhdl/static_checks.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/typecheck.h"
+#include "vhdl/versioning.h"
 #include "vhdl/widths.h"
 
 vhdl_scope_t *elaboration_object_table;
@@ -27,6 +28,10 @@ void version_table_free(vhdl_symbol_t *object)
 {
     if (!object || !sym_w(object, 9).p)
         return;
+    version_entry_t *table = static_cast<version_entry_t *>(sym_w(object, 9).p);
+    long count = (long)sym_w(object, 2).v - (long)sym_w(object, 1).v + 1;
+    for (long b = 0; b < count; b++)
+        version_cells_free(table[b].versions);
     std::free(sym_w(object, 9).p);
     sym_w(object, 9).p = nullptr;
 }

@@ -12,14 +12,17 @@
 // The elaborator's object table (created by the analysis set-up).
 extern vhdl_scope_t *elaboration_object_table;
 
-// Per-bit record of a signal or variable.
+// Per-bit record of a signal or variable (the cells are the versioning's,
+// vhdl/versioning.h).
+struct version_cell_t;
 struct version_entry_t {
-    void *versions;
+    version_cell_t *versions; // newest first
     int flags;
     vhdl_node_t *last_reference;
 };
 version_entry_t *version_table_new(int count);
-// Frees the object's per-bit version table (its ninth payload word).
+// Frees the object's per-bit version table (its ninth payload word) with
+// the version cells of every bit.
 void version_table_free(vhdl_symbol_t *object);
 
 // Static value of a tree: a Constant when it is static, for a Range a Range

@@ -18,6 +18,7 @@
 #include "driver/options.h"
 #include "io/io.h"
 #include "pending.h"
+#include "vhdl/versioning.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"

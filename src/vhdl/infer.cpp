@@ -1,0 +1,839 @@
+// Register, latch and tri-state inference over a versioned process: the IFs
+// are flattened into their branches and merges, and the merges that make
+// the final version of a bit are read as storage: one branch keeping the
+// bit's old value is a flip-flop (with a clock edge) or a latch, one branch
+// giving high impedance a tri-state driver; constant branches around them
+// are set and reset.
+#include "vhdl/versioning.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+
+namespace {
+
+typedef std::unordered_set<const vhdl_node_t *> seen_t;
+
+vhdl_node_t *definition_of(const vhdl_node_t *n)
+{
+    if (!n || n->kind != KIND_STATE || !state_version(n))
+        return nullptr;
+    return state_version(n)->definition;
+}
+
+bool is_merge(const vhdl_node_t *d)
+{
+    if (!d || d->kind != TOK_ASSIGN || assignment_merge_mark(d) != 1)
+        return false;
+    const vhdl_node_t *v = node_w(d, 2).n;
+    if (!v || v->kind != KIND_OR)
+        return false;
+    const vhdl_node_t *l = node_w(v, 1).n, *r = node_w(v, 2).n;
+    return l && r && l->kind == KIND_AND && r->kind == KIND_AND && node_w(r, 2).n && node_w(r, 2).n->kind == KIND_NOT;
+}
+
+// The branches of a merge OR(AND(a, c), AND(b, NOT c)).
+vhdl_node_t *&merge_a(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 1).n, 1).n; }
+vhdl_node_t *&merge_c(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 1).n, 2).n; }
+vhdl_node_t *&merge_b(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 2).n, 1).n; }
+
+bool is_copy_value(const vhdl_node_t *v)
+{
+    return v && !v->next && (v->kind == KIND_STATE || v->kind == KIND_CONSTANT_NODE || v->kind == KIND_TRISTATE);
+}
+
+// Through copies to the value they carry.
+vhdl_node_t *follow(vhdl_node_t *n)
+{
+    for (int guard = 0; n && guard < 100000; guard++) {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind != TOK_ASSIGN || !is_copy_value(node_w(d, 2).n))
+            return n;
+        n = node_w(d, 2).n;
+    }
+    return n;
+}
+
+// The statement that defines the value a reference carries, through copies.
+vhdl_node_t *chain_definition(vhdl_node_t *n)
+{
+    for (int guard = 0; n && guard < 100000; guard++) {
+        vhdl_node_t *d = definition_of(n);
+        if (!d)
+            return nullptr;
+        vhdl_node_t *v = d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+        if (v && !v->next && v->kind == KIND_STATE && state_version(v))
+            n = v;
+        else
+            return d;
+    }
+    return nullptr;
+}
+
+bool is_constant(vhdl_node_t *n)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_CONSTANT_NODE;
+}
+
+int constant_bit(vhdl_node_t *n) { return (int)(node_w(follow(n), 2).v & 1); }
+
+bool is_tristate(vhdl_node_t *n)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_TRISTATE;
+}
+
+vhdl_symbol_t *target_symbol(vhdl_node_t *s) { return node_w(node_w(s, 1).n, 1).s; }
+int target_bit(vhdl_node_t *s) { return state_bit(node_w(s, 1).n); }
+
+// The bit as it was when the process started: x read without a version.
+bool is_old_value(vhdl_node_t *n, vhdl_symbol_t *s, int bit)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_STATE && !state_version(f) && node_w(f, 1).s == s && state_bit(f) == bit;
+}
+
+bool is_final(vhdl_node_t *s)
+{
+    vhdl_node_t *t = node_w(s, 1).n;
+    if (!t || t->kind != KIND_STATE || !state_version(t))
+        return false;
+    version_entry_t *e = symbol_version_entry(node_w(t, 1).s, state_bit(t));
+    return e && e->versions == state_version(t);
+}
+
+bool is_tristate_register(const vhdl_node_t *r)
+{
+    if (!r || r->kind != KIND_REGISTER_ASSIGNMENT || !node_w(r, REGA_DESCRIPTOR).n)
+        return false;
+    int k = reg_storage_kind(node_w(r, REGA_DESCRIPTOR).n);
+    return k == STORE_TH || k == STORE_TL;
+}
+
+vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(kind, at);
+    node_w(n, 1).n = a;
+    node_w(n, 2).n = b;
+    return n;
+}
+
+vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NOT, a, nullptr, at); }
+
+vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(KIND_STATE, at);
+    node_w(n, 1).s = s;
+    node_w(n, 2).v = bit;
+    node_w(n, 3).v = bit;
+    state_set_version(n, cell);
+    return n;
+}
+
+// A statement turned into a plain copy of a reference.
+void make_copy(vhdl_node_t *s, vhdl_node_t *value)
+{
+    node_dispose(node_w(s, 2).n);
+    node_w(s, 2).n = value;
+    assignment_set_merge_mark(s, 0);
+}
+
+// The asynchronous kind of a level merge and its condition (new tree).
+int level_kind(vhdl_node_t *level, vhdl_node_t **condition)
+{
+    vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
+    if (is_constant(a) && !is_constant(b)) {
+        *condition = node_dup(c);
+        return constant_bit(a) ? SR_ASYNC_1 : SR_ASYNC_0;
+    }
+    if (is_constant(b)) {
+        *condition = invert(node_dup(c), level);
+        return constant_bit(b) ? SR_ASYNC_1 : SR_ASYNC_0;
+    }
+    return 0;
+}
+
+bool both_versioned(vhdl_node_t *m)
+{
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    return a && b && a->kind == KIND_STATE && b->kind == KIND_STATE && state_version(a) && state_version(b);
+}
+
+bool is_critical(vhdl_symbol_t *s)
+{
+    vhdl_node_t *v = attribute_value(s->attributes, "critical", nullptr);
+    bool on = v && v->kind == KIND_CONSTANT_NODE && (node_w(v, 2).v & 1);
+    node_dispose(v);
+    return on;
+}
+
+bool tristates(vhdl_node_t *m, int depth);
+
+// Register on the clocked merge of x: the branch that keeps x's old value
+// is the storage.
+bool clocked_register(vhdl_node_t *m, vhdl_node_t *outer, vhdl_node_t *outer2, int load)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    if (is_old_value(b, s, bit))
+        return make_register(m, node_dup(c), a, 1, state_version(a), outer, outer2, load);
+    if (is_old_value(a, s, bit))
+        return make_register(m, invert(node_dup(c), m), b, 1, state_version(b), outer, outer2, load);
+    if (load) {
+        node_dispose(outer);
+        node_dispose(outer2);
+    }
+    return false;
+}
+
+bool is_clocked_merge(vhdl_node_t *m, vhdl_symbol_t *s, int bit)
+{
+    return is_merge(m) && (is_old_value(merge_a(m), s, bit) || is_old_value(merge_b(m), s, bit));
+}
+
+// if load then x <= v elsif <edge> then x <= d: a flip-flop whose
+// asynchronous set and reset load v.
+bool async_load(vhdl_node_t *m)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    vhdl_node_t *mb = chain_definition(b);
+    if (!is_old_value(a, s, bit) && is_clocked_merge(mb, s, bit)) {
+        vhdl_node_t *set = gate(KIND_AND, node_dup(c), node_dup(a), m);
+        vhdl_node_t *reset = gate(KIND_AND, node_dup(c), invert(node_dup(a), m), m);
+        if (clocked_register(mb, set, reset, 1)) {
+            make_copy(m, node_dup(b));
+            return true;
+        }
+    }
+    vhdl_node_t *ma = chain_definition(a);
+    if (!is_old_value(b, s, bit) && is_clocked_merge(ma, s, bit)) {
+        vhdl_node_t *set = gate(KIND_AND, invert(node_dup(c), m), node_dup(b), m);
+        vhdl_node_t *reset = gate(KIND_AND, invert(node_dup(c), m), invert(node_dup(b), m), m);
+        if (clocked_register(ma, set, reset, 1)) {
+            make_copy(m, node_dup(a));
+            return true;
+        }
+    }
+    return false;
+}
+
+void storage_shape(vhdl_node_t *m)
+{
+    if (!is_merge(m))
+        return;
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    bool ka = is_constant(a), kb = is_constant(b);
+    if (ka != kb) {
+        vhdl_node_t *m1 = chain_definition(ka ? b : a);
+        if (is_merge(m1)) {
+            vhdl_node_t *a1 = merge_a(m1), *b1 = merge_b(m1);
+            bool ka1 = is_constant(a1), kb1 = is_constant(b1);
+            if (ka1 != kb1) {
+                vhdl_node_t *m2 = chain_definition(ka1 ? b1 : a1);
+                if (is_merge(m2)) {
+                    clocked_register(m2, m1, m, 0);
+                    return;
+                }
+            }
+            clocked_register(m1, m, nullptr, 0);
+            return;
+        }
+    }
+    if (async_load(m))
+        return;
+    clocked_register(m, nullptr, nullptr, 0);
+}
+
+// Moves a tri-state register out to the merge that chooses it.
+void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
+{
+    vhdl_node_t *descriptor = node_w(r, REGA_DESCRIPTOR).n;
+    int kind = reg_storage_kind(descriptor);
+    vhdl_node_t *c = merge_c(m);
+    vhdl_node_t *&control = reg_word(descriptor, REG_CLOCK);
+    if (kind == STORE_TL) {
+        vhdl_node_t *other = on_a_side ? invert(node_dup(c), m) : node_dup(c);
+        control = gate(KIND_OR, control, other, m);
+    } else if (kind == STORE_TH) {
+        vhdl_node_t *own = on_a_side ? node_dup(c) : invert(node_dup(c), m);
+        control = gate(KIND_AND, control, own, m);
+    } else {
+        vhdl_internal("in tristate inferrence", m);
+    }
+    vhdl_node_t *&side = on_a_side ? merge_a(m) : merge_b(m);
+    node_dispose(side);
+    side = node_dup(node_w(r, REGA_DATA).n);
+    m->kind = KIND_REGISTER_ASSIGNMENT;
+    assignment_set_merge_mark(m, 0);
+    node_dispose(node_w(m, REGA_DESCRIPTOR).n);
+    node_w(m, REGA_DESCRIPTOR).n = descriptor;
+    node_w(r, REGA_DESCRIPTOR).n = nullptr;
+    r->kind = TOK_ASSIGN;
+}
+
+bool tristates(vhdl_node_t *m, int depth)
+{
+    if (!is_merge(m) || depth > 10000)
+        return false;
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    for (int side = 0; side < 2; side++) {
+        vhdl_node_t *z = side ? b : a, *other = side ? a : b;
+        if (!is_tristate(z))
+            continue;
+        vhdl_node_t *inner = chain_definition(other);
+        if (is_merge(inner))
+            tristates(inner, depth + 1);
+        vhdl_node_t *clock = side ? node_dup(c) : invert(node_dup(c), m);
+        if (!make_register(m, clock, other, 0, state_version(other), nullptr, nullptr, 0))
+            return false;
+        inner = chain_definition(node_w(m, REGA_DATA).n);
+        if (inner != m && is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit)
+            merge_tristates(inner, m, reg_storage_kind(node_w(inner, REGA_DESCRIPTOR).n));
+        return true;
+    }
+    for (int side = 0; side < 2; side++) {
+        vhdl_node_t *inner = chain_definition(side ? b : a);
+        if (is_merge(inner))
+            tristates(inner, depth + 1);
+        if (is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit) {
+            move_tristate_out(m, inner, side == 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void examine(vhdl_node_t *m)
+{
+    if (!is_merge(m))
+        return;
+    if (!tristates(m, 0))
+        storage_shape(m);
+}
+
+vhdl_node_t *append_list(vhdl_node_t *list, vhdl_node_t *more, vhdl_node_t ***tail)
+{
+    **tail = more;
+    while (**tail)
+        *tail = &(**tail)->link;
+    return list;
+}
+
+vhdl_node_t *flatten(vhdl_node_t *statements)
+{
+    vhdl_node_t *head = nullptr, **tail = &head;
+    for (vhdl_node_t *s = statements; s;) {
+        vhdl_node_t *next = s->link;
+        s->link = nullptr;
+        if (s->kind != KIND_IF_STATEMENT) {
+            head = append_list(head, s, &tail);
+            s = next;
+            continue;
+        }
+        vhdl_node_t *then_part = flatten(node_w(s, 2).n);
+        vhdl_node_t *else_part = flatten(node_w(s, 3).n);
+        vhdl_node_t *merges = node_w(s, 4).n;
+        node_w(s, 2).n = node_w(s, 3).n = node_w(s, 4).n = nullptr;
+        for (vhdl_node_t *m = merges; m; m = m->link)
+            if (is_final(m))
+                examine(m);
+        vhdl_node_t *part = nullptr, **part_tail = &part;
+        part = append_list(part, then_part, &part_tail);
+        part = append_list(part, else_part, &part_tail);
+        part = append_list(part, merges, &part_tail);
+        if (!part)
+            part = node_bit_const(0, s);
+        node_dispose(s);
+        head = append_list(head, part, &tail);
+        s = next;
+    }
+    return head;
+}
+
+int find_event_walk(const vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return EVENT_NONE;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE: {
+        int mark = word_half(node_w(n, 5).v, 0);
+        return mark == EVENT_STABLE || mark == EVENT_EVENT ? mark : EVENT_NONE;
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next) {
+            int k = find_event_walk(e, seen);
+            if (k != EVENT_NONE)
+                return k;
+        }
+        return EVENT_NONE;
+    case KIND_NOT:
+        return find_event_walk(node_w(n, 1).n, seen);
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        int k = find_event_walk(node_w(n, 1).n, seen);
+        return k != EVENT_NONE ? k : find_event_walk(node_w(n, 2).n, seen);
+    }
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind != TOK_ASSIGN || !seen.insert(d).second)
+            return EVENT_NONE;
+        return find_event_walk(node_w(d, 2).n, seen);
+    }
+    case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
+    case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return EVENT_NONE;
+    default:
+        vhdl_internal("bad type in find_event", n);
+    }
+}
+
+bool find_event_state_walk(const vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return false;
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind == KIND_REGISTER_ASSIGNMENT)
+            return true;
+        if (d->kind != TOK_ASSIGN || !seen.insert(d).second)
+            return false;
+        return find_event_state_walk(node_w(d, 2).n, seen);
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+            if (find_event_state_walk(e, seen))
+                return true;
+        return false;
+    case KIND_NOT:
+        return find_event_state_walk(node_w(n, 1).n, seen);
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+        return find_event_state_walk(node_w(n, 1).n, seen) || find_event_state_walk(node_w(n, 2).n, seen);
+    case KIND_CONSTANT_NODE: case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE:
+    case KIND_REGISTER_ASSIGNMENT: case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return false;
+    default:
+        vhdl_internal("bad type in find_event_state", n);
+    }
+}
+
+void purge_event_walk(vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE: {
+        int mark = word_half(node_w(n, 5).v, 0);
+        if (mark == EVENT_STABLE || mark == EVENT_EVENT)
+            node_w(n, 5).v = word_set_half(node_w(n, 5).v, 0, 0);
+        return;
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+            purge_event_walk(e, seen);
+        return;
+    case KIND_NOT:
+        purge_event_walk(node_w(n, 1).n, seen);
+        return;
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+        purge_event_walk(node_w(n, 1).n, seen);
+        purge_event_walk(node_w(n, 2).n, seen);
+        return;
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (d && d->kind == TOK_ASSIGN && seen.insert(d).second)
+            purge_event_walk(node_w(d, 2).n, seen);
+        return;
+    }
+    case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
+    case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return;
+    default:
+        vhdl_internal("bad type in purge_event", n);
+    }
+}
+
+bool has_prefix(const vhdl_symbol_t *s, const char *prefix)
+{
+    return s->name && std::strncmp(path_tail(s->name), prefix, std::strlen(prefix)) == 0;
+}
+
+int symbol_role(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+
+bool in_list(assigned_bit_t *list, vhdl_symbol_t *s, int bit)
+{
+    for (; list; list = list->next)
+        if (list->symbol == s && list->bit == bit)
+            return true;
+    return false;
+}
+
+void to_constant(vhdl_node_t *n, const vhdl_node_t *value)
+{
+    node_clear_payload(n);
+    n->kind = KIND_CONSTANT_NODE;
+    for (int i = 1; i <= 8; i++)
+        node_w(n, i).v = node_w(value, i).v;
+}
+
+void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
+{
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    if (!s || s->kind != KIND_VARIABLE || state_version(n))
+        return;
+    int bit = state_bit(n);
+    if (symbol_role(s) == MODE_RESULT) {
+        vhdl_node_t *zero = node_bit_const(0, n);
+        to_constant(n, zero);
+        node_dispose(zero);
+        return;
+    }
+    bool cond = has_prefix(s, "$$COND");
+    if (!cond && in_list(bits, s, bit)) {
+        version_entry_t *e = symbol_version_entry(s, bit);
+        version_cell_t *final = e ? e->versions : nullptr;
+        vhdl_node_t *d = final ? final->definition : nullptr;
+        if (!d)
+            return;
+        bool registered = d->kind == KIND_REGISTER_ASSIGNMENT;
+        if (d->kind == TOK_ASSIGN) {
+            vhdl_node_t *v = node_w(d, 2).n;
+            vhdl_node_t *vd = v && !v->next ? definition_of(v) : nullptr;
+            registered = vd && vd->kind == KIND_REGISTER_ASSIGNMENT;
+        }
+        if (registered)
+            state_set_version(n, final);
+        return;
+    }
+    if (!cond && symbol_version_entry(s, bit) && (symbol_version_entry(s, bit)->flags & VERSION_ASSIGNED) &&
+        !has_prefix(s, "$"))
+        return;
+    vhdl_node_t *init = sym_w(s, 6).n;
+    if (init && init->kind == TOK_ASSIGN)
+        init = node_w(init, 2).n;
+    if (!init)
+        vhdl_internal("Variable has no init value", n);
+    vhdl_node_t *bitsv = bitblast(node_dup(init));
+    long index = (long)bit - (long)sym_w(s, 1).v;
+    vhdl_node_t *e = bitsv;
+    for (long i = 0; e && i < index; i++)
+        e = e->next;
+    if (!e || index < 0) {
+        node_dispose(bitsv);
+        vhdl_internal("Variable init value is illegal", n);
+    }
+    if (e->kind != KIND_CONSTANT_NODE) {
+        node_dispose(bitsv);
+        vhdl_internal("Variable init value is bogus", n);
+    }
+    vhdl_node_t *saved_next = e->next;
+    e->next = nullptr;
+    to_constant(n, e);
+    e->next = saved_next;
+    node_dispose(bitsv);
+}
+
+void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
+{
+    for (; n; n = n->next) {
+        switch (n->kind) {
+        case KIND_STATE:
+            feedback_read(n, bits);
+            break;
+        case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_DECLARATION: case KIND_ASSERTION:
+            break;
+        case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_COMBINATIONAL:
+            feedback_walk(node_w(n, 1).n, bits);
+            break;
+        case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+            feedback_walk(node_w(n, 1).n, bits);
+            feedback_walk(node_w(n, 2).n, bits);
+            break;
+        case TOK_ASSIGN:
+            feedback_walk(node_w(n, 2).n, bits);
+            break;
+        case KIND_REGISTER_ASSIGNMENT:
+            feedback_walk(node_w(n, REGA_DATA).n, bits);
+            feedback_walk(node_w(n, REGA_DESCRIPTOR).n, bits);
+            break;
+        case KIND_REGISTER_DESCRIPTOR:
+            for (int i = REG_CLOCK; i <= REG_FIFTH; i++)
+                feedback_walk(node_w(n, i).n, bits);
+            break;
+        case KIND_OPERATOR_INSTANCE:
+            for (int i = 1; i <= 5; i++)
+                for (vhdl_node_t *l = node_w(n, i).n; l; l = l->link)
+                    feedback_walk(l->kind == TOK_ASSIGN ? node_w(l, 2).n : l, bits);
+            break;
+        default:
+            vhdl_internal("bad type in regs_feedback", n);
+        }
+    }
+}
+
+} // namespace
+
+vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind)
+{
+    vhdl_node_t *d = node_new_at(KIND_REGISTER_DESCRIPTOR, at);
+    node_w(d, REG_STORAGE_KIND).v = storage_kind;
+    node_w(d, REG_SET_RESET_KIND).v = SR_NONE;
+    return d;
+}
+
+int find_event(const vhdl_node_t *expression)
+{
+    seen_t seen;
+    return find_event_walk(expression, seen);
+}
+
+bool find_event_state(const vhdl_node_t *expression)
+{
+    seen_t seen;
+    return find_event_state_walk(expression, seen);
+}
+
+void purge_event(vhdl_node_t *expression)
+{
+    seen_t seen;
+    purge_event_walk(expression, seen);
+}
+
+bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *data, int edge_check,
+                   version_cell_t *data_version, vhdl_node_t *outer_merge, vhdl_node_t *second_outer_merge, int load)
+{
+    (void)data_version;
+    vhdl_symbol_t *s = target_symbol(assignment);
+    int bit = target_bit(assignment);
+    auto refuse = [&]() {
+        node_dispose(clock);
+        if (load) {
+            node_dispose(outer_merge);
+            node_dispose(second_outer_merge);
+        }
+        return false;
+    };
+    if (has_prefix(s, "$$") || (edge_check && symbol_role(s) == MODE_RESULT))
+        return refuse();
+    int edge = edge_check ? find_event(clock) : EVENT_NONE;
+    if (load && edge == EVENT_NONE)
+        return refuse();
+    if (edge != EVENT_NONE && !find_event_state(clock))
+        report_numbered_error(0, 534, assignment);
+    bool inverted = false;
+    if (!edge_check || elab_clock_level_without_event) {
+        for (int guard = 0; clock && guard < 100000; guard++) {
+            if (clock->kind == KIND_NOT && !clock->next) {
+                vhdl_node_t *operand = node_w(clock, 1).n;
+                node_w(clock, 1).n = nullptr;
+                node_dispose(clock);
+                clock = operand;
+                inverted = !inverted;
+                continue;
+            }
+            vhdl_node_t *d = clock->kind == KIND_STATE ? definition_of(clock) : nullptr;
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+            if (v && !v->next && (v->kind == KIND_NOT || v->kind == KIND_STATE)) {
+                node_dispose(clock);
+                clock = node_dup(v);
+                continue;
+            }
+            break;
+        }
+    }
+    vhdl_node_t *data_value = data;
+    int set_reset = SR_NONE;
+    vhdl_node_t *control1 = nullptr, *control2 = nullptr, *clock_enable = nullptr;
+    std::vector<vhdl_node_t *> copies; // level merges that become copies of the register's output
+    if (load) {
+        set_reset = SR_ASYNC_BOTH;
+        control1 = outer_merge;
+        control2 = second_outer_merge;
+    } else {
+        vhdl_node_t *level = outer_merge ? outer_merge : chain_definition(data);
+        if (is_merge(level) && both_versioned(level)) {
+            if (!outer_merge) {
+                vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
+                if (is_constant(b)) {
+                    set_reset = constant_bit(b) ? SR_SYNC_1 : SR_SYNC_0;
+                    control1 = invert(node_dup(c), assignment);
+                    data_value = a;
+                } else if (is_constant(a)) {
+                    set_reset = constant_bit(a) ? SR_SYNC_1 : SR_SYNC_0;
+                    control1 = node_dup(c);
+                    data_value = b;
+                }
+            } else {
+                vhdl_node_t *c1 = nullptr;
+                int k1 = level_kind(level, &c1);
+                if (k1) {
+                    set_reset = k1;
+                    control1 = c1;
+                    copies.push_back(level);
+                    vhdl_node_t *c2 = nullptr;
+                    int k2 = second_outer_merge && is_merge(second_outer_merge) && both_versioned(second_outer_merge)
+                                 ? level_kind(second_outer_merge, &c2)
+                                 : 0;
+                    if (k2) {
+                        copies.push_back(second_outer_merge);
+                        if (k1 == k2) {
+                            control1 = gate(KIND_OR, c1, c2, assignment);
+                        } else {
+                            set_reset = SR_ASYNC_BOTH;
+                            control1 = k1 == SR_ASYNC_1 ? c1 : c2;
+                            control2 = k1 == SR_ASYNC_1 ? c2 : c1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    int kind;
+    if (!edge_check)
+        kind = inverted ? STORE_TH : STORE_TL;
+    else if (edge != EVENT_NONE)
+        kind = inverted ? STORE_FE : STORE_RE;
+    else
+        kind = inverted ? STORE_AL : STORE_AH;
+    if (kind == STORE_AH && elab_convert_ah_to_al) {
+        kind = STORE_AL;
+        clock = invert(clock, assignment);
+    }
+    if (kind == STORE_TH && elab_convert_th_to_tl) {
+        kind = STORE_TL;
+        clock = invert(clock, assignment);
+    }
+    if (kind == STORE_TL && elab_convert_tl_to_th) {
+        kind = STORE_TH;
+        clock = invert(clock, assignment);
+    }
+    bool flip_flop = kind == STORE_RE || kind == STORE_FE;
+    bool latch = kind == STORE_AH || kind == STORE_AL;
+    if (((flip_flop && elab_ff_set_reset_rework) || (latch && elab_latch_set_reset_rework)) &&
+        (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE || set_reset == SR_ASYNC_BOTH)) {
+        vhdl_node_t *m = chain_definition(data_value);
+        if (is_merge(m)) {
+            if (is_old_value(merge_b(m), s, bit)) {
+                clock_enable = node_dup(merge_c(m));
+                data_value = merge_a(m);
+            } else if (is_old_value(merge_a(m), s, bit)) {
+                clock_enable = invert(node_dup(merge_c(m)), assignment);
+                data_value = merge_b(m);
+            }
+        }
+    }
+    vhdl_node_t *new_data = node_dup(data_value);
+    if (latch) {
+        vhdl_node_t *m = chain_definition(new_data);
+        if (m && new_data->kind == KIND_STATE && is_merge(m) && find_event(merge_c(m)) != EVENT_NONE) {
+            report_warning(1, 526, path_tail(s->name), assignment);
+            node_dispose(clock);
+            clock = node_dup(merge_c(m));
+            vhdl_node_t *first = node_dup(merge_a(m));
+            node_dispose(new_data);
+            new_data = first;
+            kind = STORE_RE;
+        }
+    }
+    vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
+    reg_word(descriptor, REG_CLOCK) = clock;
+    reg_word(descriptor, REG_CONTROL1) = control1;
+    reg_word(descriptor, REG_CONTROL2) = control2;
+    reg_word(descriptor, REG_CLOCK_ENABLE) = clock_enable;
+    node_w(descriptor, REG_SET_RESET_KIND).v = set_reset;
+    node_dispose(node_w(assignment, 2).n);
+    node_w(assignment, REGA_DATA).n = new_data;
+    node_dispose(node_w(assignment, 3).n);
+    node_w(assignment, REGA_DESCRIPTOR).n = descriptor;
+    assignment_set_merge_mark(assignment, 0);
+    assignment->kind = KIND_REGISTER_ASSIGNMENT;
+    for (vhdl_node_t *level : copies)
+        make_copy(level, bit_reference(s, bit, state_version(node_w(assignment, 1).n), level));
+    return true;
+}
+
+void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
+{
+    vhdl_node_t *od = node_w(outer, REGA_DESCRIPTOR).n;
+    vhdl_node_t *id = node_w(inner, REGA_DESCRIPTOR).n;
+    int outer_kind = reg_storage_kind(od);
+    vhdl_node_t *c2 = node_dup(reg_word(id, REG_CLOCK));
+    vhdl_node_t *&c = reg_word(od, REG_CLOCK);
+    if (outer_kind == STORE_TL) {
+        if (inner_kind == STORE_TL)
+            c = gate(KIND_AND, c, c2, outer);
+        else if (inner_kind == STORE_TH)
+            c = gate(KIND_AND, c, invert(c2, outer), outer);
+        else
+            vhdl_internal("merge tristates1", outer);
+    } else if (outer_kind == STORE_TH) {
+        if (inner_kind == STORE_TL)
+            c = gate(KIND_OR, c, invert(c2, outer), outer);
+        else if (inner_kind == STORE_TH)
+            c = gate(KIND_OR, c, c2, outer);
+        else
+            vhdl_internal("merge tristates2", outer);
+    } else {
+        vhdl_internal("merge tristates3", outer);
+    }
+    node_dispose(node_w(outer, REGA_DATA).n);
+    node_w(outer, REGA_DATA).n = node_dup(node_w(inner, REGA_DATA).n);
+}
+
+vhdl_node_t *infer_registers(vhdl_node_t *statements)
+{
+    vhdl_node_t *list = flatten(statements);
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != TOK_ASSIGN || !is_final(s))
+            continue;
+        vhdl_node_t *v = node_w(s, 2).n;
+        if (v && !v->next && v->kind == KIND_STATE && state_version(v)) {
+            vhdl_node_t *d = definition_of(v);
+            if (is_merge(d))
+                examine(d);
+        }
+    }
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != TOK_ASSIGN || !is_final(s))
+            continue;
+        vhdl_symbol_t *sym = target_symbol(s);
+        if (sym->kind != KIND_SIGNAL || !is_critical(sym))
+            continue;
+        vhdl_node_t *descriptor = node_new_register_descriptor(s, STORE_KE);
+        assignment_set_merge_mark(s, 0);
+        s->kind = KIND_REGISTER_ASSIGNMENT;
+        node_dispose(node_w(s, REGA_DESCRIPTOR).n);
+        node_w(s, REGA_DESCRIPTOR).n = descriptor;
+    }
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != KIND_REGISTER_ASSIGNMENT)
+            continue;
+        vhdl_node_t *d = node_w(s, REGA_DESCRIPTOR).n;
+        if (d && (reg_storage_kind(d) == STORE_RE || reg_storage_kind(d) == STORE_FE))
+            purge_event(reg_word(d, REG_CLOCK));
+    }
+    return list;
+}
+
+vhdl_node_t *regs_feedback(vhdl_node_t *statements, assigned_bit_t *process_list)
+{
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        if (s->kind == KIND_STATE) {
+            vhdl_internal("bad type in regs_feedback", s);
+        }
+        vhdl_node_t *saved = s->next;
+        s->next = nullptr;
+        feedback_walk(s, process_list);
+        s->next = saved;
+    }
+    return statements;
+}

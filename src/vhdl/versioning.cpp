@@ -1,0 +1,608 @@
+// Versioning: the single-assignment form of a process body. Every
+// assignment to a bit makes a new version of it, every read is bound to the
+// version visible where it stands, and each IF and CASE ends with merge
+// assignments that choose between the versions its branches made.
+#include "vhdl/versioning.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+
+namespace {
+
+bool name_starts(const vhdl_symbol_t *s, const char *prefix)
+{
+    return s && s->name && std::strncmp(path_tail(s->name), prefix, std::strlen(prefix)) == 0;
+}
+
+bool is_cond_variable(const vhdl_symbol_t *s) { return name_starts(s, "$$COND"); }
+
+long symbol_low(vhdl_symbol_t *s) { return (long)sym_w(s, 1).v; }
+long symbol_bits(vhdl_symbol_t *s) { return (long)sym_w(s, 2).v - (long)sym_w(s, 1).v + 1; }
+
+version_entry_t *ensure_table(vhdl_symbol_t *s)
+{
+    version_entry_t *table = symbol_version_table(s);
+    if (!table && symbol_bits(s) > 0) {
+        table = version_table_new((int)symbol_bits(s));
+        sym_w(s, 9).p = table;
+    }
+    return table;
+}
+
+vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(KIND_STATE, at);
+    node_w(n, 1).s = s;
+    node_w(n, 2).v = bit;
+    node_w(n, 3).v = bit;
+    state_set_version(n, cell);
+    return n;
+}
+
+vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(kind, at);
+    node_w(n, 1).n = a;
+    node_w(n, 2).n = b;
+    return n;
+}
+
+vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NOT, a, nullptr, at); }
+
+// A reduction over a chain of one-bit terms; the empty one is its constant.
+vhdl_node_t *reduction(int kind, std::vector<vhdl_node_t *> &terms, const vhdl_node_t *at)
+{
+    if (terms.empty())
+        return node_bit_const(kind == KIND_ANDR ? 1 : 0, at);
+    if (terms.size() == 1)
+        return terms[0];
+    for (size_t i = 0; i + 1 < terms.size(); i++)
+        terms[i]->next = terms[i + 1];
+    return gate(kind, terms[0], nullptr, at);
+}
+
+// The first context of the next conditional statement of a region.
+condition_context_t *next_context(condition_context_t *context, condition_context_t **last, const vhdl_node_t *at)
+{
+    condition_context_t *c = *last ? (*last)->next_conditional : context->first_child;
+    if (!c)
+        vhdl_internal("bad type in subst_version", at);
+    *last = c;
+    return c;
+}
+
+void subst_expression(vhdl_node_t *n, condition_context_t *context)
+{
+    for (; n; n = n->next) {
+        switch (n->kind) {
+        case KIND_STATE: {
+            if (state_version(n))
+                vhdl_internal("rev assigned twice", n);
+            vhdl_symbol_t *s = node_w(n, 1).s;
+            if (!s)
+                vhdl_internal("mult(), illegal state", n);
+            if (s->kind == KIND_VARIABLE)
+                state_set_version(n, find_reference(s, state_bit(n), context));
+            else if (s->kind != KIND_SIGNAL)
+                vhdl_internal("mult(), illegal state", n);
+            if (version_entry_t *e = symbol_version_entry(s, state_bit(n)))
+                if (e->last_reference == n)
+                    e->last_reference = nullptr;
+            break;
+        }
+        case KIND_CONSTANT_NODE: case KIND_TRISTATE:
+            break;
+        case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_COMBINATIONAL:
+            subst_expression(node_w(n, 1).n, context);
+            break;
+        case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+            subst_expression(node_w(n, 1).n, context);
+            subst_expression(node_w(n, 2).n, context);
+            break;
+        default:
+            vhdl_internal("bad type in subst_version", n);
+        }
+    }
+}
+
+// Drops the variable bits nobody reads further on.
+void filter_region(assigned_bit_t **list)
+{
+    for (assigned_bit_t **p = list; *p;) {
+        assigned_bit_t *a = *p;
+        version_entry_t *e = symbol_version_entry(a->symbol, a->bit);
+        if (a->symbol->kind == KIND_VARIABLE && e && !e->last_reference && !(e->flags & VERSION_READ_UNASSIGNED)) {
+            *p = a->next;
+            delete a;
+            continue;
+        }
+        p = &a->next;
+    }
+}
+
+assigned_bit_t *take_record(assigned_bit_t **list, vhdl_symbol_t *s, int bit)
+{
+    for (assigned_bit_t **p = list; *p; p = &(*p)->next)
+        if ((*p)->symbol == s && (*p)->bit == bit) {
+            assigned_bit_t *a = *p;
+            *p = a->next;
+            a->next = nullptr;
+            return a;
+        }
+    return nullptr;
+}
+
+vhdl_node_t *new_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_node_t *at)
+{
+    vhdl_node_t *a = node_new_at(TOK_ASSIGN, at);
+    node_w(a, 1).n = target;
+    node_w(a, 2).n = value;
+    return a;
+}
+
+// x := OR(AND(va, c), AND(vb, NOT c)).
+vhdl_node_t *if_merge(vhdl_symbol_t *s, int bit, version_cell_t *va, version_cell_t *vb, const vhdl_node_t *condition,
+                      const vhdl_node_t *at)
+{
+    vhdl_node_t *value = gate(KIND_OR, gate(KIND_AND, bit_reference(s, bit, va, at), node_dup(condition), at),
+                              gate(KIND_AND, bit_reference(s, bit, vb, at), invert(node_dup(condition), at), at), at);
+    vhdl_node_t *m = new_assignment(bit_reference(s, bit, nullptr, at), value, at);
+    assignment_set_merge_mark(m, 1);
+    return m;
+}
+
+vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
+                              assigned_bit_t **list);
+
+vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
+                      condition_context_t **last)
+{
+    condition_context_t *t = next_context(p, last, s);
+    condition_context_t *e = t->next_alternative;
+    if (!e)
+        vhdl_internal("bad type in subst_version", s);
+    vhdl_node_t *condition = node_w(s, 1).n;
+    subst_expression(condition, p);
+    if (!condition)
+        condition = node_w(s, 1).n = node_bit_const(0, s);
+    assigned_bit_t *then_list = nullptr, *else_list = nullptr;
+    node_w(s, 2).n = subst_statements(node_w(s, 2).n, t, 1, &then_list);
+    node_w(s, 3).n = subst_statements(node_w(s, 3).n, e, 1, &else_list);
+    filter_region(&then_list);
+    filter_region(&else_list);
+    vhdl_node_t *merges = node_w(s, 4).n;
+    for (assigned_bit_t *x = then_list; x; x = x->next) {
+        version_cell_t *other;
+        if (assigned_bit_t *o = take_record(&else_list, x->symbol, x->bit)) {
+            other = o->cell;
+            delete o;
+        } else {
+            other = find_reference(x->symbol, x->bit, p);
+        }
+        vhdl_node_t *m = if_merge(x->symbol, x->bit, x->cell, other, condition, s);
+        *list = version_assign(m, p, record, *list);
+        m->link = merges;
+        merges = m;
+    }
+    for (assigned_bit_t *x = else_list; x; x = x->next) {
+        version_cell_t *before = find_reference(x->symbol, x->bit, p);
+        vhdl_node_t *m = if_merge(x->symbol, x->bit, before, x->cell, condition, s);
+        *list = version_assign(m, p, record, *list);
+        m->link = merges;
+        merges = m;
+    }
+    node_w(s, 4).n = merges;
+    assigned_bits_free(then_list);
+    assigned_bits_free(else_list);
+    return s;
+}
+
+struct alternative_t {
+    vhdl_node_t *node;
+    condition_context_t *context;
+    assigned_bit_t *bits = nullptr;
+    bool dont_care = false;
+};
+
+vhdl_node_t *chain_links(const std::vector<vhdl_node_t *> &v)
+{
+    vhdl_node_t *head = nullptr, **tail = &head;
+    for (vhdl_node_t *n : v) {
+        if (!n)
+            continue;
+        *tail = n;
+        while (*tail)
+            tail = &(*tail)->link;
+    }
+    return head;
+}
+
+vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
+                        condition_context_t **last)
+{
+    std::vector<alternative_t> alts;
+    condition_context_t *c = next_context(p, last, s);
+    for (vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
+        if (a->kind != KIND_WHEN && a->kind != KIND_DC_CASE)
+            vhdl_internal("bad type in subst_version", a);
+        if (!c)
+            vhdl_internal("bad type in subst_version", a);
+        alternative_t alt;
+        alt.node = a;
+        alt.context = c;
+        alt.dont_care = a->kind == KIND_DC_CASE;
+        if (!node_w(a, 1).n)
+            node_w(a, 1).n = node_bit_const(0, a);
+        alts.push_back(alt);
+        c = c->next_alternative;
+    }
+    for (alternative_t &a : alts)
+        subst_expression(node_w(a.node, 1).n, p);
+    // The bits the alternatives assign, in order of first appearance.
+    std::vector<std::pair<vhdl_symbol_t *, int>> assigned;
+    for (alternative_t &a : alts) {
+        if (a.dont_care)
+            continue;
+        node_w(a.node, 2).n = subst_statements(node_w(a.node, 2).n, a.context, 1, &a.bits);
+        filter_region(&a.bits);
+        std::vector<assigned_bit_t *> in_order;
+        for (assigned_bit_t *x = a.bits; x; x = x->next)
+            in_order.push_back(x);
+        for (size_t i = in_order.size(); i-- > 0;) {
+            bool seen = false;
+            for (auto &b : assigned)
+                seen = seen || (b.first == in_order[i]->symbol && b.second == in_order[i]->bit);
+            if (!seen)
+                assigned.push_back({in_order[i]->symbol, in_order[i]->bit});
+        }
+    }
+    // Codes that cannot occur: every assigned bit is don't care there.
+    for (alternative_t &a : alts) {
+        if (!a.dont_care)
+            continue;
+        node_dispose(node_w(a.node, 2).n);
+        std::vector<vhdl_node_t *> dc;
+        for (auto &b : assigned) {
+            vhdl_node_t *zero = node_bit_const(0, a.node);
+            node_w(zero, 5).v = word_set_half(node_w(zero, 5).v, 0, CONST_FLAG_DONT_CARE);
+            dc.push_back(new_assignment(bit_reference(b.first, b.second, nullptr, a.node), zero, a.node));
+        }
+        for (size_t i = 0; i + 1 < dc.size(); i++)
+            dc[i]->link = dc[i + 1];
+        node_w(a.node, 2).n = subst_statements(dc.empty() ? nullptr : dc[0], a.context, 1, &a.bits);
+    }
+    // Tri-state values become registers of their own after the merges.
+    struct tristate_t {
+        vhdl_symbol_t *symbol;
+        int bit;
+        std::vector<vhdl_node_t *> conditions;
+    };
+    std::vector<tristate_t> tristates;
+    auto tristate_value = [](assigned_bit_t *x) -> vhdl_node_t ** {
+        vhdl_node_t *d = x->cell ? x->cell->definition : nullptr;
+        if (d && d->kind == TOK_ASSIGN && node_w(d, 2).n && node_w(d, 2).n->kind == KIND_TRISTATE)
+            return &node_w(d, 2).n;
+        return nullptr;
+    };
+    for (size_t i = 0; i < alts.size(); i++)
+        for (assigned_bit_t *x = alts[i].bits; x; x = x->next) {
+            vhdl_node_t **v = tristate_value(x);
+            if (!v)
+                continue;
+            tristate_t t{x->symbol, x->bit, {}};
+            for (size_t j = i; j < alts.size(); j++)
+                for (assigned_bit_t *y = alts[j].bits; y; y = y->next) {
+                    if (y->symbol != x->symbol || y->bit != x->bit)
+                        continue;
+                    vhdl_node_t **w = tristate_value(y);
+                    if (!w)
+                        continue;
+                    vhdl_node_t *old = *w;
+                    *w = node_bit_const(0, old);
+                    node_dispose(old);
+                    t.conditions.push_back(node_dup(node_w(alts[j].node, 1).n));
+                }
+            tristates.push_back(t);
+        }
+    // One merge per bit over the alternatives that assign it.
+    int n = 0;
+    for (alternative_t &a : alts)
+        n += a.dont_care ? 0 : 1;
+    std::vector<vhdl_node_t *> merges;
+    for (size_t i = 0; i < alts.size(); i++)
+        while (assigned_bit_t *x = alts[i].bits) {
+            alts[i].bits = x->next;
+            std::vector<vhdl_node_t *> terms;
+            std::vector<bool> assigns(alts.size(), false);
+            assigns[i] = true;
+            terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, x->cell, s),
+                                 node_dup(node_w(alts[i].node, 1).n), s));
+            for (size_t j = 0; j < alts.size(); j++) {
+                if (j == i)
+                    continue;
+                if (assigned_bit_t *y = take_record(&alts[j].bits, x->symbol, x->bit)) {
+                    assigns[j] = true;
+                    terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, y->cell, s),
+                                         node_dup(node_w(alts[j].node, 1).n), s));
+                    delete y;
+                }
+            }
+            int m = 0;
+            for (size_t j = 0; j < alts.size(); j++)
+                m += assigns[j] && !alts[j].dont_care ? 1 : 0;
+            if (!alts.empty() && !alts[0].dont_care)
+                m++;
+            std::vector<vhdl_node_t *> d_terms;
+            vhdl_node_t *d;
+            if (2 * m < n) {
+                for (size_t j = 0; j < alts.size(); j++)
+                    if (assigns[j])
+                        d_terms.push_back(invert(node_dup(node_w(alts[j].node, 1).n), s));
+                d = reduction(KIND_ANDR, d_terms, s);
+            } else {
+                for (size_t j = 0; j < alts.size(); j++)
+                    if (!assigns[j])
+                        d_terms.push_back(node_dup(node_w(alts[j].node, 1).n));
+                d = reduction(KIND_ORR, d_terms, s);
+            }
+            version_cell_t *before = find_reference(x->symbol, x->bit, p);
+            terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, before, s), d, s));
+            vhdl_node_t *merge =
+                new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+            *list = version_assign(merge, p, record, *list);
+            merges.push_back(merge);
+            delete x;
+        }
+    std::vector<vhdl_node_t *> registers;
+    for (tristate_t &t : tristates) {
+        vhdl_node_t *control = reduction(KIND_ORR, t.conditions, s);
+        int kind = STORE_TH;
+        if (elab_convert_th_to_tl) {
+            control = invert(control, s);
+            kind = STORE_TL;
+        }
+        vhdl_node_t *descriptor = node_new_register_descriptor(s, kind);
+        reg_word(descriptor, REG_CLOCK) = control;
+        vhdl_node_t *r = node_new_at(KIND_REGISTER_ASSIGNMENT, s);
+        node_w(r, REGA_TARGET).n = bit_reference(t.symbol, t.bit, nullptr, s);
+        node_w(r, REGA_DATA).n = bit_reference(t.symbol, t.bit, find_reference(t.symbol, t.bit, p), s);
+        node_w(r, REGA_DESCRIPTOR).n = descriptor;
+        *list = version_assign(r, p, record, *list);
+        registers.push_back(r);
+    }
+    std::vector<vhdl_node_t *> parts;
+    for (alternative_t &a : alts) {
+        parts.push_back(node_w(a.node, 2).n);
+        node_w(a.node, 2).n = nullptr;
+    }
+    for (vhdl_node_t *m : merges)
+        parts.push_back(m);
+    for (vhdl_node_t *r : registers)
+        parts.push_back(r);
+    vhdl_node_t *result = chain_links(parts);
+    if (!result)
+        result = node_new_at(KIND_DECLARATION, s);
+    node_dispose(s);
+    return result;
+}
+
+// Splits an assignment of several bits into one assignment per bit, the
+// first kept in place; returns the last of them.
+std::vector<vhdl_node_t *> split_assignment(vhdl_node_t *s)
+{
+    std::vector<vhdl_node_t *> out{s};
+    vhdl_node_t *target = node_w(s, 1).n, *value = node_w(s, 2).n;
+    if (!target || !target->next)
+        return out;
+    vhdl_node_t *t = target->next, *v = value ? value->next : nullptr;
+    target->next = nullptr;
+    if (value)
+        value->next = nullptr;
+    vhdl_node_t *last_value = value;
+    while (t) {
+        vhdl_node_t *tn = t->next;
+        t->next = nullptr;
+        vhdl_node_t *vv;
+        if (v) {
+            vv = v;
+            v = v->next;
+            vv->next = nullptr;
+            last_value = vv;
+        } else {
+            vv = last_value ? node_dup(last_value) : nullptr;
+            if (vv)
+                node_dispose(vv->next), vv->next = nullptr;
+        }
+        out.push_back(new_assignment(t, vv, s));
+        t = tn;
+    }
+    node_dispose(v);
+    for (size_t i = 0; i + 1 < out.size(); i++)
+        out[i]->link = out[i + 1];
+    return out;
+}
+
+vhdl_node_t *subst_operator_list(vhdl_node_t *l, condition_context_t *context, assigned_bit_t **list)
+{
+    for (vhdl_node_t *n = l; n; n = n->link) {
+        if (n->kind == TOK_ASSIGN) {
+            subst_expression(node_w(n, 2).n, context);
+            *list = version_assign(n, context, 0, *list);
+        } else {
+            subst_expression(n, context);
+        }
+    }
+    return l;
+}
+
+vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
+                              assigned_bit_t **list)
+{
+    condition_context_t *last = nullptr;
+    vhdl_node_t *head = nullptr, **tail = &head;
+    for (vhdl_node_t *s = statements; s;) {
+        vhdl_node_t *next = s->link;
+        s->link = nullptr;
+        vhdl_node_t *r = s;
+        switch (s->kind) {
+        case TOK_ASSIGN: {
+            subst_expression(node_w(s, 2).n, context);
+            std::vector<vhdl_node_t *> parts = split_assignment(s);
+            for (vhdl_node_t *a : parts)
+                *list = version_assign(a, context, record, *list);
+            break;
+        }
+        case KIND_IF_STATEMENT:
+            r = subst_if(s, context, record, list, &last);
+            break;
+        case KIND_CASE_STATEMENT:
+            r = subst_case(s, context, record, list, &last);
+            break;
+        case KIND_OPERATOR_INSTANCE:
+            for (int i = 1; i <= 5; i++)
+                node_w(s, i).n = subst_operator_list(node_w(s, i).n, context, list);
+            break;
+        case KIND_ASSERTION: case KIND_DECLARATION: case KIND_CONSTANT_NODE:
+            break;
+        default:
+            vhdl_internal("bad type in subst_version", s);
+        }
+        *tail = r;
+        while (*tail)
+            tail = &(*tail)->link;
+        s = next;
+    }
+    return head;
+}
+
+} // namespace
+
+version_entry_t *symbol_version_entry(vhdl_symbol_t *s, int bit)
+{
+    version_entry_t *table = s ? symbol_version_table(s) : nullptr;
+    if (!table)
+        return nullptr;
+    long index = (long)bit - symbol_low(s);
+    if (index < 0 || index >= symbol_bits(s))
+        return nullptr;
+    return &table[index];
+}
+
+void version_cells_free(version_cell_t *cells)
+{
+    while (cells) {
+        version_cell_t *next = cells->next;
+        delete cells;
+        cells = next;
+    }
+}
+
+void assigned_bits_free(assigned_bit_t *list)
+{
+    while (list) {
+        assigned_bit_t *next = list->next;
+        delete list;
+        list = next;
+    }
+}
+
+vhdl_node_t *version_definition(void *cell) { return cell ? static_cast<version_cell_t *>(cell)->definition : nullptr; }
+
+vhdl_node_t *subst_version(vhdl_node_t *statements, condition_context_t *context, int record, assigned_bit_t **list)
+{
+    if (!statements)
+        return nullptr;
+    switch (statements->kind) {
+    case TOK_ASSIGN: case KIND_IF_STATEMENT: case KIND_CASE_STATEMENT: case KIND_OPERATOR_INSTANCE:
+    case KIND_ASSERTION: case KIND_DECLARATION:
+        return subst_statements(statements, context, record, list);
+    default:
+        subst_expression(statements, context);
+        return statements;
+    }
+}
+
+assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *context, int record,
+                               assigned_bit_t *list)
+{
+    vhdl_node_t *target = node_w(assignment, 1).n;
+    if (!target || target->kind != KIND_STATE || !node_w(target, 1).s)
+        vhdl_internal("Assignment to CONSTANT", assignment);
+    vhdl_symbol_t *s = node_w(target, 1).s;
+    if (!ensure_table(s))
+        vhdl_internal("Assignment to CONSTANT", assignment);
+    if (state_version(target))
+        return list;
+    int bit = state_bit(target);
+    version_entry_t *e = symbol_version_entry(s, bit);
+    if (!e)
+        vhdl_internal("Assignment to CONSTANT", assignment);
+    e->flags |= VERSION_ASSIGNED;
+    int number = 1;
+    for (version_cell_t *c = e->versions; c; c = c->next)
+        if (c->context == context) {
+            number = c->number + 1;
+            break;
+        }
+    version_cell_t *cell = new version_cell_t{context, number, e->versions, assignment};
+    e->versions = cell;
+    state_set_version(target, cell);
+    if (!record || is_cond_variable(s))
+        return list;
+    for (assigned_bit_t *a = list; a; a = a->next)
+        if (a->symbol == s && a->bit == bit) {
+            a->cell = cell;
+            return list;
+        }
+    return new assigned_bit_t{list, s, bit, cell, 0, 0};
+}
+
+version_cell_t *find_reference(vhdl_symbol_t *symbol, int bit, condition_context_t *context)
+{
+    version_entry_t *e = symbol_version_entry(symbol, bit);
+    if (!e)
+        vhdl_internal("find_reference", nullptr);
+    if (!context)
+        vhdl_internal("find_reference, NULL block", nullptr);
+    if (is_cond_variable(symbol))
+        return e->versions;
+    for (version_cell_t *c = e->versions; c; c = c->next) {
+        condition_context_t *a = context;
+        while (a && a->depth > c->context->depth)
+            a = a->parent;
+        if (a == c->context)
+            return c;
+    }
+    e->flags |= VERSION_READ_UNASSIGNED;
+    return nullptr;
+}
+
+vhdl_node_t *version_process(vhdl_node_t *statements)
+{
+    eval_version_definition = version_definition;
+    premult(statements, nullptr);
+    assigned_bit_t *bits = nullptr;
+    vhdl_node_t *body = subst_statements(statements, process_context_root, 1, &bits);
+    body = infer_registers(body);
+    // Objects the elaborator made ("$" after the last "/") never feed back.
+    for (assigned_bit_t **p = &bits; *p;) {
+        const char *name = (*p)->symbol->name ? (*p)->symbol->name : "";
+        const char *slash = std::strrchr(name, '/');
+        if ((slash ? slash[1] : name[0]) == '$') {
+            assigned_bit_t *a = *p;
+            *p = a->next;
+            delete a;
+            continue;
+        }
+        p = &(*p)->next;
+    }
+    body = regs_feedback(body, bits);
+    assigned_bits_free(bits);
+    return body;
+}
+
+void versioning_reset() { eval_version_definition = nullptr; }

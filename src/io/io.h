@@ -261,3 +261,75 @@ int check_tristate_constraints(network_t *network, int alternative, char **text)
 // with "_" and whose outputs drive nothing are marked removed and their port
 // nodes deleted.
 void remove_unused_macro_instances(blif_design_t *design);
+
+// ---------------------------------------------------------------------------
+// Vendor primitive libraries of the EDIF writer
+
+// One gate cell. kind: node function class (0 input pad, 1 output pad, 2 and
+// 3 constants, 4 buffer, 5 inverter, 6 AND, 7 OR, 8 complex; 9 ends a
+// table); sub_kind: 16 clock pad, 11 XOR2, 13 XNOR2, 15 2:1 multiplexer.
+struct gate_cell_row_t {
+    int32_t kind;
+    int32_t sub_kind;
+    int32_t inputs;
+    int32_t inverted;              // inputs the cell inverts
+    const char *const *input_pins; // inputs names, in pin order
+    const char *output_pin;
+    int32_t reserved;
+    const char *cell_name;
+};
+
+// One register cell. synch_type: latch type (6 ends a table); placement: 1
+// plain, 2 bidirectional pad (Q the pad, second output its input side), 3
+// internal tristate driver. For the RAM latch (init 7) the enable, preset
+// and clear words name the address pins A0, A1, A2.
+struct register_cell_row_t {
+    int32_t synch_type;
+    int32_t placement;
+    int32_t init;
+    const char *d_pin;
+    const char *clock_pin;
+    const char *enable_pin;
+    const char *preset_pin;
+    const char *clear_pin;
+    const char *q_pin;
+    const char *second_output_pin;
+    const char *cell_name;
+    int32_t q_direction; // 8 OUTPUT, 10 INOUT
+};
+
+struct vendor_library_t {
+    const char *name;     // EDIF library name
+    int32_t vendor_code;
+    int32_t and_width;
+    int32_t or_width;
+    int32_t pad_mode;     // 0 no pads, 432, 433 (input pad on bidirectional ports too)
+    int32_t max_inverted; // most inverted inputs of a gate cell
+    int32_t inverted_order; // 0 inverted inputs first, 1 last
+    int32_t max_fanout;   // 0 unlimited
+    const char *const1_net; // constants become nets of these names when set
+    const char *const0_net;
+    const gate_cell_row_t *gates;
+    const register_cell_row_t *registers;
+    const char *cell_message;
+};
+
+// The table descriptor of an EDIF vendor code, or null (code 32 has none).
+// A write works on its own copy.
+const vendor_library_t *vendor_library_default(int vendor_code);
+// The Xilinx AND, OR and inverted-input widths of a part family.
+void vendor_library_set_xilinx_family(vendor_library_t *library, int family);
+// "3k", "4k", ... "Spartan"; "" for other families.
+const char *xilinx_family_name(int family);
+int vendor_library_has_keep_buffer(const vendor_library_t *library);
+int vendor_library_has_clock_pad(const vendor_library_t *library);
+// The last row of the kind matching the other fields (-1: any).
+const gate_cell_row_t *vendor_find_gate_row(const vendor_library_t *library, int kind, int sub_kind, int inputs,
+                                            int inverted);
+// The last row with the synch type, init code and placement whose
+// clock-enable pin is present exactly when has_enable is set.
+const register_cell_row_t *vendor_find_register_row(const vendor_library_t *library, int synch_type, int init,
+                                                    int placement, int has_enable);
+// The first row of that cell name, or null.
+const gate_cell_row_t *vendor_find_gate_cell(const vendor_library_t *library, const char *cell);
+const register_cell_row_t *vendor_find_register_cell(const vendor_library_t *library, const char *cell);

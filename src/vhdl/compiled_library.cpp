@@ -879,14 +879,11 @@ struct rd_symbol_t {
     bool in_scope = false;
 };
 
-struct rd_node_t {
-    uint32_t w[NODE_WORDS];
-    int child[10]; // next, link, payload words 1 to 8: node index or -1
-    vhdl_node_t *made = nullptr;
-};
-
+// A tree record: its nodes stay in the image until they are built.
 struct rd_tree_t {
-    std::vector<rd_node_t> nodes;
+    const unsigned char *body; // count stored nodes of NODE_WORDS words
+    uint32_t count;
+    uint32_t first; // index of its first node among the nodes of the file
     bool claimed = false;
 };
 
@@ -910,10 +907,13 @@ struct reader_t {
     std::unordered_map<uint32_t, obj_t> map;
     std::vector<std::string_view> strings;
     std::vector<rd_symbol_t> symbols;
-    std::vector<std::vector<uint32_t>> scopes;
+    std::vector<std::pair<const unsigned char *, uint32_t>> scopes; // member words, count
     std::vector<vhdl_scope_t *> made_scopes;
     std::vector<std::array<uint32_t, 3>> cells; // list (2 words), name, group and attribute cells
     std::vector<rd_tree_t> trees;
+    std::vector<vhdl_node_t *> made_nodes; // by index among the nodes of the file
+    uint32_t node_total = 0;
+    std::vector<std::pair<uint32_t, int>> work; // tree walks: node, child slot
     std::vector<rd_external_t> externals;
     std::vector<std::array<uint32_t, 7>> encodings;
     std::vector<const char *> file_names;
@@ -990,40 +990,51 @@ const obj_t &find_typed(reader_t &r, uint32_t id, obj_type_t type)
 
 std::string_view string_of(reader_t &r, uint32_t id) { return r.strings[find_typed(r, id, OBJ_STRING).index]; }
 
-// The nodes of a tree record in walk order; each child word that is set
-// takes the next node.
-void parse_tree(reader_t &r, rd_tree_t &tree, uint32_t root_id)
+uint32_t node_word(const rd_tree_t &t, uint32_t node, size_t k) { return word_at(t.body + 4 * (NODE_WORDS * node + k)); }
+
+// The node's subtrees in walk order as (node, child slot) pairs pushed so
+// that the first comes off the stack first: slot 0 its next chain, 1 its
+// link chain, 2 to 9 payload words 1 to 8.
+void push_children(reader_t &r, const rd_tree_t &t, uint32_t i, const node_roles_t *roles)
 {
-    size_t count = tree.nodes.size();
-    size_t next = 1;
-    std::vector<std::pair<size_t, int>> work; // node, child slot
-    auto expand = [&](size_t i) {
-        rd_node_t &n = tree.nodes[i];
-        for (int &c : n.child)
-            c = -1;
-        const node_roles_t *roles = node_roles((int)n.w[2]);
+    if (node_word(t, i, 3))
+        r.work.push_back({i, 1});
+    for (int k = roles->trees - 1; k >= 0; k--)
+        if (node_word(t, i, 4 + roles->tree_order[k]))
+            r.work.push_back({i, 1 + roles->tree_order[k]});
+    if (node_word(t, i, 4))
+        r.work.push_back({i, 0});
+}
+
+uint32_t child_word(const rd_tree_t &t, uint32_t parent, int slot)
+{
+    return node_word(t, parent, slot == 0 ? 4 : slot == 1 ? 3 : 3 + slot);
+}
+
+// The nodes of a tree record in walk order; each child word that is set
+// takes the next node. Checks the kinds and the count and maps the
+// identity of every node; nothing is built yet.
+void parse_tree(reader_t &r, uint32_t index, uint32_t root_id)
+{
+    const rd_tree_t &tree = r.trees[index];
+    uint32_t count = tree.count;
+    uint32_t next = 1;
+    r.work.clear();
+    auto expand = [&](uint32_t i) {
+        const node_roles_t *roles = node_roles((int)node_word(tree, i, 2));
         if (!roles)
             damaged(r, "Unknown type in node tree 2");
-        if (n.w[3])
-            work.push_back({i, 1});
-        for (int t = roles->trees - 1; t >= 0; t--)
-            if (n.w[4 + roles->tree_order[t]])
-                work.push_back({i, 1 + roles->tree_order[t]});
-        if (n.w[4])
-            work.push_back({i, 0});
+        push_children(r, tree, i, roles);
     };
-    map_identity(r, root_id, OBJ_NODE, r.trees.size() - 1, 0);
+    map_identity(r, root_id, OBJ_NODE, index, 0);
     expand(0);
-    while (!work.empty()) {
-        auto [parent, slot] = work.back();
-        work.pop_back();
+    while (!r.work.empty()) {
+        auto [parent, slot] = r.work.back();
+        r.work.pop_back();
         if (next >= count)
             damaged(r, "Corrupted binary library node tree");
-        size_t j = next++;
-        tree.nodes[parent].child[slot] = (int)j;
-        uint32_t word = slot == 0 ? tree.nodes[parent].w[4] : slot == 1 ? tree.nodes[parent].w[3]
-                                                                         : tree.nodes[parent].w[3 + slot];
-        map_identity(r, word, OBJ_NODE, r.trees.size() - 1, (uint32_t)j);
+        uint32_t j = next++;
+        map_identity(r, child_word(tree, parent, slot), OBJ_NODE, index, j);
         expand(j);
     }
     if (next != count)
@@ -1177,14 +1188,10 @@ int parse_records(reader_t &r)
             r.symbols.push_back(std::move(s));
             break;
         }
-        case TAG_SCOPE: {
-            std::vector<uint32_t> members(count);
-            for (uint32_t i = 0; i < count; i++)
-                members[i] = word_at(b + 4 * (size_t)i);
+        case TAG_SCOPE:
             map_identity(r, id, OBJ_SCOPE, r.scopes.size());
-            r.scopes.push_back(std::move(members));
+            r.scopes.push_back({b, count});
             break;
-        }
         case TAG_LIST_CELL: case TAG_NAME_CELL: case TAG_GROUP_CELL: case TAG_ATTRIBUTE_CELL: {
             std::array<uint32_t, 3> cell{word_at(b), word_at(b + 4), body == 12 ? word_at(b + 8) : 0};
             obj_type_t type = tag == TAG_LIST_CELL   ? OBJ_LIST_CELL
@@ -1198,13 +1205,9 @@ int parse_records(reader_t &r)
         case TAG_TREE: {
             if (count == 0)
                 damaged(r, "Corrupted binary library node tree");
-            r.trees.emplace_back();
-            rd_tree_t &tree = r.trees.back();
-            tree.nodes.resize(count);
-            for (uint32_t i = 0; i < count; i++)
-                for (size_t k = 0; k < NODE_WORDS; k++)
-                    tree.nodes[i].w[k] = word_at(b + 52 * (size_t)i + 4 * k);
-            parse_tree(r, tree, id);
+            r.trees.push_back(rd_tree_t{b, count, r.node_total});
+            r.node_total += count; // bounded by the image's size
+            parse_tree(r, (uint32_t)r.trees.size() - 1, id);
             break;
         }
         case TAG_EXTERNAL: {
@@ -1287,7 +1290,7 @@ void *ref_of(reader_t &r, uint32_t id)
         rd_tree_t &t = r.trees[o->index];
         if (!t.claimed)
             damaged(r, "binary library map failed");
-        return t.nodes[o->sub].made;
+        return r.made_nodes[t.first + o->sub];
     }
     return symbol_of(r, id);
 }
@@ -1319,7 +1322,7 @@ vhdl_node_t *tree_of(reader_t &r, uint32_t id)
     if (id == 0)
         return nullptr;
     const obj_t &o = find_typed(r, id, OBJ_NODE);
-    return r.trees[o.index].nodes[0].made;
+    return r.made_nodes[r.trees[o.index].first];
 }
 
 // Chains are rebuilt for each word that names them, so no cell has two
@@ -1398,38 +1401,62 @@ void claim_all(reader_t &r)
     }
 }
 
+// Every node of every claimed tree is made first (a value word may name a
+// node of a later tree); then each tree is linked by the walk that ordered
+// it and its payload words are filled.
 void make_trees(reader_t &r)
 {
+    r.made_nodes.assign(r.node_total, nullptr);
+    uint32_t file_word = 0;
+    const char *file = nullptr;
     for (rd_tree_t &t : r.trees) {
         if (!t.claimed)
             continue;
-        for (rd_node_t &n : t.nodes) {
-            const char *file = nullptr;
-            if (n.w[0])
-                file = r.file_names[find_typed(r, n.w[0], OBJ_FILE_NAME).index];
-            n.made = node_create((int)n.w[2], file, (int32_t)n.w[1]);
-            if (n.made->kind == KIND_OPERATOR_INSTANCE) {
-                std::free(node_w(n.made, 6).t);
-                std::free(node_w(n.made, 7).t);
-                node_w(n.made, 6).t = node_w(n.made, 7).t = nullptr;
+        for (uint32_t i = 0; i < t.count; i++) {
+            uint32_t word = node_word(t, i, 0);
+            if (word != file_word) {
+                file = word ? r.file_names[find_typed(r, word, OBJ_FILE_NAME).index] : nullptr;
+                file_word = word;
             }
+            vhdl_node_t *m = node_create((int)node_word(t, i, 2), file, (int32_t)node_word(t, i, 1));
+            if (m->kind == KIND_OPERATOR_INSTANCE) {
+                std::free(node_w(m, 6).t);
+                std::free(node_w(m, 7).t);
+                node_w(m, 6).t = node_w(m, 7).t = nullptr;
+            }
+            r.made_nodes[t.first + i] = m;
         }
     }
     for (rd_tree_t &t : r.trees) {
         if (!t.claimed)
             continue;
-        for (rd_node_t &n : t.nodes) {
-            vhdl_node_t *m = n.made;
+        vhdl_node_t **made = &r.made_nodes[t.first];
+        r.work.clear();
+        uint32_t next = 1;
+        push_children(r, t, 0, node_roles(made[0]->kind));
+        while (!r.work.empty()) {
+            auto [parent, slot] = r.work.back();
+            r.work.pop_back();
+            uint32_t j = next++;
+            vhdl_node_t *p = made[parent], *c = made[j];
+            if (slot == 0)
+                p->next = c;
+            else if (slot == 1)
+                p->link = c;
+            else
+                p->w[slot - 2].n = c;
+            push_children(r, t, j, node_roles(c->kind));
+        }
+        for (uint32_t i = 0; i < t.count; i++) {
+            vhdl_node_t *m = made[i];
             const node_roles_t *roles = node_roles(m->kind);
-            m->next = n.child[0] >= 0 ? t.nodes[n.child[0]].made : nullptr;
-            m->link = n.child[1] >= 0 ? t.nodes[n.child[1]].made : nullptr;
-            for (int i = 0; i < 8; i++) {
-                uint32_t word = n.w[5 + i];
-                switch (roles->word[i]) {
-                case ROLE_TREE: m->w[i].n = n.child[2 + i] >= 0 ? t.nodes[n.child[2 + i]].made : nullptr; break;
-                case ROLE_LIST: m->w[i].l = type_list_of(r, word); break;
-                case ROLE_STRING: m->w[i].t = word ? dup_view(string_of(r, word)) : nullptr; break;
-                default: m->w[i].v = word_of(r, word); break;
+            for (int k = 0; k < 8; k++) {
+                uint32_t word = node_word(t, i, 5 + (size_t)k);
+                switch (roles->word[k]) {
+                case ROLE_TREE: break; // linked above
+                case ROLE_LIST: m->w[k].l = type_list_of(r, word); break;
+                case ROLE_STRING: m->w[k].t = word ? dup_view(string_of(r, word)) : nullptr; break;
+                default: m->w[k].v = word_of(r, word); break;
                 }
             }
         }
@@ -1500,7 +1527,9 @@ void fill_scopes(reader_t &r)
 {
     for (size_t i = 0; i < r.scopes.size(); i++) {
         vhdl_scope_t *scope = r.made_scopes[i];
-        for (uint32_t id : r.scopes[i]) {
+        auto [members, count] = r.scopes[i];
+        for (uint32_t k = 0; k < count; k++) {
+            uint32_t id = word_at(members + 4 * (size_t)k);
             rd_symbol_t &s = r.symbols[find_typed(r, id, OBJ_SYMBOL).index];
             if (s.in_scope)
                 damaged(r, "Corrupted binary library");

@@ -89,8 +89,14 @@ append_memo_t *append_memo_of(const vhdl_node_t *head)
 }
 } // namespace
 
+// True while no memo is set: a compile's final disposal of every tree then
+// skips the memo search (node_append_forget_all clears them first).
+bool append_memo_empty = true;
+
 void node_append_forget(const vhdl_node_t *node)
 {
+    if (append_memo_empty)
+        return;
     for (append_memo_t &m : append_memo)
         if (m.head == node || m.tail == node)
             m = append_memo_t{};
@@ -126,6 +132,7 @@ vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
     memo->head = list;
     memo->tail = last;
     memo->used = ++append_memo_clock;
+    append_memo_empty = false;
     return list;
 }
 
@@ -1146,10 +1153,16 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
     return name;
 }
 
-void builders_reset()
+void node_append_forget_all()
 {
     for (append_memo_t &m : append_memo)
         m = append_memo_t{};
+    append_memo_empty = true;
+}
+
+void builders_reset()
+{
+    node_append_forget_all();
     append_memo_clock = 0;
     anonymous_name_counter = 0;
     current_label = nullptr;

@@ -948,19 +948,26 @@ char *dup_view(std::string_view v)
 
 const obj_type_t OBJ_NONE = (obj_type_t)0xff;
 
-void map_identity(reader_t &r, uint32_t id, obj_type_t type, size_t index, uint32_t sub = 0)
+// An identity names one object: the writer never gives two the same, and
+// a file that does could give a node two parents.
+inline void map_identity(reader_t &r, uint32_t id, obj_type_t type, size_t index, uint32_t sub = 0)
 {
     if (id == 0)
         return;
-    if (id >= FIRST_IDENTITY && id - FIRST_IDENTITY < r.dense.size())
-        r.dense[id - FIRST_IDENTITY] = obj_t{type, (uint32_t)index, sub};
-    else
-        r.map[id] = obj_t{type, (uint32_t)index, sub};
+    obj_t o{type, (uint32_t)index, sub};
+    if (id - FIRST_IDENTITY < r.dense.size()) {
+        obj_t &slot = r.dense[id - FIRST_IDENTITY];
+        if (slot.type != OBJ_NONE)
+            damaged(r, "Corrupted binary library");
+        slot = o;
+    } else if (!r.map.emplace(id, o).second) {
+        damaged(r, "Corrupted binary library");
+    }
 }
 
-const obj_t *lookup(reader_t &r, uint32_t id)
+inline const obj_t *lookup(reader_t &r, uint32_t id)
 {
-    if (id >= FIRST_IDENTITY && id - FIRST_IDENTITY < r.dense.size()) {
+    if (id - FIRST_IDENTITY < r.dense.size()) {
         const obj_t &o = r.dense[id - FIRST_IDENTITY];
         return o.type == OBJ_NONE ? nullptr : &o;
     }
@@ -1431,29 +1438,26 @@ void make_trees(reader_t &r)
         if (!t.claimed)
             continue;
         vhdl_node_t **made = &r.made_nodes[t.first];
-        r.work.clear();
-        uint32_t next = 1;
-        push_children(r, t, 0, node_roles(made[0]->kind));
-        while (!r.work.empty()) {
-            auto [parent, slot] = r.work.back();
-            r.work.pop_back();
-            uint32_t j = next++;
-            vhdl_node_t *p = made[parent], *c = made[j];
-            if (slot == 0)
-                p->next = c;
-            else if (slot == 1)
-                p->link = c;
-            else
-                p->w[slot - 2].n = c;
-            push_children(r, t, j, node_roles(c->kind));
-        }
+        uint32_t index = (uint32_t)(&t - r.trees.data());
+        // Every child word was mapped to a node of this tree by the walk
+        // that checked it, and no identity is mapped twice.
+        auto child = [&](uint32_t word) -> vhdl_node_t * {
+            if (!word)
+                return nullptr;
+            const obj_t &o = find_typed(r, word, OBJ_NODE);
+            if (o.index != index)
+                damaged(r, "binary library map failed");
+            return made[o.sub];
+        };
         for (uint32_t i = 0; i < t.count; i++) {
             vhdl_node_t *m = made[i];
             const node_roles_t *roles = node_roles(m->kind);
+            m->link = child(node_word(t, i, 3));
+            m->next = child(node_word(t, i, 4));
             for (int k = 0; k < 8; k++) {
                 uint32_t word = node_word(t, i, 5 + (size_t)k);
                 switch (roles->word[k]) {
-                case ROLE_TREE: break; // linked above
+                case ROLE_TREE: m->w[k].n = child(word); break;
                 case ROLE_LIST: m->w[k].l = type_list_of(r, word); break;
                 case ROLE_STRING: m->w[k].t = word ? dup_view(string_of(r, word)) : nullptr; break;
                 default: m->w[k].v = word_of(r, word); break;

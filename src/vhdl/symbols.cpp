@@ -182,6 +182,8 @@ void symbol_table_registry_clear() { registry = nullptr; }
 
 void symbol_table_registry_discard_all()
 {
+    // Every tree goes now: no list will be appended to again.
+    node_append_forget_all();
     symbol_table_cell_t *cell = registry;
     registry = nullptr;
     while (cell) {

@@ -47,7 +47,7 @@ vhdl_node_t *take_node()
     if (free_nodes) {
         vhdl_node_t *n = free_nodes;
         free_nodes = n->link;
-        memset(n, 0, sizeof *n);
+        *n = vhdl_node_t{};
         return n;
     }
     if (!node_slabs || node_slabs->used == NODES_PER_SLAB) {
@@ -70,7 +70,7 @@ void pump()
 // Payload layout per kind, one letter per word: T tree (owned), L list freed
 // with the node, l list left to its other owner, X owned text, '.' value or
 // shared symbol. Null for codes that are not node kinds.
-const char *payload_layout(int kind)
+const char *payload_layout_of(int kind)
 {
     switch (kind) {
     case 258: case 262: case 263: case 264: case 266: case 270: case 272: case 273:
@@ -156,6 +156,23 @@ const char *payload_layout(int kind)
     default:
         return nullptr;
     }
+}
+
+// The layout is asked for every node made, copied, walked and disposed:
+// looked up in a table by kind (token and node kinds are below 4096).
+const int LAYOUT_KINDS = 4096;
+struct layout_table_t {
+    const char *layout[LAYOUT_KINDS];
+    layout_table_t()
+    {
+        for (int k = 0; k < LAYOUT_KINDS; k++)
+            layout[k] = payload_layout_of(k);
+    }
+};
+inline const char *payload_layout(int kind)
+{
+    static const layout_table_t table; // made at first use, whatever the start-up order
+    return (unsigned)kind < (unsigned)LAYOUT_KINDS ? table.layout[kind] : payload_layout_of(kind);
 }
 
 } // namespace

@@ -59,6 +59,8 @@ void node_cond_counter_reset();
 // Forgets a list head or tail that node_append remembers (the node is
 // being disposed).
 void node_append_forget(const vhdl_node_t *node);
+// Forgets every remembered list (no list is appended to any more).
+void node_append_forget_all();
 // Returns the disposed nodes kept for reuse to the heap (end of a compile).
 void node_pool_release();
 

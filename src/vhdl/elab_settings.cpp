@@ -2,6 +2,7 @@
 // elaboration starts, and inference and the module generators read them.
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
+#include "vhdl/lif.h"
 
 int elab_ff_set_reset_rework;
 int elab_latch_set_reset_rework;
@@ -40,6 +41,7 @@ void set_port_driver_option(int flag)
 void set_generator_options(int style, int ff_rework, int altera, int vantis_motorola_atmel, int altera2)
 {
     elab_generator_style = style;
+    share_set_style(style);
     select_reserved_model_names(style);
     elab_counter_clock_enable = ff_rework;
     elab_lpm_flag1 = altera;
@@ -53,5 +55,6 @@ void elab_settings_reset()
     elab_convert_th_to_tl = elab_convert_tl_to_th = elab_convert_ah_to_al = 0;
     elab_mux_inference = elab_port_driver_option = 0;
     elab_generator_style = elab_counter_clock_enable = 0;
+    share_set_style(0);
     elab_lpm_flag1 = elab_lpm_flag2 = elab_lpm_flag3 = 0;
 }

@@ -4,6 +4,7 @@
 // implicit ports), the XNF symbol file, and the optimisation of the units
 // into the design text.
 #include "vhdl/elaborate.h"
+#include "vhdl/lif.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -663,4 +664,5 @@ void elaborate_reset()
     elab_scope = nullptr;
     elab_local_path.clear();
     elab_aspects_reset();
+    lif_reset();
 }

@@ -103,6 +103,8 @@ extern int lif_named_net_counter;
 
 // Restarts the counters and state of a compile.
 void lif_reset();
+// Tests: called with every process text before the process script reads it.
+extern void (*lif_text_trace)(const text_buffer_t *text);
 
 // --- Operator instances
 

@@ -1,0 +1,343 @@
+// Versioned process bodies built by hand (the shape versioning and register
+// inference hand to the text writer), the writer run on them, and the text
+// read back into a network for the checks.
+#ifndef TARNVEL_TESTS_LIF_FIXTURE_H
+#define TARNVEL_TESTS_LIF_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tools/network_eval.h"
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "driver/scripts.h"
+#include "driver/window.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+#include "optim/NETWORK/network.h"
+#include "vhdl/elaborate.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/lif_internal.h"
+#include "vhdl/semantics.h"
+
+namespace lif_test {
+
+inline std::string text_of(const text_buffer_t *buffer)
+{
+    std::string out;
+    if (!buffer)
+        return out;
+    text_buffer_t *copy = text_buffer_dup(buffer);
+    char *line = nullptr;
+    int size = 0;
+    while (text_buffer_read_line(copy, &line, &size) == 0)
+        out += std::string(line) + "\n";
+    std::free(line);
+    text_buffer_free(copy);
+    return out;
+}
+
+inline std::vector<std::string> lines_of(const std::string &text, const std::string &prefix = "")
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (l.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(l);
+    return out;
+}
+
+class Lif : public ::testing::Test {
+protected:
+    std::vector<vhdl_symbol_t *> symbols;
+    std::vector<version_cell_t *> cells;
+    std::vector<condition_context_t *> contexts;
+    vhdl_node_t *body = nullptr;
+    vhdl_node_t *process = nullptr;
+    hash_table_t *driven = nullptr, *used = nullptr;
+
+    void SetUp() override
+    {
+        diagnostics_reset();
+        compile_globals_reset();
+        free_transcript();
+        optimizer_init();
+        lif_reset();
+        compile_exit_armed = 1;
+        driven = driver_table_new();
+        used = driver_table_new();
+        contexts.push_back(condition_context_new(nullptr));
+    }
+    void TearDown() override
+    {
+        node_dispose(body);
+        node_dispose(process);
+        body = process = nullptr;
+        for (hash_table_t *t : {driven, used}) {
+            hash_gen_t *gen = hash_table_gen_start(t);
+            void *key = nullptr, *value = nullptr;
+            while (hash_table_gen_next(gen, &key, &value)) {
+                std::free(key);
+                std::free(value);
+            }
+            hash_table_gen_free(gen);
+            hash_table_free(t);
+        }
+        for (version_cell_t *c : cells)
+            std::free(c);
+        for (vhdl_symbol_t *s : symbols) {
+            version_table_free(s);
+            attribute_cells_free(s->attributes);
+            std::free(s->name);
+            std::free(s);
+        }
+        for (condition_context_t *c : contexts)
+            if (!c->parent)
+                condition_context_free(c);
+        cells.clear();
+        symbols.clear();
+        contexts.clear();
+        compile_exit_armed = 0;
+        optimizer_end();
+        compile_globals_reset();
+        free_transcript();
+    }
+
+    vhdl_symbol_t *object(const char *name, int kind, int high, int mode = 0)
+    {
+        vhdl_symbol_t *s = static_cast<vhdl_symbol_t *>(std::calloc(1, sizeof(vhdl_symbol_t)));
+        s->kind = kind;
+        s->name = dup_string(name);
+        sym_w(s, 1).v = 0;
+        sym_w(s, 2).v = high;
+        sym_w(s, 3).v = word_set_half(0, 1, mode);
+        sym_w(s, 9).p = version_table_new(high + 1);
+        symbols.push_back(s);
+        return s;
+    }
+    vhdl_symbol_t *signal(const char *name, int high = 0, int mode = 0) { return object(name, KIND_SIGNAL, high, mode); }
+    vhdl_symbol_t *variable(const char *name, int high = 0) { return object(name, KIND_VARIABLE, high); }
+
+    condition_context_t *context(int id)
+    {
+        condition_context_t *c = condition_context_new(contexts[0]);
+        c->id = id;
+        c->depth = 1;
+        contexts[0]->first_child = contexts[0]->first_child ? contexts[0]->first_child : c;
+        if (contexts.size() > 1)
+            contexts.back()->next_conditional = c;
+        contexts.push_back(c);
+        return c;
+    }
+
+    // A new (newest) version of a bit.
+    version_cell_t *version(vhdl_symbol_t *s, int bit, condition_context_t *ctx = nullptr)
+    {
+        version_cell_t *c = static_cast<version_cell_t *>(std::calloc(1, sizeof(version_cell_t)));
+        c->context = ctx ? ctx : contexts[0];
+        version_entry_t *e = lif_version_entry(s, bit);
+        int number = 1;
+        for (version_cell_t *o = static_cast<version_cell_t *>(e->versions); o; o = o->next)
+            if (o->context == c->context) {
+                number = o->number + 1;
+                break;
+            }
+        c->number = number;
+        c->next = static_cast<version_cell_t *>(e->versions);
+        e->versions = c;
+        e->flags |= VERSION_ASSIGNED;
+        cells.push_back(c);
+        return c;
+    }
+
+    vhdl_node_t *ref(vhdl_symbol_t *s, int bit = 0, version_cell_t *cell = nullptr)
+    {
+        vhdl_node_t *n = node_create(KIND_STATE, "dir/t.vhd", 7);
+        node_w(n, 1).s = s;
+        node_w(n, 2).v = bit;
+        node_w(n, 3).v = bit;
+        node_w(n, 4).p = cell;
+        return n;
+    }
+    vhdl_node_t *k(int value)
+    {
+        vhdl_node_t *n = node_create(KIND_CONSTANT_NODE, "dir/t.vhd", 7);
+        node_w(n, 1).s = nullptr;
+        node_w(n, 2).v = value;
+        node_w(n, 3).v = 0;
+        return n;
+    }
+    vhdl_node_t *dc()
+    {
+        vhdl_node_t *n = k(0);
+        node_w(n, 5).v = word_set_half(0, 0, CONST_FLAG_DONT_CARE);
+        return n;
+    }
+    vhdl_node_t *op(int kind, vhdl_node_t *a, vhdl_node_t *b = nullptr)
+    {
+        vhdl_node_t *n = node_create(kind, "dir/t.vhd", 7);
+        node_w(n, 1).n = a;
+        node_w(n, 2).n = b;
+        return n;
+    }
+    vhdl_node_t *reduce(int kind, std::vector<vhdl_node_t *> elements)
+    {
+        for (size_t i = 0; i + 1 < elements.size(); i++)
+            elements[i]->next = elements[i + 1];
+        return op(kind, elements.empty() ? nullptr : elements[0]);
+    }
+    // A merge OR(AND(a, c), AND(b, NOT c)).
+    vhdl_node_t *merge(vhdl_node_t *a, vhdl_node_t *c, vhdl_node_t *b)
+    {
+        vhdl_node_t *c2 = node_dup(c);
+        return op(KIND_OR, op(KIND_AND, a, c), op(KIND_AND, b, op(KIND_NOT, c2)));
+    }
+
+    // target := value, making a new version of the target bit.
+    vhdl_node_t *assign(vhdl_symbol_t *s, int bit, vhdl_node_t *value, condition_context_t *ctx = nullptr)
+    {
+        version_cell_t *c = version(s, bit, ctx);
+        vhdl_node_t *n = node_create(TOK_ASSIGN, "dir/t.vhd", 9);
+        node_w(n, 1).n = ref(s, bit, c);
+        node_w(n, 2).n = value;
+        c->definition = n;
+        return n;
+    }
+    vhdl_node_t *descriptor(int storage, int set_reset, vhdl_node_t *clock, vhdl_node_t *c1 = nullptr,
+                            vhdl_node_t *c2 = nullptr, vhdl_node_t *ce = nullptr)
+    {
+        vhdl_node_t *d = node_create(KIND_REGISTER_DESCRIPTOR, "dir/t.vhd", 9);
+        node_w(d, REG_CLOCK).n = clock;
+        node_w(d, REG_CONTROL1).n = c1;
+        node_w(d, REG_CONTROL2).n = c2;
+        node_w(d, REG_CLOCK_ENABLE).n = ce;
+        node_w(d, REG_STORAGE_KIND).v = storage;
+        node_w(d, REG_SET_RESET_KIND).v = set_reset;
+        return d;
+    }
+    vhdl_node_t *reg(vhdl_symbol_t *s, int bit, vhdl_node_t *data, vhdl_node_t *d)
+    {
+        version_cell_t *c = version(s, bit);
+        vhdl_node_t *n = node_create(KIND_REGISTER_ASSIGNMENT, "dir/t.vhd", 11);
+        node_w(n, 1).n = ref(s, bit, c);
+        node_w(n, 2).n = data;
+        node_w(n, 3).n = d;
+        c->definition = n;
+        return n;
+    }
+    vhdl_node_t *statements(std::vector<vhdl_node_t *> list)
+    {
+        for (size_t i = 0; i + 1 < list.size(); i++)
+            list[i]->link = list[i + 1];
+        return list.empty() ? nullptr : list[0];
+    }
+    // A process statement node labelled with a sensitivity list.
+    vhdl_node_t *make_process(const char *label, int kind, std::vector<vhdl_node_t *> sensitivity)
+    {
+        vhdl_node_t *p = node_create(KIND_PROCESS, "dir/t.vhd", 3);
+        vhdl_node_t *l = node_create(KIND_LABEL, "dir/t.vhd", 3);
+        node_w(l, 1).s = object(label, KIND_LABEL, 0);
+        node_w(p, 2).n = l;
+        node_w(p, 3).v = kind;
+        node_w(p, 4).n = statements(sensitivity);
+        return p;
+    }
+
+    struct result_t {
+        int exit_code = -1;
+        std::string text;   // the optimised process body
+        std::string report;
+        std::string transcript;
+    };
+
+    result_t run(vhdl_node_t *list)
+    {
+        body = list;
+        result_t r;
+        try {
+            char *report = nullptr;
+            text_buffer_t *t = lif_process_text(body, process, used, driven, &report);
+            r.text = text_of(t);
+            text_buffer_free(t);
+            if (report)
+                r.report = report;
+            std::free(report);
+        } catch (const compile_exit_t &e) {
+            r.exit_code = e.code;
+        }
+        r.transcript = transcript_text_all();
+        return r;
+    }
+
+    static std::string transcript_text_all()
+    {
+        std::string out;
+        for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
+            out.append(l->text, l->text_length);
+            if (l->complete)
+                out += '\n';
+        }
+        return out;
+    }
+
+    // The body read back as a model with the given interface.
+    network_t *network_of(const std::string &body_text, const std::vector<std::string> &inputs,
+                          const std::vector<std::string> &outputs)
+    {
+        std::string model = ".model t\n";
+        for (const std::string &i : inputs)
+            model += ".inputs " + i + "\n";
+        for (const std::string &o : outputs)
+            model += ".outputs " + o + "\n";
+        model += body_text + ".end\n";
+        text_buffer_t *t = text_buffer_new();
+        std::istringstream in(model);
+        for (std::string l; std::getline(in, l);)
+            text_buffer_append(t, l.c_str(), 1);
+        blif_input_buffer = t;
+        read_set_file_name("check");
+        network_t *n = nullptr;
+        int rc = read_blif(nullptr, &n);
+        blif_input_buffer = nullptr;
+        text_buffer_free(t);
+        EXPECT_EQ(rc, 1) << error_buffer_text() << "\n" << model;
+        return n;
+    }
+};
+
+// Every output's value for every input combination, compared with a model.
+template <typename F>
+void expect_function(network_t *n, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
+                     F model)
+{
+    ASSERT_NE(n, nullptr);
+    for (unsigned m = 0; m < (1u << inputs.size()); m++) {
+        std::unordered_map<node_t *, int> in;
+        std::map<std::string, int> values;
+        for (size_t i = 0; i < inputs.size(); i++) {
+            node_t *pi = network_find_node(n, inputs[i].c_str());
+            int v = (m >> i) & 1;
+            values[inputs[i]] = v;
+            if (pi)
+                in[pi] = v;
+        }
+        auto got = tv_eval::evaluate(n, in);
+        std::map<std::string, int> expected = model(values);
+        for (const std::string &o : outputs) {
+            node_t *po = network_find_node(n, o.c_str());
+            ASSERT_NE(po, nullptr) << o;
+            EXPECT_EQ(got[po], expected[o]) << o << " at input " << m;
+        }
+    }
+}
+
+} // namespace lif_test
+
+#endif

@@ -1,0 +1,332 @@
+// The process text writer on hand-built versioned bodies: the functions of
+// the written bits (read back and evaluated for every input), the latch
+// lines and their init codes (and a simulation of the registers), the
+// interface lines, the external don't-care section, the driver tables and
+// the messages.
+#include "lif_fixture.h"
+
+#include "driver/options.h"
+
+namespace {
+
+using namespace lif_test;
+
+std::string raw_text;
+void keep_text(const text_buffer_t *text) { raw_text = text_of(text); }
+
+std::vector<std::string> traced;
+void trace(const char *line) { traced.push_back(line); }
+
+class ProcessText : public Lif {
+protected:
+    void SetUp() override
+    {
+        Lif::SetUp();
+        contexts[0]->id = 0;
+        raw_text.clear();
+        traced.clear();
+        lif_text_trace = keep_text;
+        script_line_trace = trace;
+        optimize_level = 0;
+    }
+    void TearDown() override
+    {
+        lif_text_trace = nullptr;
+        script_line_trace = nullptr;
+        reset_active_low = preset_active_low = 0;
+        Lif::TearDown();
+    }
+    bool has_key(hash_table_t *t, const char *key) { return hash_table_lookup(t, key) != 0; }
+};
+
+TEST_F(ProcessText, CombinationalBitsKeepTheirFunctions)
+{
+    vhdl_symbol_t *a = signal("a"), *b = signal("b"), *c = signal("c");
+    vhdl_symbol_t *y = signal("top/y", 1), *x = variable("top/x");
+    // x := a and b; x := x or c; y(0) <= x; y(1) <= not (a xor c) nand b
+    vhdl_node_t *x1 = assign(x, 0, op(KIND_AND, ref(a), ref(b)));
+    vhdl_node_t *x2 = assign(x, 0, op(KIND_OR, ref(x, 0, ref_version(node_w(x1, 1).n)), ref(c)));
+    vhdl_node_t *y0 = assign(y, 0, ref(x, 0, ref_version(node_w(x2, 1).n)));
+    vhdl_node_t *y1 = assign(y, 1, op(KIND_NAND, op(KIND_NOT, op(KIND_XOR, ref(a), ref(c))), ref(b)));
+    result_t r = run(statements({x1, x2, y0, y1}));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(lines_of(raw_text, ".inputs"), (std::vector<std::string>{".inputs a", ".inputs b", ".inputs c"}));
+    EXPECT_EQ(lines_of(raw_text, ".outputs"), (std::vector<std::string>{".outputs top/y<0>", ".outputs top/y<1>"}));
+    network_t *n = network_of(r.text, {"a", "b", "c"}, {"top/y<0>", "top/y<1>"});
+    expect_function(n, {"a", "b", "c"}, {"top/y<0>", "top/y<1>"}, [](std::map<std::string, int> v) {
+        return std::map<std::string, int>{{"top/y<0>", (v["a"] & v["b"]) | v["c"]},
+                                          {"top/y<1>", !((!(v["a"] ^ v["c"])) & v["b"])}};
+    });
+    network_free(n);
+    EXPECT_TRUE(has_key(driven, "top/y<0>") && has_key(driven, "top/y<1>"));
+    EXPECT_TRUE(has_key(used, "a") && has_key(used, "b") && has_key(used, "c"));
+}
+
+TEST_F(ProcessText, BufferBitGoesStraightIntoTheText)
+{
+    vhdl_symbol_t *a = signal("a"), *y = signal("y");
+    result_t r = run(assign(y, 0, ref(a)));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(raw_text, ".inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+    // No bit was read back alone: only the process script's own sweep ran.
+    EXPECT_EQ(traced, (std::vector<std::string>{"sweep"}));
+}
+
+TEST_F(ProcessText, ReductionsAreOneNodeEach)
+{
+    vhdl_symbol_t *a = signal("a"), *b = signal("b"), *c = signal("c"), *y = signal("y", 1);
+    vhdl_node_t *s0 = assign(y, 0, reduce(KIND_ANDR, {ref(a), ref(b), ref(c)}));
+    vhdl_node_t *s1 = assign(y, 1, reduce(KIND_ORR, {ref(a), ref(b), ref(c)}));
+    result_t r = run(statements({s0, s1}));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    network_t *n = network_of(r.text, {"a", "b", "c"}, {"y<0>", "y<1>"});
+    expect_function(n, {"a", "b", "c"}, {"y<0>", "y<1>"}, [](std::map<std::string, int> v) {
+        return std::map<std::string, int>{{"y<0>", v["a"] & v["b"] & v["c"]}, {"y<1>", v["a"] | v["b"] | v["c"]}};
+    });
+    network_free(n);
+    // Each bit was collapsed on its own: sweep and eliminate per bit.
+    EXPECT_EQ(traced, (std::vector<std::string>{"sweep", "eliminate -1", "sweep", "eliminate -1", "sweep"}));
+}
+
+TEST_F(ProcessText, ReductionRowsAsWritten)
+{
+    // Through node_lif directly: the rows of the many-input gates.
+    vhdl_symbol_t *a = signal("a"), *b = signal("b"), *c = signal("c");
+    text_buffer_t *t = text_buffer_new();
+    lif_current_text = t;
+    vhdl_node_t *andr = reduce(KIND_ANDR, {ref(a), ref(b), ref(c)});
+    vhdl_node_t *orr = reduce(KIND_ORR, {ref(a), ref(b), ref(c)});
+    char *n1 = expr_to_named_net(andr);
+    char *n2 = expr_to_named_net(orr);
+    std::string text = text_of(t);
+    EXPECT_EQ(text, ".names a b c _M0\n111 1\n.names _M0 _X0\n1 1\n.names a b c _M1\n000 0\n.names _M1 _X1\n1 1\n");
+    EXPECT_STREQ(n1, "_X0");
+    EXPECT_STREQ(n2, "_X1");
+    std::free(n1);
+    std::free(n2);
+    node_dispose(andr);
+    node_dispose(orr);
+    text_buffer_free(t);
+    lif_current_text = nullptr;
+}
+
+TEST_F(ProcessText, ProcessThatOnlyReadsWritesNothing)
+{
+    vhdl_symbol_t *a = signal("a"), *v = variable("v");
+    result_t r = run(assign(v, 0, op(KIND_NOT, ref(a))));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(r.text, "");
+    EXPECT_TRUE(traced.empty());
+    EXPECT_TRUE(has_key(used, "a"));
+}
+
+TEST_F(ProcessText, InoutPortIsReadThroughItsInputSide)
+{
+    vhdl_symbol_t *p = signal("p", 0, MODE_INOUT), *a = signal("a");
+    // p <= not p and a: the read is of the port's input side.
+    result_t r = run(assign(p, 0, op(KIND_AND, op(KIND_NOT, ref(p)), ref(a))));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(lines_of(raw_text, ".inputs"), (std::vector<std::string>{".inputs *p", ".inputs a"}));
+    EXPECT_TRUE(has_key(used, "*p"));
+    EXPECT_TRUE(has_key(driven, "p"));
+    network_t *n = network_of(r.text, {"*p", "a"}, {"p"});
+    expect_function(n, {"*p", "a"}, {"p"}, [](std::map<std::string, int> v) {
+        return std::map<std::string, int>{{"p", (!v["*p"]) & v["a"]}};
+    });
+    network_free(n);
+}
+
+struct latch_case {
+    const char *name;
+    int storage, set_reset;
+    bool control1, control2, enable;
+    const char *expected; // the latch line written for q
+};
+
+const latch_case latch_cases[] = {
+    {"plain flip-flop", STORE_RE, SR_NONE, false, false, false, ".latch d q re clk 2"},
+    {"falling edge with enable", STORE_FE, SR_NONE, false, false, true, ".latch d q fe clk 2 en"},
+    {"synchronous reset", STORE_RE, SR_SYNC_0, true, false, false, ".latch d q re clk 0 r"},
+    {"synchronous set", STORE_RE, SR_SYNC_1, true, false, false, ".latch d q re clk 1 r"},
+    {"asynchronous reset", STORE_RE, SR_ASYNC_0, true, false, false, ".latch d q re clk 4 r"},
+    {"asynchronous set", STORE_RE, SR_ASYNC_1, true, false, false, ".latch d q re clk 5 r"},
+    {"set and reset with enable", STORE_RE, SR_ASYNC_BOTH, true, true, true, ".latch d q re clk 6 r s en"},
+    {"latch high", STORE_AH, SR_NONE, false, false, false, ".latch d q ah clk 2"},
+    {"latch low", STORE_AL, SR_ASYNC_0, true, false, false, ".latch d q al clk 4 r"},
+    {"tristate high", STORE_TH, SR_NONE, false, false, false, ".latch d q th clk 2"},
+    {"keep", STORE_KE, SR_NONE, false, false, false, ".latch d q ke clk 2"},
+};
+
+TEST_F(ProcessText, LatchLinesByKind)
+{
+    for (const latch_case &lc : latch_cases) {
+        SCOPED_TRACE(lc.name);
+        TearDown();
+        SetUp();
+        vhdl_symbol_t *d = signal("d"), *clk = signal("clk"), *rs = signal("r"), *s = signal("s"), *en = signal("en");
+        vhdl_symbol_t *q = signal("q");
+        vhdl_node_t *desc = descriptor(lc.storage, lc.set_reset, ref(clk), lc.control1 ? ref(rs) : nullptr,
+                                       lc.control2 ? ref(s) : nullptr, lc.enable ? ref(en) : nullptr);
+        result_t r = run(reg(q, 0, ref(d), desc));
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        std::vector<std::string> latches = lines_of(raw_text, ".latch");
+        ASSERT_EQ(latches.size(), 1u) << raw_text;
+        EXPECT_EQ(latches[0], lc.expected) << raw_text;
+        bool tristate = lc.storage == STORE_TH;
+        // A tristate driver's latch is named apart from other processes'.
+        EXPECT_EQ(lines_of(raw_text, ".loc"),
+                  (std::vector<std::string>{tristate ? ".loc t.vhd 11 q$$$1<0>" : ".loc t.vhd 11 q"}));
+        port_bit_driver_t *rec = nullptr;
+        ASSERT_TRUE(hash_table_lookup(driven, "q", reinterpret_cast<void **>(&rec)));
+        EXPECT_EQ(rec->tristate, tristate ? 1 : 0);
+        if (tristate) {
+            EXPECT_EQ(lif_tristate_process(q), lif_process_number);
+        }
+    }
+}
+
+TEST_F(ProcessText, CriticalSignalGetsAControlledLatchButAPortDoesNot)
+{
+    for (int port = 0; port < 2; port++) {
+        TearDown();
+        SetUp();
+        vhdl_symbol_t *d = signal("d"), *clk = signal("clk"), *q = signal("q", 0, port ? MODE_OUT : 0);
+        vhdl_symbol_t *critical = object("critical", KIND_USER_ATTRIBUTE, 0);
+        sym_w(critical, 1).s = nullptr;
+        attribute_cell_t *cell = static_cast<attribute_cell_t *>(std::calloc(1, sizeof(attribute_cell_t)));
+        cell->attribute = critical;
+        cell->value = k(1);
+        q->attributes = cell;
+        result_t r = run(reg(q, 0, ref(d), descriptor(STORE_KE, SR_NONE, ref(clk))));
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        EXPECT_EQ(lines_of(raw_text, port ? ".latch" : ".clatch").size(), 1u) << raw_text;
+        EXPECT_EQ(lines_of(raw_text, port ? ".clatch" : ".latch").size(), 0u) << raw_text;
+    }
+}
+
+// A clocked register with asynchronous reset: q follows d every cycle,
+// and rst at 1 clears it at once, whatever the reset polarity option.
+TEST_F(ProcessText, RegisterWithAsyncResetSimulates)
+{
+    for (int low = 0; low < 2; low++) {
+        SCOPED_TRACE(low);
+        TearDown();
+        SetUp();
+        reset_active_low = low;
+        vhdl_symbol_t *d = signal("d"), *e = signal("e"), *clk = signal("clk"), *rst = signal("rst");
+        vhdl_symbol_t *q = signal("q");
+        vhdl_node_t *desc = descriptor(STORE_RE, SR_ASYNC_0, ref(clk), ref(rst));
+        result_t r = run(reg(q, 0, op(KIND_XOR, ref(d), ref(e)), desc));
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        std::vector<std::string> latches = lines_of(raw_text, ".latch");
+        ASSERT_EQ(latches.size(), 1u);
+        EXPECT_EQ(latches[0].rfind(" re clk 4 ") != std::string::npos, true) << latches[0];
+        network_t *n = network_of(r.text, {"d", "e", "clk", "rst"}, {"q"});
+        ASSERT_NE(n, nullptr);
+        std::vector<std::map<std::string, int>> vectors;
+        unsigned seed = 7;
+        for (int i = 0; i < 40; i++) {
+            seed = seed * 1103515245u + 12345u;
+            vectors.push_back({{"d", (int)(seed >> 16) & 1}, {"e", (int)(seed >> 17) & 1},
+                               {"rst", ((seed >> 18) & 7) == 0}, {"clk", 0}});
+        }
+        tv_eval::sim_options_t o;
+        o.reset_active_low = low;
+        auto trace = tv_eval::simulate(n, vectors, o);
+        int state = 0;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            // The output seen in a cycle is the state before its update,
+            // cleared at once by the reset.
+            int seen = vectors[i].at("rst") ? 0 : state;
+            EXPECT_EQ(trace[i].at("q"), seen) << "cycle " << i;
+            state = vectors[i].at("rst") ? 0 : (vectors[i].at("d") ^ vectors[i].at("e"));
+        }
+        network_free(n);
+    }
+}
+
+TEST_F(ProcessText, DontCareInADefaultGivesAnExternalDontCareSection)
+{
+    vhdl_symbol_t *a = signal("a"), *s = signal("s"), *y = signal("y");
+    vhdl_symbol_t *v = variable("v");
+    // y := s ? a : '-'   (a case whose default is a don't care)
+    vhdl_node_t *v1 = assign(v, 0, dc());
+    vhdl_node_t *m = assign(y, 0, merge(ref(a), ref(s), ref(v, 0, ref_version(node_w(v1, 1).n))));
+    optimize_level = 2;
+    result_t r = run(statements({v1, m}));
+    optimize_level = 0;
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    std::vector<std::string> lines = lines_of(raw_text);
+    auto exdc = std::find(lines.begin(), lines.end(), ".exdc");
+    ASSERT_NE(exdc, lines.end()) << raw_text;
+    EXPECT_EQ(*(exdc + 1), ".outputs y") << raw_text;
+    // The care set keeps its function: y = a wherever s is 1.
+    network_t *n = network_of(r.text, {"a", "s"}, {"y"});
+    for (int in = 0; in < 4; in++) {
+        int av = in & 1, sv = in >> 1;
+        if (!sv)
+            continue;
+        std::unordered_map<node_t *, int> values{{network_find_node(n, "a"), av}, {network_find_node(n, "s"), sv}};
+        EXPECT_EQ(tv_eval::evaluate(n, values)[network_find_node(n, "y")], av);
+    }
+    network_free(n);
+    // The dc network went through the process script's extra lines.
+    EXPECT_NE(std::find(traced.begin(), traced.end(), "full_simplify -l "), traced.end());
+}
+
+TEST_F(ProcessText, MessagesOfMisusedValues)
+{
+    struct message_case {
+        const char *name;
+        int kind; // 0 tristate value, 1 'event, 2 'stable, 3 unbound variable
+        int exit_code;
+        const char *text;
+    };
+    const message_case cases[] = {
+        {"tristate", 0, 1, "# 470: Constraint: Unexpected use of 'Z'"},
+        {"event", 1, 1, "# 515"},
+        {"stable", 2, 1, "# 516"},
+        {"feedback", 3, 1, "# 460: Combinational Feedback using variable 'v'."},
+    };
+    for (const message_case &mc : cases) {
+        SCOPED_TRACE(mc.name);
+        TearDown();
+        SetUp();
+        vhdl_symbol_t *a = signal("a"), *y = signal("y"), *v = variable("u/v");
+        vhdl_node_t *value = nullptr;
+        if (mc.kind == 0) {
+            value = node_create(KIND_TRISTATE, "t.vhd", 4);
+            node_w(value, 1).s = std_type_bit ? std_type_bit : a;
+        } else if (mc.kind == 1 || mc.kind == 2) {
+            vhdl_node_t *e = k(1);
+            node_w(e, 5).v = word_set_half(0, 0, mc.kind == 1 ? CONST_FLAG_EVENT : CONST_FLAG_STABLE);
+            value = op(KIND_AND, ref(a), e);
+        } else {
+            value = op(KIND_OR, ref(a), ref(v));
+        }
+        result_t r = run(assign(y, 0, value));
+        EXPECT_EQ(r.exit_code, mc.exit_code);
+        EXPECT_NE(r.transcript.find(mc.text), std::string::npos) << r.transcript;
+    }
+}
+
+TEST_F(ProcessText, SignalsMissingFromTheSensitivityListAreWarnedOnce)
+{
+    vhdl_symbol_t *a = signal("u/a"), *b = signal("u/b"), *y = signal("y", 1);
+    process = make_process("p1", 1, {ref(a)});
+    vhdl_node_t *s0 = assign(y, 0, op(KIND_AND, ref(a), ref(b)));
+    vhdl_node_t *s1 = assign(y, 1, op(KIND_OR, ref(a), ref(b)));
+    result_t r = run(statements({s0, s1}));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(warning_count, 1);
+    // A clocked register's data is not a read that needs the list.
+    TearDown();
+    SetUp();
+    vhdl_symbol_t *clk = signal("clk"), *d = signal("d"), *q = signal("q");
+    process = make_process("p2", 1, {ref(clk)});
+    r = run(reg(q, 0, ref(d), descriptor(STORE_RE, SR_NONE, ref(clk))));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(warning_count, 0);
+}
+
+} // namespace

@@ -9,40 +9,7 @@
 #include "vhdl/lif.h"
 #include "vhdl/processes.h"
 
-#if __has_include("vhdl/versioning.h")
 #include "vhdl/versioning.h"
-#else
-// Until versioning lands: the records it publishes, as it publishes them.
-struct version_cell_t {
-    condition_context_t *context;
-    int number;
-    version_cell_t *next;
-    vhdl_node_t *definition;
-};
-enum { VERSION_WRITTEN = 1, VERSION_ASSIGNED = 2, VERSION_READ_UNASSIGNED = 4 };
-inline version_entry_t *symbol_version_table(vhdl_symbol_t *s) { return static_cast<version_entry_t *>(sym_w(s, 9).p); }
-inline version_cell_t *state_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(node_w(n, 4).p); }
-inline void state_set_version(vhdl_node_t *n, version_cell_t *c) { node_w(n, 4).p = c; }
-inline int state_bit(const vhdl_node_t *n) { return (int)node_w(n, 3).v; }
-inline int assignment_merge_mark(const vhdl_node_t *n) { return word_half(node_w(n, 4).v, 0); }
-inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { node_w(n, 4).v = word_set_half(node_w(n, 4).v, 0, mark); }
-enum {
-    REG_CLOCK = 1, REG_CONTROL1 = 2, REG_CONTROL2 = 3, REG_CLOCK_ENABLE = 4, REG_FIFTH = 5,
-    REG_STORAGE_KIND = 6, REG_SET_RESET_KIND = 7,
-};
-enum { REGA_TARGET = 1, REGA_DATA = 2, REGA_DESCRIPTOR = 3 };
-enum {
-    STORE_RE = 1100, STORE_FE = 1101, STORE_AH = 1102, STORE_AL = 1103, STORE_TH = 1104, STORE_TL = 1105,
-    STORE_AS = 1115, STORE_CO = 1116, STORE_KE = 1117,
-};
-enum {
-    SR_SYNC_0 = 1106, SR_SYNC_1 = 1107, SR_ASYNC_0 = 1108, SR_ASYNC_1 = 1109, SR_NONE = 1110,
-    SR_NONE_OLD = 1111, SR_ASYNC_BOTH = 1118,
-};
-inline vhdl_node_t *&reg_word(vhdl_node_t *descriptor, int w) { return node_w(descriptor, w).n; }
-inline int reg_storage_kind(const vhdl_node_t *d) { return (int)node_w(d, REG_STORAGE_KIND).v; }
-inline int reg_set_reset_kind(const vhdl_node_t *d) { return (int)node_w(d, REG_SET_RESET_KIND).v; }
-#endif
 
 #if __has_include("vhdl/expand.h")
 #include "vhdl/expand.h"

@@ -25,6 +25,7 @@
 #include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lif_internal.h"
+#include "vhdl/versioning.h"
 #include "vhdl/semantics.h"
 
 namespace lif_test {
@@ -57,7 +58,6 @@ inline std::vector<std::string> lines_of(const std::string &text, const std::str
 class Lif : public ::testing::Test {
 protected:
     std::vector<vhdl_symbol_t *> symbols;
-    std::vector<version_cell_t *> cells;
     std::vector<condition_context_t *> contexts;
     vhdl_node_t *body = nullptr;
     vhdl_node_t *process = nullptr;
@@ -90,8 +90,7 @@ protected:
             hash_table_gen_free(gen);
             hash_table_free(t);
         }
-        for (version_cell_t *c : cells)
-            std::free(c);
+        // The cells go with their symbols' version tables.
         for (vhdl_symbol_t *s : symbols) {
             version_table_free(s);
             attribute_cells_free(s->attributes);
@@ -101,7 +100,6 @@ protected:
         for (condition_context_t *c : contexts)
             if (!c->parent)
                 condition_context_free(c);
-        cells.clear();
         symbols.clear();
         contexts.clear();
         compile_exit_armed = 0;
@@ -140,7 +138,7 @@ protected:
     // A new (newest) version of a bit.
     version_cell_t *version(vhdl_symbol_t *s, int bit, condition_context_t *ctx = nullptr)
     {
-        version_cell_t *c = static_cast<version_cell_t *>(std::calloc(1, sizeof(version_cell_t)));
+        version_cell_t *c = new version_cell_t{};
         c->context = ctx ? ctx : contexts[0];
         version_entry_t *e = lif_version_entry(s, bit);
         int number = 1;
@@ -153,7 +151,6 @@ protected:
         c->next = static_cast<version_cell_t *>(e->versions);
         e->versions = c;
         e->flags |= VERSION_ASSIGNED;
-        cells.push_back(c);
         return c;
     }
 

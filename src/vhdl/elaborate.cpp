@@ -5,6 +5,7 @@
 // into the design text.
 #include "vhdl/elaborate.h"
 #include "vhdl/lif.h"
+#include "vhdl/expand.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -665,4 +666,5 @@ void elaborate_reset()
     elab_local_path.clear();
     elab_aspects_reset();
     lif_reset();
+    expand_reset();
 }

@@ -480,7 +480,12 @@ vhdl_node_t *concurrent_conditional_assignment(vhdl_node_t *target, int guarded,
         vhdl_node_t *assign = node_new_assignment(node_dup(target), node_w(p, 1).n);
         vhdl_node_t *c = node_w(p, 2).n;
         node_w(p, 1).n = node_w(p, 2).n = nullptr;
+        bool has_else = last != nullptr;
         last = new_if_statement(c, assign, nullptr, last);
+        // Multiplexer inference looks for the two-way choices of such
+        // assignments.
+        if (last && has_else)
+            node_w(last, 7).v = 1;
     }
     node_dispose(conditional);
     vhdl_node_t *sensitivity = nullptr;

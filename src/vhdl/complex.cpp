@@ -1,0 +1,886 @@
+// Complex operators: what the bit-level evaluator cannot build by itself.
+// Multiplications and divisions by powers of two become shifts, small
+// constant tables indexed by one or two bits become gates, a two-way
+// conditional signal assignment may become a multiplexer, and every other
+// operator without a direct logic form becomes a call of a function of one
+// of the built-in operator packages (inlined afterwards by inline_predef,
+// which is where operator instances appear).
+#include "vhdl/expand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "util/util.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/lexer.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/semantics.h"
+#include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
+
+#include "vhdl/alu_ops_texts.inc"
+
+namespace {
+
+vhdl_scope_t *cache_unsigned;
+vhdl_scope_t *cache_unsigned_arith;
+vhdl_scope_t *cache_unsigned_arith_alu;
+vhdl_scope_t *cache_signed;
+vhdl_scope_t *cache_signed_arith;
+vhdl_scope_t *cache_signed_arith_alu;
+vhdl_scope_t *cache_one_hot;
+
+// While the walk is in an assignment target.
+bool in_target;
+// A TRISTATE met inside the IF being walked.
+bool tristate_seen;
+
+bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
+bool is_array(vhdl_symbol_t *t) { return is_type(t) && sym_w(t, 1).v == CLASS_ARRAY; }
+bool twos_comp(vhdl_symbol_t *t) { return is_type(t) && width_twos_comp(t); }
+bool one_hot(vhdl_symbol_t *t) { return is_type(t) && width_is_one_hot(t); }
+
+bool is_plain_constant_chain(const vhdl_node_t *n)
+{
+    if (!n)
+        return false;
+    for (; n; n = n->next)
+        if (n->kind != KIND_CONSTANT_NODE || word_half(node_w(n, 5).v, 0) != 0)
+            return false;
+    return true;
+}
+
+// The bits a value spans: its high bit (bits - 1).
+int value_high_bit(vhdl_node_t *x)
+{
+    if (!x)
+        return 0;
+    if (x->next) {
+        int all = 0;
+        int count = bits_count(x, -1, &all, nullptr, nullptr);
+        return count > 0 ? count - 1 : 0;
+    }
+    if (x->kind == KIND_CONSTANT_NODE && node_w(x, 3).v >= 0)
+        return (int)node_w(x, 3).v;
+    if (x->kind == KIND_STATE && node_w(x, 2).v >= 0 && node_w(x, 3).v >= 0 && node_w(x, 2).v >= node_w(x, 3).v &&
+        node_w(x, 2).v != -1)
+        return (int)(node_w(x, 2).v - node_w(x, 3).v);
+    vhdl_symbol_t *t = type_symbol(x);
+    int w = is_type(t) ? width_type(t) : 1;
+    return w > 0 ? w - 1 : 0;
+}
+
+bool is_binary_operator(int kind)
+{
+    switch (kind) {
+    case TOK_STAR: case TOK_PLUS: case TOK_MINUS: case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT:
+    case TOK_NE: case TOK_SLASH: case TOK_SLL: case TOK_SRL: case TOK_SLA: case TOK_SRA: case TOK_ROL: case TOK_ROR:
+    case KIND_MOD: case KIND_REM: case TOK_POWER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_ordering(int kind) { return kind == TOK_LE || kind == TOK_LT || kind == TOK_GE || kind == TOK_GT; }
+bool is_shift(int kind) { return kind >= TOK_SLL && kind <= TOK_ROR; }
+
+} // namespace
+
+int complex_operator_high_bit(vhdl_node_t *op)
+{
+    int kind = op->kind;
+    if (kind == KIND_ABS || kind == KIND_UMINUS) {
+        if (word_half(node_w(op, 4).v, 1))
+            return word_half(node_w(op, 4).v, 0);
+        return value_high_bit(node_w(op, 1).n);
+    }
+    if (word_half(node_w(op, 5).v, 1))
+        return word_half(node_w(op, 5).v, 0);
+    int l = value_high_bit(node_w(op, 1).n);
+    if (is_shift(kind) || kind == TOK_SLASH || kind == KIND_MOD || kind == KIND_REM)
+        return l;
+    int r = value_high_bit(node_w(op, 2).n);
+    return l > r ? l : r;
+}
+
+namespace {
+
+vhdl_node_t *int_const(long v, const vhdl_node_t *at) { return node_int_const(v, at); }
+
+vhdl_node_t *sign_extend(vhdl_node_t *x, int bits, const vhdl_node_t *at)
+{
+    vhdl_node_t *e = node_new_at(KIND_SXT, at);
+    node_w(e, 1).n = x;
+    node_w(e, 2).n = int_const(bits, at);
+    node_w(e, 4).s = type_symbol(x);
+    return e;
+}
+
+vhdl_node_t *zero_extend(vhdl_node_t *x, int bits, const vhdl_node_t *at)
+{
+    vhdl_node_t *e = node_new_at(KIND_ZXT, at);
+    node_w(e, 1).n = x;
+    node_w(e, 2).n = int_const(bits, at);
+    node_w(e, 4).s = type_symbol(x);
+    return e;
+}
+
+// The node takes the place of its operand x (freed shell, operand kept).
+void become(vhdl_node_t *n, vhdl_node_t *x)
+{
+    vhdl_node_t *next_of_x = x->next;
+    x->next = nullptr;
+    std::memcpy(n->w, x->w, sizeof n->w);
+    n->kind = x->kind;
+    std::memset(x->w, 0, sizeof x->w);
+    x->kind = KIND_DECLARATION;
+    node_dispose(x);
+    if (next_of_x) {
+        vhdl_node_t *end = next_of_x;
+        while (end->next)
+            end = end->next;
+        end->next = n->next;
+        n->next = next_of_x;
+    }
+}
+
+void become_constant(vhdl_node_t *n, long value, int high)
+{
+    vhdl_symbol_t *type = type_symbol(n);
+    node_clear_payload(n);
+    n->kind = KIND_CONSTANT_NODE;
+    node_w(n, 1).s = is_type(type) ? type : nullptr;
+    node_w(n, 2).v = value;
+    node_w(n, 3).v = high;
+}
+
+bool contains_static_value(vhdl_node_t *tree)
+{
+    if (!tree)
+        return false;
+    return node_walk_any(
+        tree, [](vhdl_node_t *n, void *) { return n->kind == KIND_STATIC_VALUE; }, nullptr);
+}
+
+vhdl_symbol_t *package_function(vhdl_scope_t *scope, const char *name, const vhdl_node_t *at)
+{
+    vhdl_symbol_t *f = scope ? symbol_lookup(scope, name, 0) : nullptr;
+    if (!f || f->kind != KIND_SUBPROGRAM) {
+        char text[96];
+        std::snprintf(text, sizeof text, "No function defined for operator \"%s\"", name);
+        vhdl_internal(text, at);
+    }
+    return f;
+}
+
+// The package scopes by name.
+vhdl_scope_t *load_named(const char *name)
+{
+    if (std::strcmp(name, "unsigned") == 0)
+        return load_operator_package(&cache_unsigned, name, alu_package_unsigned);
+    if (std::strcmp(name, "unsigned_arith") == 0)
+        return load_operator_package(&cache_unsigned_arith, name, alu_package_unsigned_arith);
+    if (std::strcmp(name, "unsigned_arith_alu") == 0)
+        return load_operator_package(&cache_unsigned_arith_alu, name, alu_package_unsigned_arith_alu);
+    if (std::strcmp(name, "signed") == 0)
+        return load_operator_package(&cache_signed, name, alu_package_signed);
+    if (std::strcmp(name, "signed_arith") == 0) {
+        load_named("unsigned_arith");
+        return load_operator_package(&cache_signed_arith, name, alu_package_signed_arith);
+    }
+    if (std::strcmp(name, "signed_arith_alu") == 0)
+        return load_operator_package(&cache_signed_arith_alu, name, alu_package_signed_arith_alu);
+    return load_operator_package(&cache_one_hot, name, alu_package_one_hot);
+}
+
+bool is_static_one(vhdl_node_t *x)
+{
+    vhdl_node_t *v = eval(node_dup(x));
+    bool one = is_plain_constant_chain(v) && bits_value(v) == 1;
+    node_dispose(v);
+    return one;
+}
+
+} // namespace
+
+void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, int *package_call,
+                              int left_static, int right_static)
+{
+    int kind = op->kind;
+    if (is_ordering(kind) && (contains_static_value(left) || contains_static_value(right)))
+        return;
+    vhdl_symbol_t *lt = type_symbol(left), *rt = right ? type_symbol(right) : nullptr;
+    std::vector<long> sizes;
+    const char *package = "unsigned";
+    std::string function = token_name(kind);
+    vhdl_symbol_t *result = nullptr;
+    int h = 0;
+    bool extend = false;
+    if (kind == KIND_ABS || kind == KIND_UMINUS) {
+        h = value_high_bit(left);
+        sizes.push_back(h);
+        result = node_w(op, 3).s;
+        if (kind == KIND_UMINUS) {
+            package = "unsigned_arith";
+            function = "MINUS";
+        } else {
+            package = twos_comp(lt) ? "signed_arith" : "unsigned_arith_alu";
+        }
+    } else if (kind == KIND_ARRAY_INDEX) {
+        vhdl_node_t *layout = node_w(op, 4).n;
+        if (!layout || layout->kind != KIND_INDEX_LAYOUT)
+            vhdl_internal("bit siz", op);
+        long w = (long)node_w(layout, 1).v;
+        if (w <= 0)
+            w = 1;
+        long low = (long)node_w(layout, 2).v, high = (long)node_w(layout, 3).v;
+        if (node_w(layout, 4).v == ONE_HOT_MARK) {
+            package = "one_hot";
+            sizes = {high + 1, w - 1, (high + 1) * w - 1};
+        } else {
+            int i = 0;
+            while (i < 30 && (1L << i) < high + 1)
+                i++;
+            sizes = {i, (1L << i) * w, w - 1, w * low, (high + 1) * w - 1};
+        }
+        function = "array_index";
+        result = node_w(op, 5).s;
+    } else {
+        h = complex_operator_high_bit(op);
+        result = node_w(op, 4).s;
+        bool tc = twos_comp(lt) || twos_comp(rt);
+        if (is_shift(kind)) {
+            sizes = {h, value_high_bit(right)};
+            long low = is_type(rt) ? type_low(rt) : 0, high = is_type(rt) ? type_high(rt) : 0;
+            sizes.push_back(low);
+            sizes.push_back(high);
+            if (twos_comp(rt)) {
+                package = "signed";
+                sizes.push_back(bits_needed(-low) - 1);
+                sizes.push_back(bits_needed(high) - 1);
+            }
+        } else if (kind == TOK_EQ || kind == TOK_NE) {
+            sizes = {h};
+            package = one_hot(lt) || one_hot(rt) ? "one_hot" : "unsigned";
+            result = std_type_boolean;
+        } else if (is_ordering(kind)) {
+            sizes = {h};
+            package = one_hot(lt) || one_hot(rt) ? "one_hot" : tc ? "signed" : "unsigned";
+            result = std_type_boolean;
+            extend = true;
+        } else {
+            sizes = {h};
+            extend = true;
+            bool any_static = left_static || right_static;
+            if (tc)
+                package = any_static ? "signed_arith" : "signed_arith_alu";
+            else if (!any_static)
+                package = "unsigned_arith_alu";
+            else if ((kind == TOK_PLUS && ((left_static && is_static_one(left)) || (right_static && is_static_one(right)))) ||
+                     (kind == TOK_MINUS && right_static && is_static_one(right)))
+                package = "unsigned_arith_alu";
+            else
+                package = "unsigned_arith";
+        }
+    }
+    vhdl_scope_t *scope = load_named(package);
+    vhdl_symbol_t *f = package_function(scope, function.c_str(), op);
+    if (extend) {
+        if (twos_comp(lt))
+            left = sign_extend(left, h + 1, op);
+        if (right && twos_comp(rt))
+            right = sign_extend(right, h + 1, op);
+    }
+    vhdl_node_t *args = nullptr, **tail = &args;
+    for (long s : sizes) {
+        *tail = int_const(s, op);
+        tail = &(*tail)->link;
+    }
+    *tail = left;
+    if (left) {
+        left->link = right;
+    }
+    // The operator's operands now belong to the call.
+    if (kind == KIND_ARRAY_INDEX) {
+        node_w(op, 1).n = nullptr;
+        node_w(op, 2).n = nullptr;
+    } else {
+        node_w(op, 1).n = nullptr;
+        node_w(op, 2).n = nullptr;
+    }
+    node_clear_payload(op);
+    op->kind = KIND_FCALL;
+    node_w(op, 1).n = args;
+    node_w(op, 2).s = f;
+    node_w(op, 4).s = result;
+    node_w(op, 5).v = 1;
+    *package_call = 1;
+}
+
+vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call)
+{
+    vhdl_node_t *then_part = node_w(if_node, 2).n, *else_part = node_w(if_node, 3).n;
+    auto last_assignment = [](vhdl_node_t *list) {
+        vhdl_node_t *found = nullptr;
+        for (vhdl_node_t *s = list; s; s = s->link)
+            if (s->kind == TOK_ASSIGN)
+                found = s;
+        return found;
+    };
+    vhdl_node_t *a = last_assignment(then_part), *b = last_assignment(else_part);
+    if (!a || !b)
+        return if_node;
+    if (then_part->kind == TOK_ASSIGN && else_part->kind == TOK_ASSIGN && node_w(then_part, 2).n &&
+        node_w(else_part, 2).n && node_same_bit(node_w(then_part, 2).n, node_w(else_part, 2).n))
+        return if_node;
+    vhdl_node_t *target = node_w(a, 1).n;
+    int width = value_high_bit(target) + 1;
+    if (width < 3)
+        return if_node;
+    vhdl_scope_t *scope = load_named("unsigned");
+    vhdl_symbol_t *f = package_function(scope, "mux", if_node);
+    // The statements before the two last assignments, in order, then the
+    // one assignment of the multiplexer.
+    vhdl_node_t *head = nullptr, **tail = &head;
+    for (vhdl_node_t *list : {then_part, else_part}) {
+        vhdl_node_t *last = list == then_part ? a : b;
+        for (vhdl_node_t *s = list; s && s != last;) {
+            vhdl_node_t *link = s->link;
+            s->link = nullptr;
+            *tail = s;
+            tail = &s->link;
+            s = link;
+        }
+    }
+    vhdl_node_t *call = node_new_at(KIND_FCALL, if_node);
+    vhdl_node_t *size = int_const(width - 1, if_node);
+    vhdl_node_t *then_value = node_w(a, 2).n, *else_value = node_w(b, 2).n;
+    node_w(a, 2).n = nullptr;
+    node_w(b, 2).n = nullptr;
+    vhdl_node_t *condition = node_w(if_node, 1).n;
+    node_w(if_node, 1).n = nullptr;
+    size->link = then_value;
+    then_value->link = else_value;
+    else_value->link = condition;
+    node_w(call, 1).n = size;
+    node_w(call, 2).s = f;
+    node_w(call, 4).s = type_symbol(target);
+    node_w(call, 5).v = 1;
+    node_w(a, 2).n = call;
+    vhdl_node_t *rest_a = a->link, *rest_b = b->link;
+    a->link = nullptr;
+    node_dispose(rest_a);
+    node_dispose(rest_b);
+    b->link = nullptr;
+    node_dispose(b);
+    *tail = a;
+    node_w(if_node, 2).n = nullptr;
+    node_w(if_node, 3).n = nullptr;
+    *package_call = 1;
+    return head;
+}
+
+namespace {
+
+bool complex_list(vhdl_node_t **head, int *package_call);
+
+bool complex_word(vhdl_node_t *n, int word, int *package_call)
+{
+    if (!node_w(n, word).n)
+        return true;
+    return complex_list(&node_w(n, word).n, package_call);
+}
+
+// The constant value of an operand whose bits evaluate to constants.
+bool constant_value(vhdl_node_t *x, long *value)
+{
+    if (!x)
+        return false;
+    vhdl_node_t *v = eval(node_dup(x));
+    bool ok = is_plain_constant_chain(v);
+    if (ok)
+        *value = bits_value(v);
+    node_dispose(v);
+    return ok;
+}
+
+int log2_exact(long c)
+{
+    if (c <= 0 || (c & (c - 1)) != 0)
+        return -1;
+    int k = 0;
+    while ((1L << k) < c)
+        k++;
+    return k;
+}
+
+void slice_low_bits(vhdl_node_t *n, vhdl_node_t *x, int k)
+{
+    vhdl_symbol_t *type = node_w(n, 4).s;
+    node_w(n, 1).n = nullptr;
+    node_w(n, 2).n = nullptr;
+    node_clear_payload(n);
+    n->kind = KIND_ARRAY_INDEX;
+    node_w(n, 1).n = x;
+    node_w(n, 2).n = int_const(k - 1, n);
+    node_w(n, 3).n = int_const(0, n);
+    vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, n);
+    node_w(layout, 1).v = 1;
+    node_w(layout, 2).v = 0;
+    node_w(layout, 3).v = k - 1;
+    node_w(n, 4).n = layout;
+    node_w(n, 5).s = type;
+    node_w(n, 6).v = word_set_half(0, 0, TOK_DOWNTO);
+}
+
+// "*", "/", mod and rem by a constant power of two.
+bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *package_call)
+{
+    int kind = n->kind;
+    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    long c = 0;
+    vhdl_node_t *x = nullptr;
+    bool x_is_left = true;
+    if (!left_static && constant_value(right, &c)) {
+        x = left;
+    } else if (kind == TOK_STAR && !right_static && constant_value(left, &c)) {
+        x = right;
+        x_is_left = false;
+    } else {
+        return false;
+    }
+    vhdl_symbol_t *xt = type_symbol(x);
+    bool tc = twos_comp(xt);
+    int h = complex_operator_high_bit(n);
+    if (c == 0) {
+        if (kind != TOK_STAR)
+            vhdl_fatal(422, n);
+        become_constant(n, 0, value_high_bit(x));
+        return true;
+    }
+    if (c == 1) {
+        if (kind == TOK_STAR || kind == TOK_SLASH) {
+            vhdl_node_t *other = x_is_left ? right : left;
+            node_w(n, x_is_left ? 1 : 2).n = nullptr;
+            node_dispose(other);
+            node_w(n, x_is_left ? 2 : 1).n = nullptr;
+            become(n, x);
+        } else {
+            become_constant(n, 0, 0);
+        }
+        return true;
+    }
+    int k = log2_exact(c);
+    if (k < 0)
+        return false;
+    // Division and remainder of a negative value are not shifts: VHDL
+    // rounds the quotient toward zero.
+    if (tc && kind != TOK_STAR)
+        return false;
+    vhdl_node_t *other = x_is_left ? right : left;
+    node_w(n, 1).n = nullptr;
+    node_w(n, 2).n = nullptr;
+    node_dispose(other);
+    if (kind == TOK_STAR) {
+        if (is_array(xt))
+            x = tc ? sign_extend(x, 2 * h + 2, n) : zero_extend(x, 2 * h + 2, n);
+        n->kind = tc ? KIND_SL0S : KIND_SL0;
+        node_w(n, 1).n = x;
+        node_w(n, 2).n = int_const(k, n);
+    } else if (kind == TOK_SLASH) {
+        n->kind = KIND_SR0;
+        node_w(n, 1).n = x;
+        node_w(n, 2).n = int_const(k, n);
+    } else {
+        slice_low_bits(n, x, k);
+    }
+    (void)package_call;
+    return true;
+}
+
+bool complex_node(vhdl_node_t *n, int *package_call);
+
+bool complex_binary(vhdl_node_t *n, int *package_call)
+{
+    int kind = n->kind;
+    bool ls = complex_word(n, 1, package_call);
+    bool rs = complex_word(n, 2, package_call);
+    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    switch (kind) {
+    case TOK_POWER:
+        if (ls && rs)
+            return true;
+        report_numbered_error(0, 507, n);
+        become_constant(n, 0, 31);
+        node_w(n, 1).s = type_universal_integer;
+        return true;
+    case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM: {
+        if (!(ls && rs) && power_of_two(n, ls, rs, package_call))
+            return n->kind == KIND_CONSTANT_NODE;
+        if (ls && rs && complex_operator_high_bit(n) < 32)
+            return true;
+        operator_to_package_call(n, left, right, package_call, ls, rs);
+        return false;
+    }
+    case TOK_PLUS: case TOK_MINUS:
+        if (ls && rs && complex_operator_high_bit(n) < 32)
+            return true;
+        operator_to_package_call(n, left, right, package_call, ls, rs);
+        return false;
+    case TOK_LE: case TOK_LT: case TOK_GE: case TOK_GT:
+        if (ls && rs)
+            return true;
+        operator_to_package_call(n, left, right, package_call, ls, rs);
+        return n->kind != KIND_FCALL && ls && rs;
+    case TOK_EQ: case TOK_NE: {
+        if (!ls && !rs && complex_operator_high_bit(n) >= 3) {
+            operator_to_package_call(n, left, right, package_call, ls, rs);
+            return false;
+        }
+        if (ls && rs)
+            return true;
+        vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
+        if (!is_type(lt) || !is_type(rt))
+            vhdl_internal("No type in complex equaltiy operator", n);
+        // A one-hot comparison compares codes by their set bit.
+        if (one_hot(lt) || one_hot(rt))
+            node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, ONE_HOT_MARK);
+        int cl = sym_w(lt, 1).v, cr = sym_w(rt, 1).v;
+        if (cl != CLASS_ARRAY && cl != CLASS_RECORD && cr != CLASS_ARRAY && cr != CLASS_RECORD) {
+            int wl = value_high_bit(left), wr = value_high_bit(right);
+            if (wl < wr && twos_comp(lt))
+                node_w(n, 1).n = sign_extend(left, wr + 1, n);
+            else if (wr < wl && twos_comp(rt))
+                node_w(n, 2).n = sign_extend(right, wl + 1, n);
+        }
+        return false;
+    }
+    case TOK_SLL: case TOK_SRL: case TOK_SLA: case TOK_SRA: case TOK_ROL: case TOK_ROR:
+        if (rs)
+            return ls;
+        operator_to_package_call(n, left, right, package_call, ls, rs);
+        return false;
+    case KIND_ZXT: case KIND_SXT:
+        if (!rs)
+            vhdl_internal("Can only extend by constant", n);
+        return ls;
+    default:
+        return ls && rs;
+    }
+}
+
+// The gate a two-by-two constant table stands for.
+int table_gate(long value)
+{
+    switch (value & 15) {
+    case 1: return KIND_NOR;
+    case 6: return KIND_XOR;
+    case 7: return KIND_NAND;
+    case 8: return KIND_AND;
+    case 9: return KIND_XNOR;
+    case 14: return KIND_OR;
+    default: return 0;
+    }
+}
+
+bool one_bit(vhdl_node_t *x) { return x && !x->next && value_high_bit(x) == 0; }
+
+bool complex_index(vhdl_node_t *n, int *package_call)
+{
+    bool target = in_target;
+    in_target = false;
+    bool ps = complex_word(n, 1, package_call);
+    bool is = complex_word(n, 2, package_call);
+    bool js = complex_word(n, 3, package_call);
+    in_target = target;
+    vhdl_node_t *prefix = node_w(n, 1).n, *index = node_w(n, 2).n, *index2 = node_w(n, 3).n;
+    bool slice = index2 != nullptr;
+    if (!slice && !is && one_bit(index)) {
+        // Small constant tables.
+        if (prefix && prefix->kind == KIND_CONSTANT_NODE && !prefix->next && node_w(prefix, 3).v == 1 &&
+            word_half(node_w(prefix, 5).v, 0) == 0) {
+            long v = (long)node_w(prefix, 2).v & 3;
+            node_w(n, 2).n = nullptr;
+            if (v == 0 || v == 3) {
+                node_dispose(index);
+                become_constant(n, v == 3 ? 1 : 0, 0);
+                return true;
+            }
+            if (v == 1) {
+                vhdl_node_t *inverted = node_logic_not(index);
+                node_w(n, 1).n = nullptr;
+                node_dispose(prefix);
+                node_dispose(node_w(n, 4).n);
+                node_w(n, 4).n = nullptr;
+                become(n, inverted);
+                return false;
+            }
+            node_w(n, 1).n = nullptr;
+            node_dispose(prefix);
+            node_dispose(node_w(n, 4).n);
+            node_w(n, 4).n = nullptr;
+            become(n, index);
+            return false;
+        }
+        if (prefix && prefix->kind == KIND_ARRAY_INDEX && !node_w(prefix, 3).n) {
+            vhdl_node_t *table = node_w(prefix, 1).n, *inner = node_w(prefix, 2).n;
+            if (table && table->kind == KIND_CONSTANT_NODE && !table->next && node_w(table, 3).v == 3 &&
+                word_half(node_w(table, 5).v, 0) == 0 && one_bit(inner) && !is_plain_constant_chain(inner)) {
+                int gate = table_gate((long)node_w(table, 2).v);
+                if (gate) {
+                    node_w(prefix, 2).n = nullptr;
+                    node_w(n, 2).n = nullptr;
+                    node_clear_payload(n);
+                    n->kind = gate;
+                    node_w(n, 1).n = inner;
+                    node_w(n, 2).n = index;
+                    return false;
+                }
+            }
+        }
+    }
+    if (is && (!slice || js))
+        return ps;
+    if (is && slice && !js)
+        vhdl_fatal(509, n);
+    if (target)
+        vhdl_fatal(508, n);
+    if (slice)
+        vhdl_fatal(509, n);
+    operator_to_package_call(n, prefix, index, package_call, ps, is);
+    return false;
+}
+
+bool complex_node(vhdl_node_t *n, int *package_call)
+{
+    int kind = n->kind;
+    if (is_binary_operator(kind) || kind == KIND_ZXT || kind == KIND_SXT)
+        return complex_binary(n, package_call);
+    switch (kind) {
+    case TOK_AMPERSAND: case KIND_MAP: case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR:
+    case KIND_XNOR: case KIND_REVERSE: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS:
+    case KIND_STD_MATCH: case TOK_ARROW: {
+        bool a = complex_word(n, 1, package_call);
+        bool b = complex_word(n, 2, package_call);
+        return a && b;
+    }
+    case TOK_ASSIGN: case KIND_RETURN: {
+        bool v = complex_word(n, 2, package_call);
+        bool saved = in_target;
+        in_target = true;
+        complex_word(n, 1, package_call);
+        in_target = saved;
+        (void)v;
+        return false;
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_UPLUS: case KIND_AGGREGATE: case KIND_INDEX:
+        return complex_word(n, 1, package_call);
+    case KIND_ABS: case KIND_UMINUS: {
+        bool s = complex_word(n, 1, package_call);
+        if (s)
+            return true;
+        operator_to_package_call(n, node_w(n, 1).n, nullptr, package_call, 0, 0);
+        return false;
+    }
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+        return complex_word(n, 2, package_call);
+    case KIND_ATTRIBUTE:
+        complex_word(n, 1, package_call);
+        return complex_word(n, 2, package_call);
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        return complex_index(n, package_call);
+    case KIND_WHEN: case KIND_DC_CASE:
+        complex_word(n, 1, package_call);
+        complex_word(n, 2, package_call);
+        return false;
+    case KIND_CASE_STATEMENT:
+        complex_word(n, 1, package_call);
+        complex_word(n, 2, package_call);
+        return false;
+    case KIND_LEAVE: case KIND_WAIT:
+        complex_word(n, 1, package_call);
+        complex_word(n, 2, package_call);
+        return false;
+    case KIND_LABEL:
+        complex_word(n, 2, package_call);
+        return false;
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
+        complex_word(n, 2, package_call);
+        complex_word(n, 3, package_call);
+        complex_word(n, 4, package_call);
+        return false;
+    case KIND_IF_STATEMENT: {
+        bool saved = tristate_seen;
+        tristate_seen = false;
+        bool cs = complex_word(n, 1, package_call);
+        bool ts = complex_word(n, 2, package_call);
+        bool es = complex_word(n, 3, package_call);
+        bool tristate = tristate_seen;
+        tristate_seen = saved || tristate;
+        // Multiplexer inference; the IF is rewritten by the caller.
+        if (elab_mux_inference && node_w(n, 7).v == IF_FROM_CONDITIONAL_ASSIGNMENT && node_w(n, 3).n && !tristate &&
+            !cs && !(node_w(n, 2).n && ts) && !(node_w(n, 3).n && es))
+            node_w(n, 6).v = -1;
+        return false;
+    }
+    case KIND_TRISTATE:
+        tristate_seen = true;
+        return false;
+    case KIND_STATE: case KIND_OTHERS_CHOICE: case KIND_OPEN: case KIND_OPERATOR_INSTANCE: case KIND_COMBINATIONAL:
+    case KIND_RANGE: case KIND_FCALL: case KIND_UNAFFECTED: case KIND_TYPE: case KIND_INDEX_LAYOUT:
+    case KIND_MACRO_CALL:
+        return false;
+    case KIND_CONSTANT_NODE: case KIND_STATIC_VALUE:
+        return true;
+    case KIND_DECLARATION: case KIND_ASSERTION:
+        return false;
+    default:
+        vhdl_internal("Unexpected node in complex()\n", n);
+    }
+}
+
+// A list (link chain) with every element's next chain; the IFs chosen for
+// multiplexer inference are replaced in the list.
+bool complex_list(vhdl_node_t **head, int *package_call)
+{
+    bool all = true;
+    for (vhdl_node_t **slot = head; *slot;) {
+        vhdl_node_t *p = *slot;
+        for (vhdl_node_t *q = p; q; q = q->next)
+            if (!complex_node(q, package_call))
+                all = false;
+        if (p->kind == KIND_IF_STATEMENT && node_w(p, 6).v == -1) {
+            node_w(p, 6).v = 0;
+            vhdl_node_t *link = p->link;
+            p->link = nullptr;
+            vhdl_node_t *replacement = mux_lowering(p, package_call);
+            if (replacement != p) {
+                node_dispose(p);
+                vhdl_node_t *end = replacement;
+                while (end->link)
+                    end = end->link;
+                end->link = link;
+                *slot = replacement;
+                slot = &end->link;
+                continue;
+            }
+            p->link = link;
+        }
+        slot = &p->link;
+    }
+    return all;
+}
+
+} // namespace
+
+vhdl_node_t *complex(vhdl_node_t *tree, int *is_static, int *package_call)
+{
+    int dummy = 0;
+    if (!package_call)
+        package_call = &dummy;
+    bool saved_target = in_target, saved_tristate = tristate_seen;
+    in_target = false;
+    tristate_seen = false;
+    vhdl_node_t *head = tree;
+    bool s = head ? complex_list(&head, package_call) : true;
+    in_target = saved_target;
+    tristate_seen = saved_tristate;
+    if (is_static)
+        *is_static = s ? 1 : 0;
+    return head;
+}
+
+// ---------------------------------------------------------------------------
+// Loading a package
+// ---------------------------------------------------------------------------
+
+vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, const char *text)
+{
+    if (cache && *cache)
+        return *cache;
+    // A name made and opened in one step: nobody else can take it first.
+    char path[] = "./XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0)
+        vhdl_fatal(30, nullptr);
+    FILE *f = fdopen(fd, "w");
+    if (!f) {
+        close(fd);
+        std::remove(path);
+        vhdl_fatal(30, nullptr);
+    }
+    size_t length = std::strlen(text);
+    bool written = std::fwrite(text, 1, length, f) == length;
+    written = std::fclose(f) == 0 && written;
+    if (!written) {
+        std::remove(path);
+        vhdl_fatal_s(31, path, nullptr);
+    }
+    vhdl_symbol_t *std_library = symbol_lookup(scope_stack[1], "std", 0);
+    if (!std_library || std_library->kind != KIND_LIBRARY || !sym_w(std_library, 1).sc) {
+        std::remove(path);
+        vhdl_internal("Error: cant find predefined operations", nullptr);
+    }
+    // The analysis runs with library std current and only the bottom two
+    // scopes of the stack; everything it changes is put back.
+    int saved_depth = scope_depth;
+    vhdl_scope_t *saved_stack[SCOPE_STACK_SIZE];
+    std::memcpy(saved_stack, scope_stack, sizeof saved_stack);
+    use_list_cell_t *saved_context = context_use_list;
+    vhdl_symbol_t *saved_library = current_library;
+    int saved_flag = predefined_operations_flag;
+    int saved_in_process = in_process;
+    vhdl_symbol_t *saved_label = current_label;
+    int units_before = design_unit_list ? list_length(design_unit_list) : 0;
+    scope_depth = 1;
+    context_use_list = nullptr;
+    current_library = std_library;
+    predefined_operations_flag = 1;
+    in_process = 0;
+    current_label = nullptr;
+    // The temporary file goes whatever ends the analysis.
+    struct remove_guard_t {
+        const char *path;
+        ~remove_guard_t() { std::remove(path); }
+    } guard{path};
+    lex_push_file(path);
+    vhdl_parse();
+    lex_pop_file();
+    while (design_unit_list && list_length(design_unit_list) > units_before) {
+        void *unit = nullptr;
+        list_remove_last(design_unit_list, &unit);
+        node_dispose(static_cast<vhdl_node_t *>(unit));
+    }
+    predefined_operations_flag = saved_flag;
+    in_process = saved_in_process;
+    current_label = saved_label;
+    current_library = saved_library;
+    context_use_list = saved_context;
+    std::memcpy(scope_stack, saved_stack, sizeof saved_stack);
+    scope_depth = saved_depth;
+    vhdl_symbol_t *package = symbol_lookup(sym_w(std_library, 1).sc, name, 0);
+    if (!package || package->kind != KIND_PACKAGE)
+        vhdl_internal("Error: cant find predefined operations", nullptr);
+    vhdl_scope_t *scope = sym_w(package, 1).sc;
+    // The functions live in the body; the declarations in the package
+    // scope point at the same symbols.
+    if (cache)
+        *cache = scope;
+    return scope;
+}
+
+void complex_reset()
+{
+    cache_unsigned = cache_unsigned_arith = cache_unsigned_arith_alu = nullptr;
+    cache_signed = cache_signed_arith = cache_signed_arith_alu = cache_one_hot = nullptr;
+    in_target = tristate_seen = false;
+}

@@ -1,0 +1,1543 @@
+// Expansion and subprogram inlining: the first walk of every lowering. Each
+// object declared inside an inlined subprogram gets a symbol of its own in
+// the elaboration scope (named by the local path and the inlined call), so
+// that two calls of one function never share a variable; every call is
+// replaced by the subprogram's statements, by an operator instance, or by
+// the operator it stands for.
+#include "vhdl/expand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "driver/compile_exit.h"
+#include "driver/options.h"
+#include "vhdl/elab_services.h"
+#include "vhdl/elaborate.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+#include "vhdl/lexer.h"
+#include "vhdl/parser.h"
+#include "vhdl/semantics.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/subprograms.h"
+#include "vhdl/typecheck.h"
+#include "vhdl/widths.h"
+
+int expand_inline_flag;
+
+namespace {
+
+const char *const INLINE_FILE = "vhdl/inline";
+
+int expansion_mode;
+int inline_counter;
+int anonymous_counter;
+// The symbols map_local made: references to them are already expanded.
+std::unordered_set<const vhdl_symbol_t *> unique_symbols;
+// The scope unique symbols go to when no unit is being elaborated.
+vhdl_scope_t *fallback_scope;
+
+// The walk's context, saved and restored around nested walks.
+struct walk_state_t {
+    bool attribute_prefix = false; // no undeclared-global check
+    bool reverse = false;          // inside an inlined body: ascending arrays are reversed
+    bool target = false;           // in an assignment target
+    bool declaration = false;      // in a declaration
+    bool predef = false;           // the second walk: calls only
+};
+walk_state_t walk;
+
+[[noreturn]] void inline_assertion(int line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"ex\"\n", INLINE_FILE, line);
+    std::abort();
+}
+
+vhdl_scope_t *unique_scope()
+{
+    if (elab_scope)
+        return elab_scope;
+    if (!fallback_scope)
+        fallback_scope = symbol_table_create();
+    return fallback_scope;
+}
+
+bool is_object_kind(int kind)
+{
+    return kind == KIND_SIGNAL_PARAMETER || kind == KIND_CONSTANT_PARAMETER || kind == KIND_SIGNAL ||
+           kind == KIND_GENERIC || kind == KIND_VARIABLE || kind == KIND_CONSTANT;
+}
+
+bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
+bool is_array(const vhdl_symbol_t *t) { return is_type(t) && sym_w(const_cast<vhdl_symbol_t *>(t), 1).v == CLASS_ARRAY; }
+
+int index_direction(vhdl_symbol_t *array)
+{
+    vhdl_symbol_t *index = sym_w(array, 3).s;
+    return is_type(index) ? word_half(sym_w(index, 4).v, 0) : TOK_DOWNTO;
+}
+
+bool ascending_constrained(vhdl_symbol_t *t)
+{
+    return is_array(t) && t != type_array_agg && !is_uncons(t) && index_direction(t) == TOK_TO;
+}
+
+bool unconstrained(vhdl_symbol_t *t) { return is_type(t) && is_uncons(t); }
+
+// The subprogram's name without the "$$<n>$" of a second overload.
+std::string plain_name(const char *name)
+{
+    const char *p = name ? name : "";
+    if (p[0] == '$' && p[1] == '$') {
+        const char *q = p + 2;
+        while (is_digit_char((unsigned char)*q))
+            q++;
+        if (*q == '$')
+            return q + 1;
+    }
+    return p;
+}
+
+// Statements spliced in at the insertion point, which moves past them.
+vhdl_node_t **insert_statements(vhdl_node_t **insertion, vhdl_node_t *list)
+{
+    if (!list)
+        return insertion;
+    vhdl_node_t *tail = list;
+    while (tail->link)
+        tail = tail->link;
+    tail->link = *insertion;
+    *insertion = list;
+    return &tail->link;
+}
+
+// A node whose payload moves into a new node, the old one becoming the
+// wrapper of the given kind around it (so that the parent's word stays).
+vhdl_node_t *wrap_in_place(vhdl_node_t *n, int kind)
+{
+    vhdl_node_t *inner = node_new_at(KIND_DECLARATION, n);
+    inner->kind = n->kind;
+    std::memcpy(inner->w, n->w, sizeof n->w);
+    std::memset(n->w, 0, sizeof n->w);
+    n->kind = kind;
+    node_w(n, 1).n = inner;
+    return inner;
+}
+
+// The payload of a fresh value moves into n (its next chain goes in front
+// of n's own); the value's shell is freed.
+void replace_in_place(vhdl_node_t *n, vhdl_node_t *value)
+{
+    node_clear_payload(n);
+    n->kind = value->kind;
+    std::memcpy(n->w, value->w, sizeof n->w);
+    std::memset(value->w, 0, sizeof value->w);
+    if (value->next) {
+        vhdl_node_t *end = value->next;
+        while (end->next)
+            end = end->next;
+        end->next = n->next;
+        n->next = value->next;
+        value->next = nullptr;
+    }
+    if (value->link) {
+        vhdl_node_t *rest = value->link;
+        value->link = nullptr;
+        node_dispose(rest);
+    }
+    value->kind = KIND_DECLARATION;
+    node_dispose(value);
+}
+
+// A Reverse wrapper gives way to its operand.
+void unwrap_reverse(vhdl_node_t *n)
+{
+    vhdl_node_t *inner = node_w(n, 1).n;
+    node_w(n, 1).n = nullptr;
+    node_dispose(node_w(n, 2).n);
+    node_w(n, 2).n = nullptr;
+    if (!inner) {
+        node_make_declaration(n);
+        return;
+    }
+    replace_in_place(n, inner);
+}
+
+int element_high(vhdl_symbol_t *array)
+{
+    vhdl_symbol_t *element = is_array(array) ? sym_w(array, 2).s : nullptr;
+    int w = is_type(element) ? width_type(element) : 1;
+    return w > 0 ? w - 1 : 0;
+}
+
+void wrap_reverse(vhdl_node_t *n, vhdl_symbol_t *type)
+{
+    wrap_in_place(n, KIND_REVERSE);
+    node_w(n, 2).n = node_int_const(element_high(type), n);
+    node_w(n, 4).s = type;
+}
+
+vhdl_symbol_t *symbol_type(vhdl_symbol_t *s) { return s ? sym_w(s, 8).s : nullptr; }
+int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+bool symbol_static(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT; }
+void set_symbol_static(vhdl_symbol_t *s, bool on)
+{
+    sym_w(s, 5).v = word_set_half(sym_w(s, 5).v, 0, on ? KIND_CONSTANT : 0);
+}
+
+// The symbol a reference stands for: a mapped object's unique symbol.
+vhdl_symbol_t *mapped(vhdl_symbol_t *s)
+{
+    if (s && is_object_kind(s->kind) && sym_w(s, 7).s && is_object_kind(sym_w(s, 7).s->kind))
+        return sym_w(s, 7).s;
+    return s;
+}
+
+bool is_unique_symbol(vhdl_symbol_t *s)
+{
+    if (unique_symbols.count(s))
+        return true;
+    vhdl_scope_t *scope = elab_scope ? elab_scope : fallback_scope;
+    return scope && symbol_lookup(scope, s->name, 0) == s;
+}
+
+void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion);
+
+// A tree and its chains (link and next) with one insertion point.
+void expand_chain(vhdl_node_t *tree, vhdl_node_t ***insertion)
+{
+    for (vhdl_node_t *p = tree; p; p = p->link)
+        for (vhdl_node_t *q = p; q; q = q->next)
+            expand_node(q, insertion);
+}
+
+void expand_word(vhdl_node_t *n, int word, vhdl_node_t ***insertion)
+{
+    if (node_w(n, word).n)
+        expand_chain(node_w(n, word).n, insertion);
+}
+
+// A statement list: what a statement's calls produce goes in front of it.
+void expand_statements(vhdl_node_t **head)
+{
+    vhdl_node_t **slot = head;
+    while (*slot) {
+        vhdl_node_t *s = *slot;
+        vhdl_node_t **at = slot;
+        for (vhdl_node_t *q = s; q; q = q->next)
+            expand_node(q, &at);
+        slot = &s->link;
+    }
+}
+
+void expand_statement_word(vhdl_node_t *n, int word)
+{
+    if (node_w(n, word).n)
+        expand_statements(&node_w(n, word).n);
+}
+
+// The declaration of an index subtype made while re-constraining, expanded
+// and inserted.
+void declare_subtype(vhdl_symbol_t *array, const vhdl_node_t *at, vhdl_node_t ***insertion)
+{
+    if (!is_array(array))
+        return;
+    vhdl_symbol_t *index = sym_w(array, 3).s;
+    if (!is_type(index))
+        return;
+    vhdl_node_t *d = node_new_at(KIND_DECLARATION, at);
+    node_w(d, 1).s = index;
+    vhdl_node_t **here = *insertion;
+    walk_state_t saved = walk;
+    walk.attribute_prefix = true;
+    walk.predef = false;
+    expand_node(d, &here);
+    walk = saved;
+    *insertion = insert_statements(*insertion, d);
+}
+
+// A type that is not static re-constrained, with its subtype declared.
+vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_node_t ***insertion)
+{
+    if (!is_array(type) || type == type_array_agg || !static_type(type))
+        return type;
+    int flag = 0;
+    vhdl_symbol_t *t = map_non_static_type(type, at, &flag);
+    if (t != type)
+        declare_subtype(t, at, insertion);
+    return t;
+}
+
+bool is_two_operand_kind(int kind)
+{
+    switch (kind) {
+    case TOK_AMPERSAND: case TOK_POWER: case TOK_STAR: case TOK_PLUS: case TOK_MINUS: case TOK_LE: case TOK_LT:
+    case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE: case TOK_SLASH: case TOK_SLL: case TOK_SRL: case TOK_SLA:
+    case TOK_SRA: case TOK_ROL: case TOK_ROR: case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_AND:
+    case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+    case KIND_SELECTED_NAME: case KIND_ARRAY: case KIND_XOR: case KIND_MOD: case KIND_REM: case KIND_XNOR:
+    case KIND_STD_MATCH: case KIND_REVERSE: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS:
+    case TOK_ARROW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_statement_kind(int kind)
+{
+    switch (kind) {
+    case KIND_WHEN: case KIND_DC_CASE: case KIND_CASE_STATEMENT: case KIND_LEAVE: case KIND_WHILE_LOOP:
+    case KIND_PLAIN_LOOP: case KIND_FOR_LOOP: case KIND_IF_STATEMENT: case KIND_LABEL: case KIND_RETURN:
+    case TOK_ASSIGN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Operators and the binary-shaped kinds.
+void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    int kind = n->kind;
+    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    walk_state_t saved = walk;
+    if (kind == TOK_AMPERSAND) {
+        vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
+        if (is_array(lt) && is_array(rt) && sym_w(lt, 3).s != sym_w(rt, 3).s)
+            walk.reverse = false;
+    }
+    if (kind == KIND_SELECTED_NAME)
+        walk.reverse = false;
+    if (kind == TOK_ARROW) {
+        // An association: the value, then the choice or formal.
+        expand_word(n, 2, insertion);
+        expand_word(n, 1, insertion);
+    } else if (kind == KIND_QUALIFIED_EXPRESSION || kind == KIND_TYPE_CONVERSION) {
+        expand_word(n, 2, insertion);
+    } else if (kind == KIND_SELECTED_NAME) {
+        expand_word(n, 1, insertion);
+    } else {
+        expand_word(n, 1, insertion);
+        expand_word(n, 2, insertion);
+    }
+    walk = saved;
+    if (walk.predef)
+        return;
+    left = node_w(n, 1).n;
+    right = node_w(n, 2).n;
+    vhdl_symbol_t *result = node_w(n, 4).s;
+    if (unconstrained(result)) {
+        if (kind == TOK_AMPERSAND) {
+            type_list_t *r = concat_range(type_symbol(left), type_symbol(right), n);
+            if (r && is_type(r->item))
+                node_w(n, 4).s = r->item;
+            type_list_free(r);
+        } else if (kind == KIND_TYPE_CONVERSION) {
+            vhdl_symbol_t *operand = type_symbol(right);
+            if (is_array(operand) && is_array(result))
+                node_w(n, 4).s = new_anonymous_array_type(sym_w(operand, 3).s, sym_w(result, 2).s,
+                                                          sym_w(result, 8).s ? sym_w(result, 8).s : result);
+        } else if (kind != KIND_QUALIFIED_EXPRESSION && kind != TOK_ARROW && kind != KIND_SELECTED_NAME) {
+            vhdl_symbol_t *operand = type_symbol(left);
+            if (is_type(operand))
+                node_w(n, 4).s = operand;
+        }
+    }
+    if (kind == TOK_AMPERSAND && is_type(node_w(n, 4).s))
+        node_w(n, 4).s = constrain_type(node_w(n, 4).s, n, insertion);
+    if (kind == KIND_SXT && left && left->kind == KIND_REVERSE)
+        unwrap_reverse(left);
+}
+
+// The Reverse rule of an assignment inside an inlined body.
+void reverse_assigned_value(vhdl_node_t *assignment)
+{
+    vhdl_node_t *target = node_w(assignment, 1).n, *value = node_w(assignment, 2).n;
+    if (!target || !value)
+        return;
+    vhdl_symbol_t *tt = type_symbol(target);
+    if (!is_array(tt) || index_direction(tt) != TOK_TO)
+        return;
+    vhdl_symbol_t *vt = type_symbol(value);
+    if (!is_array(vt))
+        return;
+    vhdl_symbol_t *ts = target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+    if (ts && (ts->kind == KIND_CONSTANT || ts->kind == KIND_GENERIC) && unconstrained(symbol_type(ts)) &&
+        index_direction(vt) == TOK_DOWNTO)
+        return;
+    if (value->kind == KIND_REVERSE)
+        unwrap_reverse(value);
+    else
+        wrap_reverse(value, vt);
+}
+
+// The element of an aggregate's position: a record element name or an
+// index value.
+vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long position, vhdl_symbol_t *type,
+                        const vhdl_node_t *at)
+{
+    vhdl_node_t *base = node_dup(variable);
+    if (sym_w(type, 1).v == CLASS_RECORD) {
+        vhdl_node_t *sel = node_new_at(KIND_SELECTED_NAME, at);
+        node_w(sel, 1).n = base;
+        vhdl_node_t *name = nullptr;
+        if (choice && choice->kind == KIND_STATE) {
+            name = node_dup(choice);
+            name->link = name->next = nullptr;
+        } else {
+            // The record element of that position.
+            struct find_t {
+                long position;
+                vhdl_symbol_t *found;
+            } f{position, nullptr};
+            symbol_table_foreach(
+                sym_w(type, 4).sc,
+                [](char *, vhdl_symbol_t *e, void *arg) {
+                    find_t *f = static_cast<find_t *>(arg);
+                    if (e->kind == KIND_RECORD_ELEMENT && e->position == f->position)
+                        f->found = e;
+                    return 0;
+                },
+                &f);
+            if (f.found)
+                name = node_new_reference(f.found);
+        }
+        node_w(sel, 2).n = name;
+        if (name && name->kind == KIND_STATE && node_w(name, 1).s)
+            node_w(sel, 4).s = sym_w(node_w(name, 1).s, 8).s;
+        return sel;
+    }
+    vhdl_node_t *index;
+    if (choice) {
+        index = node_dup(choice);
+        index->link = index->next = nullptr;
+    } else {
+        vhdl_symbol_t *ix = sym_w(type, 3).s;
+        long left = is_type(ix) ? (long)sym_w(ix, 5).v : 0;
+        int dir = is_type(ix) ? word_half(sym_w(ix, 4).v, 0) : TOK_TO;
+        index = node_int_const(dir == TOK_DOWNTO ? left - position : left + position, at);
+    }
+    vhdl_node_t *ai = node_new_at(KIND_ARRAY_INDEX, at);
+    node_w(ai, 1).n = base;
+    node_w(ai, 2).n = index;
+    node_w(ai, 5).s = sym_w(type, 2).s;
+    return ai;
+}
+
+// An assignment to an aggregate becomes an assignment to a new variable and
+// one assignment of each of its elements to the element's target, after it.
+void split_aggregate_target(vhdl_node_t *assignment)
+{
+    vhdl_node_t *aggregate = node_w(assignment, 1).n;
+    vhdl_symbol_t *type = type_symbol(aggregate);
+    if (!is_type(type) || type == type_array_agg) {
+        vhdl_symbol_t *vt = type_symbol(node_w(assignment, 2).n);
+        if (is_type(vt))
+            type = vt;
+    }
+    if (!is_type(type))
+        return;
+    vhdl_node_t *variable = new_typed_cond_variable(node_w(assignment, 2).n);
+    if (node_w(variable, 1).s)
+        sym_w(node_w(variable, 1).s, 8).s = type;
+    node_w(assignment, 1).n = variable;
+    long position = 0;
+    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link, position++) {
+        vhdl_node_t *choice = e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr;
+        vhdl_node_t *target = e->kind == TOK_ARROW ? node_w(e, 2).n : e;
+        if (!target)
+            continue;
+        vhdl_node_t *t = node_dup(target);
+        t->link = nullptr;
+        vhdl_node_t *a = node_new_at(TOK_ASSIGN, assignment);
+        node_w(a, 1).n = t;
+        node_w(a, 2).n = element_of(variable, choice, position, type, e);
+        a->link = assignment->link;
+        assignment->link = a;
+    }
+    node_dispose(aggregate);
+}
+
+void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    if (!walk.predef && n->kind == TOK_ASSIGN && node_w(n, 1).n && node_w(n, 1).n->kind == KIND_AGGREGATE)
+        split_aggregate_target(n);
+    expand_word(n, 2, insertion);
+    walk_state_t saved = walk;
+    walk.target = true;
+    expand_word(n, 1, insertion);
+    walk = saved;
+    if (walk.predef)
+        return;
+    if (n->kind == KIND_RETURN) {
+        vhdl_node_t *target = node_w(n, 1).n;
+        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+        if (result && unconstrained(symbol_type(result))) {
+            vhdl_symbol_t *vt = type_symbol(node_w(n, 2).n);
+            if (is_type(vt) && !is_uncons(vt))
+                sym_w(result, 8).s = constrain_type(vt, n, insertion);
+        }
+    }
+    if (walk.reverse)
+        reverse_assigned_value(n);
+}
+
+void expand_reference(vhdl_node_t *n)
+{
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    if (!s || walk.predef)
+        return;
+    if (!is_object_kind(s->kind))
+        return;
+    vhdl_symbol_t *m = mapped(s);
+    if (m != s) {
+        node_w(n, 1).s = m;
+        return;
+    }
+    if (s->kind == KIND_CONSTANT || walk.attribute_prefix || !elab_scope)
+        return;
+    if (std::strncmp(s->name, "$$COND", 6) == 0 || std::strncmp(s->name, "$$ANON", 6) == 0)
+        return;
+    if (is_unique_symbol(s))
+        return;
+    vhdl_fatal_s(533, s->name, n);
+}
+
+void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    walk_state_t saved = walk;
+    if (n->kind == KIND_COMBINATIONAL)
+        walk.reverse = false;
+    expand_word(n, 1, insertion);
+    walk = saved;
+    if (walk.predef)
+        return;
+    if (n->kind == KIND_INDEX || n->kind == KIND_AGGREGATE)
+        return;
+    if (unconstrained(node_w(n, 3).s) && n->kind != KIND_ANDR && n->kind != KIND_ORR) {
+        vhdl_symbol_t *operand = type_symbol(node_w(n, 1).n);
+        if (is_type(operand))
+            node_w(n, 3).s = operand;
+    }
+}
+
+void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    walk_state_t saved = walk;
+    expand_word(n, 1, insertion);
+    walk.target = false;
+    expand_word(n, 2, insertion);
+    expand_word(n, 3, insertion);
+    walk = saved;
+    if (walk.predef)
+        return;
+    vhdl_symbol_t *t = node_w(n, 5).s;
+    if (walk.reverse && ascending_constrained(t))
+        wrap_reverse(n, t);
+}
+
+bool globally_static_node(vhdl_node_t *n, void *)
+{
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (!s)
+            return true;
+        if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_PHYSICAL_UNIT)
+            return false;
+        return !(symbol_static(s) && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC ||
+                                      s->kind == KIND_GENERATE_PARAMETER || s->kind == KIND_CONSTANT_PARAMETER));
+    }
+    case KIND_FCALL: case KIND_UNDEFINED: case KIND_OPERATOR_INSTANCE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool globally_static(vhdl_node_t *tree)
+{
+    vhdl_node_t *link = tree->link;
+    tree->link = nullptr;
+    bool found = node_walk_any(tree, globally_static_node, nullptr);
+    tree->link = link;
+    return !found;
+}
+
+bool attribute_is_true(attribute_cell_t *cells, const char *name)
+{
+    vhdl_node_t *v = attribute_value(cells, name, nullptr);
+    if (!v)
+        return false;
+    vhdl_node_t *lowered = lower_expression(v, 0);
+    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (node_w(lowered, 2).v & 1);
+    node_dispose(lowered);
+    return on;
+}
+
+bool has_attribute(attribute_cell_t *cells, const char *name)
+{
+    for (attribute_cell_t *c = cells; c; c = c->next)
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0)
+            return true;
+    return false;
+}
+
+std::string attribute_text(attribute_cell_t *cells, const char *name)
+{
+    vhdl_node_t *v = attribute_value(cells, name, nullptr);
+    if (!v)
+        return "";
+    vhdl_node_t *lowered = lower_expression(v, 0);
+    char *text = bits_to_string(lowered);
+    std::string result = text ? text : "";
+    std::free(text);
+    node_dispose(lowered);
+    return result;
+}
+
+// The form of a subprogram: 1 foreign, 2 macrocell, 3 a macro whose name
+// begins with "_", else 0; model is the instance's model name.
+int subprogram_form(vhdl_symbol_t *sub, std::string *model)
+{
+    if (output_kind == OUTPUT_TESTB)
+        return 0;
+    attribute_cell_t *cells = sub->attributes;
+    if (has_attribute(cells, "foreign")) {
+        *model = attribute_text(cells, "foreign");
+        return OPI_FORM_FOREIGN;
+    }
+    if (has_attribute(cells, "macro")) {
+        *model = attribute_text(cells, "macro");
+        return !model->empty() && (*model)[0] == '_' ? OPI_FORM_MACRO : 0;
+    }
+    if (has_attribute(cells, "macrocell") && attribute_is_true(cells, "macrocell"))
+        return 2;
+    return 0;
+}
+
+vhdl_node_t *actual_value(vhdl_node_t *argument)
+{
+    return argument->kind == TOK_ARROW ? node_w(argument, 2).n : argument;
+}
+
+vhdl_symbol_t *actual_type(vhdl_node_t *actual)
+{
+    if (!actual)
+        return nullptr;
+    if (actual->kind == KIND_QUALIFIED_EXPRESSION && node_w(actual, 1).n && node_w(actual, 1).n->kind == KIND_TYPE)
+        return node_w(node_w(actual, 1).n, 1).s;
+    return type_symbol(actual);
+}
+
+bool is_formal_declaration(const vhdl_node_t *d)
+{
+    return d->kind == KIND_DECLARATION && node_w(d, 1).s && is_object_kind(node_w(d, 1).s->kind);
+}
+
+vhdl_node_t *first_return(vhdl_node_t *tree)
+{
+    vhdl_node_t *found = nullptr;
+    node_walk_any(
+        tree,
+        [](vhdl_node_t *n, void *arg) {
+            if (n->kind != KIND_RETURN)
+                return false;
+            *static_cast<vhdl_node_t **>(arg) = n;
+            return true;
+        },
+        &found);
+    return found;
+}
+
+// A copy of one node without its chains.
+vhdl_node_t *dup_one(vhdl_node_t *n)
+{
+    vhdl_node_t *link = n->link;
+    n->link = nullptr;
+    vhdl_node_t *copy = node_dup(n);
+    n->link = link;
+    return copy;
+}
+
+void strip_reverse(vhdl_node_t *list)
+{
+    for (vhdl_node_t *a = list; a; a = a->link) {
+        if (a->kind != TOK_ASSIGN && a->kind != KIND_RETURN)
+            continue;
+        vhdl_node_t *v = node_w(a, 2).n;
+        while (v && v->kind == KIND_REVERSE)
+            unwrap_reverse(v);
+        vhdl_node_t *t = node_w(a, 1).n;
+        while (t && t->kind == KIND_REVERSE)
+            unwrap_reverse(t);
+    }
+}
+
+void clear_target_static(vhdl_node_t *list)
+{
+    for (vhdl_node_t *a = list; a; a = a->link) {
+        if (a->kind == KIND_DECLARATION && node_w(a, 1).s && is_object_kind(node_w(a, 1).s->kind))
+            set_symbol_static(node_w(a, 1).s, false);
+        if ((a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) && node_w(a, 1).n &&
+            node_w(a, 1).n->kind == KIND_STATE && node_w(node_w(a, 1).n, 1).s)
+            set_symbol_static(node_w(node_w(a, 1).n, 1).s, false);
+    }
+}
+
+vhdl_node_t *output_formal(vhdl_node_t *connection)
+{
+    vhdl_node_t *f = connection->kind == KIND_RETURN ? node_w(connection, 1).n : node_w(connection, 2).n;
+    while (f && f->kind == KIND_REVERSE)
+        f = node_w(f, 1).n;
+    return f;
+}
+
+vhdl_node_t *formal_reference(vhdl_node_t *declarations)
+{
+    for (vhdl_node_t *d = declarations; d; d = d->link)
+        if (is_formal_declaration(d))
+            return node_new_reference(node_w(d, 1).s);
+    return nullptr;
+}
+
+// A function call whose subprogram the analysis marked as a built-in
+// arithmetic operator stays that operator.
+void predefined_operator(vhdl_node_t *call, int code, vhdl_node_t ***insertion)
+{
+    if (code != TOK_PLUS && code != TOK_MINUS && code != TOK_STAR && code != TOK_SLASH && code != KIND_MOD &&
+        code != KIND_REM)
+        vhdl_internal("inline : thought it was a predef ", call);
+    vhdl_node_t *args = node_w(call, 1).n;
+    node_w(call, 1).n = nullptr;
+    vhdl_node_t *left = nullptr, *right = nullptr;
+    if (args) {
+        left = actual_value(args);
+        if (args->link)
+            right = actual_value(args->link);
+        if (args->kind == TOK_ARROW)
+            node_w(args, 2).n = nullptr;
+        if (args->link && args->link->kind == TOK_ARROW)
+            node_w(args->link, 2).n = nullptr;
+        if (left == args || right == args || (args->link && (left == args->link || right == args->link))) {
+            // Plain operands: detach them from the list.
+            vhdl_node_t *second = args->link;
+            args->link = nullptr;
+            if (second)
+                second->link = nullptr;
+            if (left != args && args->kind == TOK_ARROW)
+                node_dispose(args);
+            if (second && right != second && second->kind == TOK_ARROW)
+                node_dispose(second);
+        } else {
+            node_dispose(args);
+        }
+    }
+    vhdl_symbol_t *first = type_symbol(left);
+    vhdl_symbol_t *result = first;
+    if ((code == TOK_PLUS || code == TOK_MINUS || code == TOK_STAR) && is_array(first)) {
+        vhdl_symbol_t *index = sym_w(first, 3).s;
+        long n = is_type(index) ? (long)sym_w(index, 5).v : 0;
+        long high = code == TOK_STAR ? 2 * n + 1 : n + 1;
+        vhdl_symbol_t *base = sym_w(first, 8).s ? sym_w(first, 8).s : first;
+        result = new_constrained_array_type(high, TOK_DOWNTO, 0, nullptr, sym_w(first, 2).s, base, call);
+        declare_subtype(result, call, insertion);
+    }
+    node_clear_payload(call);
+    call->kind = code;
+    node_w(call, 1).n = left;
+    node_w(call, 2).n = right;
+    node_w(call, 4).s = result;
+}
+
+// The unique name of a formal or local: the local path and the name.
+std::string unique_name(vhdl_symbol_t *s)
+{
+    std::string name = elab_local_path + s->name;
+    for (char &c : name)
+        if (c == ' ')
+            c = '?';
+    return name;
+}
+
+// Runs the static elaborator over statements just inlined.
+vhdl_node_t *run_meta(vhdl_node_t *statements) { return statements ? meta(statements) : nullptr; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// One node
+// ---------------------------------------------------------------------------
+
+namespace {
+
+void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
+{
+    vhdl_symbol_t *s = node_w(d, 1).s;
+    if (!s || walk.predef)
+        return;
+    if (s->kind == KIND_TYPE) {
+        long cls = sym_w(s, 1).v;
+        if (cls != CLASS_ENUMERATED && cls != CLASS_PHYSICAL && cls != CLASS_INTEGER && cls != CLASS_FLOATING)
+            return;
+        // The kept copy of the range is the pristine one: each expansion
+        // resolves its own copy of it.
+        vhdl_node_t *range = sym_w(s, 3).n ? sym_w(s, 3).n : sym_w(s, 2).n;
+        if (!range)
+            return;
+        vhdl_node_t *copy = dup_one(range);
+        walk_state_t saved = walk;
+        walk.declaration = true;
+        expand_chain(copy, insertion);
+        walk = saved;
+        if (word_half(sym_w(s, 4).v, 0) == 0) {
+            int dir = 0;
+            if (copy->kind == KIND_RANGE)
+                dir = (int)node_w(copy, 2).v;
+            else if (copy->kind == KIND_ATTRIBUTE) {
+                const char *what = token_name((int)node_w(copy, 4).v);
+                vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
+                int d0 = is_array(pt) ? index_direction(pt) : is_type(pt) ? word_half(sym_w(pt, 4).v, 0) : 0;
+                if (ident_compare_nocase(what, "range") == 0)
+                    dir = d0;
+                else if (ident_compare_nocase(what, "reverse_range") == 0)
+                    dir = d0 == TOK_TO ? TOK_DOWNTO : d0 == TOK_DOWNTO ? TOK_TO : 0;
+            }
+            if (dir != TOK_TO && dir != TOK_DOWNTO)
+                vhdl_internal("unknown range direction", d);
+            sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 0, dir);
+        }
+        node_dispose(sym_w(s, 2).n);
+        sym_w(s, 2).n = copy;
+        return;
+    }
+    if (!is_object_kind(s->kind) && s->kind != KIND_SIGNAL_PARAMETER)
+        return;
+    if (is_unique_symbol(s))
+        return;
+    vhdl_symbol_t *declared = node_w(d, 3).s && is_type(node_w(d, 3).s) ? node_w(d, 3).s : symbol_type(s);
+    vhdl_symbol_t *m = map_local(s, d);
+    if (!m || sym_w(s, 7).s != m)
+        vhdl_internal("DECL not mapped", d);
+    if (is_type(declared))
+        declared = constrain_type(declared, d, insertion);
+    sym_w(m, 8).s = declared;
+    node_w(d, 1).s = m;
+    node_w(d, 3).s = nullptr;
+    vhdl_node_t *assign = node_w(d, 2).n;
+    if (assign) {
+        vhdl_node_t *value = node_w(assign, 2).n;
+        if (value && value->kind == KIND_ATTRIBUTE && node_w(value, 1).n && node_w(value, 1).n->kind == KIND_TYPE)
+            node_w(node_w(value, 1).n, 1).s = declared;
+        walk_state_t saved = walk;
+        walk.declaration = true;
+        expand_word(assign, 2, insertion);
+        walk = saved;
+        vhdl_node_t *target = node_w(assign, 1).n;
+        if (target && target->kind == KIND_STATE)
+            node_w(target, 1).s = m;
+    }
+    node_w(d, 6).v = 1;
+}
+
+void expand_while_loop(vhdl_node_t *n)
+{
+    vhdl_node_t *condition = node_w(n, 3).n;
+    node_w(n, 3).n = nullptr;
+    vhdl_node_t *exit = node_new_at(KIND_LEAVE, n);
+    node_w(exit, 1).s = node_w(n, 6).s;
+    vhdl_node_t *negated = node_new_at(KIND_NOT, n);
+    node_w(negated, 1).n = condition;
+    node_w(negated, 3).s = std_type_boolean;
+    node_w(exit, 2).n = negated;
+    node_w(exit, 4).v = 1;
+    exit->link = node_w(n, 4).n;
+    node_w(n, 4).n = exit;
+    n->kind = KIND_PLAIN_LOOP;
+}
+
+// The attributes whose value is a string of a length known only now become
+// references to a new constant holding it.
+bool is_text_attribute(int code)
+{
+    const char *name = token_name(code);
+    return ident_compare_nocase(name, "image") == 0 || ident_compare_nocase(name, "path_name") == 0 ||
+           ident_compare_nocase(name, "instance_name") == 0 || ident_compare_nocase(name, "simple_name") == 0;
+}
+
+vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "$$ANON%d", ++anonymous_counter);
+    vhdl_symbol_t *c = symbol_lookup(unique_scope(), name, 1);
+    c->kind = KIND_CONSTANT;
+    sym_w(c, 8).s = type;
+    set_symbol_static(c, true);
+    unique_symbols.insert(c);
+    return c;
+}
+
+void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    vhdl_symbol_t *type = std_type_string ? std_type_string : node_w(n, 3).s;
+    // The length is a constant of its own, the string's index subtype runs
+    // from 1 to it.
+    vhdl_symbol_t *length = anonymous_constant(std_type_integer ? std_type_integer : type_universal_integer);
+    vhdl_node_t *length_value = node_new_at(KIND_ATTRIBUTE, n);
+    vhdl_node_t *copy = dup_one(n);
+    node_w(length_value, 1).n = copy;
+    vhdl_symbol_t *length_code = symbol_lookup(attribute_name_scope, "length", 0);
+    node_w(length_value, 4).v = length_code ? length_code->kind : 0;
+    vhdl_symbol_t *index = new_anonymous_subtype(node_new_range(node_int_const(1, n), TOK_TO, node_new_reference(length)),
+                                                 TOK_TO, 1, 1, std_type_integer);
+    vhdl_symbol_t *string_subtype = new_anonymous_array_type(index, is_array(type) ? sym_w(type, 2).s : nullptr, type);
+    vhdl_symbol_t *text = anonymous_constant(string_subtype);
+    vhdl_node_t *length_decl = node_new_declaration(length, length_value, 0);
+    vhdl_node_t *text_decl = node_new_declaration(text, dup_one(n), 0);
+    vhdl_node_t *index_decl = node_new_at(KIND_DECLARATION, n);
+    node_w(index_decl, 1).s = index;
+    length_decl->link = index_decl;
+    index_decl->link = text_decl;
+    *insertion = insert_statements(*insertion, length_decl);
+    node_make_reference(n, text);
+}
+
+void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    walk_state_t saved = walk;
+    walk.attribute_prefix = true;
+    expand_word(n, 1, insertion);
+    walk.attribute_prefix = saved.attribute_prefix;
+    bool text = is_text_attribute((int)node_w(n, 4).v);
+    if (text && ident_compare_nocase(token_name((int)node_w(n, 4).v), "image") == 0)
+        walk.reverse = false;
+    expand_word(n, 2, insertion);
+    walk = saved;
+    if (walk.predef || !text)
+        return;
+    vhdl_symbol_t *type = node_w(n, 3).n ? type_symbol(node_w(n, 3).n) : nullptr;
+    if (!type || unconstrained(type))
+        expand_text_attribute(n, insertion);
+}
+
+void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
+{
+    int kind = n->kind;
+    if (n->next && (is_statement_kind(kind) || kind == KIND_RETURN))
+        inline_assertion(__LINE__);
+    switch (kind) {
+    case TOK_ASSIGN: case KIND_RETURN:
+        expand_assignment(n, insertion);
+        return;
+    case KIND_STATE:
+        expand_reference(n);
+        return;
+    case KIND_ALIAS:
+        vhdl_internal("Alias not processed", n);
+    case KIND_UNDEFINED:
+        vhdl_fatal_s(203, node_w(n, 1).t ? node_w(n, 1).t : "", n);
+    case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
+    case KIND_COMBINATIONAL: case KIND_AGGREGATE: case KIND_INDEX:
+        expand_unary(n, insertion);
+        return;
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        expand_indexed(n, insertion);
+        return;
+    case KIND_FCALL: {
+        walk_state_t saved = walk;
+        if (walk.target || walk.declaration)
+            walk.reverse = true;
+        for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link) {
+            vhdl_node_t *value = actual_value(a);
+            if (value)
+                for (vhdl_node_t *q = value; q; q = q->next)
+                    expand_node(q, insertion);
+        }
+        walk = saved;
+        *insertion = inline_call(n, *insertion, walk.predef ? 1 : 0);
+        return;
+    }
+    case KIND_WHEN: case KIND_DC_CASE:
+        expand_word(n, 1, insertion);
+        expand_statement_word(n, 2);
+        return;
+    case KIND_CASE_STATEMENT:
+        expand_word(n, 1, insertion);
+        for (vhdl_node_t *w = node_w(n, 2).n; w; w = w->link)
+            if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
+                expand_word(w, 1, insertion);
+        for (vhdl_node_t *w = node_w(n, 2).n; w; w = w->link)
+            if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
+                expand_statement_word(w, 2);
+        return;
+    case KIND_WAIT: {
+        walk_state_t saved = walk;
+        walk.reverse = false;
+        expand_word(n, 1, insertion);
+        expand_word(n, 2, insertion);
+        walk = saved;
+        return;
+    }
+    case KIND_ASSERTION:
+        expand_word(n, 1, insertion);
+        expand_word(n, 2, insertion);
+        expand_word(n, 3, insertion);
+        return;
+    case KIND_IF_STATEMENT:
+        expand_word(n, 1, insertion);
+        expand_statement_word(n, 2);
+        expand_statement_word(n, 3);
+        return;
+    case KIND_LABEL:
+        expand_statement_word(n, 2);
+        return;
+    case KIND_LEAVE:
+        expand_word(n, 2, insertion);
+        return;
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
+        if (kind == KIND_WHILE_LOOP && !walk.predef)
+            expand_while_loop(n);
+        expand_word(n, 2, insertion);
+        expand_word(n, 3, insertion);
+        expand_statement_word(n, 4);
+        return;
+    case KIND_DECLARATION:
+        expand_declaration(n, insertion);
+        return;
+    case KIND_ATTRIBUTE:
+        expand_attribute(n, insertion);
+        return;
+    case KIND_OPERATOR_INSTANCE: {
+        walk_state_t saved = walk;
+        walk.reverse = false;
+        for (int i = 1; i <= 4; i++)
+            expand_statement_word(n, i);
+        walk = saved;
+        return;
+    }
+    case KIND_RANGE:
+        expand_word(n, 1, insertion);
+        expand_word(n, 3, insertion);
+        return;
+    case KIND_MACRO_CALL:
+        expand_word(n, 2, insertion);
+        return;
+    case KIND_CONSTANT_NODE: case KIND_OTHERS_CHOICE: case KIND_STATIC_VALUE: case KIND_OPEN: case KIND_TRISTATE:
+    case KIND_TYPE: case KIND_UNAFFECTED: case KIND_INDEX_LAYOUT: case KIND_ALL_SUFFIX:
+        return;
+    default:
+        if (is_two_operand_kind(kind)) {
+            expand_binary(n, insertion);
+            return;
+        }
+        if (walk.predef)
+            vhdl_internal("inline_predef: Unexpected node\n", n);
+        vhdl_internal("expand: Unexpected node\n", n);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry points
+// ---------------------------------------------------------------------------
+
+vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode)
+{
+    if (!tree)
+        return nullptr;
+    int saved_mode = expansion_mode;
+    walk_state_t saved = walk;
+    expansion_mode = mode;
+    walk = walk_state_t{};
+    walk.reverse = expand_inline_flag != 0;
+    vhdl_node_t *head = tree;
+    expand_statements(&head);
+    walk = saved;
+    expansion_mode = saved_mode;
+    return head;
+}
+
+vhdl_node_t **expand(vhdl_node_t *tree, vhdl_node_t **insertion)
+{
+    vhdl_node_t **at = insertion;
+    for (vhdl_node_t *p = tree; p; p = p->link)
+        for (vhdl_node_t *q = p; q; q = q->next)
+            expand_node(q, &at);
+    return at;
+}
+
+vhdl_node_t *inline_predef(vhdl_node_t *tree)
+{
+    if (!tree)
+        return nullptr;
+    walk_state_t saved = walk;
+    walk = walk_state_t{};
+    walk.predef = true;
+    walk.reverse = expand_inline_flag != 0;
+    vhdl_node_t *head = tree;
+    expand_statements(&head);
+    walk = saved;
+    return head;
+}
+
+vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int package_flag)
+{
+    vhdl_symbol_t *sub = node_w(call, 2).s;
+    if (!sub || sub->kind != KIND_SUBPROGRAM)
+        vhdl_internal("No routine defined", call);
+    vhdl_node_t **ins = insertion;
+    int code = built_in_operator_code(sub);
+    if (code > 1) {
+        predefined_operator(call, code, &ins);
+        return ins;
+    }
+    if (attribute_is_true(sub->attributes, "tarnvel_std_match")) {
+        vhdl_node_t *args = node_w(call, 1).n;
+        node_w(call, 1).n = nullptr;
+        vhdl_node_t *a = args ? node_dup(actual_value(args)) : nullptr;
+        vhdl_node_t *b = args && args->link ? node_dup(actual_value(args->link)) : nullptr;
+        if (a)
+            a->link = nullptr;
+        if (b)
+            b->link = nullptr;
+        node_dispose(args);
+        node_clear_payload(call);
+        call->kind = KIND_STD_MATCH;
+        node_w(call, 1).n = a;
+        node_w(call, 2).n = b;
+        node_w(call, 4).s = std_type_boolean;
+        return ins;
+    }
+    bool function = word_half(sym_w(sub, 6).v, 0) != 0;
+    std::string name = plain_name(sub->name);
+    if (subprogram_inlining(sub)) {
+        // Inlining it again would never end: the call stands for a zero
+        // value and the error ends the compile at the next check.
+        report_numbered_error_s(0, 511, name.c_str(), call);
+        node_set_int_const(call, 0);
+        return ins;
+    }
+    if (!sym_w(sub, 1).n)
+        vhdl_internal("Routine has no statements body", call);
+    subprogram_set_inlining(sub, 1);
+    std::string saved_path = elab_local_path;
+    walk_state_t saved_walk = walk;
+    char number[32];
+    std::snprintf(number, sizeof number, "_%d", ++inline_counter);
+    elab_local_path += name + number + "/";
+
+    // Copies made at the call's position.
+    int saved_fixed = node_fixed_position;
+    const char *saved_file = node_fixed_file;
+    int saved_line = node_fixed_line;
+    node_fixed_position = 1;
+    node_fixed_file = call->file;
+    node_fixed_line = call->line;
+    std::vector<vhdl_node_t *> actuals;
+    for (vhdl_node_t *a = node_w(call, 1).n; a; a = a->link) {
+        vhdl_node_t *v = actual_value(a);
+        vhdl_node_t *copy = v ? dup_one(v) : nullptr;
+        actuals.push_back(copy);
+    }
+    vhdl_node_t *params = node_dup(sym_w(sub, 3).n);
+    vhdl_node_t *body = node_dup(sym_w(sub, 1).n);
+    node_fixed_position = saved_fixed;
+    node_fixed_file = saved_file;
+    node_fixed_line = saved_line;
+
+    // Unconstrained formals take their actual's type.
+    {
+        size_t i = 0;
+        for (vhdl_node_t *d = params; d; d = d->link) {
+            if (!is_formal_declaration(d))
+                continue;
+            vhdl_node_t *actual = i < actuals.size() ? actuals[i] : nullptr;
+            i++;
+            vhdl_symbol_t *ft = symbol_type(node_w(d, 1).s);
+            if (!actual || !unconstrained(ft))
+                continue;
+            vhdl_symbol_t *at = actual_type(actual);
+            if (unconstrained(at))
+                vhdl_fatal(440, actual);
+            if (is_type(at))
+                node_w(d, 3).s = at;
+        }
+    }
+    walk = walk_state_t{};
+    walk.reverse = true;
+    expand_statements(&params);
+    bool is_static = expansion_mode == EXPAND_STATIC && function;
+    for (vhdl_node_t *a : actuals)
+        if (is_static && a && !globally_static(a))
+            is_static = false;
+    expand_statements(&body);
+
+    // The parameter statements: each formal's declaration, then for in and
+    // inout formals the assignment of the actual.
+    struct formal_t {
+        vhdl_symbol_t *symbol;
+        int mode;
+        vhdl_node_t *actual;
+    };
+    std::vector<formal_t> formals;
+    vhdl_node_t *param_statements = nullptr, **tail = &param_statements;
+    vhdl_node_t **first_end = nullptr; // the slot after the first formal's binding
+    size_t next_actual = 0;
+    for (vhdl_node_t *d = params; d;) {
+        vhdl_node_t *link = d->link;
+        d->link = nullptr;
+        *tail = d;
+        tail = &d->link;
+        if (is_formal_declaration(d)) {
+            vhdl_symbol_t *f = node_w(d, 1).s;
+            int mode = symbol_mode(f);
+            if (mode != MODE_OUT && mode != MODE_INOUT && mode != MODE_BUFFER)
+                mode = MODE_IN;
+            vhdl_node_t *actual = next_actual < actuals.size() ? actuals[next_actual] : nullptr;
+            next_actual++;
+            formals.push_back({f, mode, actual});
+            if (mode != MODE_OUT && actual) {
+                vhdl_node_t *a = node_w(d, 2).n ? dup_one(node_w(d, 2).n) : node_new_at(TOK_ASSIGN, d);
+                if (!node_w(a, 1).n)
+                    node_w(a, 1).n = node_new_reference(f);
+                node_dispose(node_w(a, 2).n);
+                node_w(a, 2).n = dup_one(actual);
+                node_w(a, 3).n = nullptr;
+                if (saved_walk.reverse)
+                    reverse_assigned_value(a);
+                *tail = a;
+                tail = &a->link;
+            }
+            if (!first_end)
+                first_end = tail;
+        }
+        d = link;
+    }
+    if (next_actual < actuals.size())
+        vhdl_internal("Subprogram overload : call argument count mismatch", call);
+
+    std::string model;
+    int form = package_flag ? OPI_FORM_MACRO : subprogram_form(sub, &model);
+    if (package_flag)
+        model = attribute_text(sub->attributes, "macro");
+    bool instance = form == OPI_FORM_FOREIGN || form == OPI_FORM_MACRO;
+
+    // Write-back of out and inout formals.
+    vhdl_node_t *write_back = nullptr, **wb_tail = &write_back;
+    for (const formal_t &f : formals) {
+        if (f.mode == MODE_IN || !f.actual)
+            continue;
+        vhdl_node_t *target = f.actual;
+        while (target && target->kind == KIND_REVERSE)
+            target = node_w(target, 1).n;
+        if (!target || (target->kind != KIND_STATE && target->kind != KIND_ARRAY_INDEX &&
+                        target->kind != KIND_SLICE_NAME && target->kind != KIND_SELECTED_NAME))
+            vhdl_fatal_s(441, plain_name(f.symbol->name).c_str(), f.actual ? f.actual : call);
+        vhdl_node_t *a = node_new_at(TOK_ASSIGN, call);
+        node_w(a, 1).n = dup_one(target);
+        node_w(a, 2).n = node_new_reference(f.symbol);
+        if (saved_walk.reverse && !instance)
+            reverse_assigned_value(a);
+        *wb_tail = a;
+        wb_tail = &a->link;
+    }
+
+    vhdl_node_t *statements = nullptr;
+    vhdl_node_t *opi = nullptr;
+    if (instance) {
+        opi = node_new_at(KIND_OPERATOR_INSTANCE, call);
+        std::free(opi_model_name(opi));
+        opi_model_name(opi) = dup_string(model.c_str());
+        opi_set_form(opi, form);
+        // First operand: the first formal's declaration and binding.
+        vhdl_node_t *first = param_statements;
+        vhdl_node_t *rest = nullptr;
+        if (first) {
+            vhdl_node_t **end = first_end ? first_end : tail;
+            rest = *end;
+            *end = nullptr;
+        }
+        opi_first_inputs(opi) = first;
+        // Second operand: the other parameter statements and the body's
+        // declarations.
+        vhdl_node_t *declarations = nullptr, **dtail = &declarations, *others = nullptr, **otail = &others;
+        vhdl_node_t *label_statements = body ? node_w(body, 2).n : nullptr;
+        if (body)
+            node_w(body, 2).n = nullptr;
+        for (vhdl_node_t *s = label_statements; s;) {
+            vhdl_node_t *link = s->link;
+            s->link = nullptr;
+            if (s->kind == KIND_DECLARATION) {
+                *dtail = s;
+                dtail = &s->link;
+            } else {
+                *otail = s;
+                otail = &s->link;
+            }
+            s = link;
+        }
+        opi_second_inputs(opi) = node_append(rest, declarations);
+        vhdl_node_t *outputs = nullptr;
+        if (function) {
+            vhdl_node_t *r = first_return(others);
+            if (r)
+                outputs = dup_one(r);
+        }
+        node_dispose(others);
+        node_dispose(body);
+        body = nullptr;
+        outputs = node_append(outputs, write_back);
+        write_back = nullptr;
+        opi_outputs(opi) = outputs;
+        strip_reverse(opi_first_inputs(opi));
+        strip_reverse(opi_second_inputs(opi));
+        strip_reverse(opi_outputs(opi));
+        // Dependencies: each output formal over the two input formals.
+        vhdl_node_t *deps = nullptr, **deps_tail = &deps;
+        for (vhdl_node_t *o = opi_outputs(opi); o; o = o->link) {
+            vhdl_node_t *formal = output_formal(o);
+            if (!formal)
+                continue;
+            vhdl_node_t *comb = node_new_at(KIND_COMBINATIONAL, o);
+            vhdl_node_t *a = formal_reference(opi_first_inputs(opi));
+            vhdl_node_t *b = formal_reference(opi_second_inputs(opi));
+            if (a)
+                a->next = b;
+            node_w(comb, 1).n = a ? a : b;
+            node_w(comb, 3).s = type_symbol(formal);
+            vhdl_node_t *dep = node_new_at(TOK_ASSIGN, o);
+            node_w(dep, 1).n = dup_one(formal);
+            node_w(dep, 2).n = comb;
+            *deps_tail = dep;
+            deps_tail = &dep->link;
+        }
+        opi_dependencies(opi) = deps;
+        // Control: one macro_call per attribute other than macro.
+        vhdl_node_t *controls = nullptr, **ctail = &controls;
+        std::vector<attribute_cell_t *> cells;
+        for (attribute_cell_t *c = sub->attributes; c; c = c->next)
+            cells.push_back(c);
+        // Attribute cells are kept newest first; the calls follow the
+        // order of the specifications.
+        for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+            attribute_cell_t *c = *it;
+            if (!c->attribute || ident_compare(c->attribute->name, "macro") == 0 ||
+                ident_compare(c->attribute->name, "foreign") == 0)
+                continue;
+            vhdl_node_t *mc = node_new_at(KIND_MACRO_CALL, call);
+            macro_call_subprogram(mc) = sub;
+            vhdl_node_t *value = c->value ? node_dup(c->value) : nullptr;
+            if (value) {
+                vhdl_node_t **here = &value;
+                walk_state_t w = walk;
+                walk.reverse = false;
+                expand_chain(value, &here);
+                walk = w;
+            }
+            macro_call_value(mc) = value;
+            macro_call_attribute(mc) = c->attribute;
+            macro_call_type(mc) = sym_w(c->attribute, 1).s;
+            *ctail = mc;
+            ctail = &mc->link;
+        }
+        opi_control(opi) = controls;
+        clear_target_static(opi_first_inputs(opi));
+        clear_target_static(opi_second_inputs(opi));
+        clear_target_static(opi_dependencies(opi));
+        statements = opi;
+    } else {
+        statements = node_append(param_statements, body);
+        body = nullptr;
+        statements = node_append(statements, write_back);
+        write_back = nullptr;
+    }
+    walk = saved_walk;
+    elab_local_path = saved_path;
+
+    if (package_flag || (is_static && !instance))
+        statements = run_meta(statements);
+    if (is_static && !instance)
+        node_dispose(statements);
+    else
+        ins = insert_statements(ins, statements);
+    subprogram_set_inlining(sub, 0);
+
+    if (function) {
+        vhdl_node_t *result_decl = sym_w(sub, 4).n;
+        vhdl_symbol_t *result = result_decl ? node_w(result_decl, 1).s : nullptr;
+        vhdl_symbol_t *m = result ? mapped(result) : nullptr;
+        if (!m || m == result)
+            vhdl_fatal_s(442, name.c_str(), call);
+        node_make_reference(call, m);
+        if (is_static && !instance) {
+            set_symbol_static(m, true);
+            m->kind = KIND_CONSTANT;
+        }
+        if (walk.reverse && ascending_constrained(symbol_type(m)))
+            wrap_reverse(call, symbol_type(m));
+        if (package_flag) {
+            vhdl_node_t *link = call->link, *next = call->next;
+            call->link = call->next = nullptr;
+            vhdl_node_t *copy = node_dup(call);
+            vhdl_node_t *value = meta(copy);
+            call->link = link;
+            call->next = next;
+            if (value)
+                replace_in_place(call, value);
+        }
+    } else {
+        node_make_declaration(call);
+    }
+    for (vhdl_node_t *a : actuals)
+        node_dispose(a);
+    // Variables of the subprogram forget this call's symbols.
+    if (sym_w(sub, 2).sc)
+        symbol_table_foreach(
+            sym_w(sub, 2).sc,
+            [](char *, vhdl_symbol_t *v, void *) {
+                if (v->kind == KIND_VARIABLE)
+                    sym_w(v, 7).s = nullptr;
+                return 0;
+            },
+            nullptr);
+    return ins;
+}
+
+vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
+{
+    std::string name = unique_name(symbol);
+    vhdl_symbol_t *m = symbol_lookup(unique_scope(), name.c_str(), 1);
+    if (m->kind != KIND_UNDECLARED_SYMBOL) {
+        if (m->kind == KIND_VARIABLE && symbol_mode(m) == MODE_RESULT) {
+            sym_w(symbol, 7).s = m;
+            return m;
+        }
+        vhdl_internal("expected unique name in map_local", at);
+    }
+    m->kind = symbol->kind == KIND_SIGNAL_PARAMETER ? KIND_VARIABLE : symbol->kind;
+    m->position = symbol->position;
+    for (int i = 1; i <= 5; i++)
+        sym_w(m, i).v = sym_w(symbol, i).v;
+    set_symbol_static(m, m->kind != KIND_SIGNAL);
+    sym_w(m, 6).n = node_dup(sym_w(symbol, 6).n);
+    sym_w(m, 8).s = sym_w(symbol, 8).s;
+    if (symbol->kind == KIND_SIGNAL || symbol->kind == KIND_SIGNAL_PARAMETER) {
+        int mode = symbol_mode(symbol);
+        bool port = mode == MODE_BUFFER || mode == MODE_IN || mode == MODE_OUT || mode == MODE_INOUT ||
+                    mode == MODE_LINKAGE;
+        if (!port && symbol->attributes && attribute_is_true(symbol->attributes, "Critical")) {
+            sym_w(m, 4).v = word_set_half(sym_w(m, 4).v, 0, 1);
+            attribute_cells_free(m->attributes);
+            m->attributes = unit_attributes(symbol->attributes, 0);
+        }
+    }
+    unique_symbols.insert(m);
+    sym_w(symbol, 7).s = m;
+    return m;
+}
+
+vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, int *tree_flag)
+{
+    if (!is_type(type))
+        vhdl_internal("map_non_static_type() not a type", at);
+    if (!is_array(type))
+        return type;
+    vhdl_symbol_t *element = sym_w(type, 2).s;
+    if (is_array(element) && element != type_array_agg && static_type(element))
+        element = map_non_static_type(element, at, tree_flag);
+    vhdl_symbol_t *index = sym_w(type, 3).s;
+    vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+    if (!is_type(index))
+        return type;
+    vhdl_node_t *range = sym_w(index, 3).n ? sym_w(index, 3).n : sym_w(index, 2).n;
+    vhdl_node_t *copy = nullptr;
+    int direction = word_half(sym_w(index, 4).v, 0);
+    long left = (long)sym_w(index, 5).v, right = (long)sym_w(index, 6).v;
+    if (range) {
+        copy = dup_one(range);
+        if (tree_flag)
+            *tree_flag = 1;
+        if (copy->kind == KIND_RANGE)
+            direction = (int)node_w(copy, 2).v;
+        // The bounds refer to this call's objects.
+        vhdl_node_t **here = &copy;
+        walk_state_t saved = walk;
+        walk.attribute_prefix = true;
+        walk.predef = false;
+        expand_chain(copy, &here);
+        walk = saved;
+        if (copy->kind == KIND_RANGE) {
+            vhdl_node_t *l = eval_static(node_dup(node_w(copy, 1).n), 1);
+            vhdl_node_t *r = eval_static(node_dup(node_w(copy, 3).n), 1);
+            bool constant = l && r && l->kind == KIND_CONSTANT_NODE && r->kind == KIND_CONSTANT_NODE && !l->next &&
+                            !r->next;
+            if (constant) {
+                left = (long)node_w(l, 2).v;
+                right = (long)node_w(r, 2).v;
+            }
+            node_dispose(l);
+            node_dispose(r);
+            if (constant) {
+                node_dispose(copy);
+                copy = nullptr;
+            }
+        }
+    }
+    if (direction != TOK_TO && direction != TOK_DOWNTO)
+        direction = TOK_DOWNTO;
+    return new_constrained_array_type(left, direction, right, copy, element, base, at);
+}
+
+attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind)
+{
+    static const char *const skipped[] = {"critical",     "pinnum",      "part_name",  "xilinx_bufg",
+                                          "clock_buffer", "inhibit_buf", "xilinx_gsr", "fpga_gsr"};
+    attribute_cell_t *head = nullptr, **tail = &head;
+    for (attribute_cell_t *c = cells; c; c = c->next) {
+        if (!c->attribute || !c->attribute->name)
+            continue;
+        const char *name = c->attribute->name;
+        bool skip = false;
+        for (const char *s : skipped)
+            if (ident_compare_nocase(name, s) == 0)
+                skip = true;
+        if (ident_compare_nocase(name, "macrocell") == 0 && owner_kind != KIND_ENTITY)
+            skip = true;
+        if (ident_compare_nocase(name, "property") == 0 && output_kind != OUTPUT_XNF)
+            skip = true;
+        if (skip)
+            continue;
+        vhdl_node_t *value = c->value ? lower_expression(node_dup(c->value), 0) : nullptr;
+        vhdl_symbol_t *type = sym_w(c->attribute, 1).s;
+        if (value && is_array(type) && type != std_type_string && root_base_type(type) != std_type_string)
+            value = reverse_elements(bitblast(value), element_high(type));
+        attribute_cell_t *cell = zalloc_n<attribute_cell_t>(1);
+        cell->attribute = c->attribute;
+        cell->value = value;
+        *tail = cell;
+        tail = &cell->next;
+    }
+    return head;
+}
+
+void complex_reset();
+
+void expand_reset()
+{
+    complex_reset();
+    expansion_mode = 0;
+    inline_counter = 0;
+    anonymous_counter = 0;
+    unique_symbols.clear();
+    fallback_scope = nullptr;
+    walk = walk_state_t{};
+    expand_inline_flag = 0;
+}

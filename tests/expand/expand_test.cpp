@@ -1,0 +1,239 @@
+// Expansion and inlining of process bodies.
+#include "expand_fixture.h"
+
+namespace expand_test {
+namespace {
+
+const char *const two_calls = R"(
+entity e is
+    port (a, b : in bit_vector(3 downto 0); y, z : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+    function inc (v : bit_vector(3 downto 0)) return bit_vector is
+        variable x : bit_vector(3 downto 0);
+    begin
+        x := not v;
+        return x;
+    end inc;
+begin
+    p : process (a, b)
+    begin
+        y <= inc(a);
+        z <= inc(b);
+    end process;
+end rtl;
+)";
+
+TEST_F(Expansion, EachInlinedCallHasLocalsOfItsOwn)
+{
+    ASSERT_TRUE(analyse(two_calls)) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *first = unique("p/inc_1/x"), *second = unique("p/inc_2/x");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->kind, KIND_VARIABLE);
+    // The formal v of each call is a symbol of its own too, and each call
+    // assigns its actual to it.
+    EXPECT_NE(unique("p/inc_1/v"), nullptr);
+    EXPECT_NE(unique("p/inc_2/v"), nullptr);
+    // Both signal assignments now read the function's result variable of
+    // their call, no call is left.
+    EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty());
+    std::vector<vhdl_symbol_t *> results;
+    for (vhdl_node_t *s = body; s; s = s->link)
+        if (s->kind == TOK_ASSIGN && node_w(s, 2).n && node_w(s, 2).n->kind == KIND_STATE &&
+            node_w(s, 1).n->kind == KIND_STATE && node_w(node_w(s, 1).n, 1).s->kind == KIND_SIGNAL)
+            results.push_back(node_w(node_w(s, 2).n, 1).s);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_NE(results[0], results[1]);
+    EXPECT_EQ(results[0], unique("p/inc_1/$inc"));
+    EXPECT_EQ(results[1], unique("p/inc_2/$inc"));
+    node_dispose(body);
+}
+
+TEST_F(Expansion, WhileLoopBecomesLoopWithExitFirst)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit; y : out bit); end e;
+architecture rtl of e is
+begin
+    p : process (a)
+        variable i : integer;
+    begin
+        i := 0;
+        while i < 3 loop
+            i := i + 1;
+        end loop;
+        y <= a;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_TRUE(nodes_of_kind(body, KIND_WHILE_LOOP).empty());
+    std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_PLAIN_LOOP);
+    ASSERT_EQ(loops.size(), 1u);
+    vhdl_node_t *loop = loops[0];
+    EXPECT_EQ(node_w(loop, 3).n, nullptr);
+    vhdl_node_t *exit = node_w(loop, 4).n;
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->kind, KIND_LEAVE);
+    EXPECT_EQ(node_w(exit, 1).s, node_w(loop, 6).s);
+    EXPECT_EQ(node_w(exit, 4).v, 1);
+    ASSERT_NE(node_w(exit, 2).n, nullptr);
+    EXPECT_EQ(node_w(exit, 2).n->kind, KIND_NOT);
+    EXPECT_EQ(node_w(node_w(exit, 2).n, 1).n->kind, TOK_LT);
+    // The loop variable is the process's own symbol.
+    EXPECT_NE(unique("p/i"), nullptr);
+    node_dispose(body);
+}
+
+TEST_F(Expansion, OutParametersAreWrittenBackAfterTheBody)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit_vector(1 downto 0); y : out bit_vector(3 downto 0); z : out bit); end e;
+architecture rtl of e is
+    type pair is record
+        lo : bit;
+        hi : bit;
+    end record;
+    procedure split (v : in bit_vector(1 downto 0); s : out bit_vector(1 downto 0); t : out bit) is
+    begin
+        s := v;
+        t := v(1);
+    end split;
+begin
+    p : process (a)
+        variable q : bit_vector(3 downto 0);
+        variable r : pair;
+    begin
+        split(a, q(2 downto 1), r.hi);
+        y <= q;
+        z <= r.hi;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    // The two write-backs follow the inlined statements, in formal order.
+    std::vector<vhdl_node_t *> statements;
+    for (vhdl_node_t *s = body; s; s = s->link)
+        statements.push_back(s);
+    vhdl_symbol_t *s_formal = unique("p/split_1/s"), *t_formal = unique("p/split_1/t");
+    ASSERT_NE(s_formal, nullptr);
+    ASSERT_NE(t_formal, nullptr);
+    int slice_at = -1, record_at = -1, label_at = -1;
+    for (size_t i = 0; i < statements.size(); i++) {
+        vhdl_node_t *s = statements[i];
+        if (s->kind == KIND_LABEL)
+            label_at = (int)i;
+        if (s->kind != TOK_ASSIGN || !node_w(s, 2).n || node_w(s, 2).n->kind != KIND_STATE)
+            continue;
+        vhdl_symbol_t *from = node_w(node_w(s, 2).n, 1).s;
+        if (from == s_formal && (node_w(s, 1).n->kind == KIND_SLICE_NAME || node_w(s, 1).n->kind == KIND_ARRAY_INDEX))
+            slice_at = (int)i;
+        if (from == t_formal && node_w(s, 1).n->kind == KIND_SELECTED_NAME)
+            record_at = (int)i;
+    }
+    EXPECT_GE(label_at, 0);
+    EXPECT_GT(slice_at, label_at);
+    EXPECT_EQ(record_at, slice_at + 1);
+    node_dispose(body);
+}
+
+TEST_F(Expansion, ExpressionAsOutActualStopsTheCompile)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit; y : out bit); end e;
+architecture rtl of e is
+    procedure put (v : in bit; s : out bit) is
+    begin
+        s := v;
+    end put;
+begin
+    p : process (a)
+        variable q : bit_vector(1 downto 0);
+    begin
+        put(a, q(0));
+        y <= q(0);
+    end process;
+end rtl;
+)")) << transcript();
+    // The call with an expression as its out actual: the analysis
+    // lets a parenthesised name through, the expansion refuses it.
+    for (process_t &p : processes) {
+        for (vhdl_node_t *call : nodes_of_kind(p.statements, KIND_FCALL)) {
+            vhdl_node_t *second = node_w(call, 1).n->link;
+            vhdl_node_t *&value = second->kind == TOK_ARROW ? node_w(second, 2).n : second;
+            vhdl_node_t *n = node_new_at(KIND_NOT, value);
+            node_w(n, 1).n = value;
+            value = n;
+        }
+    }
+    EXPECT_EQ(expanded("p"), nullptr);
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_NE(transcript().find("# 441: Actual parameter associated with OUT"), std::string::npos)
+        << transcript();
+}
+
+TEST_F(Expansion, UnmappedGlobalIsRefusedButConditionVariablesAreNot)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit; y : out bit); end e;
+architecture rtl of e is
+    signal s : bit;
+begin
+    p : process (a)
+    begin
+        y <= a;
+    end process;
+    q : process (s)
+    begin
+        y <= s;
+    end process;
+end rtl;
+)",
+                        OUTPUT_TESTA, false))
+        << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    node_dispose(body);
+    EXPECT_EQ(expanded("q"), nullptr);
+    EXPECT_NE(transcript().find("# 533: Constraint: 's' is global"), std::string::npos)
+        << transcript();
+}
+
+TEST_F(Expansion, BuiltInArrayArithmeticStaysAnOperator)
+{
+    ASSERT_TRUE(analyse(R"(
+library tarnvel;
+use tarnvel.array_arith.all;
+entity e is port (a, b : in bit_vector(7 downto 0); y : out bit_vector(8 downto 0); z : out bit_vector(17 downto 0)); end e;
+architecture rtl of e is
+begin
+    p : process (a, b)
+    begin
+        y <= a + b;
+        z <= a * b;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty());
+    std::vector<vhdl_node_t *> plus = nodes_of_kind(body, TOK_PLUS), star = nodes_of_kind(body, TOK_STAR);
+    ASSERT_EQ(plus.size(), 1u);
+    ASSERT_EQ(star.size(), 1u);
+    // n + 1 downto 0 and 2n + 1 downto 0 for a left bound n of 7.
+    vhdl_symbol_t *sum = node_w(plus[0], 4).s, *product = node_w(star[0], 4).s;
+    ASSERT_NE(sum, nullptr);
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(width_type(sum), 9);
+    EXPECT_EQ(width_type(product), 16);
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace expand_test

@@ -91,7 +91,8 @@ TEST_F(Driver, SymbolFileListsBusesAndPins)
 TEST(ElabProgram, UnitsGoThroughTheDesignUnitScript)
 {
     temp_dir_t dir;
-    run_result_t r = run_tvvhdl({"-f", "testa", std::string(TV_TEST_DATA) + "/elab/reuse.vhd"}, dir.path);
+    run_result_t r = run_tvvhdl({"-f", "testa", "-o", dir.path + "/reuse.blif", std::string(TV_TEST_DATA) + "/elab/reuse.vhd"},
+                                 dir.path);
     std::string out = r.all();
     size_t top = out.find("optimize \"top\"....");
     size_t leaf = out.find("optimize \"leaf\"....");

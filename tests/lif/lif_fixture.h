@@ -60,6 +60,7 @@ protected:
     std::vector<vhdl_symbol_t *> symbols;
     std::vector<condition_context_t *> contexts;
     vhdl_node_t *body = nullptr;
+    int instance_serial = 0;
     vhdl_node_t *process = nullptr;
     hash_table_t *driven = nullptr, *used = nullptr;
 
@@ -74,12 +75,14 @@ protected:
         driven = driver_table_new();
         used = driver_table_new();
         contexts.push_back(condition_context_new(nullptr));
+        contexts[0]->id = 0;
     }
     void TearDown() override
     {
         node_dispose(body);
         node_dispose(process);
         body = process = nullptr;
+        instance_serial = 0;
         for (hash_table_t *t : {driven, used}) {
             hash_gen_t *gen = hash_table_gen_start(t);
             void *key = nullptr, *value = nullptr;
@@ -245,6 +248,73 @@ protected:
         node_w(p, 3).v = kind;
         node_w(p, 4).n = statements(sensitivity);
         return p;
+    }
+
+    // An operator instance over the actual bit lists a and b, its outputs
+    // assigned to fresh versions of result bits: formals DataA, DataB and
+    // the output formals of the given names.
+    struct instance_t {
+        vhdl_node_t *node;
+        vhdl_symbol_t *result;
+    };
+    instance_t instance(const char *model, const char *parameters, std::vector<vhdl_node_t *> a,
+                        std::vector<vhdl_node_t *> b, std::vector<std::string> outputs, const char *result_name)
+    {
+        std::string prefix = "i" + std::to_string(++instance_serial) + "/";
+        vhdl_node_t *n = node_create(KIND_OPERATOR_INSTANCE, "dir/t.vhd", 13);
+        std::free(opi_model_name(n));
+        opi_model_name(n) = dup_string(model);
+        std::free(opi_parameters(n));
+        opi_parameters(n) = dup_string(parameters);
+        opi_set_form(n, OPI_FORM_MACRO);
+        vhdl_symbol_t *fa = variable((prefix + "DataA").c_str(), (int)a.size() - 1);
+        vhdl_symbol_t *fb = variable((prefix + "DataB").c_str(), (int)b.size() - 1);
+        std::vector<vhdl_node_t *> first, second, deps, outs;
+        std::vector<vhdl_node_t *> formal_refs;
+        for (size_t i = 0; i < a.size(); i++) {
+            first.push_back(assign(fa, (int)i, a[i]));
+            formal_refs.push_back(node_w(first.back(), 1).n);
+        }
+        for (size_t i = 0; i < b.size(); i++) {
+            second.push_back(assign(fb, (int)i, b[i]));
+            formal_refs.push_back(node_w(second.back(), 1).n);
+        }
+        vhdl_symbol_t *result = variable(result_name, (int)outputs.size() - 1);
+        for (size_t j = 0; j < outputs.size(); j++) {
+            bool vector = outputs[j].back() == '*';
+            std::string fname = prefix + (vector ? outputs[j].substr(0, outputs[j].size() - 1) : outputs[j]);
+            vhdl_symbol_t *fo = nullptr;
+            for (vhdl_symbol_t *s : symbols)
+                if (fname == s->name)
+                    fo = s;
+            if (!fo)
+                fo = variable(fname.c_str(), vector ? (int)outputs.size() - 1 : 0);
+            int bit = vector ? (int)j : 0;
+            std::vector<vhdl_node_t *> operands;
+            for (vhdl_node_t *f : formal_refs)
+                operands.push_back(ref(ref_symbol(f), ref_bit(f), ref_version(f)));
+            deps.push_back(assign(fo, bit, reduce(KIND_COMBINATIONAL, operands)));
+            outs.push_back(assign(result, (int)j, ref(fo, bit, ref_version(node_w(deps.back(), 1).n))));
+        }
+        opi_first_inputs(n) = statements(first);
+        opi_second_inputs(n) = statements(second);
+        opi_dependencies(n) = statements(deps);
+        opi_outputs(n) = statements(outs);
+        return {n, result};
+    }
+    std::vector<vhdl_node_t *> bits(vhdl_symbol_t *s)
+    {
+        std::vector<vhdl_node_t *> out;
+        for (int i = 0; i <= sym_high_bit(s); i++)
+            out.push_back(ref(s, i));
+        return out;
+    }
+    std::vector<vhdl_node_t *> constant_bits(unsigned value, int n)
+    {
+        std::vector<vhdl_node_t *> out;
+        for (int i = 0; i < n; i++)
+            out.push_back(k((value >> i) & 1));
+        return out;
     }
 
     struct result_t {

@@ -110,6 +110,7 @@ struct node_roles_t {
     char word[8];
     int trees; // tree words in walk order
     int tree_order[8];
+    unsigned char value_words; // bit k: payload word k+1 is a value or reference
 };
 
 bool same_set(const int *order, int count, const char *word)
@@ -166,6 +167,10 @@ const node_roles_t *node_roles_slow(int kind)
                 if (roles->word[i] == ROLE_TREE)
                     roles->tree_order[roles->trees++] = i + 1;
         }
+        roles->value_words = 0;
+        for (int i = 0; i < 8; i++)
+            if (roles->word[i] == ROLE_WORD)
+                roles->value_words |= (unsigned char)(1u << i);
     }
     cache[kind] = roles;
     known[kind] = true;
@@ -925,9 +930,15 @@ struct reader_t {
 
 [[noreturn]] void damaged(reader_t &r, const char *text) { vhdl_internal(text, r.location); }
 
-uint32_t word_at(const unsigned char *p)
+inline uint32_t word_at(const unsigned char *p)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+#else
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+#endif
 }
 
 // Texts are read in place: the image outlives the load.
@@ -1275,39 +1286,40 @@ int parse_records(reader_t &r)
 
 // ---- second pass: the objects themselves
 
-vhdl_symbol_t *symbol_of(reader_t &r, uint32_t id)
+inline vhdl_symbol_t *symbol_of_obj(reader_t &r, const obj_t &o)
 {
-    const obj_t *o = find(r, id);
-    if (!o)
-        return nullptr;
-    switch (o->type) {
-    case OBJ_SYMBOL: return r.symbols[o->index].made;
-    case OBJ_EXTERNAL: return r.externals[o->index].symbol;
+    switch (o.type) {
+    case OBJ_SYMBOL: return r.symbols[o.index].made;
+    case OBJ_EXTERNAL: return r.externals[o.index].symbol;
     case OBJ_LIBRARY: return r.library;
     default: damaged(r, "binary library map failed");
     }
 }
 
-void *ref_of(reader_t &r, uint32_t id)
+vhdl_symbol_t *symbol_of(reader_t &r, uint32_t id)
 {
     const obj_t *o = find(r, id);
-    if (!o)
-        return nullptr;
-    if (o->type == OBJ_NODE) {
-        rd_tree_t &t = r.trees[o->index];
+    return o ? symbol_of_obj(r, *o) : nullptr;
+}
+
+inline void *ref_of_obj(reader_t &r, const obj_t &o)
+{
+    if (o.type == OBJ_NODE) {
+        rd_tree_t &t = r.trees[o.index];
         if (!t.claimed)
             damaged(r, "binary library map failed");
-        return r.made_nodes[t.first + o->sub];
+        return r.made_nodes[t.first + o.sub];
     }
-    return symbol_of(r, id);
+    return symbol_of_obj(r, o);
 }
 
 // A word that the writer stored as an identity when it held a symbol or a
 // node and as itself otherwise.
-intptr_t word_of(reader_t &r, uint32_t word)
+inline intptr_t word_of(reader_t &r, uint32_t word)
 {
-    if (word >= FIRST_IDENTITY && word <= 0x7fffffffu && lookup(r, word))
-        return (intptr_t)ref_of(r, word);
+    if (word >= FIRST_IDENTITY && word <= 0x7fffffffu)
+        if (const obj_t *o = lookup(r, word))
+            return (intptr_t)ref_of_obj(r, *o);
     return (intptr_t)(int32_t)word;
 }
 
@@ -1452,15 +1464,22 @@ void make_trees(reader_t &r)
         for (uint32_t i = 0; i < t.count; i++) {
             vhdl_node_t *m = made[i];
             const node_roles_t *roles = node_roles(m->kind);
-            m->link = child(node_word(t, i, 3));
-            m->next = child(node_word(t, i, 4));
+            const unsigned char *stored = t.body + 4 * NODE_WORDS * (size_t)i;
+            m->link = child(word_at(stored + 12));
+            m->next = child(word_at(stored + 16));
             for (int k = 0; k < 8; k++) {
-                uint32_t word = node_word(t, i, 5 + (size_t)k);
+                uint32_t word = word_at(stored + 20 + 4 * k);
+                if (roles->value_words >> k & 1) {
+                    m->w[k].v = word_of(r, word);
+                    continue;
+                }
+                if (!word) // made empty
+                    continue;
                 switch (roles->word[k]) {
                 case ROLE_TREE: m->w[k].n = child(word); break;
                 case ROLE_LIST: m->w[k].l = type_list_of(r, word); break;
-                case ROLE_STRING: m->w[k].t = word ? dup_view(string_of(r, word)) : nullptr; break;
-                default: m->w[k].v = word_of(r, word); break;
+                case ROLE_STRING: m->w[k].t = dup_view(string_of(r, word)); break;
+                default: break;
                 }
             }
         }

@@ -161,18 +161,41 @@ const char *payload_layout_of(int kind)
 // The layout is asked for every node made, copied, walked and disposed:
 // looked up in a table by kind (token and node kinds are below 4096).
 const int LAYOUT_KINDS = 4096;
+// Beside each layout, bit i of a mask stands for word i + 1: the words
+// that hold trees and the words whose list or text a disposal frees.
+struct layout_masks_t {
+    unsigned char trees, lists, texts;
+};
 struct layout_table_t {
     const char *layout[LAYOUT_KINDS];
+    layout_masks_t masks[LAYOUT_KINDS];
     layout_table_t()
     {
-        for (int k = 0; k < LAYOUT_KINDS; k++)
+        for (int k = 0; k < LAYOUT_KINDS; k++) {
             layout[k] = payload_layout_of(k);
+            masks[k] = layout_masks_t{0, 0, 0};
+            for (int i = 0; layout[k] && i < 8; i++) {
+                unsigned char bit = (unsigned char)(1u << i);
+                if (layout[k][i] == 'T')
+                    masks[k].trees |= bit;
+                else if (layout[k][i] == 'L')
+                    masks[k].lists |= bit;
+                else if (layout[k][i] == 'X')
+                    masks[k].texts |= bit;
+            }
+        }
     }
 };
-inline const char *payload_layout(int kind)
+
+inline const layout_table_t &layouts()
 {
     static const layout_table_t table; // made at first use, whatever the start-up order
-    return (unsigned)kind < (unsigned)LAYOUT_KINDS ? table.layout[kind] : payload_layout_of(kind);
+    return table;
+}
+
+inline const char *payload_layout(int kind)
+{
+    return (unsigned)kind < (unsigned)LAYOUT_KINDS ? layouts().layout[kind] : payload_layout_of(kind);
 }
 
 } // namespace
@@ -326,27 +349,22 @@ void node_dispose(vhdl_node_t *node)
         pump();
         if (n->kind == 0)
             vhdl_internal("Dispose of Free'd node", n);
-        const char *layout = payload_layout(n->kind);
-        if (!layout)
+        if ((unsigned)n->kind >= (unsigned)LAYOUT_KINDS || !layouts().layout[n->kind])
             vhdl_internal("node dispose on ?", n);
+        const layout_masks_t &masks = layouts().masks[n->kind];
         if (n->link)
             work.push_back(n->link);
-        for (int i = 7; i >= 0; i--) {
-            switch (layout[i]) {
-            case 'T':
-                if (n->w[i].n)
-                    work.push_back(n->w[i].n);
-                break;
-            case 'L':
-                type_list_free(n->w[i].l);
-                break;
-            case 'X':
-                free_if_set(n->w[i].t);
-                break;
-            default:
-                break;
-            }
+        // Highest tree word first, so that word 1 is taken next.
+        for (unsigned m = masks.trees; m;) {
+            int i = 31 - __builtin_clz(m);
+            m &= ~(1u << i);
+            if (n->w[i].n)
+                work.push_back(n->w[i].n);
         }
+        for (unsigned m = masks.lists; m; m &= m - 1)
+            type_list_free(n->w[__builtin_ctz(m)].l);
+        for (unsigned m = masks.texts; m; m &= m - 1)
+            free_if_set(n->w[__builtin_ctz(m)].t);
         if (n->next)
             work.push_back(n->next);
         node_append_forget(n);

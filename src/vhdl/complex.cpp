@@ -44,7 +44,6 @@ bool in_target;
 bool tristate_seen;
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
-bool is_array(vhdl_symbol_t *t) { return is_type(t) && sym_w(t, 1).v == CLASS_ARRAY; }
 bool twos_comp(vhdl_symbol_t *t) { return is_type(t) && width_twos_comp(t); }
 bool one_hot(vhdl_symbol_t *t) { return is_type(t) && width_is_one_hot(t); }
 
@@ -70,8 +69,8 @@ int value_high_bit(vhdl_node_t *x)
     }
     if (x->kind == KIND_CONSTANT_NODE && node_w(x, 3).v >= 0)
         return (int)node_w(x, 3).v;
-    if (x->kind == KIND_STATE && node_w(x, 2).v >= 0 && node_w(x, 3).v >= 0 && node_w(x, 2).v >= node_w(x, 3).v &&
-        node_w(x, 2).v != -1)
+    // A reference with a range of its own; a whole object by its type.
+    if (x->kind == KIND_STATE && node_w(x, 3).v >= 0 && node_w(x, 2).v > node_w(x, 3).v)
         return (int)(node_w(x, 2).v - node_w(x, 3).v);
     vhdl_symbol_t *t = type_symbol(x);
     int w = is_type(t) ? width_type(t) : 1;
@@ -202,13 +201,7 @@ vhdl_scope_t *load_named(const char *name)
     return load_operator_package(&cache_one_hot, name, alu_package_one_hot);
 }
 
-bool is_static_one(vhdl_node_t *x)
-{
-    vhdl_node_t *v = eval(node_dup(x));
-    bool one = is_plain_constant_chain(v) && bits_value(v) == 1;
-    node_dispose(v);
-    return one;
-}
+bool is_static_one(vhdl_node_t *x) { return is_plain_constant_chain(x) && bits_value(x) == 1; }
 
 } // namespace
 
@@ -403,14 +396,12 @@ bool complex_word(vhdl_node_t *n, int word, int *package_call)
 // The constant value of an operand whose bits evaluate to constants.
 bool constant_value(vhdl_node_t *x, long *value)
 {
-    if (!x)
+    // Static elaboration has folded every static operand into constant
+    // bits; anything else is not known here.
+    if (!is_plain_constant_chain(x))
         return false;
-    vhdl_node_t *v = eval(node_dup(x));
-    bool ok = is_plain_constant_chain(v);
-    if (ok)
-        *value = bits_value(v);
-    node_dispose(v);
-    return ok;
+    *value = bits_value(x);
+    return true;
 }
 
 int log2_exact(long c)
@@ -460,7 +451,8 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
     }
     vhdl_symbol_t *xt = type_symbol(x);
     bool tc = twos_comp(xt);
-    int h = complex_operator_high_bit(n);
+    // The constant's own width (a literal has 32 bits) does not count.
+    int h = word_half(node_w(n, 5).v, 1) ? complex_operator_high_bit(n) : value_high_bit(x);
     if (c == 0) {
         if (kind != TOK_STAR)
             vhdl_fatal(422, n);
@@ -491,9 +483,12 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
     node_w(n, 2).n = nullptr;
     node_dispose(other);
     if (kind == TOK_STAR) {
-        if (is_array(xt))
+        // The shift keeps its operand's width: the operand is first widened
+        // to the product's (a scalar as well as an array), so that a signed
+        // operand shifts as a plain left shift of its extension.
+        if (value_high_bit(x) < 2 * h + 1)
             x = tc ? sign_extend(x, 2 * h + 2, n) : zero_extend(x, 2 * h + 2, n);
-        n->kind = tc ? KIND_SL0S : KIND_SL0;
+        n->kind = KIND_SL0;
         node_w(n, 1).n = x;
         node_w(n, 2).n = int_const(k, n);
     } else if (kind == TOK_SLASH) {
@@ -598,6 +593,29 @@ bool complex_index(vhdl_node_t *n, int *package_call)
 {
     bool target = in_target;
     in_target = false;
+    // A four-entry constant table indexed twice by one-bit values: the
+    // two-input gate it stands for (before the inner index is lowered).
+    vhdl_node_t *inner_index = node_w(n, 1).n;
+    if (!node_w(n, 3).n && inner_index && inner_index->kind == KIND_ARRAY_INDEX && !node_w(inner_index, 3).n) {
+        vhdl_node_t *table = node_w(inner_index, 1).n;
+        if (table && table->kind == KIND_CONSTANT_NODE && !table->next && node_w(table, 3).v == 3 &&
+            word_half(node_w(table, 5).v, 0) == 0) {
+            bool is = complex_word(n, 2, package_call);
+            bool js = complex_word(inner_index, 2, package_call);
+            vhdl_node_t *outer = node_w(n, 2).n, *inner = node_w(inner_index, 2).n;
+            int gate = table_gate((long)node_w(table, 2).v);
+            if (gate && !is && !js && one_bit(outer) && one_bit(inner)) {
+                in_target = target;
+                node_w(inner_index, 2).n = nullptr;
+                node_w(n, 2).n = nullptr;
+                node_clear_payload(n);
+                n->kind = gate;
+                node_w(n, 1).n = inner;
+                node_w(n, 2).n = outer;
+                return false;
+            }
+        }
+    }
     bool ps = complex_word(n, 1, package_call);
     bool is = complex_word(n, 2, package_call);
     bool js = complex_word(n, 3, package_call);
@@ -630,22 +648,6 @@ bool complex_index(vhdl_node_t *n, int *package_call)
             node_w(n, 4).n = nullptr;
             become(n, index);
             return false;
-        }
-        if (prefix && prefix->kind == KIND_ARRAY_INDEX && !node_w(prefix, 3).n) {
-            vhdl_node_t *table = node_w(prefix, 1).n, *inner = node_w(prefix, 2).n;
-            if (table && table->kind == KIND_CONSTANT_NODE && !table->next && node_w(table, 3).v == 3 &&
-                word_half(node_w(table, 5).v, 0) == 0 && one_bit(inner) && !is_plain_constant_chain(inner)) {
-                int gate = table_gate((long)node_w(table, 2).v);
-                if (gate) {
-                    node_w(prefix, 2).n = nullptr;
-                    node_w(n, 2).n = nullptr;
-                    node_clear_payload(n);
-                    n->kind = gate;
-                    node_w(n, 1).n = inner;
-                    node_w(n, 2).n = index;
-                    return false;
-                }
-            }
         }
     }
     if (is && (!slice || js))

@@ -590,11 +590,50 @@ bool has_attribute(attribute_cell_t *cells, const char *name)
     return false;
 }
 
+// A string literal given in a subprogram's own declarations keeps no type
+// of its own: it takes the attribute's.
+void type_string_value(vhdl_node_t *v, attribute_cell_t *cells, const char *name)
+{
+    if (!v || v->kind != KIND_AGGREGATE || is_type(node_w(v, 3).s))
+        return;
+    for (attribute_cell_t *c = cells; c; c = c->next)
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0 && is_type(sym_w(c->attribute, 1).s)) {
+            node_w(v, 3).s = sym_w(c->attribute, 1).s;
+            return;
+        }
+}
+
+// The text of a string literal read from its character elements, or false
+// when the value is not such a literal.
+bool literal_text(const vhdl_node_t *v, std::string *text)
+{
+    if (!v || v->kind != KIND_AGGREGATE || node_w(v, 5).v != 1)
+        return false;
+    std::string out;
+    for (const vhdl_node_t *e = node_w(v, 1).n; e; e = e->link) {
+        const vhdl_node_t *c = e;
+        if (c->kind == TOK_ARROW)
+            c = node_w(c, 2).n ? node_w(c, 2).n : node_w(c, 1).n;
+        const char *n = c && c->kind == KIND_STATE && node_w(c, 1).s ? node_w(c, 1).s->name : nullptr;
+        if (!n || n[0] != '\'' || !n[1] || n[2] != '\'')
+            return false;
+        out += n[1];
+    }
+    *text = out;
+    return true;
+}
+
 std::string attribute_text(attribute_cell_t *cells, const char *name)
 {
     vhdl_node_t *v = attribute_value(cells, name, nullptr);
     if (!v)
         return "";
+    std::string literal;
+    if (literal_text(v, &literal)) {
+        node_dispose(v);
+        return literal;
+    }
+    type_string_value(v, cells, name);
     vhdl_node_t *lowered = lower_expression(v, 0);
     char *text = bits_to_string(lowered);
     std::string result = text ? text : "";
@@ -605,9 +644,13 @@ std::string attribute_text(attribute_cell_t *cells, const char *name)
 
 // The form of a subprogram: 1 foreign, 2 macrocell, 3 a macro whose name
 // begins with "_", else 0; model is the instance's model name.
+// Calls inside an inlined package function make instances whatever the
+// output kind.
+int package_depth;
+
 int subprogram_form(vhdl_symbol_t *sub, std::string *model)
 {
-    if (output_kind == OUTPUT_TESTB)
+    if (output_kind == OUTPUT_TESTB && package_depth == 0)
         return 0;
     attribute_cell_t *cells = sub->attributes;
     if (has_attribute(cells, "foreign")) {
@@ -1173,12 +1216,16 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     }
     walk = walk_state_t{};
     walk.reverse = true;
+    if (package_flag)
+        package_depth++;
     expand_statements(&params);
     bool is_static = expansion_mode == EXPAND_STATIC && function;
     for (vhdl_node_t *a : actuals)
         if (is_static && a && !globally_static(a))
             is_static = false;
     expand_statements(&body);
+    if (package_flag)
+        package_depth--;
 
     // The parameter statements: each formal's declaration, then for in and
     // inout formals the assignment of the actual.
@@ -1225,9 +1272,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         vhdl_internal("Subprogram overload : call argument count mismatch", call);
 
     std::string model;
-    int form = package_flag ? OPI_FORM_MACRO : subprogram_form(sub, &model);
-    if (package_flag)
-        model = attribute_text(sub->attributes, "macro");
+    int form = subprogram_form(sub, &model);
     bool instance = form == OPI_FORM_FOREIGN || form == OPI_FORM_MACRO;
 
     // Write-back of out and inout formals.
@@ -1540,4 +1585,5 @@ void expand_reset()
     fallback_scope = nullptr;
     walk = walk_state_t{};
     expand_inline_flag = 0;
+    package_depth = 0;
 }

@@ -216,3 +216,34 @@ inline long chain_value(const vhdl_node_t *chain, const bit_env_t &env, int *bit
 } // namespace expand_test
 
 #endif
+
+namespace expand_test {
+// A one-line-per-node outline of a tree (for failure messages).
+inline void outline(const vhdl_node_t *n, std::string &out, int depth = 0)
+{
+    for (; n; n = n->link) {
+        for (const vhdl_node_t *q = n; q; q = q->next) {
+            out += std::string(depth * 2, ' ') + token_name(q->kind) + "(" + std::to_string(q->kind) + ")";
+            if (q->kind == KIND_STATE && node_w(q, 1).s)
+                out += std::string(" ") + node_w(q, 1).s->name;
+            if (q->kind == KIND_FCALL && node_w(q, 2).s)
+                out += std::string(" ") + node_w(q, 2).s->name;
+            if (q->kind == KIND_CONSTANT_NODE)
+                out += " " + std::to_string((long)node_w(q, 2).v) + "/" + std::to_string((long)node_w(q, 3).v);
+            if (q->kind == KIND_OPERATOR_INSTANCE)
+                out += std::string(" ") + node_w(q, 6).t;
+            out += "\n";
+            const char *layout = node_payload_layout(q->kind);
+            for (int i = 1; layout && i <= 8; i++)
+                if (layout[i - 1] == 'T' && node_w(q, i).n)
+                    outline(node_w(q, i).n, out, depth + 1);
+        }
+    }
+}
+inline std::string outline(const vhdl_node_t *n)
+{
+    std::string out;
+    outline(n, out);
+    return out;
+}
+} // namespace expand_test

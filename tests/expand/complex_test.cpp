@@ -1,0 +1,355 @@
+// The complex-operator pass: rewrites checked by evaluating the bit-level
+// result for every input value, and package calls checked by the operator
+// instances their inlining makes.
+#include "expand_fixture.h"
+
+#include "vhdl/elab_services.h"
+
+namespace expand_test {
+namespace {
+
+// Bit-string literals folded into constants, as static elaboration does.
+void fold_bit_strings(vhdl_node_t *n)
+{
+    for (; n; n = n->link) {
+        for (vhdl_node_t *q = n; q; q = q->next) {
+            if (q->kind == KIND_AGGREGATE && node_w(q, 5).v != 0) {
+                long value = 0;
+                int count = 0;
+                bool ok = true;
+                for (vhdl_node_t *e = node_w(q, 1).n; e; e = e->link, count++) {
+                    vhdl_node_t *c = e->kind == TOK_ARROW ? (node_w(e, 2).n ? node_w(e, 2).n : node_w(e, 1).n) : e;
+                    int bit = -1;
+                    if (c && c->kind == KIND_CONSTANT_NODE && node_w(c, 3).v == 0)
+                        bit = (int)(node_w(c, 2).v & 1);
+                    const char *name = c && c->kind == KIND_STATE && node_w(c, 1).s ? node_w(c, 1).s->name : "";
+                    if (std::string(name) == "'0'" || std::string(name) == "'1'")
+                        bit = name[1] == '1';
+                    if (bit < 0)
+                        ok = false;
+                    value = value * 2 + (bit > 0);
+                }
+                if (ok && count > 0 && count <= 31) {
+                    vhdl_symbol_t *type = node_w(q, 3).s;
+                    node_clear_payload(q);
+                    q->kind = KIND_CONSTANT_NODE;
+                    node_w(q, 1).s = type;
+                    node_w(q, 2).v = value;
+                    node_w(q, 3).v = count - 1;
+                    continue;
+                }
+            }
+            const char *layout = node_payload_layout(q->kind);
+            for (int i = 1; layout && i <= 8; i++)
+                if (layout[i - 1] == 'T')
+                    fold_bit_strings(node_w(q, i).n);
+        }
+    }
+}
+
+class Complex : public Expansion {
+protected:
+    vhdl_node_t *lower(const std::string &label, bool evaluate, int *package_call = nullptr, bool predef = true)
+    {
+        vhdl_node_t *body = expanded(label);
+        if (!body)
+            return nullptr;
+        // What static elaboration does first for these bodies: every whole
+        // object reference spans its object's bits.
+        node_walk_any(
+            body,
+            [](vhdl_node_t *n, void *) {
+                vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+                if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && node_w(n, 2).v <= 0 &&
+                    node_w(n, 3).v <= 0) {
+                    node_w(n, 3).v = sym_w(s, 1).v;
+                    node_w(n, 2).v = sym_w(s, 2).v;
+                }
+                return false;
+            },
+            nullptr);
+        fold_bit_strings(body);
+        int pc = 0, st = 0;
+        bool ok = run([&] {
+            body = complex(body, &st, &pc);
+            if (pc && predef)
+                body = inline_predef(body);
+            if (evaluate)
+                body = eval(body);
+        });
+        if (package_call)
+            *package_call = pc;
+        return ok ? body : nullptr;
+    }
+
+    // The bit-level assignments of a lowered body by their target symbol.
+    std::map<std::string, vhdl_node_t *> assignments(vhdl_node_t *body)
+    {
+        std::map<std::string, vhdl_node_t *> found;
+        for (vhdl_node_t *s = body; s; s = s->link)
+            if (s->kind == TOK_ASSIGN && node_w(s, 1).n && node_w(s, 1).n->kind == KIND_STATE)
+                found[node_w(node_w(s, 1).n, 1).s->name] = s;
+        return found;
+    }
+};
+
+TEST_F(Complex, MultiplicationsAndDivisionsByPowersOfTwoAreShifts)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (x : in integer range 0 to 255;
+          m8, e8, d4, r4, m1, d1, r1 : out integer range 0 to 4095);
+end e;
+architecture rtl of e is
+begin
+    p : process (x)
+    begin
+        m8 <= x * 8;
+        e8 <= 8 * x;
+        d4 <= x / 4;
+        r4 <= x mod 4;
+        m1 <= x * 1;
+        d1 <= x / 1;
+        r1 <= x rem 1;
+    end process;
+end rtl;
+)")) << transcript();
+    int package_call = 0;
+    vhdl_node_t *body = lower("p", true, &package_call);
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_EQ(package_call, 0);
+    vhdl_symbol_t *x = object("x");
+    ASSERT_NE(x, nullptr);
+    auto found = assignments(body);
+    struct expect_t {
+        const char *target;
+        long (*f)(long);
+    } table[] = {
+        {"m8", [](long v) { return v * 8; }}, {"e8", [](long v) { return 8 * v; }},
+        {"d4", [](long v) { return v / 4; }}, {"r4", [](long v) { return v % 4; }},
+        {"m1", [](long v) { return v; }},     {"d1", [](long v) { return v; }},
+        {"r1", [](long) { return 0L; }},
+    };
+    int low = (int)sym_w(x, 1).v;
+    for (const expect_t &t : table) {
+        vhdl_node_t *a = nullptr;
+        for (auto &kv : found)
+            if (ident_compare(path_tail(kv.first.c_str()), t.target) == 0)
+                a = kv.second;
+        ASSERT_NE(a, nullptr) << t.target;
+        for (long v = 0; v < 256; v++) {
+            bit_env_t env;
+            for (int b = 0; b < 8; b++)
+                env[{x, low + b}] = (v >> b) & 1;
+            int bits = 0;
+            long got = chain_value(node_w(a, 2).n, env, &bits);
+            ASSERT_EQ(got, t.f(v) & ((1L << bits) - 1)) << t.target << " x=" << v;
+        }
+    }
+    node_dispose(body);
+}
+
+TEST_F(Complex, DivisionByZeroStopsTheCompile)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (x : in integer range 0 to 255; y : out integer range 0 to 255); end e;
+architecture rtl of e is
+begin
+    p : process (x)
+    begin
+        y <= x / 0;
+    end process;
+end rtl;
+)")) << transcript();
+    EXPECT_EQ(lower("p", false), nullptr);
+    EXPECT_NE(transcript().find("# 422: Divide by zero."), std::string::npos) << transcript();
+}
+
+// A constant table indexed by bits: the gates they stand for.
+TEST_F(Complex, SmallConstantTablesBecomeGates)
+{
+    ASSERT_TRUE(analyse("entity e is port (a, b : in bit; y : out bit); end e;\n"
+                        "architecture rtl of e is begin y <= a; end rtl;\n"))
+        << transcript();
+    vhdl_symbol_t *a = object("a"), *b = object("b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto reference = [](vhdl_symbol_t *s) {
+        vhdl_node_t *r = node_new_reference(s);
+        node_w(r, 2).v = sym_w(s, 1).v;
+        node_w(r, 3).v = sym_w(s, 1).v;
+        return r;
+    };
+    auto index = [](vhdl_node_t *prefix, vhdl_node_t *i, int elements) {
+        vhdl_node_t *n = node_new_at(KIND_ARRAY_INDEX, prefix);
+        node_w(n, 1).n = prefix;
+        node_w(n, 2).n = i;
+        vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, prefix);
+        node_w(layout, 1).v = elements == 2 ? 1 : 2;
+        node_w(layout, 3).v = 1;
+        node_w(n, 4).n = layout;
+        return n;
+    };
+    for (long table = 0; table < 16; table++) {
+        vhdl_node_t *c = node_int_const(table, nullptr);
+        node_w(c, 3).v = 3;
+        vhdl_node_t *tree = index(index(c, reference(a), 2), reference(b), 2);
+        int pc = 0, st = 0;
+        tree = complex(tree, &st, &pc);
+        bool gate = table == 1 || table == 6 || table == 7 || table == 8 || table == 9 || table == 14;
+        bool is_gate = tree->kind == KIND_AND || tree->kind == KIND_OR || tree->kind == KIND_NAND ||
+                       tree->kind == KIND_NOR || tree->kind == KIND_XOR || tree->kind == KIND_XNOR;
+        EXPECT_EQ(is_gate, gate) << table;
+        if (gate) {
+            for (int va = 0; va < 2; va++)
+                for (int vb = 0; vb < 2; vb++) {
+                    bit_env_t env{{{a, (int)sym_w(a, 1).v}, va}, {{b, (int)sym_w(b, 1).v}, vb}};
+                    EXPECT_EQ(bit_value(tree, env), (table >> (va * 2 + vb)) & 1) << table;
+                }
+        }
+        node_dispose(tree);
+    }
+    // A two-bit table indexed by one bit.
+    for (long table = 0; table < 4; table++) {
+        vhdl_node_t *c = node_int_const(table, nullptr);
+        node_w(c, 3).v = 1;
+        vhdl_node_t *tree = index(c, reference(a), 2);
+        int pc = 0, st = 0;
+        tree = eval(complex(tree, &st, &pc));
+        for (int va = 0; va < 2; va++) {
+            bit_env_t env{{{a, (int)sym_w(a, 1).v}, va}};
+            EXPECT_EQ(chain_value(tree, env), (table >> va) & 1) << table;
+        }
+        node_dispose(tree);
+    }
+}
+
+// The model names of the operator instances in a tree, in order.
+std::vector<std::string> instance_models(vhdl_node_t *tree)
+{
+    std::vector<std::string> names;
+    for (vhdl_node_t *i : nodes_of_kind(tree, KIND_OPERATOR_INSTANCE))
+        names.push_back(opi_model_name(i));
+    return names;
+}
+
+TEST_F(Complex, ArithmeticOnSignalsBecomesInstancesOrGates)
+{
+    ASSERT_TRUE(analyse(R"(
+library tarnvel;
+use tarnvel.array_arith.all;
+entity e is
+    port (a, b : in bit_vector(7 downto 0);
+          s, p3, p1, m1, n1 : out bit_vector(8 downto 0));
+end e;
+architecture rtl of e is
+begin
+    sum : process (a, b) begin s <= a + b; end process;
+    plus3 : process (a) begin p3 <= a + "00000011"; end process;
+    plus1 : process (a) begin p1 <= a + "00000001"; end process;
+    minus1 : process (a) begin m1 <= a - "00000001"; end process;
+    oneminus : process (a) begin n1 <= "00000001" - a; end process;
+end rtl;
+)")) << transcript();
+    struct case_t {
+        const char *process;
+        std::vector<std::string> models;
+    } cases[] = {
+        {"sum", {"_ADD_U"}}, {"plus3", {}}, {"plus1", {"_ADD_U"}}, {"minus1", {"_SUB_U"}}, {"oneminus", {}},
+    };
+    for (const case_t &c : cases) {
+        int package_call = 0;
+        vhdl_node_t *body = lower(c.process, false, &package_call);
+        ASSERT_NE(body, nullptr) << c.process << transcript();
+        EXPECT_EQ(package_call, 1) << c.process;
+        EXPECT_EQ(instance_models(body), c.models) << c.process << "\n" << outline(body);
+        EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty()) << c.process;
+        for (vhdl_node_t *i : nodes_of_kind(body, KIND_OPERATOR_INSTANCE)) {
+            EXPECT_EQ(opi_form(i), OPI_FORM_MACRO);
+            // The width attribute waits in the control for static
+            // elaboration; the first operand list binds DataA.
+            ASSERT_NE(opi_control(i), nullptr);
+            EXPECT_EQ(opi_control(i)->kind, KIND_MACRO_CALL);
+            EXPECT_EQ(ident_compare(macro_call_attribute(opi_control(i))->name, "width"), 0);
+            EXPECT_NE(opi_first_inputs(i), nullptr);
+            EXPECT_NE(opi_outputs(i), nullptr);
+            EXPECT_NE(opi_dependencies(i), nullptr);
+        }
+        node_dispose(body);
+    }
+}
+
+TEST_F(Complex, WideEqualityAndVariableShiftsAreCalls)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a4, b4 : in bit_vector(3 downto 0); a3, b3 : in bit_vector(2 downto 0);
+          k : in integer range -4 to 3; q4, q3 : out boolean; y : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+begin
+    wide : process (a4, b4) begin q4 <= a4 = b4; end process;
+    narrow : process (a3, b3) begin q3 <= a3 = b3; end process;
+    shift : process (a4, k) begin y <= a4 sll k; end process;
+    fixed : process (a4) begin y <= a4 sll 2; end process;
+end rtl;
+)")) << transcript();
+    int pc = 0;
+    vhdl_node_t *wide = lower("wide", false, &pc);
+    ASSERT_NE(wide, nullptr) << transcript();
+    EXPECT_EQ(instance_models(wide), std::vector<std::string>{"_EQL_U"});
+    node_dispose(wide);
+    vhdl_node_t *narrow = lower("narrow", false, &pc);
+    ASSERT_NE(narrow, nullptr) << transcript();
+    EXPECT_EQ(pc, 0);
+    EXPECT_EQ(nodes_of_kind(narrow, TOK_EQ).size(), 1u);
+    node_dispose(narrow);
+    // The shift by a signal of a two's-complement subtype calls signed
+    // "sll" with the amount's bounds and the bits of each sign's amount.
+    vhdl_node_t *shift = lower("shift", false, &pc, false);
+    ASSERT_NE(shift, nullptr) << transcript();
+    std::vector<vhdl_node_t *> calls = nodes_of_kind(shift, KIND_FCALL);
+    ASSERT_EQ(calls.size(), 1u);
+    std::vector<long> sizes;
+    for (vhdl_node_t *arg = node_w(calls[0], 1).n; arg && arg->kind == KIND_CONSTANT_NODE; arg = arg->link)
+        sizes.push_back((long)node_w(arg, 2).v);
+    EXPECT_EQ(sizes, (std::vector<long>{3, 2, -4, 3, bits_needed(4) - 1, bits_needed(3) - 1}));
+    node_dispose(shift);
+    vhdl_node_t *fixed = lower("fixed", false, &pc, false);
+    ASSERT_NE(fixed, nullptr) << transcript();
+    EXPECT_EQ(pc, 0);
+    EXPECT_EQ(nodes_of_kind(fixed, TOK_SLL).size(), 1u);
+    node_dispose(fixed);
+}
+
+TEST_F(Complex, ConditionalAssignmentBecomesMultiplexerWhenWide)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a, b : in bit_vector(3 downto 0); c, d : in bit_vector(1 downto 0); s : in bit;
+          y : out bit_vector(3 downto 0); z : out bit_vector(1 downto 0));
+end e;
+architecture rtl of e is
+begin
+    y <= a when s = '1' else b;
+    z <= c when s = '1' else d;
+end rtl;
+)")) << transcript();
+    ASSERT_EQ(processes.size(), 2u);
+    set_mux_inference(1);
+    int pc = 0;
+    vhdl_node_t *wide = lower(processes[0].label, false, &pc);
+    ASSERT_NE(wide, nullptr) << transcript();
+    EXPECT_EQ(pc, 1);
+    EXPECT_TRUE(nodes_of_kind(wide, KIND_IF_STATEMENT).empty());
+    EXPECT_EQ(instance_models(wide), std::vector<std::string>{"_MUX_U"});
+    node_dispose(wide);
+    vhdl_node_t *narrow = lower(processes[1].label, false, &pc);
+    ASSERT_NE(narrow, nullptr) << transcript();
+    EXPECT_EQ(pc, 0);
+    EXPECT_EQ(nodes_of_kind(narrow, KIND_IF_STATEMENT).size(), 1u);
+    node_dispose(narrow);
+}
+
+} // namespace
+} // namespace expand_test

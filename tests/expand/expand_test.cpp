@@ -1,6 +1,8 @@
 // Expansion and inlining of process bodies.
 #include "expand_fixture.h"
 
+#include <algorithm>
+
 namespace expand_test {
 namespace {
 
@@ -232,6 +234,91 @@ end rtl;
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(width_type(sum), 9);
     EXPECT_EQ(width_type(product), 16);
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace expand_test
+
+namespace expand_test {
+namespace {
+
+std::vector<std::string> attribute_names(attribute_cell_t *cells)
+{
+    std::vector<std::string> names;
+    for (attribute_cell_t *c = cells; c; c = c->next)
+        names.push_back(c->attribute->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Expansion, UnitAttributesSkipPlacementAndVendorOnes)
+{
+    const char *design = R"(
+library tarnvel;
+use tarnvel.attributes.all;
+entity e is
+    port (a : in bit; y : out bit);
+    attribute pinnum of a : signal is "3";
+    attribute weight : integer;
+    attribute weight of e : entity is 5;
+    attribute macrocell of e : entity is true;
+    attribute property of e : entity is "fast";
+    attribute inhibit_buf of e : entity is true;
+end e;
+architecture rtl of e is begin y <= a; end rtl;
+)";
+    struct case_t {
+        int kind, owner;
+        std::vector<std::string> names;
+    } cases[] = {
+        {OUTPUT_TESTA, KIND_ENTITY, {"macrocell", "weight"}},
+        {OUTPUT_TESTA, 0, {"weight"}},
+        {OUTPUT_XNF, KIND_ENTITY, {"macrocell", "property", "weight"}},
+    };
+    for (const case_t &c : cases) {
+        ASSERT_TRUE(analyse(design, c.kind)) << transcript();
+        ASSERT_NE(entity, nullptr);
+        attribute_cell_t *cells = nullptr;
+        ASSERT_TRUE(run([&] { cells = unit_attributes(entity->attributes, c.owner); })) << transcript();
+        EXPECT_EQ(attribute_names(cells), c.names) << c.kind << " " << c.owner;
+        for (attribute_cell_t *cell = cells; cell; cell = cell->next)
+            if (std::string(cell->attribute->name) == "weight") {
+                ASSERT_NE(cell->value, nullptr);
+                EXPECT_EQ(cell->value->kind, KIND_CONSTANT_NODE);
+                EXPECT_EQ(node_w(cell->value, 2).v, 5);
+            }
+        attribute_cells_free(cells);
+        for (process_t &p : processes)
+            node_dispose(p.statements);
+        processes.clear();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Expansion, RecursiveCallIsReportedOnceAndNotInlinedAgain)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit_vector(3 downto 0); y : out bit_vector(3 downto 0)); end e;
+architecture rtl of e is
+    function f (v : bit_vector(3 downto 0)) return bit_vector is
+    begin
+        return f(not v);
+    end f;
+begin
+    p : process (a)
+    begin
+        y <= f(a);
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_EQ(error_count, 1);
+    EXPECT_NE(transcript().find("# 511: Constraint: Recursive Subprogram call"), std::string::npos)
+        << transcript();
+    EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty());
     node_dispose(body);
 }
 

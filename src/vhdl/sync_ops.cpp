@@ -208,10 +208,414 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
     return dup_string(out.c_str());
 }
 
+// ---------------------------------------------------------------------------
+// Counters and accumulators
+
+namespace {
+
+std::vector<vhdl_node_t *> connection_vector(vhdl_node_t *list)
+{
+    std::vector<vhdl_node_t *> out;
+    each_connection(list, [&](vhdl_node_t *c) { out.push_back(c); });
+    return out;
+}
+
+bool constant_one(vhdl_node_t *list)
+{
+    std::vector<vhdl_node_t *> c = connection_vector(list);
+    if (c.empty())
+        return false;
+    for (size_t i = 0; i < c.size(); i++)
+        if (const_bit_value(node_w(c[i], 2).n) != (i == 0 ? 1 : 0))
+            return false;
+    return true;
+}
+
+// One flip-flop found on a register loop, with the merge that loads it.
+struct loop_bit_t {
+    vhdl_node_t *ff = nullptr;
+    vhdl_node_t *merge = nullptr;  // the ff's data definition when it loads
+    vhdl_node_t *count_term = nullptr;
+    vhdl_node_t *load_term = nullptr;
+    std::vector<version_cell_t *> cells; // versions on the way from the ff to the adder
+};
+
+bool in_list(vhdl_node_t *list, const vhdl_node_t *s)
+{
+    for (vhdl_node_t *c = list; c; c = c->link)
+        if (c == s)
+            return true;
+    return false;
+}
+
+// The value operand of a term AND(x, y) that leads, through copies, to an
+// output of the instance.
+vhdl_node_t *leads_to_instance(vhdl_node_t *v, vhdl_node_t *instance)
+{
+    for (int step = 0; v && step < 1000; step++) {
+        if (v->kind != KIND_STATE)
+            return nullptr;
+        vhdl_node_t *def = cell_statement(ref_version(v));
+        if (!def || def->kind != TOK_ASSIGN)
+            return nullptr;
+        if (in_list(opi_dependencies(instance), def))
+            return def;
+        v = node_w(def, 2).n;
+    }
+    return nullptr;
+}
+
+// A merge value OR(AND, AND) split into its count term (the one reaching
+// the instance) and its load term.
+bool two_terms(vhdl_node_t *merge, vhdl_node_t *instance, loop_bit_t &bit, vhdl_node_t **follow)
+{
+    vhdl_node_t *v = node_w(merge, 2).n;
+    if (!v || v->kind != KIND_OR)
+        return false;
+    vhdl_node_t *t[2] = {node_w(v, 1).n, node_w(v, 2).n};
+    for (int i = 0; i < 2; i++) {
+        if (!t[i] || t[i]->kind != KIND_AND || !t[1 - i] || t[1 - i]->kind != KIND_AND)
+            continue;
+        for (int side = 1; side <= 2; side++) {
+            vhdl_node_t *x = node_w(t[i], side).n;
+            if (leads_to_instance(x, instance)) {
+                bit.merge = merge;
+                bit.count_term = t[i];
+                bit.load_term = t[1 - i];
+                *follow = x;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The value and the condition of a load term: the operand that is not a
+// condition is the one whose bit is not the other term's condition... the
+// load term is written AND(value, condition) by versioning.
+void term_parts(vhdl_node_t *term, vhdl_node_t *count_term, vhdl_node_t **value, vhdl_node_t **condition)
+{
+    vhdl_node_t *a = node_w(term, 1).n, *b = node_w(term, 2).n;
+    // The condition of one term is the complement of the other's.
+    vhdl_node_t *ca = node_w(count_term, 1).n, *cb = node_w(count_term, 2).n;
+    auto complement = [](vhdl_node_t *x, vhdl_node_t *y) {
+        return (x->kind == KIND_NOT && node_same_bit(node_w(x, 1).n, y)) ||
+               (y->kind == KIND_NOT && node_same_bit(node_w(y, 1).n, x));
+    };
+    if (complement(a, ca) || complement(a, cb)) {
+        *condition = a;
+        *value = b;
+    } else {
+        *condition = b;
+        *value = a;
+    }
+}
+
+bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bit_t> &bits, bool *enable_seen)
+{
+    bits.clear();
+    for (vhdl_node_t *c : connection_vector(list)) {
+        vhdl_node_t *formal = node_w(c, 1).n;
+        loop_bit_t bit;
+        vhdl_node_t *v = node_w(c, 2).n;
+        bool done = false;
+        for (int step = 0; v && step < 1000 && !done; step++) {
+            if (v->kind == KIND_AND) {
+                vhdl_node_t *e = node_w(v, 2).n;
+                vhdl_node_t *ev = e && e->kind == KIND_STATE ? cell_statement(ref_version(e)) : nullptr;
+                if (ev && ev->kind == TOK_ASSIGN && const_bit_value(node_w(ev, 2).n) == 1) {
+                    v = node_w(v, 1).n;
+                    continue;
+                }
+                return false;
+            }
+            if (v->kind != KIND_STATE)
+                return false;
+            vhdl_symbol_t *s = ref_symbol(v);
+            version_cell_t *cell = ref_version(v);
+            if (!cell) {
+                version_entry_t *e = s && s->kind == KIND_SIGNAL ? lif_version_entry(s, ref_bit(v)) : nullptr;
+                cell = e ? e->versions : nullptr;
+                if (!cell)
+                    return false;
+            } else if (bit.ff) {
+                bit.cells.push_back(cell);
+            }
+            vhdl_node_t *def = cell_statement(cell);
+            if (!def)
+                return false;
+            if (def->kind == KIND_REGISTER_ASSIGNMENT) {
+                vhdl_node_t *d = node_w(def, REGA_DESCRIPTOR).n;
+                if (bit.ff || !d || reg_storage_kind(d) != STORE_RE || reg_set_reset_kind(d) == SR_ASYNC_BOTH)
+                    return false;
+                bit.ff = def;
+                v = node_w(def, REGA_DATA).n;
+                continue;
+            }
+            if (def->kind != TOK_ASSIGN)
+                return false;
+            if (in_list(opi_dependencies(instance), def)) {
+                vhdl_node_t *out = node_w(def, 1).n;
+                if (!out || ref_bit(out) != ref_bit(formal))
+                    return false;
+                bool includes = false;
+                vhdl_node_t *comb = node_w(def, 2).n;
+                if (comb && comb->kind == KIND_COMBINATIONAL)
+                    for (vhdl_node_t *x = node_w(comb, 1).n; x && !includes; x = x->next)
+                        includes = node_same_bit(x, formal);
+                if (!includes)
+                    return false;
+                done = true;
+                break;
+            }
+            vhdl_node_t *value = node_w(def, 2).n;
+            if (value && value->kind == KIND_OR && bit.ff && !bit.merge && elab_counter_clock_enable) {
+                int sr = reg_set_reset_kind(node_w(bit.ff, REGA_DESCRIPTOR).n);
+                vhdl_node_t *next = nullptr;
+                if (((sr >= SR_SYNC_0 && sr <= SR_NONE) || sr == SR_ASYNC_BOTH) && two_terms(def, instance, bit, &next)) {
+                    *enable_seen = true;
+                    v = next;
+                    continue;
+                }
+                return false;
+            }
+            v = value;
+        }
+        if (!done || !bit.ff)
+            return false;
+        bits.push_back(bit);
+    }
+    return !bits.empty();
+}
+
+bool style_admits(const std::vector<loop_bit_t> &bits, bool enable_seen)
+{
+    size_t n = bits.size();
+    int style = elab_generator_style;
+    int first = reg_set_reset_kind(node_w(bits[0].ff, REGA_DESCRIPTOR).n);
+    bool equal = true;
+    for (const loop_bit_t &b : bits)
+        equal = equal && reg_set_reset_kind(node_w(b.ff, REGA_DESCRIPTOR).n) == first;
+    switch (style) {
+    case 779:
+        return (n == 1 || n == 2 || n == 4 || n == 8 || n == 16) && equal &&
+               (first == SR_ASYNC_0 || (first == SR_SYNC_1 && n != 16));
+    case 780:
+        return n < 25 && equal && first == SR_ASYNC_0;
+    case 781:
+        return !enable_seen && n % 4 == 0 && equal && first != SR_ASYNC_BOTH;
+    case 776:
+        return n > 1;
+    default:
+        return true;
+    }
+}
+
+// References to a version anywhere in the statements.
+int count_references(vhdl_node_t *statements, version_cell_t *cell)
+{
+    struct arg_t {
+        version_cell_t *cell;
+        int count;
+    } arg{cell, 0};
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        vhdl_node_t *saved = s->link;
+        s->link = nullptr;
+        // Targets make versions; only reads count.
+        auto count_in = [&](vhdl_node_t *tree) {
+            node_walk_any(
+                tree,
+                [](vhdl_node_t *n, void *p) {
+                    arg_t *a = static_cast<arg_t *>(p);
+                    if (n->kind == KIND_STATE && ref_version(n) == a->cell)
+                        a->count++;
+                    return false;
+                },
+                &arg);
+        };
+        if (s->kind == KIND_OPERATOR_INSTANCE) {
+            for (vhdl_node_t *list : {opi_first_inputs(s), opi_second_inputs(s), opi_outputs(s)})
+                each_connection(list, [&](vhdl_node_t *c) { count_in(node_w(c, 2).n); });
+            count_in(opi_control(s));
+        } else if (s->kind == TOK_ASSIGN || s->kind == KIND_REGISTER_ASSIGNMENT) {
+            count_in(node_w(s, 2).n);
+            count_in(node_w(s, 3).n);
+        }
+        s->link = saved;
+    }
+    return arg.count;
+}
+
+bool loop_is_private(vhdl_node_t *statements, const std::vector<loop_bit_t> &bits)
+{
+    for (const loop_bit_t &b : bits) {
+        if (!node_w(b.ff, REGA_DESCRIPTOR).n)
+            return false;
+        for (version_cell_t *cell : b.cells)
+            if (count_references(statements, cell) > 1)
+                return false;
+    }
+    return true;
+}
+
+bool accumulator_test(const std::vector<loop_bit_t> &bits, vhdl_node_t *other)
+{
+    std::vector<vhdl_node_t *> actuals;
+    each_connection(other, [&](vhdl_node_t *c) { actuals.push_back(node_w(c, 2).n); });
+    for (const loop_bit_t &b : bits) {
+        if (!b.merge)
+            continue;
+        vhdl_node_t *value = nullptr, *condition = nullptr;
+        term_parts(b.load_term, b.count_term, &value, &condition);
+        bool found = false;
+        for (vhdl_node_t *a : actuals)
+            found = found || node_same_bit(a, value);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Every element of a reduction reads a bit of the counter's registers.
+bool reduction_of_all_bits(vhdl_node_t *e, int kind, const std::vector<loop_bit_t> &bits)
+{
+    if (!e || e->kind != kind)
+        return false;
+    size_t n = 0;
+    for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next, n++) {
+        if (x->kind != KIND_STATE)
+            return false;
+        bool found = false;
+        for (const loop_bit_t &b : bits) {
+            vhdl_node_t *t = node_w(b.ff, 1).n;
+            found = found || (ref_symbol(t) == ref_symbol(x) && ref_bit(t) == ref_bit(x));
+        }
+        if (!found)
+            return false;
+    }
+    return n == bits.size();
+}
+
+void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loop_bit_t> &bits)
+{
+    std::string digits;
+    char letter = 'U';
+    for (size_t i = bits.size(); i-- > 0;) {
+        vhdl_node_t *ff = bits[i].ff;
+        if (ff->kind != KIND_REGISTER_ASSIGNMENT)
+            vhdl_internal("infer sync macrocell", instance);
+        vhdl_node_t *d = node_w(ff, REGA_DESCRIPTOR).n;
+        if (!d)
+            vhdl_internal("infer sync macrocell 2", instance);
+        switch (reg_set_reset_kind(d)) {
+        case SR_SYNC_0: digits += '0'; letter = 'S'; break;
+        case SR_SYNC_1: digits += '1'; letter = 'S'; break;
+        case SR_ASYNC_0: digits += '0'; letter = 'A'; break;
+        case SR_ASYNC_1: digits += '1'; letter = 'A'; break;
+        default: letter = 'U'; break;
+        }
+    }
+    std::free(opi_model_name(instance));
+    opi_model_name(instance) = dup_string((std::string("_") + kind + "_" + letter + "_" + digits).c_str());
+
+    std::vector<vhdl_node_t *> first = connection_vector(opi_first_inputs(instance));
+    std::vector<vhdl_node_t *> load_values, load_conditions;
+    for (size_t i = 0; i < bits.size(); i++) {
+        if (i >= first.size())
+            vhdl_internal("infer sync 3", instance);
+        loop_bit_t &b = bits[i];
+        if (!b.merge)
+            continue;
+        vhdl_node_t *value = nullptr, *condition = nullptr;
+        term_parts(b.load_term, b.count_term, &value, &condition);
+        vhdl_node_t *load = value;
+        if (load && load->kind == KIND_STATE) {
+            vhdl_node_t *def = cell_statement(ref_version(load));
+            if (def && def->kind == TOK_ASSIGN && node_w(def, 2).n && node_w(def, 2).n->kind == KIND_CONSTANT_NODE)
+                load = node_w(def, 2).n;
+        }
+        node_dispose(node_w(first[i], 2).n);
+        node_w(first[i], 2).n = node_dup(load);
+        node_w(first[i], 2).n->next = nullptr;
+        vhdl_node_t *d = node_w(b.ff, REGA_DESCRIPTOR).n;
+        node_dispose(node_w(d, REG_FIFTH).n);
+        node_w(d, REG_FIFTH).n = node_dup(condition);
+        node_w(d, REG_FIFTH).n->next = nullptr;
+        load_values.push_back(node_w(first[i], 2).n);
+        load_conditions.push_back(node_w(d, REG_FIFTH).n);
+        // The data keeps the counting path only.
+        vhdl_node_t *count_value = nullptr, *count_condition = nullptr;
+        term_parts(b.count_term, b.load_term, &count_value, &count_condition);
+        vhdl_node_t *keep = node_dup(count_value);
+        keep->next = nullptr;
+        node_dispose(node_w(b.merge, 2).n);
+        node_w(b.merge, 2).n = keep;
+        assignment_set_merge_mark(b.merge, 0);
+    }
+    // A counter that only wraps around has no load.
+    bool inc = std::strcmp(kind, "INC") == 0, dec = std::strcmp(kind, "DEC") == 0;
+    if ((inc || dec) && !load_values.empty() && load_values.size() == bits.size()) {
+        bool wraps = true;
+        for (size_t i = 0; i < bits.size() && wraps; i++) {
+            wraps = const_bit_value(load_values[i]) == (inc ? 0 : 1);
+            vhdl_node_t *c = load_conditions[i];
+            if (inc)
+                wraps = wraps && reduction_of_all_bits(c, KIND_ANDR, bits);
+            else
+                wraps = wraps && c && c->kind == KIND_NOT && reduction_of_all_bits(node_w(c, 1).n, KIND_ORR, bits);
+        }
+        if (wraps)
+            for (const loop_bit_t &b : bits) {
+                vhdl_node_t *d = node_w(b.ff, REGA_DESCRIPTOR).n;
+                node_dispose(node_w(d, REG_FIFTH).n);
+                node_w(d, REG_FIFTH).n = nullptr;
+            }
+    }
+    node_dispose(opi_control(instance));
+    vhdl_node_t *control = node_dup(node_w(bits[0].ff, REGA_DESCRIPTOR).n);
+    control->next = nullptr;
+    opi_control(instance) = control;
+    for (loop_bit_t &b : bits) {
+        node_dispose(node_w(b.ff, REGA_DESCRIPTOR).n);
+        node_w(b.ff, REGA_DESCRIPTOR).n = nullptr;
+    }
+}
+
+} // namespace
+
 void infer_sync_operators(vhdl_node_t *statements)
 {
     int style = elab_generator_style;
-    if (style < 776 || style > 781 || !statements)
+    if (style < 776 || style > 781)
         return;
-    pending_not_built("infer_sync_operators");
+    bool accumulators = style == 776 || style == 778;
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        if (s->kind != KIND_OPERATOR_INSTANCE)
+            continue;
+        std::vector<loop_bit_t> bits;
+        bool enable_seen = false;
+        auto loop = [&](vhdl_node_t *list) {
+            enable_seen = false;
+            return register_loop(s, list, bits, &enable_seen) && style_admits(bits, enable_seen) &&
+                   loop_is_private(statements, bits);
+        };
+        if (opi_is(s, "_ADD_")) {
+            if ((constant_one(opi_second_inputs(s)) && loop(opi_first_inputs(s))) ||
+                (constant_one(opi_first_inputs(s)) && loop(opi_second_inputs(s)))) {
+                name_sync_operator(s, "INC", bits);
+            } else if (accumulators && loop(opi_first_inputs(s)) && accumulator_test(bits, opi_second_inputs(s))) {
+                std::swap(opi_first_inputs(s), opi_second_inputs(s));
+                name_sync_operator(s, "ACA", bits);
+            } else if (accumulators && loop(opi_second_inputs(s)) && accumulator_test(bits, opi_first_inputs(s))) {
+                name_sync_operator(s, "ACA", bits);
+            }
+        } else if (opi_is(s, "_SUB_")) {
+            if (constant_one(opi_second_inputs(s)) && loop(opi_first_inputs(s))) {
+                name_sync_operator(s, "DEC", bits);
+            } else if (accumulators && loop(opi_first_inputs(s)) && accumulator_test(bits, opi_second_inputs(s))) {
+                std::swap(opi_first_inputs(s), opi_second_inputs(s));
+                name_sync_operator(s, "ACS", bits);
+            }
+        }
+    }
 }

@@ -252,3 +252,68 @@ TEST_F(OperatorInstances, AdderAndSubtractorChosenByOneConditionShareOneAdderSub
 }
 
 } // namespace
+
+namespace {
+
+class Counters : public OperatorInstances {
+protected:
+    // cnt <= cnt + 1 on n bits, registered on clk with an asynchronous reset
+    // to 0; extra statements may read the adder's result.
+    vhdl_node_t *counter(int n, instance_t *adder, std::vector<vhdl_node_t *> *ffs, bool read_elsewhere = false)
+    {
+        vhdl_symbol_t *cnt = signal("cnt", n - 1), *clk = signal("clk"), *rst = signal("rst");
+        *adder = instance("_ADD_U", "", bits(cnt), constant_bits(1, n), std::vector<std::string>(n + 1, "Sum*"), "r");
+        std::vector<vhdl_node_t *> list{adder->node};
+        for (int i = 0; i < n; i++) {
+            vhdl_node_t *data = ref(adder->result, i, lif_version_entry(adder->result, i)->versions);
+            ffs->push_back(reg(cnt, i, data, descriptor(STORE_RE, SR_ASYNC_0, ref(clk), ref(rst))));
+            list.push_back(ffs->back());
+        }
+        if (read_elsewhere) {
+            vhdl_symbol_t *y = signal("y");
+            list.push_back(assign(y, 0, ref(adder->result, 0, lif_version_entry(adder->result, 0)->versions)));
+        }
+        return statements(list);
+    }
+};
+
+TEST_F(Counters, IncrementOfARegisterBecomesACounter)
+{
+    struct counter_case {
+        const char *name;
+        int style, bits;
+        bool read_elsewhere;
+        const char *model;
+    };
+    const counter_case cases[] = {
+        {"LogiBlox", 776, 4, false, "_INC_A_0000"},
+        {"no generator", 0, 4, false, "_ADD_U"},
+        {"fixed macros on three bits", 779, 3, false, "_ADD_U"},
+        {"fixed macros on four bits", 779, 4, false, "_INC_A_0000"},
+        {"next value read elsewhere", 776, 4, true, "_ADD_U"},
+    };
+    for (const counter_case &cc : cases) {
+        SCOPED_TRACE(cc.name);
+        TearDown();
+        SetUp();
+        elab_generator_style = cc.style;
+        instance_t adder;
+        std::vector<vhdl_node_t *> ffs;
+        body = counter(cc.bits, &adder, &ffs, cc.read_elsewhere);
+        infer_sync_operators(body);
+        EXPECT_STREQ(opi_model_name(adder.node), cc.model);
+        bool inferred = std::strncmp(cc.model, "_INC_", 5) == 0;
+        vhdl_node_t *control = opi_control(adder.node);
+        EXPECT_EQ(control != nullptr, inferred);
+        if (inferred) {
+            ASSERT_EQ(control->kind, KIND_REGISTER_DESCRIPTOR);
+            EXPECT_EQ(reg_set_reset_kind(control), SR_ASYNC_0);
+            EXPECT_EQ(node_w(control, REG_FIFTH).n, nullptr);
+        }
+        for (vhdl_node_t *ff : ffs)
+            EXPECT_EQ(node_w(ff, REGA_DESCRIPTOR).n == nullptr, inferred);
+    }
+    elab_generator_style = 0;
+}
+
+} // namespace

@@ -1100,7 +1100,6 @@ vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode)
     walk_state_t saved = walk;
     expansion_mode = mode;
     walk = walk_state_t{};
-    walk.reverse = expand_inline_flag != 0;
     vhdl_node_t *head = tree;
     expand_statements(&head);
     walk = saved;
@@ -1124,9 +1123,14 @@ vhdl_node_t *inline_predef(vhdl_node_t *tree)
     walk_state_t saved = walk;
     walk = walk_state_t{};
     walk.predef = true;
-    walk.reverse = expand_inline_flag != 0;
+    // Values assigned inside the package bodies are not range-checked
+    // against their targets while their calls are inlined.
+    int saved_flag = predefined_operations_flag;
+    if (expand_inline_flag)
+        predefined_operations_flag = 1;
     vhdl_node_t *head = tree;
     expand_statements(&head);
+    predefined_operations_flag = saved_flag;
     walk = saved;
     return head;
 }

@@ -90,7 +90,8 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
 attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind);
 
 // Set by lower_expression around inline_predef for modes other than 0:
-// inlined package bodies are expanded as inside an inlined body.
+// inline_predef then raises the predefined-operations flag for its walk
+// (static elaboration does not range-check values inside package bodies).
 extern int expand_inline_flag;
 
 // --- Complex operators

@@ -324,3 +324,58 @@ end rtl;
 
 } // namespace
 } // namespace expand_test
+
+namespace expand_test {
+namespace {
+
+TEST_F(Expansion, StaticModeKeepsOnlyTheValueOfAConstantCall)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in integer range 0 to 7; y, z : out integer range 0 to 15); end e;
+architecture rtl of e is
+    function twice (v : integer) return integer is
+    begin
+        return v + v;
+    end twice;
+begin
+    p : process (a)
+    begin
+        y <= twice(3);
+        z <= twice(a);
+    end process;
+end rtl;
+)")) << transcript();
+    // The two calls' values as trees of their own, in static mode.
+    vhdl_node_t *constant_call = nullptr, *signal_call = nullptr;
+    for (process_t &p : processes)
+        for (vhdl_node_t *s = p.statements; s; s = s->link)
+            if (s->kind == TOK_ASSIGN && node_w(s, 2).n && node_w(s, 2).n->kind == KIND_FCALL)
+                (constant_call ? signal_call : constant_call) = node_dup(node_w(s, 2).n);
+    ASSERT_NE(constant_call, nullptr);
+    ASSERT_NE(signal_call, nullptr);
+    elab_local_path = "p/";
+    vhdl_node_t *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(run([&] {
+        a = expand_tree(constant_call, EXPAND_STATIC);
+        b = expand_tree(signal_call, EXPAND_STATIC);
+    })) << transcript();
+    // The constant call: no statements left, a static constant reference.
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->link, nullptr);
+    ASSERT_EQ(a->kind, KIND_STATE);
+    EXPECT_EQ(node_w(a, 1).s->kind, KIND_CONSTANT);
+    // The other is inlined: its statements come first, then the variable.
+    ASSERT_NE(b, nullptr);
+    vhdl_node_t *last = b;
+    int count = 1;
+    while (last->link)
+        last = last->link, count++;
+    EXPECT_GT(count, 1);
+    ASSERT_EQ(last->kind, KIND_STATE);
+    EXPECT_EQ(node_w(last, 1).s->kind, KIND_VARIABLE);
+    node_dispose(a);
+    node_dispose(b);
+}
+
+} // namespace
+} // namespace expand_test

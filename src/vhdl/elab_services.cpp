@@ -364,11 +364,7 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
 
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode) { return eval_static_expanded(tree, encode); }
 
-vhdl_node_t *meta(vhdl_node_t *tree) { return eval_static_expanded(tree, encode_enum_values); }
-
 int convert_static_variables;
-
-int meta_nesting_level() { return 0; }
 
 vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
 {

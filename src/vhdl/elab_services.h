@@ -7,6 +7,7 @@
 #ifndef TARNVEL_VHDL_ELAB_SERVICES_H
 #define TARNVEL_VHDL_ELAB_SERVICES_H
 
+#include "vhdl/meta.h"
 #include "vhdl/tree.h"
 
 // The elaborator's object table (created by the analysis set-up).
@@ -30,12 +31,6 @@ void version_table_free(vhdl_symbol_t *object);
 // is consumed; null gives null.
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode);
 vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode);
-// The static elaborator over a tree: static values of names, attribute
-// values (ranges as Range nodes), aggregates in element order.
-vhdl_node_t *meta(vhdl_node_t *tree);
-// The static elaborator's count of exits it has not resolved statically
-// (none before elaboration).
-int meta_nesting_level();
 // While set, width_symbol turns constant parameters and static variables
 // into plain variables (the static elaborator raises it).
 extern int convert_static_variables;

@@ -77,7 +77,7 @@ struct blif_subckt_t {
     char *model;           // called model
     int32_t kind;          // 0 .subckt, 1 .macro, 2 .pmacro
     array_t *attributes;   // blif_attrib_t *, or null
-    void *reserved1;
+    array_t *bus_groups;   // bus_group_t *, made by group_bus_bits; owned
     array_t *directions;   // int per binding: 1 the instance drives it
     int32_t removed;       // set when the netlist preparation drops it
     char *source_file;
@@ -257,6 +257,14 @@ int tristate_output_shared(network_t *network, latch_t *latch);
 // through text (null when 0), freed by the caller.
 int check_tristate_constraints(network_t *network, int alternative, char **text);
 
+// Clock enables become multiplexers in front of the data: D E + Q E'. One
+// latch (1 when it had an enable) or every latch of type "ah" (level_only
+// set) or of types "ah" to "fe"; the network is swept when any changed.
+int clock_enable_to_mux(network_t *network, latch_t *latch);
+void clock_enable_to_mux_all(network_t *network, int level_only);
+// Exchanges set and reset: init codes 0 and 1, 4 and 5, 6 and 7.
+void latch_init_swap_polarity(latch_t *latch);
+
 // Instances of outside models that are .pmacro or whose model name begins
 // with "_" and whose outputs drive nothing are marked removed and their port
 // nodes deleted.
@@ -333,3 +341,83 @@ const register_cell_row_t *vendor_find_register_row(const vendor_library_t *libr
 // The first row of that cell name, or null.
 const gate_cell_row_t *vendor_find_gate_cell(const vendor_library_t *library, const char *cell);
 const register_cell_row_t *vendor_find_register_cell(const vendor_library_t *library, const char *cell);
+
+// ---------------------------------------------------------------------------
+// Name legalisation per output format
+//
+// Codes: 0 bus group names and generated names of the XNF and EDIF writers,
+// 3 CUPL, 7 XNF (names compared case-insensitively), 8 MINC and EDIF. A
+// writer calls legalize_names once per model before writing it and
+// legalize_names_free after it; in between the used-name table holds every
+// name given out, so the writer's own later names can be tested against it.
+
+// One bus of a macro instance's port list (group_bus_bits).
+struct bus_group_t {
+    char *base;         // formal name before "<"
+    char *actual_base;  // the first bit's actual node name before "<", or null
+    array_t *actuals;   // node_t * of the bits, in port order
+    int32_t direction;  // direction flag of the first bit
+    int32_t first;      // index of the first bit
+    int32_t last;       // index of the last bit
+    int32_t is_bus;     // 0 for a port without "<"
+};
+
+// Renames nodes, latches, instances placed in the model and the network so
+// that every name is legal and unique for the code. reserved: string table
+// of reserved words or null; exclusion: node table of hierarchy nets or
+// null (then the actual nodes of the instances placed here count as such).
+void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_table_t *exclusion);
+void legalize_names_free();
+// Before legalize_names: the instances of the model (list of blif_subckt_t
+// *, whose formal names follow renamed ports) and the design's model table.
+void legal_set_model_instances(list_t *instances);
+void legal_set_model_table(hash_table_t *models);
+// While set, latch instance names are dropped instead of legalised.
+void legal_set_drop_latch_instance_names(int drop);
+// The used-name table: 1 when the name was given out; adding a name.
+int legal_name_is_used(const char *name);
+void legal_name_use(const char *name);
+// The node of a name: the legalisation's own table while it runs for this
+// network, else the network's.
+node_t *legal_find_node(network_t *network, const char *name);
+// A string table of the words (an assertion failure in file for a
+// duplicate); the caller frees it with legal_reserved_table_free.
+hash_table_t *legal_reserved_table(const char *const *words, int count, const char *file);
+void legal_reserved_table_free(hash_table_t *table);
+
+// The node takes the next free generated name "n%d%c".
+void legal_generated_name(node_t *node, int code);
+// The next free generated name as a new string, entered as used.
+char *legal_generated_string(int code);
+// New string: the name with its characters mapped for the code (network:
+// looked up to decide whether a suffix after ">" is kept; may be null).
+char *legalize_char_map(const char *name, int code, network_t *network);
+// The name itself when it may stay, else a new unique "XX%d%s" name (the
+// old one freed).
+char *rename_reserved(char *name, hash_table_t *reserved, int code);
+int name_is_invalid(const char *name, int code);
+// New copy of the name up to the first delimiter.
+char *bus_name_base(const char *name, int delimiter);
+// The integer between the first open and the next close character; 0
+// without an open character.
+int bus_name_index(const char *name, int open, int close);
+
+// Bus groups of a macro instance's ports (instance->bus_groups).
+void group_bus_bits(blif_subckt_t *instance);
+void bus_groups_free(blif_subckt_t *instance);
+// Model-table callbacks (key, model, arg): group the bits of every .macro
+// and .pmacro instance of models without a network; legalise the group base
+// names of .pmacro instances (arg: the model table, or null for the one set
+// by legal_set_model_table).
+int blif_model_group_bus_bits(void *name, void *model, void *arg);
+int macro_bus_group_names_cb(void *name, void *model, void *arg);
+// 1 when the model has the boolean attribute "macrocell" set to "1".
+int macrocell_attribute_set(blif_model_t *model);
+// For a macrocell model: real ports outside the exclusion table lose "<"
+// and ">" from their names.
+void macrocell_rename_buses(blif_model_t *model, hash_table_t *exclusion);
+// The name under which the XNF writer shows a node (hierarchy nets in the
+// exclusion table are not ports).
+char *node_output_name_excluding(node_t *node, hash_table_t *exclusion);
+int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out);
+int po_driver_is_shared(node_t *node, hash_table_t *exclusion);

@@ -435,6 +435,7 @@ void blif_subckt_free(blif_subckt_t *s)
     std::free(s->instance_name);
     std::free(s->model);
     blif_attrib_array_free(s->attributes);
+    bus_groups_free(s);
     std::free(s->source_file);
     std::free(s);
 }

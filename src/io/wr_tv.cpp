@@ -503,7 +503,10 @@ int to_set(int)
 
 int swap_polarity(int code)
 {
-    return code == LATCH_INIT_1 ? LATCH_INIT_0 : LATCH_INIT_RESET;
+    latch_t probe{};
+    probe.initial_value = code;
+    latch_init_swap_polarity(&probe);
+    return probe.initial_value;
 }
 
 } // namespace
@@ -570,6 +573,65 @@ void fold_sync_init_into_data(network_t *network)
         if (!node_used_by_a_latch(network, init_po))
             network_delete_node(network, init_po);
         changed = 1;
+    }
+    if (changed)
+        network_sweep(network);
+}
+
+void latch_init_swap_polarity(latch_t *latch)
+{
+    switch (latch->initial_value) {
+    case LATCH_INIT_0: latch->initial_value = LATCH_INIT_1; break;
+    case LATCH_INIT_1: latch->initial_value = LATCH_INIT_0; break;
+    case LATCH_INIT_RESET: latch->initial_value = LATCH_INIT_PRESET; break;
+    case LATCH_INIT_PRESET: latch->initial_value = LATCH_INIT_RESET; break;
+    case LATCH_INIT_BOTH: latch->initial_value = 7; break;
+    case 7: latch->initial_value = LATCH_INIT_BOTH; break;
+    default: break;
+    }
+}
+
+int clock_enable_to_mux(network_t *network, latch_t *latch)
+{
+    node_t *enable_po = latch->clkena;
+    if (enable_po == nullptr)
+        return 0;
+    node_t *e = po_driver(enable_po);
+    node_t *d = po_driver(latch->latch_input);
+    node_t *q = latch->latch_output;
+    if (e == nullptr || d == nullptr || q == nullptr)
+        return 0;
+    node_t *e_buf = node_literal(e, 1);
+    node_t *e_inv = node_literal(e, 0);
+    node_t *d_buf = node_literal(d, 1);
+    node_t *q_buf = node_literal(q, 1);
+    network_add_node(network, e_buf);
+    network_add_node(network, e_inv);
+    network_add_node(network, d_buf);
+    network_add_node(network, q_buf);
+    node_t *load = node_and(d_buf, e_buf);
+    node_t *hold = node_and(q_buf, e_inv);
+    network_add_node(network, load);
+    network_add_node(network, hold);
+    node_t *mux = node_or(load, hold);
+    network_add_node(network, mux);
+    if (!node_swap_fanin(latch->latch_input, d, mux))
+        wr_tv_assert_failed(__LINE__);
+    latch_set_clkena(latch, nullptr);
+    if (!node_used_by_a_latch(network, enable_po))
+        network_delete_node(network, enable_po);
+    return 1;
+}
+
+void clock_enable_to_mux_all(network_t *network, int level_only)
+{
+    int changed = 0;
+    for (latch_t *l : latch_list(network)) {
+        int type = l->synch_type;
+        bool eligible = type == LATCH_ACTIVE_HIGH ||
+                        (!level_only && (type == LATCH_ACTIVE_LOW || is_flip_flop(type)));
+        if (eligible && l->clkena != nullptr)
+            changed |= clock_enable_to_mux(network, l);
     }
     if (changed)
         network_sweep(network);

@@ -383,7 +383,7 @@ TEST_F(ShellTest, ProductHelpListing)
                      "print_value    quit           resub          save           set            \n"
                      "simplify       source         sweep          tech_decomp    time           \n"
                      "unalias        undo           unset          usage          verify         \n"
-                     "wd             \n"
+                     "wd             xl_partition   xl_split       \n"
                      "_bdd_cofactor  _bdd_compose   _bdd_create    _bdd_implies   _bdd_print     \n"
                      "_bdd_size      _bdd_smooth    _bdd_stats     _bdd_test      _bdd_verify    \n"
                      "_best          _check         _cof           _conv          _div           \n"

@@ -13,6 +13,7 @@
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/TWOLEVEL/twolevel.h"
+#include "optim/XL_QUICK/xl_quick.h"
 #include "util/util.h"
 
 char *optimizer_library_dir()
@@ -128,9 +129,9 @@ void optimizer_init()
     latch_init();
     g_init();
     clock_init();
+    xl_init();
     // Packages start in this order; those not yet part of the program are
-    // left out until they are: seqbdd and stg after g_init,
-    // xl after clock_init.
+    // left out until they are: seqbdd and stg after g_init.
 }
 
 void optimizer_end()

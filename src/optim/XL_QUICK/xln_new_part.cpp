@@ -1,0 +1,161 @@
+// The partition loop of xl_partition: trivial collapses, then per iteration
+// at most one merge into every node, cheapest fanins first, until no fanin
+// can be merged without exceeding the table size.
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "optim/COMMAND/command.h"
+#include "optim/NETWORK/network.h"
+#include "optim/XL_QUICK/xl_quick.h"
+
+namespace {
+
+const char *const kFile = "optim/XL_QUICK/xln_new_part";
+
+#define XLN_ASSERT(cond) \
+    do { \
+        if (!(cond)) node_assert_failed(kFile, __LINE__, "ex"); \
+    } while (0)
+
+// Fanins of g that are not fanins of p.
+int fanin_difference(node_t *g, node_t *p)
+{
+    int d = 0;
+    for (int i = 0; i < g->nin; i++)
+        if (node_fanin_position(p, g->fanin[i]) < 0)
+            d++;
+    return d;
+}
+
+int compare_cost(const void *a, const void *b)
+{
+    const xl_pair_t *x = *static_cast<xl_pair_t *const *>(a);
+    const xl_pair_t *y = *static_cast<xl_pair_t *const *>(b);
+    return (x->cost > y->cost) - (x->cost < y->cost);
+}
+
+[[noreturn]] void stop(void)
+{
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+} // namespace
+
+int xln_composite_support(node_t *g, node_t *f)
+{
+    return f->nin - 1 + fanin_difference(g, f);
+}
+
+int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins)
+{
+    int total = 0;
+    for (;;) {
+        int count = 0;
+        array_t *order = network_dfs(network);
+        for (int i = 0; i < array_n(order); i++) {
+            node_t *node = array_fetch(node_t *, order, i);
+            if (move)
+                xln_move_fanins_network(node, n, max_fanins);
+            if (xln_node_collapsible(node, n)) {
+                network_delete_node(network, node);
+                count++;
+            }
+        }
+        array_release(order);
+        if (xl_log_level >= 2)
+            std::printf("---collapsed %d nodes in trivial collapse one iter\n", count);
+        total += count;
+        if (count == 0)
+            break;
+    }
+    if (xl_log_level >= 2)
+        std::printf("---collapsed %d nodes in trivial collapse\n", total);
+    return total;
+}
+
+void xln_partition_network(network_t *network, int n, int move, int max_fanins)
+{
+    bool changed = true;
+    while (changed) {
+        changed = xln_trivial_collapse(network, n, move, max_fanins) > 0;
+
+        std::unordered_map<node_t *, int> index;
+        list_gen_t *gen;
+        node_t *node;
+        foreach_node (network, gen, node) {
+            int cls = node_function(node);
+            if (cls != NODE_PI && cls != NODE_PO) {
+                int next = static_cast<int>(index.size());
+                index.emplace(node, next);
+            }
+        }
+        auto index_of = [&](node_t *x) {
+            auto it = index.find(x);
+            XLN_ASSERT(it != index.end());
+            return it->second;
+        };
+
+        array_t *candidates = array_new(sizeof(xl_pair_t *), 0);
+        foreach_node (network, gen, node) {
+            int cls = node_function(node);
+            if (cls == NODE_PI || cls == NODE_PO)
+                continue;
+            for (int i = 0; i < node->nin; i++) {
+                node_t *g = node->fanin[i];
+                if (g->type == PRIMARY_INPUT || xln_composite_support(g, node) > n)
+                    continue;
+                int cost = 0;
+                node_fanout_gen_t *fg;
+                node_t *p;
+                foreach_fanout (g, fg, p)
+                    cost += fanin_difference(g, p);
+                xl_pair_t *pair = static_cast<xl_pair_t *>(std::malloc(sizeof(xl_pair_t)));
+                pair->cost = cost;
+                pair->g = g;
+                pair->f = node;
+                array_insert_last(xl_pair_t *, candidates, pair);
+            }
+        }
+        if (array_n(candidates) == 0) {
+            array_release(candidates);
+            continue;
+        }
+        array_sort(candidates, compare_cost);
+
+        std::vector<char> marked(index.size(), 0);
+        array_t *kept = array_new(sizeof(xl_pair_t *), 0);
+        for (int i = 0; i < array_n(candidates); i++) {
+            xl_pair_t *pair = array_fetch(xl_pair_t *, candidates, i);
+            int gi = index_of(pair->g);
+            int fi = index_of(pair->f);
+            if (marked[gi] || marked[fi])
+                continue;
+            marked[fi] = 1;
+            array_insert_last(xl_pair_t *, kept, pair);
+        }
+        XLN_ASSERT(array_n(kept) > 0);
+
+        for (int i = 0; i < array_n(kept); i++) {
+            xl_pair_t *pair = array_fetch(xl_pair_t *, kept, i);
+            if (xln_composite_support(pair->g, pair->f) > n) {
+                std::printf("composite fanin of (%s, %s) > %d\n", pair->g->name, pair->f->name, n);
+                stop();
+            }
+            if (!node_absorb_fanin(pair->f, pair->g)) {
+                std::printf("could not collapse %s into %s\n", pair->g->name, pair->f->name);
+                stop();
+            }
+            if (xl_log_level >= 2)
+                std::fprintf(command_output_stream, "collapsed %s into %s\n", pair->g->name, pair->f->name);
+        }
+        array_release(kept);
+        for (int i = 0; i < array_n(candidates); i++)
+            std::free(array_fetch(xl_pair_t *, candidates, i));
+        array_release(candidates);
+        network_sweep(network);
+        changed = true;
+    }
+}

@@ -1,0 +1,646 @@
+// LUT mapping: after xl_split and xl_partition every node fits a table of
+// k inputs and the network computes what it did (truth tables before and
+// after); the gate trees' shapes; the commands' option errors; the
+// functional decomposition checked by evaluating G over the alphas against
+// the node; union-find and the small helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../tools/network_eval.h"
+#include "driver/scripts.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+#include "optim/XL_QUICK/xl_quick.h"
+
+namespace {
+
+const std::string command_data = std::string(TV_TEST_DATA) + "/command/";
+const std::string decomp_data = std::string(TV_TEST_DATA) + "/decomp/";
+
+struct Xl : ::testing::Test {
+    void SetUp() override { optimizer_init(); }
+    void TearDown() override { optimizer_end(); }
+};
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+network_t *read_text(const std::string &text)
+{
+    network_t *net = tv_eval::read_blif_string(text, "test.blif");
+    EXPECT_NE(net, nullptr) << text;
+    read_set_file_name(nullptr);
+    return net;
+}
+
+std::vector<node_t *> internal_nodes(network_t *net)
+{
+    std::vector<node_t *> out;
+    for (node_t *n : tv_eval::list_nodes(net->nodes))
+        if (n->type == INTERNAL)
+            out.push_back(n);
+    return out;
+}
+
+int widest(network_t *net)
+{
+    int w = 0;
+    for (node_t *n : internal_nodes(net))
+        w = std::max(w, n->nin);
+    return w;
+}
+
+// A random multi-level network: `inputs` inputs, `nodes` nodes each over up
+// to `fanin` earlier signals with a few random cubes, every node that nothing
+// reads an output. The same seed gives the same network.
+std::string random_network(unsigned seed, int inputs, int nodes, int fanin)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::string> signals;
+    std::string t = ".model r" + std::to_string(seed) + "\n.inputs";
+    for (int i = 0; i < inputs; i++) {
+        signals.push_back("x" + std::to_string(i));
+        t += " " + signals.back();
+    }
+    std::string body;
+    std::vector<int> used(inputs + nodes, 0);
+    for (int k = 0; k < nodes; k++) {
+        int width = 2 + static_cast<int>(rng() % (fanin - 1));
+        width = std::min<int>(width, static_cast<int>(signals.size()));
+        std::vector<int> picks;
+        while (static_cast<int>(picks.size()) < width) {
+            int s = static_cast<int>(rng() % signals.size());
+            if (std::find(picks.begin(), picks.end(), s) == picks.end())
+                picks.push_back(s);
+        }
+        std::string name = "n" + std::to_string(k);
+        body += ".names";
+        for (int s : picks) {
+            body += " " + signals[s];
+            used[s] = 1;
+        }
+        body += " " + name + "\n";
+        int cubes = 1 + static_cast<int>(rng() % 4);
+        for (int c = 0; c < cubes; c++) {
+            std::string cube;
+            for (int i = 0; i < width; i++)
+                cube += "01-"[rng() % 3];
+            body += cube + " 1\n";
+        }
+        signals.push_back(name);
+    }
+    t += "\n.outputs";
+    for (int k = 0; k < nodes; k++)
+        if (!used[inputs + k] || k % 5 == 0)
+            t += " n" + std::to_string(k);
+    return t + "\n" + body + ".end\n";
+}
+
+std::vector<std::string> fixtures()
+{
+    std::vector<std::string> texts;
+    for (const char *f : {"full_adder.blif", "mux4.blif", "parity5.blif", "mult2.blif", "cmp3.blif", "shared.blif"})
+        texts.push_back(slurp(command_data + f));
+    for (const char *f : {"kernels.blif", "wide.blif"})
+        texts.push_back(slurp(decomp_data + f));
+    // A wide AND, a wide OR, a wide parity and a wide sum of products.
+    texts.push_back(".model w\n.inputs a b c d e f g h i\n.outputs y\n.names a b c d e f g h i y\n111111111 1\n.end\n");
+    texts.push_back(
+        ".model o\n.inputs a b c d e f g\n.outputs y\n.names a b c d e f g y\n1------ 1\n-0----- 1\n--1---- 1\n"
+        "---1--- 1\n----0-- 1\n-----1- 1\n------1 1\n.end\n");
+    std::string parity = ".model p\n.inputs a b c d e f\n.outputs y\n.names a b c d e f y\n";
+    for (int m = 0; m < 64; m++)
+        if (__builtin_popcount(m) & 1) {
+            for (int i = 5; i >= 0; i--)
+                parity += char('0' + ((m >> i) & 1));
+            parity += " 1\n";
+        }
+    texts.push_back(parity + ".end\n");
+    texts.push_back(".model s\n.inputs a b c d e f g h\n.outputs y z\n.names a b c d e f g h y\n11-----1 1\n"
+                    "1-1----1 1\n--11-1-- 1\n1---1-1- 1\n-0-0-0-0 1\n.names a b c d e y z\n11--1- 1\n--11-1 1\n"
+                    "1---0- 1\n.end\n");
+    for (unsigned seed = 1; seed <= 12; seed++)
+        texts.push_back(random_network(seed, 9, 14, 8));
+    return texts;
+}
+
+// Every script keeps every output's function, and what should end within k
+// inputs does.
+TEST_F(Xl, MappingKeepsTheFunctionAndTheLimit)
+{
+    struct Script {
+        std::vector<std::string> lines;
+        bool limits; // every node within k afterwards
+    };
+    for (int k : {4, 5}) {
+        std::string K = std::to_string(k);
+        std::vector<Script> scripts = {
+            {{"xl_split -n " + K}, true},
+            {{"xl_split -n " + K, "xl_partition -n " + K}, true},
+            {{"xl_split -n " + K, "xl_partition -n " + K + " -m"}, true},
+            {{"xl_split -n " + K, "xl_partition -t -n " + K}, true},
+            {{"xl_partition -n " + K}, false},
+            {{"xl_split -n  " + K + " ", "sweep", "simplify", "xl_split -n " + K, "sweep", "xl_partition -n " + K,
+              "sweep", "simplify ", "xl_split -n " + K, "sweep"},
+             true},
+        };
+        int index = 0;
+        for (const std::string &text : fixtures()) {
+            index++;
+            for (const Script &s : scripts) {
+                std::string trace = "fixture " + std::to_string(index) + ":";
+                for (const std::string &l : s.lines)
+                    trace += " [" + l + "]";
+                SCOPED_TRACE(trace);
+                network_t *net = read_text(text);
+                ASSERT_NE(net, nullptr);
+                std::string before = tv_eval::truth_table(net);
+                for (const std::string &l : s.lines)
+                    ASSERT_EQ(command_execute_line(&net, l.c_str()), 0);
+                EXPECT_EQ(tv_eval::truth_table(net), before);
+                error_buffer_reset();
+                EXPECT_TRUE(network_check(net)) << error_buffer_text();
+                if (s.limits) {
+                    EXPECT_LE(widest(net), k);
+                }
+                network_free(net);
+            }
+        }
+    }
+}
+
+// Partitioning merges: a split network gets fewer nodes, none wider than k.
+TEST_F(Xl, PartitionMergesSmallNodes)
+{
+    // A chain of two-input ANDs collapses into tables of four inputs.
+    network_t *net = read_text(".model c\n.inputs a b c d e f g\n.outputs y\n.names a b p\n11 1\n.names p c q\n11 1\n"
+                               ".names q d r\n11 1\n.names r e s\n11 1\n.names s f t\n11 1\n.names t g y\n11 1\n.end\n");
+    std::string before = tv_eval::truth_table(net);
+    ASSERT_EQ(command_execute_line(&net, "xl_partition -n 4"), 0);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    EXPECT_LE(widest(net), 4);
+    // Seven inputs in tables of four: two tables are the fewest.
+    EXPECT_EQ(internal_nodes(net).size(), 2u);
+    network_free(net);
+}
+
+// A node read by a primary output is never collapsed away by the trivial
+// collapse; one whose merge is infeasible for one fanout stays for all.
+TEST_F(Xl, TrivialCollapseKeepsOutputDriversAndInfeasibleNodes)
+{
+    // p drives output p and feeds y: it stays.
+    network_t *net = read_text(".model t\n.inputs a b c\n.outputs p y\n.names a b p\n11 1\n.names p c y\n1- 1\n-1 1\n"
+                               ".end\n");
+    ASSERT_EQ(command_execute_line(&net, "xl_partition -t -n 5"), 0);
+    EXPECT_NE(network_find_node(net, "p"), nullptr);
+    network_free(net);
+    // p feeds y (fits) and z (would need five inputs with a limit of four).
+    net = read_text(".model t\n.inputs a b c d e f\n.outputs y z\n.names a b p\n11 1\n.names p c y\n11 1\n"
+                    ".names p c d e f z\n11111 1\n.end\n");
+    ASSERT_EQ(command_execute_line(&net, "xl_partition -t -n 4"), 0);
+    EXPECT_NE(network_find_node(net, "p"), nullptr);
+    network_free(net);
+}
+
+struct ShellRun {
+    int code;
+    std::string out, err;
+};
+
+ShellRun shell(const std::string &text, const std::vector<std::string> &lines)
+{
+    char tmpl[] = "/tmp/tv_xl_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    {
+        std::ofstream in(dir + "/in.blif");
+        in << text;
+    }
+    std::string cmd = std::string(TV_TOOLS_DIR) + "/tv_shell";
+    for (const std::string &l : lines)
+        cmd += " -c '" + l + "'";
+    cmd += " -o - '" + dir + "/in.blif' >" + dir + "/out 2>" + dir + "/err";
+    int rc = std::system(cmd.c_str());
+    ShellRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
+    int rm = std::system(("rm -rf " + dir).c_str());
+    (void)rm;
+    return r;
+}
+
+const std::string wide_and = ".model w\n.inputs a b c d e f\n.outputs y\n.names a b c d e f y\n111111 1\n.end\n";
+
+// Option errors print their line and the usage and leave the network as it
+// was; -M beyond 31 is clamped with a warning.
+TEST_F(Xl, OptionErrors)
+{
+    ShellRun plain = shell(wide_and, {});
+    struct Case {
+        const char *line;
+        const char *out_has, *err_has;
+        bool unchanged;
+    } cases[] = {
+        {"xl_partition -n 1", "Error, the partition parameter must be > 1\n", "usage: xl_partition [-n support]", true},
+        {"xl_partition -n x", "Error, the partition parameter must be > 1\n", "t - collapse a node into all fanouts",
+         true},
+        {"xl_partition -q", "", "usage: xl_partition", true},
+        {"xl_split -n 0", "Error, split parameter must be greater than zero\nusage: xl_split -n -d \n"
+                          "\t-n upper limit on number of fanins (Default = 5)\n\t-d turns debug on\n",
+         "", true},
+        {"xl_split -z", "usage: xl_split -n -d \n", "", true},
+        {"xl_partition -m -M 40 -n 3", "**warning, MAX_FANINS > 31, making it 31\n", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        ShellRun r = shell(wide_and, {c.line});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(c.out_has), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+        if (c.unchanged) {
+            // The network text follows the messages.
+            EXPECT_NE(r.out.find(plain.out), std::string::npos) << r.out;
+        }
+    }
+}
+
+// Trace output: a node without fanout draws the warning at level 1 only;
+// merges are reported at level 2.
+TEST_F(Xl, Traces)
+{
+    const std::string dangling = ".model d\n.inputs a b c\n.outputs y\n.names a b p\n11 1\n.names a c y\n11 1\n.end\n";
+    ShellRun quiet = shell(dangling, {"xl_partition -t -n 4"});
+    EXPECT_EQ(quiet.out.find("does not fanout anywhere"), std::string::npos) << quiet.out;
+    ShellRun loud = shell(dangling, {"xl_partition -t -v 1 -n 4"});
+    EXPECT_NE(loud.out.find("warning-- node p does not fanout anywhere\n"), std::string::npos) << loud.out;
+    // p feeds y, which fits, and z, which does not: the partition loop merges
+    // p into y, and p lives on for z.
+    const std::string shared = ".model s\n.inputs a b c d e f\n.outputs y z\n.names a b p\n11 1\n.names p c y\n11 1\n"
+                               ".names p c d e f z\n11111 1\n.end\n";
+    ShellRun merged = shell(shared, {"xl_partition -v 2 -n 4"});
+    EXPECT_NE(merged.out.find("\ncollapsed p into "), std::string::npos) << merged.out;
+    EXPECT_NE(merged.out.find("---collapsed 0 nodes in trivial collapse\n"), std::string::npos) << merged.out;
+}
+
+// Gate trees: the root's width and its children's widths for an AND of
+// `inputs` inputs split at `limit`.
+TEST_F(Xl, GateTreeShapes)
+{
+    struct Case {
+        int inputs, limit;
+        std::vector<int> children; // widths of the root's fanins, 0 for an input
+    } cases[] = {
+        {9, 4, {3, 3, 3}},     {10, 4, {3, 3, 3, 0}}, {6, 5, {2, 2, 2}},
+        {5, 4, {2, 2, 0}},     {8, 2, {2, 2}},        {3, 2, {2, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.inputs) + " inputs, limit " + std::to_string(c.limit));
+        std::string t = ".model g\n.inputs";
+        std::string names, cube;
+        for (int i = 0; i < c.inputs; i++) {
+            t += " x" + std::to_string(i);
+            names += " x" + std::to_string(i);
+            cube += i % 3 == 1 ? '0' : '1';
+        }
+        t += "\n.outputs y\n.names" + names + " y\n" + cube + " 1\n.end\n";
+        network_t *net = read_text(t);
+        std::string before = tv_eval::truth_table(net);
+        node_t *y = network_get_po(net, 0)->fanin[0];
+        xln_decomp_and(net, y, c.limit);
+        network_sweep(net);
+        EXPECT_EQ(tv_eval::truth_table(net), before);
+        y = network_get_po(net, 0)->fanin[0];
+        std::vector<int> widths;
+        for (int i = 0; i < y->nin; i++)
+            widths.push_back(y->fanin[i]->type == PRIMARY_INPUT ? 0 : y->fanin[i]->nin);
+        std::sort(widths.begin(), widths.end());
+        std::vector<int> expected = c.children;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(widths, expected);
+        network_free(net);
+    }
+}
+
+// The tree builder alone: every node's fanin count within the limit, leaves
+// in input order, the root made last.
+TEST_F(Xl, BuildTree)
+{
+    for (int inputs : {1, 2, 7, 16, 17}) {
+        for (int limit : {2, 3, 4, 5}) {
+            array_t *all = array_new(sizeof(node_t *), 0);
+            array_t *leaves = array_new(sizeof(node_t *), 0);
+            node_t *root = xln_build_tree(inputs, limit, inputs % 2, all, leaves);
+            EXPECT_EQ(array_n(leaves), inputs);
+            EXPECT_EQ(array_fetch_last(node_t *, all), root);
+            for (int i = 0; i < array_n(all); i++)
+                EXPECT_LE(array_fetch(node_t *, all, i)->nin, limit);
+            // The leaves in order are the first-to-last leaves reached from
+            // the root, depth first.
+            std::vector<node_t *> reached;
+            std::function<void(node_t *)> walk = [&](node_t *n) {
+                if (n->nin == 0 && n->F == nullptr) {
+                    reached.push_back(n);
+                    return;
+                }
+                for (int i = 0; i < n->nin; i++)
+                    walk(n->fanin[i]);
+            };
+            walk(root);
+            std::vector<node_t *> listed;
+            for (int i = 0; i < array_n(leaves); i++)
+                listed.push_back(array_fetch(node_t *, leaves, i));
+            EXPECT_EQ(reached, listed);
+            for (int i = array_n(all) - 1; i >= 0; i--)
+                node_release(array_fetch(node_t *, all, i));
+            array_release(all);
+            array_release(leaves);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Functional decomposition
+// ---------------------------------------------------------------------------
+
+// The value of a node outside or inside a network, fanins evaluated first.
+int eval_node(node_t *node, std::map<node_t *, int> &values)
+{
+    auto it = values.find(node);
+    if (it != values.end())
+        return it->second;
+    std::vector<int> in;
+    for (int i = 0; i < node->nin; i++)
+        in.push_back(eval_node(node->fanin[i], values));
+    int v = 0;
+    for (int c = 0; c < node->F->count && !v; c++) {
+        unsigned int *cube = node_get_cube(node, c);
+        bool ok = true;
+        for (int i = 0; i < node->nin && ok; i++) {
+            int lit = node_get_literal(cube, i);
+            ok = lit == NODE_LIT_ABSENT || (lit == NODE_LIT_POS && in[i]) || (lit == NODE_LIT_NEG && !in[i]);
+        }
+        v = ok;
+    }
+    values[node] = v;
+    return v;
+}
+
+struct Decomposed {
+    network_t *net = nullptr;
+    node_t *f = nullptr;
+    array_t *result = nullptr;
+    std::vector<node_t *> inputs;
+};
+
+// y over inputs a, b, c, d, e with the cubes given; bound names choose the
+// positions.
+Decomposed decompose(const std::vector<std::string> &cubes, const std::vector<std::string> &bound, int k)
+{
+    Decomposed d;
+    std::string t = ".model k\n.inputs a b c d e\n.outputs y\n.names a b c d e y\n";
+    for (const std::string &c : cubes)
+        t += c + " 1\n";
+    d.net = read_text(t + ".end\n");
+    d.f = network_get_po(d.net, 0)->fanin[0];
+    for (const char *n : {"a", "b", "c", "d", "e"})
+        d.inputs.push_back(network_find_node(d.net, n));
+    std::vector<int> positions;
+    for (const std::string &b : bound)
+        positions.push_back(node_fanin_position(d.f, network_find_node(d.net, b.c_str())));
+    d.result = xln_k_decomp(d.f, positions.data(), static_cast<int>(positions.size()), k);
+    return d;
+}
+
+void release(Decomposed &d)
+{
+    if (d.result != nullptr) {
+        for (int i = 0; i < array_n(d.result); i++)
+            node_release(array_fetch(node_t *, d.result, i));
+        array_release(d.result);
+    }
+    network_free(d.net);
+}
+
+TEST_F(Xl, DecompositionOverBoundSets)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::string> cubes, bound;
+        int k;
+        int alphas; // -1: no result
+    } cases[] = {
+        {"a b + c over [a, b]", {"11---", "--1--"}, {"a", "b"}, 1, 1},
+        {"a ^ b ^ c over [a, b]", {"100--", "010--", "001--", "111--"}, {"a", "b"}, 1, 1},
+        {"a b c + a b' d + a' b e over [a, b], k 2", {"111--", "10-1-", "01--1"}, {"a", "b"}, 2, -1},
+        {"four classes on a three-input bound set", {"111--", "10-1-", "01--1", "001--"}, {"a", "b", "e"}, 2, 2},
+        {"three classes with k 1", {"111--", "00-1-"}, {"a", "b"}, 1, -1},
+        {"a bound set of one", {"11---", "--1--"}, {"a"}, 1, -1},
+        {"bound set shrinking to one", {"11---", "10---", "--1--"}, {"a", "b"}, 1, -1},
+        {"(a + b)(c + d) + e over [a, b, e]", {"1-1--", "1--1-", "-11--", "-1-1-", "----1"}, {"a", "b", "e"}, 1, -1},
+        {"(a + b + e)(c + d) over [a, b, e]", {"1-1--", "1--1-", "-11--", "-1-1-", "--1-1", "---11"}, {"a", "b", "e"}, 1,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Decomposed d = decompose(c.cubes, c.bound, c.k);
+        if (c.alphas < 0) {
+            EXPECT_EQ(d.result, nullptr);
+            release(d);
+            continue;
+        }
+        ASSERT_NE(d.result, nullptr);
+        ASSERT_EQ(array_n(d.result), c.alphas + 1);
+        node_t *G = array_fetch(node_t *, d.result, 0);
+        std::vector<node_t *> alphas;
+        for (int i = 1; i < array_n(d.result); i++)
+            alphas.push_back(array_fetch(node_t *, d.result, i));
+        // The alphas read only bound inputs; G no bound input.
+        std::vector<node_t *> bound_nodes;
+        for (const std::string &b : c.bound)
+            bound_nodes.push_back(network_find_node(d.net, b.c_str()));
+        for (node_t *a : alphas)
+            for (int i = 0; i < a->nin; i++)
+                EXPECT_NE(std::find(bound_nodes.begin(), bound_nodes.end(), a->fanin[i]), bound_nodes.end());
+        for (int i = 0; i < G->nin; i++)
+            EXPECT_EQ(std::find(bound_nodes.begin(), bound_nodes.end(), G->fanin[i]), bound_nodes.end());
+        for (int m = 0; m < 32; m++) {
+            std::map<node_t *, int> in;
+            for (int i = 0; i < 5; i++)
+                in[d.inputs[i]] = (m >> (4 - i)) & 1;
+            std::map<node_t *, int> v1 = in, v2 = in;
+            EXPECT_EQ(eval_node(G, v2), eval_node(d.f, v1)) << "minterm " << m;
+        }
+        release(d);
+    }
+}
+
+// The classes are numbered from the smallest minterm: for a b + c the code of
+// minterm 00 is 0, so alpha is 1 exactly on a b.
+TEST_F(Xl, DecompositionClassNumbering)
+{
+    Decomposed d = decompose({"11---", "--1--"}, {"a", "b"}, 1);
+    ASSERT_NE(d.result, nullptr);
+    node_t *alpha = array_fetch(node_t *, d.result, 1);
+    for (int m = 0; m < 4; m++) {
+        std::map<node_t *, int> v = {{d.inputs[0], m >> 1}, {d.inputs[1], m & 1}};
+        EXPECT_EQ(eval_node(alpha, v), m == 3 ? 1 : 0) << m;
+    }
+    release(d);
+    // a ^ b: class 0 holds 00 and 11, so alpha is the XOR.
+    d = decompose({"100--", "010--", "001--", "111--"}, {"a", "b"}, 1);
+    ASSERT_NE(d.result, nullptr);
+    alpha = array_fetch(node_t *, d.result, 1);
+    for (int m = 0; m < 4; m++) {
+        std::map<node_t *, int> v = {{d.inputs[0], m >> 1}, {d.inputs[1], m & 1}};
+        EXPECT_EQ(eval_node(alpha, v), (m == 1 || m == 2) ? 1 : 0) << m;
+    }
+    release(d);
+}
+
+// The product of a minterm: digit i of the number sets the phase of the
+// fanin at position i, the first position most significant.
+TEST_F(Xl, ProductNodeForMinterm)
+{
+    network_t *net = read_text(".model p\n.inputs a b c\n.outputs y\n.names a b c y\n111 1\n.end\n");
+    node_t *y = network_get_po(net, 0)->fanin[0];
+    int positions[] = {2, 0};
+    for (int m = 0; m < 4; m++) {
+        node_t *p = product_node_for_minterm(m, y, positions, 2);
+        for (int v = 0; v < 8; v++) {
+            std::map<node_t *, int> in = {{y->fanin[0], v >> 2}, {y->fanin[1], (v >> 1) & 1}, {y->fanin[2], v & 1}};
+            int c = v & 1, a = v >> 2;
+            EXPECT_EQ(eval_node(p, in), (c == (m >> 1) && a == (m & 1)) ? 1 : 0) << m << " " << v;
+        }
+        node_release(p);
+    }
+    network_free(net);
+}
+
+TEST(XlUnionFind, FindAndUnion)
+{
+    union_find_t e[6];
+    union_find_new(e, 6);
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(e[i].id, i);
+        EXPECT_EQ(e[i].parent, &e[i]);
+        EXPECT_EQ(e[i].size, 0);
+        EXPECT_EQ(e[i].eq_class, -1);
+    }
+    // Equal sizes: the second goes under the first.
+    union_find_union(&e[0], &e[1]);
+    EXPECT_EQ(e[1].parent, &e[0]);
+    union_find_union(&e[2], &e[3]);
+    union_find_union(&e[0], &e[2]);
+    EXPECT_EQ(e[2].parent, &e[0]);
+    // Finding 3 points 3 itself at the root; nothing else on the path moves.
+    EXPECT_EQ(e[3].parent, &e[2]);
+    EXPECT_EQ(union_find_find(&e[3]), &e[0]);
+    EXPECT_EQ(e[3].parent, &e[0]);
+    // The larger tree takes the smaller.
+    e[4].size = 1;
+    union_find_union(&e[5], &e[4]);
+    EXPECT_EQ(e[5].parent, &e[4]);
+    EXPECT_EQ(e[4].size, 1);
+    EXPECT_EQ(union_find_find(&e[5]), &e[4]);
+    EXPECT_EQ(union_find_find(&e[4]), &e[4]);
+}
+
+TEST(XlUnionFindDeathTest, UnionOfANonRootEnds)
+{
+    union_find_t e[3];
+    union_find_new(e, 3);
+    union_find_union(&e[0], &e[1]);
+    EXPECT_EXIT(union_find_union(&e[1], &e[2]), ::testing::ExitedWithCode(8), "");
+}
+
+TEST(XlAux, Log2AndDigitStrings)
+{
+    struct {
+        int a, log;
+    } logs[] = {{1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {1 << 20, 20}, {(1 << 20) + 1, 21},
+                {2147483647, 31}};
+    for (auto &l : logs)
+        EXPECT_EQ(xln_log2(l.a), l.log) << l.a;
+    struct {
+        int value, length;
+        const char *text;
+    } strings[] = {{0, 0, ""}, {0, 3, "000"}, {5, 3, "101"}, {1, 1, "1"}, {6, 4, "0110"}, {255, 8, "11111111"}};
+    for (auto &s : strings) {
+        char text[40];
+        xln_binary_string(s.value, s.length, text);
+        EXPECT_STREQ(text, s.text);
+    }
+}
+
+TEST(XlAuxDeathTest, Limits)
+{
+    EXPECT_DEATH(xln_log2(0), "can't take the log of 0");
+    EXPECT_DEATH(xln_log2(-3), "can't take the log of -3");
+    char text[8];
+    EXPECT_EXIT(xln_binary_string(8, 3, text), ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace
+
+namespace {
+
+// Moving a fanin: y = g f + c d with g = a b cannot take g (five inputs for
+// four), but f moves into g, which then computes a b f.
+TEST_F(Xl, MoveFaninIntoASingleFanoutFanin)
+{
+    const std::string text = ".model m\n.inputs a b c d f\n.outputs y\n.names a b g\n11 1\n"
+                             ".names g f c d y\n11-- 1\n--11 1\n.end\n";
+    network_t *net = read_text(text);
+    std::string before = tv_eval::truth_table(net);
+    node_t *y = network_get_po(net, 0)->fanin[0];
+    node_t *g = network_find_node(net, "g");
+    node_t *f = network_find_node(net, "f");
+    ASSERT_EQ(xln_move_fanins(y, f, 4), 1);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    EXPECT_LT(node_fanin_position(y, f), 0);
+    EXPECT_GE(node_fanin_position(y, g), 0);
+    EXPECT_EQ(g->nin, 3);
+    EXPECT_GE(node_fanin_position(g, f), 0);
+    network_free(net);
+    // Through the command, with its traces.
+    ShellRun r = shell(text, {"xl_partition -m -v 1 -n 4"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("g node after replace = "), std::string::npos) << r.out;
+}
+
+} // namespace
+
+namespace {
+
+// The compile's LUT script for modes 800 and 801 runs the real commands:
+// tables of four and five inputs, the function kept.
+TEST_F(Xl, CompileLutScript)
+{
+    for (int mode : {800, 801}) {
+        int k = mode == 800 ? 4 : 5;
+        for (unsigned seed : {21u, 22u, 23u}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " seed " + std::to_string(seed));
+            network_t *net = read_text(random_network(seed, 10, 16, 9));
+            std::string before = tv_eval::truth_table(net);
+            lut_split_script(&net, mode);
+            EXPECT_EQ(tv_eval::truth_table(net), before);
+            EXPECT_LE(widest(net), k);
+            network_free(net);
+        }
+    }
+}
+
+} // namespace

@@ -421,3 +421,104 @@ void macrocell_rename_buses(blif_model_t *model, hash_table_t *exclusion);
 char *node_output_name_excluding(node_t *node, hash_table_t *exclusion);
 int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out);
 int po_driver_is_shared(node_t *node, hash_table_t *exclusion);
+// Netlist preparation shared by the EDIF, XNF and MINC writers
+
+struct constraint_t;
+
+// Instance-net marking (a callback over the models table; arg: the models
+// table). Points every instance of the model at the model record, makes the
+// model's node -> instance table (model->table) and enters every actual node
+// of the instances placed in it. With shared-net bookkeeping on (EDIF) a
+// node met again, or one driven by a tri-state latch, collects its
+// instances in the shared-net table instead.
+void mark_instance_nets_set_shared(int on);
+int mark_instance_nets_cb(void *name, void *model, void *models);
+// node -> array_t of blif_subckt_t * (null before the first marking).
+hash_table_t *instance_shared_nets();
+// Drops the shared-net table (tests; the EDIF writer at its end).
+void instance_shared_nets_free();
+// The value stored under key, or null (also for a null table).
+void *attribute_lookup(hash_table_t *table, const void *key);
+// A 2:1 multiplexer node gets the fanin order data-0, data-1, select (its
+// cover follows the new order, so the function is kept); 1 when it was one.
+int order_mux_fanins(node_t *node);
+// Latches of type "th" or "tl" whose output is the node.
+int count_tristate_drivers(network_t *network, node_t *node);
+// base (a leading "*" dropped) and suffix, with more "_" between them while
+// a node or a latch instance of the network has the name; a new string.
+char *unique_net_name(network_t *network, const char *base, const char *suffix);
+
+// ---------------------------------------------------------------------------
+// Latch legalisation per vendor and family
+
+// 1 when a latch other than the given one uses the node in any role.
+int latch_uses_node(network_t *network, latch_t *latch, node_t *node);
+// The cached node when given; else a node without fanins of that constant
+// value (an existing one, or a new one); with output set, a new primary
+// output with a fresh name driven by it.
+node_t *shared_constant_node(network_t *network, node_t *cached, int value, int output);
+// Message 480 for a latch no register cell fits: reported as an error,
+// which ends the compile.
+void report_missing_primitive(latch_t *latch, const char *library_name);
+// The kind text of a latch in messages 480 and 704 ("latch with reset", ...).
+char *latch_kind_text(latch_t *latch, int plain_when_constant_reset);
+// The node takes the fanins in this order and the cover read from text:
+// groups of n characters, one cube each ('1' positive, '0' complemented,
+// '-' or '2' absent); its minimum base is forced.
+void node_from_cube_strings(node_t *node, node_t **fanins, const char *cover, int n);
+// A new internal node over the fanins with that cover text (as for
+// node_from_cube_strings), added to the network.
+node_t *network_add_cube_node(network_t *network, node_t **fanins, const char *cover, int n);
+
+// The state of one EDIF write; the preparation passes read it too.
+struct edif_context_t {
+    char *top_name;
+    vendor_library_t *library;   // the write's own copy of the descriptor
+    hash_table_t *constant_nets; // string set of the constant-net names
+    hash_table_t *used_cells;    // cell name -> first bound node (or latch output)
+    hash_table_t *declared_cells; // cell name -> blif_subckt_t * defining its ports
+    hash_table_t *input_pad_nets; // top-level input -> inner net name; pad mode only
+    hash_table_t *clock_buffers; // node -> rank; only with a clock pad and pad mode
+    hash_table_t *models;
+    int models_left;
+    const char *output_path;
+    constraint_t *constraints;
+    FILE *stream;
+    int part_family;
+    int clock_buffer_limit;
+    int xilinx;
+    // Beside the descriptor: the table's own pad mode and the write's one.
+    int library_pad_mode;
+    int pad_mode;
+    network_t *top_network;
+    blif_model_t *top_model;
+};
+
+// Passes that bring the latches of one network into shapes a vendor's
+// register cells have. Shared constants are made once per call.
+void fold_sync_set_reset(network_t *network, int level_only);
+void altera_latch_to_ff(network_t *network);
+void latch_to_ff_const_clock(network_t *network);
+void altera_full_async_init(network_t *network);
+void add_preset_and_clear(network_t *network, int with_sync_codes);
+void add_const_clock_enable(network_t *network, int family);
+// instance_table: the model's node -> instance table (instance-pin nets).
+void xilinx_legalize_latches(network_t *network, hash_table_t *instance_table, int value, int ram_latches,
+                             int keep_inputs, int input_latches);
+void latches_from_gates(network_t *network, int family);
+void report_unsupported_latches(network_t *network, int family);
+void note_gate_built_latch(latch_t *latch, int family);
+// Xilinx (STARTUP pin gsr or gr) and Lucent (model gsr): the global reset
+// net takes over the asynchronous init of the flip-flops it drives.
+void edif_global_set_reset(edif_context_t *context, int vendor_code);
+// The clock-buffer set: "$bufg" nets, then the automatic choice.
+void collect_bufg_constraints(edif_context_t *context);
+void insert_clock_buffers(edif_context_t *context);
+// Nets exempt from the fanout limit (filled by insert_clock_buffers).
+hash_table_t *edif_fanout_exempt();
+// Counting a latch control output for the clock-buffer ranking: the real
+// primary input behind it (directly, or through one inverter when
+// inverters is set) gains 1 in counts (node -> count).
+void count_clock_control(network_t *network, hash_table_t *instance_table, node_t *output, int inverters,
+                         hash_table_t *counts);
+void altera_lpm_width_check(hash_table_t *models);

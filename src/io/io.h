@@ -119,6 +119,8 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first);
 void read_set_file_name(const char *name);
 const char *read_get_file_name();
 int read_get_line_number();
+// One more line read by a reader outside this package (the KISS reader).
+void read_advance_line_number();
 void read_report_error(const char *format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

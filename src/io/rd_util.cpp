@@ -234,6 +234,7 @@ void read_set_file_name(const char *name)
 
 const char *read_get_file_name() { return current_file_name; }
 int read_get_line_number() { return line_counter; }
+void read_advance_line_number() { line_counter++; }
 
 void read_report_error(const char *format, ...)
 {

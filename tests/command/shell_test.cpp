@@ -379,16 +379,18 @@ TEST_F(ShellTest, ProductHelpListing)
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "alias          chng_clock     collapse       decomp         echo           \n"
                      "eliminate      factor         full_simplify  fx             help           \n"
-                     "invert         minimize       print_clock    print_factor   print_latch    \n"
-                     "print_value    quit           resub          save           set            \n"
-                     "simplify       source         sweep          tech_decomp    time           \n"
-                     "unalias        undo           unset          usage          verify         \n"
-                     "wd             xl_partition   xl_split       \n"
+                     "invert         minimize       one_hot        print_clock    print_factor   \n"
+                     "print_latch    print_value    quit           resub          save           \n"
+                     "set            simplify       source         state_assign   state_minimize \n"
+                     "stg_cover      stg_extract    stg_to_network sweep          tech_decomp    \n"
+                     "time           unalias        undo           unset          usage          \n"
+                     "verify         wd             xl_partition   xl_split       \n"
                      "_bdd_cofactor  _bdd_compose   _bdd_create    _bdd_implies   _bdd_print     \n"
                      "_bdd_size      _bdd_smooth    _bdd_stats     _bdd_test      _bdd_verify    \n"
                      "_best          _check         _cof           _conv          _div           \n"
                      "_graph_dfs_test_graph_static_test_graph_test    _iloop         _pft           \n"
-                     "_ripup         _scc           _sim           _simp          _which         \n");
+                     "_ripup         _scc           _sim           _simp          _stg_dump_graph\n"
+                     "_which         \n");
     Result clocks = shell(data_dir + "mux4.blif", {"print_clock", "print_latch"}, "-n");
     EXPECT_EQ(clocks.code, 0) << clocks.err;
 }

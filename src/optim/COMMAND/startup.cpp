@@ -12,6 +12,7 @@
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/SIMPLIFY/simplify.h"
+#include "optim/STG/stg.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "optim/XL_QUICK/xl_quick.h"
 #include "util/util.h"
@@ -128,10 +129,11 @@ void optimizer_init()
     ntbdd_init();
     latch_init();
     g_init();
+    stg_init();
     clock_init();
     xl_init();
     // Packages start in this order; those not yet part of the program are
-    // left out until they are: seqbdd and stg after g_init.
+    // left out until they are: seqbdd after g_init, before stg.
 }
 
 void optimizer_end()

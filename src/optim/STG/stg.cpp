@@ -1,7 +1,8 @@
 // State transition graphs: the record on the static graph package, its
-// copy and release, states by name and codes, and the filling of the input
-// and output names from a network.
+// copy and release, states by name and codes, the consistency check, and the
+// filling of the input and output names from a network.
 #include "optim/STG/stg.h"
+#include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define STG_FAIL(msg) node_fatal_error("STG", __LINE__, msg)
+#define STG_FAIL(msg) node_fatal_error("optim/STG/STG", __LINE__, msg)
 
 namespace {
 
@@ -31,20 +32,6 @@ array_t *copy_name_array(array_t *names)
     return copy;
 }
 
-void free_graph_slots(void **slots)
-{
-    free_name_array(static_cast<array_t *>(slots[STG_INPUT_NAMES]));
-    free_name_array(static_cast<array_t *>(slots[STG_OUTPUT_NAMES]));
-    slots[STG_INPUT_NAMES] = slots[STG_OUTPUT_NAMES] = nullptr;
-}
-
-void free_strings(void **slots)
-{
-    free_if_set(slots[0]);
-    free_if_set(slots[1]);
-    slots[0] = slots[1] = nullptr;
-}
-
 void **copy_string_slots(void **slots)
 {
     void **copy = zalloc_n<void *>(2);
@@ -58,21 +45,48 @@ bool state_of(stg_t *stg, vertex_t *state)
     return state != nullptr && g_vertex_graph(state) == stg;
 }
 
+int slot_int(stg_t *stg, int slot) { return (int)(intptr_t)g_get_g_slot_static(stg, slot); }
+void set_slot_int(stg_t *stg, int slot, int n) { g_set_g_slot_static(stg, slot, (void *)(intptr_t)n); }
+
+int code_length(vertex_t *state)
+{
+    const char *code = stg_get_state_code(state);
+    return code != nullptr ? (int)strlen(code) : 0;
+}
+
 } // namespace
+
+void stg_free_graph_slots(void **slots)
+{
+    free_name_array(static_cast<array_t *>(slots[STG_INPUT_NAMES]));
+    free_name_array(static_cast<array_t *>(slots[STG_OUTPUT_NAMES]));
+    slots[STG_INPUT_NAMES] = slots[STG_OUTPUT_NAMES] = nullptr;
+}
+
+void stg_free_strings(void **slots)
+{
+    free_if_set(slots[0]);
+    free_if_set(slots[1]);
+    slots[0] = slots[1] = nullptr;
+}
+
+void **stg_copy_vertex_slots(void **slots) { return copy_string_slots(slots); }
+void **stg_copy_edge_slots(void **slots) { return copy_string_slots(slots); }
 
 stg_t *stg_alloc() { return g_alloc_static(8, 2, 2); }
 
 void stg_free(stg_t *stg)
 {
     if (stg == nullptr) return;
-    g_free_static(stg, free_graph_slots, free_strings, free_strings);
+    g_free_static(stg, stg_free_graph_slots, stg_free_strings, stg_free_strings);
 }
 
 stg_t *stg_dup(stg_t *stg)
 {
     if (stg == nullptr) return nullptr;
-    stg_t *copy = g_dup_static(stg, nullptr, copy_string_slots, copy_string_slots);
-    // The name arrays were copied word for word; give the copy its own.
+    stg_t *copy = g_dup_static(stg, nullptr, stg_copy_vertex_slots, stg_copy_edge_slots);
+    // The word-for-word slots still point into the source: its name arrays
+    // and its start and current vertices. The copy gets its own.
     g_set_g_slot_static(copy, STG_INPUT_NAMES, nullptr);
     g_set_g_slot_static(copy, STG_OUTPUT_NAMES, nullptr);
     g_set_g_slot_static(copy, STG_START, nullptr);
@@ -115,14 +129,40 @@ void stg_set_current(stg_t *stg, vertex_t *state)
 vertex_t *stg_get_start(stg_t *stg) { return static_cast<vertex_t *>(g_get_g_slot_static(stg, STG_START)); }
 vertex_t *stg_get_current(stg_t *stg) { return static_cast<vertex_t *>(g_get_g_slot_static(stg, STG_CURRENT)); }
 
+int stg_get_num_inputs(stg_t *stg) { return slot_int(stg, STG_NUM_INPUTS); }
+int stg_get_num_outputs(stg_t *stg) { return slot_int(stg, STG_NUM_OUTPUTS); }
+int stg_get_num_products(stg_t *stg) { return slot_int(stg, STG_NUM_PRODUCTS); }
+int stg_get_num_states(stg_t *stg) { return slot_int(stg, STG_NUM_STATES); }
+void stg_set_num_inputs(stg_t *stg, int n) { set_slot_int(stg, STG_NUM_INPUTS, n); }
+void stg_set_num_outputs(stg_t *stg, int n) { set_slot_int(stg, STG_NUM_OUTPUTS, n); }
+void stg_set_num_products(stg_t *stg, int n) { set_slot_int(stg, STG_NUM_PRODUCTS, n); }
+void stg_set_num_states(stg_t *stg, int n) { set_slot_int(stg, STG_NUM_STATES, n); }
+
 vertex_t *stg_find_state(stg_t *stg, const char *name)
 {
+    if (name == nullptr) return nullptr;
     for (list_item_t *it = g_get_vertices(stg)->first; it != nullptr; it = it->next) {
         vertex_t *v = static_cast<vertex_t *>(it->data);
         const char *s = stg_get_state_name(v);
-        if (s != nullptr && name != nullptr && strcmp(s, name) == 0) return v;
+        if (s != nullptr && strcmp(s, name) == 0) return v;
     }
     return nullptr;
+}
+
+vertex_t *stg_create_state(stg_t *stg, const char *name, const char *code)
+{
+    vertex_t *v = g_add_vertex_static(stg);
+    g_set_v_slot_static(v, STG_STATE_NAME, dup_string(name));
+    if (code != nullptr) g_set_v_slot_static(v, STG_STATE_CODE, dup_string(code));
+    return v;
+}
+
+edge_t *stg_create_transition(vertex_t *from, vertex_t *to, const char *input, const char *output)
+{
+    edge_t *e = g_add_edge_static(from, to);
+    g_set_e_slot_static(e, STG_INPUT_PATTERN, dup_string(input));
+    g_set_e_slot_static(e, STG_OUTPUT_PATTERN, dup_string(output));
+    return e;
 }
 
 void stg_set_code(vertex_t *state, const char *code)
@@ -142,6 +182,16 @@ const char *stg_get_state_code(vertex_t *state)
     return static_cast<const char *>(g_get_v_slot_static(state, STG_STATE_CODE));
 }
 
+const char *stg_edge_input_string(edge_t *edge)
+{
+    return static_cast<const char *>(g_get_e_slot_static(edge, STG_INPUT_PATTERN));
+}
+
+const char *stg_edge_output_string(edge_t *edge)
+{
+    return static_cast<const char *>(g_get_e_slot_static(edge, STG_OUTPUT_PATTERN));
+}
+
 int stg_patterns_match(const char *a, const char *b)
 {
     size_t lb = strlen(b);
@@ -149,6 +199,60 @@ int stg_patterns_match(const char *a, const char *b)
         if (i >= lb) return 0;
         if (a[i] == '-') continue;
         if (b[i] != '-' && b[i] != a[i]) return 0;
+    }
+    return 1;
+}
+
+int stg_check(stg_t *stg)
+{
+    g_check(stg);
+    vertex_t *start = stg_get_start(stg);
+    if (start == nullptr) {
+        fprintf(korerr, "Fatal error in stg_check: no start state specified");
+        return 0;
+    }
+    int bits = code_length(start);
+    if (stg_get_current(stg) == nullptr) {
+        fprintf(korerr, "Warning in stg_check: no current state specified\n");
+        stg_set_current(stg, start);
+    }
+    array_t *names = stg_get_name_array(stg, 1);
+    if (names != nullptr && array_n(names) != stg_get_num_inputs(stg))
+        fprintf(korerr, "Warning in stg_check: incorrect number of input names.\n");
+    names = stg_get_name_array(stg, 0);
+    if (names != nullptr && array_n(names) != stg_get_num_outputs(stg))
+        fprintf(korerr, "Warning in stg_check: incorrect number of output names.\n");
+
+    for (list_item_t *it = g_get_vertices(stg)->first; it != nullptr; it = it->next) {
+        vertex_t *v = static_cast<vertex_t *>(it->data);
+        const char *name = stg_get_state_name(v);
+        if (code_length(v) != bits) {
+            fprintf(korerr, "Fatal error in stg_check:  state %s has an encoding with the wrong number of bits\n",
+                    name);
+            return 0;
+        }
+        if (v != start && list_length(g_get_in_edges(v)) == 0)
+            fprintf(korerr, "Warning in stg_check: unreachable vertex, %s\n", name);
+        list_t *out = g_get_out_edges(v);
+        if (list_length(out) == 0) {
+            fprintf(korerr, "Warning in stg_check: vertex does not fanout, %s\n", name);
+            continue;
+        }
+        // Every pair of overlapping transitions must agree on output and
+        // destination, or the machine is not deterministic.
+        for (list_item_t *e = out->first; e != nullptr; e = e->next) {
+            edge_t *edge = static_cast<edge_t *>(e->data);
+            for (list_item_t *p = e->prev; p != nullptr; p = p->prev) {
+                edge_t *earlier = static_cast<edge_t *>(p->data);
+                if (!stg_patterns_match(stg_edge_input_string(edge), stg_edge_input_string(earlier))) continue;
+                if (strcmp(stg_edge_output_string(edge), stg_edge_output_string(earlier)) != 0 ||
+                    strcmp(stg_get_state_name(g_e_dest(edge)), stg_get_state_name(g_e_dest(earlier))) != 0) {
+                    fprintf(korerr, "Fatal error in stg_check: machine is not deterministic (see state %s)\n",
+                            name);
+                    return 0;
+                }
+            }
+        }
     }
     return 1;
 }
@@ -171,14 +275,13 @@ static array_t *real_names(network_t *network, bool inputs, int expected)
     int total = inputs ? network_num_pi(network) : network_num_po(network);
     int real = total - list_length(network->latches);
     if (real <= 0) return stg_default_names(inputs ? 1 : 0, expected);
-    if (real != expected)
-        node_assert_failed("STG_UTIL", __LINE__, inputs ? "number of real inputs equals the stg's"
-                                                        : "number of real outputs equals the stg's");
+    if (real != expected) node_assert_failed("optim/STG/STG_UTIL", __LINE__, "ex");
     array_t *names = array_new(sizeof(char *), real);
     list_t *list = inputs ? network->pi : network->po;
     for (list_item_t *it = list->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
-        if (latch_from_node(node) != nullptr) continue; // a latch end
+        latch_t *latch = latch_from_node(node);
+        if (latch != nullptr && (inputs ? latch->latch_output : latch->latch_input) == node) continue;
         array_insert_last(char *, names, dup_string(node->name != nullptr ? node->name : ""));
     }
     return names;
@@ -187,12 +290,9 @@ static array_t *real_names(network_t *network, bool inputs, int expected)
 int stg_set_io_names(network_t *network, stg_t *stg)
 {
     if (network == nullptr || stg == nullptr) return 0;
-    if (stg_get_name_array(stg, 0) == nullptr) {
-        int expected = (int)(intptr_t)g_get_g_slot_static(stg, STG_NUM_OUTPUTS);
-        stg_set_name_array(stg, real_names(network, false, expected), 0);
-    }
+    if (stg_get_name_array(stg, 0) == nullptr)
+        stg_set_name_array(stg, real_names(network, false, stg_get_num_outputs(stg)), 0);
     if (stg_get_name_array(stg, 1) != nullptr) return 1;
-    int expected = (int)(intptr_t)g_get_g_slot_static(stg, STG_NUM_INPUTS);
-    stg_set_name_array(stg, real_names(network, true, expected), 1);
+    stg_set_name_array(stg, real_names(network, true, stg_get_num_inputs(stg)), 1);
     return 1;
 }

@@ -366,17 +366,6 @@ vhdl_node_t *eval_static(vhdl_node_t *tree, int encode) { return eval_static_exp
 
 int convert_static_variables;
 
-vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
-{
-    // What analysis lowers are static values: attribute values and the
-    // initial values of declarations (an assignment whose value is folded).
-    eval_process_mode = 0;
-    if (tree && tree->kind == TOK_ASSIGN) {
-        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, mode != 0);
-        return tree;
-    }
-    return eval_static(tree, mode != 0);
-}
 
 bool is_uncons(vhdl_symbol_t *type)
 {

@@ -326,7 +326,9 @@ vhdl_node_t *append_list(vhdl_node_t *list, vhdl_node_t *more, vhdl_node_t ***ta
     **tail = more;
     while (**tail)
         *tail = &(**tail)->link;
-    return list;
+    // The tail of an empty list is the caller's head: the head is then what
+    // was appended.
+    return list ? list : more;
 }
 
 vhdl_node_t *flatten(vhdl_node_t *statements)

@@ -1,15 +1,181 @@
 // Process elaboration: one process statement of a unit lowered to bit level
-// and carried through the process pipeline into optimised text.
+// and carried through the process pipeline into optimised text; and the
+// lowering every part of the front end uses (expansion, static elaboration,
+// complex operators, inlining of the operator packages, bit-level
+// evaluation).
 #include "vhdl/versioning.h"
 
-#include "pending.h"
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-void elaborate_process(vhdl_node_t *, hash_table_t *, hash_table_t *, text_buffer_t *)
+#include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
+#include "io/io.h"
+#include "vhdl/elaborate.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/expand.h"
+#include "vhdl/lif.h"
+#include "vhdl/messages.h"
+#include "vhdl/meta.h"
+
+namespace {
+
+const vhdl_symbol_t *process_label(const vhdl_node_t *process)
 {
-    pending_not_built("elaborate_process");
+    const vhdl_node_t *label = node_w(process, 2).n;
+    if (!label)
+        vhdl_internal("Process has no label", process);
+    const vhdl_symbol_t *s = label->kind == KIND_LABEL ? node_w(label, 1).s : nullptr;
+    if (!s || s->kind != KIND_LABEL || !s->name)
+        vhdl_internal("Process has bogus label", process);
+    return s;
 }
 
-text_buffer_t *process_pipeline(vhdl_node_t *, vhdl_node_t *, hash_table_t *, hash_table_t *, char **)
+// The verbose log line of a process: its kind, its label unless the analysis
+// made it up, and blanks up to a field of 23 characters.
+void log_process_line(int kind, const char *label)
 {
-    pending_not_built("process_pipeline");
+    if (!verbose)
+        return;
+    std::string line = kind == 1 ? "   process :   " : kind == 2 ? "   procedure : " : "   assign  :   ";
+    size_t shown = 0;
+    if (label[0] != '_') {
+        line += label;
+        shown = std::strlen(label);
+    }
+    if (shown < 23)
+        line.append(23 - shown, ' ');
+    log_write(line.c_str());
+}
+
+// True when the body holds an exit, a next or a labelled block: only then
+// has exit restructuring anything to do.
+bool has_exits_or_labels(const vhdl_node_t *tree)
+{
+    for (const vhdl_node_t *n = tree; n; n = n->link) {
+        if (n->kind == KIND_LEAVE || n->kind == KIND_LABEL)
+            return true;
+        const char *layout = node_payload_layout(n->kind);
+        if (!layout)
+            continue;
+        for (int i = 1; i <= 8; i++)
+            if (layout[i - 1] == 'T')
+                for (const vhdl_node_t *c = node_w(n, i).n; c; c = c->next)
+                    if (has_exits_or_labels(c))
+                        return true;
+    }
+    return false;
+}
+
+// The unit text is the caller's: the process text is moved onto its end
+// without giving the caller a new buffer.
+void append_text(text_buffer_t *text, text_buffer_t *more)
+{
+    if (text->length > 0) {
+        text_buffer_t *joined = text_buffer_concat(text, more);
+        (void)joined;
+        return;
+    }
+    char *line = nullptr;
+    int size = 0;
+    while (text_buffer_read_line(more, &line, &size) == 0)
+        text_buffer_append(text, line, 1);
+    std::free(line);
+    text_buffer_free(more);
+}
+
+} // namespace
+
+// Declarations, generics, ports, port maps and attribute values reach the
+// lowering with static values only until static elaboration takes over
+// their declarations: their values are folded in place (an assignment's
+// value, or the tree itself).
+static vhdl_node_t *lower_static_value(vhdl_node_t *tree)
+{
+    if (tree->kind == TOK_ASSIGN) {
+        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, 0);
+        return tree;
+    }
+    return eval_static(tree, 0);
+}
+
+vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
+{
+    compile_yield();
+    if (!tree)
+        return nullptr;
+    eval_process_mode = 0;
+    if (mode == 0 || mode == 99)
+        return lower_static_value(tree);
+    tree = expand_tree(tree, EXPAND_LOWERING);
+    meta_set_root(tree);
+    tree = meta(tree);
+    meta_set_root(nullptr);
+    if (vhdl_node_t *exit = meta_pending_exit())
+        report_fatal_error(0, 405, exit);
+    int is_static = 0, package_call = 0;
+    tree = complex(tree, &is_static, &package_call);
+    if (package_call) {
+        int saved = expand_inline_flag;
+        expand_inline_flag = mode != 0;
+        tree = inline_predef(tree);
+        expand_inline_flag = saved;
+    }
+    return eval(tree);
+}
+
+text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_table_t *used, hash_table_t *driven,
+                                char **report)
+{
+    if (report)
+        *report = nullptr;
+    compile_yield();
+    if (has_exits_or_labels(body)) {
+        // An exit or next left over names no enclosing loop.
+        if (vhdl_node_t *exit = restructure_exits(nullptr, &body))
+            report_fatal_error(0, 405, exit);
+    }
+    compile_yield();
+    body = version_process(body);
+    compile_yield();
+    eval_process_mode = 1;
+    body = clean_eval(body);
+    compile_yield();
+    infer_sync_operators(body);
+    compile_yield();
+    text_buffer_t *text = lif_process_text(body, process, used, driven, report);
+    node_dispose(body);
+    condition_context_free(process_context_root);
+    process_context_root = nullptr;
+    return text;
+}
+
+void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t *used, text_buffer_t *text)
+{
+    mark_subphase_start();
+    std::string saved_path = elab_local_path;
+    condition_context_free(process_context_root);
+    process_context_root = nullptr;
+    meta_nesting_reset();
+    const vhdl_symbol_t *label = process_label(process);
+    elab_local_path += std::string(label->name) + "/";
+    log_process_line((int)node_w(process, 3).v, label->name);
+
+    vhdl_node_t *body = lower_expression(node_w(process, 1).n, 3);
+    node_w(process, 1).n = nullptr;
+    // The sensitivity list names the same unique objects as the body.
+    node_w(process, 4).n = lower_expression(expand_tree(node_w(process, 4).n, EXPAND_LOWERING), 99);
+
+    char *report = nullptr;
+    text_buffer_t *result = process_pipeline(body, process, used, driven, &report);
+    compile_yield();
+    if (result)
+        append_text(text, result);
+    elab_local_path = saved_path;
+    end_subphase();
+    if (report) {
+        log_verbose(report);
+        std::free(report);
+    }
 }

@@ -45,7 +45,10 @@ time_t mtime_s(const std::string &path)
 std::string without_times(const std::string &text)
 {
     static const std::regex times("[0-9]+ (min [0-9]+ )?sec");
-    return std::regex_replace(text, times, "T");
+    // Reading a compiled library takes less memory than analysing its
+    // source: the peak of a compile that runs to its end differs.
+    static const std::regex memory("allocation = [0-9.]+ Mbyte");
+    return std::regex_replace(std::regex_replace(text, times, "T"), memory, "allocation = M");
 }
 
 const char *const ieee_design = "library ieee;\nuse ieee.std_logic_1164.all;\n"

@@ -1,7 +1,7 @@
 // Runs of the built program without -a: after analysis the top unit is
 // chosen (the last entity or configuration, or the one named by -e, with an
 // architecture in parentheses), "elaborate design" names it, and the run
-// goes on until the first step that is not built yet.
+// goes on to the end of the compile.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,16 +25,18 @@ struct run_case_t {
     std::vector<std::string> options;
     const char *expected; // a line of the transcript
     const char *absent;   // must not appear (or null)
+    int status;           // the exit code
 };
 
 const std::vector<run_case_t> cases = {
-    {"last unit by default", {}, "elaborate design \"quiet\"", nullptr},
-    {"named entity", {"-e", "second"}, "elaborate design \"second\"", nullptr},
-    {"named entity in other case", {"-e", "FIRST"}, "elaborate design \"first\"", nullptr},
-    {"entity and architecture", {"-e", "first(b)"}, "elaborate design \"first\"", "# 084"},
-    {"configuration", {"-e", "cfg"}, "elaborate design \"cfg\"", nullptr},
-    {"unknown unit", {"-e", "nothing"}, "# 083:", "elaborate design"},
-    {"unknown architecture", {"-e", "first(zz)"}, "# 084:", "elaborate design"},
+    // The last unit drives nothing: message 529.
+    {"last unit by default", {}, "elaborate design \"quiet\"", nullptr, 1},
+    {"named entity", {"-e", "second"}, "elaborate design \"second\"", nullptr, 0},
+    {"named entity in other case", {"-e", "FIRST"}, "elaborate design \"first\"", nullptr, 0},
+    {"entity and architecture", {"-e", "first(b)"}, "elaborate design \"first\"", "# 084", 0},
+    {"configuration", {"-e", "cfg"}, "elaborate design \"cfg\"", nullptr, 0},
+    {"unknown unit", {"-e", "nothing"}, "# 083:", "elaborate design", 1},
+    {"unknown architecture", {"-e", "first(zz)"}, "# 084:", "elaborate design", 1},
 };
 
 run_result_t run(const temp_dir_t &dir, const std::string &text, std::vector<std::string> options)
@@ -59,24 +61,26 @@ TEST(TopUnitRuns, ChoiceNamedAndMessages)
         if (c.absent) {
             EXPECT_EQ(out.find(c.absent), std::string::npos) << out;
         }
-        // Elaboration is not built: no run may claim success.
-        EXPECT_EQ(r.status, 1) << out;
-        EXPECT_EQ(out.find("no errors."), std::string::npos) << out;
+        EXPECT_EQ(r.status, c.status) << out;
+        EXPECT_EQ(out.find("no errors.") != std::string::npos, c.status == 0) << out;
     }
 }
 
-// The run goes on to the first step that is not built, past the
-// elaborator's settings and the top-unit choice.
-TEST(TopUnitRuns, GoOnToTheFirstMissingStep)
+// The run goes on past the elaborator's settings and the top-unit choice
+// through the elaboration of the chosen unit to the netlist.
+TEST(TopUnitRuns, GoOnToTheNetlist)
 {
     temp_dir_t dir;
     run_result_t r = run(dir, units, {"-e", "second"});
     std::string out = r.all();
     size_t chosen = out.find("elaborate design \"second\"");
-    size_t missing = out.find("Internal error: elaborate_process not built");
+    size_t unit = out.find("elaborate \"second\"");
+    size_t format = out.find("format....");
     EXPECT_NE(chosen, std::string::npos) << out;
-    EXPECT_NE(missing, std::string::npos) << out;
-    EXPECT_LT(chosen, missing) << out;
+    EXPECT_LT(chosen, unit) << out;
+    EXPECT_NE(format, std::string::npos) << out;
+    EXPECT_LT(unit, format) << out;
+    EXPECT_EQ(r.status, 0) << out;
     // A top entity without an output port is refused first.
     r = run(dir, units, {"-e", "quiet"});
     EXPECT_NE(r.all().find("# 529:"), std::string::npos) << r.all();

@@ -1,0 +1,262 @@
+// The process pipeline on hand-built lowered bodies (the bit-level form the
+// lowering hands it, before any version exists): versions and IF merges,
+// variables feeding later reads, and the storage inferred from clock edges,
+// enables, resets and high impedance, checked through the optimised text
+// read back as a network and evaluated or simulated cycle by cycle.
+#include "../lif/lif_fixture.h"
+
+#include "driver/options.h"
+#include "vhdl/processes.h"
+
+#include <functional>
+
+namespace {
+
+using namespace lif_test;
+
+class Pipeline : public Lif {
+public:
+    // The case tables build their bodies through these.
+    using Lif::k;
+    using Lif::op;
+
+protected:
+    void SetUp() override
+    {
+        Lif::SetUp();
+        optimize_level = 0;
+    }
+    void TearDown() override
+    {
+        condition_context_free(process_context_root);
+        process_context_root = nullptr;
+        eval_process_mode = 0;
+        Lif::TearDown();
+    }
+
+public:
+    // A read of a bit as the lowering leaves it: no version yet.
+    vhdl_node_t *in(vhdl_symbol_t *s, int bit = 0) { return ref(s, bit, nullptr); }
+    // target := value before versioning.
+    vhdl_node_t *set(vhdl_symbol_t *s, int bit, vhdl_node_t *value)
+    {
+        vhdl_node_t *n = node_create(TOK_ASSIGN, "dir/t.vhd", 9);
+        node_w(n, 1).n = in(s, bit);
+        node_w(n, 2).n = value;
+        return n;
+    }
+    vhdl_node_t *when(vhdl_node_t *condition, std::vector<vhdl_node_t *> then_part,
+                      std::vector<vhdl_node_t *> else_part = {})
+    {
+        vhdl_node_t *n = node_create(KIND_IF_STATEMENT, "dir/t.vhd", 8);
+        node_w(n, 1).n = condition;
+        node_w(n, 2).n = statements(then_part);
+        node_w(n, 3).n = statements(else_part);
+        return n;
+    }
+    // clk'event and clk = '1' at bit level.
+    vhdl_node_t *rising(vhdl_symbol_t *clk)
+    {
+        vhdl_node_t *event = k(1);
+        node_w(event, 5).v = word_set_half(0, 0, CONST_FLAG_EVENT);
+        return op(KIND_AND, event, in(clk));
+    }
+    vhdl_node_t *high_z()
+    {
+        vhdl_node_t *z = node_create(KIND_TRISTATE, "dir/t.vhd", 9);
+        return z;
+    }
+
+protected:
+    // Each case of a table is a process of a unit of its own.
+    void fresh_tables()
+    {
+        for (hash_table_t **t : {&driven, &used}) {
+            hash_gen_t *gen = hash_table_gen_start(*t);
+            void *key = nullptr, *value = nullptr;
+            while (hash_table_gen_next(gen, &key, &value)) {
+                std::free(key);
+                std::free(value);
+            }
+            hash_table_gen_free(gen);
+            hash_table_free(*t);
+            *t = driver_table_new();
+        }
+    }
+
+    result_t pipeline(std::vector<vhdl_node_t *> list)
+    {
+        fresh_tables();
+        result_t r;
+        try {
+            char *report = nullptr;
+            text_buffer_t *t = process_pipeline(statements(list), process, used, driven, &report);
+            r.text = text_of(t);
+            text_buffer_free(t);
+            if (report)
+                r.report = report;
+            std::free(report);
+        } catch (const compile_exit_t &e) {
+            r.exit_code = e.code;
+        }
+        r.transcript = transcript_text_all();
+        return r;
+    }
+};
+
+typedef std::map<std::string, int> values_t;
+
+// Combinational bodies over a, b, c writing y: each is evaluated for every
+// input against the behaviour of the statements.
+TEST_F(Pipeline, CombinationalBodiesKeepTheirBehaviour)
+{
+    struct case_t {
+        const char *name;
+        std::function<std::vector<vhdl_node_t *>(Pipeline &, vhdl_symbol_t *, vhdl_symbol_t *, vhdl_symbol_t *,
+                                                 vhdl_symbol_t *, vhdl_symbol_t *)>
+            body;
+        std::function<int(int, int, int)> model;
+    };
+    const case_t cases[] = {
+        {"if a then y <= b else y <= c",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *) {
+             return std::vector<vhdl_node_t *>{
+                 t.when(t.in(a), {t.set(y, 0, t.in(b))}, {t.set(y, 0, t.in(c))})};
+         },
+         [](int a, int b, int c) { return a ? b : c; }},
+        {"default, then if/elsif without else",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *) {
+             return std::vector<vhdl_node_t *>{
+                 t.set(y, 0, t.k(0)),
+                 t.when(t.in(a), {t.set(y, 0, t.in(b))},
+                        {t.when(t.in(c), {t.set(y, 0, t.op(KIND_NOT, t.in(b)))})})};
+         },
+         [](int a, int b, int c) { return a ? b : c ? !b : 0; }},
+        {"a variable updated under a condition, read afterwards",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *v) {
+             return std::vector<vhdl_node_t *>{
+                 t.set(v, 0, t.in(a)),
+                 t.when(t.in(b), {t.set(v, 0, t.op(KIND_XOR, t.in(v), t.in(c)))}),
+                 t.set(y, 0, t.op(KIND_AND, t.in(v), t.op(KIND_OR, t.in(b), t.in(c))))};
+         },
+         [](int a, int b, int c) { return (b ? a ^ c : a) & (b | c); }},
+        {"the last assignment wins",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *, vhdl_symbol_t *y, vhdl_symbol_t *) {
+             return std::vector<vhdl_node_t *>{t.set(y, 0, t.in(a)), t.set(y, 0, t.op(KIND_NOR, t.in(a), t.in(b)))};
+         },
+         [](int a, int b, int) { return !(a | b); }},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        vhdl_symbol_t *a = signal("a"), *b = signal("b"), *cc = signal("c"), *y = signal("y");
+        vhdl_symbol_t *v = variable("p/v");
+        result_t r = pipeline(c.body(*this, a, b, cc, y, v));
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        EXPECT_EQ(r.text.find(".latch"), std::string::npos) << r.text;
+        network_t *n = network_of(r.text, {"a", "b", "c"}, {"y"});
+        expect_function(n, {"a", "b", "c"}, {"y"}, [&](values_t in) {
+            return values_t{{"y", c.model(in["a"], in["b"], in["c"])}};
+        });
+        network_free(n);
+    }
+}
+
+// Clocked bodies: the registers found, simulated one rising edge a cycle
+// against the behaviour of the statements.
+TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
+{
+    struct case_t {
+        const char *name;
+        std::function<std::vector<vhdl_node_t *>(Pipeline &, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *e,
+                                                 vhdl_symbol_t *d, vhdl_symbol_t *q)>
+            body;
+        // The next value of q from r, e, d and q (asynchronous effects
+        // visible in the same cycle are given by now).
+        std::function<int(int r, int e, int d, int q)> next;
+        std::function<int(int r, int q)> now;
+        const char *latch_kind;
+        int initial; // the power-up value of the register (1 for a set)
+    };
+    const case_t cases[] = {
+        {"asynchronous reset, then the edge",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
+             return std::vector<vhdl_node_t *>{
+                 t.when(t.in(r), {t.set(q, 0, t.k(0))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
+         },
+         [](int r, int, int d, int) { return r ? 0 : d; }, [](int r, int q) { return r ? 0 : q; }, " re clk ", 0},
+        {"asynchronous set",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
+             return std::vector<vhdl_node_t *>{
+                 t.when(t.in(r), {t.set(q, 0, t.k(1))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
+         },
+         [](int r, int, int d, int) { return r ? 1 : d; }, [](int r, int q) { return r ? 1 : q; }, " re clk ", 1},
+        {"synchronous reset and an enable inside the edge",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *e, vhdl_symbol_t *d, vhdl_symbol_t *q) {
+             return std::vector<vhdl_node_t *>{t.when(
+                 t.rising(clk), {t.when(t.in(r), {t.set(q, 0, t.k(0))}, {t.when(t.in(e), {t.set(q, 0, t.in(d))})})})};
+         },
+         [](int r, int e, int d, int q) { return r ? 0 : e ? d : q; }, [](int, int q) { return q; }, " re clk ", 0},
+        {"a toggle reading its own old value",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *e, vhdl_symbol_t *, vhdl_symbol_t *q) {
+             return std::vector<vhdl_node_t *>{
+                 t.when(t.rising(clk), {t.when(t.in(e), {t.set(q, 0, t.op(KIND_NOT, t.in(q)))})})};
+         },
+         [](int, int e, int, int q) { return e ? !q : q; }, [](int, int q) { return q; }, " re clk ", 0},
+        // Without the polarity option the edge keeps its inverted clock net.
+        {"falling edge: clk'event and clk = '0'",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
+             vhdl_node_t *edge = t.rising(clk);
+             node_w(edge, 2).n = t.op(KIND_NOT, node_w(edge, 2).n);
+             return std::vector<vhdl_node_t *>{t.when(edge, {t.set(q, 0, t.in(d))})};
+         },
+         [](int, int, int d, int) { return d; }, [](int, int q) { return q; }, " re _", 0},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        vhdl_symbol_t *clk = signal("clk"), *r = signal("r"), *e = signal("e"), *d = signal("d"), *q = signal("q");
+        result_t res = pipeline(c.body(*this, clk, r, e, d, q));
+        ASSERT_EQ(res.exit_code, -1) << res.transcript;
+        std::vector<std::string> latches = lines_of(res.text, ".latch");
+        ASSERT_EQ(latches.size(), 1u) << res.text;
+        EXPECT_NE(latches[0].find(c.latch_kind), std::string::npos) << latches[0];
+        network_t *n = network_of(res.text, {"clk", "r", "e", "d"}, {"q"});
+        ASSERT_NE(n, nullptr);
+        std::vector<values_t> vectors;
+        unsigned seed = 12345;
+        for (int i = 0; i < 40; i++) {
+            seed = seed * 1103515245u + 12345u;
+            vectors.push_back(values_t{{"clk", 1}, {"r", (seed >> 16) % 5 == 0}, {"e", (seed >> 18) & 1},
+                                       {"d", (seed >> 20) & 1}});
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q_state = c.initial;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            q_state = c.now(v["r"], q_state);
+            ASSERT_EQ(trace[i]["q"], q_state) << "cycle " << i << "\n" << res.text;
+            q_state = c.next(v["r"], v["e"], v["d"], q_state);
+        }
+        network_free(n);
+    }
+}
+
+// Level-sensitive storage and high impedance.
+TEST_F(Pipeline, LatchesAndTristates)
+{
+    vhdl_symbol_t *g = signal("g"), *d = signal("d"), *q = signal("q"), *oe = signal("oe"), *y = signal("y");
+    result_t r = pipeline({when(in(g), {set(q, 0, in(d))})});
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(lines_of(r.text, ".latch"), std::vector<std::string>{".latch d q ah g 2"}) << r.text;
+    // High impedance while oe is low.
+    r = pipeline({when(in(oe), {set(y, 0, in(d))}, {set(y, 0, high_z())})});
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(lines_of(r.text, ".latch"), std::vector<std::string>{".latch d y tl oe 2"}) << r.text;
+    void *value = nullptr;
+    ASSERT_TRUE(hash_table_lookup(driven, "y", &value));
+    port_bit_driver_t *driver = static_cast<port_bit_driver_t *>(value);
+    EXPECT_TRUE(driver->tristate);
+}
+
+TEST(Lowering, NullTreeIsNull) { EXPECT_EQ(lower_expression(nullptr, 3), nullptr); }
+
+} // namespace

@@ -29,7 +29,6 @@ void write_edif(FILE *, blif_design_t *, constraint_t *, int, int, int, const ch
     pending_not_built("write_edif");
 }
 void write_minc(FILE *, blif_design_t *, constraint_t *, int) { pending_not_built("write_minc"); }
-void write_cupl(FILE *, blif_design_t *, constraint_t *, int, int, int, int, int) { pending_not_built("write_cupl"); }
 void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
 

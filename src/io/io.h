@@ -524,3 +524,42 @@ hash_table_t *edif_fanout_exempt();
 void count_clock_control(network_t *network, hash_table_t *instance_table, node_t *output, int inverters,
                          hash_table_t *counts);
 void altera_lpm_width_check(hash_table_t *models);
+
+// ---------------------------------------------------------------------------
+// Dot-extension signals of PAL equation writers
+
+struct constraint_t;
+
+// The network and model table whose instances mark hierarchy ports.
+void oabel_set_state(network_t *network, hash_table_t *models);
+// Every latch becomes primary outputs named after its pin or node with the
+// signal's extension (.d, .l, .ck, .ckmux, .le, .oe, .ar, .ap, .sr, .sp,
+// .re, .ce); inputs, outputs and nodes (arrays of owned char *, entries may
+// be null) receive the declarations. polarity: 0 and 2 mark pins "+", 1
+// marks them "-" and swaps set and reset, 3 neither. Afterwards the network
+// has no latches.
+void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array_t *outputs, array_t *nodes,
+                          int polarity);
+// The pin constraint of a name (a trailing quoted part and "+" or "-"
+// ignored), leading blanks skipped; null when missing or empty.
+const char *oabel_pin_constraint(constraint_t *constraints, const char *name);
+// The entry equal to name becomes name "-" (mark 1), name "+" (mark 2) or
+// null (mark 0).
+void oabel_mark_name(array_t *list, const char *name, int mark);
+// insert_input_inverter and insert_output_inverter of this writer family.
+void oabel_invert_fanin(network_t *network, node_t *node);
+void oabel_invert_fanouts(network_t *network, node_t *node);
+
+// ---------------------------------------------------------------------------
+// CUPL writer
+
+// phase: a phase choice per node (else two-level); polarity as in
+// oabel_expand_latches; drop_ckmux, drop_oe: drop those signals when every
+// one comes straight from an input; pins: declare "Pin" rather than
+// "Pinnode" for inputs and outputs. Frees the constraint list.
+void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, int phase, int polarity, int drop_ckmux,
+                int drop_oe, int pins);
+void cupl_phase_optimize(network_t *network, array_t *nodes);
+void cupl_clean_extensions(network_t *network, const char *extension);
+void cupl_write_equation(FILE *file, node_t *node);
+void cupl_write_name(FILE *file, node_t *node, int operand);

@@ -11,6 +11,7 @@
 #include "optim/GRAPH/graph.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
+#include "optim/SEQBDD/seqbdd.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/STG/stg.h"
 #include "optim/TWOLEVEL/twolevel.h"
@@ -129,11 +130,10 @@ void optimizer_init()
     ntbdd_init();
     latch_init();
     g_init();
+    seqbdd_init();
     stg_init();
     clock_init();
     xl_init();
-    // Packages start in this order; those not yet part of the program are
-    // left out until they are: seqbdd after g_init, before stg.
 }
 
 void optimizer_end()

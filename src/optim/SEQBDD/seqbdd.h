@@ -50,6 +50,7 @@ struct seq_network_info_t {
     array_t *output_xnors;       // node_t *: per pair of corresponding real outputs
     hash_table_t *output_machine; // owned output name -> 0 or 1 (product machine)
     array_t *latch_xnors;        // node_t *: product method, one per ordered function
+    int order_failed;            // the order file lacked a variable
 };
 
 // One per command run.
@@ -143,11 +144,15 @@ array_t *seq_order_next_state_functions(network_t *network, array_t *functions, 
 hash_table_t *seq_variable_order(network_t *network, array_t *functions, array_t *next_state_vars);
 array_t *seq_dfs_inputs(network_t *network, array_t *nodes, int keep_order);
 array_t *seq_other_outputs(network_t *network, array_t *functions);
-void manual_order_read(hash_table_t *order, seq_verify_options_t *options);
+// Replaces the indices by the order of the order network's inputs; 1 (after
+// the message) when a variable is not named there.
+int manual_order_read(hash_table_t *order, seq_verify_options_t *options);
 // The name an order file uses for a node name: the last ":y..." part
 // dropped, every ':' turned into '_'. A new string.
 char *manual_order_lookup(const char *name);
 
+// The BDD variable of every node (made and stored at a node without one), as
+// new handles the caller releases.
 array_t *seq_node_bdd_vars(bdd_manager_t *manager, array_t *nodes, hash_table_t *order);
 // Latch output -> next-state variable, through the latch input's position
 // among the ordered functions.

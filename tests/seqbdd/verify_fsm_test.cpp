@@ -1,0 +1,427 @@
+// verify_fsm and extract_seq_dc against brute-force simulation: equal and
+// different machines under every range method, the failing minterm checked
+// as a reachable pair of states whose outputs differ, reachable-state counts
+// against breadth-first search, unreachable states as don't cares, and the
+// commands' option and input errors.
+#include "seq_test_util.h"
+
+#include <random>
+#include <regex>
+
+using namespace seqt;
+
+namespace {
+
+const char *const methods[] = {"product", "bull", "consistency"};
+
+unsigned gray(unsigned v) { return v ^ (v >> 1); }
+unsigned ungray(unsigned g)
+{
+    unsigned v = 0;
+    for (; g != 0; g >>= 1) v ^= g;
+    return v;
+}
+
+// n-bit counter counting when e0 is 1; z0 marks the last count.
+machine_t counter(int n, const std::string &prefix = "s")
+{
+    machine_t m;
+    m.name = "cnt";
+    m.latches = n;
+    m.state_prefix = prefix;
+    unsigned mask = (1u << n) - 1;
+    m.next = [=](const bits &s, const bits &in) { return to_bits((from_bits(s) + in[0]) & mask, n); };
+    m.output = [=](const bits &s, const bits &) { return bits{from_bits(s) == mask}; };
+    return m;
+}
+
+// The same behaviour in Gray code.
+machine_t gray_counter(int n, const std::string &prefix = "g")
+{
+    machine_t m = counter(n, prefix);
+    m.name = "gray";
+    unsigned mask = (1u << n) - 1;
+    m.next = [=](const bits &s, const bits &in) { return to_bits(gray((ungray(from_bits(s)) + in[0]) & mask), n); };
+    m.output = [=](const bits &s, const bits &) { return bits{ungray(from_bits(s)) == mask}; };
+    return m;
+}
+
+// A counter with one more latch that never leaves 0: half its states are
+// unreachable, its behaviour that of the plain counter.
+machine_t counter_with_stuck_latch(int n, const std::string &prefix = "t")
+{
+    machine_t m;
+    m.name = "stuck";
+    m.latches = n + 1;
+    m.state_prefix = prefix;
+    unsigned mask = (1u << n) - 1;
+    m.next = [=](const bits &s, const bits &in) {
+        bits c(s.begin(), s.begin() + n);
+        bits r = to_bits((from_bits(c) + in[0]) & mask, n);
+        r.push_back(s[n] & in[0]);
+        return r;
+    };
+    m.output = [=](const bits &s, const bits &) {
+        bits c(s.begin(), s.begin() + n);
+        return bits{from_bits(c) == mask || s[n]};
+    };
+    return m;
+}
+
+// A counter whose step from `from` goes to 0 instead.
+machine_t counter_with_changed_transition(int n, unsigned from, const std::string &prefix = "s")
+{
+    machine_t m = counter(n, prefix);
+    m.name = "bad";
+    unsigned mask = (1u << n) - 1;
+    m.next = [=](const bits &s, const bits &in) {
+        unsigned v = from_bits(s);
+        if (v == from && in[0]) return to_bits(0, n);
+        return to_bits((v + in[0]) & mask, n);
+    };
+    return m;
+}
+
+// One hot ring of n latches shifting when e0 is 1, output the last bit.
+machine_t one_hot_ring(int n)
+{
+    machine_t m;
+    m.name = "ring";
+    m.latches = n;
+    m.init.assign(n, 0);
+    m.init[0] = 1;
+    m.next = [=](const bits &s, const bits &in) {
+        if (!in[0]) return s;
+        bits r(n);
+        for (int i = 0; i < n; i++) r[(i + 1) % n] = s[i];
+        return r;
+    };
+    m.output = [=](const bits &s, const bits &) { return bits{s[n - 1]}; };
+    return m;
+}
+
+// Two latches starting anywhere (initial value 2), a shift register.
+machine_t free_start_shift()
+{
+    machine_t m;
+    m.name = "shift";
+    m.latches = 3;
+    m.init = {2, 2, 0};
+    m.next = [](const bits &s, const bits &in) { return bits{in[0], s[0], s[1] & s[0]}; };
+    m.output = [](const bits &s, const bits &) { return bits{s[2]}; };
+    return m;
+}
+
+// What a failing minterm says: the variables by name with their values.
+std::map<std::string, char> parse_minterm(const std::string &out)
+{
+    std::map<std::string, char> values;
+    size_t at = out.find("failing minterm ->\n");
+    if (at == std::string::npos) return values;
+    std::istringstream in(out.substr(at + 19));
+    std::string names_line, values_line;
+    std::getline(in, names_line);
+    std::getline(in, values_line);
+    std::istringstream names(names_line);
+    std::vector<std::string> list;
+    for (std::string n; names >> n;) list.push_back(n);
+    EXPECT_EQ(list.size(), values_line.size()) << out;
+    for (size_t i = 0; i < list.size() && i < values_line.size(); i++) values[list[i]] = values_line[i];
+    return values;
+}
+
+struct VerifyFsm : Optimizer {
+    temp_dir_t dir;
+    // Runs verify_fsm with the first machine current; the status.
+    int verify(const machine_t &a, const machine_t &b, const std::string &options, std::string *o, std::string *e)
+    {
+        network_t *net = read_network(blif_of(a));
+        std::string file = dir.write("second.blif", blif_of(b));
+        int status = run(&net, "verify_fsm " + options + " " + file, o, e);
+        network_free(net);
+        return status;
+    }
+};
+
+} // namespace
+
+// Every method agrees with the brute-force product of the two machines; a
+// difference prints a failing minterm that names a reachable pair of states
+// and inputs on which the outputs differ.
+TEST_F(VerifyFsm, VerdictsMatchBruteForce)
+{
+    struct Case {
+        const char *what;
+        machine_t a, b;
+    } cases[] = {
+        {"counter with itself", counter(2), counter(2)},
+        {"binary and gray encodings", counter(3), gray_counter(3)},
+        {"gray first", gray_counter(2), counter(2)},
+        {"extra unreachable states", counter(2), counter_with_stuck_latch(2)},
+        {"same latch names in both", counter(2, "s"), counter_with_stuck_latch(2, "s")},
+        {"changed transition, seen after three steps", counter(2), counter_with_changed_transition(2, 2)},
+        {"changed transition, never seen", counter(2), counter_with_changed_transition(2, 3)},
+        {"changed transition in gray", gray_counter(3), counter_with_changed_transition(3, 5, "g")},
+        {"wide counter, last state differs", counter(6), counter_with_changed_transition(6, 62, "q")},
+    };
+    for (const Case &c : cases) {
+        network_t *na = read_network(blif_of(c.a)), *nb = read_network(blif_of(c.b));
+        std::set<std::pair<bits, bits>> pairs;
+        bool equal = brute_equivalent(na, nb, &pairs);
+        for (const char *method : methods) {
+            SCOPED_TRACE(std::string(c.what) + ", " + method);
+            std::string o, e;
+            int status = verify(c.a, c.b, std::string("-m ") + method, &o, &e);
+            EXPECT_EQ(status, equal ? 0 : 1) << o << e;
+            if (equal) {
+                EXPECT_EQ(e, "The finite state machines have the same sequential behavior.\n");
+                continue;
+            }
+            EXPECT_NE(o.find("\nWARNING: verification failed\nfailing minterm ->\n"), std::string::npos) << o;
+            EXPECT_EQ(e.find("same sequential behavior"), std::string::npos);
+            std::map<std::string, char> v = parse_minterm(o);
+            auto value = [&](const std::string &name) {
+                auto f = v.find(name);
+                EXPECT_NE(f, v.end()) << name << " missing from " << o;
+                return f != v.end() && f->second == '1' ? 1 : 0;
+            };
+            std::set<std::string> names_a;
+            bits sa, sb;
+            for (latch_t *l : latches_of(na)) {
+                names_a.insert(latch_get_output(l)->name);
+                sa.push_back(value(latch_get_output(l)->name));
+            }
+            for (latch_t *l : latches_of(nb)) {
+                std::string name = latch_get_output(l)->name;
+                sb.push_back(value(names_a.count(name) ? name + ":0" : name));
+            }
+            std::map<std::string, int> in;
+            for (node_t *pi : real_inputs(na)) in[pi->name] = value(pi->name);
+            EXPECT_TRUE(pairs.count({sa, sb})) << "failing pair is not reachable\n" << o;
+            std::map<std::string, int> oa, ob;
+            step(na, sa, in, nullptr, &oa);
+            step(nb, sb, in, nullptr, &ob);
+            EXPECT_NE(oa, ob) << o;
+        }
+        network_free(na);
+        network_free(nb);
+    }
+}
+
+// Outputs that differ only in a state three steps away: three images, then
+// the failing minterm, naming every variable and one value per variable.
+TEST_F(VerifyFsm, DifferenceAfterThreeStepsWithVerboseDots)
+{
+    std::string o, e;
+    EXPECT_EQ(verify(counter(2), counter_with_changed_transition(2, 2), "-v 1", &o, &e), 1);
+    size_t warn = o.find("\nWARNING");
+    ASSERT_NE(warn, std::string::npos) << o;
+    std::string before = o.substr(0, warn);
+    // The timing reports end in "...\n"; the traversal's dots come after.
+    before = before.substr(before.rfind("...\n") + 4);
+    EXPECT_EQ(std::count(before.begin(), before.end(), '.'), 3) << o;
+    std::map<std::string, char> v = parse_minterm(o);
+    // Both machines' present states, the input and the next-state variables.
+    EXPECT_EQ(v.size(), 2u + 2u + 1u + 4u) << o;
+}
+
+TEST_F(VerifyFsm, MachinesWithoutRealOutputsAgree)
+{
+    machine_t a = counter(2), b = gray_counter(2);
+    a.outputs = b.outputs = 0;
+    for (const char *method : methods) {
+        std::string o, e;
+        EXPECT_EQ(verify(a, b, std::string("-m ") + method, &o, &e), 0) << method << o << e;
+    }
+}
+
+TEST_F(VerifyFsm, OptionAndInputErrors)
+{
+    std::string usage = "usage: _verify_fsm [-o d] [-t s] [-v n] -m method network2.blif\n"
+                        "    [-o d]: depth of search for good variable ordering; d == 0 greedy\n"
+                        "    [-t s]: time out after s seconds of cpu time\n"
+                        "    [-v n]: verbosity level\n"
+                        "    method is one of: consistency bull product \n";
+    network_t *net = read_network(blif_of(counter(2)));
+    std::string file = dir.write("same.blif", blif_of(counter(2)));
+    struct Case {
+        std::string line;
+        bool shows_usage;
+        std::string out;
+    } cases[] = {
+        {"verify_fsm", true, ""},
+        {"verify_fsm " + file + " " + file, true, ""},
+        {"verify_fsm -m foo " + file, true, ""},
+        {"verify_fsm -i 1073741825 " + file, true, ""},
+        {"verify_fsm -t 31536001 " + file, true, ""},
+        {"verify_fsm -t 5 " + file, false, "timeout not supported under DOS\n"},
+        {"verify_fsm " + dir.path + "/missing.blif", false, ""},
+        {"verify_fsm -O order.eqn " + file, true, ""}, // no command reads equations here
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string o, e;
+        EXPECT_EQ(run(&net, c.line, &o, &e), 1);
+        EXPECT_EQ(e.find(usage) != std::string::npos, c.shows_usage) << e;
+        EXPECT_EQ(o, c.out);
+    }
+    // -i changes nothing.
+    std::string o, e;
+    EXPECT_EQ(run(&net, "verify_fsm -i 0 " + file, &o, &e), 0) << e;
+    network_free(net);
+}
+
+TEST_F(VerifyFsm, MismatchedInterfaces)
+{
+    machine_t two_inputs = counter(2);
+    two_inputs.inputs = 2;
+    machine_t renamed_output = counter(2);
+    std::string text = blif_of(renamed_output);
+    text = std::regex_replace(text, std::regex("z0"), "w0");
+    network_t *net = read_network(blif_of(counter(2)));
+    struct Case {
+        std::string text, err;
+    } cases[] = {
+        {blif_of(two_inputs), "The number of inputs in the networks are not equal.\n"},
+        {text, "output z0 appears in network1 but not network2.\n"},
+    };
+    for (const Case &c : cases) {
+        std::string o, e;
+        EXPECT_EQ(run(&net, "verify_fsm " + dir.write("other.blif", c.text), &o, &e), 1);
+        EXPECT_EQ(e, c.err + "Finite state machines are not equal.\n");
+    }
+    network_free(net);
+}
+
+TEST_F(VerifyFsm, UnusableInitialValueStopsBothCommands)
+{
+    machine_t m = counter(2);
+    m.init = {0, 3};
+    network_t *net = read_network(blif_of(m));
+    std::string file = dir.write("m.blif", blif_of(m));
+    std::string o, e;
+    EXPECT_EQ(run(&net, "verify_fsm " + file, &o, &e), 1);
+    // Both machines' latches of the product are reported.
+    EXPECT_NE(o.find(" and output: s1 is not properly initialized. \n"), std::string::npos) << o;
+    EXPECT_NE(o.find(" and output: s1:0 is not properly initialized. \n"), std::string::npos) << o;
+    EXPECT_EQ(run(&net, "extract_seq_dc", &o, &e), 1);
+    EXPECT_EQ(o, "Latch with input: {sn1} and output: s1 is not properly initialized. \n");
+    EXPECT_EQ(net->dc_network, nullptr);
+    network_free(net);
+}
+
+// ---------------------------------------------------------------------------
+// extract_seq_dc
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct ExtractSeqDc : Optimizer {
+    double states_visited(const std::string &out)
+    {
+        std::smatch m;
+        if (!std::regex_search(out, m, std::regex("states visited = +([0-9]+)"))) return -1;
+        return std::stod(m[1]);
+    }
+};
+
+std::vector<machine_t> reach_machines()
+{
+    return {counter(2), gray_counter(3), counter_with_stuck_latch(2), one_hot_ring(4), counter(8),
+            free_start_shift(), counter_with_changed_transition(3, 4)};
+}
+
+} // namespace
+
+// The count of reachable states and the don't-care network match
+// breadth-first simulation, for every method: each output of the
+// don't-care network is 1 exactly on the unreachable states.
+TEST_F(ExtractSeqDc, UnreachableStatesAreTheDontCares)
+{
+    for (const machine_t &m : reach_machines()) {
+        network_t *reference = read_network(blif_of(m));
+        std::set<bits> reach = reachable(reference);
+        for (const char *method : methods) {
+            SCOPED_TRACE(m.name + " " + std::to_string(m.latches) + ", " + method);
+            network_t *net = read_network(blif_of(m));
+            std::string o, e;
+            ASSERT_EQ(run(&net, std::string("extract_seq_dc -m ") + method, &o, &e), 0) << e;
+            EXPECT_EQ(states_visited(o), (double)reach.size()) << o;
+            EXPECT_NE(o.find("number of latches = " + std::to_string(m.latches) + "     depth = "), std::string::npos);
+            network_t *dc = net->dc_network;
+            ASSERT_NE(dc, nullptr);
+            EXPECT_EQ(std::string(network_name(dc)), m.name + ".dc");
+            std::vector<node_t *> pos = tv_eval::list_nodes(net->po), dpos = tv_eval::list_nodes(dc->po);
+            ASSERT_EQ(dpos.size(), pos.size());
+            for (size_t i = 0; i < pos.size(); i++) EXPECT_STREQ(dpos[i]->name, pos[i]->name);
+            for (unsigned a = 0; a < (1u << m.latches); a++) {
+                bits s = to_bits(a, m.latches);
+                std::unordered_map<node_t *, int> in;
+                std::vector<latch_t *> ls = latches_of(net);
+                for (node_t *pi : tv_eval::list_nodes(dc->pi)) {
+                    int v = -1;
+                    for (size_t l = 0; l < ls.size(); l++)
+                        if (std::string(latch_get_output(ls[l])->name) == pi->name) v = s[l];
+                    ASSERT_GE(v, 0) << "don't-care input " << pi->name << " is no present-state input";
+                    in[pi] = v;
+                }
+                std::unordered_map<node_t *, int> v = tv_eval::evaluate(dc, in);
+                for (node_t *po : dpos) EXPECT_EQ(v[po], reach.count(s) ? 0 : 1) << "state " << a;
+            }
+            network_free(net);
+        }
+        network_free(reference);
+    }
+}
+
+// With every state reachable the don't cares are constant 0; a purely
+// combinational network is left alone; -i changes nothing.
+TEST_F(ExtractSeqDc, EdgeCases)
+{
+    network_t *net = read_network(blif_of(counter(2)));
+    std::string o, e;
+    ASSERT_EQ(run(&net, "extract_seq_dc -i 1", &o, &e), 0) << e;
+    EXPECT_EQ(states_visited(o), 4);
+    ASSERT_NE(net->dc_network, nullptr);
+    EXPECT_STREQ(network_name(net->dc_network), "cnt.dc");
+    EXPECT_EQ(network_num_po(net->dc_network), 3);
+    for (node_t *po : tv_eval::list_nodes(net->dc_network->po)) EXPECT_EQ(node_function(po->fanin[0]), NODE_0);
+    network_free(net);
+
+    net = read_network(".model comb\n.inputs a b\n.outputs z\n.names a b z\n11 1\n.end\n");
+    std::string before = tv_eval::truth_table(net);
+    EXPECT_EQ(run(&net, "extract_seq_dc", &o, &e), 0);
+    EXPECT_EQ(o, "");
+    EXPECT_EQ(net->dc_network, nullptr);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    EXPECT_EQ(run(&net, "extract_seq_dc extra", &o, &e), 1);
+    EXPECT_EQ(e.rfind("usage: _extract_seq_dc [-o d] [-t s] [-v n] -m method \n", 0), 0u) << e;
+    network_free(net);
+
+    net = read_network(blif_of(counter(2)));
+    EXPECT_EQ(run(&net, "extract_seq_dc -t 1", &o, &e), 1);
+    EXPECT_EQ(o, "timeout not supported under DOS\n");
+    network_free(net);
+}
+
+// Simplifying with the extracted don't cares keeps the behaviour from the
+// initial state on random input sequences.
+TEST_F(ExtractSeqDc, SimplifiedNetworkBehavesTheSame)
+{
+    std::mt19937 rng(11);
+    for (const machine_t &m : {counter_with_stuck_latch(3), one_hot_ring(4), counter_with_changed_transition(3, 4)}) {
+        SCOPED_TRACE(m.name);
+        network_t *reference = read_network(blif_of(m));
+        network_t *net = read_network(blif_of(m));
+        std::string o, e;
+        ASSERT_EQ(run(&net, "extract_seq_dc", &o, &e), 0) << e;
+        ASSERT_EQ(run(&net, "full_simplify", &o, &e), 0) << e;
+        for (int trial = 0; trial < 20; trial++) {
+            std::vector<std::map<std::string, int>> vectors(30);
+            for (auto &v : vectors) v["e0"] = (int)(rng() & 1);
+            EXPECT_EQ(tv_eval::simulate(net, vectors), tv_eval::simulate(reference, vectors));
+        }
+        network_free(reference);
+        network_free(net);
+    }
+}

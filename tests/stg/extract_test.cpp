@@ -29,6 +29,13 @@ const char *toggler = ".model tog\n.inputs t unused\n.outputs y\n"
                       ".names t q n\n10 1\n01 1\n"
                       ".names t q y\n11 1\n00 1\n.end\n";
 
+// Three inputs, cubes of several sizes: s' = s ? !(a b) : c, y = s a + s' b.
+const char *mixed = ".model mix\n.inputs a b c\n.outputs y w\n"
+                    ".latch n s 0\n"
+                    ".names s a b c n\n10-- 1\n1-0- 1\n0--1 1\n"
+                    ".names s a b y\n11- 1\n0-1 1\n"
+                    ".names a c w\n11 1\n.end\n";
+
 // An n-bit binary counter; z is 1 in the all-ones state.
 std::string counter(int n)
 {
@@ -116,6 +123,7 @@ TEST_F(StgExtract, SmallMachines)
         {counter2, 4, 4, {}, {"z"}},
         {detector, 4, 8, {"x"}, {"z"}},
         {toggler, 2, 4, {"t", "unused"}, {"y"}},
+        {mixed, 2, -1, {"a", "b", "c"}, {"y", "w"}},
     };
     for (const Case &c : cases) {
         network_t *net = read(c.blif);
@@ -124,9 +132,11 @@ TEST_F(StgExtract, SmallMachines)
         ASSERT_NE(stg, nullptr) << s.err_text();
         EXPECT_EQ(network_stg(net), stg);
         EXPECT_EQ(stg_extract_num_states(), c.states);
-        EXPECT_EQ(stg_extract_num_edges(), c.edges);
+        if (c.edges >= 0) { // else the cubes are random
+            EXPECT_EQ(stg_extract_num_edges(), c.edges);
+        }
         EXPECT_EQ(stg_get_num_states(stg), c.states);
-        EXPECT_EQ(stg_get_num_products(stg), c.edges);
+        EXPECT_EQ(stg_get_num_products(stg), stg_extract_num_edges());
         EXPECT_EQ(names_of(stg_get_name_array(stg, 1)), c.inputs);
         EXPECT_EQ(names_of(stg_get_name_array(stg, 0)), c.outputs);
         // The states are the latch values, and the start the initial ones.
@@ -204,6 +214,18 @@ TEST_F(StgExtract, AllStartStates)
         expect_complete_and_disjoint(stg);
         network_free(net);
     }
+}
+
+TEST_F(StgExtract, AllSixteenLatchStatesAreStartStates)
+{
+    network_t *net = read(ring(16));
+    stg_t *stg = stg_extract_states(net, 1);
+    ASSERT_NE(stg, nullptr);
+    EXPECT_EQ(stg_extract_num_states(), 65536);
+    EXPECT_EQ(stg_extract_num_edges(), 65536);
+    EXPECT_STREQ(stg_get_state_name(stg_get_start(stg)), std::string(16, '0').c_str());
+    for (vertex_t *v : states(stg)) ASSERT_EQ(out_edges(v).size(), 1u) << stg_get_state_name(v);
+    network_free(net);
 }
 
 TEST_F(StgExtract, UndefinedInitialValueKeepsTheFormerGraph)

@@ -255,6 +255,8 @@ TEST_F(StgGraph, KissErrorsCarryFileAndLine)
         {".i 1\n.o 1\n0 a a 1\n.x\n",
          "\"t.kiss\", line 5: kiss input must end with .end_kiss\n  reading aborted\n"},
         {".i 1\n.o 1\n- a a 1\n1 a b 1\n", "\"t.kiss\", line 5: STG failed stg_check\n\n"},
+        // Only "ANY" and "*" states: no start state.
+        {".i 1\n.o 1\n- ANY * 1\n- * ANY 0\n", "\"t.kiss\", line 5: STG failed stg_check\n\n"},
         {".i 1\n.o 1\n0 a " + long_word + " 1\n", "\"t.kiss\", line 4: Invalid line: 0 a " + long_word + " 1\n"},
         {".i 1\n.o 1\n" + long_line + "\n", "\"t.kiss\", line 4: Invalid line: " + long_line + "\n"},
     };

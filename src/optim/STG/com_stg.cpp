@@ -29,30 +29,29 @@ struct temp_files_t {
     bool made = false;
 };
 
+// A new empty file of a name no one can guess; on failure *name holds the
+// pattern that could not be made.
 bool make_temp_name(std::string *name)
 {
     const char *dir = getenv("TMPDIR");
     if (dir == nullptr || *dir == '\0') dir = P_tmpdir;
-    std::string pattern = std::string(dir) + "/tvstgXXXXXX";
-    std::string buf = pattern;
-    int fd = mkstemp(&buf[0]);
+    *name = std::string(dir) + "/tvstgXXXXXX";
+    int fd = mkstemp(&(*name)[0]);
     if (fd < 0) return false;
     close(fd);
-    *name = buf;
     return true;
 }
 
-// The input name and then the output name; on failure the message names
-// the file that could not be made.
+// The input name and then the output name.
 bool make_temp_files(temp_files_t *files)
 {
     if (!make_temp_name(&files->in)) {
-        fprintf(korerr, "error: can not open temporary file - %s\n", "(mkstemp)");
+        fprintf(korerr, "error: can not open temporary file - %s\n", files->in.c_str());
         return false;
     }
     if (!make_temp_name(&files->out)) {
         erase_file(files->in.c_str());
-        fprintf(korerr, "error: can not open temporary file - %s\n", "(mkstemp)");
+        fprintf(korerr, "error: can not open temporary file - %s\n", files->out.c_str());
         return false;
     }
     files->made = true;
@@ -78,17 +77,17 @@ void print_error_buffer(const char *format)
     if (text != nullptr && *text != '\0') fprintf(korerr, format, text);
 }
 
-bool is_real_pi(network_t *network, node_t *node)
+// A primary input that is not a latch output; an output that is not a
+// latch input.
+bool is_real_pi(node_t *node)
 {
     latch_t *l = latch_from_node(node);
-    (void)network;
     return l == nullptr || l->latch_output != node;
 }
 
-bool is_real_po(network_t *network, node_t *node)
+bool is_real_po(node_t *node)
 {
     latch_t *l = latch_from_node(node);
-    (void)network;
     return l == nullptr || l->latch_input != node;
 }
 
@@ -129,7 +128,7 @@ void copy_names_of(network_t *network, stg_t *former, stg_t *own, int inputs)
     int k = 0;
     for (list_item_t *it = list->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
-        if (inputs ? !is_real_pi(network, node) : !is_real_po(network, node)) continue;
+        if (inputs ? !is_real_pi(node) : !is_real_po(node)) continue;
         if (k >= array_n(names)) break;
         const char *name = array_fetch(char *, names, k);
         rename_node(network, node, name);
@@ -369,12 +368,12 @@ void stg_dump(stg_t *stg, network_t *network)
         fprintf(korout, "PI list: ");
         for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
             node_t *node = static_cast<node_t *>(it->data);
-            if (is_real_pi(network, node)) fprintf(korout, "%s  ", node_display_name(node));
+            if (is_real_pi(node)) fprintf(korout, "%s  ", node_display_name(node));
         }
         fprintf(korout, "\nPO list: ");
         for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
             node_t *node = static_cast<node_t *>(it->data);
-            if (is_real_po(network, node)) fprintf(korout, "%s  ", node_display_name(node));
+            if (is_real_po(node)) fprintf(korout, "%s  ", node_display_name(node));
         }
         fprintf(korout, "\n");
     }

@@ -195,6 +195,10 @@ int read_kiss(FILE *fp, stg_t **result)
         if (start != nullptr) {
             stg_set_start(stg, start);
             stg_set_current(stg, start);
+        } else {
+            // Only "ANY" and "*" states: no start state at all.
+            g_set_g_slot_static(stg, STG_START, nullptr);
+            g_set_g_slot_static(stg, STG_CURRENT, nullptr);
         }
     }
     if (!stg_check(stg)) return fail("STG failed stg_check\n", nullptr, 0);

@@ -31,6 +31,7 @@ protected:
         condition_context_free(process_context_root);
         process_context_root = nullptr;
         eval_process_mode = 0;
+        elab_settings_reset();
         Lif::TearDown();
     }
 
@@ -173,7 +174,7 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
         // The next value of q from r, e, d and q (asynchronous effects
         // visible in the same cycle are given by now).
         std::function<int(int r, int e, int d, int q)> next;
-        std::function<int(int r, int q)> now;
+        std::function<int(int r, int e, int q)> now;
         const char *latch_kind;
         int initial; // the power-up value of the register (1 for a set)
     };
@@ -183,25 +184,31 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
              return std::vector<vhdl_node_t *>{
                  t.when(t.in(r), {t.set(q, 0, t.k(0))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
          },
-         [](int r, int, int d, int) { return r ? 0 : d; }, [](int r, int q) { return r ? 0 : q; }, " re clk ", 0},
+         [](int r, int, int d, int) { return r ? 0 : d; }, [](int r, int, int q) { return r ? 0 : q; }, " re clk ", 0},
         {"asynchronous set",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
              return std::vector<vhdl_node_t *>{
                  t.when(t.in(r), {t.set(q, 0, t.k(1))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
          },
-         [](int r, int, int d, int) { return r ? 1 : d; }, [](int r, int q) { return r ? 1 : q; }, " re clk ", 1},
+         [](int r, int, int d, int) { return r ? 1 : d; }, [](int r, int, int q) { return r ? 1 : q; }, " re clk ", 1},
         {"synchronous reset and an enable inside the edge",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *e, vhdl_symbol_t *d, vhdl_symbol_t *q) {
              return std::vector<vhdl_node_t *>{t.when(
                  t.rising(clk), {t.when(t.in(r), {t.set(q, 0, t.k(0))}, {t.when(t.in(e), {t.set(q, 0, t.in(d))})})})};
          },
-         [](int r, int e, int d, int q) { return r ? 0 : e ? d : q; }, [](int, int q) { return q; }, " re clk ", 0},
+         [](int r, int e, int d, int q) { return r ? 0 : e ? d : q; }, [](int, int, int q) { return q; }, " re clk ", 0},
         {"a toggle reading its own old value",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *e, vhdl_symbol_t *, vhdl_symbol_t *q) {
              return std::vector<vhdl_node_t *>{
                  t.when(t.rising(clk), {t.when(t.in(e), {t.set(q, 0, t.op(KIND_NOT, t.in(q)))})})};
          },
-         [](int, int e, int, int q) { return e ? !q : q; }, [](int, int q) { return q; }, " re clk ", 0},
+         [](int, int e, int, int q) { return e ? !q : q; }, [](int, int, int q) { return q; }, " re clk ", 0},
+        {"asynchronous load of a data input",
+         [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *r, vhdl_symbol_t *e, vhdl_symbol_t *d, vhdl_symbol_t *q) {
+             return std::vector<vhdl_node_t *>{
+                 t.when(t.in(r), {t.set(q, 0, t.in(e))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
+         },
+         [](int r, int e, int d, int) { return r ? e : d; }, [](int r, int e, int q) { return r ? e : q; }, " re clk ", 0},
         // Without the polarity option the edge keeps its inverted clock net.
         {"falling edge: clk'event and clk = '0'",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
@@ -209,10 +216,13 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
              node_w(edge, 2).n = t.op(KIND_NOT, node_w(edge, 2).n);
              return std::vector<vhdl_node_t *>{t.when(edge, {t.set(q, 0, t.in(d))})};
          },
-         [](int, int, int d, int) { return d; }, [](int, int q) { return q; }, " re _", 0},
+         [](int, int, int d, int) { return d; }, [](int, int, int q) { return q; }, " re _", 0},
     };
+    // Clock-enable extraction changes the register, never the behaviour.
+    for (int extract : {0, 1})
     for (const case_t &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (extract ? " (enables extracted)" : ""));
+        elab_ff_set_reset_rework = extract;
         vhdl_symbol_t *clk = signal("clk"), *r = signal("r"), *e = signal("e"), *d = signal("d"), *q = signal("q");
         result_t res = pipeline(c.body(*this, clk, r, e, d, q));
         ASSERT_EQ(res.exit_code, -1) << res.transcript;
@@ -232,12 +242,42 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
         int q_state = c.initial;
         for (size_t i = 0; i < vectors.size(); i++) {
             values_t &v = vectors[i];
-            q_state = c.now(v["r"], q_state);
+            q_state = c.now(v["r"], v["e"], q_state);
             ASSERT_EQ(trace[i]["q"], q_state) << "cycle " << i << "\n" << res.text;
             q_state = c.next(v["r"], v["e"], v["d"], q_state);
         }
         network_free(n);
     }
+}
+
+// A CASE whose alternatives the static elaboration turned into WHEN
+// conditions over the selector bits: one merge per assigned bit.
+TEST_F(Pipeline, CaseAlternativesMergeByTheirConditions)
+{
+    vhdl_symbol_t *s1 = signal("s1"), *s0 = signal("s0"), *a = signal("a"), *b = signal("b"), *y = signal("y"),
+                  *z = signal("z");
+    auto alternative = [&](vhdl_node_t *condition, std::vector<vhdl_node_t *> body) {
+        vhdl_node_t *w = node_create(KIND_WHEN, "dir/t.vhd", 8);
+        node_w(w, 1).n = condition;
+        node_w(w, 2).n = statements(body);
+        return w;
+    };
+    // z <= '0'; case s1 & s0 is when "00" => y <= a; when "01" => y <= b; z <= a;
+    // when others => y <= a xor b; end case;
+    vhdl_node_t *c = node_create(KIND_CASE_STATEMENT, "dir/t.vhd", 8);
+    node_w(c, 2).n = statements(
+        {alternative(op(KIND_AND, op(KIND_NOT, in(s1)), op(KIND_NOT, in(s0))), {set(y, 0, in(a))}),
+         alternative(op(KIND_AND, op(KIND_NOT, in(s1)), in(s0)), {set(y, 0, in(b)), set(z, 0, in(a))}),
+         alternative(in(s1), {set(y, 0, op(KIND_XOR, in(a), in(b)))})});
+    result_t r = pipeline({set(z, 0, k(0)), c});
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    network_t *n = network_of(r.text, {"s1", "s0", "a", "b"}, {"y", "z"});
+    expect_function(n, {"s1", "s0", "a", "b"}, {"y", "z"}, [](values_t v) {
+        int y = v["s1"] ? v["a"] ^ v["b"] : v["s0"] ? v["b"] : v["a"];
+        int z = !v["s1"] && v["s0"] ? v["a"] : 0;
+        return values_t{{"y", y}, {"z", z}};
+    });
+    network_free(n);
 }
 
 // Level-sensitive storage and high impedance.

@@ -99,6 +99,15 @@ void write_output_pins(vhdl_node_t *connections, text_buffer_t *text, const char
 // returns them in list order; *connections is left with the rest.
 vhdl_node_t *take_connections(vhdl_node_t **connections, int n, int all);
 
+// The attribute cells of the register a counter or accumulator absorbed,
+// carried (not owned) in the eighth word of its register descriptor; the
+// generators write them as the module's own ".attrib" lines.
+inline attribute_cell_t *descriptor_attributes(const vhdl_node_t *descriptor)
+{
+    return static_cast<attribute_cell_t *>(node_w(descriptor, 8).p);
+}
+inline void descriptor_set_attributes(vhdl_node_t *descriptor, attribute_cell_t *cells) { node_w(descriptor, 8).p = cells; }
+
 // Number of the next "?T%d" net (shared by every generator, never reset
 // within a compile); modgen_reset restarts it for a new compile or a test.
 extern int modgen_temp_net;

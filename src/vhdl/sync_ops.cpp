@@ -574,6 +574,10 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
     node_dispose(opi_control(instance));
     vhdl_node_t *control = node_dup(node_w(bits[0].ff, REGA_DESCRIPTOR).n);
     control->next = nullptr;
+    // The module takes over the attribute lines the register's latch had.
+    vhdl_node_t *target = node_w(bits[0].ff, REGA_TARGET).n;
+    vhdl_symbol_t *ts = target ? ref_symbol(target) : nullptr;
+    descriptor_set_attributes(control, ts && sym_port_mode(ts) == 0 ? ts->attributes : nullptr);
     opi_control(instance) = control;
     for (loop_bit_t &b : bits) {
         node_dispose(node_w(b.ff, REGA_DESCRIPTOR).n);

@@ -77,6 +77,7 @@ struct StgCommands : ::testing::Test {
         for (const char *p : {"plamin", "nova", "jedi", "stamina"})
             script(p, "exec \"" + tool + "\" " + (std::string(p) == "jedi" ? "nova" : p) + " \"$@\"\n");
         script("failing", "cat > /dev/null\nexit 3\n");
+        script("noinputs", "cat > /dev/null\nprintf '.model e\\n.outputs z\\n.names z\\n1\\n.end\\n'\n");
         script("garbage", "cat > /dev/null\nprintf '.model g\\n.inputs a\\n.outputs z\\n.names a z\\n111 1\\n.end\\n'\n");
         old_path = getenv("PATH");
         const char *t = getenv("TMPDIR");
@@ -240,6 +241,8 @@ TEST_F(StgCommands, FailuresKeepTheNetworkAndRemoveTheFiles)
         {"state_minimize garbage", "Error in state minimization program output:\nread_kiss: "},
         {"state_assign -x", "usage: state_assign program_name options\n"},
         {"state_minimize -x", "usage: state_mininimize program_name options\n"},
+        // A network without inputs is rebuilt from the graph it carries.
+        {"state_assign noinputs", "stg_to_network: no stg specified\n"},
         {"stg_to_network -e 3", "usage: stg_to_network [-e option]\n"},
         {"stg_to_network -e x", "usage: stg_to_network [-e option]\n"},
         {"stg_to_network", "error: FSM has no encoding\n"},
@@ -287,6 +290,23 @@ TEST_F(StgCommands, OneHotCodesAndImplementation)
     expect_implements(net, original, {"IN_0"}, {"OUT_0", "OUT_1"});
     EXPECT_EQ(temp_files_left(), 0);
     stg_free(original);
+    network_free(net);
+}
+
+TEST_F(StgCommands, FailingMinimiserKeepsTheNetworkAndTheCodes)
+{
+    script("plamin", "cat > /dev/null\nexit 1\n");
+    network_t *net = machine(three);
+    network_t *before = net;
+    Streams s;
+    EXPECT_EQ(run(&net, "one_hot"), 1);
+    EXPECT_EQ(net, before);
+    EXPECT_EQ(s.err_text().find("stg to network program returned non-zero exit status\nplamin < "), 0u)
+        << s.err_text();
+    EXPECT_STREQ(stg_get_state_code(stg_get_start(network_stg(net))), "100");
+    EXPECT_EQ(run(&net, "stg_to_network -e 2"), 1);
+    EXPECT_NE(s.err_text().find("\nplamin -Dso < "), std::string::npos);
+    EXPECT_EQ(temp_files_left(), 0);
     network_free(net);
 }
 

@@ -563,3 +563,14 @@ void cupl_phase_optimize(network_t *network, array_t *nodes);
 void cupl_clean_extensions(network_t *network, const char *extension);
 void cupl_write_equation(FILE *file, node_t *node);
 void cupl_write_name(FILE *file, node_t *node, int operand);
+
+// ---------------------------------------------------------------------------
+// EDIF writer
+
+// The design as an EDIF 2 0 0 netlist bound to the library of the vendor
+// code (29 Lattice, 30 Actel, 31 Altera, 33 Xilinx, 34 Vantis, 35 Lucent,
+// 36 Motorola, 37 Quicklogic, 38 Atmel). io_buffers: the pads switch;
+// edif_optimize: the Xilinx optimize property (1 balance ... 4 off, 0 none);
+// output_file: where Actel's ACTgen files go ("-" for none).
+void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
+                int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);

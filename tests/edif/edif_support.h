@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +41,20 @@ inline blif_design_t *read_design(const std::string &blif)
     blif_input_buffer = nullptr;
     EXPECT_EQ(result, 1) << (error_buffer_text() ? error_buffer_text() : "");
     return design;
+}
+
+inline std::string read_text(const std::string &path)
+{
+    std::string text;
+    FILE *fp = std::fopen(path.c_str(), "r");
+    if (fp == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0)
+        text.append(buffer, n);
+    std::fclose(fp);
+    return text;
 }
 
 inline std::vector<latch_t *> latches_of(network_t *network)

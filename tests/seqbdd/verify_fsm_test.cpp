@@ -112,6 +112,16 @@ machine_t free_start_shift()
     return m;
 }
 
+// Two latches that always hold the same value.
+machine_t twins()
+{
+    machine_t m;
+    m.name = "twins";
+    m.next = [](const bits &s, const bits &in) { return bits{s[0] ^ in[0], s[1] ^ in[0]}; };
+    m.output = [](const bits &s, const bits &) { return bits{s[0] & s[1]}; };
+    return m;
+}
+
 // What a failing minterm says: the variables by name with their values.
 std::map<std::string, char> parse_minterm(const std::string &out)
 {
@@ -163,6 +173,8 @@ TEST_F(VerifyFsm, VerdictsMatchBruteForce)
         {"changed transition, never seen", counter(2), counter_with_changed_transition(2, 3)},
         {"changed transition in gray", gray_counter(3), counter_with_changed_transition(3, 5, "g")},
         {"wide counter, last state differs", counter(6), counter_with_changed_transition(6, 62, "q")},
+        {"latches free to start anywhere", free_start_shift(), free_start_shift()},
+        {"twin latches and a counter", twins(), counter(1)},
     };
     for (const Case &c : cases) {
         network_t *na = read_network(blif_of(c.a)), *nb = read_network(blif_of(c.b));
@@ -325,10 +337,28 @@ struct ExtractSeqDc : Optimizer {
     }
 };
 
-std::vector<machine_t> reach_machines()
+// A shift register of n latches moving zeros in when e is 1, the first
+// `free_latches` starting anywhere: every next-state function shares just
+// the input e, which makes bull split on it.
+std::string zero_shift(int n, int free_latches)
 {
-    return {counter(2), gray_counter(3), counter_with_stuck_latch(2), one_hot_ring(4), counter(8),
-            free_start_shift(), counter_with_changed_transition(3, 4)};
+    std::ostringstream o;
+    o << ".model zshift\n.inputs e\n.outputs z\n";
+    for (int i = 0; i < n; i++) o << ".latch n" << i << " s" << i << " " << (i < free_latches ? 2 : 0) << "\n";
+    o << ".names e s0 n0\n01 1\n";
+    for (int i = 1; i < n; i++) o << ".names e s" << i - 1 << " s" << i << " n" << i << "\n11- 1\n0-1 1\n";
+    o << ".names s" << n - 1 << " z\n1 1\n.end\n";
+    return o.str();
+}
+
+std::vector<std::pair<std::string, std::string>> reach_machines()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const machine_t &m : {counter(2), gray_counter(3), counter_with_stuck_latch(2), one_hot_ring(4), counter(8),
+                               free_start_shift(), counter_with_changed_transition(3, 4), twins()})
+        out.push_back({m.name, blif_of(m)});
+    out.push_back({"zshift", zero_shift(12, 8)});
+    return out;
 }
 
 } // namespace
@@ -338,24 +368,25 @@ std::vector<machine_t> reach_machines()
 // don't-care network is 1 exactly on the unreachable states.
 TEST_F(ExtractSeqDc, UnreachableStatesAreTheDontCares)
 {
-    for (const machine_t &m : reach_machines()) {
-        network_t *reference = read_network(blif_of(m));
+    for (const auto &[name, text] : reach_machines()) {
+        network_t *reference = read_network(text);
         std::set<bits> reach = reachable(reference);
+        int latches = list_length(reference->latches);
         for (const char *method : methods) {
-            SCOPED_TRACE(m.name + " " + std::to_string(m.latches) + ", " + method);
-            network_t *net = read_network(blif_of(m));
+            SCOPED_TRACE(name + " " + std::to_string(latches) + ", " + method);
+            network_t *net = read_network(text);
             std::string o, e;
             ASSERT_EQ(run(&net, std::string("extract_seq_dc -m ") + method, &o, &e), 0) << e;
             EXPECT_EQ(states_visited(o), (double)reach.size()) << o;
-            EXPECT_NE(o.find("number of latches = " + std::to_string(m.latches) + "     depth = "), std::string::npos);
+            EXPECT_NE(o.find("number of latches = " + std::to_string(latches) + "     depth = "), std::string::npos);
             network_t *dc = net->dc_network;
             ASSERT_NE(dc, nullptr);
-            EXPECT_EQ(std::string(network_name(dc)), m.name + ".dc");
+            EXPECT_EQ(std::string(network_name(dc)), name + ".dc");
             std::vector<node_t *> pos = tv_eval::list_nodes(net->po), dpos = tv_eval::list_nodes(dc->po);
             ASSERT_EQ(dpos.size(), pos.size());
             for (size_t i = 0; i < pos.size(); i++) EXPECT_STREQ(dpos[i]->name, pos[i]->name);
-            for (unsigned a = 0; a < (1u << m.latches); a++) {
-                bits s = to_bits(a, m.latches);
+            for (unsigned a = 0; a < (1u << latches); a++) {
+                bits s = to_bits(a, latches);
                 std::unordered_map<node_t *, int> in;
                 std::vector<latch_t *> ls = latches_of(net);
                 for (node_t *pi : tv_eval::list_nodes(dc->pi)) {

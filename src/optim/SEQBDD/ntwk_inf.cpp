@@ -307,12 +307,27 @@ hash_table_t *seq_variable_order(network_t *network, array_t *functions, array_t
 // The description of one machine
 // ---------------------------------------------------------------------------
 
+// The name a latch input is known by: a latch input's output node carries a
+// made-up name when its driver holds the signal's name (as read from BLIF),
+// so the driver's name stands for it then, as in its display name.
+static const char *function_name(network_t *network, node_t *f)
+{
+    if (f->type == PRIMARY_OUTPUT && !network_is_real_po(network, f) && f->nin == 1) {
+        node_t *driver = f->fanin[0];
+        int outputs = 0;
+        for (list_item_t *it = driver->fanout->first; it != nullptr; it = it->next)
+            if (static_cast<node_fanout_t *>(it->data)->fanout->type == PRIMARY_OUTPUT) outputs++;
+        if (outputs == 1 && driver->name != nullptr) return driver->name;
+    }
+    return f->name;
+}
+
 static void seq_next_state_variables(network_t *network, seq_network_info_t *info)
 {
     info->next_state_vars = node_array();
     for (int i = 0; i < array_n(info->next_state_fns); i++) {
         node_t *f = array_fetch(node_t *, info->next_state_fns, i);
-        std::string name = std::string(f->name) + ":y" + std::to_string(i);
+        std::string name = std::string(function_name(network, f)) + ":y" + std::to_string(i);
         node_t *y = node_allocate();
         y->name = dup_string(name.c_str());
         if (network_find_node(network, y->name) != nullptr) {
@@ -424,8 +439,12 @@ node_t *seq_copy_cone(product_t &p, node_t *node)
             c = node_literal(c, 1);
             network_add_node(p.to, c);
         }
-        if (network_find_node(p.to, node->name) == nullptr) network_change_name(p.to, c, dup_string(node->name));
         copy = network_add_primary_output(p.to, c);
+        // Making an output moves the driver's name to it; the copies keep
+        // the first machine's names instead: the driver its own, the output
+        // the output's (when the product has no other node of that name).
+        network_swap_names(p.to, copy, c);
+        if (network_find_node(p.to, node->name) == nullptr) network_change_name(p.to, copy, dup_string(node->name));
     } else {
         std::vector<node_t *> fanins;
         for (int i = 0; i < node->nin; i++) fanins.push_back(seq_copy_cone(p, node->fanin[i]));

@@ -145,7 +145,9 @@ void check_input_output_files(char **argv, compile_options_t *o)
     // The output must be writable; an existing file is neither truncated nor
     // deleted by the test.
     if (platform_file_exists(o->output_file)) {
-        if (!platform_file_writable(o->output_file)) {
+        // Another compile's own test of the same output may have removed
+        // it meanwhile: only a file still there and not writable is refused.
+        if (!platform_file_writable(o->output_file) && platform_file_exists(o->output_file)) {
             report_printf_s("ERROR unable to open output file '%s'.\n", o->output_file);
             finish_compile(1);
         }

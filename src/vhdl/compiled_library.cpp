@@ -602,6 +602,9 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
         fail(w, std::string("symbol ") + s->name + " is in two scopes");
         return;
     }
+    // Its words are read directly below: trees still in an image come first.
+    if (s->lazy_body)
+        symbol_build_lazy_body(s);
     const char *roles = symbol_roles(s->kind, s->w[0].v);
     // Attribute cells: their value trees, then the cells in list order.
     uint32_t attributes = 0;
@@ -890,6 +893,8 @@ struct rd_tree_t {
     uint32_t count;
     uint32_t first; // index of its first node among the nodes of the file
     bool claimed = false;
+    bool lazy = false; // a subprogram's body or declarations, built when first read
+    bool made = false; // its nodes exist (linked once taken from the queue)
 };
 
 struct rd_external_t {
@@ -917,6 +922,7 @@ struct reader_t {
     std::vector<std::array<uint32_t, 3>> cells; // list (2 words), name, group and attribute cells
     std::vector<rd_tree_t> trees;
     std::vector<vhdl_node_t *> made_nodes; // by index among the nodes of the file
+    std::vector<uint32_t> to_link;         // trees whose nodes exist, not yet linked
     uint32_t node_total = 0;
     std::vector<std::pair<uint32_t, int>> work; // tree walks: node, child slot
     std::vector<rd_external_t> externals;
@@ -1302,12 +1308,16 @@ vhdl_symbol_t *symbol_of(reader_t &r, uint32_t id)
     return o ? symbol_of_obj(r, *o) : nullptr;
 }
 
+void make_tree_nodes(reader_t &r, uint32_t index);
+
 inline void *ref_of_obj(reader_t &r, const obj_t &o)
 {
     if (o.type == OBJ_NODE) {
         rd_tree_t &t = r.trees[o.index];
         if (!t.claimed)
             damaged(r, "binary library map failed");
+        if (!t.made)
+            make_tree_nodes(r, o.index);
         return r.made_nodes[t.first + o.sub];
     }
     return symbol_of_obj(r, o);
@@ -1341,6 +1351,8 @@ vhdl_node_t *tree_of(reader_t &r, uint32_t id)
     if (id == 0)
         return nullptr;
     const obj_t &o = find_typed(r, id, OBJ_NODE);
+    if (!r.trees[o.index].made)
+        make_tree_nodes(r, o.index);
     return r.made_nodes[r.trees[o.index].first];
 }
 
@@ -1392,6 +1404,12 @@ group_entry_t *group_cells_of(reader_t &r, uint32_t first)
     return head;
 }
 
+// The trees of a subprogram that wait in the image: its body (word 1), its
+// parameter declarations (word 3) and its result declaration (word 4). Most
+// subprograms of a library are never called by a design, and these words are
+// only looked at for the ones that are.
+const int LAZY_WORDS[3] = {0, 2, 3};
+
 const char *symbol_roles_of(const rd_symbol_t &s) { return symbol_roles((int)s.w[0], (int32_t)s.w[5]); }
 
 void claim_all(reader_t &r)
@@ -1401,6 +1419,10 @@ void claim_all(reader_t &r)
         for (int i = 0; i < 9; i++)
             if (roles[i] == ROLE_TREE)
                 claim(r, s.w[5 + i]);
+        if (s.w[0] == KIND_SUBPROGRAM)
+            for (int i : LAZY_WORDS)
+                if (s.w[5 + i] && roles[i] == ROLE_TREE)
+                    r.trees[find_typed(r, s.w[5 + i], OBJ_NODE).index].lazy = true;
         walk_cells(r, s.w[3], OBJ_ATTRIBUTE_CELL, [&](const std::array<uint32_t, 3> &cell) { claim(r, cell[1]); });
     }
     std::unordered_set<uint32_t> in_chain;
@@ -1420,70 +1442,129 @@ void claim_all(reader_t &r)
     }
 }
 
-// Every node of every claimed tree is made first (a value word may name a
-// node of a later tree); then each tree is linked by the walk that ordered
-// it and its payload words are filled.
+// The nodes of a tree are made first and linked later (a value word may name
+// a node of a tree not linked yet); a tree named by a value is made then.
+void make_tree_nodes(reader_t &r, uint32_t index)
+{
+    rd_tree_t &t = r.trees[index];
+    t.made = true;
+    uint32_t file_word = 0;
+    const char *file = nullptr;
+    for (uint32_t i = 0; i < t.count; i++) {
+        uint32_t word = node_word(t, i, 0);
+        if (word != file_word || i == 0) {
+            file = word ? r.file_names[find_typed(r, word, OBJ_FILE_NAME).index] : nullptr;
+            file_word = word;
+        }
+        vhdl_node_t *m = node_create((int)node_word(t, i, 2), file, (int32_t)node_word(t, i, 1));
+        if (m->kind == KIND_OPERATOR_INSTANCE) {
+            std::free(node_w(m, 6).t);
+            std::free(node_w(m, 7).t);
+            node_w(m, 6).t = node_w(m, 7).t = nullptr;
+        }
+        r.made_nodes[t.first + i] = m;
+    }
+    r.to_link.push_back(index);
+}
+
+void link_tree(reader_t &r, uint32_t index)
+{
+    const rd_tree_t &t = r.trees[index];
+    vhdl_node_t **made = &r.made_nodes[t.first];
+    // Every child word was mapped to a node of this tree by the walk that
+    // checked it, and no identity is mapped twice.
+    auto child = [&](uint32_t word) -> vhdl_node_t * {
+        if (!word)
+            return nullptr;
+        const obj_t &o = find_typed(r, word, OBJ_NODE);
+        if (o.index != index)
+            damaged(r, "binary library map failed");
+        return made[o.sub];
+    };
+    for (uint32_t i = 0; i < t.count; i++) {
+        vhdl_node_t *m = made[i];
+        const node_roles_t *roles = node_roles(m->kind);
+        const unsigned char *stored = t.body + 4 * NODE_WORDS * (size_t)i;
+        m->link = child(word_at(stored + 12));
+        m->next = child(word_at(stored + 16));
+        for (int k = 0; k < 8; k++) {
+            uint32_t word = word_at(stored + 20 + 4 * k);
+            if (roles->value_words >> k & 1) {
+                m->w[k].v = word_of(r, word);
+                continue;
+            }
+            if (!word) // made empty
+                continue;
+            switch (roles->word[k]) {
+            case ROLE_TREE: m->w[k].n = child(word); break;
+            case ROLE_LIST: m->w[k].l = type_list_of(r, word); break;
+            case ROLE_STRING: m->w[k].t = dup_view(string_of(r, word)); break;
+            default: break;
+            }
+        }
+    }
+}
+
+void link_made_trees(reader_t &r)
+{
+    while (!r.to_link.empty()) {
+        uint32_t index = r.to_link.back();
+        r.to_link.pop_back();
+        link_tree(r, index);
+    }
+}
+
+// Subprogram bodies wait in the image; every other claimed tree is built.
 void make_trees(reader_t &r)
 {
     r.made_nodes.assign(r.node_total, nullptr);
-    uint32_t file_word = 0;
-    const char *file = nullptr;
-    for (rd_tree_t &t : r.trees) {
-        if (!t.claimed)
-            continue;
-        for (uint32_t i = 0; i < t.count; i++) {
-            uint32_t word = node_word(t, i, 0);
-            if (word != file_word) {
-                file = word ? r.file_names[find_typed(r, word, OBJ_FILE_NAME).index] : nullptr;
-                file_word = word;
-            }
-            vhdl_node_t *m = node_create((int)node_word(t, i, 2), file, (int32_t)node_word(t, i, 1));
-            if (m->kind == KIND_OPERATOR_INSTANCE) {
-                std::free(node_w(m, 6).t);
-                std::free(node_w(m, 7).t);
-                node_w(m, 6).t = node_w(m, 7).t = nullptr;
-            }
-            r.made_nodes[t.first + i] = m;
-        }
-    }
-    for (rd_tree_t &t : r.trees) {
-        if (!t.claimed)
-            continue;
-        vhdl_node_t **made = &r.made_nodes[t.first];
-        uint32_t index = (uint32_t)(&t - r.trees.data());
-        // Every child word was mapped to a node of this tree by the walk
-        // that checked it, and no identity is mapped twice.
-        auto child = [&](uint32_t word) -> vhdl_node_t * {
-            if (!word)
-                return nullptr;
-            const obj_t &o = find_typed(r, word, OBJ_NODE);
-            if (o.index != index)
-                damaged(r, "binary library map failed");
-            return made[o.sub];
-        };
-        for (uint32_t i = 0; i < t.count; i++) {
-            vhdl_node_t *m = made[i];
-            const node_roles_t *roles = node_roles(m->kind);
-            const unsigned char *stored = t.body + 4 * NODE_WORDS * (size_t)i;
-            m->link = child(word_at(stored + 12));
-            m->next = child(word_at(stored + 16));
-            for (int k = 0; k < 8; k++) {
-                uint32_t word = word_at(stored + 20 + 4 * k);
-                if (roles->value_words >> k & 1) {
-                    m->w[k].v = word_of(r, word);
-                    continue;
-                }
-                if (!word) // made empty
-                    continue;
-                switch (roles->word[k]) {
-                case ROLE_TREE: m->w[k].n = child(word); break;
-                case ROLE_LIST: m->w[k].l = type_list_of(r, word); break;
-                case ROLE_STRING: m->w[k].t = dup_view(string_of(r, word)); break;
-                default: break;
-                }
-            }
-        }
-    }
+    for (uint32_t i = 0; i < r.trees.size(); i++)
+        if (r.trees[i].claimed && !r.trees[i].lazy && !r.trees[i].made)
+            make_tree_nodes(r, i);
+    link_made_trees(r);
+}
+
+// Bodies left in an image, by the number their symbol holds (less the base
+// and one): numbers are never reused, so a stale one is recognised.
+struct lazy_body_t {
+    reader_t *reader;
+    uint32_t tree[3];      // by LAZY_WORDS: the tree's index + 1, or 0 when made at load
+    vhdl_symbol_t *symbol; // null once built or dropped
+};
+std::vector<lazy_body_t> lazy_bodies;
+int lazy_base = 0;
+bool reader_has_lazy = false;
+
+int keep_lazy_body(reader_t &r, const uint32_t tree[3], vhdl_symbol_t *symbol)
+{
+    lazy_bodies.push_back(lazy_body_t{&r, {tree[0], tree[1], tree[2]}, symbol});
+    reader_has_lazy = true;
+    return lazy_base + (int)lazy_bodies.size();
+}
+
+// Readers (with their images) that still have bodies to build.
+struct kept_image_t {
+    std::unique_ptr<unsigned char[]> image;
+    std::unique_ptr<reader_t> reader;
+};
+std::vector<kept_image_t> kept_images;
+
+lazy_body_t *lazy_body_of(vhdl_symbol_t *s)
+{
+    size_t k = (size_t)(s->lazy_body - lazy_base - 1);
+    s->lazy_body = 0;
+    if (k >= lazy_bodies.size() || lazy_bodies[k].symbol != s)
+        return nullptr;
+    lazy_bodies[k].symbol = nullptr;
+    return &lazy_bodies[k];
+}
+
+int lazy_index(int word)
+{
+    for (int k = 0; k < 3; k++)
+        if (LAZY_WORDS[k] == word)
+            return k;
+    return -1;
 }
 
 void fill_symbol(reader_t &r, rd_symbol_t &s)
@@ -1501,10 +1582,32 @@ void fill_symbol(reader_t &r, rd_symbol_t &s)
     });
     m->attributes = head;
     m->position = (int32_t)s.w[4];
+    // Trees of a subprogram no other tree named at load wait in the image.
+    uint32_t lazy_tree[3] = {0, 0, 0};
+    bool lazy = false;
+    if (m->kind == KIND_SUBPROGRAM)
+        for (int k = 0; k < 3; k++) {
+            uint32_t word = s.w[5 + LAZY_WORDS[k]];
+            if (roles[LAZY_WORDS[k]] != ROLE_TREE || !word)
+                continue;
+            uint32_t index = find_typed(r, word, OBJ_NODE).index;
+            if (!r.trees[index].made) {
+                lazy_tree[k] = index + 1;
+                lazy = true;
+            }
+        }
+    if (lazy)
+        m->lazy_body = keep_lazy_body(r, lazy_tree, m);
     for (int i = 0; i < 9; i++) {
         uint32_t word = s.w[5 + i];
         switch (roles[i]) {
-        case ROLE_TREE: m->w[i].n = tree_of(r, word); break;
+        case ROLE_TREE:
+            if (lazy && lazy_index(i) >= 0 && lazy_tree[lazy_index(i)]) {
+                m->w[i].n = nullptr;
+                break;
+            }
+            m->w[i].n = tree_of(r, word);
+            break;
         case ROLE_SCOPE: m->w[i].sc = word ? r.made_scopes[find_typed(r, word, OBJ_SCOPE).index] : nullptr; break;
         case ROLE_LIST: m->w[i].l = type_list_of(r, word); break;
         case ROLE_NAMES: m->w[i].p = name_list_of(r, word); break;
@@ -1614,6 +1717,7 @@ void build_objects(reader_t &r)
     make_trees(r);
     for (rd_symbol_t &s : r.symbols)
         fill_symbol(r, s);
+    link_made_trees(r);
     fill_scopes(r);
     install_encodings(r);
     // The library itself: its own scope for a first file; the entries a
@@ -1739,10 +1843,16 @@ void mark_library_units(vhdl_symbol_t *library)
     }
 }
 
-int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *library, const char *source_path,
-                       int first, int compiled_only)
+namespace {
+
+// Loads an image the reader takes over: it is kept while bodies of its
+// subprograms are still to be built from it.
+int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_symbol_t *library,
+                     const char *source_path, int first, int compiled_only)
 {
-    reader_t r;
+    std::unique_ptr<reader_t> kept(new reader_t);
+    reader_t &r = *kept;
+    const unsigned char *data = image.get();
     r.data = data;
     r.size = size;
     r.library = library;
@@ -1761,8 +1871,64 @@ int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *li
             report_fatal_error_s(0, 89, r.compiled.c_str(), nullptr);
         return result;
     }
+    // Kept from here on, so that a load ended half-way leaves no body
+    // pointing at a reader that is gone.
+    reader_has_lazy = false;
+    kept_images.push_back(kept_image_t{std::move(image), std::move(kept)});
     build_objects(r);
+    if (reader_has_lazy)
+        r.location = nullptr; // what a later build reports has no position of its own
+    else
+        kept_images.pop_back();
     return 0;
+}
+
+} // namespace
+
+int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *library, const char *source_path,
+                       int first, int compiled_only)
+{
+    std::unique_ptr<unsigned char[]> image(new unsigned char[size ? size : 1]);
+    if (size)
+        std::memcpy(image.get(), data, size);
+    return load_owned_image(std::move(image), size, library, source_path, first, compiled_only);
+}
+
+void symbol_build_lazy_body(vhdl_symbol_t *s)
+{
+    lazy_body_t *b = lazy_body_of(s);
+    if (!b)
+        return;
+    reader_t &r = *b->reader;
+    for (int k = 0; k < 3; k++) {
+        if (!b->tree[k])
+            continue;
+        if (!r.trees[b->tree[k] - 1].made)
+            make_tree_nodes(r, b->tree[k] - 1);
+    }
+    link_made_trees(r);
+    for (int k = 0; k < 3; k++)
+        if (b->tree[k])
+            s->w[LAZY_WORDS[k]].n = r.made_nodes[r.trees[b->tree[k] - 1].first];
+}
+
+void symbol_drop_lazy_body(vhdl_symbol_t *s)
+{
+    lazy_body_t *b = lazy_body_of(s);
+    if (!b)
+        return;
+    // A tree some other tree named was built meanwhile: it is still this
+    // symbol's to dispose of.
+    for (int k = 0; k < 3; k++)
+        if (b->tree[k] && b->reader->trees[b->tree[k] - 1].made)
+            node_dispose(b->reader->made_nodes[b->reader->trees[b->tree[k] - 1].first]);
+}
+
+void compiled_library_release_images()
+{
+    lazy_base += (int)lazy_bodies.size();
+    lazy_bodies.clear();
+    kept_images.clear();
 }
 
 int read_compiled_library(vhdl_symbol_t *library, const char *path, int version, int first)
@@ -1804,7 +1970,7 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     std::fclose(f);
     (void)version;
     vhdl_scope_t *saved_scope = sym_w(library, 1).sc;
-    int result = load_library_image(image.get(), have, library, path, first, compiled_only);
+    int result = load_owned_image(std::move(image), have, library, path, first, compiled_only);
     if (result != 0) {
         sym_w(library, 1).sc = saved_scope;
         return 1;

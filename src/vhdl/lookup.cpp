@@ -83,7 +83,7 @@ const vhdl_node_t *subprogram_location(vhdl_symbol_t *s)
 
 int check_unfinished_entry(char *, vhdl_symbol_t *s, void *)
 {
-    if (s->kind == KIND_SUBPROGRAM && !sym_w(s, 1).n && s->name[0] != '!')
+    if (s->kind == KIND_SUBPROGRAM && !subprogram_has_body(s) && s->name[0] != '!')
         report_numbered_error_s(0, 175, plain_symbol_name(s->name), subprogram_location(s));
     else if (s->kind == KIND_CONSTANT && word_half(sym_w(s, 3).v, 1) == MODE_DEFERRED_CONSTANT)
         report_numbered_error_s(0, 176, s->name, lex_position());

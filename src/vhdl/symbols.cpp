@@ -192,6 +192,7 @@ void symbol_table_registry_discard_all()
         free(cell);
         cell = next;
     }
+    compiled_library_release_images();
 }
 
 vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create)
@@ -276,9 +277,11 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
             break;
         }
         case KIND_SUBPROGRAM:
-            node_dispose(sym_w(s, 1).n);
-            node_dispose(sym_w(s, 3).n);
-            node_dispose(sym_w(s, 4).n);
+            if (s->lazy_body)
+                symbol_drop_lazy_body(s);
+            node_dispose(s->w[0].n);
+            node_dispose(s->w[2].n);
+            node_dispose(s->w[3].n);
             break;
         case KIND_ENTITY:
             for (int i = 1; i <= 4; i++)

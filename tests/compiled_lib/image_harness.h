@@ -57,6 +57,33 @@ inline int load_image(vhdl_symbol_t *library, const std::string &image, const ch
     }
 }
 
+// Builds every subprogram body a loaded library still keeps in its image
+// (packages and their bodies are searched): 0, or 100 + the exit code when a
+// damaged body ended the compile.
+inline int build_every_body(vhdl_symbol_t *library)
+{
+    struct walk_t {
+        static int entry(char *, vhdl_symbol_t *s, void *)
+        {
+            if (s->kind == KIND_SUBPROGRAM)
+                (void)sym_w(s, 1);
+            else if (s->kind == KIND_PACKAGE)
+                for (int i : {1, 2})
+                    if (sym_w(s, i).sc)
+                        symbol_table_foreach(sym_w(s, i).sc, entry, nullptr);
+            return 0;
+        }
+    };
+    try {
+        if (sym_w(library, 1).sc)
+            symbol_table_foreach(sym_w(library, 1).sc, walk_t::entry, nullptr);
+        return 0;
+    } catch (const compile_exit_t &e) {
+        lex_pop_all();
+        return 100 + e.code;
+    }
+}
+
 } // namespace tv0_test
 
 #endif

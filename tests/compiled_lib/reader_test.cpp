@@ -173,6 +173,11 @@ TEST_F(Reader, DamagedImagesNeverCrash)
             vhdl_symbol_t *library = fresh_library("std");
             int r = load_image(library, bad);
             EXPECT_TRUE(r <= 0 || r == 101) << at << ": " << r;
+            // Bodies left in the image are checked when they are built.
+            if (r == 0) {
+                int b = tv0_test::build_every_body(library);
+                EXPECT_TRUE(b == 0 || b == 101) << at << ": " << b;
+            }
         }
     }
 }

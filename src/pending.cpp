@@ -24,7 +24,6 @@ void pending_not_built(const char *name)
 
 
 
-void write_minc(FILE *, blif_design_t *, constraint_t *, int) { pending_not_built("write_minc"); }
 void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
 

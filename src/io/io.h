@@ -574,3 +574,20 @@ void cupl_write_name(FILE *file, node_t *node, int operand);
 // output_file: where Actel's ACTgen files go ("-" for none).
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
                 int io_buffers, const char *output_file, int clock_buffer_limit, int edif_optimize);
+
+// ---------------------------------------------------------------------------
+// MINC writer
+
+// The design as a model hierarchy, children first; with pads the top model
+// is written as the physical design with its pins.
+void write_minc(FILE *file, blif_design_t *design, constraint_t *constraints, int pads);
+// Model-table callbacks of the write: preparation of a model with a network
+// (decomposition, clock enables into multiplexers, names), the note on a
+// model used but not defined, and the writing of one model once every model
+// it instantiates is written.
+int minc_prepare_model_cb(void *name, void *model, void *arg);
+int minc_note_undefined_cb(void *name, void *model, void *arg);
+int minc_write_model(void *name, void *model, void *arg);
+int minc_write_instances_cb(void *name, void *model, void *arg);
+void minc_write_name(FILE *file, node_t *node);
+void empty_function();

@@ -17,6 +17,7 @@ TEST(WriterCompile, StructuralDesignsWriteTheirNetlists)
         const char *marker;
     } cases[] = {
         {"cupl", ".pld", "/*** Logic Equations ****/"},
+        {"amd", ".src", "** Design Name :  top"},
     };
     for (const Case &c : cases)
         for (const char *fixture : {"reuse.vhd", "generate.vhd"}) {

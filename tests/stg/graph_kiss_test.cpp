@@ -165,6 +165,45 @@ TEST_F(StgGraph, NamesFromTheNetworkOrDefaults)
     network_free(net); // frees the graph too
 }
 
+// The former machine's names reach the real inputs and outputs, the latch
+// ends get prefixed names, a different own graph learns the names, and the
+// external don't-care network follows every rename.
+TEST_F(StgGraph, CopyLatchNames)
+{
+    network_t *net = tv_eval::read_blif_string(".model m\n.inputs a\n.outputs z\n.latch n q 0\n"
+                                               ".names a q n\n11 1\n.names a q z\n1- 1\n"
+                                               ".exdc\n.inputs a\n.outputs z\n.names a z\n0 1\n.end\n",
+                                               "m.blif");
+    read_set_file_name(nullptr);
+    ASSERT_NE(net, nullptr);
+    ASSERT_NE(network_dc_network(net), nullptr);
+    stg_t *own = build({"1 S S 1"});
+    stg_set_num_inputs(own, 1);
+    stg_set_num_outputs(own, 1);
+    network_set_stg(net, own);
+    stg_t *former = build({"1 T T 1"});
+    stg_set_name_array(former, stg_default_names(1, 1), 1);
+    stg_set_name_array(former, stg_default_names(0, 1), 0);
+    stg_copy_latch_names(net, former);
+    std::vector<std::string> pis, pos;
+    for (node_t *n : tv_eval::list_nodes(net->pi)) pis.push_back(n->name);
+    for (node_t *n : tv_eval::list_nodes(net->po)) pos.push_back(n->name);
+    EXPECT_EQ(pis, (std::vector<std::string>{"IN_0", "LatchOut_q"}));
+    ASSERT_EQ(pos.size(), 2u);
+    EXPECT_EQ(pos[0].rfind("LatchIn_", 0), 0u) << pos[0]; // the latch input comes first
+    EXPECT_EQ(pos[1], "OUT_0");
+    EXPECT_EQ(names_of(stg_get_name_array(own, 1)), std::vector<std::string>{"IN_0"});
+    EXPECT_EQ(names_of(stg_get_name_array(own, 0)), std::vector<std::string>{"OUT_0"});
+    network_t *dc = network_dc_network(net);
+    EXPECT_NE(network_find_node(dc, "IN_0"), nullptr);
+    EXPECT_NE(network_find_node(dc, "OUT_0"), nullptr);
+    EXPECT_EQ(network_find_node(dc, "a"), nullptr);
+    error_buffer_reset();
+    EXPECT_EQ(network_check(net), 1) << error_buffer_text();
+    stg_free(former);
+    network_free(net);
+}
+
 TEST_F(StgGraph, SettingAStateOfAnotherGraphIsFatal)
 {
     stg_t *a = build({"0 A A 1"}), *b = build({"0 B B 1"});

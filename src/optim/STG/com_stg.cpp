@@ -8,7 +8,6 @@
 #include "optim/STG/stg.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

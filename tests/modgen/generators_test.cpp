@@ -927,3 +927,115 @@ TEST_F(AbsorbedAttributes, ComeBeforeEveryModuleLine)
 }
 
 } // namespace
+
+namespace {
+
+using namespace lif_test;
+using namespace modgen_test;
+
+std::string traced_text;
+void keep_traced_text(const text_buffer_t *t) { traced_text = text_of(t); }
+
+class ProcessModules : public Lif {
+protected:
+    void SetUp() override
+    {
+        Lif::SetUp();
+        elab_settings_reset();
+        modgen_reset();
+        traced_text.clear();
+        lif_text_trace = keep_traced_text;
+    }
+    void TearDown() override
+    {
+        lif_text_trace = nullptr;
+        elab_settings_reset();
+        Lif::TearDown();
+    }
+};
+
+// A process writing y := a + b: under each generator style the written
+// process text holds the module, and the process reads back and optimises.
+TEST_F(ProcessModules, EveryStyleReachesItsGenerator)
+{
+    struct style_case {
+        int style;
+        const char *line; // the start of the module line
+    };
+    const style_case cases[] = {
+        {0, ".subckt _ADD_U_1 pP/1 "},          {776, ".pmacro ADD_SUB pP/1 "}, {777, ".pmacro LPM_ADD_SUB pP/1 "},
+        {778, ".pmacro ADD_SUB pP/1 "},          {779, ".macro ADDH2 pP/1 "},    {780, ".pmacro LPM_ADD_SUB pP/1 "},
+        {781, ".macro ADD pP/1/0 "},             {782, ".pmacro LPM_ADD pP/1 "},
+    };
+    for (const style_case &sc : cases) {
+        SCOPED_TRACE(sc.style);
+        TearDown();
+        SetUp();
+        set_generator_options(sc.style, 0, 0, 0, 0);
+        vhdl_symbol_t *a = signal("a", 1), *b = signal("b", 1), *y = signal("y", 2);
+        process = make_process("_P", 1, {});
+        instance_t i = instance("_ADD_U", ";WIDTH=1", bits(a), bits(b), {"Sum*", "Sum*", "Sum*"}, "r");
+        std::vector<vhdl_node_t *> list{i.node};
+        for (int j = 0; j < 3; j++)
+            list.push_back(assign(y, j, ref(i.result, j, lif_version_entry(i.result, j)->versions)));
+        result_t r = run(statements(list));
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        bool found = false;
+        for (const std::string &l : lines_of(traced_text, "."))
+            found = found || l.rfind(sc.line, 0) == 0;
+        EXPECT_TRUE(found) << traced_text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace lif_test;
+using namespace modgen_test;
+
+// y := a - b on 8 bits whose top nibbles are constant 0: the written
+// process (a 4-bit subtractor, the bits above its borrow copies of it)
+// still computes the 9-bit difference.
+TEST_F(ProcessModules, TrimmedSubtractorInItsProcess)
+{
+    vhdl_symbol_t *a = signal("a", 3), *b = signal("b", 3), *y = signal("y", 8);
+    process = make_process("_P", 1, {});
+    std::vector<vhdl_node_t *> xa = bits(a), xb = bits(b);
+    for (int j = 0; j < 4; j++) {
+        xa.push_back(k(0));
+        xb.push_back(k(0));
+    }
+    instance_t i = instance("_SUB_U", ";WIDTH=7", xa, xb, std::vector<std::string>(9, "Sum*"), "r");
+    std::vector<vhdl_node_t *> list{i.node};
+    for (int j = 0; j < 9; j++)
+        list.push_back(assign(y, j, ref(i.result, j, lif_version_entry(i.result, j)->versions)));
+    result_t r = run(statements(list));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_STREQ(opi_parameters(i.node), ";WIDTH=3");
+
+    evaluator_t eval;
+    text_buffer_t *t = text_buffer_new();
+    write_operator_model("_SUB_U_3", t, 0, 0);
+    parse_body(text_of(t), &eval.models);
+    text_buffer_free(t);
+    model_t top = parse_body(traced_text);
+    for (int x = 0; x < 16; x++)
+        for (int z = 0; z < 16; z++) {
+            values_t in;
+            for (int j = 0; j < 4; j++) {
+                in["a<" + std::to_string(j) + ">"] = (x >> j) & 1;
+                in["b<" + std::to_string(j) + ">"] = (z >> j) & 1;
+            }
+            values_t v = eval.run(top, in);
+            int got = 0;
+            for (int j = 0; j < 9; j++) {
+                std::string n = "y<" + std::to_string(j) + ">";
+                ASSERT_TRUE(v.count(n) && v[n] >= 0) << n << "\n" << traced_text;
+                got |= v[n] << j;
+            }
+            ASSERT_EQ(got, (x - z) & 0x1ff) << x << " " << z << "\n" << traced_text;
+        }
+}
+
+} // namespace

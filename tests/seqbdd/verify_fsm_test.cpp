@@ -283,6 +283,13 @@ TEST_F(VerifyFsm, OptionAndInputErrors)
     network_free(net);
 }
 
+namespace {
+std::string before_end(const std::string &text, const std::string &lines)
+{
+    return text.substr(0, text.rfind(".end")) + lines + ".end\n";
+}
+} // namespace
+
 TEST_F(VerifyFsm, MismatchedInterfaces)
 {
     machine_t two_inputs = counter(2);
@@ -296,13 +303,47 @@ TEST_F(VerifyFsm, MismatchedInterfaces)
     } cases[] = {
         {blif_of(two_inputs), "The number of inputs in the networks are not equal.\n"},
         {text, "output z0 appears in network1 but not network2.\n"},
+        // A name that is no input, or no output, of the second machine.
+        {before_end(std::regex_replace(blif_of(counter(2)), std::regex("e0"), "x0"), ".names x0 e0\n1 1\n"),
+         "input e0 appears in network1 but not network2.\n"},
+        {before_end(text, ".names s0 z0\n1 1\n"), "output z0 appears in network1 but not network2.\n"},
     };
     for (const Case &c : cases) {
         std::string o, e;
         EXPECT_EQ(run(&net, "verify_fsm " + dir.write("other.blif", c.text), &o, &e), 1);
+        network_t *other = read_network(c.text);
+        network_free(other);
         EXPECT_EQ(e, c.err + "Finite state machines are not equal.\n");
     }
     network_free(net);
+}
+
+// The first machine's internal node g0 meets the second machine's latch
+// output g0, and an output driven straight by a latch output: the product
+// still forms, and the verdicts follow brute force.
+TEST_F(VerifyFsm, ProductSurvivesNameClashes)
+{
+    std::string a = ".model a\n.inputs e0\n.outputs z0 s1\n.latch sn0 s0 0\n.latch sn1 s1 0\n"
+                    ".names e0 s0 g0\n11 1\n.names e0 s0 sn0\n10 1\n01 1\n.names g0 s1 sn1\n10 1\n01 1\n"
+                    ".names s0 s1 z0\n11 1\n.end\n";
+    std::string b = ".model b\n.inputs e0\n.outputs z0 s1\n.latch m0 g0 0\n.latch m1 g1 0\n"
+                    ".names e0 g1 g0 m0\n10- 1\n0-1 1\n.names e0 g0 g1 m1\n11- 1\n0-1 1\n"
+                    ".names g1 g0 z0\n10 1\n.names g1 s1\n1 1\n.end\n";
+    std::string wrong = std::regex_replace(b, std::regex("g1 g0 z0\n10 1"), "g1 g0 z0\n11 1");
+    for (int k = 0; k < 2; k++) {
+        const std::string &second = k == 0 ? b : wrong;
+        network_t *na = read_network(a), *nb = read_network(second);
+        bool equal = brute_equivalent(na, nb);
+        EXPECT_EQ(equal, k == 0);
+        std::string file = dir.write("b.blif", second);
+        for (const char *method : methods) {
+            std::string o, e;
+            EXPECT_EQ(run(&na, std::string("verify_fsm -m ") + method + " " + file, &o, &e), equal ? 0 : 1)
+                << method << o << e;
+        }
+        network_free(na);
+        network_free(nb);
+    }
 }
 
 TEST_F(VerifyFsm, UnusableInitialValueStopsBothCommands)

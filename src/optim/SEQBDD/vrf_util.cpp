@@ -368,9 +368,13 @@ int seq_verify_networks(network_t *network1, network_t *network2, seq_verify_opt
     options->product_machine = 1;
     list_gen_t *gen;
     node_t *node;
+    // A name that the second machine gives to some other kind of node could
+    // not be joined in the product: it counts as missing.
     foreach_primary_input(network1, gen, node)
     {
-        if (!network_is_real_pi(network1, node) || network_find_node(network2, node->name) != nullptr) continue;
+        if (!network_is_real_pi(network1, node)) continue;
+        node_t *other = network_find_node(network2, node->name);
+        if (other != nullptr && network_is_real_pi(network2, other)) continue;
         list_gen_finish(gen);
         return machines_differ("input %s appears in network1 but not network2.\n", node->name);
     }

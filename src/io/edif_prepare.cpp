@@ -1115,6 +1115,33 @@ void edif_prepare_model(edif_context_t *context, blif_model_t *model)
         latches_from_gates(network, family);
 }
 
+// A port read straight into an instance pin lost its name to the pin's
+// output (which took the name written in the text); the port takes it back
+// so that the cell's interface shows the design's port names.
+void edif_keep_port_names(blif_model_t *model)
+{
+    network_t *network = model->network;
+    if (network == nullptr)
+        return;
+    bool changed = false;
+    for (node_t *pi : edif_nodes(network->pi)) {
+        int k = 0;
+        if (!real_pi(network, pi) || edif_instance_net(model, pi) || pi->name == nullptr ||
+            !(node_parse_default_name(pi->name, &k) || pi->name[0] == ' '))
+            continue;
+        for (node_t *f : edif_fanouts(pi)) {
+            if (f->type != PRIMARY_OUTPUT || !edif_instance_net(model, f) || f->name == nullptr ||
+                node_parse_default_name(f->name, &k) || f->name[0] == ' ' || f->name[0] == '*')
+                continue;
+            network_swap_names(network, pi, f);
+            changed = true;
+            break;
+        }
+    }
+    if (changed)
+        network_rehash_names(network, 1, 0);
+}
+
 void edif_legalize_model(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;

@@ -1065,6 +1065,8 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
     // 3, 4. Output wrap, instance nets, cell tables, pads, constant nets.
     io_set_line_wrap("\n", 777);
     hash_table_foreach(design->models, mark_instance_nets_cb, design->models);
+    for (blif_model_t *m : edif_models(design->models))
+        edif_keep_port_names(m);
     context.used_cells = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     context.declared_cells = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     if (context.pad_mode != 0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver/compile_exit.h"
+#include "driver/diagnostics.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
@@ -217,12 +218,14 @@ protected:
     void SetUp() override
     {
         compile_globals_reset();
+        diagnostics_reset();
         optimizer_init();
     }
     void TearDown() override
     {
         instance_shared_nets_free();
         optimizer_end();
+        diagnostics_reset();
         compile_globals_reset();
     }
 };

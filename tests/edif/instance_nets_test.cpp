@@ -17,9 +17,9 @@ blif_model_t *model_named(blif_design_t *d, const char *name)
 }
 
 const char *two_instances =
-    ".model top\n.inputs a b\n.outputs y z\n"
-    ".subckt inv u1 i=a o=y\n"
-    ".subckt inv u2 i=a o=z\n"
+    ".model top\n.inputs a b\n.outputs y\n"
+    ".subckt inv u1 i=-a o=+y\n"
+    ".subckt inv u2 i=-b o=+y\n"
     ".end\n"
     ".model inv\n.inputs i\n.outputs o\n.names i o\n0 1\n.end\n";
 
@@ -39,13 +39,13 @@ TEST_F(InstanceNets, SharedNetsOnlyWithBookkeeping)
         EXPECT_EQ(hash_table_count(inv->table), 0);
         for (list_item_t *it = inv->callers->first; it; it = it->next)
             EXPECT_EQ(static_cast<blif_subckt_t *>(it->data)->reserved2, inv);
-        // Both instances read the net of a: with bookkeeping it is one shared
-        // net of the two, without it the first instance keeps it.
+        // Both instances drive the net of y: with bookkeeping it is one
+        // shared net of the two, without it the first instance met keeps it.
         node_t *a_net = nullptr;
         blif_subckt_t *u1 = static_cast<blif_subckt_t *>(inv->callers->first->data);
         blif_subckt_t *u2 = static_cast<blif_subckt_t *>(inv->callers->first->next->data);
         for (int i = 0; i < array_n(u1->actuals); i++)
-            if (std::string(u1->formals[i]) == "i")
+            if (std::string(u1->formals[i]) == "o")
                 a_net = array_fetch(node_t *, u1->actuals, i);
         ASSERT_TRUE(a_net);
         EXPECT_EQ(attribute_lookup(top->table, a_net), u1);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "driver/compile_exit.h"
@@ -269,8 +270,20 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
     // Preparation.
     oabel_set_state(network, design->models);
     legal_set_model_table(design->models);
+    // An input bound to an instance stays: the subcircuit call names it.
+    std::unordered_set<node_t *> bound;
+    for (blif_model_t *m : models) {
+        if (m->callers == nullptr)
+            continue;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (!inst->removed && inst->actuals != nullptr)
+                for (int i = 0; i < array_n(inst->actuals); i++)
+                    bound.insert(array_fetch(node_t *, inst->actuals, i));
+        }
+    }
     for (node_t *pi : nodes_of(network->pi))
-        if (network_is_real_pi(network, pi) && node_num_fanout(pi) == 0)
+        if (network_is_real_pi(network, pi) && node_num_fanout(pi) == 0 && bound.count(pi) == 0)
             network_delete_node(network, pi);
     if (model != nullptr && macrocell_attribute_set(model))
         macrocell_rename_buses(model, nullptr);
@@ -355,10 +368,13 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
             std::string plain = name;
             if (!plain.empty() && (plain.back() == '+' || plain.back() == '-'))
                 plain.pop_back();
+            std::string unmarked = name;
+            if (!unmarked.empty() && unmarked.back() == '-')
+                unmarked.pop_back();
             for (const std::string &s : seen)
-                if (s == plain)
+                if (s == unmarked)
                     cupl_assert_failed(__LINE__, "!st_insert(outputs, name)");
-            seen.push_back(plain);
+            seen.push_back(unmarked);
             declare(name, plain.c_str());
         }
         io_fputs(file, "\n");

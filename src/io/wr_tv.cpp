@@ -68,8 +68,13 @@ bool node_used_by_a_latch(network_t *network, node_t *node)
 
 // The latch's data and output inverted: an inverter between the latch input
 // and its driver, and one in front of every fanout of the latch output.
-void invert_latch(network_t *network, latch_t *latch)
+void invert_latch(network_t *network, latch_t *latch, bool oabel)
 {
+    if (oabel) {
+        oabel_invert_fanin(network, latch->latch_input);
+        oabel_invert_fanouts(network, latch->latch_output);
+        return;
+    }
     insert_input_inverter(network, latch->latch_input);
     insert_output_inverter(network, latch->latch_output);
 }
@@ -487,7 +492,9 @@ void invert_each(network_t *network, Qualifies qualifies, int new_code(int), boo
         // Before the inversion: its sweep may merge this latch away.
         if (rename)
             rename_instance_not(network, found);
-        invert_latch(network, found);
+        // The rename marks the three unit-script passes; the polarity pass
+        // uses the inverters of the equation writers.
+        invert_latch(network, found, !rename);
     }
 }
 

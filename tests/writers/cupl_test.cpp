@@ -210,3 +210,38 @@ TEST(Cupl, CombinationalFeedbackLatchBecomesAnEquation)
         EXPECT_EQ(eq.value("F", v, memo), v.at("a") & v.at("f"));
     }
 }
+
+TEST(Cupl, CleanExtensionsDropsSignalsStraightFromInputs)
+{
+    struct Case {
+        const char *blif;
+        const char *extension;
+        bool dropped;
+    } cases[] = {
+        // Clock straight from an input: .ckmux goes.
+        {".model m\n.inputs a clk\n.outputs q\n.latch a q re clk 2\n.end\n", ".ckmux", true},
+        // A plain .ck elsewhere keeps every .ckmux.
+        {".model m\n.inputs a b clk g\n.outputs q p\n.names clk g k\n11 1\n"
+         ".latch a q re clk 2\n.latch b p re k 2\n.end\n",
+         ".ckmux", false},
+        // An enable from logic keeps every .oe.
+        {".model m\n.inputs a b e f\n.outputs y\n.names e f g\n11 1\n.latch a y th g 2\n.end\n", ".oe", false},
+        {".model m\n.inputs a e\n.outputs y\n.latch a y tl e 2\n.end\n", ".oe", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.blif);
+        blif_design_t *design = read_design(c.blif, 1);
+        ASSERT_NE(design, nullptr);
+        int ckmux = std::strcmp(c.extension, ".ckmux") == 0;
+        std::string text = capture([&](FILE *fp) { write_cupl(fp, design, nullptr, 1, 0, ckmux, !ckmux, 0); });
+        bool present = false;
+        for (auto &st : statements(equations_section(text))) {
+            const std::string &name = st.first;
+            size_t dot = name.find('.');
+            if (dot != std::string::npos && name.substr(dot) == c.extension)
+                present = true;
+        }
+        EXPECT_EQ(present, !c.dropped) << text;
+        blif_design_free(design);
+    }
+}

@@ -360,3 +360,49 @@ TEST(Legalize, DuplicateReservedWordStops)
     static const char *const words[] = {"pin", "pin"};
     EXPECT_DEATH(legal_reserved_table(words, 2, "io/wr_cupl"), "io/wr_cupl");
 }
+
+TEST(Legalize, MacroBusGroupNames)
+{
+    // Two .pmacro instances of outside models share the base "d"; the
+    // first one's group is renamed, an invalid base is too.
+    network_t *net = read(".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n");
+    node_t *a = network_find_node(net, "a");
+    auto instance = [&](const char *formal) {
+        blif_subckt_t *inst = static_cast<blif_subckt_t *>(zalloc(sizeof(blif_subckt_t)));
+        inst->actuals = array_new(sizeof(node_t *), 1);
+        array_insert_last(node_t *, inst->actuals, a);
+        inst->formals = static_cast<char **>(zalloc(sizeof(char *)));
+        inst->formals[0] = dup_string(formal);
+        inst->kind = 2;
+        return inst;
+    };
+    blif_model_t m1{};
+    blif_model_t m2{};
+    m1.callers = list_create();
+    m2.callers = list_create();
+    blif_subckt_t *i1 = instance("d<0>");
+    blif_subckt_t *i2 = instance("d<1>");
+    blif_subckt_t *i3 = instance("9x");
+    list_append(m1.callers, i1);
+    list_append(m1.callers, i3);
+    list_append(m2.callers, i2);
+    hash_table_t *models = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    hash_table_insert(models, "m1", &m1);
+    hash_table_insert(models, "m2", &m2);
+    hash_table_foreach_ordered(models, blif_model_group_bus_bits, nullptr);
+    legalize_names(net, nullptr, 0, nullptr); // a fresh used-name table
+    hash_table_foreach_ordered(models, macro_bus_group_names_cb, models);
+    auto base = [](blif_subckt_t *inst) { return std::string(array_fetch(bus_group_t *, inst->bus_groups, 0)->base); };
+    EXPECT_EQ(base(i1).substr(0, 1), "n");
+    EXPECT_EQ(name_is_invalid(base(i1).c_str(), 0), 0);
+    EXPECT_EQ(base(i2), "d");
+    EXPECT_EQ(base(i3).substr(0, 1), "n");
+    EXPECT_NE(base(i1), base(i3));
+    legalize_names_free();
+    hash_table_free(models);
+    list_destroy(m1.callers);
+    list_destroy(m2.callers);
+    for (blif_subckt_t *inst : {i1, i2, i3})
+        blif_subckt_free(inst);
+    network_free(net);
+}

@@ -540,6 +540,18 @@ void sensitivity_walk(vhdl_node_t *e, std::unordered_set<vhdl_node_t *> &seen)
         return;
     case KIND_CONSTANT_NODE: case KIND_TRISTATE:
         return;
+    case KIND_REGISTER_DESCRIPTOR: {
+        // A counter's or accumulator's control: what its flip-flops were
+        // sensitive to, the clock and the asynchronous controls (the second
+        // control of an up/down counter is its synchronous direction).
+        sensitivity_walk(node_w(e, REG_CLOCK).n, seen);
+        int sr = reg_set_reset_kind(e);
+        if (sr == SR_ASYNC_0 || sr == SR_ASYNC_1 || sr == SR_ASYNC_BOTH)
+            sensitivity_walk(node_w(e, REG_CONTROL1).n, seen);
+        if (sr == SR_ASYNC_BOTH)
+            sensitivity_walk(node_w(e, REG_CONTROL2).n, seen);
+        return;
+    }
     default:
         vhdl_internal("lif_sensitivity2 on ?", e);
     }

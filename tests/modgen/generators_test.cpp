@@ -1039,3 +1039,56 @@ TEST_F(ProcessModules, TrimmedSubtractorInItsProcess)
 }
 
 } // namespace
+
+namespace {
+
+using namespace lif_test;
+using namespace modgen_test;
+
+// cnt <= cnt + 1 with an asynchronous clear: inferred as a counter, it is
+// written as the style's counter module carrying the register's attribute.
+TEST_F(ProcessModules, InferredCounterBecomesAModule)
+{
+    struct counter_case {
+        int style;
+        const char *line;
+    };
+    const counter_case cases[] = {
+        {776, ".pmacro COUNTER pP/1 "},
+        {777, ".pmacro LPM_COUNTER pP/1 "},
+        {779, ".macro CBU24 pP/1 "},
+        {781, ".macro CU4P3DX pP/1/0 "},
+    };
+    for (const counter_case &cc : cases) {
+        SCOPED_TRACE(cc.style);
+        TearDown();
+        SetUp();
+        set_generator_options(cc.style, 0, 0, 0, 0);
+        vhdl_symbol_t *cnt = signal("cnt", 3), *clk = signal("clk"), *rst = signal("rst"), *y = signal("y", 3);
+        vhdl_symbol_t *type = object("int_t", KIND_TYPE, 0);
+        sym_w(type, 1).v = CLASS_INTEGER;
+        vhdl_symbol_t *keep = object("keep", KIND_USER_ATTRIBUTE, 0);
+        sym_w(keep, 1).s = type;
+        cnt->attributes = static_cast<attribute_cell_t *>(std::calloc(1, sizeof(attribute_cell_t)));
+        cnt->attributes->attribute = keep;
+        cnt->attributes->value = k(3);
+        process = make_process("_P", 1, {ref(clk), ref(rst)});
+        instance_t adder = instance("_ADD_U", "", bits(cnt), constant_bits(1, 4), std::vector<std::string>(5, "Sum*"), "r");
+        std::vector<vhdl_node_t *> list{adder.node};
+        for (int i = 0; i < 4; i++) {
+            vhdl_node_t *data = ref(adder.result, i, lif_version_entry(adder.result, i)->versions);
+            list.push_back(reg(cnt, i, data, descriptor(STORE_RE, SR_ASYNC_0, ref(clk), ref(rst))));
+        }
+        for (int i = 0; i < 4; i++)
+            list.push_back(assign(y, i, ref(cnt, i, lif_version_entry(cnt, i)->versions)));
+        vhdl_node_t *statements_list = statements(list);
+        infer_sync_operators(statements_list);
+        ASSERT_STREQ(opi_model_name(adder.node), "_INC_A_0000");
+        EXPECT_EQ(descriptor_attributes(opi_control(adder.node)), cnt->attributes);
+        result_t r = run(statements_list);
+        ASSERT_EQ(r.exit_code, -1) << r.transcript;
+        EXPECT_NE(traced_text.find(std::string(".attrib keep 2 3\n") + cc.line), std::string::npos) << traced_text;
+    }
+}
+
+} // namespace

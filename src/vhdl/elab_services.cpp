@@ -253,8 +253,12 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         if (!s)
             return tree;
         vhdl_node_t *value = nullptr;
-        if ((s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL) &&
-            sym_w(s, 6).n && sym_w(s, 6).n->kind == KIND_CONSTANT_NODE)
+        // Static objects (constants, and during elaboration parameters and
+        // variables that still have a static value) stand for their value.
+        bool is_static = s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL ||
+                         ((s->kind == KIND_CONSTANT_PARAMETER || s->kind == KIND_GENERIC) &&
+                          word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT);
+        if (is_static && sym_w(s, 6).n && sym_w(s, 6).n->kind == KIND_CONSTANT_NODE && !sym_w(s, 6).n->next)
             value = sym_w(s, 6).n;
         if (!value)
             return tree;

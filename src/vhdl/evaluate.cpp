@@ -1225,7 +1225,8 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                 third = eval_word(p, 2);
                 right = eval_word(p, 3);
                 node_dispose(take(p, 4));
-                p->kind = KIND_ARRAY_INDEX;
+                // From here on it is selected like any bit range.
+                p->kind = kind = KIND_ARRAY_INDEX;
             } else {
                 right = eval_word(p, to ? 3 : 2);
                 third = eval_word(p, to ? 2 : 3);

@@ -1,44 +1,1605 @@
-// Static elaboration of lowered statement lists and expressions.
-#include "vhdl/meta.h"
+// Static elaboration of lowered statement lists and expressions: one walk
+// that substitutes static values, selects static branches, resolves static
+// exits, fixes operator widths and normalises names to bit selections.
+#include "vhdl/meta_internal.h"
 
-#include "pending.h"
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "vhdl/elab_services.h"
+#include "vhdl/elaborate.h"
+#include "vhdl/evaluate.h"
+#include "vhdl/expand.h"
+#include "vhdl/messages.h"
+#include "vhdl/parser.h"
+#include "vhdl/semantics.h"
+#include "vhdl/static_checks.h"
+#include "vhdl/typecheck.h"
+#include "vhdl/usage_checks.h"
 #include "vhdl/widths.h"
+
+int meta_level;
+int meta_branch_level;
+vhdl_node_t *meta_pending;
 
 namespace {
 
-int nesting_level;
-vhdl_node_t *pending_exit;
 vhdl_node_t *root_statements;
+// Label symbols are shared by every process of a compile; the level they
+// were entered at is only read while their process is walked.
+std::map<const vhdl_symbol_t *, int> label_levels;
+
+bool is_constant_kind(const vhdl_node_t *n)
+{
+    return n && (n->kind == KIND_CONSTANT_NODE || n->kind == KIND_TRISTATE);
+}
+
+bool single_constant(const vhdl_node_t *n) { return n && n->kind == KIND_CONSTANT_NODE && !n->next; }
+
+bool is_relational(int kind)
+{
+    return kind == TOK_EQ || kind == TOK_NE || kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE;
+}
+bool is_ordering(int kind) { return kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE; }
+bool is_shift(int kind) { return kind >= TOK_SLL && kind <= TOK_ROR; }
+void set_high(vhdl_node_t *op, int word, int high)
+{
+    node_w(op, word).v = word_set_half(word_set_half(0, 0, high), 1, 1);
+}
+
+bool twos(vhdl_symbol_t *t) { return meta_is_type(t) && width_twos_comp(t); }
+
+bool is_scalar_class(int c)
+{
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+vhdl_symbol_t *element_type(vhdl_symbol_t *array) { return meta_is_type(array) ? sym_w(array, 2).s : nullptr; }
+vhdl_symbol_t *index_type(vhdl_symbol_t *array) { return meta_is_type(array) ? sym_w(array, 3).s : nullptr; }
+int type_direction(vhdl_symbol_t *t) { return meta_is_type(t) ? word_half(sym_w(t, 4).v, 0) : 0; }
+
+bool is_scalar_class_code(int c)
+{
+    return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+// An array type whose index still spans the whole integer range stands for
+// a constraint that expansion declares before the statement now being
+// walked: it has no width yet, and what depends on it waits for the walk
+// over the whole body.
+bool settled(vhdl_symbol_t *t, int depth = 0)
+{
+    if (!meta_is_type(t) || depth > 16)
+        return true;
+    switch (meta_type_class(t)) {
+    case CLASS_ARRAY: {
+        // An index range of the whole integer stands for a constraint not
+        // known yet.
+        vhdl_symbol_t *it = sym_w(t, 3).s;
+        if (meta_is_type(it) && is_scalar_class_code(meta_type_class(it))) {
+            long long span = (long long)sym_w(it, 6).v - (long long)sym_w(it, 5).v;
+            if (span > (1LL << 24) || span < -(1LL << 24))
+                return false;
+        }
+        return settled(sym_w(t, 2).s, depth + 1) && settled(it, depth + 1);
+    }
+    default:
+        return true;
+    }
+}
+
+// Every node that is no static value makes a tree non-static.
+bool non_static_node(vhdl_node_t *n, void *)
+{
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_symbol_t *s = node_w(n, 1).s;
+        if (!s)
+            return true;
+        return !(s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT ||
+                 s->kind == KIND_RECORD_ELEMENT);
+    }
+    case KIND_ARRAY_INDEX:
+        // Without its layout an index cannot be evaluated yet.
+        return node_w(n, 4).n == nullptr;
+    case KIND_FCALL: case KIND_UNDEFINED: case KIND_OPERATOR_INSTANCE: case KIND_ATTRIBUTE: case KIND_COMBINATIONAL:
+    case KIND_OPEN: case KIND_UNAFFECTED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
-int meta_encode_setting = 1;
+bool meta_is_static(vhdl_node_t *tree)
+{
+    if (!tree)
+        return false;
+    vhdl_node_t *link = tree->link;
+    tree->link = nullptr;
+    bool found = node_walk_any(tree, non_static_node, nullptr);
+    tree->link = link;
+    return !found;
+}
 
-vhdl_node_t *meta(vhdl_node_t *tree) { return eval_static_expanded(tree, encode_enum_values); }
+bool meta_int_value(vhdl_node_t *tree, long long *value)
+{
+    if (!tree || !meta_is_static(tree))
+        return false;
+    vhdl_node_t *link = tree->link;
+    tree->link = nullptr;
+    vhdl_node_t *v = meta_static_value(node_dup(tree));
+    tree->link = link;
+    bool ok = single_constant(v);
+    if (ok)
+        *value = (long long)(int32_t)node_w(v, 2).v;
+    node_dispose(v);
+    return ok;
+}
 
-int meta_nesting_level() { return nesting_level; }
-void meta_nesting_reset() { nesting_level = 0; }
-vhdl_node_t *meta_pending_exit() { return pending_exit; }
+int meta_label_level(vhdl_symbol_t *label)
+{
+    auto it = label_levels.find(label);
+    return it == label_levels.end() ? -1 : it->second;
+}
+
+void meta_set_label_level(vhdl_symbol_t *label, int level) { label_levels[label] = level; }
+
+void meta_clear_pending()
+{
+    node_dispose(meta_pending);
+    meta_pending = nullptr;
+}
+
+vhdl_scope_t *meta_scope()
+{
+    if (elab_scope)
+        return elab_scope;
+    if (!cond_variable_scope)
+        cond_variable_scope = symbol_table_create();
+    return cond_variable_scope;
+}
+
+vhdl_symbol_t *meta_new_symbol(const char *name, int kind)
+{
+    std::string base = name;
+    std::string unique = base;
+    vhdl_symbol_t *s = symbol_lookup(meta_scope(), unique.c_str(), 1);
+    for (int k = 1; s->kind != KIND_UNDECLARED_SYMBOL; k++) {
+        unique = base + "#" + std::to_string(k);
+        s = symbol_lookup(meta_scope(), unique.c_str(), 1);
+    }
+    s->kind = kind;
+    return s;
+}
+
+vhdl_node_t *meta_binary(int kind, vhdl_node_t *left, vhdl_node_t *right, vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(kind, at);
+    node_w(n, 1).n = left;
+    node_w(n, 2).n = right;
+    node_w(n, 4).s = type;
+    return n;
+}
+
+vhdl_node_t *meta_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(TOK_ASSIGN, at);
+    node_w(n, 1).n = target;
+    node_w(n, 2).n = value;
+    return n;
+}
+
+vhdl_node_t *meta_reference(vhdl_symbol_t *s, const vhdl_node_t *at)
+{
+    vhdl_node_t *r = node_new_at(KIND_STATE, at);
+    node_w(r, 1).s = s;
+    node_w(r, 2).v = sym_w(s, 2).v;
+    node_w(r, 3).v = sym_w(s, 1).v;
+    node_w(r, 4).v = 0;
+    return r;
+}
+
+int meta_nesting_level() { return meta_level; }
+void meta_nesting_reset()
+{
+    meta_level = 0;
+    meta_branch_level = 0;
+}
+vhdl_node_t *meta_pending_exit() { return meta_pending; }
 void meta_set_root(vhdl_node_t *statements) { root_statements = statements; }
+vhdl_node_t *meta_root_statements() { return root_statements; }
 
 void meta_reset()
 {
-    nesting_level = 0;
-    pending_exit = nullptr;
+    meta_level = 0;
+    meta_branch_level = 0;
+    meta_pending = nullptr;
     root_statements = nullptr;
-    meta_encode_setting = 1;
+    label_levels.clear();
+    meta_unroll_reset();
 }
 
-vhdl_node_t *meta_static_value(vhdl_node_t *) { pending_not_built("meta_static_value"); }
-void merge_value(vhdl_node_t *, vhdl_node_t *) { pending_not_built("merge_value"); }
-void report_assertion_text(vhdl_node_t *, vhdl_node_t *, vhdl_node_t *, const vhdl_node_t *, int)
+vhdl_node_t *meta_static_value(vhdl_node_t *tree)
 {
-    pending_not_built("report_assertion_text");
+    if (!tree)
+        return nullptr;
+    int is_static = 0, package_call = 0;
+    tree = complex(tree, &is_static, &package_call);
+    if (package_call)
+        tree = inline_predef(tree);
+    return pack_const_bits(eval(tree));
 }
-int operator_result_high_bit(vhdl_node_t *, int) { pending_not_built("operator_result_high_bit"); }
-void operator_width(vhdl_node_t *) { pending_not_built("operator_width"); }
-void loop_remap(vhdl_node_t *, long) { pending_not_built("loop_remap"); }
-void meta_label_next(vhdl_node_t *, vhdl_symbol_t *, vhdl_symbol_t *) { pending_not_built("meta_label_next"); }
-void case_to_when(vhdl_node_t *) { pending_not_built("case_to_when"); }
-vhdl_node_t *restructure_exits(vhdl_symbol_t *, vhdl_node_t **) { pending_not_built("restructure_exits"); }
+
+// ---------------------------------------------------------------------------
+// Widths
+// ---------------------------------------------------------------------------
+
+namespace {
+
+int recorded_high(vhdl_node_t *n, int word)
+{
+    if (word_half(node_w(n, word).v, 1))
+        return word_half(node_w(n, word).v, 0);
+    return -2;
+}
+
+int type_high_bit(vhdl_node_t *n)
+{
+    vhdl_symbol_t *t = type_symbol(n);
+    if (!meta_is_type(t)) {
+        // Constants without a type still know their bits.
+        if (n->kind == KIND_CONSTANT_NODE) {
+            int h = 0;
+            for (vhdl_node_t *e = n; e; e = e->next)
+                h += (int)node_w(e, 3).v + 1;
+            return h - 1;
+        }
+        return 0;
+    }
+    return width_type(t) - 1;
+}
+
+} // namespace
+
+int operator_result_high_bit(vhdl_node_t *node, int object_flag)
+{
+    if (!node)
+        return -1;
+    int kind = node->kind;
+    switch (kind) {
+    case TOK_STAR: case TOK_PLUS: case TOK_MINUS: {
+        int h = recorded_high(node, 5);
+        int tw = type_high_bit(node);
+        if (h < -1)
+            return tw;
+        int want = kind == TOK_STAR ? 2 * h : h + 1;
+        return want < tw ? want : tw;
+    }
+    case KIND_STATE:
+        if (object_flag)
+            return (int)(node_w(node, 2).v - node_w(node, 3).v);
+        break;
+    case KIND_ZXT: case KIND_SXT:
+        if (object_flag && recorded_high(node, 5) >= -1)
+            return recorded_high(node, 5);
+        break;
+    case TOK_SLASH: case KIND_MOD: case KIND_REM:
+        if (recorded_high(node, 5) >= -1)
+            return recorded_high(node, 5);
+        break;
+    case KIND_ABS: case KIND_UMINUS: case KIND_AGGREGATE:
+        if (recorded_high(node, 4) >= -1)
+            return recorded_high(node, 4);
+        break;
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
+        return operator_result_high_bit(node_w(node, 2).n, object_flag);
+    case KIND_SLICE_NAME: {
+        long long lo, hi;
+        if (single_constant(node_w(node, 2).n) && single_constant(node_w(node, 3).n)) {
+            lo = node_w(node_w(node, 2).n, 2).v;
+            hi = node_w(node_w(node, 3).n, 2).v;
+            return (int)(hi - lo);
+        }
+        break;
+    }
+    case KIND_CONSTANT_NODE:
+        if (!meta_is_type(node_w(node, 1).s) || node_w(node, 1).s == type_universal_integer) {
+            int h = 0;
+            for (vhdl_node_t *e = node; e; e = e->next)
+                h += (int)node_w(e, 3).v + 1;
+            return h - 1;
+        }
+        break;
+    default:
+        if (is_relational(kind) && recorded_high(node, 5) >= -1)
+            return recorded_high(node, 5);
+        break;
+    }
+    return type_high_bit(node);
+}
+
+namespace {
+
+bool is_universal(vhdl_node_t *n)
+{
+    vhdl_symbol_t *t = type_symbol(n);
+    return t == type_universal_integer || (n->kind == KIND_CONSTANT_NODE && !node_w(n, 1).s);
+}
+
+bool unencoded_scalar(vhdl_symbol_t *t)
+{
+    if (!meta_is_type(t))
+        return false;
+    int c = meta_type_class(t);
+    if (c == CLASS_ENUMERATED)
+        return !width_is_enum_enc(t, nullptr);
+    return c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
+}
+
+// The relation with its operands swapped.
+int mirrored(int kind)
+{
+    switch (kind) {
+    case TOK_LT: return TOK_GT;
+    case TOK_LE: return TOK_GE;
+    case TOK_GT: return TOK_LT;
+    case TOK_GE: return TOK_LE;
+    default: return kind;
+    }
+}
+
+// x OP d with lo <= x <= hi: 1 or 0 when known, -1 otherwise.
+int fold_against_bounds(int kind, long long d, long long lo, long long hi)
+{
+    switch (kind) {
+    case TOK_LE: return d >= hi ? 1 : d < lo ? 0 : -1;
+    case TOK_GT: return d >= hi ? 0 : d < lo ? 1 : -1;
+    case TOK_LT: return d > hi ? 1 : d <= lo ? 0 : -1;
+    case TOK_GE: return d > hi ? 0 : d <= lo ? 1 : -1;
+    case TOK_EQ: return d < lo || d > hi ? 0 : -1;
+    case TOK_NE: return d < lo || d > hi ? 1 : -1;
+    default: return -1;
+    }
+}
+
+// The leftmost m + 1 bits of an array operand of high bit hi. Bit lists
+// hold the rightmost element lowest, so the leftmost elements are the top
+// bits, except under a Reverse, which puts the leftmost element lowest.
+vhdl_node_t *leftmost_bits(vhdl_node_t *x, int m, int hi)
+{
+    vhdl_symbol_t *t = type_symbol(x);
+    bool reversed = x->kind == KIND_REVERSE;
+    vhdl_node_t *s = node_new_at(KIND_SLICE_NAME, x);
+    node_w(s, 1).n = x;
+    node_w(s, 2).n = node_int_const(reversed ? 0 : hi - m, x);
+    node_w(s, 3).n = node_int_const(reversed ? m : hi, x);
+    node_w(s, 6).v = word_set_half(0, 0, TOK_TO);
+    node_w(s, 5).s = t;
+    return s;
+}
+
+} // namespace
+
+void operator_width(vhdl_node_t *op)
+{
+    int kind = op->kind;
+    vhdl_node_t *left = node_w(op, 1).n, *right = node_w(op, 2).n;
+    if ((left && !settled(type_symbol(left))) || (right && !settled(type_symbol(right))) ||
+        !settled(node_w(op, 4).s))
+        return;
+    if (!left || !right) {
+        set_high(op, 5, left ? operator_result_high_bit(left, 1) : 0);
+        return;
+    }
+    if (is_shift(kind) || kind == KIND_SL0 || kind == KIND_SL0S || kind == KIND_SR0 || kind == KIND_SRS) {
+        set_high(op, 5, operator_result_high_bit(left, 1));
+        return;
+    }
+    // A universal operand takes the other operand's type and width.
+    bool lu = is_universal(left), ru = is_universal(right);
+    if (lu != ru) {
+        vhdl_node_t *&u = lu ? node_w(op, 1).n : node_w(op, 2).n;
+        vhdl_node_t *other = lu ? right : left;
+        vhdl_symbol_t *ot = type_symbol(other);
+        if (meta_is_type(ot) && ot != type_universal_integer && meta_is_static(u)) {
+            vhdl_node_t *v = meta_static_value(u);
+            if (single_constant(v)) {
+                node_w(v, 1).s = ot;
+                int w = width_type(ot);
+                node_w(v, 3).v = w > 0 && w <= 32 ? w - 1 : 31;
+            }
+            u = v;
+        }
+        left = node_w(op, 1).n;
+        right = node_w(op, 2).n;
+    }
+    vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
+    if (is_relational(kind)) {
+        // A static operand against the bounds of the other's type.
+        vhdl_node_t *x = nullptr, *d = nullptr;
+        int rel = kind;
+        if (meta_is_static(right) && !meta_is_static(left)) {
+            x = left;
+            d = right;
+        } else if (meta_is_static(left) && !meta_is_static(right)) {
+            x = right;
+            d = left;
+            rel = mirrored(kind);
+        }
+        long long dv;
+        if (x && unencoded_scalar(type_symbol(x)) && unencoded_scalar(type_symbol(d) ? type_symbol(d) : type_symbol(x)) &&
+            meta_type_class(type_symbol(x)) != CLASS_FLOATING && meta_int_value(d, &dv)) {
+            vhdl_symbol_t *xt = type_symbol(x);
+            int r = fold_against_bounds(rel, dv, type_low(xt), type_high(xt));
+            if (r >= 0) {
+                node_set_bool_const(op, r);
+                return;
+            }
+        }
+        if (meta_type_class(lt) == CLASS_ARRAY && meta_type_class(rt) == CLASS_ARRAY) {
+            int l = operator_result_high_bit(left, 1), r = operator_result_high_bit(right, 1);
+            if (l < 0 || r < 0) {
+                int value;
+                if (l < 0 && r < 0)
+                    value = kind == TOK_EQ || kind == TOK_LE || kind == TOK_GE;
+                else if (l < 0)
+                    value = kind == TOK_NE || kind == TOK_LT || kind == TOK_LE;
+                else
+                    value = kind == TOK_NE || kind == TOK_GT || kind == TOK_GE;
+                node_set_bool_const(op, value);
+                return;
+            }
+            if (l != r) {
+                if (kind == TOK_EQ || kind == TOK_NE) {
+                    node_set_bool_const(op, kind == TOK_NE);
+                    return;
+                }
+                // The common prefix decides; when it is equal the shorter
+                // operand is below.
+                int m = l < r ? l : r;
+                if (l > r)
+                    node_w(op, 1).n = leftmost_bits(left, m, l);
+                else
+                    node_w(op, 2).n = leftmost_bits(right, m, r);
+                if (l < r) {
+                    if (kind == TOK_GT)
+                        ;
+                    else if (kind == TOK_GE)
+                        op->kind = TOK_GT;
+                    else if (kind == TOK_LT)
+                        op->kind = TOK_LE;
+                } else {
+                    if (kind == TOK_LE)
+                        op->kind = TOK_LT;
+                    else if (kind == TOK_GT)
+                        op->kind = TOK_GE;
+                }
+                set_high(op, 5, m);
+                return;
+            }
+        }
+    }
+    int l = operator_result_high_bit(left, 1), r = operator_result_high_bit(right, 1);
+    int h;
+    if (kind == TOK_SLASH || kind == KIND_MOD || kind == KIND_REM) {
+        h = l;
+    } else {
+        h = l > r ? l : r;
+        vhdl_symbol_t *wide = l > r ? lt : l < r ? rt : nullptr;
+        vhdl_symbol_t *narrow = l > r ? rt : l < r ? lt : nullptr;
+        if (l == r) {
+            if ((twos(lt) && meta_is_type(rt) && !twos(rt)) || (twos(rt) && meta_is_type(lt) && !twos(lt)))
+                h++;
+        } else if (meta_is_type(wide) && !twos(wide) && twos(narrow)) {
+            h++;
+        }
+    }
+    set_high(op, 5, h);
+}
+
+// ---------------------------------------------------------------------------
+// Expressions
+// ---------------------------------------------------------------------------
+
+namespace {
+
+vhdl_node_t *expression(vhdl_node_t *n, bool target);
+
+vhdl_node_t *word(vhdl_node_t *n, int i, bool target = false)
+{
+    node_w(n, i).n = meta_expression(node_w(n, i).n, target);
+    return node_w(n, i).n;
+}
+
+// A list of expressions through the link chain.
+vhdl_node_t *expression_list(vhdl_node_t *head, bool target)
+{
+    vhdl_node_t *out = nullptr, *tail = nullptr;
+    for (vhdl_node_t *e = head; e;) {
+        vhdl_node_t *link = e->link;
+        e->link = nullptr;
+        vhdl_node_t *r = meta_expression(e, target);
+        if (r) {
+            if (tail)
+                tail->link = r;
+            else
+                out = r;
+            tail = r;
+            while (tail->link)
+                tail = tail->link;
+        }
+        e = link;
+    }
+    return out;
+}
+
+vhdl_node_t *new_static_value(vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    vhdl_node_t *v = node_new_at(KIND_STATIC_VALUE, at);
+    node_w(v, 3).s = type;
+    return v;
+}
+
+vhdl_node_t *reference(vhdl_node_t *n, bool target)
+{
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    if (!s)
+        return n;
+    if (s->kind == KIND_PHYSICAL_UNIT) {
+        vhdl_node_t *c = node_int_const((long)sym_w(s, 4).v, n);
+        node_w(c, 1).s = sym_w(s, 1).s;
+        node_dispose(n);
+        return c;
+    }
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    bool is_static = s->kind == KIND_ENUMERATION_LITERAL || meta_static_class(s) == KIND_CONSTANT;
+    if (is_static && !target) {
+        vhdl_node_t *value = sym_w(s, 6).n;
+        if (!value) {
+            const char *what = meta_role(s) == MODE_RESULT ? "Result of Function" : token_name(s->kind);
+            vhdl_error_ss(430, what, s->name, n);
+        } else {
+            vhdl_node_t *copy = node_dup(value);
+            for (vhdl_node_t *e = copy; e; e = e->next) {
+                e->file = n->file;
+                e->line = n->line;
+            }
+            if (single_constant(copy) && !node_w(copy, 1).s && meta_is_type(type))
+                node_w(copy, 1).s = type;
+            bool encodable = s->kind != KIND_VARIABLE && s->kind != KIND_CONSTANT_PARAMETER &&
+                             meta_role(s) != MODE_RESULT;
+            if (encodable && encode_enum_values && single_constant(copy) && meta_is_type(type) &&
+                meta_type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, nullptr))
+                copy = width_get_enum_enc(type, copy);
+            node_dispose(n);
+            return copy;
+        }
+    }
+    if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT)
+        return n;
+    long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+    if (std::strncmp(s->name, "$$COND", 6) == 0 && meta_is_type(type) && type != std_type_boolean) {
+        low = width_lobit(type);
+        high = low + width_type(type) - 1;
+    }
+    if (high < low) {
+        vhdl_node_t *v = new_static_value(type, n);
+        v->next = n->next;
+        n->next = nullptr;
+        node_dispose(n);
+        return v;
+    }
+    node_w(n, 2).v = high;
+    node_w(n, 3).v = low;
+    return n;
+}
+
+bool has_metalogic(vhdl_node_t *n) { return n && contains_metalogic(n, 1); }
+
+vhdl_node_t *binary_operator(vhdl_node_t *n)
+{
+    word(n, 1);
+    word(n, 2);
+    vhdl_node_t *l = node_w(n, 1).n, *r = node_w(n, 2).n;
+    int kind = n->kind;
+    if (is_ordering(kind) && (has_metalogic(l) || has_metalogic(r)))
+        vhdl_error_s(532, "n ordering", n);
+    if (is_shift(kind) && has_metalogic(l))
+        vhdl_error_s(532, " shift or rotate", n);
+    if ((kind == TOK_EQ || kind == TOK_NE) && l && r) {
+        bool lm = has_metalogic(l) && meta_is_static(l), rm = has_metalogic(r) && meta_is_static(r);
+        if ((lm && !meta_is_static(r)) || (rm && !meta_is_static(l))) {
+            node_set_bool_const(n, kind == TOK_NE);
+            return n;
+        }
+    }
+    operator_width(n);
+    return n;
+}
+
+void check_lengths(vhdl_node_t *a, vhdl_node_t *b, vhdl_node_t *at)
+{
+    vhdl_symbol_t *ta = type_symbol(a), *tb = type_symbol(b);
+    if (meta_type_class(ta) == CLASS_ARRAY && meta_type_class(tb) == CLASS_ARRAY && !is_uncons(ta) && !is_uncons(tb))
+        check_operand_lengths(ta, tb, at);
+}
+
+vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
+{
+    vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, at);
+    vhdl_symbol_t *it = index_type(array);
+    if (meta_type_class(array) == CLASS_ARRAY && meta_is_type(it)) {
+        node_w(layout, 1).v = width_type(element_type(array));
+        node_w(layout, 2).v = type_index_low(it);
+        node_w(layout, 3).v = type_index_high(it);
+        if (width_is_one_hot(it))
+            node_w(layout, 4).v = ONE_HOT_MARK;
+    } else {
+        // Bits of a scalar are indexed by their numbers.
+        node_w(layout, 1).v = 1;
+        node_w(layout, 2).v = 0;
+        node_w(layout, 3).v = array ? width_type(array) - 1 : 0;
+    }
+    return layout;
+}
+
+vhdl_node_t *indexed_name(vhdl_node_t *n, bool target)
+{
+    if (node_w(n, 4).n || n->kind == KIND_SLICE_NAME) {
+        // Already a bit selection (a second walk over the same tree).
+        word(n, 1, target);
+        word(n, 2);
+        word(n, 3);
+        return n;
+    }
+    word(n, 2);
+    word(n, 3);
+    vhdl_node_t *index = node_w(n, 2).n;
+    // A range or a subtype as the index supplies the slice bounds.
+    if (index && index->kind == KIND_RANGE && !node_w(n, 3).n) {
+        node_w(n, 2).n = node_w(index, 1).n;
+        node_w(n, 3).n = node_w(index, 3).n;
+        node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, (int)node_w(index, 2).v);
+        node_w(index, 1).n = node_w(index, 3).n = nullptr;
+        node_dispose(index);
+    } else if (index && index->kind == KIND_STATIC_VALUE && meta_is_type(node_w(index, 3).s) && !node_w(n, 3).n) {
+        vhdl_symbol_t *t = node_w(index, 3).s;
+        node_w(n, 2).n = node_typed_const((long)sym_w(t, 5).v, t, n);
+        node_w(n, 3).n = node_typed_const((long)sym_w(t, 6).v, t, n);
+        node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, type_direction(t));
+        node_dispose(index);
+    }
+    vhdl_node_t *prefix = word(n, 1, target);
+    vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
+    if (prefix && prefix->kind == KIND_REVERSE)
+        pt = type_symbol(node_w(prefix, 1).n);
+    if (!settled(pt))
+        return n;
+    bool slice = node_w(n, 3).n != nullptr;
+    vhdl_symbol_t *result_type = meta_is_type(node_w(n, 5).s) ? node_w(n, 5).s : pt;
+    if (meta_type_class(pt) == CLASS_ARRAY) {
+        vhdl_symbol_t *it = index_type(pt);
+        if (type_direction(it) == TOK_TO) {
+            if (prefix->kind == KIND_REVERSE) {
+                node_w(n, 1).n = node_w(prefix, 1).n;
+                node_w(prefix, 1).n = nullptr;
+                node_dispose(prefix);
+            } else {
+                vhdl_node_t *r = node_new_at(KIND_REVERSE, prefix);
+                node_w(r, 1).n = prefix;
+                node_w(r, 2).n = node_int_const(width_type(element_type(pt)) - 1, prefix);
+                node_w(r, 4).s = pt;
+                node_w(n, 1).n = r;
+            }
+        }
+        long long a, b;
+        bool sa = meta_int_value(node_w(n, 2).n, &a);
+        bool sb = slice && meta_int_value(node_w(n, 3).n, &b);
+        if (sa) {
+            vhdl_node_t *v = meta_static_value(node_w(n, 2).n);
+            node_w(n, 2).n = v;
+            check_index_in_range(n, v);
+        }
+        if (sb) {
+            vhdl_node_t *v = meta_static_value(node_w(n, 3).n);
+            node_w(n, 3).n = v;
+            check_index_in_range(n, v);
+        }
+        if (slice) {
+            int direction = word_half(node_w(n, 6).v, 0);
+            bool null_range = sa && sb && const_range_is_null(node_w(n, 2).n, direction, node_w(n, 3).n);
+            if (null_range || (direction && direction != type_direction(it))) {
+                vhdl_node_t *v = new_static_value(result_type, n);
+                node_dispose(n);
+                return v;
+            }
+        }
+    }
+    node_w(n, 4).n = layout_for(pt, n);
+    return n;
+}
+
+vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
+{
+    vhdl_node_t *prefix = word(n, 1, target);
+    vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
+    if (meta_type_class(pt) != CLASS_RECORD)
+        vhdl_fatal(432, n);
+    vhdl_node_t *suffix = node_w(n, 2).n;
+    const char *name = suffix ? node_name(suffix) : nullptr;
+    char *key = name ? ident_normalize(name) : nullptr;
+    vhdl_symbol_t *element = key ? symbol_lookup(sym_w(pt, 4).sc, key, 0) : nullptr;
+    std::free(key);
+    if (!element || element->kind != KIND_RECORD_ELEMENT)
+        vhdl_internal("Illegal record element", n);
+    struct sum_t {
+        int position;
+        long offset;
+    } sum{element->position, 0};
+    symbol_table_foreach(
+        sym_w(pt, 4).sc,
+        [](char *, vhdl_symbol_t *e, void *arg) {
+            sum_t *s = static_cast<sum_t *>(arg);
+            if (e->kind == KIND_RECORD_ELEMENT && e->position < s->position)
+                s->offset += width_type(sym_w(e, 8).s);
+            return 0;
+        },
+        &sum);
+    vhdl_symbol_t *et = sym_w(element, 8).s;
+    node_w(n, 1).n = node_w(n, 2).n = nullptr;
+    node_dispose(suffix);
+    node_clear_payload(n);
+    n->kind = KIND_SLICE_NAME;
+    node_w(n, 1).n = prefix;
+    node_w(n, 2).n = node_int_const(sum.offset, n);
+    node_w(n, 3).n = node_int_const(sum.offset + width_type(et) - 1, n);
+    node_w(n, 5).s = et;
+    node_w(n, 6).v = word_set_half(0, 0, TOK_TO);
+    return n;
+}
+
+vhdl_node_t *type_conversion(vhdl_node_t *n)
+{
+    vhdl_node_t *operand = word(n, 2);
+    vhdl_node_t *mark = node_w(n, 1).n;
+    vhdl_symbol_t *tt = mark && mark->kind == KIND_TYPE ? node_w(mark, 1).s : node_w(n, 4).s;
+    vhdl_symbol_t *ot = operand ? type_symbol(operand) : nullptr;
+    if (!operand || !meta_is_type(tt) || !meta_is_type(ot) || !settled(tt) || !settled(ot))
+        return n;
+    int tw = width_type(tt), ow = width_type(ot);
+    node_dispose(mark);
+    node_w(n, 1).n = nullptr;
+    node_w(n, 2).n = nullptr;
+    if (ow < tw) {
+        bool sign = twos(ot) || (twos(tt) && meta_type_class(ot) == CLASS_ARRAY);
+        node_clear_payload(n);
+        n->kind = sign ? KIND_SXT : KIND_ZXT;
+        node_w(n, 1).n = operand;
+        node_w(n, 2).n = node_int_const(tw, n);
+        node_w(n, 4).s = tt;
+        set_high(n, 5, tw - 1);
+        return n;
+    }
+    if (single_constant(operand))
+        node_w(operand, 1).s = tt;
+    operand->next = n->next;
+    n->next = nullptr;
+    node_dispose(n);
+    return operand;
+}
+
+vhdl_node_t *aggregate(vhdl_node_t *n)
+{
+    if (word_half(node_w(n, 4).v, 1)) {
+        word(n, 1);
+        return n;
+    }
+    vhdl_symbol_t *type = node_w(n, 3).s;
+    vhdl_node_t *chain = eval_aggregate(n);
+    if (n->kind == KIND_STATIC_VALUE) {
+        node_dispose(chain);
+        return n;
+    }
+    node_dispose(node_w(n, 1).n);
+    node_w(n, 1).n = meta_expression(chain, false);
+    set_high(n, 4, meta_is_type(type) && settled(type) ? width_type(type) - 1
+                                                        : operator_result_high_bit(node_w(n, 1).n, 1));
+    // The elements come lowest index first; a value holds its rightmost
+    // element lowest, which for an ascending index is the highest one.
+    if (meta_type_class(type) == CLASS_ARRAY && type_direction(index_type(type)) == TOK_TO && settled(type)) {
+        vhdl_node_t *r = node_new_at(KIND_REVERSE, n);
+        vhdl_symbol_t *et = element_type(type);
+        node_w(r, 1).n = n;
+        node_w(r, 2).n = node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n);
+        node_w(r, 4).s = type;
+        return r;
+    }
+    return n;
+}
+
+vhdl_node_t *attribute(vhdl_node_t *n)
+{
+    vhdl_node_t *prefix = node_w(n, 1).n;
+    if (prefix && (prefix->kind == KIND_ARRAY_INDEX || prefix->kind == KIND_SLICE_NAME)) {
+        word(prefix, 2);
+        word(prefix, 3);
+    }
+    // An attribute evaluated before (inside a default value) has lost its
+    // prefix and holds its value.
+    if (prefix)
+        eval_attribute(n);
+    vhdl_node_t *value = node_w(n, 2).n;
+    if (!value || value->kind == KIND_TYPE)
+        return n;
+    node_w(n, 2).n = nullptr;
+    vhdl_node_t *result = meta_expression(value, false);
+    if (!result)
+        return n;
+    for (vhdl_node_t *e = result; e; e = e->next) {
+        e->file = n->file;
+        e->line = n->line;
+    }
+    node_dispose(n);
+    return result;
+}
+
+vhdl_node_t *expression(vhdl_node_t *n, bool target)
+{
+    int kind = n->kind;
+    switch (kind) {
+    case KIND_STATE:
+        return reference(n, target);
+    case TOK_STAR: case TOK_PLUS: case TOK_MINUS: case TOK_SLASH: case KIND_MOD: case KIND_REM: case TOK_POWER:
+    case TOK_EQ: case TOK_NE: case TOK_LT: case TOK_LE: case TOK_GT: case TOK_GE:
+    case TOK_SLL: case TOK_SRL: case TOK_SLA: case TOK_SRA: case TOK_ROL: case TOK_ROR:
+        return binary_operator(n);
+    case KIND_STD_MATCH: {
+        word(n, 1);
+        word(n, 2);
+        if (contains_metalogic(node_w(n, 1).n, 0) || contains_metalogic(node_w(n, 2).n, 0)) {
+            node_set_bool_const(n, 0);
+            return n;
+        }
+        n->kind = TOK_EQ;
+        operator_width(n);
+        return n;
+    }
+    case TOK_AMPERSAND:
+        word(n, 1);
+        word(n, 2);
+        return n;
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        vhdl_node_t *l = word(n, 1);
+        vhdl_node_t *r = word(n, 2);
+        if (l && r)
+            check_lengths(l, r, n);
+        long long v;
+        if (kind == KIND_AND && type_symbol(l) == std_type_boolean && meta_int_value(l, &v) && (v & 1) == 0)
+            node_set_bool_const(n, 0);
+        return n;
+    }
+    case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS: {
+        vhdl_node_t *l = word(n, 1);
+        vhdl_node_t *r = word(n, 2);
+        if ((kind == KIND_ZXT || kind == KIND_SXT) && single_constant(r))
+            set_high(n, 5, (int)node_w(r, 2).v - 1);
+        if (kind == KIND_MAP && l && r && meta_type_class(type_symbol(r)) == CLASS_ARRAY)
+            check_lengths(l, r, n);
+        return n;
+    }
+    case KIND_ABS: case KIND_UMINUS: {
+        vhdl_node_t *x = word(n, 1);
+        set_high(n, 4, operator_result_high_bit(x, 1));
+        return n;
+    }
+    case KIND_NOT: case KIND_UPLUS: case KIND_ANDR: case KIND_ORR: case KIND_INDEX: case KIND_COMBINATIONAL:
+        word(n, 1);
+        return n;
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        return indexed_name(n, target);
+    case KIND_SELECTED_NAME:
+        return selected_name(n, target);
+    case KIND_TYPE_CONVERSION:
+        return type_conversion(n);
+    case KIND_QUALIFIED_EXPRESSION: {
+        vhdl_node_t *operand = word(n, 2);
+        vhdl_node_t *mark = node_w(n, 1).n;
+        if (operand && mark && mark->kind == KIND_TYPE) {
+            vhdl_symbol_t *qt = node_w(mark, 1).s, *ot = type_symbol(operand);
+            if (meta_type_class(qt) == CLASS_ARRAY && meta_type_class(ot) == CLASS_ARRAY && !is_uncons(qt) &&
+                !is_uncons(ot))
+                check_operand_lengths(qt, ot, n);
+        }
+        if (!operand)
+            return n;
+        node_w(n, 2).n = nullptr;
+        operand->next = n->next;
+        n->next = nullptr;
+        node_dispose(n);
+        return operand;
+    }
+    case KIND_AGGREGATE:
+        return aggregate(n);
+    case KIND_ATTRIBUTE:
+        return attribute(n);
+    case KIND_REVERSE: {
+        vhdl_node_t *p = word(n, 1, target);
+        word(n, 2);
+        if (!node_w(n, 2).n && p) {
+            vhdl_symbol_t *t = meta_is_type(node_w(n, 4).s) ? node_w(n, 4).s : type_symbol(p);
+            vhdl_symbol_t *et = element_type(t);
+            node_w(n, 2).n = node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n);
+        }
+        return n;
+    }
+    case KIND_RANGE:
+        word(n, 1);
+        word(n, 3);
+        return n;
+    case TOK_ARROW:
+        word(n, 2);
+        word(n, 1, true);
+        return n;
+    case KIND_FCALL:
+        node_w(n, 1).n = expression_list(node_w(n, 1).n, false);
+        return n;
+    case KIND_MACRO_CALL:
+        node_w(n, 2).n = meta_expression(node_w(n, 2).n, false);
+        return n;
+    case KIND_CONSTANT_NODE: case KIND_OTHERS_CHOICE: case KIND_STATIC_VALUE: case KIND_OPEN: case KIND_TRISTATE:
+    case KIND_UNAFFECTED: case KIND_INDEX_LAYOUT:
+        return n;
+    case KIND_TYPE:
+        vhdl_fatal_s(437, "type", n);
+    default:
+        vhdl_internal("Unexpected node in meta()\n", n);
+    }
+}
+
+} // namespace
+
+vhdl_node_t *meta_expression(vhdl_node_t *chain, bool target)
+{
+    if (!chain)
+        return nullptr;
+    // The list the head belongs to stays with the new head.
+    vhdl_node_t *link = chain->link;
+    chain->link = nullptr;
+    vhdl_node_t *out = nullptr, *tail = nullptr;
+    for (vhdl_node_t *e = chain; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        vhdl_node_t *r = expression(e, target);
+        if (r) {
+            if (tail)
+                tail->next = r;
+            else
+                out = r;
+            tail = r;
+            while (tail->next)
+                tail = tail->next;
+        }
+        e = next;
+    }
+    if (!out)
+        return link;
+    out->link = link;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Static assignments
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool all_constant_bits(const vhdl_node_t *v)
+{
+    if (!v)
+        return false;
+    for (; v; v = v->next)
+        if (!is_constant_kind(v) && v->kind != KIND_STATIC_VALUE)
+            return false;
+    return true;
+}
+
+// The bit offset of an element or slice target within its object (counted
+// from the object's low bit) and its width; false when not static.
+bool target_bits(vhdl_node_t *target, long *low, long *width)
+{
+    switch (target->kind) {
+    case KIND_STATE:
+        *low = 0;
+        *width = (long)(node_w(target, 2).v - node_w(target, 3).v + 1);
+        return true;
+    case KIND_SLICE_NAME: {
+        long base, w;
+        if (!target_bits(node_w(target, 1).n, &base, &w))
+            return false;
+        long long lo, hi;
+        if (!meta_int_value(node_w(target, 2).n, &lo) || !meta_int_value(node_w(target, 3).n, &hi))
+            return false;
+        *low = base + (long)lo;
+        *width = (long)(hi - lo + 1);
+        return true;
+    }
+    case KIND_ARRAY_INDEX: {
+        vhdl_node_t *prefix = node_w(target, 1).n;
+        if (prefix && prefix->kind == KIND_REVERSE)
+            vhdl_internal("merge rev", target);
+        long base, w;
+        if (!prefix || !target_bits(prefix, &base, &w))
+            return false;
+        vhdl_node_t *layout = node_w(target, 4).n;
+        long ew = layout ? (long)node_w(layout, 1).v : 1, lb = layout ? (long)node_w(layout, 2).v : 0;
+        if (ew <= 0)
+            ew = 1;
+        long long a, b;
+        if (!meta_int_value(node_w(target, 2).n, &a))
+            return false;
+        b = a;
+        if (node_w(target, 3).n && !meta_int_value(node_w(target, 3).n, &b))
+            return false;
+        long long lo = a < b ? a : b, hi = a < b ? b : a;
+        *low = base + (long)((lo - lb) * ew);
+        *width = (long)((hi - lo + 1) * ew);
+        return true;
+    }
+    case KIND_REVERSE:
+        vhdl_internal("merge rev", target);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void merge_value(vhdl_node_t *target, vhdl_node_t *value)
+{
+    vhdl_symbol_t *s = static_object_symbol(target);
+    if (!s) {
+        node_dispose(value);
+        return;
+    }
+    if (!sym_w(s, 6).n || target->kind == KIND_STATE) {
+        node_dispose(sym_w(s, 6).n);
+        sym_w(s, 6).n = value;
+        return;
+    }
+    long low, width;
+    if (!target_bits(target, &low, &width)) {
+        node_dispose(value);
+        meta_set_static_class(s, 0);
+        return;
+    }
+    std::vector<vhdl_node_t *> old_bits, new_bits;
+    for (vhdl_node_t *b = bitblast(node_dup(sym_w(s, 6).n)); b;) {
+        vhdl_node_t *next = b->next;
+        b->next = nullptr;
+        old_bits.push_back(b);
+        b = next;
+    }
+    for (vhdl_node_t *b = bitblast(value); b;) {
+        vhdl_node_t *next = b->next;
+        b->next = nullptr;
+        new_bits.push_back(b);
+        b = next;
+    }
+    if ((long)old_bits.size() < low) {
+        for (vhdl_node_t *b : old_bits)
+            node_dispose(b);
+        for (vhdl_node_t *b : new_bits)
+            node_dispose(b);
+        vhdl_internal("merge_value() middle", target);
+    }
+    if ((long)old_bits.size() < low + width) {
+        for (vhdl_node_t *b : old_bits)
+            node_dispose(b);
+        for (vhdl_node_t *b : new_bits)
+            node_dispose(b);
+        vhdl_internal("merge_value() tail", target);
+    }
+    for (long i = 0; i < width; i++) {
+        node_dispose(old_bits[low + i]);
+        if (i < (long)new_bits.size()) {
+            old_bits[low + i] = new_bits[i];
+            new_bits[i] = nullptr;
+        } else {
+            old_bits[low + i] = node_bit_const(0, target);
+        }
+    }
+    for (vhdl_node_t *b : new_bits)
+        node_dispose(b);
+    vhdl_node_t *head = nullptr, *tail = nullptr;
+    for (vhdl_node_t *b : old_bits) {
+        if (tail)
+            tail->next = b;
+        else
+            head = b;
+        tail = b;
+    }
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    head = pack_const_bits(eval(head));
+    if (single_constant(head) && meta_is_type(type))
+        node_w(head, 1).s = type;
+    node_dispose(sym_w(s, 6).n);
+    sym_w(s, 6).n = head;
+}
+
+void report_assertion_text(vhdl_node_t *condition, vhdl_node_t *severity, vhdl_node_t *report,
+                           const vhdl_node_t *location, int report_flag)
+{
+    (void)condition;
+    long long level = 2;
+    if (severity)
+        meta_int_value(severity, &level);
+    static const char *const forms[] = {"%s NOTE : %s", "%s WARNING : %s", "%s ERROR : %s", "%s FAILURE : %s"};
+    if (level < 0 || level > 3)
+        level = 2;
+    char *text = nullptr;
+    if (report) {
+        vhdl_node_t *value = meta_is_static(report) ? meta_static_value(node_dup(report)) : nullptr;
+        text = value ? bits_to_string(value) : nullptr;
+        node_dispose(value);
+    }
+    std::string message = forms[level];
+    std::string kind = report_flag ? "REPORT" : "ASSERT";
+    std::string body = text && *text ? text : (report && text ? "" : "Assertion Violation");
+    if (!report)
+        body = "Assertion Violation";
+    std::free(text);
+    // The texts are outside input: build them without a fixed buffer.
+    std::string out;
+    size_t at = message.find("%s");
+    out = message.substr(0, at) + kind;
+    size_t second = message.find("%s", at + 2);
+    out += message.substr(at + 2, second - at - 2) + body;
+    report_assertion(out.c_str(), location, report_flag, (int)level);
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+// ---------------------------------------------------------------------------
+
+namespace {
+
+vhdl_node_t *statement(vhdl_node_t *n);
+
+bool is_plain_object(vhdl_node_t *n)
+{
+    switch (n->kind) {
+    case KIND_STATE:
+        return true;
+    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
+        return meta_is_static(node_w(n, 2).n) && (!node_w(n, 3).n || meta_is_static(node_w(n, 3).n)) &&
+               node_w(n, 1).n && is_plain_object(node_w(n, 1).n);
+    case KIND_TYPE_CONVERSION: case KIND_REVERSE:
+        return node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n &&
+               is_plain_object(node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n);
+    default:
+        return false;
+    }
+}
+
+vhdl_node_t *drop(vhdl_node_t *n)
+{
+    node_dispose(n);
+    return nullptr;
+}
+
+// Generics and constants: the value becomes the symbol's static value.
+vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
+{
+    vhdl_node_t *value = node_w(n, 2).n;
+    node_w(n, 2).n = nullptr;
+    vhdl_node_t *v = value && meta_is_static(value) ? meta_static_value(value) : value;
+    for (vhdl_node_t *b = v; b; b = b->next)
+        if (!is_constant_kind(b) && b->kind != KIND_STATIC_VALUE) {
+            node_dispose(v);
+            report_fatal_error_ss(0, 434, token_name(s->kind), s->name, n);
+        }
+    if (!v)
+        report_fatal_error_ss(0, 434, token_name(s->kind), s->name, n);
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    if (single_constant(v) && meta_is_type(type) && is_scalar_class(meta_type_class(type)) &&
+        meta_type_class(type) != CLASS_FLOATING && !width_is_enum_enc(type, nullptr)) {
+        long long x = (long long)(int32_t)node_w(v, 2).v;
+        if (x < type_low(type) || x > type_high(type)) {
+            node_dispose(v);
+            vhdl_fatal(s->kind == KIND_GENERIC ? 435 : 436, n);
+        }
+    }
+    if (single_constant(v) && meta_is_type(type)) {
+        node_w(v, 1).s = type;
+        int w = width_type(type);
+        if (w > 0 && w <= 32)
+            node_w(v, 3).v = w - 1;
+    }
+    node_dispose(sym_w(s, 6).n);
+    sym_w(s, 6).n = v;
+    return drop(n);
+}
+
+void stop_static(vhdl_symbol_t *s)
+{
+    meta_set_static_class(s, 0);
+    if (s->kind == KIND_CONSTANT_PARAMETER)
+        s->kind = KIND_VARIABLE;
+}
+
+vhdl_node_t *assignment(vhdl_node_t *n)
+{
+    vhdl_node_t *value = word(n, 2);
+    vhdl_node_t *target = node_w(n, 1).n;
+    if (n->kind == KIND_RETURN) {
+        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+        vhdl_symbol_t *type = result ? sym_w(result, 8).s : nullptr;
+        n->kind = TOK_ASSIGN;
+        // A result type still waiting for its constraint keeps the bit
+        // range the result has.
+        if (meta_is_type(type) && settled(type) && !is_uncons(type)) {
+            int low = width_lobit(type);
+            sym_w(result, 1).v = low;
+            sym_w(result, 2).v = low + width_type(type) - 1;
+        }
+    }
+    // An element assigned through an index that is not static.
+    if (target && target->kind == KIND_ARRAY_INDEX && !node_w(target, 3).n && !node_w(target, 4).n) {
+        word(target, 2);
+        vhdl_node_t *index = node_w(target, 2).n;
+        vhdl_node_t *prefix = node_w(target, 1).n;
+        if (index && !meta_is_static(index) && prefix &&
+            meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
+            return meta_dynamic_index(n);
+    }
+    target = word(n, 1, true);
+    if (!target || !value)
+        return n;
+    vhdl_symbol_t *tt = type_symbol(target), *vt = type_symbol(value);
+    bool known = settled(tt) && settled(vt);
+    if (known && twos(vt)) {
+        int th = operator_result_high_bit(target, 1), vh = operator_result_high_bit(value, 1);
+        if (vh < th) {
+            vhdl_node_t *x = node_new_at(KIND_SXT, value);
+            node_w(x, 1).n = value;
+            node_w(x, 2).n = node_int_const(th + 1, value);
+            node_w(x, 4).s = vt;
+            set_high(x, 5, th);
+            node_w(n, 2).n = value = x;
+        }
+    }
+    if (known)
+        check_lengths(target, value, n);
+    int tc = meta_type_class(tt);
+    if ((tc == CLASS_PHYSICAL || tc == CLASS_INTEGER) && !predefined_operations_flag && meta_is_static(value)) {
+        vhdl_node_t *v = meta_static_value(node_dup(value));
+        if (single_constant(v) && !width_is_enum_enc(tt, nullptr)) {
+            long long x = (long long)(int32_t)node_w(v, 2).v;
+            if (x < type_low(tt) || x > type_high(tt))
+                vhdl_error(271, n);
+        }
+        node_dispose(v);
+    }
+    vhdl_symbol_t *s = static_object_symbol(target);
+    if (!s)
+        return n;
+    if (s->kind == KIND_GENERIC || s->kind == KIND_CONSTANT)
+        return constant_declaration_value(n, s);
+    if (meta_declared_level(s) == meta_level && meta_is_static(value)) {
+        vhdl_node_t *v = meta_static_value(node_dup(value));
+        if (all_constant_bits(v)) {
+            if (single_constant(v) && meta_is_type(sym_w(s, 8).s) && target->kind == KIND_STATE)
+                node_w(v, 1).s = sym_w(s, 8).s;
+            if (target->kind == KIND_STATE) {
+                node_dispose(sym_w(s, 6).n);
+                sym_w(s, 6).n = v;
+            } else {
+                merge_value(target, v);
+            }
+            if (s->kind == KIND_CONSTANT_PARAMETER)
+                return drop(n);
+            return n;
+        }
+        node_dispose(v);
+    }
+    stop_static(s);
+    return n;
+}
+
+// The chosen branch of a static IF or CASE, in the statement's place.
+vhdl_node_t *take_statements(vhdl_node_t *n, int word_index)
+{
+    vhdl_node_t *chosen = node_w(n, word_index).n;
+    node_w(n, word_index).n = nullptr;
+    node_dispose(n);
+    return meta_statements(chosen);
+}
+
+vhdl_node_t *if_statement(vhdl_node_t *n)
+{
+    vhdl_node_t *cond = word(n, 1);
+    long long v;
+    if (cond && meta_int_value(cond, &v))
+        return take_statements(n, (v & 1) ? 2 : 3);
+    meta_level++;
+    meta_branch_level++;
+    node_w(n, 2).n = meta_statements(node_w(n, 2).n);
+    node_w(n, 3).n = meta_statements(node_w(n, 3).n);
+    meta_level--;
+    meta_branch_level--;
+    return n;
+}
+
+vhdl_node_t *case_statement(vhdl_node_t *n)
+{
+    vhdl_node_t *selector = word(n, 1);
+    for (vhdl_node_t *a = node_w(n, 2).n; a; a = a->link)
+        if (a->kind == KIND_WHEN || a->kind == KIND_DC_CASE)
+            node_w(a, 1).n = expression_list(node_w(a, 1).n, false);
+    vhdl_node_t *before = nullptr;
+    bool is_static = selector && meta_is_static(selector);
+    if (selector && !is_static && !is_plain_object(selector)) {
+        vhdl_node_t *t = new_typed_cond_variable(selector);
+        vhdl_node_t *ref = meta_expression(t, true);
+        before = meta_assignment(node_dup(ref), selector, n);
+        node_w(n, 1).n = ref;
+    }
+    case_to_when(n);
+    if (node_w(n, 1).n)
+        vhdl_internal("Bad otherw in meta", n);
+    if (is_static) {
+        vhdl_node_t **slot = &node_w(n, 2).n;
+        for (vhdl_node_t *a = *slot; a; slot = &a->link, a = a->link) {
+            long long v;
+            if (meta_int_value(node_w(a, 1).n, &v) && v != 0) {
+                vhdl_node_t *chosen = node_w(a, 2).n;
+                node_w(a, 2).n = nullptr;
+                node_dispose(n);
+                return meta_statements(chosen);
+            }
+        }
+        return drop(n);
+    }
+    meta_level++;
+    meta_branch_level++;
+    for (vhdl_node_t *a = node_w(n, 2).n; a; a = a->link)
+        node_w(a, 2).n = meta_statements(node_w(a, 2).n);
+    meta_level--;
+    meta_branch_level--;
+    if (before) {
+        before->link = n;
+        return before;
+    }
+    return n;
+}
+
+bool is_next_of(const vhdl_node_t *leave, const vhdl_symbol_t *label)
+{
+    vhdl_symbol_t *l = node_w(leave, 1).s;
+    return l == label;
+}
+
+vhdl_node_t *leave(vhdl_node_t *n)
+{
+    vhdl_node_t *cond = node_w(n, 2).n = expression_list(node_w(n, 2).n, false);
+    vhdl_symbol_t *label = node_w(n, 1).s;
+    int entered = label ? meta_label_level(label) : -1;
+    bool is_static = true;
+    long long v = 1;
+    for (vhdl_node_t *c = cond; c; c = c->link) {
+        long long x;
+        if (!meta_int_value(c, &x)) {
+            is_static = false;
+            break;
+        }
+        v = v && (x & 1);
+    }
+    // An exit resolves where its label was entered: not inside a branch
+    // taken at run time. Exits left behind earlier in the same list only
+    // raise the level for the static values of variables.
+    if (entered != meta_branch_level || !is_static) {
+        meta_level++;
+        return n;
+    }
+    if (!v)
+        return drop(n);
+    meta_clear_pending();
+    meta_pending = n;
+    return nullptr;
+}
+
+vhdl_node_t *label_statement(vhdl_node_t *n)
+{
+    vhdl_symbol_t *label = node_w(n, 1).s;
+    if (label)
+        meta_set_label_level(label, meta_branch_level);
+    node_w(n, 2).n = meta_statements(node_w(n, 2).n);
+    if (meta_pending && is_next_of(meta_pending, label))
+        meta_clear_pending();
+    return n;
+}
+
+vhdl_node_t *assertion(vhdl_node_t *n)
+{
+    if (meta_level > 0)
+        return drop(n);
+    vhdl_node_t *cond = word(n, 1);
+    long long v;
+    if (cond && meta_int_value(cond, &v) && (v & 1) == 0) {
+        word(n, 2);
+        word(n, 3);
+        report_assertion_text(cond, node_w(n, 3).n, node_w(n, 2).n, n, (int)node_w(n, 5).v);
+    }
+    return drop(n);
+}
+
+void clear_formal_marks(vhdl_node_t *list)
+{
+    for (vhdl_node_t *a = list; a; a = a->link) {
+        vhdl_node_t *t = (a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) ? node_w(a, 1).n : nullptr;
+        vhdl_symbol_t *s = t && t->kind == KIND_STATE ? node_w(t, 1).s : nullptr;
+        if (s && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
+            stop_static(s);
+    }
+}
+
+vhdl_node_t *connection_list(vhdl_node_t *list)
+{
+    for (vhdl_node_t *d = list; d; d = d->link)
+        if (d->kind == KIND_DECLARATION && node_w(d, 1).s)
+            width_symbol(d, 1);
+    return meta_statements(list);
+}
+
+std::string upper(const char *text)
+{
+    std::string s = text ? text : "";
+    for (char &c : s)
+        c = (char)std::toupper((unsigned char)c);
+    return s;
+}
+
+void parameter_string(vhdl_node_t *n)
+{
+    vhdl_node_t *calls = opi_control(n);
+    if (!calls || calls->kind != KIND_MACRO_CALL)
+        return;
+    std::string text;
+    for (vhdl_node_t *c = calls; c; c = c->link) {
+        if (c->kind != KIND_MACRO_CALL)
+            continue;
+        vhdl_symbol_t *attribute = macro_call_attribute(c);
+        vhdl_symbol_t *type = macro_call_type(c);
+        vhdl_node_t *value = meta_expression(node_dup(macro_call_value(c)), false);
+        value = value ? meta_static_value(value) : nullptr;
+        std::string piece;
+        std::string name = upper(attribute ? attribute->name : "");
+        if (meta_is_type(type) && (type == std_type_string || root_base_type(type) == std_type_string)) {
+            char *s = bits_to_string(value);
+            piece = name + "=\"" + (s ? s : "") + "\"";
+            std::free(s);
+        } else {
+            long v = single_constant(value) ? (long)(int32_t)node_w(value, 2).v : (long)bits_value(value);
+            piece = name + "=" + std::to_string(v);
+        }
+        node_dispose(value);
+        text = text + ";" + piece;
+    }
+    node_dispose(calls);
+    opi_control(n) = nullptr;
+    std::free(opi_parameters(n));
+    opi_parameters(n) = dup_string(text.c_str());
+    // Only the first binding of the second operand is an input; for a
+    // multiplexer the last one (the select) becomes the control.
+    vhdl_node_t *first = nullptr;
+    for (vhdl_node_t *a = opi_second_inputs(n); a; a = a->link)
+        if (a->kind == TOK_ASSIGN) {
+            first = a;
+            break;
+        }
+    if (first) {
+        vhdl_node_t *rest = first->link;
+        first->link = nullptr;
+        vhdl_node_t *last = nullptr;
+        for (vhdl_node_t *a = rest; a; a = a->link)
+            if (a->kind == TOK_ASSIGN)
+                last = a;
+        if (last && opi_model_name(n) && std::strcmp(opi_model_name(n), "_MUX_U") == 0) {
+            opi_control(n) = node_w(last, 2).n;
+            node_w(last, 2).n = nullptr;
+        }
+        node_dispose(rest);
+    }
+}
+
+vhdl_node_t *operator_instance(vhdl_node_t *n)
+{
+    clear_formal_marks(opi_first_inputs(n));
+    clear_formal_marks(opi_second_inputs(n));
+    clear_formal_marks(opi_dependencies(n));
+    opi_first_inputs(n) = connection_list(opi_first_inputs(n));
+    opi_second_inputs(n) = connection_list(opi_second_inputs(n));
+    opi_dependencies(n) = connection_list(opi_dependencies(n));
+    opi_outputs(n) = connection_list(opi_outputs(n));
+    parameter_string(n);
+    return n;
+}
+
+vhdl_node_t *statement(vhdl_node_t *n)
+{
+    switch (n->kind) {
+    case TOK_ASSIGN: case KIND_RETURN:
+        return assignment(n);
+    case KIND_IF_STATEMENT:
+        return if_statement(n);
+    case KIND_CASE_STATEMENT:
+        return case_statement(n);
+    case KIND_LEAVE:
+        return leave(n);
+    case KIND_LABEL:
+        return label_statement(n);
+    case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
+        return meta_loop(n);
+    case KIND_WAIT: {
+        vhdl_node_t *cond = word(n, 2);
+        if (cond && !meta_is_static(cond))
+            meta_level++;
+        return n;
+    }
+    case KIND_ASSERTION:
+        return assertion(n);
+    case KIND_DECLARATION:
+        if (node_w(n, 1).s)
+            width_symbol(n);
+        return n;
+    case KIND_WHEN: case KIND_DC_CASE:
+        node_w(n, 2).n = meta_statements(node_w(n, 2).n);
+        return n;
+    case KIND_OPERATOR_INSTANCE:
+        return operator_instance(n);
+    case KIND_REGISTER_ASSIGNMENT:
+        word(n, 2);
+        word(n, 1, true);
+        return n;
+    default:
+        return meta_expression(n, false);
+    }
+}
+
+} // namespace
+
+vhdl_node_t *meta_statements(vhdl_node_t *list)
+{
+    int saved = meta_level;
+    vhdl_node_t *out = nullptr, *tail = nullptr;
+    for (vhdl_node_t *s = list; s;) {
+        vhdl_node_t *link = s->link;
+        s->link = nullptr;
+        vhdl_node_t *r = statement(s);
+        if (r) {
+            if (tail)
+                tail->link = r;
+            else
+                out = r;
+            tail = r;
+            while (tail->link)
+                tail = tail->link;
+        }
+        s = link;
+        if (meta_pending) {
+            node_dispose(s);
+            break;
+        }
+    }
+    meta_level = saved;
+    return out;
+}
+
+vhdl_node_t *meta(vhdl_node_t *tree) { return meta_statements(tree); }

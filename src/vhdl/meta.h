@@ -35,9 +35,6 @@ int meta_nesting_level();
 void meta_nesting_reset();
 // The exit resolved as taken whose label has not been reached yet, or null.
 vhdl_node_t *meta_pending_exit();
-// While non-zero, meta evaluates names with encoded enumeration values
-// replaced by their codes (the setting eval_static hands over).
-extern int meta_encode_setting;
 
 // The high bit of an expression's result (see the operator width rules);
 // with object_flag set a reference counts by its own bit range.

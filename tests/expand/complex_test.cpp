@@ -266,11 +266,11 @@ end rtl;
         EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty()) << c.process;
         for (vhdl_node_t *i : nodes_of_kind(body, KIND_OPERATOR_INSTANCE)) {
             EXPECT_EQ(opi_form(i), OPI_FORM_MACRO);
-            // The width attribute waits in the control for static
-            // elaboration; the first operand list binds DataA.
-            ASSERT_NE(opi_control(i), nullptr);
-            EXPECT_EQ(opi_control(i)->kind, KIND_MACRO_CALL);
-            EXPECT_EQ(ident_compare(macro_call_attribute(opi_control(i))->name, "width"), 0);
+            // Static elaboration of the inlined package call turns the
+            // width attribute into the parameter string; the first operand
+            // list binds DataA.
+            EXPECT_EQ(opi_control(i), nullptr);
+            EXPECT_EQ(std::string(opi_parameters(i)), ";WIDTH=7") << c.process;
             EXPECT_NE(opi_first_inputs(i), nullptr);
             EXPECT_NE(opi_outputs(i), nullptr);
             EXPECT_NE(opi_dependencies(i), nullptr);

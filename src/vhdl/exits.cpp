@@ -1,0 +1,260 @@
+// Exit restructuring: labelled blocks and the exits and next statements
+// static elaboration could not resolve become conditions, so that the
+// statements after an exit only run when the exit is not taken.
+#include "vhdl/meta_internal.h"
+
+#include <vector>
+
+#include "vhdl/semantics.h"
+
+namespace {
+
+bool is_bit_reference(const vhdl_node_t *n)
+{
+    if (!n || n->next)
+        return false;
+    if (n->kind == KIND_CONSTANT_NODE)
+        return true;
+    return n->kind == KIND_STATE && node_w(n, 2).v == node_w(n, 3).v;
+}
+
+// The AND of a condition list (consumed); true when there is none.
+vhdl_node_t *single_condition(vhdl_node_t *conds, const vhdl_node_t *at)
+{
+    if (!conds)
+        return node_bool_const(1, at);
+    if (!conds->link)
+        return conds;
+    vhdl_node_t *andr = node_new_at(KIND_ANDR, at);
+    node_w(andr, 3).s = std_type_boolean;
+    vhdl_node_t *head = nullptr, *tail = nullptr;
+    for (vhdl_node_t *c = conds; c;) {
+        vhdl_node_t *link = c->link;
+        c->link = nullptr;
+        if (tail)
+            tail->next = c;
+        else
+            head = c;
+        tail = c;
+        while (tail->next)
+            tail = tail->next;
+        c = link;
+    }
+    node_w(andr, 1).n = head;
+    return andr;
+}
+
+void add_condition(vhdl_node_t *exit, vhdl_node_t *cond)
+{
+    vhdl_node_t **slot = &node_w(exit, 2).n;
+    while (*slot)
+        slot = &(*slot)->link;
+    *slot = cond;
+}
+
+vhdl_node_t *negation(vhdl_node_t *cond)
+{
+    vhdl_node_t *n = node_new_at(KIND_NOT, cond);
+    node_w(n, 1).n = cond;
+    node_w(n, 3).s = std_type_boolean;
+    return n;
+}
+
+// A condition versioning can copy: a bit or a constant, else a condition
+// variable assigned just before the statement at *slot (slot moves past
+// the inserted assignment).
+vhdl_node_t *copyable(vhdl_node_t *cond, vhdl_node_t ***slot, const vhdl_node_t *at)
+{
+    if (is_bit_reference(cond))
+        return cond;
+    vhdl_node_t *var = new_cond_variable(at);
+    vhdl_node_t *assign = meta_assignment(var, cond, at);
+    assign->link = **slot;
+    **slot = assign;
+    *slot = &assign->link;
+    return node_dup(var);
+}
+
+vhdl_node_t *last_of(vhdl_node_t *list)
+{
+    while (list && list->link)
+        list = list->link;
+    return list;
+}
+
+// Puts a list in place of the statement at *slot; returns the slot after
+// the inserted list (the old statement is freed).
+vhdl_node_t **replace_statement(vhdl_node_t **slot, vhdl_node_t *list)
+{
+    vhdl_node_t *s = *slot;
+    vhdl_node_t *rest = s->link;
+    s->link = nullptr;
+    node_dispose(s);
+    if (!list) {
+        *slot = rest;
+        return slot;
+    }
+    *slot = list;
+    vhdl_node_t *last = last_of(list);
+    last->link = rest;
+    return &last->link;
+}
+
+// Places exits after the statement at *slot; returns the slot after them.
+vhdl_node_t **place_after(vhdl_node_t **slot, vhdl_node_t *exits)
+{
+    vhdl_node_t *s = *slot;
+    if (!exits)
+        return &s->link;
+    vhdl_node_t *last = last_of(exits);
+    last->link = s->link;
+    s->link = exits;
+    return &last->link;
+}
+
+vhdl_node_t *block_statements(vhdl_symbol_t *label, vhdl_node_t **body)
+{
+    vhdl_node_t *exits = restructure_exits(label, body);
+    vhdl_node_t *statements = *body;
+    *body = nullptr;
+    if (!statements)
+        return exits;
+    last_of(statements)->link = exits;
+    return statements;
+}
+
+} // namespace
+
+vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
+{
+    // First pass: blocks dissolved, branch exits moved out of the branches.
+    for (vhdl_node_t **slot = list; *slot;) {
+        vhdl_node_t *s = *slot;
+        switch (s->kind) {
+        case KIND_LEAVE:
+            // Nothing after an exit that is always taken can run.
+            if (!node_w(s, 2).n) {
+                node_dispose(s->link);
+                s->link = nullptr;
+            }
+            slot = &s->link;
+            break;
+        case KIND_IF_STATEMENT: {
+            vhdl_node_t *cond = node_w(s, 1).n;
+            node_w(s, 1).n = nullptr;
+            if (!cond)
+                cond = node_bool_const(1, s);
+            cond = copyable(single_condition(cond, s), &slot, s);
+            node_w(s, 1).n = cond;
+            vhdl_node_t *then_exits = restructure_exits(nullptr, &node_w(s, 2).n);
+            vhdl_node_t *else_exits = restructure_exits(nullptr, &node_w(s, 3).n);
+            for (vhdl_node_t *e = then_exits; e; e = e->link)
+                add_condition(e, node_dup(cond));
+            for (vhdl_node_t *e = else_exits; e; e = e->link)
+                add_condition(e, negation(node_dup(cond)));
+            if (then_exits)
+                last_of(then_exits)->link = else_exits;
+            else
+                then_exits = else_exits;
+            slot = place_after(slot, then_exits);
+            break;
+        }
+        case KIND_CASE_STATEMENT: {
+            vhdl_node_t *all = nullptr, *tail = nullptr;
+            for (vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
+                vhdl_node_t *cond = node_w(a, 1).n;
+                node_w(a, 1).n = nullptr;
+                cond = copyable(single_condition(cond, a), &slot, a);
+                node_w(a, 1).n = cond;
+                vhdl_node_t *exits = restructure_exits(nullptr, &node_w(a, 2).n);
+                for (vhdl_node_t *e = exits; e; e = e->link)
+                    add_condition(e, node_dup(cond));
+                if (!exits)
+                    continue;
+                if (tail)
+                    tail->link = exits;
+                else
+                    all = exits;
+                tail = last_of(exits);
+            }
+            slot = place_after(slot, all);
+            break;
+        }
+        case KIND_LABEL:
+            slot = replace_statement(slot, block_statements(node_w(s, 1).s, &node_w(s, 2).n));
+            break;
+        case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
+            // An unrolled loop is its iteration blocks; its exits end here.
+            slot = replace_statement(slot, block_statements(node_w(s, 6).s, &node_w(s, 4).n));
+            break;
+        default:
+            slot = &s->link;
+            break;
+        }
+    }
+
+    // Second pass: what follows a run of exits runs only when none is taken.
+    vhdl_node_t *unresolved = nullptr, *unresolved_tail = nullptr;
+    for (vhdl_node_t **slot = list; *slot;) {
+        if ((*slot)->kind != KIND_LEAVE) {
+            slot = &(*slot)->link;
+            continue;
+        }
+        std::vector<vhdl_node_t *> run;
+        vhdl_node_t *s = *slot;
+        while (s && s->kind == KIND_LEAVE) {
+            run.push_back(s);
+            s = s->link;
+        }
+        vhdl_node_t *rest = s;
+        run.back()->link = nullptr;
+        *slot = nullptr;
+        vhdl_node_t *cond = nullptr;
+        if (rest) {
+            std::vector<vhdl_node_t *> singles;
+            for (vhdl_node_t *e : run)
+                singles.push_back(single_condition(node_dup(node_w(e, 2).n), e));
+            if (singles.size() == 1) {
+                cond = singles[0];
+            } else {
+                vhdl_node_t *orr = node_new_at(KIND_ORR, run[0]);
+                node_w(orr, 3).s = std_type_boolean;
+                vhdl_node_t *tail = nullptr;
+                for (vhdl_node_t *c : singles) {
+                    if (tail)
+                        tail->next = c;
+                    else
+                        node_w(orr, 1).n = c;
+                    tail = c;
+                }
+                cond = orr;
+            }
+        }
+        vhdl_node_t *at = run[0];
+        for (vhdl_node_t *e : run) {
+            e->link = nullptr;
+            if (label && node_w(e, 1).s == label) {
+                if (e != at)
+                    node_dispose(e);
+                continue;
+            }
+            if (unresolved_tail)
+                unresolved_tail->link = e;
+            else
+                unresolved = e;
+            unresolved_tail = e;
+        }
+        if (rest) {
+            vhdl_node_t *branch = node_new_at(KIND_IF_STATEMENT, at);
+            *slot = branch;
+            node_w(branch, 1).n = copyable(cond, &slot, at);
+            node_w(branch, 3).n = rest;
+            slot = &node_w(branch, 3).n;
+        }
+        if (label && node_w(at, 1).s == label)
+            node_dispose(at);
+        if (!rest)
+            break;
+    }
+    return unresolved;
+}

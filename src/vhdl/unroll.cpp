@@ -1,0 +1,354 @@
+// Loop unrolling and the expansion of assignments through indexes that are
+// not static: what is left has no loops, only labelled iteration blocks.
+#include "vhdl/meta_internal.h"
+
+#include <climits>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "vhdl/evaluate.h"
+#include "vhdl/messages.h"
+#include "vhdl/semantics.h"
+#include "vhdl/widths.h"
+
+namespace {
+
+// Iteration blocks are named by one counter per compile.
+long block_counter;
+
+// A loop whose exit never becomes static would be unrolled without end.
+const long iteration_limit = 65536;
+
+vhdl_symbol_t *new_block_label()
+{
+    std::string name = "_" + std::to_string(block_counter++);
+    vhdl_symbol_t *label = meta_new_symbol(name.c_str(), KIND_LABEL);
+    sym_w(label, 3).v = KIND_LABEL;
+    return label;
+}
+
+vhdl_node_t *new_block(vhdl_symbol_t *label, vhdl_node_t *statements, const vhdl_node_t *at)
+{
+    vhdl_node_t *block = node_new_at(KIND_LABEL, at);
+    node_w(block, 1).s = label;
+    node_w(block, 2).n = statements;
+    return block;
+}
+
+void set_parameter_value(vhdl_symbol_t *parameter, long long value, const vhdl_node_t *at)
+{
+    vhdl_symbol_t *type = sym_w(parameter, 8).s;
+    vhdl_node_t *c = node_typed_const((long)value, meta_is_type(type) ? type : nullptr, at);
+    if (!meta_is_type(type)) {
+        node_w(c, 3).v = 31;
+        node_w(c, 1).s = type_universal_integer;
+    }
+    node_dispose(sym_w(parameter, 6).n);
+    sym_w(parameter, 6).n = c;
+    meta_set_static_class(parameter, KIND_CONSTANT);
+}
+
+// The statements of every statement container, for the walks below.
+template <typename F> void each_statement(vhdl_node_t *list, F &&f)
+{
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        f(s);
+        switch (s->kind) {
+        case KIND_IF_STATEMENT:
+            each_statement(node_w(s, 2).n, f);
+            each_statement(node_w(s, 3).n, f);
+            break;
+        case KIND_CASE_STATEMENT:
+            each_statement(node_w(s, 2).n, f);
+            break;
+        case KIND_WHEN: case KIND_DC_CASE: case KIND_LABEL:
+            each_statement(node_w(s, 2).n, f);
+            break;
+        case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
+            each_statement(node_w(s, 4).n, f);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool is_statement_list_kind(int kind)
+{
+    switch (kind) {
+    case TOK_ASSIGN: case KIND_RETURN: case KIND_IF_STATEMENT: case KIND_CASE_STATEMENT: case KIND_WHEN:
+    case KIND_DC_CASE: case KIND_LABEL: case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
+    case KIND_LEAVE: case KIND_WAIT: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_OPERATOR_INSTANCE:
+    case KIND_FCALL: case KIND_REGISTER_ASSIGNMENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct remap_t {
+    std::map<vhdl_symbol_t *, vhdl_symbol_t *> symbols;
+};
+
+bool redirect(vhdl_node_t *n, void *arg)
+{
+    remap_t *m = static_cast<remap_t *>(arg);
+    if (n->kind == KIND_STATE || n->kind == KIND_DECLARATION) {
+        auto it = m->symbols.find(node_w(n, 1).s);
+        if (it != m->symbols.end())
+            node_w(n, 1).s = it->second;
+    }
+    return false;
+}
+
+} // namespace
+
+void loop_remap(vhdl_node_t *statements, long iteration)
+{
+    remap_t m;
+    each_statement(statements, [&](vhdl_node_t *s) {
+        if (!is_statement_list_kind(s->kind))
+            vhdl_internal("Unexpected node in loop_remap()", s);
+        if (s->kind != KIND_DECLARATION)
+            return;
+        vhdl_symbol_t *v = node_w(s, 1).s;
+        if (!v)
+            return;
+        if (v->kind == KIND_CONSTANT_PARAMETER) {
+            sym_w(v, 7).s = nullptr;
+            return;
+        }
+        if (v->kind != KIND_VARIABLE || meta_static_class(v) == KIND_CONSTANT || m.symbols.count(v))
+            return;
+        const char *slash = std::strrchr(v->name, '/');
+        std::string name = slash ? std::string(v->name, slash - v->name) + "/" + std::to_string(iteration) + slash
+                                 : std::to_string(iteration) + "/" + v->name;
+        vhdl_symbol_t *copy = meta_new_symbol(name.c_str(), v->kind);
+        for (int i = 1; i <= 5; i++)
+            sym_w(copy, i) = sym_w(v, i);
+        sym_w(copy, 8) = sym_w(v, 8);
+        sym_w(copy, 6).n = node_dup(sym_w(v, 6).n);
+        copy->position = v->position;
+        m.symbols[v] = copy;
+    });
+    if (m.symbols.empty())
+        return;
+    node_walk_any(statements, redirect, &m);
+}
+
+void meta_label_next(vhdl_node_t *statements, vhdl_symbol_t *block_label, vhdl_symbol_t *loop_label)
+{
+    each_statement(statements, [&](vhdl_node_t *s) {
+        if (!is_statement_list_kind(s->kind))
+            vhdl_internal("Unexpected node in meta_label_next()\n", s);
+        if (s->kind != KIND_LEAVE || node_w(s, 3).v != 1)
+            return;
+        vhdl_symbol_t *l = node_w(s, 1).s;
+        if (l && (l == loop_label || std::strcmp(l->name, "_next") == 0))
+            node_w(s, 1).s = block_label;
+    });
+}
+
+namespace {
+
+// A next statement of this loop that became pending ends one iteration.
+bool pending_next_of(vhdl_symbol_t *loop_label)
+{
+    if (!meta_pending || node_w(meta_pending, 3).v != 1)
+        return false;
+    vhdl_symbol_t *l = node_w(meta_pending, 1).s;
+    return l && (l == loop_label || std::strcmp(l->name, "_next") == 0);
+}
+
+// One iteration: a copy of the body in a block of its own.
+vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value, const vhdl_node_t *at)
+{
+    vhdl_node_t *copy = node_dup(body);
+    loop_remap(copy, value);
+    vhdl_symbol_t *label = new_block_label();
+    vhdl_node_t *block = new_block(label, nullptr, at);
+    meta_set_label_level(label, meta_branch_level);
+    node_w(block, 2).n = meta_statements(copy);
+    if (meta_pending && node_w(meta_pending, 1).s == label)
+        meta_clear_pending();
+    meta_label_next(node_w(block, 2).n, label, loop_label);
+    if (pending_next_of(loop_label))
+        meta_clear_pending();
+    return block;
+}
+
+void append(vhdl_node_t **head, vhdl_node_t **tail, vhdl_node_t *n)
+{
+    if (*tail)
+        (*tail)->link = n;
+    else
+        *head = n;
+    *tail = n;
+}
+
+vhdl_node_t *type_bound(vhdl_symbol_t *type, bool low, const vhdl_node_t *at)
+{
+    long v = low ? type_low(type) : type_high(type);
+    return node_typed_const(v, type, at);
+}
+
+vhdl_node_t *reference_to(vhdl_symbol_t *s, const vhdl_node_t *at)
+{
+    vhdl_node_t *r = node_new_at(KIND_STATE, at);
+    node_w(r, 1).s = s;
+    return r;
+}
+
+} // namespace
+
+vhdl_node_t *meta_loop(vhdl_node_t *n)
+{
+    vhdl_symbol_t *loop_label = node_w(n, 6).s;
+    if (loop_label)
+        meta_set_label_level(loop_label, meta_branch_level);
+    vhdl_node_t *body = node_w(n, 4).n;
+    node_w(n, 4).n = nullptr;
+    vhdl_node_t *blocks = nullptr, *tail = nullptr;
+    if (n->kind == KIND_WHILE_LOOP) {
+        // The condition is an exit of the loop itself at the head of the
+        // body.
+        vhdl_node_t *cond = node_w(n, 3).n;
+        node_w(n, 3).n = nullptr;
+        if (cond) {
+            vhdl_node_t *exit = node_new_at(KIND_LEAVE, n);
+            node_w(exit, 1).s = loop_label;
+            vhdl_node_t *negated = node_new_at(KIND_NOT, cond);
+            node_w(negated, 1).n = cond;
+            node_w(negated, 3).s = std_type_boolean;
+            node_w(exit, 2).n = negated;
+            node_w(exit, 4).v = 1;
+            exit->link = body;
+            body = exit;
+        }
+        n->kind = KIND_PLAIN_LOOP;
+    }
+    if (n->kind == KIND_FOR_LOOP) {
+        vhdl_node_t *index = node_w(n, 1).n;
+        vhdl_symbol_t *parameter = index && index->kind == KIND_STATE ? node_w(index, 1).s : nullptr;
+        if (!parameter || (parameter->kind != KIND_LOOP_PARAMETER && parameter->kind != KIND_GENERATE_PARAMETER))
+            vhdl_internal("Illegal loop index", n);
+        int saved_encode = encode_enum_values;
+        encode_enum_values = 0;
+        vhdl_node_t *range = node_w(n, 2).n = meta_expression(node_w(n, 2).n, false);
+        if (!range || range->kind != KIND_RANGE) {
+            encode_enum_values = saved_encode;
+            vhdl_internal("Expected loop range", n);
+        }
+        if (node_w(range, 5).v)
+            vhdl_fatal(438, range);
+        int direction = (int)node_w(range, 2).v;
+        long long left, right;
+        vhdl_symbol_t *ptype = sym_w(parameter, 8).s;
+        bool ls = meta_int_value(node_w(range, 1).n, &left);
+        bool rs = meta_int_value(node_w(range, 3).n, &right);
+        encode_enum_values = saved_encode;
+        vhdl_node_t *guard = nullptr;
+        if ((!ls || !rs) && meta_is_type(ptype)) {
+            // Bounds known only at run time: the whole range of the
+            // parameter's type, each iteration guarded by the real bounds.
+            bool to = direction != TOK_DOWNTO;
+            if (!ls) {
+                left = to ? type_low(ptype) : type_high(ptype);
+                guard = meta_binary(to ? TOK_GE : TOK_LE, reference_to(parameter, n), node_w(range, 1).n,
+                                    std_type_boolean, n);
+                node_w(range, 1).n = nullptr;
+            }
+            if (!rs) {
+                right = to ? type_high(ptype) : type_low(ptype);
+                vhdl_node_t *g = meta_binary(to ? TOK_LE : TOK_GE, reference_to(parameter, n), node_w(range, 3).n,
+                                             std_type_boolean, n);
+                node_w(range, 3).n = nullptr;
+                guard = guard ? meta_binary(KIND_AND, guard, g, std_type_boolean, n) : g;
+            }
+        } else if (!ls || !rs) {
+            vhdl_internal("Expected loop range", n);
+        }
+        if (guard) {
+            vhdl_node_t *wrap = node_new_at(KIND_IF_STATEMENT, n);
+            node_w(wrap, 1).n = guard;
+            node_w(wrap, 2).n = body;
+            body = wrap;
+        }
+        long long step = direction == TOK_DOWNTO ? -1 : 1;
+        for (long long v = left; step > 0 ? v <= right : v >= right; v += step) {
+            set_parameter_value(parameter, v, n);
+            append(&blocks, &tail, iteration(body, loop_label, (long)v, n));
+            if (meta_pending)
+                break;
+            if ((step > 0 && v >= INT_MAX) || (step < 0 && v <= INT_MIN))
+                break;
+        }
+        node_dispose(node_w(n, 1).n);
+        node_w(n, 1).n = nullptr;
+        node_dispose(node_w(n, 2).n);
+        node_w(n, 2).n = nullptr;
+    } else {
+        for (long count = 0; !meta_pending; count++) {
+            if (count >= iteration_limit) {
+                node_dispose(body);
+                node_dispose(blocks);
+                vhdl_internal("Loop without a static exit cannot be unrolled", n);
+            }
+            append(&blocks, &tail, iteration(body, loop_label, count, n));
+        }
+    }
+    node_dispose(body);
+    if (meta_pending && loop_label && node_w(meta_pending, 1).s == loop_label)
+        meta_clear_pending();
+    if (!blocks)
+        blocks = new_block(new_block_label(), nullptr, n);
+    node_w(n, 4).n = blocks;
+    return n;
+}
+
+vhdl_node_t *meta_dynamic_index(vhdl_node_t *n)
+{
+    vhdl_node_t *target = node_w(n, 1).n;
+    vhdl_node_t *value = node_w(n, 2).n;
+    vhdl_node_t *prefix = node_w(target, 1).n;
+    vhdl_node_t *index = node_w(target, 2).n;
+    vhdl_symbol_t *array = type_symbol(prefix);
+    vhdl_symbol_t *itype = sym_w(array, 3).s;
+    // t := value; k := index; for j in the index range: if j = k then a(j) := t.
+    vhdl_node_t *t = new_typed_cond_variable(value);
+    vhdl_node_t *k = new_typed_cond_variable(index);
+    vhdl_node_t *first = meta_assignment(t, value, n);
+    vhdl_node_t *second = meta_assignment(k, index, n);
+    node_w(n, 2).n = nullptr;
+    node_w(target, 2).n = nullptr;
+    std::string name = "$$INDEX" + std::to_string(block_counter);
+    vhdl_symbol_t *j = meta_new_symbol(name.c_str(), KIND_LOOP_PARAMETER);
+    sym_w(j, 8).s = itype;
+    sym_w(j, 1).v = width_lobit(itype);
+    sym_w(j, 2).v = width_lobit(itype) + width_type(itype) - 1;
+    meta_set_static_class(j, KIND_CONSTANT);
+    vhdl_node_t *element = target;
+    node_w(element, 2).n = reference_to(j, n);
+    node_w(n, 1).n = nullptr;
+    vhdl_node_t *guarded = meta_assignment(element, node_dup(t), n);
+    vhdl_node_t *test = node_new_at(KIND_IF_STATEMENT, n);
+    node_w(test, 1).n = meta_binary(TOK_EQ, reference_to(j, n), node_dup(k), std_type_boolean, n);
+    node_w(test, 2).n = guarded;
+    vhdl_node_t *loop = node_new_at(KIND_FOR_LOOP, n);
+    node_w(loop, 1).n = reference_to(j, n);
+    int direction = word_half(sym_w(itype, 4).v, 0) == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO;
+    vhdl_node_t *range = node_new_at(KIND_RANGE, n);
+    node_w(range, 1).n = type_bound(itype, direction == TOK_TO, n);
+    node_w(range, 2).v = direction;
+    node_w(range, 3).n = type_bound(itype, direction != TOK_TO, n);
+    node_w(loop, 2).n = range;
+    node_w(loop, 4).n = test;
+    node_w(loop, 6).s = new_block_label();
+    node_dispose(n);
+    first->link = second;
+    second->link = loop;
+    return meta_statements(first);
+}
+
+void meta_unroll_reset() { block_counter = 0; }

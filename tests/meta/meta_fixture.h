@@ -1,0 +1,181 @@
+// Static elaboration in process: a process body expanded, statically
+// elaborated, its exits restructured and lowered to bit level, then run by
+// a small interpreter of bit-level statement lists so that the result can
+// be compared with what the VHDL means for every input value.
+#ifndef TARNVEL_TESTS_META_FIXTURE_H
+#define TARNVEL_TESTS_META_FIXTURE_H
+
+#include "../expand/expand_fixture.h"
+
+#include "vhdl/meta.h"
+
+namespace meta_test {
+
+using expand_test::bit_env_t;
+using expand_test::bit_value;
+
+class Meta : public expand_test::Expansion {
+protected:
+    vhdl_node_t *unresolved = nullptr;
+    bool pending_left = false;
+
+    void TearDown() override
+    {
+        node_dispose(unresolved);
+        unresolved = nullptr;
+        meta_reset();
+        expand_test::Expansion::TearDown();
+    }
+
+    // The body of a process after static elaboration only (null when the
+    // compile stopped).
+    vhdl_node_t *elaborated(const std::string &label)
+    {
+        vhdl_node_t *body = expanded(label);
+        if (!body)
+            return nullptr;
+        bool ok = run([&] {
+            meta_nesting_reset();
+            meta_set_root(body);
+            body = meta(body);
+            meta_set_root(nullptr);
+            pending_left = meta_pending_exit() != nullptr;
+        });
+        return ok ? body : nullptr;
+    }
+
+    // The body lowered to bit level: static elaboration, exit
+    // restructuring, complex operators and eval.
+    vhdl_node_t *lowered(const std::string &label)
+    {
+        vhdl_node_t *body = elaborated(label);
+        if (!body)
+            return nullptr;
+        bool ok = run([&] {
+            node_dispose(unresolved);
+            unresolved = restructure_exits(nullptr, &body);
+            int st = 0, pc = 0;
+            body = complex(body, &st, &pc);
+            if (pc)
+                body = inline_predef(body);
+            body = eval(body);
+        });
+        return ok ? body : nullptr;
+    }
+
+    // Runs a bit-level statement list; values of assigned bits go into env.
+    void execute(const vhdl_node_t *list, bit_env_t &env)
+    {
+        for (const vhdl_node_t *s = list; s; s = s->link) {
+            switch (s->kind) {
+            case TOK_ASSIGN: {
+                std::vector<int> values;
+                for (const vhdl_node_t *v = node_w(s, 2).n; v; v = v->next) {
+                    if (v->kind == KIND_CONSTANT_NODE && node_w(v, 3).v > 0) {
+                        for (int i = 0; i <= node_w(v, 3).v; i++)
+                            values.push_back((int)((node_w(v, 2).v >> i) & 1));
+                    } else {
+                        values.push_back(bit_value(v, env));
+                    }
+                }
+                size_t k = 0;
+                for (const vhdl_node_t *t = node_w(s, 1).n; t; t = t->next, k++) {
+                    ASSERT_EQ(t->kind, KIND_STATE) << "target bit";
+                    env[{node_w(t, 1).s, (int)node_w(t, 3).v}] = k < values.size() ? values[k] : 0;
+                }
+                break;
+            }
+            case KIND_IF_STATEMENT:
+                execute(bit_value(node_w(s, 1).n, env) ? node_w(s, 2).n : node_w(s, 3).n, env);
+                break;
+            case KIND_CASE_STATEMENT:
+                for (const vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
+                    if (!bit_value(node_w(a, 1).n, env))
+                        continue;
+                    EXPECT_EQ(a->kind, KIND_WHEN) << "a don't-care alternative was reached";
+                    execute(node_w(a, 2).n, env);
+                    break;
+                }
+                break;
+            case KIND_LABEL:
+                execute(node_w(s, 2).n, env);
+                break;
+            case KIND_DECLARATION:
+                break;
+            case KIND_OPERATOR_INSTANCE:
+                comparator(s, env);
+                break;
+            default:
+                ADD_FAILURE() << "unexpected statement " << token_name(s->kind) << " (" << s->kind << ")";
+                return;
+            }
+        }
+    }
+
+    // The comparator instances the relational operators become: LT, EQ
+    // and GT of the unsigned operands DataA and DataB.
+    void comparator(const vhdl_node_t *instance, bit_env_t &env)
+    {
+        std::string model = node_w(instance, 6).t;
+        ASSERT_TRUE(model.rfind("_LSS_U", 0) == 0 || model.rfind("_GTR_U", 0) == 0 || model.rfind("_MAG_U", 0) == 0)
+            << model;
+        execute(node_w(instance, 1).n, env);
+        execute(node_w(instance, 2).n, env);
+        long a = 0, b = 0;
+        for (int list = 1; list <= 2; list++)
+            for (const vhdl_node_t *c = node_w(instance, list).n; c; c = c->link)
+                if (c->kind == TOK_ASSIGN) {
+                    vhdl_symbol_t *formal = node_w(node_w(c, 1).n, 1).s;
+                    std::string tail = path_tail(formal->name);
+                    if (tail == "DataA")
+                        a = get_object(env, formal);
+                    else if (tail == "DataB")
+                        b = get_object(env, formal);
+                }
+        for (const vhdl_node_t *d = node_w(instance, 3).n; d; d = d->link) {
+            if (d->kind != TOK_ASSIGN)
+                continue;
+            vhdl_symbol_t *formal = node_w(node_w(d, 1).n, 1).s;
+            std::string tail = path_tail(formal->name);
+            long v = tail == "LT" ? a < b : tail == "GT" ? a > b : a == b;
+            set_object(env, formal, v);
+        }
+        execute(node_w(instance, 4).n, env);
+    }
+
+    // Bits of an object in env (from its low bit).
+    static void set_object(bit_env_t &env, vhdl_symbol_t *s, long value)
+    {
+        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+        for (long b = low; b <= high; b++)
+            env[{s, (int)b}] = (int)((value >> (b - low)) & 1);
+    }
+    static long get_object(const bit_env_t &env, vhdl_symbol_t *s, bool *known = nullptr)
+    {
+        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v, v = 0;
+        if (known)
+            *known = true;
+        for (long b = low; b <= high; b++) {
+            auto it = env.find({s, (int)b});
+            if (it == env.end()) {
+                if (known)
+                    *known = false;
+                continue;
+            }
+            v |= (long)it->second << (b - low);
+        }
+        return v;
+    }
+
+    // The elaboration symbol of a port, checked.
+    vhdl_symbol_t *port(const std::string &name)
+    {
+        vhdl_symbol_t *s = object(name);
+        EXPECT_NE(s, nullptr) << name;
+        return s;
+    }
+};
+
+} // namespace meta_test
+
+#endif

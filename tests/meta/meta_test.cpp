@@ -1,0 +1,518 @@
+// Static elaboration checked by behaviour: every process below is lowered
+// to bit level and run for every input value against what its VHDL text
+// computes.
+#include "meta_fixture.h"
+
+namespace meta_test {
+namespace {
+
+using expand_test::nodes_of_kind;
+using expand_test::outline;
+
+const char *const loop_design = R"(
+entity e is
+    port (a, b : in bit_vector(7 downto 0); y : out bit_vector(7 downto 0));
+end e;
+architecture rtl of e is
+begin
+    reverse : process (a)
+    begin
+        for i in 0 to 7 loop
+            y(i) <= a(7 - i);
+        end loop;
+    end process;
+    parity : process (a)
+        variable p : bit;
+    begin
+        p := '0';
+        for i in a'range loop
+            p := p xor a(i);
+        end loop;
+        y <= (0 => p, others => '0');
+    end process;
+    lowest : process (a)
+        variable f : bit_vector(7 downto 0);
+    begin
+        f := (others => '0');
+        for i in 0 to 7 loop
+            if a(i) = '1' then
+                f(i) := '1';
+                exit;
+            end if;
+        end loop;
+        y <= f;
+    end process;
+    skip : process (a, b)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := (others => '0');
+        for i in 0 to 7 loop
+            next when a(i) = '0';
+            v(i) := b(i);
+        end loop;
+        y <= v;
+    end process;
+    half : process (a)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := (others => '1');
+        for i in 0 to 7 loop
+            exit when i = 4;
+            v(i) := a(i);
+        end loop;
+        y <= v;
+    end process;
+    counted : process (a)
+        variable v : bit_vector(7 downto 0);
+        variable k : integer range 0 to 8;
+    begin
+        v := (others => '0');
+        k := 0;
+        while k < 3 loop
+            v(k) := a(k + 2);
+            k := k + 1;
+        end loop;
+        y <= v;
+    end process;
+    nested : process (a, b)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := (others => '0');
+        outer : for i in 0 to 3 loop
+            for j in 0 to 1 loop
+                next outer when b(2 * i + j) = '1';
+                v(2 * i + j) := a(2 * i + j);
+            end loop;
+        end loop;
+        y <= v;
+    end process;
+end rtl;
+)";
+
+long bit(long x, int i) { return (x >> i) & 1; }
+
+long lowest_set(long a)
+{
+    for (int i = 0; i < 8; i++)
+        if (bit(a, i))
+            return 1L << i;
+    return 0;
+}
+
+long nested_copy(long a, long b)
+{
+    long v = 0;
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 2; j++) {
+            int k = 2 * i + j;
+            if (bit(b, k))
+                break;
+            v |= bit(a, k) << k;
+        }
+    return v;
+}
+
+TEST_F(Meta, UnrolledLoopsComputeWhatTheLoopsDo)
+{
+    ASSERT_TRUE(analyse(loop_design)) << transcript();
+    struct case_t {
+        const char *process;
+        long (*f)(long a, long b);
+    } cases[] = {
+        {"reverse", [](long a, long) {
+             long y = 0;
+             for (int i = 0; i < 8; i++)
+                 y |= bit(a, 7 - i) << i;
+             return y;
+         }},
+        {"parity", [](long a, long) { return (long)__builtin_parityl(a); }},
+        {"lowest", [](long a, long) { return lowest_set(a); }},
+        {"skip", [](long a, long b) { return a & b; }},
+        {"half", [](long a, long) { return 0xf0 | (a & 0x0f); }},
+        {"counted", [](long a, long) { return (a >> 2) & 7; }},
+        {"nested", nested_copy},
+    };
+    vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
+    ASSERT_TRUE(a && b && y);
+    for (const case_t &c : cases) {
+        vhdl_node_t *body = lowered(c.process);
+        ASSERT_NE(body, nullptr) << c.process << "\n" << transcript();
+        EXPECT_EQ(unresolved, nullptr) << c.process;
+        EXPECT_FALSE(pending_left) << c.process;
+        for (long av = 0; av < 256; av++) {
+            for (long bv : {0L, 0x5aL, 0xffL, 0x81L, 0x3cL}) {
+                bit_env_t env;
+                set_object(env, a, av);
+                set_object(env, b, bv);
+                execute(body, env);
+                bool known;
+                long got = get_object(env, y, &known);
+                ASSERT_TRUE(known) << c.process << "\n" << outline(body);
+                ASSERT_EQ(got, c.f(av, bv)) << c.process << " a=" << av << " b=" << bv << "\n" << outline(body);
+            }
+        }
+        node_dispose(body);
+    }
+}
+
+TEST_F(Meta, StaticExitsDropTheRestAndUnrollingStops)
+{
+    ASSERT_TRUE(analyse(loop_design)) << transcript();
+    // The exit on i = 4 is static: four iteration blocks, no exit left.
+    vhdl_node_t *body = elaborated("half");
+    ASSERT_NE(body, nullptr) << transcript();
+    std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_FOR_LOOP);
+    ASSERT_EQ(loops.size(), 1u) << outline(body);
+    int blocks = 0;
+    for (vhdl_node_t *s = node_w(loops[0], 4).n; s; s = s->link)
+        blocks += s->kind == KIND_LABEL;
+    EXPECT_EQ(blocks, 5) << outline(body);
+    EXPECT_TRUE(nodes_of_kind(body, KIND_LEAVE).empty()) << outline(body);
+    EXPECT_EQ(node_w(loops[0], 1).n, nullptr);
+    node_dispose(body);
+}
+
+TEST_F(Meta, DynamicIndexesSelectTheElementForEveryIndex)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(7 downto 0); i : in integer range 0 to 7; d : in bit;
+          y : out bit_vector(7 downto 0); z : out bit);
+end e;
+architecture rtl of e is
+begin
+    write : process (a, i, d)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := a;
+        v(i) := d;
+        y <= v;
+    end process;
+    read : process (a, i)
+    begin
+        z <= a(i);
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_symbol_t *a = port("a"), *i = port("i"), *d = port("d"), *y = port("y"), *z = port("z");
+    ASSERT_TRUE(a && i && d && y && z);
+    vhdl_node_t *write = lowered("write");
+    ASSERT_NE(write, nullptr) << transcript();
+    vhdl_node_t *read = lowered("read");
+    ASSERT_NE(read, nullptr) << transcript();
+    for (long av = 0; av < 256; av++)
+        for (long iv = 0; iv < 8; iv++)
+            for (long dv = 0; dv < 2; dv++) {
+                bit_env_t env;
+                set_object(env, a, av);
+                set_object(env, i, iv);
+                set_object(env, d, dv);
+                execute(write, env);
+                execute(read, env);
+                long want = (av & ~(1L << iv)) | (dv << iv);
+                ASSERT_EQ(get_object(env, y), want) << "a=" << av << " i=" << iv << " d=" << dv << "\n" << outline(write);
+                ASSERT_EQ(get_object(env, z), bit(av, (int)iv)) << "a=" << av << " i=" << iv;
+            }
+    node_dispose(write);
+    node_dispose(read);
+}
+
+TEST_F(Meta, CaseChoicesBecomeConditionsCoveringExactlyTheirValues)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (s : in integer range 0 to 15; y : out integer range 0 to 7);
+end e;
+architecture rtl of e is
+begin
+    p : process (s)
+    begin
+        case s is
+            when 0 | 1 => y <= 1;
+            when 8 to 15 => y <= 2;
+            when 3 to 5 => y <= 3;
+            when 2 => y <= 4;
+            when others => y <= 5;
+        end case;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *s = port("s"), *y = port("y");
+    ASSERT_TRUE(s && y);
+    for (long v = 0; v < 16; v++) {
+        bit_env_t env;
+        set_object(env, s, v);
+        execute(body, env);
+        long want = v <= 1 ? 1 : v >= 8 ? 2 : (v >= 3 && v <= 5) ? 3 : v == 2 ? 4 : 5;
+        ASSERT_EQ(get_object(env, y), want) << "s=" << v << "\n" << outline(body);
+    }
+    node_dispose(body);
+}
+
+TEST_F(Meta, EnumerationCasesGetDontCaresForUnusedCodes)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (k : in bit_vector(1 downto 0); y : out bit_vector(1 downto 0));
+end e;
+architecture rtl of e is
+    type state is (idle, run, stop);
+    signal st : state;
+begin
+    pick : process (k)
+    begin
+        if k = "00" then st <= idle; elsif k = "01" then st <= run; else st <= stop; end if;
+    end process;
+    p : process (st)
+    begin
+        case st is
+            when idle => y <= "01";
+            when run => y <= "10";
+            when others => y <= "11";
+        end case;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    std::vector<vhdl_node_t *> cases = nodes_of_kind(body, KIND_CASE_STATEMENT);
+    ASSERT_EQ(cases.size(), 1u) << outline(body);
+    EXPECT_EQ(node_w(cases[0], 1).n, nullptr);
+    vhdl_symbol_t *st = port("st"), *y = port("y");
+    ASSERT_TRUE(st && y);
+    // The three codes select their alternatives; the fourth code of two
+    // bits cannot occur and selects a don't-care alternative.
+    for (long code = 0; code < 4; code++) {
+        bit_env_t env;
+        set_object(env, st, code);
+        // The conditions held in variables are assigned before the case.
+        vhdl_node_t *before = body;
+        for (; before && before != cases[0]; before = before->link)
+            if (before->kind == TOK_ASSIGN) {
+                vhdl_node_t *link = before->link;
+                before->link = nullptr;
+                execute(before, env);
+                before->link = link;
+            }
+        const vhdl_node_t *taken = nullptr;
+        for (const vhdl_node_t *a = node_w(cases[0], 2).n; a && !taken; a = a->link)
+            if (bit_value(node_w(a, 1).n, env))
+                taken = a;
+        ASSERT_NE(taken, nullptr) << "code " << code << "\n" << outline(body);
+        if (code == 3) {
+            EXPECT_EQ(taken->kind, KIND_DC_CASE) << outline(body);
+            continue;
+        }
+        ASSERT_EQ(taken->kind, KIND_WHEN) << "code " << code << "\n" << outline(body);
+        execute(node_w(taken, 2).n, env);
+        EXPECT_EQ(get_object(env, y), code == 0 ? 1 : code == 1 ? 2 : 3) << "code " << code;
+    }
+    node_dispose(body);
+}
+
+TEST_F(Meta, StaticComparisonsAgainstTheSubtypeBoundsFold)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (x : in integer range 0 to 7; le7, eq9, gt7, lt0 : out boolean);
+end e;
+architecture rtl of e is
+begin
+    p : process (x)
+    begin
+        le7 <= x <= 7;
+        eq9 <= x = 9;
+        gt7 <= x > 7;
+        lt0 <= 0 > x;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = elaborated("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    std::map<std::string, long> values;
+    for (vhdl_node_t *s = body; s; s = s->link) {
+        if (s->kind != TOK_ASSIGN)
+            continue;
+        vhdl_node_t *t = node_w(s, 1).n, *v = node_w(s, 2).n;
+        ASSERT_EQ(v->kind, KIND_CONSTANT_NODE) << outline(body);
+        values[path_tail(node_w(t, 1).s->name)] = (long)node_w(v, 2).v;
+    }
+    EXPECT_EQ(values, (std::map<std::string, long>{{"le7", 1}, {"eq9", 0}, {"gt7", 0}, {"lt0", 0}}));
+    node_dispose(body);
+}
+
+TEST_F(Meta, StaticVariablesAreSubstitutedUntilAssignedUnderACondition)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (c : in bit; a : in bit_vector(3 downto 0); y, z : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+begin
+    p : process (c, a)
+        variable v : bit_vector(3 downto 0);
+    begin
+        v := "0101";
+        y <= v;
+        if c = '1' then
+            v := a;
+        end if;
+        z <= v;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *c = port("c"), *a = port("a"), *y = port("y"), *z = port("z");
+    ASSERT_TRUE(c && a && y && z);
+    // y reads the static value itself; z depends on the branch.
+    for (vhdl_node_t *s = body; s; s = s->link) {
+        if (s->kind == TOK_ASSIGN && node_w(node_w(s, 1).n, 1).s == y) {
+            for (vhdl_node_t *b = node_w(s, 2).n; b; b = b->next)
+                EXPECT_EQ(b->kind, KIND_CONSTANT_NODE) << outline(body);
+        }
+    }
+    for (long cv = 0; cv < 2; cv++)
+        for (long av = 0; av < 16; av++) {
+            bit_env_t env;
+            set_object(env, c, cv);
+            set_object(env, a, av);
+            execute(body, env);
+            ASSERT_EQ(get_object(env, y), 5);
+            ASSERT_EQ(get_object(env, z), cv ? av : 5) << outline(body);
+        }
+    node_dispose(body);
+}
+
+TEST_F(Meta, StaticAssertionsPrintTheirText)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (c : in bit; y : out bit); end e;
+architecture rtl of e is
+begin
+    warn : process (c)
+    begin
+        assert 1 > 2 report "too small" severity warning;
+        assert false severity note;
+        assert true report "never" severity failure;
+        y <= '1';
+    end process;
+    stop : process (c)
+    begin
+        report "stopping" severity error;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = elaborated("warn");
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_NE(transcript().find("ASSERT WARNING : too small"), std::string::npos) << transcript();
+    EXPECT_NE(transcript().find("ASSERT NOTE : Assertion Violation"), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find("never"), std::string::npos) << transcript();
+    EXPECT_TRUE(nodes_of_kind(body, KIND_ASSERTION).empty());
+    node_dispose(body);
+    EXPECT_EQ(elaborated("stop"), nullptr);
+    EXPECT_NE(transcript().find("REPORT ERROR : stopping"), std::string::npos) << transcript();
+}
+
+TEST_F(Meta, RecordElementsAndShorterArrayComparisons)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(3 downto 0); b : in bit_vector(5 downto 0); lt, le : out boolean;
+          hi : out bit_vector(2 downto 0));
+end e;
+architecture rtl of e is
+    type pair is record
+        low : bit_vector(1 downto 0);
+        high : bit_vector(2 downto 0);
+    end record;
+begin
+    cmp : process (a, b)
+    begin
+        lt <= a < b;
+        le <= b <= a;
+    end process;
+    rec : process (b)
+        variable r : pair;
+    begin
+        r.low := b(1 downto 0);
+        r.high := b(4 downto 2);
+        hi <= r.high;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_symbol_t *a = port("a"), *b = port("b"), *lt = port("lt"), *le = port("le"), *hi = port("hi");
+    ASSERT_TRUE(a && b && lt && le && hi);
+    vhdl_node_t *cmp = lowered("cmp");
+    ASSERT_NE(cmp, nullptr) << transcript();
+    vhdl_node_t *rec = lowered("rec");
+    ASSERT_NE(rec, nullptr) << transcript();
+    // VHDL orders arrays lexicographically from the left.
+    auto less = [](std::string x, std::string y) { return x < y; };
+    auto text = [](long v, int n) {
+        std::string s;
+        for (int i = n - 1; i >= 0; i--)
+            s += (char)('0' + ((v >> i) & 1));
+        return s;
+    };
+    for (long av = 0; av < 16; av++)
+        for (long bv = 0; bv < 64; bv++) {
+            bit_env_t env;
+            set_object(env, a, av);
+            set_object(env, b, bv);
+            execute(cmp, env);
+            execute(rec, env);
+            std::string as = text(av, 4), bs = text(bv, 6);
+            ASSERT_EQ(get_object(env, lt), less(as, bs) ? 1 : 0) << as << " < " << bs << "\n" << outline(cmp);
+            ASSERT_EQ(get_object(env, le), (bs < as || bs == as) ? 1 : 0) << bs << " <= " << as;
+            ASSERT_EQ(get_object(env, hi), (bv >> 2) & 7) << outline(rec);
+        }
+    node_dispose(cmp);
+    node_dispose(rec);
+}
+
+TEST_F(Meta, RestructuredExitsGuardWhatFollowsThem)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (c, d : in bit; y, z : out bit);
+end e;
+architecture rtl of e is
+begin
+    p : process (c, d)
+        variable v, w : bit;
+    begin
+        v := '0';
+        w := '0';
+        l : loop
+            v := '1';
+            exit l when c = '1';
+            w := d;
+            exit;
+        end loop;
+        y <= v;
+        z <= w;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    EXPECT_EQ(unresolved, nullptr);
+    EXPECT_TRUE(nodes_of_kind(body, KIND_LEAVE).empty()) << outline(body);
+    vhdl_symbol_t *c = port("c"), *d = port("d"), *y = port("y"), *z = port("z");
+    for (long cv = 0; cv < 2; cv++)
+        for (long dv = 0; dv < 2; dv++) {
+            bit_env_t env;
+            set_object(env, c, cv);
+            set_object(env, d, dv);
+            execute(body, env);
+            ASSERT_EQ(get_object(env, y), 1);
+            ASSERT_EQ(get_object(env, z), cv ? 0 : dv) << outline(body);
+        }
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace meta_test

@@ -24,6 +24,5 @@ void pending_not_built(const char *name)
 
 
 
-void write_xnf(FILE *, blif_design_t *, constraint_t *, int, int, int) { pending_not_built("write_xnf"); }
 
 

@@ -32,8 +32,6 @@ struct node_t;
 
 // --- Services the optimiser scripts and the netlist phase call
 struct network_t;
-void write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers, int part_family,
-               int clock_buffer_limit);
 
 
 #endif

@@ -591,3 +591,13 @@ int minc_write_model(void *name, void *model, void *arg);
 int minc_write_instances_cb(void *name, void *model, void *arg);
 void minc_write_name(FILE *file, node_t *node);
 void empty_function();
+
+// ---------------------------------------------------------------------------
+// XNF writer
+
+// The flattened design (the top network and black-box models of its macro
+// instances) as an XNF netlist on the stream; io_buffers places input and
+// output buffers, clock_buffer_limit bounds the automatic global clock
+// buffers. Returns 1.
+int write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, int io_buffers, int part_family,
+              int clock_buffer_limit);

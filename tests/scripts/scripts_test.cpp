@@ -466,8 +466,7 @@ PhaseRun netlist_phase_in_child(int kind, const std::string &dir, const std::str
 }
 
 // For XNF the flattened network is LUT-mapped once more, only from -z 2 on
-// and only in a LUT mode; the writer itself is not part of the program yet
-// and says so.
+// and only in a LUT mode; then the netlist is written.
 TEST_F(Scripts, NetlistPhaseLutMapsForXnf)
 {
     struct Case {
@@ -497,8 +496,11 @@ TEST_F(Scripts, NetlistPhaseLutMapsForXnf)
         if (c.mapped)
             expected = c.lut == 800 ? lut4 : lut5;
         EXPECT_EQ(run.lines, expected);
-        EXPECT_TRUE(run.compile_code == 1 || run.exit_code == 1);
-        EXPECT_NE(run.err.find("write_xnf not built"), std::string::npos) << run.err;
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.compile_code, -1) << run.err;
+        std::string netlist = slurp(dir + "/design.xnf");
+        EXPECT_EQ(netlist.rfind("LCANET, 5\n", 0), 0u) << netlist;
+        EXPECT_NE(netlist.find("\nEOF\n"), std::string::npos) << netlist;
         int rc = std::system(("rm -rf '" + dir + "'").c_str());
         (void)rc;
     }

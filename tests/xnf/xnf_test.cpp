@@ -1,0 +1,539 @@
+// XNF writer: the fixed record forms, every net driven once and every read
+// net driven or a port, and a read-back of the symbols evaluated against the
+// source network's truth table; latch symbols by family and pads; the
+// netlist phase writing a .xnf file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../tools/network_eval.h"
+#include "driver/compile_exit.h"
+#include "driver/options.h"
+#include "driver/scripts.h"
+#include "io/io.h"
+#include "optim/COMMAND/command.h"
+
+namespace {
+
+struct Xnf : ::testing::Test {
+    void SetUp() override
+    {
+        compile_globals_reset();
+        optimizer_init();
+    }
+    void TearDown() override
+    {
+        optimizer_end();
+        compile_globals_reset();
+    }
+};
+
+text_buffer_t *text_of(const std::string &blif)
+{
+    text_buffer_t *text = text_buffer_new();
+    std::istringstream in(blif);
+    for (std::string line; std::getline(in, line);)
+        text_buffer_append(text, line.c_str(), 1);
+    return text;
+}
+
+blif_design_t *read_design(const std::string &blif)
+{
+    blif_input_buffer = text_of(blif);
+    read_set_file_name("top");
+    blif_design_t *design = nullptr;
+    int result = read_blif_hierarchy(nullptr, &design, 1, 1);
+    text_buffer_free(blif_input_buffer);
+    blif_input_buffer = nullptr;
+    EXPECT_EQ(result, 1) << blif;
+    return design;
+}
+
+constraint_t *constraint(const char *name, const char *value, int per_port, constraint_t *next)
+{
+    constraint_t *c = static_cast<constraint_t *>(std::calloc(1, sizeof(constraint_t)));
+    c->name = name != nullptr ? dup_string(name) : nullptr;
+    c->value = dup_string(value);
+    c->per_port = per_port;
+    c->next = next;
+    return c;
+}
+
+void free_constraints(constraint_t *c)
+{
+    while (c != nullptr) {
+        constraint_t *next = c->next;
+        std::free(c->name);
+        std::free(c->value);
+        std::free(c);
+        c = next;
+    }
+}
+
+std::string write(const std::string &blif, int pads, int family, int limit = 0, constraint_t *constraints = nullptr)
+{
+    blif_design_t *design = read_design(blif);
+    if (design == nullptr)
+        return "";
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *fp = open_memstream(&text, &size);
+    EXPECT_EQ(write_xnf(fp, design, constraints, pads, family, limit), 1);
+    std::fclose(fp);
+    std::string out(text, size);
+    std::free(text);
+    blif_design_free(design);
+    return out;
+}
+
+std::vector<std::string> split_fields(const std::string &line)
+{
+    std::vector<std::string> f;
+    std::string cur;
+    for (char c : line) {
+        if (c == ',') {
+            f.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    f.push_back(cur);
+    for (std::string &s : f) {
+        size_t a = s.find_first_not_of(' ');
+        size_t b = s.find_last_not_of(' ');
+        s = a == std::string::npos ? "" : s.substr(a, b - a + 1);
+    }
+    return f;
+}
+
+struct pin_t {
+    std::string name, dir, net;
+    bool inverted;
+};
+struct symbol_t {
+    std::string name, type, eqn;
+    std::vector<pin_t> pins;
+};
+
+// The records of a netlist; SYM ... END blocks become symbols.
+struct netlist_t {
+    std::vector<symbol_t> symbols;
+    std::vector<std::vector<std::string>> ext, sig;
+    std::set<std::string> power;
+    std::map<std::string, int> driver; // net -> symbol index
+    std::vector<std::string> problems;
+};
+
+netlist_t parse(const std::string &text)
+{
+    netlist_t n;
+    std::istringstream in(text);
+    symbol_t *open = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f = split_fields(line);
+        if (f[0] == "SYM") {
+            n.symbols.push_back({f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", "", {}});
+            open = &n.symbols.back();
+            size_t e = line.find("EQN=(");
+            if (e != std::string::npos)
+                open->eqn = line.substr(e + 5, line.rfind(')') - e - 5);
+        } else if (f[0] == "PIN") {
+            if (open == nullptr || f.size() < 4) {
+                n.problems.push_back("stray PIN: " + line);
+                continue;
+            }
+            bool inverted = line.find(", ,INV") != std::string::npos;
+            open->pins.push_back({f[1], f[2], f[3], inverted});
+        } else if (f[0] == "END") {
+            open = nullptr;
+        } else if (f[0] == "EXT") {
+            n.ext.push_back(f);
+        } else if (f[0] == "SIG") {
+            n.sig.push_back(f);
+        } else if (f[0] == "PWR") {
+            n.power.insert(f.size() > 2 ? f[2] : "");
+        }
+    }
+    for (size_t i = 0; i < n.symbols.size(); i++)
+        for (const pin_t &p : n.symbols[i].pins)
+            if (p.dir == "O") {
+                if (n.driver.count(p.net) != 0)
+                    n.problems.push_back("net driven twice: " + p.net);
+                n.driver[p.net] = static_cast<int>(i);
+            }
+    return n;
+}
+
+// Every net read by a pin is driven by a symbol, is a port, or is a power net
+// with its PWR record.
+void expect_connected(const netlist_t &n, const std::set<std::string> &ports)
+{
+    for (const std::string &p : n.problems)
+        ADD_FAILURE() << p;
+    for (const symbol_t &s : n.symbols)
+        for (const pin_t &p : s.pins) {
+            if (p.dir != "I")
+                continue;
+            if (p.net == "GND" || p.net == "VCC") {
+                EXPECT_EQ(n.power.count(p.net), 1u) << "no PWR record for " << p.net;
+                continue;
+            }
+            EXPECT_TRUE(n.driver.count(p.net) != 0 || ports.count(p.net) != 0)
+                << "undriven net " << p.net << " read by " << s.name;
+        }
+}
+
+int pin_value(const netlist_t &n, const pin_t &p, std::map<std::string, int> &values);
+
+int net_value(const netlist_t &n, const std::string &net, std::map<std::string, int> &values)
+{
+    if (net == "GND")
+        return 0;
+    if (net == "VCC")
+        return 1;
+    auto it = values.find(net);
+    if (it != values.end())
+        return it->second;
+    auto d = n.driver.find(net);
+    if (d == n.driver.end()) {
+        ADD_FAILURE() << "no value for net " << net;
+        return 0;
+    }
+    const symbol_t &s = n.symbols[d->second];
+    std::vector<int> in;
+    std::map<std::string, int> by_pin;
+    for (const pin_t &p : s.pins)
+        if (p.dir == "I") {
+            int v = pin_value(n, p, values);
+            in.push_back(v);
+            by_pin[p.name] = v;
+        }
+    int v = 0;
+    const std::string &t = s.type;
+    if (t == "BUF" || t == "IBUF" || t == "OBUF" || t == "BUFG")
+        v = in.at(0);
+    else if (t == "INV")
+        v = !in.at(0);
+    else if (t == "AND") {
+        v = 1;
+        for (int x : in)
+            v &= x;
+    } else if (t == "OR") {
+        for (int x : in)
+            v |= x;
+    } else if (t == "XOR")
+        v = in.at(0) ^ in.at(1);
+    else if (t == "XNOR")
+        v = !(in.at(0) ^ in.at(1));
+    else if (t == "EQN") {
+        std::istringstream terms(s.eqn);
+        for (std::string term; std::getline(terms, term, '+') && !v;) {
+            int product = 1;
+            std::istringstream lits(term);
+            for (std::string lit; std::getline(lits, lit, '*');) {
+                bool neg = lit[0] == '~';
+                int x = by_pin.at(lit.substr(neg ? 1 : 0));
+                product &= neg ? !x : x;
+            }
+            v = product;
+        }
+    } else {
+        ADD_FAILURE() << "cannot evaluate symbol " << s.name << " of type " << t;
+    }
+    values[net] = v;
+    return v;
+}
+
+int pin_value(const netlist_t &n, const pin_t &p, std::map<std::string, int> &values)
+{
+    int v = net_value(n, p.net, values);
+    return p.inverted ? !v : v;
+}
+
+// The truth table of the netlist's outputs in the layout of tv_eval's.
+std::string read_back_table(const netlist_t &n, const std::vector<std::string> &inputs,
+                            const std::vector<std::string> &outputs)
+{
+    std::string text = "inputs:";
+    for (const std::string &i : inputs)
+        text += " " + i;
+    text += "\noutputs:";
+    for (const std::string &o : outputs)
+        text += " " + o;
+    text += "\n";
+    for (uint32_t m = 0; m < (1u << inputs.size()); m++) {
+        std::map<std::string, int> values;
+        std::string line;
+        for (size_t i = 0; i < inputs.size(); i++) {
+            int bit = (m >> (inputs.size() - 1 - i)) & 1;
+            values[inputs[i]] = bit;
+            line += char('0' + bit);
+        }
+        line += ' ';
+        for (const std::string &o : outputs)
+            line += char('0' + net_value(n, o, values));
+        text += line + "\n";
+    }
+    return text;
+}
+
+// Ports of a netlist: SIG records without pads, EXT records with them.
+void ports_of(const netlist_t &n, int pads, std::vector<std::string> *inputs, std::vector<std::string> *outputs)
+{
+    if (pads) {
+        for (auto &e : n.ext)
+            (e[2] == "I" ? inputs : outputs)->push_back(e[1]);
+    } else {
+        // Without pads the inputs are the nets read but driven by nothing.
+        std::set<std::string> in;
+        for (const symbol_t &s : n.symbols)
+            for (const pin_t &p : s.pins)
+                if (p.dir == "I" && n.driver.count(p.net) == 0 && p.net != "GND" && p.net != "VCC")
+                    in.insert(p.net);
+        for (auto &s : n.sig) {
+            if (in.count(s[1]) != 0)
+                inputs->push_back(s[1]);
+            else
+                outputs->push_back(s[1]);
+        }
+    }
+    std::sort(inputs->begin(), inputs->end());
+    std::sort(outputs->begin(), outputs->end());
+}
+
+const char *combinational = ".model comb\n.inputs a b c d e\n.outputs w x y z v u\n"
+                            ".names a b w\n10 1\n"                // AND with a complemented input
+                            ".names a c x\n10 1\n01 1\n"          // XOR
+                            ".names a b c d y\n11-- 1\n--11 1\n0-0- 1\n" // complex
+                            ".names b e z\n1- 1\n-0 1\n"          // OR
+                            ".names a v\n1 1\n"                   // an output straight from an input
+                            ".names u\n1\n"                       // a constant output
+                            ".end\n";
+
+// Record forms and the read-back, per family and with and without pads.
+TEST_F(Xnf, RecordFormsAndReadBack)
+{
+    network_t *source = tv_eval::read_blif_string(combinational, "comb.blif");
+    read_set_file_name(nullptr);
+    ASSERT_NE(source, nullptr);
+    std::string expected = tv_eval::truth_table(source);
+    network_free(source);
+    for (int family : {20, 30, 40, 50, 70}) {
+        for (int pads : {0, 1}) {
+            SCOPED_TRACE("family " + std::to_string(family) + " pads " + std::to_string(pads));
+            std::string text = write(combinational, pads, family);
+            std::vector<std::string> lines;
+            std::istringstream in(text);
+            for (std::string l; std::getline(in, l);)
+                lines.push_back(l);
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[0], "LCANET, 5");
+            EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(PROG, Tarnvel, 3\.1\.0 , "comb at \d+:\d\d on \d+/\d+/\d{4}")")))
+                << lines[1];
+            EXPECT_EQ(lines.back(), "EOF");
+            for (const std::string &l : lines)
+                if (l.rfind("SYM, ", 0) == 0 && l.find(", EQN, EQN=(") == std::string::npos) {
+                    EXPECT_TRUE(l.size() >= 14 && l.compare(l.size() - 14, 14, ", LIBVER=2.0.0") == 0) << l;
+                }
+            netlist_t n = parse(text);
+            std::vector<std::string> inputs, outputs;
+            ports_of(n, pads, &inputs, &outputs);
+            EXPECT_EQ(inputs, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+            EXPECT_EQ(outputs, (std::vector<std::string>{"u", "v", "w", "x", "y", "z"}));
+            std::set<std::string> ports(inputs.begin(), inputs.end());
+            expect_connected(n, ports);
+            if (pads) {
+                for (const std::string &o : outputs) {
+                    EXPECT_NE(n.driver.count(o), 0u) << "output port " << o << " has no buffer";
+                }
+            }
+            EXPECT_EQ(read_back_table(n, inputs, outputs), expected) << text;
+            // Constants are BUF symbols from GND/VCC in family 70 only.
+            bool vcc_sym = text.find("PIN, I, I, VCC,") != std::string::npos;
+            if (family == 70) {
+                EXPECT_TRUE(vcc_sym) << text;
+            }
+            EXPECT_NE(text.find("PWR, 1, VCC\n"), std::string::npos) << text;
+        }
+    }
+}
+
+// The example of the format: an AND of a and not b into a flip-flop with an
+// asynchronous clear in family 40.
+TEST_F(Xnf, FlipFlopWithClear)
+{
+    std::string text = write(".model top\n.inputs a b clk rst\n.outputs q\n.names a b g1\n10 1\n"
+                             ".latch g1 q re clk 4 rst\n.end\n",
+                             0, 40);
+    EXPECT_NE(text.find("SYM, g1, AND, LIBVER=2.0.0\nPIN, I0, I, a,\nPIN, I1, I, b, ,INV\nPIN, O, O, g1,\nEND\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("SYM, q, DFF, INIT=R, LIBVER=2.0.0\nPIN, C, I, clk,\nPIN, D, I, g1,\nPIN, CLR, I, rst,\n"
+                        "PIN, Q, O, q,\nEND\n"),
+              std::string::npos)
+        << text;
+}
+
+// Latch symbols by family, global reset and pads.
+TEST_F(Xnf, LatchSymbols)
+{
+    struct Case {
+        const char *what;
+        std::string blif;
+        int pads, family, limit;
+        std::vector<std::pair<const char *, const char *>> constraints;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"family 50 global reset writes no INIT",
+         ".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n.end\n", 0, 50, 0, {{"$gsr", "r"}},
+         {"SYM, q, DFF, LIBVER=2.0.0\n"}, {"INIT=", "PIN, CLR"}},
+        {"family 40 global reset: INIT and no clear pin",
+         ".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n.end\n", 0, 40, 0, {{"$gsr", "r"}},
+         {"SYM, q, DFF, INIT=R, LIBVER=2.0.0\n"}, {"PIN, CLR"}},
+        {"falling edge inverts the clock",
+         ".model top\n.inputs d clk\n.outputs q\n.latch d q fe clk 2\n.end\n", 0, 40, 0, {},
+         {"PIN, C, I, clk, ,INV\n"}, {}},
+        {"input flip-flop takes the pad",
+         ".model top\n.inputs d clk\n.outputs q\n.names q n\n0 1\n.latch d q re clk 2\n.end\n", 1, 40, 0, {},
+         {", INFF", "PIN, D, I, d\n", "EXT, d, I, "}, {"PIN, I, I, d,\n"}},
+        {"an input also feeding logic keeps its IBUF",
+         ".model top\n.inputs d clk e\n.outputs q y\n.names d e y\n11 1\n.latch d q re clk 2\n.end\n", 1, 40, 0, {},
+         {", INFF", "PIN, I, I, d,\n"}, {}},
+        {"$bufg adds a BUFG beyond the limit",
+         ".model top\n.inputs d clk k2\n.outputs q p\n.latch d q re clk 2\n.latch q p re k2 2\n.end\n", 1, 40, 1,
+         {{"$bufg", "k2"}}, {"PIN, I, I, clk,\n", "PIN, I, I, k2,\n", ", BUFG"}, {}},
+        {"tl internal tristate gets an INV on T",
+         ".model top\n.inputs d en e\n.outputs y\n.names t e y\n11 1\n.latch d t tl en 2\n.end\n", 0, 40, 0, {},
+         {", TBUF", ", INV, LIBVER=2.0.0\nPIN, I, I, en\n"}, {}},
+        {"tl output tristate inverts T",
+         ".model top\n.inputs d en\n.outputs y\n.latch d y tl en 2\n.end\n", 1, 40, 0, {},
+         {", OBUFT", "re:PIN, T, I, [^,\n]+, ,INV\n"}, {}},
+        {"level latch in family 40 is a RAM", ".model top\n.inputs d g\n.outputs q\n.latch d q ah g 2\n.end\n", 0,
+         40, 0, {}, {", RAM, LIBVER=2.0.0\n", "PIN, A3, I, GND\n", "PWR, 0, GND\n"}, {}},
+        {"level latch in family 50 is a DLAT", ".model top\n.inputs d g\n.outputs q\n.latch d q al g 2\n.end\n", 0,
+         50, 0, {}, {"SYM, q, DLAT, LIBVER=2.0.0\nPIN, G, I, g, ,INV\n"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        constraint_t *list = nullptr;
+        for (auto &k : c.constraints)
+            list = constraint(k.first, k.second, 1, list);
+        std::string text = write(c.blif, c.pads, c.family, c.limit, list);
+        free_constraints(list);
+        for (const std::string &p : c.present) {
+            if (p.rfind("re:", 0) == 0)
+                EXPECT_TRUE(std::regex_search(text, std::regex(p.substr(3)))) << p << "\n" << text;
+            else
+                EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+        }
+        for (const std::string &a : c.absent)
+            EXPECT_EQ(text.find(a), std::string::npos) << a << "\n" << text;
+        netlist_t n = parse(text);
+        for (const std::string &p : n.problems)
+            ADD_FAILURE() << p;
+    }
+}
+
+// Level latches from gates in family 30: the four gates hold the value and
+// follow the data while the gate is open (simulated over a few steps).
+TEST_F(Xnf, GateBuiltLatchHoldsAndFollows)
+{
+    std::string text = write(".model top\n.inputs d g\n.outputs q\n.latch d q ah g 2\n.end\n", 0, 30);
+    netlist_t n = parse(text);
+    int q_symbol = n.driver.count("q") ? n.driver["q"] : -1;
+    ASSERT_GE(q_symbol, 0) << text;
+    // Iterate the loop to a fixed point from q = 0 for each step's inputs.
+    int q = 0;
+    struct Step {
+        int d, g, q;
+    } steps[] = {{1, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+    for (const Step &s : steps) {
+        for (int iter = 0; iter < 6; iter++) {
+            // The loop is broken at q: its current value feeds the gates.
+            std::map<std::string, int> values = {{"d", s.d}, {"g", s.g}, {"q", q}};
+            const symbol_t &sym = n.symbols[q_symbol];
+            int v = 0;
+            for (const pin_t &p : sym.pins)
+                if (p.dir == "I") {
+                    std::map<std::string, int> inner = values;
+                    v |= pin_value(n, p, inner);
+                }
+            q = v;
+        }
+        EXPECT_EQ(q, s.q) << "d " << s.d << " g " << s.g;
+    }
+}
+
+// The netlist phase of a LUT family writes the file: LUT-mapped (every gate
+// within four inputs) and complete.
+TEST_F(Xnf, NetlistPhaseWritesTheFile)
+{
+    char tmpl[] = "/tmp/tv_xnf_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string path = dir + "/design.xnf";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            static compile_options_t options;
+            compile_options_defaults(&options);
+            options.output_kind = OUTPUT_XNF;
+            options.output_file = dup_string(path.c_str());
+            options.part_family = 40;
+            options.io_buffers = 1;
+            output_kind = OUTPUT_XNF;
+            optimize_level = 2;
+            lut_mode = 800;
+            skip_tristate_check = 1;
+            blif_design_t *design = read_design(".model top\n.inputs a b c d e f\n.outputs y\n"
+                                                ".names a b c d e f y\n111111 1\n000000 1\n.end\n");
+            map_and_write_netlist(design, &options, nullptr);
+        } catch (const compile_exit_t &exit) {
+            code = 10 + exit.code;
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    std::string text = s.str();
+    EXPECT_EQ(text.rfind("LCANET, 5\n", 0), 0u) << text;
+    EXPECT_GE(text.size(), 4u);
+    EXPECT_EQ(text.substr(text.size() - 4), "EOF\n");
+    netlist_t n = parse(text);
+    for (const symbol_t &sym : n.symbols) {
+        int inputs = 0;
+        for (const pin_t &p : sym.pins)
+            inputs += p.dir == "I";
+        EXPECT_LE(inputs, 4) << sym.name;
+    }
+    std::vector<std::string> inputs, outputs;
+    ports_of(n, 1, &inputs, &outputs);
+    std::string table = read_back_table(n, inputs, outputs);
+    network_t *source = tv_eval::read_blif_string(".model top\n.inputs a b c d e f\n.outputs y\n"
+                                                  ".names a b c d e f y\n111111 1\n000000 1\n.end\n",
+                                                  "top");
+    read_set_file_name(nullptr);
+    EXPECT_EQ(table, tv_eval::truth_table(source)) << text;
+    network_free(source);
+    int rc = std::system(("rm -rf '" + dir + "'").c_str());
+    (void)rc;
+}
+
+} // namespace

@@ -317,37 +317,52 @@ TEST(Clock, EdgesSettingsAndDependencies)
     network_free(net);
 }
 
-TEST_F(Seq, StgCheckNeverPassesWithoutSimulating)
+TEST_F(Seq, StgCheckSimulatesEveryEdge)
 {
     network_t *empty = network_alloc();
     EXPECT_EQ(network_stg_check(empty), 1);
     network_free(empty);
     EXPECT_EQ(network_stg_check(net), 1); // no graph
+    // One latch q loaded with a.b; an output z = a + q.
     node_t *d = add(net, "d", {a, b}, {"11"});
     node_t *in = network_add_primary_output_fresh_name(net, d);
     node_t *q = add_pi(net, "q");
     latch_t *l = nullptr;
     network_create_latch(net, &l, in, q);
+    node_t *z = add(net, "z", {a, q}, {"1-", "-1"});
+    network_add_primary_output(net, z);
     stg_t *stg = stg_alloc();
-    vertex_t *s0 = g_add_vertex_static(stg);
-    g_set_v_slot_static(s0, STG_STATE_NAME, dup_string("s0"));
+    vertex_t *s0 = stg_create_state(stg, "s0", "01");
+    vertex_t *s1 = stg_create_state(stg, "s1", "1");
     stg_set_start(stg, s0);
-    stg_set_code(s0, "01");
     net->stg = stg;
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(network_stg_check(net), 0);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    std::string err = ::testing::internal::GetCapturedStderr();
+    auto run = [&](std::string *out, std::string *err) {
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int r = network_stg_check(net);
+        *out = ::testing::internal::GetCapturedStdout();
+        *err = ::testing::internal::GetCapturedStderr();
+        return r;
+    };
+    std::string out, err;
+    EXPECT_EQ(run(&out, &err), 0);
     EXPECT_EQ(out, "Checking to see that the network covers the STG...\n");
     EXPECT_EQ(err, "network_stg_check: number of latches does not match number of encoding bits");
-    stg_set_code(s0, "1");
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(network_stg_check(net), 0);
-    ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("not available"), std::string::npos);
+    stg_set_code(s0, "0");
+    // Inputs a b; state bits; output z. Every edge here is what the logic does.
+    stg_create_transition(s0, s1, "11", "1");
+    stg_create_transition(s0, s0, "0-", "0");
+    stg_create_transition(s1, s0, "10", "1");
+    stg_create_transition(s1, s1, "11", "-");
+    EXPECT_EQ(run(&out, &err), 1) << err;
+    EXPECT_EQ(err, "");
+    // An edge whose next state the logic does not reach.
+    stg_create_transition(s1, s1, "01", "1");
+    EXPECT_EQ(run(&out, &err), 0);
+    EXPECT_NE(err.find("failed on latch output node"), std::string::npos) << err;
+    EXPECT_NE(err.find("(should have been 1)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Present state: 1 Input: 01"), std::string::npos) << err;
+    EXPECT_STREQ(error_buffer_text(), "One of the STG edges did not simulate correctly");
 }
 
 TEST(Cycles, RandomLoopsAreAllCut)

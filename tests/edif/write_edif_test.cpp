@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 
 #include "../tools/network_eval.h"
@@ -45,7 +46,8 @@ std::string edif_of(const std::string &blif, int vendor, int family, int pads, c
     return text;
 }
 
-const char *logic_design = ".model logic\n.inputs a b c d e f g\n.outputs y z w v u\n"
+const char *logic_design = ".model logic\n.inputs a b c d e f g\n.outputs y z w v u k m\n"
+                           ".names k\n1\n.names m\n"
                            ".names a b c y\n11- 1\n--0 1\n"
                            ".names a b z\n10 1\n01 1\n"
                            ".names a b c d e f g w\n1111111 1\n0------ 1\n"
@@ -182,4 +184,177 @@ TEST_F(WriteEdif, HierarchyCellsInDependencyOrder)
         }
     }
     network_free(flat);
+}
+
+namespace {
+
+// The net of a reference (pin on an instance, or a port of the top cell).
+const std::vector<edif_ref_t> *net_with(const edif_cell_t &cell, const std::string &pin, const std::string &instance)
+{
+    for (auto &net : cell.nets)
+        for (const edif_ref_t &r : net.second)
+            if (r.pin == pin && r.instance == instance)
+                return &net.second;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(WriteEdif, BidirectionalPortJoinsItsTristateAndItsReaders)
+{
+    for (const vendor_case &v : vendors) {
+        // Each library's tristate pads come in one polarity or both.
+        bool high = v.code == 35 || v.code == 36 || v.code == 38;
+        std::string design = std::string(".model bidi\n.inputs *p a e b\n.outputs p y\n.latch a p ") +
+                             (high ? "th" : "tl") + " e 2\n.names *p b y\n11 1\n.end\n";
+        for (int pads = 0; pads < 2; pads++) {
+            SCOPED_TRACE("vendor " + std::to_string(v.code) + " family " + std::to_string(v.family) + " pads " +
+                         std::to_string(pads));
+            std::string text = edif_of(design, v.code, v.family, pads);
+            edif_netlist_t n = read_edif(text);
+            ASSERT_TRUE(n.errors.empty()) << n.errors[0] << "\n" << text;
+            vendor_library_t lib = *vendor_library_default(v.code);
+            const edif_cell_t &top = n.cells.at("bidi");
+            bool xilinx_pads = v.code == 33 && pads;
+            if (!xilinx_pads) {
+                ASSERT_TRUE(top.ports.count("p")) << text;
+                EXPECT_EQ(top.ports.at("p"), "INOUT");
+            }
+            const std::vector<edif_ref_t> *pad = xilinx_pads ? net_with(top, "IOPAD", "p_pad") : net_with(top, "p", "");
+            ASSERT_TRUE(pad) << text;
+            // The tristate cell drives the pad.
+            bool driven = false;
+            for (const edif_ref_t &r : *pad) {
+                if (r.instance.empty())
+                    continue;
+                const register_cell_row_t *row = vendor_find_register_cell(&lib, top.instances.at(r.instance).c_str());
+                if (row != nullptr && (row->synch_type == 7 || row->synch_type == 8) && r.pin == row->q_pin)
+                    driven = true;
+            }
+            EXPECT_TRUE(driven) << text;
+            // The AND reads the pad: on its net, or through the pad's input
+            // side (an input buffer or the pad cell's second output).
+            std::string and_instance;
+            for (auto &[inst, cell] : top.instances) {
+                const gate_cell_row_t *row = vendor_find_gate_cell(&lib, cell.c_str());
+                if (row != nullptr && row->kind == 6)
+                    and_instance = inst;
+            }
+            ASSERT_FALSE(and_instance.empty()) << text;
+            bool reads = false;
+            for (const edif_ref_t &r : *pad) {
+                if (r.instance == and_instance)
+                    reads = true;
+                if (r.instance.empty())
+                    continue;
+                const std::string &cell = top.instances.at(r.instance);
+                const gate_cell_row_t *g = vendor_find_gate_cell(&lib, cell.c_str());
+                const register_cell_row_t *t = vendor_find_register_cell(&lib, cell.c_str());
+                const char *inner = g != nullptr && g->kind == 0 ? g->output_pin
+                                    : t != nullptr && t->second_output_pin != nullptr ? t->second_output_pin
+                                                                                    : nullptr;
+                if (inner == nullptr)
+                    continue;
+                const std::vector<edif_ref_t> *side = net_with(top, inner, r.instance);
+                if (side != nullptr)
+                    for (const edif_ref_t &s : *side)
+                        if (s.instance == and_instance)
+                            reads = true;
+            }
+            EXPECT_TRUE(reads) << text;
+        }
+    }
+}
+
+TEST_F(WriteEdif, FanoutSplitIntoBalancedBuffers)
+{
+    // Actel's limit is 10: 25 loads become three groups of 9, 8 and 8.
+    std::string design = ".model fan\n.inputs a";
+    for (int i = 0; i < 25; i++)
+        design += " b" + std::to_string(i);
+    design += "\n.outputs";
+    for (int i = 0; i < 25; i++)
+        design += " y" + std::to_string(i);
+    design += "\n";
+    for (int i = 0; i < 25; i++)
+        design += ".names a b" + std::to_string(i) + " y" + std::to_string(i) + "\n11 1\n";
+    design += ".end\n";
+    std::string text = edif_of(design, 30, 0, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    const edif_cell_t &top = n.cells.at("fan");
+    const std::vector<edif_ref_t> *a = net_with(top, "a", "");
+    ASSERT_TRUE(a);
+    std::vector<size_t> groups;
+    for (const edif_ref_t &r : *a) {
+        if (r.instance.empty())
+            continue;
+        ASSERT_EQ(top.instances.at(r.instance), "BUFF") << text;
+        const std::vector<edif_ref_t> *load = net_with(top, "Y", r.instance);
+        ASSERT_TRUE(load);
+        groups.push_back(load->size() - 1);
+    }
+    std::sort(groups.begin(), groups.end());
+    EXPECT_EQ(groups, (std::vector<size_t>{8, 8, 9})) << text;
+    for (auto &net : top.nets)
+        EXPECT_LE(net.second.size(), 11u) << net.first;
+}
+
+TEST_F(WriteEdif, PortBusesPinsAndDevice)
+{
+    const char *design = ".model bus\n.inputs a<0> a<1>\n.outputs y<1> y<0>\n"
+                         ".names a<0> a<1> y<0>\n11 1\n.names a<0> y<1>\n0 1\n.end\n";
+    constraint_t device{const_cast<char *>("$device"), const_cast<char *>("4005pc84"), 0, nullptr};
+    constraint_t pin{const_cast<char *>("a<0>"), const_cast<char *>(" \t12"), 0, &device};
+    std::string lattice = edif_of(design, 29, 0, 0, &pin);
+    // The designator follows on the line the port's properties ended.
+    size_t port_at = lattice.find("(port (rename a_0 \"a<0>\") (direction INPUT)");
+    ASSERT_NE(port_at, std::string::npos) << lattice;
+    EXPECT_EQ(lattice.find(" (designator \"12\")", port_at), lattice.find(")", lattice.find("a[0:1]")) + 2) << lattice;
+    EXPECT_NE(lattice.find("(property LOCK (string \"12\"))"), std::string::npos) << lattice;
+    EXPECT_NE(lattice.find("(property PortFromArray (string \"a[0:1]\"))"), std::string::npos) << lattice;
+    EXPECT_NE(lattice.find("(property PortFromArray (string \"y[1:0]\"))"), std::string::npos) << lattice;
+    EXPECT_EQ(lattice.find("PART"), std::string::npos);
+
+    std::string xilinx = edif_of(design, 33, 40, 1, &pin, 2);
+    edif_netlist_t n = read_edif(xilinx);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    EXPECT_TRUE(n.cells.at("bus").ports.empty());
+    EXPECT_NE(xilinx.find("(instance a_0_pad (viewref view_1 (cellRef IPAD))\n     (property LOC (string \"12\")))"),
+              std::string::npos)
+        << xilinx;
+    EXPECT_NE(xilinx.find("(property optimize (string \"speed\"))"), std::string::npos);
+    size_t design_at = xilinx.find("(design ROOT");
+    ASSERT_NE(design_at, std::string::npos);
+    EXPECT_NE(xilinx.find("(property PART (string \"4005pc84\"))", design_at), std::string::npos) << xilinx;
+
+    // Family 60 writes no rename forms at all.
+    std::string plain = edif_of(design, 33, 60, 0, &pin);
+    EXPECT_EQ(plain.find("rename"), std::string::npos) << plain;
+}
+
+TEST_F(WriteEdif, BlackBoxCells)
+{
+    const char *design = ".model top\n.inputs a clk\n.outputs y q<0> q<1>\n"
+                         ".subckt ram8 m1 d=-a q=+y\n"
+                         ".pmacro counter u7 clock=-clk q0=+q<0> q1=+q<1>\n.end\n";
+    for (const vendor_case &v : vendors) {
+        SCOPED_TRACE("vendor " + std::to_string(v.code));
+        std::string text = edif_of(design, v.code, v.family, 0);
+        edif_netlist_t n = read_edif(text);
+        ASSERT_TRUE(n.errors.empty()) << n.errors[0] << "\n" << text;
+        ASSERT_TRUE(n.cells.count("ram8")) << text;
+        EXPECT_EQ(n.cells.at("ram8").ports.at("d"), "INPUT");
+        EXPECT_EQ(n.cells.at("ram8").ports.at("q"), "OUTPUT");
+        // A .pmacro instance has a cell of its own, named by its model and
+        // the signature of its connected pins (Actel: by the instance).
+        std::string cell = v.code == 30 ? "u7" : "counter_clockq0";
+        ASSERT_TRUE(n.cells.count(cell)) << text;
+        EXPECT_EQ(n.cells.at(cell).ports.at("clock"), "INPUT");
+        EXPECT_EQ(n.cells.at(cell).ports.at("q1"), "OUTPUT");
+        const edif_cell_t &top = n.cells.at("top");
+        EXPECT_EQ(top.instances.at("m1"), "ram8");
+        EXPECT_EQ(top.instances.at("u7"), cell);
+        EXPECT_LT(text.find("(cell " + cell + " "), text.find("(cell top "));
+    }
 }

@@ -171,7 +171,9 @@ TEST_F(NetworkInfo, ProductOfMachinesSharingNames)
     seq_product_network(a, b, &info.options);
     for (const char *name : {"s0:0", "s1:0", "s2:0", "s0", "s1", "s2", "e0", "e1"}) {
         node_t *pi = find(b, name);
-        if (pi != nullptr) EXPECT_EQ(pi->type, PRIMARY_INPUT) << name;
+        if (pi != nullptr) {
+            EXPECT_EQ(pi->type, PRIMARY_INPUT) << name;
+        }
     }
     EXPECT_EQ(list_length(b->latches), 6);
     EXPECT_EQ(network_find_node(b, "z0"), nullptr);
@@ -194,6 +196,8 @@ int com_test_read_eqn(network_t **network, int argc, char **argv)
 }
 
 } // namespace
+
+const char *const methods_with_order[] = {"product", "consistency"};
 
 // An order file names every variable (next-state variables by their latch
 // input); a file that lacks one stops the run.
@@ -219,6 +223,22 @@ TEST_F(NetworkInfo, OrderFromFile)
     EXPECT_EQ(run(&n, "verify_fsm -O " + some + " " + second, &o, &e), 1);
     EXPECT_NE(e.find("can't find ordering information in file\n"), std::string::npos) << e;
     EXPECT_EQ(e.find("same sequential behavior"), std::string::npos);
+
+    // One machine: its inputs and next-state variables by name, in any
+    // order the file gives; the states found do not depend on it.
+    std::string one = dir.write("one.blif", ".model o\n.inputs sn1 s1 e0 sn0 s0 sn2 s2 e1\n.outputs\n.end\n");
+    size_t reached = reachable(n).size();
+    for (const char *method : methods_with_order) {
+        ASSERT_EQ(run(&n, std::string("extract_seq_dc -m ") + method + " -O " + one, &o, &e), 0) << method << e;
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "states visited = %2.0f\n", (double)reached);
+        EXPECT_NE(o.find(expected), std::string::npos) << method << o;
+    }
+    network_free(n->dc_network);
+    n->dc_network = nullptr;
+    EXPECT_EQ(run(&n, "extract_seq_dc -O " + some, &o, &e), 1);
+    EXPECT_NE(e.find("can't find ordering information in file\n"), std::string::npos) << e;
+    EXPECT_EQ(n->dc_network, nullptr);
     network_free(n);
 }
 

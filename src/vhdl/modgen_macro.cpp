@@ -144,10 +144,11 @@ int fixed_counter(vhdl_node_t *instance, text_buffer_t *text, const char *name)
     vhdl_node_t *up_down = d ? node_w(d, REG_CONTROL2).n : nullptr;
     vhdl_node_t *inverted = nullptr;
     if (up_down) {
-        vhdl_node_t *saved_next = up_down->next;
-        up_down->next = nullptr;
+        vhdl_node_t *saved_next = up_down->next, *saved_link = up_down->link;
+        up_down->next = up_down->link = nullptr;
         inverted = node_logic_not(node_dup(up_down));
         up_down->next = saved_next;
+        up_down->link = saved_link;
         node_w(d, REG_CONTROL2).n = inverted;
     }
     register_nets_t nets = register_nets(instance);

@@ -790,6 +790,16 @@ TEST_F(CounterLines, LpmCounters)
                                         "Sset=- Sclr=- Sload=-_X2 Sconst=-_X0 TestEnab=- TestIn=- TestOut=+" +
                                         pins("Q", "+", "Q", 3, 0) + " Eq=+");
 
+    // A set/reset letter the counters do not know is an internal error,
+    // also where no initial value is written.
+    for (int style : {777, 780}) {
+        restart();
+        set_generator_options(style, 0, 0, 0, 0);
+        instance_t bad = counter("_INC_Q_0000", SR_ASYNC_0, false, false, false);
+        EXPECT_THROW(write_generated_module(style, bad.node, text, "pP/1"), compile_exit_t);
+        EXPECT_NE(transcript_text_all().find("in lpm counter"), std::string::npos);
+    }
+
     // 780: no initial value, a direction, constant enable and direction.
     restart();
     set_generator_options(780, 0, 0, 0, 0);

@@ -1,0 +1,73 @@
+// End to end: tvvhdl compiles one design for each of the nine EDIF vendors,
+// exits 0 and writes a well-formed netlist bound to that vendor's library.
+#include "edif_reader.h"
+
+#include <dirent.h>
+
+#include "../driver/run_program.h"
+
+using namespace edif_test;
+
+namespace {
+
+// The file of the directory whose text is an EDIF netlist.
+std::string netlist_in(const std::string &dir)
+{
+    DIR *d = opendir(dir.c_str());
+    std::string found;
+    if (d == nullptr)
+        return found;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::string text = read_file(dir + "/" + name);
+        if (text.compare(0, 6, "(EDIF ") == 0)
+            found = text;
+    }
+    closedir(d);
+    return found;
+}
+
+} // namespace
+
+TEST(CompileVendors, EveryVendorWritesItsNetlist)
+{
+    const struct {
+        const char *option;
+        const char *library;
+        int code;
+    } vendors[] = {{"xilinx", "Xilinx", 33},         {"lattice", "Lattice", 29}, {"actel", "Actel", 30},
+                   {"altera", "Altera_altsyn", 31},  {"lucent", "Lucent", 35},   {"motorola", "Motorola", 36},
+                   {"quicklogic", "Quicklogic", 37}, {"vantis", "Vantis", 34},   {"atmel", "Atmel", 38}};
+    std::string source = read_file(std::string(TV_TEST_DATA) + "/edif/mixed.vhd");
+    ASSERT_FALSE(source.empty());
+    for (auto &v : vendors) {
+        for (int pads = 0; pads < 2; pads++) {
+            SCOPED_TRACE(std::string(v.option) + (pads ? "" : " -h"));
+            temp_dir_t dir;
+            write_file(dir.file("mixed.vhd"), source);
+            std::vector<std::string> args{"-f", v.option};
+            if (!pads)
+                args.push_back("-h");
+            args.push_back("mixed.vhd");
+            run_result_t r = run_tvvhdl(args, dir.path);
+            ASSERT_EQ(r.status, 0) << r.all();
+            std::string text = netlist_in(dir.path);
+            ASSERT_FALSE(text.empty()) << r.all();
+            edif_netlist_t n = read_edif(text);
+            ASSERT_TRUE(n.errors.empty()) << n.errors[0] << "\n" << text;
+            EXPECT_EQ(n.library, v.library);
+            EXPECT_EQ(n.top, "mixed");
+            ASSERT_TRUE(n.cells.count("mixed"));
+            // The flip-flop is an instance of one of the library's register
+            // cells.
+            const vendor_library_t *lib = vendor_library_default(v.code);
+            int registers = 0;
+            for (auto &[inst, cell] : n.cells.at("mixed").instances)
+                if (vendor_find_register_cell(lib, cell.c_str()) != nullptr)
+                    registers++;
+            EXPECT_GE(registers, 1) << text;
+        }
+    }
+}

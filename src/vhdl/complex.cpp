@@ -708,7 +708,11 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         complex_word(n, 1, package_call);
         complex_word(n, 2, package_call);
         return false;
-    case KIND_LEAVE: case KIND_WAIT:
+    case KIND_LEAVE:
+        // The first word of an exit is its label symbol.
+        complex_word(n, 2, package_call);
+        return false;
+    case KIND_WAIT:
         complex_word(n, 1, package_call);
         complex_word(n, 2, package_call);
         return false;

@@ -1450,12 +1450,49 @@ void clear_formal_marks(vhdl_node_t *list)
     }
 }
 
+// Fixes a declared object's width and initial value; an initial value the
+// declaration processing left as an expression (a default value written
+// as an attribute of the type) is statically elaborated here.
+void declare(vhdl_node_t *d, int flag)
+{
+    vhdl_symbol_t *s = node_w(d, 1).s;
+    if (!s)
+        return;
+    width_symbol(d, flag);
+    if (s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT_PARAMETER &&
+        s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
+        return;
+    vhdl_node_t *init = sym_w(s, 6).n;
+    if (!init || all_constant_bits(init))
+        return;
+    init = meta_expression(init, false);
+    if (meta_is_static(init)) {
+        vhdl_symbol_t *type = sym_w(s, 8).s;
+        init = meta_static_value(init);
+        if (single_constant(init) && meta_is_type(type))
+            node_w(init, 1).s = type;
+    }
+    sym_w(s, 6).n = init;
+}
+
 vhdl_node_t *connection_list(vhdl_node_t *list)
 {
-    for (vhdl_node_t *d = list; d; d = d->link)
-        if (d->kind == KIND_DECLARATION && node_w(d, 1).s)
-            width_symbol(d, 1);
-    return meta_statements(list);
+    // The declarations of the formals have done their work once their
+    // symbols are fixed: only the bindings stay in the list.
+    vhdl_node_t *kept = nullptr, **tail = &kept;
+    for (vhdl_node_t *d = list; d;) {
+        vhdl_node_t *link = d->link;
+        d->link = nullptr;
+        if (d->kind == KIND_DECLARATION) {
+            declare(d, 1);
+            node_dispose(d);
+        } else {
+            *tail = d;
+            tail = &d->link;
+        }
+        d = link;
+    }
+    return meta_statements(kept);
 }
 
 std::string upper(const char *text)
@@ -1556,8 +1593,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
     case KIND_ASSERTION:
         return assertion(n);
     case KIND_DECLARATION:
-        if (node_w(n, 1).s)
-            width_symbol(n);
+        declare(n, 0);
         return n;
     case KIND_WHEN: case KIND_DC_CASE:
         node_w(n, 2).n = meta_statements(node_w(n, 2).n);

@@ -497,3 +497,28 @@ TEST_F(ExtractSeqDc, SimplifiedNetworkBehavesTheSame)
         network_free(net);
     }
 }
+
+// Wide machines make the BDD manager collect garbage in the middle of the
+// image computations (quantification and substitution keep partial results
+// through collections).
+TEST_F(VerifyFsm, WideCounterThroughCollections)
+{
+    const int n = 10;
+    std::ostringstream o;
+    o << ".model wide\n.inputs e\n.outputs z\n";
+    for (int i = 0; i < n; i++) o << ".latch n" << i << " s" << i << " 0\n";
+    o << ".names e c0\n1 1\n";
+    for (int i = 0; i < n; i++)
+        o << ".names c" << i << " s" << i << " n" << i << "\n10 1\n01 1\n.names c" << i << " s" << i << " c" << i + 1
+          << "\n11 1\n";
+    o << ".names c" << n << " z\n1 1\n.end\n";
+    std::string file = dir.write("wide.blif", o.str());
+    for (const char *method : methods) {
+        network_t *net = read_network(o.str());
+        std::string out, err;
+        EXPECT_EQ(run(&net, std::string("verify_fsm -m ") + method + " " + file, &out, &err), 0) << method << err;
+        EXPECT_EQ(run(&net, std::string("extract_seq_dc -m ") + method, &out, &err), 0) << method << err;
+        EXPECT_NE(out.find("states visited = 1024\n"), std::string::npos) << method << out;
+        network_free(net);
+    }
+}

@@ -216,7 +216,7 @@ static bdd_edge_t substitute_rec(bdd_manager_t *m, bdd_edge_t f, int i, const in
     bdd_edge_t r = 0;
     if (bdd_adhoccache_lookup(m, f, 0, (uint32_t)i, &r)) return r;
     uint32_t vf = bdd_edge_var(m, f), old = (uint32_t)old_ids[i];
-    bdd_edge_t f1, f0, T = 0, E = 0;
+    bdd_edge_t f1 = 0, f0 = 0, T = 0, E = 0; // the collector reads them even where f is not split
     bdd_safe_frame<6> safe(m, {&f, &f1, &f0, &T, &E, &r});
     if (old < vf) {
         r = substitute_rec(m, f, i + 1, old_ids, new_ids, n);
@@ -288,7 +288,7 @@ static bdd_edge_t and_smooth_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, i
     uint32_t top = vf < vg ? vf : vg;
     int next = 0;
     bool quantified = bdd_var_array_search(top, i, ids, &next) == top;
-    bdd_edge_t f1, f0, g1, g0, T = 0, E = 0;
+    bdd_edge_t f1 = 0, f0 = 0, g1 = 0, g0 = 0, T = 0, E = 0; // the collector reads them all; only one side may be split
     bdd_safe_frame<9> safe(m, {&f, &g, &f1, &f0, &g1, &g0, &T, &E, &r});
     if (vg < vf) {
         bdd_split_edge(m, g, &g1, &g0);

@@ -30,7 +30,7 @@ const vendor_case vendors[] = {{29, 0}, {30, 0}, {31, 0}, {33, 40}, {33, 30}, {3
 
 // The netlist text of a BLIF design.
 std::string edif_of(const std::string &blif, int vendor, int family, int pads, constraint_t *constraints = nullptr,
-                    int optimize = 0)
+                    int optimize = 0, int clock_buffers = 0, const char *output = "-")
 {
     blif_design_t *d = read_design(blif);
     if (d == nullptr)
@@ -38,7 +38,7 @@ std::string edif_of(const std::string &blif, int vendor, int family, int pads, c
     char name[] = "/tmp/tvedifXXXXXX";
     int fd = mkstemp(name);
     FILE *fp = fdopen(fd, "w");
-    write_edif(fp, d, constraints, family, vendor, pads, "-", 0, optimize);
+    write_edif(fp, d, constraints, family, vendor, pads, output, clock_buffers, optimize);
     std::fclose(fp);
     blif_design_free(d);
     std::string text = read_text(name);
@@ -357,4 +357,127 @@ TEST_F(WriteEdif, BlackBoxCells)
         EXPECT_EQ(top.instances.at("u7"), cell);
         EXPECT_LT(text.find("(cell " + cell + " "), text.find("(cell top "));
     }
+}
+
+namespace {
+
+// The cell of the instance that drives a pin's net (its Q or O pin).
+std::string instance_on(const edif_cell_t &cell, const std::vector<edif_ref_t> *net, const std::string &pin)
+{
+    if (net != nullptr)
+        for (const edif_ref_t &r : *net)
+            if (!r.instance.empty() && r.pin == pin)
+                return cell.instances.at(r.instance);
+    return "";
+}
+
+} // namespace
+
+TEST_F(WriteEdif, GlobalResetTakesOverTheInit)
+{
+    const char *xilinx = ".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n"
+                         ".subckt startup s1 gsr=-r\n.end\n";
+    std::string text = edif_of(xilinx, 33, 40, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    // The flip-flop keeps its reset value as a property; its clear is tied
+    // off and the reset net goes to the STARTUP cell alone.
+    EXPECT_NE(text.find("(property INIT (string \"R\"))"), std::string::npos) << text;
+    const edif_cell_t &top = n.cells.at("top");
+    const std::vector<edif_ref_t> *r = net_with(top, "r", "");
+    ASSERT_TRUE(r);
+    for (const edif_ref_t &ref : *r)
+        EXPECT_TRUE(ref.instance.empty() || ref.instance == "s1") << text;
+    EXPECT_EQ(instance_on(top, net_with(top, "CLR", "q"), "GROUND"), "GND") << text;
+
+    // Family 50 has the pin gr and no property.
+    std::string gr = edif_of(".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 5 r\n"
+                             ".subckt startup s1 gr=-r\n.end\n",
+                             33, 50, 0);
+    EXPECT_EQ(gr.find("INIT"), std::string::npos) << gr;
+    EXPECT_EQ(gr.find("(portRef PRE"), std::string::npos) << gr;
+
+    // Lucent: the cell gsr; the flip-flop takes its global-reset form.
+    std::string lucent = edif_of(".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n"
+                                 ".subckt gsr g1 gsr=-r\n.end\n",
+                                 35, 0, 0);
+    edif_netlist_t l = read_edif(lucent);
+    ASSERT_TRUE(l.errors.empty()) << l.errors[0];
+    EXPECT_EQ(l.cells.at("top").instances.at("q"), "FD1S3AX") << lucent;
+    // A "$gsr" constraint names the net when no cell does.
+    constraint_t gsr{const_cast<char *>("$gsr"), const_cast<char *>("r"), 1, nullptr};
+    std::string named = edif_of(".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n.end\n", 33, 40, 0,
+                                &gsr);
+    EXPECT_NE(named.find("(property INIT (string \"R\"))"), std::string::npos) << named;
+}
+
+TEST_F(WriteEdif, KeepLatches)
+{
+    // Fed by a port: kept as the keep buffer. Fed by logic: gone, the
+    // logic drives its loads directly.
+    const char *design = ".model top\n.inputs a b\n.outputs y z\n.latch a y ke NIL 2\n"
+                         ".names a b t\n11 1\n.latch t z ke NIL 2\n.end\n";
+    for (int code : {33, 35, 29}) {
+        SCOPED_TRACE(code);
+        std::string text = edif_of(design, code, 40, 0);
+        edif_netlist_t n = read_edif(text);
+        ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+        vendor_library_t lib = *vendor_library_default(code);
+        if (code == 33)
+            vendor_library_set_xilinx_family(&lib, 40);
+        int keeps = 0;
+        for (auto &[inst, cell] : n.cells.at("top").instances) {
+            const register_cell_row_t *row = vendor_find_register_cell(&lib, cell.c_str());
+            if (row != nullptr && row->synch_type == LATCH_KEEP)
+                keeps++;
+        }
+        // Lucent's library has no keep buffer.
+        EXPECT_EQ(keeps, code == 35 ? 0 : 1) << text;
+        for (int m = 0; m < 4; m++) {
+            std::map<std::string, int> in{{"a", m & 1}, {"b", (m >> 1) & 1}};
+            auto got = evaluate_edif(n, &lib, in);
+            EXPECT_EQ(got["y"], m & 1) << text;
+            EXPECT_EQ(got["z"], m == 3 ? 1 : 0) << text;
+        }
+    }
+}
+
+TEST_F(WriteEdif, ClockBuffers)
+{
+    const char *design = ".model top\n.inputs d clk x\n.outputs q y\n.latch d q re clk 2\n"
+                         ".names x d y\n11 1\n.end\n";
+    // Automatic choice: the clock, not the input that feeds logic.
+    std::string text = edif_of(design, 33, 40, 1, nullptr, 0, 1);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    EXPECT_EQ(n.cells.at("top").instances.at("clk_ibuf"), "BUFG") << text;
+    EXPECT_EQ(n.cells.at("top").instances.at("x_ibuf"), "IBUF") << text;
+    // A "$bufg" constraint at the limit: no automatic ranking at all.
+    constraint_t bufg{const_cast<char *>("$bufg"), const_cast<char *>("x"), 1, nullptr};
+    std::string forced = edif_of(design, 33, 40, 1, &bufg, 0, 1);
+    edif_netlist_t f = read_edif(forced);
+    ASSERT_TRUE(f.errors.empty()) << f.errors[0];
+    EXPECT_EQ(f.cells.at("top").instances.at("x_ibuf"), "BUFG") << forced;
+    EXPECT_EQ(f.cells.at("top").instances.at("clk_ibuf"), "IBUF") << forced;
+    // No limit: no clock buffers.
+    std::string none = edif_of(design, 33, 40, 1);
+    EXPECT_EQ(none.find("BUFG"), std::string::npos);
+}
+
+TEST_F(WriteEdif, ActgenRequestFiles)
+{
+    char dir_template[] = "/tmp/tvactgenXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir_template));
+    std::string dir = dir_template;
+    std::string output = dir + "/top.edn";
+    const char *design = ".model top\n.inputs clk en\n.outputs q<0> q<1>\n"
+                         ".attrib LPMTYPE 1 LPM_COUNTER\n.attrib WIDTH 1 2\n.attrib DIRECTION 1 UP\n"
+                         ".pmacro cnt u7 Clock=-clk Enable=-en Q0=+q<0> Q1=+q<1>\n.end\n";
+    std::string text = edif_of(design, 30, 120, 0, nullptr, 0, 0, output.c_str());
+    EXPECT_EQ(read_text(dir + "/u7.gen"), "FAM:ACT3\nOUTFORMAT:EDIF\nLPMTYPE:LPM_COUNTER\nLPM_HINT:BCNT\nWIDTH:2\n"
+                                          "DIRECTION:UP\nCLK_EDGE:RISE\nEN_POLARITY:1\nCLR_POLARITY:2\n"
+                                          "LD_POLARITY:2\nTCNT_POLARITY:2\n")
+        << text;
+    std::remove((dir + "/u7.gen").c_str());
+    rmdir(dir.c_str());
 }

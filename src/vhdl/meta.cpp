@@ -650,7 +650,11 @@ vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
     return layout;
 }
 
-vhdl_node_t *indexed_name(vhdl_node_t *n, bool target)
+// Set while the operand of a Reverse is walked: a slice right under one
+// is already turned back into the value's bit order.
+bool reverse_operand;
+
+vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
 {
     if (node_w(n, 4).n || n->kind == KIND_SLICE_NAME) {
         // Already a bit selection (a second walk over the same tree).
@@ -713,12 +717,24 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target)
             check_index_in_range(n, v);
         }
         if (slice) {
+            if (target && (!sa || !sb))
+                vhdl_error(509, n);
             int direction = word_half(node_w(n, 6).v, 0);
             bool null_range = sa && sb && const_range_is_null(node_w(n, 2).n, direction, node_w(n, 3).n);
             if (null_range || (direction && direction != type_direction(it))) {
                 vhdl_node_t *v = new_static_value(result_type, n);
                 node_dispose(n);
                 return v;
+            }
+            // The selected elements come out lowest index first; the
+            // slice's value holds its rightmost (highest) element lowest.
+            if (type_direction(it) == TOK_TO && !reversed) {
+                node_w(n, 4).n = layout_for(pt, n);
+                vhdl_node_t *r = node_new_at(KIND_REVERSE, n);
+                node_w(r, 1).n = n;
+                node_w(r, 2).n = node_int_const(width_type(element_type(pt)) - 1, n);
+                node_w(r, 4).s = result_type;
+                return r;
             }
         }
     }
@@ -853,6 +869,8 @@ vhdl_node_t *attribute(vhdl_node_t *n)
 vhdl_node_t *expression(vhdl_node_t *n, bool target)
 {
     int kind = n->kind;
+    bool reversed = reverse_operand;
+    reverse_operand = false;
     switch (kind) {
     case KIND_STATE:
         return reference(n, target);
@@ -903,7 +921,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         word(n, 1);
         return n;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
-        return indexed_name(n, target);
+        return indexed_name(n, target, reversed);
     case KIND_SELECTED_NAME:
         return selected_name(n, target);
     case KIND_TYPE_CONVERSION:
@@ -930,7 +948,9 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case KIND_ATTRIBUTE:
         return attribute(n);
     case KIND_REVERSE: {
+        reverse_operand = true;
         vhdl_node_t *p = word(n, 1, target);
+        reverse_operand = false;
         word(n, 2);
         if (!node_w(n, 2).n && p) {
             vhdl_symbol_t *t = meta_is_type(node_w(n, 4).s) ? node_w(n, 4).s : type_symbol(p);

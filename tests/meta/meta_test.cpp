@@ -3,6 +3,8 @@
 // computes.
 #include "meta_fixture.h"
 
+#include <set>
+
 namespace meta_test {
 namespace {
 
@@ -511,6 +513,172 @@ end rtl;
             ASSERT_EQ(get_object(env, y), 1);
             ASSERT_EQ(get_object(env, z), cv ? 0 : dv) << outline(body);
         }
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace meta_test
+
+namespace meta_test {
+namespace {
+
+using expand_test::nodes_of_kind;
+using expand_test::outline;
+
+// Smaller rewrites, each a process of one design checked for every input.
+TEST_F(Meta, ElementAssignmentsSlicesConversionsAndStaticChoices)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(7 downto 0); u : in bit_vector(0 to 7); n : in integer range -8 to 7;
+          y : out bit_vector(7 downto 0); w : out bit_vector(0 to 3); k : out integer range -128 to 127);
+end e;
+architecture rtl of e is
+    constant sel : integer := 2;
+begin
+    merge : process (a)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := "00001111";
+        v(6) := '1';
+        v(1 downto 0) := "10";
+        y <= v xor a;
+    end process;
+    ascending : process (u)
+    begin
+        w <= u(2 to 5);
+    end process;
+    ascending_target : process (u)
+    begin
+        w(1 to 2) <= u(3 to 4);
+        w(0) <= '0';
+        w(3) <= '1';
+    end process;
+    widen : process (n)
+    begin
+        k <= n;
+    end process;
+    chosen : process (a)
+    begin
+        case sel is
+            when 1 => y <= a;
+            when 2 => y <= not a;
+            when others => y <= "00000000";
+        end case;
+        if sel > 3 then
+            y <= a;
+        end if;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_symbol_t *a = port("a"), *u = port("u"), *n = port("n"), *y = port("y"), *w = port("w"), *k = port("k");
+    ASSERT_TRUE(a && u && n && y && w && k);
+    struct case_t {
+        const char *process;
+        vhdl_symbol_t *in, *out;
+        long count;
+        long (*f)(long);
+    } cases[] = {
+        {"merge", a, y, 256, [](long x) { return x ^ 0x4e; }},
+        // u(2 to 5) is the middle of the value with u(0) leftmost.
+        {"ascending", u, w, 256, [](long x) { return (x >> 2) & 15; }},
+        {"ascending_target", u, w, 256, [](long x) { return (((x >> 4) & 1) << 2) | (((x >> 3) & 1) << 1) | 1; }},
+        {"widen", n, k, 16, [](long x) { return x >= 8 ? (x | ~15L) & 255 : x; }},
+        {"chosen", a, y, 256, [](long x) { return ~x & 255; }},
+    };
+    for (const case_t &c : cases) {
+        vhdl_node_t *body = lowered(c.process);
+        ASSERT_NE(body, nullptr) << c.process << "\n" << transcript();
+        EXPECT_TRUE(nodes_of_kind(body, KIND_CASE_STATEMENT).empty() || std::string(c.process) != "chosen");
+        for (long x = 0; x < c.count; x++) {
+            bit_env_t env;
+            set_object(env, c.in, x);
+            execute(body, env);
+            ASSERT_EQ(get_object(env, c.out), c.f(x)) << c.process << " x=" << x << "\n" << outline(body);
+        }
+        node_dispose(body);
+    }
+}
+
+TEST_F(Meta, LoopIterationsGiveInlinedVariablesSymbolsOfTheirOwn)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(3 downto 0); b : in bit; y : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+    function gate(x, c : bit) return bit is
+        variable t : bit;
+    begin
+        t := x;
+        if c = '1' then
+            t := not x;
+        end if;
+        return t;
+    end gate;
+begin
+    p : process (a, b)
+    begin
+        for i in 0 to 3 loop
+            y(i) <= gate(a(i), b);
+        end loop;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
+    for (long av = 0; av < 16; av++)
+        for (long bv = 0; bv < 2; bv++) {
+            bit_env_t env;
+            set_object(env, a, av);
+            set_object(env, b, bv);
+            execute(body, env);
+            ASSERT_EQ(get_object(env, y), bv ? (~av & 15) : av) << outline(body);
+        }
+    // One t per inlined call, named by the call.
+    std::set<std::string> names;
+    for (vhdl_node_t *s : nodes_of_kind(body, KIND_STATE))
+        if (std::string(path_tail(node_w(s, 1).s->name)) == "t")
+            names.insert(node_w(s, 1).s->name);
+    EXPECT_EQ(names.size(), 4u);
+    node_dispose(body);
+}
+
+TEST_F(Meta, ExitsOfLoopsOutsideTheListStayUnresolved)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (c : in bit; y : out bit); end e;
+architecture rtl of e is
+begin
+    p : process (c)
+    begin
+        l : for i in 0 to 1 loop
+            y <= '0';
+            exit l when c = '1';
+            y <= '1';
+        end loop;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = elaborated("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    // Without the loop around them, the exits name a label the list does
+    // not hold and come back unresolved, in order.
+    std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_FOR_LOOP);
+    ASSERT_EQ(loops.size(), 1u);
+    vhdl_node_t *blocks = node_w(loops[0], 4).n;
+    node_w(loops[0], 4).n = nullptr;
+    vhdl_node_t *left = nullptr;
+    ASSERT_TRUE(run([&] { left = restructure_exits(nullptr, &blocks); })) << transcript();
+    int count = 0;
+    for (vhdl_node_t *e = left; e; e = e->link, count++) {
+        EXPECT_EQ(e->kind, KIND_LEAVE);
+        EXPECT_EQ(node_w(e, 1).s, node_w(loops[0], 6).s);
+    }
+    EXPECT_EQ(count, 2) << outline(blocks);
+    node_dispose(left);
+    node_dispose(blocks);
     node_dispose(body);
 }
 

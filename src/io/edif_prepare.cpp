@@ -400,7 +400,7 @@ void rename_star_inputs(edif_context_t *context, blif_model_t *model)
         if (!real_pi(network, pi) || pi->name == nullptr || pi->name[0] != '*')
             continue;
         node_t *partner = network_find_node(network, pi->name + 1);
-        if (!real_po(network, partner) || edif_in(state.pad_marked, partner))
+        if (!real_po(network, partner) || edif_in(state.pads_below, partner))
             continue;
         std::string x = pi->name + 1;
         size_t lt = x.find('<');

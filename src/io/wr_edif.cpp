@@ -447,7 +447,14 @@ void write_actgen_files()
         bool adder = strcasecmp(type.c_str(), "LPM_ADD_SUB") == 0;
         if (!counter && !adder)
             continue;
+        // The cell name comes from the design: it may name no other
+        // directory than the netlist's.
         std::string name = static_cast<const char *>(key);
+        for (char &c : name)
+            if (c == '/' || c == '\\')
+                c = '_';
+        if (!name.empty() && name[0] == '.')
+            name[0] = '_';
         std::string file = dir.empty() ? name + ".gen" : dir + "/" + name + ".gen";
         FILE *fp = create_output_file(file.c_str());
         std::fprintf(fp, "FAM:%s\n", family);
@@ -1020,6 +1027,19 @@ void drop_underscore_before_digit(char *name)
     name[k] = '\0';
 }
 
+// Whatever way the write ends (message 480 ends the compile from inside
+// it), the write-wide state goes and the other writers find the instance
+// marking as they expect it.
+struct write_guard_t {
+    ~write_guard_t()
+    {
+        edif_state_reset();
+        instance_shared_nets_free();
+        mark_instance_nets_set_shared(0);
+        ctx = nullptr;
+    }
+};
+
 } // namespace
 
 void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, int part_family, int vendor_code,
@@ -1032,6 +1052,7 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
         return; // no target writes EDIF for a vendor without a library
     edif_state_reset();
     edif_state_t &s = edif_state();
+    write_guard_t guard;
     edif_context_t context{};
     ctx = &context;
     vendor_library_t library = *table;
@@ -1255,8 +1276,4 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
     if (context.constant_nets != nullptr)
         hash_table_free(context.constant_nets);
     std::free(context.top_name);
-    edif_state_reset();
-    instance_shared_nets_free();
-    mark_instance_nets_set_shared(0);
-    ctx = nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -480,4 +482,32 @@ TEST_F(WriteEdif, ActgenRequestFiles)
         << text;
     std::remove((dir + "/u7.gen").c_str());
     rmdir(dir.c_str());
+}
+
+TEST_F(WriteEdif, ActgenFilesStayBesideTheNetlist)
+{
+    // A cell name taken from the design text names no other directory.
+    char dir_template[] = "/tmp/tvactgenXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir_template));
+    std::string parent = dir_template;
+    std::string dir = parent + "/out";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    const char *design = ".model top\n.inputs a b\n.outputs s\n.attrib LPMTYPE 1 LPM_ADD_SUB\n"
+                         ".pmacro ../evil dataa=-a datab=-b result=+s\n.end\n";
+    edif_of(design, 30, 0, 0, nullptr, 0, 0, (dir + "/top.edn").c_str());
+    EXPECT_TRUE(read_text(parent + "/evil_dataadatabresult.gen").empty());
+    std::string listing;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            listing += name + "\n";
+            std::remove((dir + "/" + name).c_str());
+        }
+        closedir(d);
+    }
+    EXPECT_NE(listing.find("evil_dataadatabresult.gen"), std::string::npos) << listing;
+    rmdir(dir.c_str());
+    rmdir(parent.c_str());
 }

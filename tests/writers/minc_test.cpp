@@ -211,3 +211,39 @@ TEST(Minc, PropertyStatements)
     std::string text = write(logic, 0, &c);
     EXPECT_NE(text.find("\n\"**Value of VHDL property attribute :\n\nMAX_PTERMS 8;\n\n"), std::string::npos) << text;
 }
+
+TEST(Minc, ChildProcedureCalledWithItsPortOrder)
+{
+    const char *design = ".model top\n.inputs a b c\n.outputs y\n"
+                         ".subckt sub u1 k=-b x=-a q=+t\n"
+                         ".names t c y\n10 1\n01 1\n.end\n"
+                         ".model sub\n.inputs x k\n.outputs q\n.names x k q\n10 1\n.end\n";
+    std::string text = write(design, 0);
+    SCOPED_TRACE(text);
+    size_t sub = text.find("PROCEDURE sub (");
+    size_t top = text.find("PROCEDURE top (");
+    ASSERT_NE(sub, std::string::npos);
+    ASSERT_NE(top, std::string::npos);
+    EXPECT_LT(sub, top) << "children first";
+    EXPECT_NE(text.find("    INPUT x, k;\n        OUTPUT q);"), std::string::npos);
+    // Simulate through the call: the child's inputs in its port order, then
+    // its output.
+    std::regex call("  u1 : sub \\(([^,]+),([^,]+),([^)]+)\\);");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, call));
+    auto child = minc_statements(text.substr(sub, top - sub));
+    auto parent = minc_statements(text.substr(top));
+    equations_t ceq{minc_ops(), child, {}};
+    equations_t peq{minc_ops(), parent, {}};
+    for (const auto &v : all_inputs({"a", "b", "c"})) {
+        std::map<std::string, int> memo;
+        int x = peq.value(m[1].str(), v, memo);
+        int k = peq.value(m[2].str(), v, memo);
+        std::map<std::string, int> cmemo;
+        int q = ceq.value("q", {{"x", x}, {"k", k}}, cmemo);
+        std::map<std::string, int> with_q = v;
+        with_q[m[3].str()] = q;
+        std::map<std::string, int> memo2;
+        EXPECT_EQ(peq.value("y", with_q, memo2), (v.at("a") & !v.at("b")) ^ v.at("c"));
+    }
+}

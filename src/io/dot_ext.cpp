@@ -459,7 +459,8 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
     // 6-7. Registers first, then the tri-states left and the other kinds.
     std::unordered_set<latch_t *> gone;
     for (latch_t *l : latches) {
-        if (l->synch_type < LATCH_ACTIVE_HIGH || l->synch_type > LATCH_FALLING_EDGE)
+        // A tri-state taken over by its register is gone already.
+        if (gone.count(l) != 0 || l->synch_type < LATCH_ACTIVE_HIGH || l->synch_type > LATCH_FALLING_EDGE)
             continue;
         if (classes[l].code == 3)
             gone.insert(classes[l].tristate);

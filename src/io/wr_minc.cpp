@@ -531,69 +531,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     }
 
     // 14. Instances placed here, grouped by the model they call.
-    for (auto &entry : models_in_order(minc.models)) {
-        blif_model_t *called = entry.second;
-        if (called == nullptr || called->callers == nullptr ||
-            (called->network != nullptr && called->network == minc.top))
-            continue;
-        for (list_item_t *it = called->callers->first; it != nullptr; it = it->next) {
-            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
-            if (inst->removed || inst->parent == nullptr || model_name != inst->parent)
-                continue;
-            io_printf(file, "  %s : %s (", inst->instance_name != nullptr ? inst->instance_name : "",
-                      called->network != nullptr ? network_name(called->network) : entry.first.c_str());
-            int n = inst->actuals != nullptr ? array_n(inst->actuals) : 0;
-            auto actual_of = [&](const std::string &port) -> node_t * {
-                for (int i = 0; i < n; i++)
-                    if (inst->formals != nullptr && formal_port_name(inst->formals[i]) == port)
-                        return array_fetch(node_t *, inst->actuals, i);
-                return nullptr;
-            };
-            bool first_actual = true;
-            auto write_actual = [&](node_t *actual, bool found) {
-                if (!first_actual)
-                    io_fputs(file, ",");
-                first_actual = false;
-                if (!found || actual == nullptr)
-                    io_fputs(file, " ??? ");
-                else
-                    minc_write_name(file, actual);
-            };
-            if (called->network != nullptr) {
-                network_t *child = called->network;
-                std::vector<node_t *> ports;
-                for (node_t *pi : nodes_of(child->pi))
-                    if (network_is_real_pi(child, pi) && !in_table(called->table, pi))
-                        ports.push_back(pi);
-                for (node_t *po : nodes_of(child->po))
-                    if (network_is_real_po(child, po) && !in_table(called->table, po))
-                        ports.push_back(po);
-                for (node_t *port : ports) {
-                    const char *written = node_output_name(port, 0);
-                    node_t *actual = actual_of(written != nullptr ? written : "");
-                    write_actual(actual, actual != nullptr);
-                }
-            } else {
-                for (int direction = 0; direction < 2; direction++)
-                    for (int i = 0; i < n; i++) {
-                        int d = inst->directions != nullptr && i < array_n(inst->directions)
-                                    ? array_fetch(int, inst->directions, i)
-                                    : 0;
-                        if (d != direction)
-                            continue;
-                        node_t *actual = array_fetch(node_t *, inst->actuals, i);
-                        write_actual(actual, actual != nullptr);
-                    }
-            }
-            if (inst->source_file != nullptr) {
-                io_fputs(file, "); ");
-                q(file);
-                io_printf(file, " %s line %d\n", inst->source_file, inst->source_line);
-            } else {
-                io_fputs(file, ");\n");
-            }
-        }
-    }
+    hash_table_foreach_ordered(minc.models, minc_write_instances_cb, const_cast<char *>(model_name.c_str()));
 
     // 15. Equations.
     std::unordered_map<node_t *, latch_t *> sync_init;
@@ -742,7 +680,70 @@ int minc_write_model(void *key, void *value, void *)
 
 int minc_write_instances_cb(void *key, void *value, void *arg)
 {
-    return minc_write_model(key, value, arg);
+    FILE *file = minc.file;
+    blif_model_t *called = static_cast<blif_model_t *>(value);
+    std::string model_name = arg != nullptr ? static_cast<const char *>(arg) : "";
+    if (called == nullptr || called->callers == nullptr ||
+        (called->network != nullptr && called->network == minc.top))
+        return HASH_CONTINUE;
+    for (list_item_t *it = called->callers->first; it != nullptr; it = it->next) {
+        blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+        if (inst->removed || inst->parent == nullptr || model_name != inst->parent)
+            continue;
+        io_printf(file, "  %s : %s (", inst->instance_name != nullptr ? inst->instance_name : "",
+                  called->network != nullptr ? network_name(called->network) : static_cast<const char *>(key));
+        int n = inst->actuals != nullptr ? array_n(inst->actuals) : 0;
+        auto actual_of = [&](const std::string &port) -> node_t * {
+            for (int i = 0; i < n; i++)
+                if (inst->formals != nullptr && formal_port_name(inst->formals[i]) == port)
+                    return array_fetch(node_t *, inst->actuals, i);
+            return nullptr;
+        };
+        bool first_actual = true;
+        auto write_actual = [&](node_t *actual, bool found) {
+            if (!first_actual)
+                io_fputs(file, ",");
+            first_actual = false;
+            if (!found || actual == nullptr)
+                io_fputs(file, " ??? ");
+            else
+                minc_write_name(file, actual);
+        };
+        if (called->network != nullptr) {
+            network_t *child = called->network;
+            std::vector<node_t *> ports;
+            for (node_t *pi : nodes_of(child->pi))
+                if (network_is_real_pi(child, pi) && !in_table(called->table, pi))
+                    ports.push_back(pi);
+            for (node_t *po : nodes_of(child->po))
+                if (network_is_real_po(child, po) && !in_table(called->table, po))
+                    ports.push_back(po);
+            for (node_t *port : ports) {
+                const char *written = node_output_name(port, 0);
+                node_t *actual = actual_of(written != nullptr ? written : "");
+                write_actual(actual, actual != nullptr);
+            }
+        } else {
+            for (int direction = 0; direction < 2; direction++)
+                for (int i = 0; i < n; i++) {
+                    int d = inst->directions != nullptr && i < array_n(inst->directions)
+                                ? array_fetch(int, inst->directions, i)
+                                : 0;
+                    if (d != direction)
+                        continue;
+                    node_t *actual = array_fetch(node_t *, inst->actuals, i);
+                    write_actual(actual, actual != nullptr);
+                }
+        }
+        if (inst->source_file != nullptr) {
+            io_fputs(file, "); ");
+            q(file);
+            io_printf(file, " %s line %d\n", inst->source_file, inst->source_line);
+        } else {
+            io_fputs(file, ");\n");
+        }
+    }
+    return HASH_CONTINUE;
 }
 
 void write_minc(FILE *file, blif_design_t *design, constraint_t *constraints, int pads)

@@ -522,3 +522,100 @@ TEST_F(VerifyFsm, WideCounterThroughCollections)
         network_free(net);
     }
 }
+
+namespace {
+
+// A machine of random next-state and output tables.
+machine_t random_machine(std::mt19937 &rng, int latches, int inputs)
+{
+    machine_t m;
+    m.name = "rnd";
+    m.latches = latches;
+    m.inputs = inputs;
+    int rows = 1 << (latches + inputs);
+    std::vector<unsigned> next(rows), out(rows);
+    for (int r = 0; r < rows; r++) {
+        // Sparse next states keep part of the state space unreachable.
+        next[r] = rng() % (1u << latches) & (rng() % 2 ? 0x5u : 0xffu);
+        out[r] = rng() % 2;
+    }
+    auto row = [=](const bits &s, const bits &in) { return from_bits(s) | (from_bits(in) << latches); };
+    m.next = [=](const bits &s, const bits &in) { return to_bits(next[row(s, in)], latches); };
+    m.output = [=](const bits &s, const bits &in) { return bits{(int)out[row(s, in)]}; };
+    return m;
+}
+
+// The same machine with its state bits permuted and some inverted.
+machine_t reencoded(const machine_t &m, std::mt19937 &rng)
+{
+    machine_t r = m;
+    r.state_prefix = "q";
+    int n = m.latches;
+    std::vector<int> perm(n);
+    for (int i = 0; i < n; i++) perm[i] = i;
+    std::shuffle(perm.begin(), perm.end(), rng);
+    unsigned flip = rng() % (1u << n);
+    auto decode = [=](const bits &q) {
+        bits s(n);
+        for (int i = 0; i < n; i++) s[i] = q[perm[i]] ^ ((flip >> i) & 1);
+        return s;
+    };
+    auto encode = [=](const bits &s) {
+        bits q(n);
+        for (int i = 0; i < n; i++) q[perm[i]] = s[i] ^ ((flip >> i) & 1);
+        return q;
+    };
+    auto next = m.next, output = m.output;
+    r.next = [=](const bits &q, const bits &in) { return encode(next(decode(q), in)); };
+    r.output = [=](const bits &q, const bits &in) { return output(decode(q), in); };
+    r.init.assign(n, 0);
+    for (int i = 0; i < n; i++) r.init[perm[i]] = (flip >> i) & 1;
+    return r;
+}
+
+} // namespace
+
+// Random machines against a re-encoding of themselves (equal) and against
+// another random machine (mostly different), under every method and order
+// depth; the reachable states of each against breadth-first search.
+TEST_F(VerifyFsm, RandomMachines)
+{
+    std::mt19937 rng(2026);
+    int differing = 0;
+    for (int trial = 0; trial < 12; trial++) {
+        int latches = 2 + trial % 5, inputs = 1 + trial % 2;
+        machine_t a = random_machine(rng, latches, inputs);
+        machine_t pairs[] = {reencoded(a, rng), random_machine(rng, latches, inputs)};
+        pairs[1].state_prefix = "r";
+        network_t *na = read_network(blif_of(a));
+        size_t reach = reachable(na).size();
+        int unequal = 0;
+        for (const machine_t &b : pairs) {
+            network_t *nb = read_network(blif_of(b));
+            bool equal = brute_equivalent(na, nb);
+            network_free(nb);
+            if (&b == &pairs[0]) {
+                EXPECT_TRUE(equal) << "a re-encoding behaves the same, trial " << trial;
+            }
+            unequal += !equal;
+            for (const char *method : methods)
+                for (const char *depth : {"-o -1", "-o 0", "-o 3"}) {
+                    SCOPED_TRACE("trial " + std::to_string(trial) + " " + method + " " + depth);
+                    std::string o, e;
+                    EXPECT_EQ(verify(a, b, std::string("-m ") + method + " " + depth, &o, &e), equal ? 0 : 1) << o << e;
+                }
+        }
+        differing += unequal;
+        for (const char *method : methods) {
+            network_t *net = read_network(blif_of(a));
+            std::string o, e;
+            ASSERT_EQ(run(&net, std::string("extract_seq_dc -m ") + method, &o, &e), 0) << e;
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "states visited = %2.0f\n", (double)reach);
+            EXPECT_NE(o.find(expected), std::string::npos) << "trial " << trial << " " << method << o;
+            network_free(net);
+        }
+        network_free(na);
+    }
+    EXPECT_GE(differing, 6); // the random pairs mostly differ
+}

@@ -511,3 +511,56 @@ TEST_F(WriteEdif, ActgenFilesStayBesideTheNetlist)
     rmdir(dir.c_str());
     rmdir(parent.c_str());
 }
+
+TEST_F(WriteEdif, XilinxLatchCells)
+{
+    const char *design = ".model top\n.inputs d g\n.outputs q\n.latch d q ah g 2\n.end\n";
+    // Family 80 with pads: the input latch turns active-low on an inverted
+    // gate, sits in the input block and reads the pad itself.
+    std::string spartan = edif_of(design, 33, 80, 1);
+    edif_netlist_t s = read_edif(spartan);
+    ASSERT_TRUE(s.errors.empty()) << s.errors[0];
+    const edif_cell_t &top = s.cells.at("top");
+    EXPECT_EQ(top.instances.at("q"), "ILDXI_1") << spartan;
+    const std::vector<edif_ref_t> *d = net_with(top, "D", "q");
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(net_with(top, "IPAD", "d_pad") == d) << spartan;
+    EXPECT_EQ(instance_on(top, net_with(top, "G", "q"), "O"), "INV") << spartan;
+    // Family 40 without pads: a RAM cell whose four address pins read 0.
+    std::string ram = edif_of(design, 33, 40, 0);
+    edif_netlist_t r = read_edif(ram);
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    const edif_cell_t &cell = r.cells.at("top");
+    EXPECT_EQ(cell.instances.at("q"), "RAM16X1") << ram;
+    for (const char *pin : {"A0", "A1", "A2", "A3"})
+        EXPECT_EQ(instance_on(cell, net_with(cell, pin, "q"), "GROUND"), "GND") << pin << "\n" << ram;
+    EXPECT_NE(ram.find("(port A3 (direction INPUT))"), std::string::npos);
+}
+
+TEST_F(WriteEdif, TristatePadBelowTheTop)
+{
+    // A submodel's tristate drives a top-level output: the pad is the
+    // submodel's tristate, and the top output has no buffer of its own.
+    const char *design = ".model top\n.inputs a e\n.outputs y\n.subckt drv u1 i=-a oe=-e o=+y\n.end\n"
+                         ".model drv\n.inputs i oe\n.outputs o\n.latch i o th oe 2\n.end\n";
+    for (const vendor_case &v : vendors) {
+        for (int pads = 0; pads < 2; pads++) {
+            SCOPED_TRACE("vendor " + std::to_string(v.code) + " family " + std::to_string(v.family) + " pads " +
+                         std::to_string(pads));
+            if (v.code == 31 || v.code == 30 || v.code == 37)
+                continue; // no active-low tristate cells
+            std::string text = edif_of(design, v.code, v.family, pads);
+            edif_netlist_t n = read_edif(text);
+            ASSERT_TRUE(n.errors.empty()) << n.errors[0] << "\n" << text;
+            const edif_cell_t &top = n.cells.at("top");
+            const std::vector<edif_ref_t> *out = v.code == 33 && pads ? net_with(top, "OPAD", "y_pad")
+                                                                    : net_with(top, "y", "");
+            ASSERT_TRUE(out) << text;
+            bool from_instance = false;
+            for (const edif_ref_t &r : *out)
+                if (r.instance == "u1")
+                    from_instance = true;
+            EXPECT_TRUE(from_instance) << text;
+        }
+    }
+}

@@ -644,3 +644,28 @@ TEST_F(Xl, CompileLutScript)
 }
 
 } // namespace
+
+namespace {
+
+// The narrowest limits: two-input tables are reached; a limit of one cannot
+// split a two-input gate, so nodes end with at most two inputs and the
+// function is kept.
+TEST_F(Xl, NarrowLimits)
+{
+    int index = 0;
+    for (const std::string &text : fixtures()) {
+        index++;
+        for (int k : {1, 2, 3}) {
+            SCOPED_TRACE("fixture " + std::to_string(index) + " limit " + std::to_string(k));
+            network_t *net = read_text(text);
+            std::string before = tv_eval::truth_table(net);
+            std::string line = "xl_split -n " + std::to_string(k);
+            ASSERT_EQ(command_execute_line(&net, line.c_str()), 0);
+            EXPECT_EQ(tv_eval::truth_table(net), before);
+            EXPECT_LE(widest(net), std::max(k, 2));
+            network_free(net);
+        }
+    }
+}
+
+} // namespace

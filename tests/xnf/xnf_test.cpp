@@ -536,4 +536,72 @@ TEST_F(Xnf, NetlistPhaseWritesTheFile)
     (void)rc;
 }
 
+// Macro instances: LogiBlox buses become BUS_DEF and ELEMENT records and the
+// instance pins name the buses; plain macros name their nets.
+TEST_F(Xnf, MacroSymbols)
+{
+    const std::string blif = ".model top\n.inputs a0 a1 b0 b1\n.outputs s0 s1 c\n.names a0 x0\n1 1\n.names a1 x1\n1 1\n"
+                             ".names b0 y0\n1 1\n.names b1 y1\n1 1\n"
+                             ".pmacro add2 u1 A<0>=-x0 A<1>=-x1 B<1>=-y1 B<0>=-y0 S<0>=+s0 S<1>=+s1\n"
+                             ".macro xx u2 I=-x0 O=+c\n.end\n";
+    std::string text = write(blif, 0, 40);
+    for (const char *p : {"SYM, A, BUS_DEF, DEF=BLOX, =BOUNDS=0:1, =ENCODING=UBIN, LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nEND\n",
+                          "SYM, A_0, ELEMENT, DEF=BLOX, =ELEM=0 , LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nPIN, ELEM, I, a0,\n",
+                          "SYM, A_1, ELEMENT, DEF=BLOX, =ELEM=1 , LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nPIN, ELEM, I, a1,\n",
+                          // A bus from its high bit down counts its elements down.
+                          "SYM, B, BUS_DEF, DEF=BLOX, =BOUNDS=1:0,", "SYM, B_1, ELEMENT, DEF=BLOX, =ELEM=1 , LIBVER=2.0.0\n"
+                                                                 "PIN, XBLOX_BUS, I, B$$\nPIN, ELEM, I, b1,\n",
+                          "SYM, u1 ,add2, DEF=BLOX, LIBVER=2.0.0\nPIN, A, I, A$$,\nPIN, B, I, B$$,\nPIN, S, O, S$$,\nEND\n",
+                          "SYM, u2 ,xx, LIBVER=2.0.0\nPIN, I, I, a0,\nPIN, O, O, c,\nEND\n"})
+        EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+}
+
+// Bidirectional ports, constraints and the family 70 forms.
+TEST_F(Xnf, PortsConstraintsAndFamily70)
+{
+    const std::string bidir = ".model top\n.inputs a *io\n.outputs io y\n.names *io a io\n11 1\n.names *io y\n0 1\n.end\n";
+    std::string with_pads = write(bidir, 1, 40);
+    EXPECT_NE(with_pads.find("EXT, io, B, \n"), std::string::npos) << with_pads;
+    EXPECT_NE(with_pads.find("PIN, I, I, io,\nEND\n"), std::string::npos) << with_pads; // the input half's IBUF
+    EXPECT_NE(with_pads.find("PIN, O, O, io,\nEND\n"), std::string::npos) << with_pads; // the output half's OBUF
+    EXPECT_EQ(with_pads.find("EXT, io, O"), std::string::npos) << with_pads;
+    std::string without = write(bidir, 0, 40);
+    EXPECT_NE(without.find("SIG, io,S\n"), std::string::npos) << without;
+
+    constraint_t *list = constraint("$device", "4005epc84", 1, nullptr);
+    list = constraint(nullptr, "FOO, 1\n\nBAR, 2", 1, list);
+    list = constraint("a", "  P12", 0, list);
+    std::string text = write(".model top\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n", 1, 40, 0, list);
+    free_constraints(list);
+    EXPECT_NE(text.find("\"\nPART, 4005epc84\nFOO, 1\nBAR, 2\nSYM, "), std::string::npos) << text;
+    EXPECT_NE(text.find("EXT, a, I, , LOC=P12\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("EXT, b, I, \n"), std::string::npos) << text;
+
+    // Family 70 with pads: output buffers named by their ports, a level latch
+    // as a flip-flop on a constant clock whose preset and clear do its work.
+    std::string nine = write(".model top\n.inputs d g\n.outputs q\n.latch d q ah g 2\n.end\n", 1, 70);
+    EXPECT_NE(nine.find("SYM, q, OBUF, LIBVER=2.0.0\n"), std::string::npos) << nine;
+    EXPECT_NE(nine.find(", DFF, LIBVER=2.0.0\nPIN, C, I, GND,\nPIN, D, I, GND, \nPIN, PRE, I, "), std::string::npos)
+        << nine;
+    EXPECT_NE(nine.find("PWR, 0, GND\n"), std::string::npos) << nine;
+}
+
+// A flip-flop with preset and clear has no XNF symbol in the LUT families:
+// message 480 ends the compile.
+TEST_F(Xnf, PresetAndClearEndTheCompile)
+{
+    EXPECT_EXIT(
+        {
+            int code = 0;
+            try {
+                write(".model top\n.inputs d clk s r\n.outputs q\n.latch d q re clk 6 s r\n.end\n", 0, 40);
+            } catch (const compile_exit_t &exit) {
+                code = 10 + exit.code;
+            }
+            std::fflush(nullptr);
+            _exit(code);
+        },
+        ::testing::ExitedWithCode(11), "");
+}
+
 } // namespace

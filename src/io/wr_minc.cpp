@@ -455,6 +455,16 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     for (latch_t *l : latches)
         if (is_tristate(l->synch_type))
             names.push_back(l->latch_output->name);
+    // A register's data equation carries the register's name: a latch
+    // output listed again would declare the node twice.
+    {
+        std::unordered_set<std::string> seen;
+        std::vector<std::string> unique;
+        for (const std::string &n : names)
+            if (seen.insert(n).second)
+                unique.push_back(n);
+        names.swap(unique);
+    }
     if (!names.empty() || asynch) {
         io_fputs(file, "NODE ");
         size_t in_statement = 0;

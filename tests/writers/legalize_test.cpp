@@ -406,3 +406,33 @@ TEST(Legalize, MacroBusGroupNames)
         blif_subckt_free(inst);
     network_free(net);
 }
+
+TEST(Legalize, LatchInstanceNamesDroppedOrShared)
+{
+    const char *design = ".model m\n.inputs a b e f\n.outputs y\n"
+                         ".latch a t th e 2\n.latch b t tl f 2\n.names t y\n1 1\n.end\n";
+    for (int drop = 0; drop < 2; drop++) {
+        network_t *net = read(design);
+        ASSERT_NE(net, nullptr);
+        std::vector<latch_t *> ls;
+        for (list_item_t *it = net->latches->first; it != nullptr; it = it->next)
+            ls.push_back(static_cast<latch_t *>(it->data));
+        ASSERT_EQ(ls.size(), 2u);
+        latch_set_instance_name(ls[0], "bus(1)");
+        latch_set_instance_name(ls[1], "other");
+        legal_set_drop_latch_instance_names(drop);
+        legalize_names(net, nullptr, 8, nullptr);
+        legal_set_drop_latch_instance_names(0);
+        if (drop) {
+            EXPECT_EQ(ls[0]->instance_name, nullptr);
+            EXPECT_EQ(ls[1]->instance_name, nullptr);
+        } else {
+            // Two tri-states on one output share the first one's name.
+            ASSERT_NE(ls[0]->instance_name, nullptr);
+            ASSERT_NE(ls[1]->instance_name, nullptr);
+            EXPECT_STREQ(ls[1]->instance_name, ls[0]->instance_name);
+        }
+        legalize_names_free();
+        network_free(net);
+    }
+}

@@ -247,3 +247,38 @@ TEST(Minc, ChildProcedureCalledWithItsPortOrder)
         EXPECT_EQ(peq.value("y", with_q, memo2), (v.at("a") & !v.at("b")) ^ v.at("c"));
     }
 }
+
+TEST(Minc, PhysicalBidirectionalAndTristatePins)
+{
+    // p is a bidirectional pin (its input side *p); y a tri-state pin whose
+    // data also feeds logic, so the tri-state stays as a node.
+    const char *design = ".model m\n.inputs a e *p\n.outputs p y z\n"
+                         ".names a p\n1 1\n"
+                         ".names a *p d\n11 1\n"
+                         ".latch d y th e 2\n"
+                         ".names d z\n0 1\n.end\n";
+    std::string text = write(design, 1);
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(has_line(text, "INPUT a, e;"));
+    EXPECT_TRUE(has_line(text, "BIPUT p;"));
+    EXPECT_TRUE(has_line(text, "    BIPUT y ENABLED_BY /e;"));
+    EXPECT_EQ(text.find("OUTPUT p"), std::string::npos);
+    // The pin's input side is read under the pin's name.
+    auto st = minc_statements(text);
+    std::string reads_pin;
+    for (auto &s : st)
+        if (s.second.find("a * p") != std::string::npos || s.second.find("p * a") != std::string::npos)
+            reads_pin = s.first;
+    EXPECT_FALSE(reads_pin.empty());
+    EXPECT_EQ(text.find("_p"), std::string::npos);
+    // Each node is declared once.
+    size_t node = text.find("\nNODE ");
+    ASSERT_NE(node, std::string::npos);
+    std::string decl = text.substr(node + 6, text.find(';', node) - node - 6);
+    std::set<std::string> names;
+    std::stringstream in(decl);
+    for (std::string n; std::getline(in, n, ',');) {
+        n.erase(0, n.find_first_not_of(" \n"));
+        EXPECT_TRUE(names.insert(n).second) << n;
+    }
+}

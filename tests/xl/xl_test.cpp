@@ -669,3 +669,30 @@ TEST_F(Xl, NarrowLimits)
 }
 
 } // namespace
+
+namespace {
+
+// Two fanins mergeable into the same node: one merge per iteration, so the
+// second comes after the next trivial collapse, and the function is kept.
+TEST_F(Xl, OneMergePerReceiverAndIteration)
+{
+    const std::string text = ".model r\n.inputs a b c d e h i\n.outputs f z1 z2\n.names a b g1\n11 1\n"
+                             ".names c d g2\n11 1\n.names g1 g2 f\n1- 1\n-1 1\n"
+                             ".names g1 e h i z1\n1111 1\n.names g2 e h i z2\n1111 1\n.end\n";
+    ShellRun r = shell(text, {"xl_partition -v 2 -n 4"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    size_t first = r.out.find("\ncollapsed g");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    size_t between = r.out.find("---collapsed 0 nodes in trivial collapse\n", first);
+    size_t second = r.out.find("\ncollapsed g", first + 1);
+    ASSERT_NE(second, std::string::npos) << r.out;
+    EXPECT_LT(between, second) << r.out;
+    network_t *net = read_text(text);
+    std::string before = tv_eval::truth_table(net);
+    ASSERT_EQ(command_execute_line(&net, "xl_partition -n 4"), 0);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    EXPECT_LE(widest(net), 4);
+    network_free(net);
+}
+
+} // namespace

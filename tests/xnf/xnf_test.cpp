@@ -402,6 +402,13 @@ TEST_F(Xnf, LatchSymbols)
         {"family 40 global reset: INIT and no clear pin",
          ".model top\n.inputs d clk r\n.outputs q\n.latch d q re clk 4 r\n.end\n", 0, 40, 0, {{"$gsr", "r"}},
          {"SYM, q, DFF, INIT=R, LIBVER=2.0.0\n"}, {"PIN, CLR"}},
+        {"the STARTUP gsr pin names the global reset",
+         ".model top\n.inputs d clk r\n.outputs q\n.macro startup s0 gsr=-r\n.latch d q re clk 4 r\n.end\n", 0, 40, 0,
+         {}, {"SYM, q, DFF, INIT=R, LIBVER=2.0.0\n", "SYM, s0 ,startup, LIBVER=2.0.0\n"}, {"PIN, CLR"}},
+        {"a LogiBlox async_ctrl on the global reset is left unconnected",
+         ".model top\n.inputs d clk r\n.outputs q s\n.macro startup s0 gsr=-r\n"
+         ".pmacro cnt u1 async_ctrl=-r clock=-clk Q<0>=+s\n.latch d q re clk 4 r\n.end\n",
+         0, 40, 0, {}, {"SYM, u1 ,cnt, DEF=BLOX, LIBVER=2.0.0\n"}, {"PIN, async_ctrl"}},
         {"falling edge inverts the clock",
          ".model top\n.inputs d clk\n.outputs q\n.latch d q fe clk 2\n.end\n", 0, 40, 0, {},
          {"PIN, C, I, clk, ,INV\n"}, {}},

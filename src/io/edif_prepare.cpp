@@ -230,6 +230,14 @@ void remove_pass_latches(edif_context_t *context, blif_model_t *model, int type)
         node_t *output = l->latch_output;
         network_delete_latch(network, l);
         l->control = l->init = l->init2 = l->clkena = nullptr;
+        if (edif_in(state.latch_names, l)) {
+            // The record goes with the latch: a later latch may take its
+            // address.
+            void *key = l;
+            void *value = nullptr;
+            hash_table_delete(state.latch_names, &key, &value);
+            std::free(value);
+        }
         latch_free(l);
         edif_network_connect(network, input, output);
         if (type == LATCH_KEEP && d != nullptr && !name.empty() && network_find_node(network, name.c_str()) == nullptr &&

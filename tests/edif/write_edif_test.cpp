@@ -564,3 +564,47 @@ TEST_F(WriteEdif, TristatePadBelowTheTop)
         }
     }
 }
+
+TEST_F(WriteEdif, PropertiesAndLineWrap)
+{
+    std::string long_text(790, 'x');
+    std::string design = ".model top\n.inputs d clk\n.outputs q\n.attrib keep 4 0\n.attrib mark 4 1\n"
+                         ".attrib note 1 " +
+                         long_text + "\n.attrib size 2 12\n.latch d q re clk 2\n.end\n";
+    std::string xilinx = edif_of(design, 33, 40, 0);
+    ASSERT_TRUE(read_edif(xilinx).errors.empty());
+    // Booleans: true as an empty string, false as an empty line; integers
+    // as strings.
+    EXPECT_NE(xilinx.find("(property mark (string \"\"))"), std::string::npos) << xilinx;
+    EXPECT_EQ(xilinx.find("keep"), std::string::npos);
+    EXPECT_NE(xilinx.find("\n     \n"), std::string::npos) << xilinx;
+    EXPECT_NE(xilinx.find("(property size (string \"12\"))"), std::string::npos);
+    // A piece that would pass column 777 starts a line of its own.
+    EXPECT_NE(xilinx.find("\n(property note (string \"" + long_text + "\"))"), std::string::npos);
+    std::string lattice = edif_of(design, 29, 0, 0);
+    EXPECT_NE(lattice.find("(property keep (boolean false))"), std::string::npos) << lattice;
+    EXPECT_NE(lattice.find("(property mark (boolean true))"), std::string::npos);
+    EXPECT_NE(lattice.find("(property size (integer 12))"), std::string::npos);
+}
+
+TEST_F(WriteEdif, SharedSubmodelWrittenOnceBeforeItsParents)
+{
+    const char *design = ".model top\n.inputs a b\n.outputs y z\n"
+                         ".subckt mid m1 i=-a o=+y\n.subckt leaf l1 i=-b o=+z\n.end\n"
+                         ".model mid\n.inputs i\n.outputs o\n.subckt leaf l2 i=-i o=+o\n.end\n"
+                         ".model leaf\n.inputs i\n.outputs o\n.names i o\n0 1\n.end\n";
+    std::string text = edif_of(design, 29, 0, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    size_t leaf = text.find("(cell leaf ");
+    ASSERT_NE(leaf, std::string::npos);
+    EXPECT_EQ(text.find("(cell leaf ", leaf + 1), std::string::npos);
+    EXPECT_LT(leaf, text.find("(cell mid "));
+    EXPECT_LT(text.find("(cell mid "), text.find("(cell top "));
+    vendor_library_t lib = *vendor_library_default(29);
+    for (int m = 0; m < 4; m++) {
+        auto got = evaluate_edif(n, &lib, {{"a", m & 1}, {"b", m >> 1}});
+        EXPECT_EQ(got["y"], 1 - (m & 1));
+        EXPECT_EQ(got["z"], 1 - (m >> 1));
+    }
+}

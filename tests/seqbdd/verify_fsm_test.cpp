@@ -330,11 +330,18 @@ TEST_F(VerifyFsm, ProductSurvivesNameClashes)
                     ".names e0 g1 g0 m0\n10- 1\n0-1 1\n.names e0 g0 g1 m1\n11- 1\n0-1 1\n"
                     ".names g1 g0 z0\n10 1\n.names g1 s1\n1 1\n.end\n";
     std::string wrong = std::regex_replace(b, std::regex("g1 g0 z0\n10 1"), "g1 g0 z0\n11 1");
-    for (int k = 0; k < 2; k++) {
-        const std::string &second = k == 0 ? b : wrong;
+    // The second machine's latch output s0 meets the first's, and the name
+    // it would step aside to is taken as well.
+    std::string taken = ".model b\n.inputs e0\n.outputs z0 s1\n.latch m0 s0 0\n.latch m1 g1 0\n"
+                        ".names e0 g1 s0 m0\n10- 1\n0-1 1\n.names e0 s0 g1 m1\n11- 1\n0-1 1\n"
+                        ".names s0 s0:0\n1 1\n.names g1 s0:0 z0\n10 1\n.names g1 s1\n1 1\n.end\n";
+    const std::string *seconds[] = {&b, &taken, &wrong};
+    for (int k = 0; k < 3; k++) {
+        const std::string &second = *seconds[k];
         network_t *na = read_network(a), *nb = read_network(second);
+        ASSERT_NE(nb, nullptr) << second;
         bool equal = brute_equivalent(na, nb);
-        EXPECT_EQ(equal, k == 0);
+        EXPECT_EQ(equal, k < 2);
         std::string file = dir.write("b.blif", second);
         for (const char *method : methods) {
             std::string o, e;

@@ -56,10 +56,13 @@ void seq_network_info_free(seq_network_info_t *info)
     std::free(info);
 }
 
-static char *joined(const char *a, const char *b)
+// The second machine's node steps aside under "name:0"; should the machine
+// already hold that name too, the suffix repeats until the name is free.
+static void rename_aside(network_t *network, node_t *node)
 {
-    std::string s = std::string(a) + b;
-    return dup_string(s.c_str());
+    std::string s = std::string(node->name) + ":0";
+    while (network_find_node(network, s.c_str()) != nullptr) s += ":0";
+    network_change_name(network, node, dup_string(s.c_str()));
 }
 
 // Adds a node; a name another node already holds gives way to a fresh
@@ -482,7 +485,7 @@ void seq_product_network(network_t *network1, network_t *network2, seq_verify_op
         node_t *target;
         if (!network_is_real_pi(network1, node)) {
             node_t *clash = network_find_node(network2, node->name);
-            if (clash != nullptr) network_change_name(network2, clash, joined(node->name, ":0"));
+            if (clash != nullptr) rename_aside(network2, clash);
             target = node_allocate();
             target->name = dup_string(node->name);
             network_add_primary_input(network2, target);
@@ -500,7 +503,7 @@ void seq_product_network(network_t *network1, network_t *network2, seq_verify_op
         if (node->type != PRIMARY_INPUT) renamed.push_back(node);
     for (node_t *n : renamed) {
         if (n->type == PRIMARY_OUTPUT) hash_table_insert(own_outputs, dup_string(n->name), n);
-        network_change_name(network2, n, joined(n->name, ":0"));
+        rename_aside(network2, n);
     }
 
     // 3. Which machine every output belongs to.

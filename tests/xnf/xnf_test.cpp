@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../driver/run_program.h"
 #include "../tools/network_eval.h"
 #include "driver/compile_exit.h"
 #include "driver/options.h"
@@ -609,6 +610,47 @@ TEST_F(Xnf, PresetAndClearEndTheCompile)
             _exit(code);
         },
         ::testing::ExitedWithCode(11), "");
+}
+
+// Whole compiles to XNF: the program exits 0 and writes a netlist whose
+// read-back computes what the VHDL says, per family, with and without pads.
+TEST(XnfCompile, GatesReadBackAgainstTheSource)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int pads;
+    } cases[] = {{{"-p", "4k"}, 1}, {{"-p", "3k"}, 1}, {{"-p", "5k", "-h"}, 0}, {{"-p", "4k", "-z", "3"}, 1},
+                 {{"-p", "9k"}, 1}, {{"-p", "2k", "-z", "0"}, 1}};
+    std::string expected = "inputs: a b c d e\noutputs: y z\n";
+    for (int m = 0; m < 32; m++) {
+        int a = m >> 4 & 1, b = m >> 3 & 1, c = m >> 2 & 1, d = m >> 1 & 1, e = m & 1;
+        int y = (a & b) | (c & !d) | (a ^ e);
+        int z = a ^ b ^ c ^ d ^ e;
+        expected += std::string{char('0' + a), char('0' + b), char('0' + c), char('0' + d), char('0' + e), ' ',
+                                char('0' + y), char('0' + z), '\n'};
+    }
+    for (const Case &c : cases) {
+        std::string trace;
+        for (const std::string &o : c.options)
+            trace += o + " ";
+        SCOPED_TRACE(trace);
+        temp_dir_t dir;
+        write_file(dir.file("gates.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/gates.vhd"));
+        std::vector<std::string> args = {"-f", "xnf"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("gates.vhd");
+        run_result_t r = run_tvvhdl(args, dir.path);
+        EXPECT_EQ(r.status, 0) << r.all();
+        ASSERT_TRUE(file_exists(dir.file("gates.xnf"))) << r.all();
+        std::string text = read_file(dir.file("gates.xnf"));
+        EXPECT_EQ(text.rfind("LCANET, 5\nPROG, Tarnvel, 3.1.0 , \"gates at ", 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - 5), "\nEOF\n");
+        netlist_t n = parse(text);
+        std::vector<std::string> inputs, outputs;
+        ports_of(n, c.pads, &inputs, &outputs);
+        expect_connected(n, std::set<std::string>(inputs.begin(), inputs.end()));
+        EXPECT_EQ(read_back_table(n, inputs, outputs), expected) << text;
+    }
 }
 
 } // namespace

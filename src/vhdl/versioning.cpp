@@ -431,7 +431,16 @@ vhdl_node_t *subst_operator_list(vhdl_node_t *l, condition_context_t *context, a
     for (vhdl_node_t *n = l; n; n = n->link) {
         if (n->kind == TOK_ASSIGN) {
             subst_expression(node_w(n, 2).n, context);
-            *list = version_assign(n, context, 0, *list);
+            // One assignment per bit, as in a statement list.
+            vhdl_node_t *next = n->link;
+            n->link = nullptr;
+            std::vector<vhdl_node_t *> parts = split_assignment(n);
+            for (vhdl_node_t *a : parts)
+                *list = version_assign(a, context, 0, *list);
+            parts.back()->link = next;
+            n = parts.back();
+        } else if (n->kind == KIND_DECLARATION || n->kind == KIND_ASSERTION) {
+            // The formals' declarations stay in the connection lists.
         } else {
             subst_expression(n, context);
         }

@@ -7,6 +7,7 @@
 
 #include "driver/options.h"
 #include "vhdl/processes.h"
+#include "vhdl/typecheck.h"
 
 #include <functional>
 
@@ -24,6 +25,8 @@ protected:
     void SetUp() override
     {
         Lif::SetUp();
+        // No standard types: a compile of another test leaves none behind.
+        init_pseudo_types();
         optimize_level = 0;
     }
     void TearDown() override
@@ -295,6 +298,40 @@ TEST_F(Pipeline, LatchesAndTristates)
     ASSERT_TRUE(hash_table_lookup(driven, "y", &value));
     port_bit_driver_t *driver = static_cast<port_bit_driver_t *>(value);
     EXPECT_TRUE(driver->tristate);
+}
+
+// An operator instance as the lowering leaves it: the formal's declaration
+// in its operand list and a two-bit binding. Every bit of the formal gets
+// a version there, and the instance's dependency reads find them.
+TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
+{
+    vhdl_symbol_t *a = signal("a", 1), *data = variable("u/DataA", 1), *out = variable("u/out"),
+                  *y = signal("y");
+    vhdl_node_t *opi = node_create(KIND_OPERATOR_INSTANCE, "dir/t.vhd", 13);
+    vhdl_node_t *declaration = node_create(KIND_DECLARATION, "dir/t.vhd", 13);
+    vhdl_node_t *bits = in(data, 0);
+    bits->next = in(data, 1);
+    vhdl_node_t *actual = in(a, 0);
+    actual->next = in(a, 1);
+    vhdl_node_t *binding = node_create(TOK_ASSIGN, "dir/t.vhd", 13);
+    node_w(binding, 1).n = bits;
+    node_w(binding, 2).n = actual;
+    declaration->link = binding;
+    opi_first_inputs(opi) = declaration;
+    opi_dependencies(opi) = set(out, 0, reduce(KIND_COMBINATIONAL, {in(data, 0), in(data, 1)}));
+    opi_outputs(opi) = set(y, 0, in(out));
+    vhdl_node_t *versioned = version_process(opi);
+    ASSERT_EQ(versioned, opi);
+    int reads = 0;
+    for (vhdl_node_t *r = node_w(node_w(opi_dependencies(opi), 2).n, 1).n; r; r = r->next, reads++) {
+        ASSERT_NE(state_version(r), nullptr) << "bit " << state_bit(r);
+        vhdl_node_t *d = state_version(r)->definition;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(state_bit(node_w(d, 1).n), state_bit(r));
+        EXPECT_EQ(state_bit(node_w(d, 2).n), state_bit(r));
+    }
+    EXPECT_EQ(reads, 2);
+    body = versioned;
 }
 
 TEST(Lowering, NullTreeIsNull) { EXPECT_EQ(lower_expression(nullptr, 3), nullptr); }

@@ -126,6 +126,22 @@ const tristate_entry_t *tristate_of(node_t *output)
     return nullptr;
 }
 
+// True when the node is other or reads it through logic: joining the two
+// would close a combinational loop.
+bool reads_node(node_t *node, node_t *other)
+{
+    if (node == other)
+        return true;
+    network_t *network = node->network;
+    int depth = network_num_nodes(network);
+    array_t *tfi = network_tfi(node, depth);
+    bool found = false;
+    for (int i = 0; i < array_n(tfi) && !found; i++)
+        found = array_fetch(node_t *, tfi, i) == other;
+    array_release(tfi);
+    return found;
+}
+
 bool is_tristate(int type)
 {
     return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
@@ -293,7 +309,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
         if (l == nullptr)
             continue;
         node_t *data = l->latch_input->fanin[0];
-        if (node_num_fanout(data) < 2 && data != l->latch_output) {
+        if (node_num_fanout(data) < 2 && !reads_node(data, l->latch_output)) {
             node_t *in = l->latch_input;
             node_t *out = l->latch_output;
             network_delete_latch(network, l);

@@ -282,3 +282,15 @@ TEST(Minc, PhysicalBidirectionalAndTristatePins)
         EXPECT_TRUE(names.insert(n).second) << n;
     }
 }
+
+TEST(Minc, TristateReadingItsOwnPinStaysALatch)
+{
+    // The data of the tri-state reads the pin it drives: joining them would
+    // close a loop, so it is written as a node instead.
+    const char *design = ".model m\n.inputs a e\n.outputs y\n"
+                         ".names a y d\n11 1\n"
+                         ".latch d y th e 2\n.end\n";
+    std::string text = write(design, 0);
+    EXPECT_NE(text.find("    OUTPUT y ENABLED_BY /e);"), std::string::npos) << text;
+    EXPECT_NE(text.find("END m;"), std::string::npos) << text;
+}

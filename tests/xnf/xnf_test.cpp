@@ -653,4 +653,28 @@ TEST(XnfCompile, GatesReadBackAgainstTheSource)
     }
 }
 
+// A flip-flop with an asynchronous reset and an enable compiled to XNF: a DFF
+// record with its INIT, source line, enable and clear, the clock through a
+// global buffer, every net connected.
+TEST(XnfCompile, FlipFlopRecord)
+{
+    temp_dir_t dir;
+    write_file(dir.file("ff.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/ff.vhd"));
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-p", "4k", "ff.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.all();
+    std::string text = read_file(dir.file("ff.xnf"));
+    EXPECT_TRUE(std::regex_search(text, std::regex("SYM, q, DFF, INIT=R, =HDL_SOURCE=\"ff.vhd : 10\", LIBVER=2.0.0\n"
+                                                   "PIN, C, I, [^,\n]+,\nPIN, CE, I, [^,\n]+,\n"
+                                                   "PIN, D, I, [^,\n]+,\nPIN, CLR, I, [^,\n]+,\n"
+                                                   "PIN, Q, O, [^,\n]+,\nEND\n")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(", BUFG, LIBVER=2.0.0\nPIN, I, I, clk,\n"))) << text;
+    netlist_t n = parse(text);
+    std::vector<std::string> inputs, outputs;
+    ports_of(n, 1, &inputs, &outputs);
+    EXPECT_EQ(inputs, (std::vector<std::string>{"clk", "d", "en", "rst"}));
+    EXPECT_EQ(outputs, (std::vector<std::string>{"q"}));
+    expect_connected(n, std::set<std::string>(inputs.begin(), inputs.end()));
+}
+
 } // namespace

@@ -48,8 +48,10 @@ std::string edif_of(const std::string &blif, int vendor, int family, int pads, c
     return text;
 }
 
-const char *logic_design = ".model logic\n.inputs a b c d e f g\n.outputs y z w v u k m\n"
+const char *logic_design = ".model logic\n.inputs a b c d e f g\n.outputs y z w v u k m x s\n"
                            ".names k\n1\n.names m\n"
+                           ".names a b c x\n100 1\n010 1\n001 1\n111 1\n"
+                           ".names a d e s\n01- 1\n1-0 1\n"
                            ".names a b c y\n11- 1\n--0 1\n"
                            ".names a b z\n10 1\n01 1\n"
                            ".names a b c d e f g w\n1111111 1\n0------ 1\n"

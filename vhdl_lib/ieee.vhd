@@ -649,12 +649,14 @@ package body std_logic_1164 is
 
     function rising_edge (signal s : std_ulogic) return boolean is
     begin
-        return s'event and To_X01(s) = '1' and To_X01(s'last_value) = '0';
+        -- In hardware an edge is an event with the new level; the level
+        -- before it has no storage of its own.
+        return s'event and s = '1';
     end rising_edge;
 
     function falling_edge (signal s : std_ulogic) return boolean is
     begin
-        return s'event and To_X01(s) = '0' and To_X01(s'last_value) = '1';
+        return s'event and s = '0';
     end falling_edge;
 
     function Is_X (s : std_ulogic_vector) return boolean is

@@ -135,6 +135,51 @@ inline void set_bus(values_t &v, const std::string &name, int bits, int value)
         v[name + "<" + std::to_string(i) + ">"] = (value >> i) & 1;
 }
 
+// A std_logic port is one net when its type is encoded, else the bits of
+// the literal's position ('0' at 2, '1' at 3, least significant first).
+inline void set_std_logic(network_t *n, values_t &v, const std::string &name, int value)
+{
+    if (network_find_node(n, name.c_str())) {
+        v[name] = value;
+        return;
+    }
+    for (int i = 0; i < 4; i++)
+        v[name + "<" + std::to_string(i) + ">"] = ((2 + value) >> i) & 1;
+}
+
+// The level of a std_logic output: 0 or 1, or -1 for any other literal.
+inline int std_logic_level(network_t *n, values_t &v, const std::string &name)
+{
+    if (network_find_node(n, name.c_str()))
+        return v[name];
+    int position = bus_value(v, name, 4);
+    return position == 2 ? 0 : position == 3 ? 1 : -1;
+}
+
+// Every register's clock follows the clock input: its control net takes
+// both values as the clock level changes, everything else held at 0.
+inline void expect_latches_clocked_by(network_t *n, const std::string &clock)
+{
+    ASSERT_NE(n, nullptr);
+    int count = 0;
+    for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+        latch_t *l = static_cast<latch_t *>(it->data);
+        count++;
+        ASSERT_NE(l->control, nullptr) << l->latch_output->name;
+        int seen[2] = {0, 0};
+        for (int level : {0, 1}) {
+            values_t v;
+            set_std_logic(n, v, clock, level);
+            std::unordered_map<node_t *, int> in;
+            for (node_t *pi : tv_eval::list_nodes(n->pi))
+                in[pi] = v.count(pi->name) ? v[pi->name] : 0;
+            seen[tv_eval::evaluate(n, in)[l->control] & 1]++;
+        }
+        EXPECT_TRUE(seen[0] && seen[1]) << "the clock of " << l->latch_output->name << " is constant";
+    }
+    EXPECT_GT(count, 0);
+}
+
 } // namespace road_test
 
 #endif

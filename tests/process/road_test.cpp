@@ -12,7 +12,7 @@ class Processes : public Road {};
 
 TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"logic.vhd"}) {
+    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -27,6 +27,111 @@ TEST_F(Processes, ConcurrentLogic)
     expect_truth_table(n, {"a", "b", "c"}, {"y", "z"}, [](values_t &in) {
         return values_t{{"y", (in["a"] & in["b"]) | in["c"]}, {"z", in["a"] ^ in["b"]}};
     });
+}
+
+TEST_F(Processes, CombinationalProcesses)
+{
+    network_t *n = network_of("bitcomb.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b", "c", "sel<1>", "sel<0>"}, {"y_if", "y_sel", "v<1>", "v<0>"}, [](values_t &in) {
+        int sel = bus_value(in, "sel", 2);
+        int y_if = in["a"] ? in["b"] : in["b"] ? in["c"] : 0;
+        int y_sel = sel == 0 ? in["a"] : sel == 1 ? in["b"] : in["c"];
+        return values_t{{"y_if", y_if}, {"y_sel", y_sel}, {"v<1>", in["a"]}, {"v<0>", in["b"]}};
+    });
+    expect_truth_table(n, {"sel<1>", "sel<0>", "d<3>", "d<2>", "d<1>", "d<0>"}, {"y_case", "y_par"},
+                       [](values_t &in) {
+                           int sel = bus_value(in, "sel", 2), d = bus_value(in, "d", 4);
+                           int parity = (d ^ (d >> 1) ^ (d >> 2) ^ (d >> 3)) & 1;
+                           return values_t{{"y_case", (d >> sel) & 1}, {"y_par", parity}};
+                       });
+}
+
+// The verbose log names each process by its kind and label in a field of
+// 38 columns; a label the analysis made up is left out.
+TEST_F(Processes, VerboseLogLinesOfProcesses)
+{
+    verbose = 1;
+    elab_test::elab_result_t r = elaborate_file(fixture_path("bitseq.vhd"), OUTPUT_TESTA);
+    verbose = 0;
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    std::string label = "   process :   p_ar" + std::string(23 - 4, ' ');
+    EXPECT_NE(r.log.find(label), std::string::npos) << r.log;
+    // q_t <= t is a concurrent assignment with a made-up label.
+    EXPECT_NE(r.log.find("   assign  :   " + std::string(23, ' ')), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("   assign  :   _"), std::string::npos) << r.log;
+}
+
+// The registers of clocked processes, one active edge a cycle: after a
+// first cycle that resets, sets or loads each of them, every output
+// follows the VHDL.
+TEST_F(Processes, ClockedProcesses)
+{
+    network_t *n = network_of("bitseq.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs{{{"rst", 1}, {"en", 1}, {"ld", 1}, {"d", 0}}};
+    unsigned seed = 7;
+    for (int i = 0; i < 60; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"rst", (seed >> 16) % 6 == 0}, {"en", (seed >> 19) & 1}, {"ld", (seed >> 21) % 4 == 0},
+                          {"d", (seed >> 23) & 1}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    // The state after the first cycle.
+    int q_ar = 0, q_en = 0, q_ld = 1, q_fe = 1, q_t = 1;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        // Asynchronous reset and set act within the cycle.
+        if (in["rst"])
+            q_ar = 0, q_t = 1;
+        values_t expected{{"q_ar", q_ar}, {"q_en", q_en}, {"q_ld", q_ld}, {"q_fe", q_fe}, {"q_t", q_t}};
+        for (auto &e : expected)
+            ASSERT_EQ(trace[i][e.first], e.second) << e.first << " in cycle " << i;
+        q_ar = in["rst"] ? 0 : in["d"];
+        q_en = in["en"] ? in["d"] : q_en;
+        q_ld = in["ld"] ? 1 : in["d"];
+        q_fe = !in["d"];
+        q_t = in["rst"] ? 1 : in["en"] ? !q_t : q_t;
+    }
+}
+
+// The same registers on std_logic, clocked through rising_edge, 'event
+// and a wait.
+TEST_F(Processes, ClockedProcessesOnStdLogic)
+{
+    network_t *n = network_of("dff.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> levels{{{"rst", 1}, {"en", 1}, {"ld", 1}, {"d", 0}}};
+    unsigned seed = 11;
+    for (int i = 0; i < 60; i++) {
+        seed = seed * 1103515245u + 12345u;
+        levels.push_back({{"rst", (seed >> 16) % 6 == 0}, {"en", (seed >> 19) & 1}, {"ld", (seed >> 21) % 4 == 0},
+                          {"d", (seed >> 23) & 1}});
+    }
+    std::vector<values_t> inputs;
+    for (values_t &l : levels) {
+        values_t in;
+        set_std_logic(n, in, "clk", 1);
+        for (auto &e : l)
+            set_std_logic(n, in, e.first, e.second);
+        inputs.push_back(in);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int q_ar = 0, q_en = 0, q_ld = 1, q_fe = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = levels[i];
+        if (in["rst"])
+            q_ar = 0;
+        values_t expected{{"q_ar", q_ar}, {"q_en", q_en}, {"q_ld", q_ld}, {"q_fe", q_fe}};
+        for (auto &e : expected)
+            ASSERT_EQ(std_logic_level(n, trace[i], e.first), e.second) << e.first << " in cycle " << i;
+        q_ar = in["rst"] ? 0 : in["d"];
+        q_en = in["en"] ? in["d"] : q_en;
+        q_ld = in["ld"] ? 1 : in["d"];
+        q_fe = in["d"];
+    }
 }
 
 } // namespace

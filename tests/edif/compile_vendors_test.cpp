@@ -71,3 +71,31 @@ TEST(CompileVendors, EveryVendorWritesItsNetlist)
         }
     }
 }
+
+TEST(CompileVendors, XilinxAndActelFamilies)
+{
+    std::string source = read_file(std::string(TV_TEST_DATA) + "/edif/mixed.vhd");
+    const struct {
+        const char *vendor;
+        const char *family;
+    } families[] = {{"xilinx", "3k"},  {"xilinx", "4ke"}, {"xilinx", "4kex"}, {"xilinx", "5k"},
+                    {"xilinx", "9k"},  {"xilinx", "spartan"}, {"actel", "act1"}, {"actel", "act3"}};
+    for (auto &f : families) {
+        SCOPED_TRACE(std::string(f.vendor) + " " + f.family);
+        temp_dir_t dir;
+        write_file(dir.file("mixed.vhd"), source);
+        run_result_t r = run_tvvhdl({"-f", f.vendor, "-p", f.family, "mixed.vhd"}, dir.path);
+        ASSERT_EQ(r.status, 0) << r.all();
+        edif_netlist_t n = read_edif(netlist_in(dir.path));
+        EXPECT_TRUE(n.errors.empty()) << (n.errors.empty() ? "" : n.errors[0]);
+    }
+    // The 6k library has no latch: message 480 ends the compile and no
+    // netlist is left behind.
+    temp_dir_t dir;
+    write_file(dir.file("mixed.vhd"), source);
+    run_result_t r = run_tvvhdl({"-f", "xilinx", "-p", "6k", "mixed.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.all().find("# 480: Constraint: The Xilinx 6k library does not contain a"), std::string::npos)
+        << r.all();
+    EXPECT_TRUE(netlist_in(dir.path).empty());
+}

@@ -245,3 +245,49 @@ TEST(Cupl, CleanExtensionsDropsSignalsStraightFromInputs)
         blif_design_free(design);
     }
 }
+
+TEST(Cupl, RegistersSimulateLikeTheSource)
+{
+    // A two-bit counter with enable and asynchronous reset on pins q0, q1
+    // and a carry from logic: the written registers (state read under the
+    // pin names, next state from .d, reset from .ar) run cycle by cycle
+    // against the source network.
+    const char *counter = ".model cnt\n.inputs en clk r\n.outputs q0 q1 c\n"
+                          ".names en q0 d0\n10 1\n01 1\n"
+                          ".names en q0 q1 d1\n0-1 1\n-01 1\n110 1\n"
+                          ".latch d0 q0 re clk 4 r\n"
+                          ".latch d1 q1 re clk 4 r\n"
+                          ".names q0 q1 en c\n111 1\n.end\n";
+    std::vector<std::map<std::string, int>> in;
+    unsigned seed = 7;
+    for (int k = 0; k < 40; k++) {
+        seed = seed * 1103515245u + 12345u;
+        in.push_back({{"en", (seed >> 16) & 1}, {"clk", 0}, {"r", k == 0 || (seed >> 20) % 13 == 0}});
+    }
+    network_t *source = tv_eval::read_blif_string(counter, "source");
+    ASSERT_NE(source, nullptr);
+    auto expected = tv_eval::simulate(source, in);
+    network_free(source);
+    for (int phase = 0; phase < 2; phase++) {
+        std::string text = write(counter, nullptr, phase);
+        SCOPED_TRACE(text);
+        equations_t eq{cupl_ops(), statements(equations_section(text)), {{"q0.int", "q0.d"}, {"q1.int", "q1.d"}}};
+        std::map<std::string, int> state{{"q0", 0}, {"q1", 0}};
+        for (size_t k = 0; k < in.size(); k++) {
+            std::map<std::string, int> v = in[k];
+            for (auto &s : state)
+                v[s.first] = s.second;
+            std::map<std::string, int> memo;
+            for (auto &s : state)
+                if (eq.value(s.first + ".ar", v, memo))
+                    v[s.first] = s.second = 0;
+            memo.clear();
+            std::map<std::string, int> outputs{{"q0", v["q0"]}, {"q1", v["q1"]}, {"c", eq.value("c", v, memo)}};
+            EXPECT_EQ(outputs, expected[k]) << "cycle " << k;
+            std::map<std::string, int> next;
+            for (auto &s : state)
+                next[s.first] = eq.value(s.first + ".ar", v, memo) ? 0 : eq.value(s.first + ".d", v, memo);
+            state = next;
+        }
+    }
+}

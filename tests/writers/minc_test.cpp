@@ -294,3 +294,61 @@ TEST(Minc, TristateReadingItsOwnPinStaysALatch)
     EXPECT_NE(text.find("    OUTPUT y ENABLED_BY /e);"), std::string::npos) << text;
     EXPECT_NE(text.find("END m;"), std::string::npos) << text;
 }
+
+TEST(Minc, RegistersSimulateLikeTheSource)
+{
+    // The counter of the CUPL test: registers declared with D_FLOP, their
+    // data equations under their names, pins assigned from them; run cycle
+    // by cycle against the source network.
+    const char *counter = ".model cnt\n.inputs en clk r\n.outputs q0 q1 c\n"
+                          ".names en q0 d0\n10 1\n01 1\n"
+                          ".names en q0 q1 d1\n0-1 1\n-01 1\n110 1\n"
+                          ".latch d0 q0 re clk 4 r\n"
+                          ".latch d1 q1 re clk 4 r\n"
+                          ".names q0 q1 en c\n111 1\n.end\n";
+    std::vector<std::map<std::string, int>> in;
+    unsigned seed = 11;
+    for (int k = 0; k < 40; k++) {
+        seed = seed * 1103515245u + 12345u;
+        in.push_back({{"en", (seed >> 16) & 1}, {"clk", 0}, {"r", k == 0 || (seed >> 20) % 13 == 0}});
+    }
+    network_t *source = tv_eval::read_blif_string(counter, "source");
+    ASSERT_NE(source, nullptr);
+    auto expected = tv_eval::simulate(source, in);
+    network_free(source);
+    for (int pads = 0; pads < 2; pads++) {
+        std::string text = write(counter, pads);
+        SCOPED_TRACE(text);
+        std::map<std::string, std::string> resets; // register -> reset signal
+        std::regex flop("D_FLOP NODE (\\S+) CLOCKED_BY clk RESET_BY (\\S+);");
+        for (std::sregex_iterator it(text.begin(), text.end(), flop), end; it != end; ++it)
+            resets[(*it)[1].str()] = (*it)[2].str();
+        ASSERT_EQ(resets.size(), 2u);
+        auto st = minc_statements(text);
+        std::map<std::string, int> state;
+        for (auto &r : resets) {
+            ASSERT_TRUE(st.count(r.first)) << r.first;
+            st["next " + r.first] = st[r.first]; // the data equation, read as the next state
+            st.erase(r.first);
+            state[r.first] = 0;
+        }
+        equations_t eq{minc_ops(), st, {}};
+        for (size_t k = 0; k < in.size(); k++) {
+            std::map<std::string, int> v = in[k];
+            for (auto &s : state)
+                if (v[resets[s.first]])
+                    s.second = 0;
+            for (auto &s : state)
+                v[s.first] = s.second;
+            std::map<std::string, int> memo;
+            std::map<std::string, int> outputs;
+            for (const char *o : {"q0", "q1", "c"})
+                outputs[o] = eq.value(o, v, memo);
+            EXPECT_EQ(outputs, expected[k]) << "cycle " << k;
+            std::map<std::string, int> next;
+            for (auto &s : state)
+                next[s.first] = v[resets[s.first]] ? 0 : eq.value("next " + s.first, v, memo);
+            state = next;
+        }
+    }
+}

@@ -217,7 +217,12 @@ inline edif_netlist_t read_edif(const std::string &text)
             c.nets.emplace_back(nname, refs);
         }
     }
-    // Every reference names a port of its cell or of the instance's cell.
+    // Every instance is of a defined cell; every reference names a port of
+    // its cell or of the instance's cell.
+    for (auto &[cname, c] : n.cells)
+        for (auto &[inst, cell] : c.instances)
+            if (!n.cells.count(cell))
+                n.errors.push_back("instance " + inst + " of undefined cell " + cell);
     for (auto &[cname, c] : n.cells) {
         std::map<std::string, int> drivers_seen;
         for (auto &[net, refs] : c.nets) {

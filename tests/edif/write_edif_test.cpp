@@ -610,3 +610,24 @@ TEST_F(WriteEdif, SharedSubmodelWrittenOnceBeforeItsParents)
         EXPECT_EQ(got["z"], 1 - (m >> 1));
     }
 }
+
+TEST_F(WriteEdif, NamesBeforeLegalisationAndDeterminism)
+{
+    const char *design = ".model top\n.inputs d clk\n.outputs q<0> y\n.loc top.vhd 7 q<0>\n.latch d q<0> re clk 2\n"
+                         ".subckt ram8 m1 d<0>=-d q=+y\n.end\n";
+    std::string first = edif_of(design, 29, 0, 0);
+    ASSERT_TRUE(read_edif(first).errors.empty()) << read_edif(first).errors[0];
+    // The latch and the black box's bus pin keep their VHDL names as renames.
+    EXPECT_NE(first.find("(instance (rename q_0 \"q<0>\") (viewref view_1 (cellRef FD11))\n"
+                         "     (property HDL_SOURCE (string \"top.vhd : 7\")))"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("(port (rename d_0 \"d<0>\") (direction INPUT))"), std::string::npos) << first;
+    // The same design gives the same text, time stamp aside.
+    std::string second = edif_of(design, 29, 0, 0);
+    auto without_stamp = [](std::string s) {
+        size_t at = s.find("(TimeStamp");
+        return s.erase(at, s.find(')', at) - at);
+    };
+    EXPECT_EQ(without_stamp(first), without_stamp(second));
+}

@@ -1039,11 +1039,66 @@ void mark_hierarchical_pads(edif_context_t *context)
     }
 }
 
+namespace {
+
+// Instance actuals are nodes of their parent network, which the sweeps of
+// the latch passes may delete: they are found again by name and id
+// afterwards, and those whose node is gone become empty.
+struct kept_actual_t {
+    array_t *actuals;
+    int index;
+    std::string name;
+    int id;
+};
+
+std::vector<kept_actual_t> keep_actuals(edif_context_t *context, network_t *network)
+{
+    std::vector<kept_actual_t> kept;
+    for (blif_model_t *m : edif_models(context->models)) {
+        if (m->callers == nullptr)
+            continue;
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *instance = static_cast<blif_subckt_t *>(it->data);
+            int n = instance->actuals != nullptr ? array_n(instance->actuals) : 0;
+            for (int i = 0; i < n; i++) {
+                node_t *a = array_fetch(node_t *, instance->actuals, i);
+                if (a != nullptr && a->network == network)
+                    kept.push_back({instance->actuals, i, a->name != nullptr ? a->name : "", a->id});
+            }
+        }
+    }
+    return kept;
+}
+
+void restore_actuals(network_t *network, const std::vector<kept_actual_t> &kept)
+{
+    for (const kept_actual_t &k : kept) {
+        node_t *n = network_find_node(network, k.name.c_str());
+        array_insert(node_t *, k.actuals, k.index, n != nullptr && n->id == k.id ? n : nullptr);
+    }
+}
+
+void prepare_network(edif_context_t *context, blif_model_t *model);
+
+} // namespace
+
 void edif_prepare_model(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     if (network == nullptr)
         return;
+    std::vector<kept_actual_t> kept = keep_actuals(context, network);
+    prepare_network(context, model);
+    restore_actuals(network, kept);
+    // The node -> instance table follows the actuals.
+    mark_instance_nets_cb(nullptr, model, context->models);
+}
+
+namespace {
+
+void prepare_network(edif_context_t *context, blif_model_t *model)
+{
+    network_t *network = model->network;
     vendor_library_t *lib = context->library;
     int family = context->part_family;
     bool pads = model == context->top_model && context->pad_mode != 0;
@@ -1122,6 +1177,8 @@ void edif_prepare_model(edif_context_t *context, blif_model_t *model)
     if (code == 33 && (family == 30 || family == 40 || family == 41 || family == 42 || family == 50 || family == 80))
         latches_from_gates(network, family);
 }
+
+} // namespace
 
 // A port read straight into an instance pin lost its name to the pin's
 // output (which took the name written in the text); the port takes it back

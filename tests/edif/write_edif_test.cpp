@@ -631,3 +631,26 @@ TEST_F(WriteEdif, NamesBeforeLegalisationAndDeterminism)
     };
     EXPECT_EQ(without_stamp(first), without_stamp(second));
 }
+
+TEST_F(WriteEdif, InhibitedBuffers)
+{
+    const char *design = ".model top\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n";
+    constraint_t inhibit{const_cast<char *>("$inhibit_buf"), const_cast<char *>("a"), 1, nullptr};
+    std::string text = edif_of(design, 33, 40, 1, &inhibit);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    const edif_cell_t &top = n.cells.at("top");
+    EXPECT_EQ(top.instances.count("a_ibuf"), 0u) << text;
+    EXPECT_EQ(top.instances.at("b_ibuf"), "IBUF");
+    // The pad feeds the gate itself.
+    const std::vector<edif_ref_t> *pad = net_with(top, "IPAD", "a_pad");
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(pad->size(), 2u) << text;
+    vendor_library_t lib = *vendor_library_default(33);
+    vendor_library_set_xilinx_family(&lib, 40);
+    for (int m = 0; m < 4; m++)
+        EXPECT_EQ(evaluate_edif(n, &lib, {{"a", m & 1}, {"b", m >> 1}})["y"], m == 3 ? 1 : 0) << text;
+    // Altera keeps its buffers whatever the constraint says.
+    std::string altera = edif_of(design, 31, 0, 1, &inhibit);
+    EXPECT_TRUE(read_edif(altera).errors.empty());
+}

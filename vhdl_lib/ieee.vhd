@@ -2,6 +2,9 @@
 -- IEEE Std 1164 with its resolution function, logical operators, conversions
 -- and edge detection.
 
+library tarnvel;
+use tarnvel.attributes.all;
+
 package std_logic_1164 is
 
     type std_ulogic is ( 'U',   -- uninitialized
@@ -14,6 +17,9 @@ package std_logic_1164 is
                          'H',   -- weak 1
                          '-'    -- don't care
                        );
+    -- One bit per value: the strengths fold onto 0 and 1, high impedance is
+    -- a tri-state, the unknowns are metalogic and '-' is a don't care.
+    attribute enum_encoding of std_ulogic : type is "M M 0 1 Z M 0 1 -";
 
     type std_ulogic_vector is array (natural range <>) of std_ulogic;
 
@@ -93,61 +99,105 @@ end std_logic_1164;
 
 package body std_logic_1164 is
 
-    type stdlogic_1d is array (std_ulogic) of std_ulogic;
-    type stdlogic_table is array (std_ulogic, std_ulogic) of std_ulogic;
+    -- The logic is written with comparisons, not as tables indexed by value:
+    -- a std_ulogic is one bit, on which '1' and 'H' are both one and '0' and
+    -- 'L' both zero, so a comparison is the bit itself or its complement,
+    -- while a table would be indexed by the code rather than the value.
+    function is_high (s : std_ulogic) return boolean is
+    begin
+        return s = '1' or s = 'H';
+    end is_high;
 
-    constant resolution_table : stdlogic_table := (
-        --  U    X    0    1    Z    W    L    H    -
-        ('U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U'),  -- U
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'),  -- X
-        ('U', 'X', '0', 'X', '0', '0', '0', '0', 'X'),  -- 0
-        ('U', 'X', 'X', '1', '1', '1', '1', '1', 'X'),  -- 1
-        ('U', 'X', '0', '1', 'Z', 'W', 'L', 'H', 'X'),  -- Z
-        ('U', 'X', '0', '1', 'W', 'W', 'W', 'W', 'X'),  -- W
-        ('U', 'X', '0', '1', 'L', 'W', 'L', 'W', 'X'),  -- L
-        ('U', 'X', '0', '1', 'H', 'W', 'W', 'H', 'X'),  -- H
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X')  -- -
-    );
-    constant and_table : stdlogic_table := (
-        --  U    X    0    1    Z    W    L    H    -
-        ('U', 'U', '0', 'U', 'U', 'U', '0', 'U', 'U'),  -- U
-        ('U', 'X', '0', 'X', 'X', 'X', '0', 'X', 'X'),  -- X
-        ('0', '0', '0', '0', '0', '0', '0', '0', '0'),  -- 0
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- 1
-        ('U', 'X', '0', 'X', 'X', 'X', '0', 'X', 'X'),  -- Z
-        ('U', 'X', '0', 'X', 'X', 'X', '0', 'X', 'X'),  -- W
-        ('0', '0', '0', '0', '0', '0', '0', '0', '0'),  -- L
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- H
-        ('U', 'X', '0', 'X', 'X', 'X', '0', 'X', 'X')  -- -
-    );
-    constant or_table : stdlogic_table := (
-        --  U    X    0    1    Z    W    L    H    -
-        ('U', 'U', 'U', '1', 'U', 'U', 'U', '1', 'U'),  -- U
-        ('U', 'X', 'X', '1', 'X', 'X', 'X', '1', 'X'),  -- X
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- 0
-        ('1', '1', '1', '1', '1', '1', '1', '1', '1'),  -- 1
-        ('U', 'X', 'X', '1', 'X', 'X', 'X', '1', 'X'),  -- Z
-        ('U', 'X', 'X', '1', 'X', 'X', 'X', '1', 'X'),  -- W
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- L
-        ('1', '1', '1', '1', '1', '1', '1', '1', '1'),  -- H
-        ('U', 'X', 'X', '1', 'X', 'X', 'X', '1', 'X')  -- -
-    );
-    constant xor_table : stdlogic_table := (
-        --  U    X    0    1    Z    W    L    H    -
-        ('U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U'),  -- U
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'),  -- X
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- 0
-        ('U', 'X', '1', '0', 'X', 'X', '1', '0', 'X'),  -- 1
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'),  -- Z
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'),  -- W
-        ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X'),  -- L
-        ('U', 'X', '1', '0', 'X', 'X', '1', '0', 'X'),  -- H
-        ('U', 'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X')  -- -
-    );
-    constant not_table : stdlogic_1d := ('U', 'X', '1', '0', 'X', 'X', '1', '0', 'X');
-    constant cvt_to_x01 : stdlogic_1d := ('X', 'X', '0', '1', 'X', 'X', '0', '1', 'X');
-    constant cvt_to_x01z : stdlogic_1d := ('X', 'X', '0', '1', 'Z', 'X', '0', '1', 'X');
-    constant cvt_to_ux01 : stdlogic_1d := ('U', 'X', '0', '1', 'X', 'X', '0', '1', 'X');
+    function is_low (s : std_ulogic) return boolean is
+    begin
+        return s = '0' or s = 'L';
+    end is_low;
+
+    function resolve_of (l, r : std_ulogic) return std_ulogic is
+    begin
+        if l = 'Z' then
+            return r;
+        elsif r = 'Z' then
+            return l;
+        elsif l = r then
+            return l;
+        end if;
+        return 'X';
+    end resolve_of;
+
+    function and_of (l, r : std_ulogic) return std_ulogic is
+    begin
+        if is_low(l) or is_low(r) then
+            return '0';
+        elsif is_high(l) and is_high(r) then
+            return '1';
+        end if;
+        return 'X';
+    end and_of;
+
+    function or_of (l, r : std_ulogic) return std_ulogic is
+    begin
+        if is_high(l) or is_high(r) then
+            return '1';
+        elsif is_low(l) and is_low(r) then
+            return '0';
+        end if;
+        return 'X';
+    end or_of;
+
+    function xor_of (l, r : std_ulogic) return std_ulogic is
+    begin
+        if (is_high(l) and is_low(r)) or (is_low(l) and is_high(r)) then
+            return '1';
+        elsif (is_high(l) and is_high(r)) or (is_low(l) and is_low(r)) then
+            return '0';
+        end if;
+        return 'X';
+    end xor_of;
+
+    function not_of (s : std_ulogic) return std_ulogic is
+    begin
+        if is_high(s) then
+            return '0';
+        elsif is_low(s) then
+            return '1';
+        end if;
+        return 'X';
+    end not_of;
+
+    function x01_of (s : std_ulogic) return std_ulogic is
+    begin
+        if is_high(s) then
+            return '1';
+        elsif is_low(s) then
+            return '0';
+        end if;
+        return 'X';
+    end x01_of;
+
+    function x01z_of (s : std_ulogic) return std_ulogic is
+    begin
+        if is_high(s) then
+            return '1';
+        elsif is_low(s) then
+            return '0';
+        elsif s = 'Z' then
+            return 'Z';
+        end if;
+        return 'X';
+    end x01z_of;
+
+    function ux01_of (s : std_ulogic) return std_ulogic is
+    begin
+        if is_high(s) then
+            return '1';
+        elsif is_low(s) then
+            return '0';
+        elsif s = 'U' then
+            return 'U';
+        end if;
+        return 'X';
+    end ux01_of;
 
     function resolved (s : std_ulogic_vector) return std_ulogic is
         variable result : std_ulogic := 'Z';
@@ -156,44 +206,44 @@ package body std_logic_1164 is
             return s(s'low);
         end if;
         for i in s'range loop
-            result := resolution_table(result, s(i));
+            result := resolve_of(result, s(i));
         end loop;
         return result;
     end resolved;
 
     function "and" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return and_table(l, r);
+        return and_of(l, r);
     end "and";
 
     function "nand" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return not_table(and_table(l, r));
+        return not_of(and_of(l, r));
     end "nand";
 
     function "or" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return or_table(l, r);
+        return or_of(l, r);
     end "or";
 
     function "nor" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return not_table(or_table(l, r));
+        return not_of(or_of(l, r));
     end "nor";
 
     function "xor" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return xor_table(l, r);
+        return xor_of(l, r);
     end "xor";
 
     function "xnor" (l : std_ulogic; r : std_ulogic) return UX01 is
     begin
-        return not_table(xor_table(l, r));
+        return not_of(xor_of(l, r));
     end "xnor";
 
     function "not" (l : std_ulogic) return UX01 is
     begin
-        return not_table(l);
+        return not_of(l);
     end "not";
 
     function "and" (l, r : std_logic_vector) return std_logic_vector is
@@ -205,7 +255,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'and' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := and_table(lv(i), rv(i));
+            result(i) := and_of(lv(i), rv(i));
         end loop;
         return result;
     end "and";
@@ -219,7 +269,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'and' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := and_table(lv(i), rv(i));
+            result(i) := and_of(lv(i), rv(i));
         end loop;
         return result;
     end "and";
@@ -233,7 +283,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'nand' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(and_table(lv(i), rv(i)));
+            result(i) := not_of(and_of(lv(i), rv(i)));
         end loop;
         return result;
     end "nand";
@@ -247,7 +297,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'nand' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(and_table(lv(i), rv(i)));
+            result(i) := not_of(and_of(lv(i), rv(i)));
         end loop;
         return result;
     end "nand";
@@ -261,7 +311,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'or' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := or_table(lv(i), rv(i));
+            result(i) := or_of(lv(i), rv(i));
         end loop;
         return result;
     end "or";
@@ -275,7 +325,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'or' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := or_table(lv(i), rv(i));
+            result(i) := or_of(lv(i), rv(i));
         end loop;
         return result;
     end "or";
@@ -289,7 +339,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'nor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(or_table(lv(i), rv(i)));
+            result(i) := not_of(or_of(lv(i), rv(i)));
         end loop;
         return result;
     end "nor";
@@ -303,7 +353,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'nor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(or_table(lv(i), rv(i)));
+            result(i) := not_of(or_of(lv(i), rv(i)));
         end loop;
         return result;
     end "nor";
@@ -317,7 +367,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'xor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := xor_table(lv(i), rv(i));
+            result(i) := xor_of(lv(i), rv(i));
         end loop;
         return result;
     end "xor";
@@ -331,7 +381,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'xor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := xor_table(lv(i), rv(i));
+            result(i) := xor_of(lv(i), rv(i));
         end loop;
         return result;
     end "xor";
@@ -345,7 +395,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'xnor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(xor_table(lv(i), rv(i)));
+            result(i) := not_of(xor_of(lv(i), rv(i)));
         end loop;
         return result;
     end "xnor";
@@ -359,7 +409,7 @@ package body std_logic_1164 is
             report "arguments of overloaded 'xnor' operator are not of the same length"
             severity failure;
         for i in result'range loop
-            result(i) := not_table(xor_table(lv(i), rv(i)));
+            result(i) := not_of(xor_of(lv(i), rv(i)));
         end loop;
         return result;
     end "xnor";
@@ -369,7 +419,7 @@ package body std_logic_1164 is
         variable result : std_logic_vector(1 to l'length);
     begin
         for i in result'range loop
-            result(i) := not_table(lv(i));
+            result(i) := not_of(lv(i));
         end loop;
         return result;
     end "not";
@@ -379,7 +429,7 @@ package body std_logic_1164 is
         variable result : std_ulogic_vector(1 to l'length);
     begin
         for i in result'range loop
-            result(i) := not_table(lv(i));
+            result(i) := not_of(lv(i));
         end loop;
         return result;
     end "not";
@@ -466,7 +516,7 @@ package body std_logic_1164 is
         variable result : std_logic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_x01(sv(i));
+            result(i) := x01_of(sv(i));
         end loop;
         return result;
     end To_X01;
@@ -476,14 +526,14 @@ package body std_logic_1164 is
         variable result : std_ulogic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_x01(sv(i));
+            result(i) := x01_of(sv(i));
         end loop;
         return result;
     end To_X01;
 
     function To_X01 (s : std_ulogic) return X01 is
     begin
-        return cvt_to_x01(s);
+        return x01_of(s);
     end To_X01;
 
     function To_X01 (b : bit_vector) return std_logic_vector is
@@ -528,7 +578,7 @@ package body std_logic_1164 is
         variable result : std_logic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_x01z(sv(i));
+            result(i) := x01z_of(sv(i));
         end loop;
         return result;
     end To_X01Z;
@@ -538,14 +588,14 @@ package body std_logic_1164 is
         variable result : std_ulogic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_x01z(sv(i));
+            result(i) := x01z_of(sv(i));
         end loop;
         return result;
     end To_X01Z;
 
     function To_X01Z (s : std_ulogic) return X01Z is
     begin
-        return cvt_to_x01z(s);
+        return x01z_of(s);
     end To_X01Z;
 
     function To_X01Z (b : bit_vector) return std_logic_vector is
@@ -590,7 +640,7 @@ package body std_logic_1164 is
         variable result : std_logic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_ux01(sv(i));
+            result(i) := ux01_of(sv(i));
         end loop;
         return result;
     end To_UX01;
@@ -600,14 +650,14 @@ package body std_logic_1164 is
         variable result : std_ulogic_vector(1 to s'length);
     begin
         for i in result'range loop
-            result(i) := cvt_to_ux01(sv(i));
+            result(i) := ux01_of(sv(i));
         end loop;
         return result;
     end To_UX01;
 
     function To_UX01 (s : std_ulogic) return UX01 is
     begin
-        return cvt_to_ux01(s);
+        return ux01_of(s);
     end To_UX01;
 
     function To_UX01 (b : bit_vector) return std_logic_vector is

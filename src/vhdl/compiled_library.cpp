@@ -1970,9 +1970,20 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     std::fclose(f);
     (void)version;
     vhdl_scope_t *saved_scope = sym_w(library, 1).sc;
+    name_list_cell_t *saved_dependencies = static_cast<name_list_cell_t *>(sym_w(library, 2).p);
     int result = load_owned_image(std::move(image), have, library, path, first, compiled_only);
     if (result != 0) {
         sym_w(library, 1).sc = saved_scope;
+        // The dependencies a file read half-way named come again when its
+        // source is analysed: the new cells stand before the saved ones.
+        name_list_cell_t *cell = static_cast<name_list_cell_t *>(sym_w(library, 2).p);
+        while (cell && cell != saved_dependencies) {
+            name_list_cell_t *next = cell->next;
+            std::free(cell->name);
+            std::free(cell);
+            cell = next;
+        }
+        sym_w(library, 2).p = saved_dependencies;
         return 1;
     }
     if (library->name && ident_compare(library->name, "ieee") == 0 && sym_w(library, 1).sc) {

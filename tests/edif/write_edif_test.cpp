@@ -654,3 +654,46 @@ TEST_F(WriteEdif, InhibitedBuffers)
     std::string altera = edif_of(design, 31, 0, 1, &inhibit);
     EXPECT_TRUE(read_edif(altera).errors.empty());
 }
+
+TEST_F(WriteEdif, InvertedInputCells)
+{
+    // Lucent's cells invert their last inputs; beyond five inputs there are
+    // none that invert, so a wide AND reads explicit inverters.
+    const char *design = ".model top\n.inputs a b c d e f\n.outputs y w\n.names a b c y\n110 1\n"
+                         ".names a b c d e f w\n111110 1\n.end\n";
+    std::string text = edif_of(design, 35, 0, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    const edif_cell_t &top = n.cells.at("top");
+    EXPECT_EQ(top.instances.at("y"), "AND3B1") << text;
+    const std::vector<edif_ref_t> *c = net_with(top, "c", "");
+    ASSERT_TRUE(c);
+    bool last_pin = false;
+    for (const edif_ref_t &r : *c)
+        if (r.instance == "y" && r.pin == "C")
+            last_pin = true;
+    EXPECT_TRUE(last_pin) << text;
+    EXPECT_EQ(top.instances.at("w"), "AND6") << text;
+    const std::vector<edif_ref_t> *f = net_with(top, "f", "");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(instance_on(top, f, "A"), "INV") << text;
+}
+
+TEST_F(WriteEdif, AlteraDrivesBidirectionalPortsThroughTristates)
+{
+    const char *design = ".model top\n.inputs *p a b\n.outputs p y\n.names a b p\n11 1\n.names *p y\n0 1\n.end\n";
+    std::string text = edif_of(design, 31, 0, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    const edif_cell_t &top = n.cells.at("top");
+    EXPECT_EQ(top.ports.at("p"), "INOUT");
+    EXPECT_EQ(instance_on(top, net_with(top, "p", ""), "A_OUT"), "TRI") << text;
+    // The enable is the constant-1 net.
+    bool enabled = false;
+    for (auto &net : top.nets)
+        if (net.first == "VDD")
+            for (const edif_ref_t &r : net.second)
+                if (r.pin == "OE")
+                    enabled = true;
+    EXPECT_TRUE(enabled) << text;
+}

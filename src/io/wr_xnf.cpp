@@ -1310,6 +1310,8 @@ int write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, in
     write_io(x);
     out(x, "EOF\n");
     legalize_names_free();
+    // The design's tables go with the design; nothing may keep pointing at them.
     legal_set_model_instances(nullptr);
+    legal_set_model_table(nullptr);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
 #include "vhdl/static_checks.h"
+#include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/versioning.h"
@@ -352,6 +353,11 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
         vhdl_node_t *next = e->next;
         e->next = nullptr;
         vhdl_node_t *v = fold_static(e);
+        // While a design is elaborated, what folding alone cannot settle
+        // (names of objects static elaboration knows the values of) goes
+        // through static elaboration.
+        if (elab_scope && v && !is_foldable_element(v))
+            v = meta_fold(v);
         if (tail)
             tail->next = v;
         else

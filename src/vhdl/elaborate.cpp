@@ -667,4 +667,5 @@ void elaborate_reset()
     elab_aspects_reset();
     lif_reset();
     expand_reset();
+    meta_reset();
 }

@@ -237,6 +237,57 @@ vhdl_node_t *meta_static_value(vhdl_node_t *tree)
     return pack_const_bits(eval(tree));
 }
 
+namespace {
+
+bool unknown_value(vhdl_node_t *n, void *)
+{
+    if (n->kind == KIND_FCALL || n->kind == KIND_UNDEFINED || n->kind == KIND_OPERATOR_INSTANCE)
+        return true;
+    if (n->kind != KIND_STATE)
+        return false;
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    if (!s)
+        return true;
+    if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT)
+        return false;
+    return meta_static_class(s) != KIND_CONSTANT || !sym_w(s, 6).n;
+}
+
+// A name of an object (not a literal) whose value static elaboration
+// knows.
+bool static_name(vhdl_node_t *n, void *)
+{
+    vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+    return s && s->kind != KIND_ENUMERATION_LITERAL && s->kind != KIND_PHYSICAL_UNIT &&
+           meta_static_class(s) == KIND_CONSTANT && sym_w(s, 6).n;
+}
+
+} // namespace
+
+// True when every name in the tree stands for a value known now.
+bool values_known(vhdl_node_t *tree) { return !tree || !node_walk_any(tree, unknown_value, nullptr); }
+
+vhdl_node_t *meta_fold(vhdl_node_t *tree)
+{
+    if (!tree)
+        return nullptr;
+    if (tree->kind == KIND_RANGE && !tree->next) {
+        node_w(tree, 1).n = meta_fold(node_w(tree, 1).n);
+        node_w(tree, 3).n = meta_fold(node_w(tree, 3).n);
+        return tree;
+    }
+    if (tree->kind == KIND_OTHERS_CHOICE)
+        return tree;
+    // Only a tree made of values known now is worth the walk; anything
+    // else stays as it is for its caller to judge.
+    if (!values_known(tree) || !node_walk_any(tree, static_name, nullptr))
+        return tree;
+    tree = meta_expression(tree, false);
+    if (tree && !tree->link && meta_is_static(tree))
+        tree = meta_static_value(tree);
+    return tree;
+}
+
 // ---------------------------------------------------------------------------
 // Widths
 // ---------------------------------------------------------------------------
@@ -1477,6 +1528,15 @@ void declare(vhdl_node_t *d, int flag)
 {
     vhdl_symbol_t *s = node_w(d, 1).s;
     if (!s)
+        return;
+    // A subtype whose range names objects without a value yet (the formals
+    // of a subprogram the range was written in) keeps its bounds.
+    if (s->kind == KIND_TYPE && is_scalar_class_code(meta_type_class(s)) &&
+        (!values_known(node_w(d, 2).n) || !values_known(sym_w(s, 2).n)))
+        return;
+    // An object whose array type has no constraint yet keeps the bit range
+    // it was given when it was mapped.
+    if (s->kind != KIND_TYPE && meta_is_type(sym_w(s, 8).s) && !settled(sym_w(s, 8).s))
         return;
     width_symbol(d, flag);
     if (s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT_PARAMETER &&

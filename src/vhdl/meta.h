@@ -20,6 +20,9 @@ vhdl_node_t *meta(vhdl_node_t *tree);
 // The static value of a subtree: complex operators, package calls inlined
 // when the pass made any, then eval (the tree is consumed).
 vhdl_node_t *meta_static_value(vhdl_node_t *tree);
+// An expression (or a Range, bound by bound) statically elaborated and,
+// when it is then static, evaluated to its constant; the tree is consumed.
+vhdl_node_t *meta_fold(vhdl_node_t *tree);
 // A partial assignment (element or slice target) of a value to a static
 // variable; the value is consumed.
 void merge_value(vhdl_node_t *target, vhdl_node_t *value);

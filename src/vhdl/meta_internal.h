@@ -16,6 +16,9 @@ bool meta_is_static(vhdl_node_t *tree);
 // single constant); the tree is not consumed.
 bool meta_int_value(vhdl_node_t *tree, long long *value);
 
+// True when every name in the tree stands for a value known now.
+bool values_known(vhdl_node_t *tree);
+
 // Nesting level and pending exit, shared with the loop code.
 extern int meta_level;
 // The number of enclosing branches whose condition is not static (exits

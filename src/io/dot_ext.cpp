@@ -4,6 +4,7 @@
 // clock, q.ar the asynchronous reset, ...), and the declaration lists of
 // inputs, outputs and buried nodes are filled on the way.
 #include "io/io.h"
+#include "io/writer_util.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,23 +27,6 @@ hash_table_t *state_models = nullptr;
     std::fflush(stdout);
     std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"%s\"\n", "io/wr_oabel", line, "ex");
     std::abort();
-}
-
-std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
-}
-
-std::vector<latch_t *> latches_of(network_t *network)
-{
-    std::vector<latch_t *> out;
-    if (network->latches != nullptr)
-        for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-            out.push_back(static_cast<latch_t *>(it->data));
-    return out;
 }
 
 bool is_tristate(int type)
@@ -314,27 +298,14 @@ void oabel_set_state(network_t *network, hash_table_t *models)
 
 void oabel_invert_fanin(network_t *network, node_t *node)
 {
-    node_t *fanin = node_get_fanin(node, 0);
-    node_t *inverter = node_literal(fanin, 0);
-    network_add_node(network, inverter);
-    if (!node_swap_fanin(node, fanin, inverter))
+    if (!io_invert_first_fanin(network, node))
         oabel_assert_failed(__LINE__);
 }
 
 void oabel_invert_fanouts(network_t *network, node_t *node)
 {
-    node_t *inverter = node_literal(node, 0);
-    network_add_node(network, inverter);
-    std::vector<node_t *> fanouts;
-    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
-        node_t *fanout = static_cast<node_fanout_t *>(it->data)->fanout;
-        if (fanout != inverter)
-            fanouts.push_back(fanout);
-    }
-    for (node_t *fanout : fanouts)
-        if (!node_swap_fanin(fanout, node, inverter))
-            oabel_assert_failed(__LINE__);
-    network_sweep(network);
+    if (!io_invert_fanouts(network, node))
+        oabel_assert_failed(__LINE__);
 }
 
 const char *oabel_pin_constraint(constraint_t *constraints, const char *name)
@@ -384,19 +355,19 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
                           int polarity)
 {
     (void)file;
-    std::vector<latch_t *> latches = latches_of(network);
+    std::vector<latch_t *> latches = io_latches_of(network);
     std::unordered_set<node_t *> hierarchy = hierarchy_ports(network);
 
     // 1-3. Declaration lists; the input side of a bidirectional pin.
     for (latch_t *l : latches)
         list_add(nodes, l->latch_output->name);
-    for (node_t *pi : nodes_of(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (network_is_real_pi(network, pi) && pi->name[0] != '*' && hierarchy.count(pi) == 0)
             list_add(inputs, pi->name);
-    for (node_t *po : nodes_of(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (network_is_real_po(network, po) && hierarchy.count(po) == 0)
             list_add(outputs, po->name);
-    for (node_t *pi : nodes_of(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (network_is_real_pi(network, pi) && pi->name[0] == '*')
             name_node(network, pi, std::string(pi->name + 1) + ".io");
 
@@ -494,7 +465,7 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
     }
 
     // 9. No latch is left in the network's books.
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         network_delete_latch(network, l);
         latch_free(l);
     }

@@ -3,6 +3,7 @@
 // and internal nodes; bus-bit names of macro instances, the macrocell bus
 // renaming and the output-name choice of the XNF writer.
 #include "io/io.h"
+#include "io/writer_util.h"
 
 #include <cctype>
 #include <cstdio>
@@ -68,14 +69,6 @@ bool ascii_letter(unsigned char c)
 bool in_table(hash_table_t *table, node_t *node)
 {
     return table != nullptr && hash_table_lookup(table, node);
-}
-
-std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
 }
 
 // Hierarchy prefixes of flattened names: _u1/_u2/x becomes x.
@@ -427,7 +420,7 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
     settled_nodes.clear();
     node_names.clear();
     node_names_network = network;
-    for (node_t *node : nodes_of(network->nodes))
+    for (node_t *node : io_nodes_of(network->nodes))
         if (node->name != nullptr)
             node_names[node->name] = node;
 
@@ -453,8 +446,8 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
     }
     network_rehash_names(network, 1, 0);
 
-    std::vector<node_t *> pis = nodes_of(network->pi);
-    std::vector<node_t *> pos = nodes_of(network->po);
+    std::vector<node_t *> pis = io_nodes_of(network->pi);
+    std::vector<node_t *> pos = io_nodes_of(network->po);
 
     // 3. Bus bases of the ports are taken before any port is renamed.
     auto bus_bit = [](node_t *node) {
@@ -595,12 +588,12 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
     node_names_network = nullptr;
 
     // 9. Latch inputs and control outputs.
-    for (node_t *po : nodes_of(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (!network_is_real_po(network, po))
             legal_generated_name(po, code);
 
     // 10. Internal nodes written on their own.
-    for (node_t *node : nodes_of(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->type != INTERNAL || !node_needs_names(node))
             continue;
         if (node->name == nullptr || name_is_invalid(node->name, code) || is_reserved(reserved, node->name))
@@ -755,10 +748,10 @@ void macrocell_rename_buses(blif_model_t *model, hash_table_t *exclusion)
         return;
     network_t *network = model->network;
     std::vector<node_t *> ports;
-    for (node_t *pi : nodes_of(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (network_is_real_pi(network, pi))
             ports.push_back(pi);
-    for (node_t *po : nodes_of(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (network_is_real_po(network, po))
             ports.push_back(po);
     for (node_t *node : ports) {

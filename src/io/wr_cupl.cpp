@@ -3,6 +3,8 @@
 // "!" not, "&" and, "#" or and "$" exclusive or. Registers are written as
 // dot-extension signals.
 #include "io/io.h"
+#include "io/writer_util.h"
+#include "io/sop_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +33,6 @@ constexpr int cupl_reserved_count = sizeof cupl_reserved_words / sizeof cupl_res
     std::fflush(stdout);
     std::fprintf(stderr, "Assertion failed: file %s, line %d\n\"%s\"\n", "io/wr_cupl", line, condition);
     std::abort();
-}
-
-std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
 }
 
 std::vector<blif_model_t *> models_in_order(hash_table_t *models)
@@ -92,40 +86,9 @@ bool drives_one_output_only(node_t *node)
     return node_num_fanout(node) == 1 && node_get_fanout(node, 0)->type == PRIMARY_OUTPUT;
 }
 
-void write_cube(FILE *file, node_t *node, const unsigned int *cube, bool parenthesise)
-{
-    std::vector<std::pair<node_t *, bool>> literals;
-    for (int pin = 0; pin < node->nin; pin++) {
-        int lit = node_get_literal(cube, pin);
-        if (lit == NODE_LIT_POS || lit == NODE_LIT_NEG)
-            literals.emplace_back(node->fanin[pin], lit == NODE_LIT_NEG);
-    }
-    if (literals.empty()) {
-        io_fputs(file, "'b'1");
-        return;
-    }
-    bool parens = parenthesise && literals.size() > 1;
-    if (parens)
-        io_fputs(file, "(");
-    for (size_t i = 0; i < literals.size(); i++) {
-        if (i > 0)
-            io_fputs(file, " & ");
-        if (literals[i].second)
-            io_fputs(file, "!");
-        cupl_write_name(file, literals[i].first, 1);
-    }
-    if (parens)
-        io_fputs(file, ")");
-}
+const sop_syntax_t sop_syntax = {"'b'1", " & ", "!", " #\n      ", [](FILE *f, node_t *n) { cupl_write_name(f, n, 1); }};
 
-void write_cover(FILE *file, node_t *node, const cover_t *cover)
-{
-    for (int k = cover->count - 1; k >= 0; k--) {
-        write_cube(file, node, sf_set(cover, k), cover->count > 1);
-        if (k > 0)
-            io_fputs(file, " #\n      ");
-    }
-}
+void write_cover(FILE *file, node_t *node, const cover_t *cover) { sop_write_cover(file, node, cover, sop_syntax); }
 
 bool off_set_smaller(node_t *node)
 {
@@ -202,7 +165,7 @@ void cupl_write_equation(FILE *file, node_t *node)
 
 void cupl_phase_optimize(network_t *network, array_t *nodes)
 {
-    std::vector<node_t *> all = nodes_of(network->nodes);
+    std::vector<node_t *> all = io_nodes_of(network->nodes);
     for (size_t i = all.size(); i-- > 0;) {
         node_t *node = all[i];
         if (node->type != INTERNAL || node->nin >= 20 || node->F == nullptr)
@@ -211,10 +174,10 @@ void cupl_phase_optimize(network_t *network, array_t *nodes)
         if (node->R != nullptr && node->R->count < node->F->count && node_function(node) != NODE_OR)
             node_invert(node);
     }
-    for (node_t *node : nodes_of(network->nodes))
+    for (node_t *node : io_nodes_of(network->nodes))
         if (node->type == INTERNAL && node->name != nullptr && node->name[0] == '[')
             legal_generated_name(node, 3);
-    all = nodes_of(network->nodes);
+    all = io_nodes_of(network->nodes);
     for (size_t i = all.size(); i-- > 0;) {
         node_t *node = all[i];
         if (node->type != INTERNAL || drives_one_output_only(node))
@@ -240,7 +203,7 @@ void cupl_clean_extensions(network_t *network, const char *extension)
 {
     std::vector<node_t *> matching;
     bool plain_clock = false;
-    for (node_t *po : nodes_of(network->po)) {
+    for (node_t *po : io_nodes_of(network->po)) {
         std::string ext = extension_of(po->name);
         if (ext == extension)
             matching.push_back(po);
@@ -282,7 +245,7 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
                     bound.insert(array_fetch(node_t *, inst->actuals, i));
         }
     }
-    for (node_t *pi : nodes_of(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (network_is_real_pi(network, pi) && node_num_fanout(pi) == 0 && bound.count(pi) == 0)
             network_delete_node(network, pi);
     if (model != nullptr && macrocell_attribute_set(model))
@@ -393,7 +356,7 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
         }
         io_fputs(file, "\n");
     }
-    for (node_t *node : nodes_of(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->type != INTERNAL || node_count_po_fanouts(node, nullptr) == 1)
             continue;
         const char *written = node_output_name(node, 0);
@@ -451,7 +414,7 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
     io_fputs(file, "\n");
     io_fputs(file, "/*** Logic Equations ****/\n");
     io_fputs(file, "\n");
-    for (node_t *node : nodes_of(network->nodes))
+    for (node_t *node : io_nodes_of(network->nodes))
         if (node_needs_names(node))
             cupl_write_equation(file, node);
 

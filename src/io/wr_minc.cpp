@@ -4,6 +4,8 @@
 // and "(+)" exclusive or. With pads the top model is the physical design,
 // written without a PROCEDURE wrapper.
 #include "io/io.h"
+#include "io/writer_util.h"
+#include "io/sop_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,23 +74,6 @@ std::vector<std::pair<node_t *, std::string>> bidirectionals;
 void q(FILE *file)
 {
     io_fputs(file, "\"");
-}
-
-std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
-}
-
-std::vector<latch_t *> latches_of(network_t *network)
-{
-    std::vector<latch_t *> out;
-    if (network->latches != nullptr)
-        for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-            out.push_back(static_cast<latch_t *>(it->data));
-    return out;
 }
 
 std::vector<std::pair<std::string, blif_model_t *>> models_in_order(hash_table_t *models)
@@ -161,40 +146,9 @@ std::string formal_port_name(const char *formal)
     return s;
 }
 
-void write_cube(FILE *file, node_t *node, const unsigned int *cube, bool parenthesise)
-{
-    std::vector<std::pair<node_t *, bool>> literals;
-    for (int pin = 0; pin < node->nin; pin++) {
-        int lit = node_get_literal(cube, pin);
-        if (lit == NODE_LIT_POS || lit == NODE_LIT_NEG)
-            literals.emplace_back(node->fanin[pin], lit == NODE_LIT_NEG);
-    }
-    if (literals.empty()) {
-        io_fputs(file, "1");
-        return;
-    }
-    bool parens = parenthesise && literals.size() > 1;
-    if (parens)
-        io_fputs(file, "(");
-    for (size_t i = 0; i < literals.size(); i++) {
-        if (i > 0)
-            io_fputs(file, " * ");
-        if (literals[i].second)
-            io_fputs(file, "/");
-        minc_write_name(file, literals[i].first);
-    }
-    if (parens)
-        io_fputs(file, ")");
-}
+const sop_syntax_t sop_syntax = {"1", " * ", "/", " + ", minc_write_name};
 
-void write_cover(FILE *file, node_t *node, const cover_t *cover)
-{
-    for (int k = cover->count - 1; k >= 0; k--) {
-        write_cube(file, node, sf_set(cover, k), cover->count > 1);
-        if (k > 0)
-            io_fputs(file, " + ");
-    }
-}
+void write_cover(FILE *file, node_t *node, const cover_t *cover) { sop_write_cover(file, node, cover, sop_syntax); }
 
 void write_equation(FILE *file, node_t *node)
 {
@@ -291,7 +245,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     bidirectionals.clear();
 
     // 1. Tri-state pins; a data driver of its own joins the pin directly.
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (!is_tristate(l->synch_type))
             continue;
         node_t *pin = nullptr;
@@ -303,7 +257,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     }
     for (const tristate_entry_t &t : tristates) {
         latch_t *l = nullptr;
-        for (latch_t *x : latches_of(network))
+        for (latch_t *x : io_latches_of(network))
             if (is_tristate(x->synch_type) && x->latch_output == t.output->fanin[0])
                 l = x;
         if (l == nullptr)
@@ -321,7 +275,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     }
 
     // 2. Every register's data equation carries the register's name.
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         node_t *data = l->latch_input->fanin[0];
         if (node_num_fanout(data) > 1 || data->type == PRIMARY_INPUT) {
             node_t *buffer = node_literal(data, 1);
@@ -330,7 +284,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
                 minc_assert_failed(__LINE__, "node_patch_fanin(latch_input, data, buffer)");
         }
     }
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         node_t *data = l->latch_input->fanin[0];
         if (data->type == PRIMARY_INPUT)
             continue;
@@ -351,7 +305,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
 
     // 5. Inputs.
     std::vector<node_t *> inputs;
-    for (node_t *pi : nodes_of(network->pi)) {
+    for (node_t *pi : io_nodes_of(network->pi)) {
         if (!network_is_real_pi(network, pi) || in_table(exclusion, pi))
             continue;
         if (physical_model && pi->name[0] == '*') {
@@ -376,7 +330,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
 
     // 7. Outputs.
     std::vector<node_t *> outputs;
-    for (node_t *po : nodes_of(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (network_is_real_po(network, po) && !in_table(exclusion, po))
             outputs.push_back(po);
     bool first = true;
@@ -434,7 +388,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
         io_fputs(file, ");\n");
 
     // 10. Critical nodes.
-    std::vector<latch_t *> latches = latches_of(network);
+    std::vector<latch_t *> latches = io_latches_of(network);
     std::unordered_set<node_t *> keep_data;
     std::vector<latch_t *> keeps;
     for (latch_t *l : latches)
@@ -454,7 +408,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
 
     // 11. Nodes.
     std::vector<std::string> names;
-    for (node_t *node : nodes_of(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (!node_needs_names(node) || written_under_output(network, node) || keep_data.count(node) != 0)
             continue;
         std::string written = node_output_name(node, 0);
@@ -565,7 +519,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
         if (l->synch_type >= LATCH_ACTIVE_HIGH && l->synch_type <= LATCH_FALLING_EDGE && l->init != nullptr &&
             (l->initial_value == LATCH_INIT_0 || l->initial_value == LATCH_INIT_1))
             sync_init.emplace(l->latch_input->fanin[0], l);
-    for (node_t *node : nodes_of(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         auto s = sync_init.find(node);
         if (s != sync_init.end()) {
             io_fputs(file, "  IF ");
@@ -738,10 +692,10 @@ int minc_write_instances_cb(void *key, void *value, void *arg)
         if (called->network != nullptr) {
             network_t *child = called->network;
             std::vector<node_t *> ports;
-            for (node_t *pi : nodes_of(child->pi))
+            for (node_t *pi : io_nodes_of(child->pi))
                 if (network_is_real_pi(child, pi) && !in_table(called->table, pi))
                     ports.push_back(pi);
-            for (node_t *po : nodes_of(child->po))
+            for (node_t *po : io_nodes_of(child->po))
                 if (network_is_real_po(child, po) && !in_table(called->table, po))
                     ports.push_back(po);
             for (node_t *port : ports) {

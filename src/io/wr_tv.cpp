@@ -4,6 +4,7 @@
 // synchronous set and reset into the data), the tri-state checks and the
 // removal of unused macro instances.
 #include "io/io.h"
+#include "io/writer_util.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -422,16 +423,15 @@ char *report_sequential_elements(blif_design_t *design)
 // ---------------------------------------------------------------------------
 // Inverters and names
 
-void insert_input_inverter(network_t *network, node_t *node)
+bool io_invert_first_fanin(network_t *network, node_t *node)
 {
     node_t *fanin = node_get_fanin(node, 0);
     node_t *inverter = node_literal(fanin, 0);
     network_add_node(network, inverter);
-    if (!node_swap_fanin(node, fanin, inverter))
-        wr_tv_assert_failed(__LINE__);
+    return node_swap_fanin(node, fanin, inverter) != 0;
 }
 
-void insert_output_inverter(network_t *network, node_t *node)
+bool io_invert_fanouts(network_t *network, node_t *node)
 {
     node_t *inverter = node_literal(node, 0);
     network_add_node(network, inverter);
@@ -443,8 +443,21 @@ void insert_output_inverter(network_t *network, node_t *node)
     }
     for (node_t *fanout : fanouts)
         if (!node_swap_fanin(fanout, node, inverter))
-            wr_tv_assert_failed(__LINE__);
+            return false;
     network_sweep(network);
+    return true;
+}
+
+void insert_input_inverter(network_t *network, node_t *node)
+{
+    if (!io_invert_first_fanin(network, node))
+        wr_tv_assert_failed(__LINE__);
+}
+
+void insert_output_inverter(network_t *network, node_t *node)
+{
+    if (!io_invert_fanouts(network, node))
+        wr_tv_assert_failed(__LINE__);
 }
 
 char *make_not_name(network_t *network, char *name)

@@ -1196,7 +1196,7 @@ void edif_keep_port_names(blif_model_t *model)
             continue;
         for (node_t *f : edif_fanouts(pi)) {
             if (f->type != PRIMARY_OUTPUT || !edif_instance_net(model, f) || f->name == nullptr ||
-                node_parse_default_name(f->name, &k) || f->name[0] == ' ' || f->name[0] == '*')
+                node_parse_default_name(f->name, &k) || f->name[0] == ' ')
                 continue;
             network_swap_names(network, pi, f);
             changed = true;

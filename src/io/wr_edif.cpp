@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -490,7 +491,19 @@ struct cell_writer_t {
     bool padded;     // the top cell with pad mode
     bool xilinx_pads; // and Xilinx pad instances
     std::vector<std::pair<blif_subckt_t *, std::string>> written_pins;
+    std::set<std::string> net_names; // upper case: EDIF names ignore case
 };
+
+// A net name not yet used in the cell: the two halves of a bidirectional
+// port inside a submodel can otherwise both come out as the port's name.
+std::string fresh_net_name(cell_writer_t &w, const std::string &name)
+{
+    std::string candidate = name;
+    for (int k = 1; w.net_names.count(upper(candidate)) != 0; k++)
+        candidate = name + "_" + std::to_string(k);
+    w.net_names.insert(upper(candidate));
+    return candidate;
+}
 
 std::string instance_ref(const std::string &pin, const std::string &instance)
 {
@@ -721,8 +734,12 @@ bool has_net(cell_writer_t &w, node_t *node)
     return node_num_fanout(node) > 0;
 }
 
-void net_header(const std::string &name, const edif_bus_member_t *member, const std::string &rename_name)
+void net_header(cell_writer_t &w, std::string name, const edif_bus_member_t *member, std::string rename_name)
 {
+    if (member != nullptr && !edif_state().no_rename)
+        rename_name = fresh_net_name(w, rename_name);
+    else
+        name = fresh_net_name(w, name);
     open_line();
     if (member != nullptr && !edif_state().no_rename)
         text("net (rename " + rename_name + " \"" + member->original + "\") ");
@@ -751,7 +768,7 @@ void write_net(cell_writer_t &w, node_t *node)
         else if (node->cell == nullptr && bus_member(node) != nullptr)
             member = bus_member(node);
     }
-    net_header(name, member, rename_name);
+    net_header(w, name, member, rename_name);
     w.written_pins.clear();
     write_driver(w, node);
     if (node->type == PRIMARY_OUTPUT) {
@@ -783,7 +800,7 @@ void hdl_source(const char *file, int line)
 
 void write_model_cell(blif_model_t *model)
 {
-    cell_writer_t w{model, model->network, model == ctx->top_model, false, false, {}};
+    cell_writer_t w{model, model->network, model == ctx->top_model, false, false, {}, {}};
     w.padded = w.top && ctx->pad_mode != 0;
     w.xilinx_pads = w.padded && ctx->xilinx;
     network_t *network = model->network;
@@ -899,7 +916,7 @@ void write_model_cell(blif_model_t *model)
             if (input_half(port) || edif_in(s.no_buffer, port))
                 continue;
             edif_bus_member_t *member = bus_member(port);
-            net_header(port_name(port), member, port_name(port));
+            net_header(w, port_name(port), member, port_name(port));
             port_ref(w, port);
             pad_input_pin(port);
             closes(2);

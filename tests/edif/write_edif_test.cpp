@@ -697,3 +697,33 @@ TEST_F(WriteEdif, AlteraDrivesBidirectionalPortsThroughTristates)
                     enabled = true;
     EXPECT_TRUE(enabled) << text;
 }
+
+TEST_F(WriteEdif, BidirectionalPortsOfSubmodels)
+{
+    const char *design = ".model top\n.inputs *x a e\n.outputs x y\n.subckt io u1 a=-a e=-e p=+x *p=-*x o=+y\n.end\n"
+                         ".model io\n.inputs a e *p\n.outputs p o\n.latch a p tl e 2\n.names *p o\n1 1\n.end\n";
+    for (const vendor_case &v : vendors) {
+        if (v.code == 35 || v.code == 36 || v.code == 38)
+            continue; // no active-high tristate pads
+        for (int pads = 0; pads < 2; pads++) {
+            SCOPED_TRACE("vendor " + std::to_string(v.code) + " family " + std::to_string(v.family) + " pads " +
+                         std::to_string(pads));
+            std::string text = edif_of(design, v.code, v.family, pads);
+            edif_netlist_t n = read_edif(text);
+            ASSERT_TRUE(n.errors.empty()) << n.errors[0] << "\n" << text;
+            const edif_cell_t &io = n.cells.at("io");
+            // Where the pad lies below and the library pads both halves of a
+            // port together, the submodel keeps one bidirectional port;
+            // otherwise its halves are two ports.
+            if (io.ports.count("p__IN")) {
+                EXPECT_EQ(io.ports.at("p"), "OUTPUT");
+                EXPECT_EQ(io.ports.at("p__IN"), "INPUT");
+            } else {
+                EXPECT_EQ(io.ports.at("p"), "INOUT") << text;
+            }
+            if (v.code == 33) {
+                EXPECT_TRUE(io.ports.count("p__IN")) << text;
+            }
+        }
+    }
+}

@@ -696,3 +696,22 @@ TEST_F(Xl, OneMergePerReceiverAndIteration)
 }
 
 } // namespace
+
+namespace {
+
+// A receiving fanin that reads one input twice: the input is one bound input,
+// so x3 (g + f) with g = p n2 + n2' keeps three classes and nothing moves.
+TEST_F(Xl, MoveWithARepeatedFaninKeepsTheFunction)
+{
+    network_t *net = read_text(".model d\n.inputs p n2 m x3 a b\n.outputs y\n.names a b f\n11 1\n"
+                               ".names p n2 m g\n11- 1\n--0 1\n.names g x3 f y\n11- 1\n--1 1\n.end\n");
+    node_t *g = network_find_node(net, "g");
+    ASSERT_EQ(node_swap_fanin(g, network_find_node(net, "m"), network_find_node(net, "n2")), 1);
+    std::string before = tv_eval::truth_table(net);
+    node_t *y = network_get_po(net, 0)->fanin[0];
+    xln_move_fanins(y, network_find_node(net, "f"), 4);
+    EXPECT_EQ(tv_eval::truth_table(net), before);
+    network_free(net);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Feasibility of merges: collapsing a node into all its fanouts when every
 // merged function still fits a table, and moving a fanin of a node into one
 // of its single-fanout fanins by functional decomposition (xl_partition -m).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -115,6 +116,9 @@ int xln_move_fanins(node_t *node, node_t *f, int n)
             bound.push_back(f);
         for (int i = 0; i < g->nin; i++) {
             node_t *x = g->fanin[i];
+            // A fanin that g reads twice is one bound input.
+            if (std::find(bound.begin(), bound.end(), x) != bound.end())
+                continue;
             if (node_fanin_position(node, x) >= 0) {
                 if (xl_log_level >= 1)
                     std::printf("there is a common fanin\n");

@@ -2,6 +2,7 @@
 // bound-set minterms on which the function agrees for every free assignment
 // form one class; the classes are encoded in binary, one new function per
 // code bit, and a root function over the codes and the free fanins.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -132,7 +133,8 @@ array_t *xln_k_decomp(node_t *f, const int *positions, int c, int k)
     std::vector<int> bound;
     for (int i = 0; i < c; i++) {
         int q = node_fanin_position(simplified, f->fanin[positions[i]]);
-        if (q >= 0)
+        // A position given twice would count one input as two bound bits.
+        if (q >= 0 && std::find(bound.begin(), bound.end(), q) == bound.end())
             bound.push_back(q);
     }
     int cb = static_cast<int>(bound.size());

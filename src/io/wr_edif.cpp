@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <strings.h>
@@ -492,6 +493,7 @@ struct cell_writer_t {
     bool xilinx_pads; // and Xilinx pad instances
     std::vector<std::pair<blif_subckt_t *, std::string>> written_pins;
     std::set<std::string> net_names; // upper case: EDIF names ignore case
+    std::map<node_t *, std::vector<latch_t *>> latch_users; // latch pin -> latches, in latch-list order
 };
 
 // A net name not yet used in the cell: the two halves of a bidirectional
@@ -633,7 +635,10 @@ void write_loads(cell_writer_t &w, node_t *node, int depth);
 
 void latch_pins(cell_writer_t &w, node_t *po)
 {
-    for (latch_t *l : edif_latches(w.network)) {
+    auto users = w.latch_users.find(po);
+    if (users == w.latch_users.end())
+        return;
+    for (latch_t *l : users->second) {
         const register_cell_row_t *row = edif_register_row(l);
         if (row == nullptr)
             continue;
@@ -800,7 +805,15 @@ void hdl_source(const char *file, int line)
 
 void write_model_cell(blif_model_t *model)
 {
-    cell_writer_t w{model, model->network, model == ctx->top_model, false, false, {}, {}};
+    cell_writer_t w{model, model->network, model == ctx->top_model, false, false, {}, {}, {}};
+    for (latch_t *l : edif_latches(model->network))
+        for (node_t *pin : {l->latch_input, l->control, l->clkena, l->init, l->init2}) {
+            if (pin == nullptr)
+                continue;
+            std::vector<latch_t *> &users = w.latch_users[pin];
+            if (users.empty() || users.back() != l)
+                users.push_back(l);
+        }
     w.padded = w.top && ctx->pad_mode != 0;
     w.xilinx_pads = w.padded && ctx->xilinx;
     network_t *network = model->network;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -675,6 +676,77 @@ TEST(XnfCompile, FlipFlopRecord)
     EXPECT_EQ(inputs, (std::vector<std::string>{"clk", "d", "en", "rst"}));
     EXPECT_EQ(outputs, (std::vector<std::string>{"q"}));
     expect_connected(n, std::set<std::string>(inputs.begin(), inputs.end()));
+}
+
+// Random multi-level networks read back through their netlists.
+std::string random_network(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::string> signals;
+    std::string t = ".model r" + std::to_string(seed) + "\n.inputs";
+    for (int i = 0; i < 7; i++) {
+        signals.push_back("x" + std::to_string(i));
+        t += " " + signals.back();
+    }
+    std::string body, outputs;
+    for (int k = 0; k < 12; k++) {
+        int width = 1 + static_cast<int>(rng() % 6);
+        std::vector<int> picks;
+        while (static_cast<int>(picks.size()) < width) {
+            int p = static_cast<int>(rng() % signals.size());
+            if (std::find(picks.begin(), picks.end(), p) == picks.end())
+                picks.push_back(p);
+        }
+        std::string name = "n" + std::to_string(k);
+        body += ".names";
+        for (int p : picks)
+            body += " " + signals[p];
+        body += " " + name + "\n";
+        for (int c = 1 + static_cast<int>(rng() % 3); c > 0; c--) {
+            std::string cube;
+            for (int i = 0; i < width; i++)
+                cube += "01-"[rng() % 3];
+            body += cube + " 1\n";
+        }
+        signals.push_back(name);
+        if (k % 3 == 2 || k == 11)
+            outputs += " " + name;
+    }
+    return t + "\n.outputs" + outputs + "\n" + body + ".end\n";
+}
+
+TEST_F(Xnf, RandomNetworksReadBack)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        std::string blif = random_network(seed);
+        network_t *source = tv_eval::read_blif_string(blif, "r.blif");
+        read_set_file_name(nullptr);
+        ASSERT_NE(source, nullptr) << blif;
+        std::string expected = tv_eval::truth_table(source);
+        network_free(source);
+        for (int family : {30, 40, 50, 70}) {
+            for (int pads : {0, 1}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " family " + std::to_string(family) + " pads " +
+                             std::to_string(pads));
+                std::string text = write(blif, pads, family);
+                netlist_t n = parse(text);
+                std::vector<std::string> inputs, outputs;
+                ports_of(n, pads, &inputs, &outputs);
+                // Without pads an input that nothing reads looks like an
+                // output; the source's inputs are x0 to x6.
+                if (!pads) {
+                    inputs.clear();
+                    for (int i = 0; i < 7; i++)
+                        inputs.push_back("x" + std::to_string(i));
+                    outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
+                                                 [](const std::string &o) { return o[0] == 'x'; }),
+                                  outputs.end());
+                }
+                expect_connected(n, std::set<std::string>(inputs.begin(), inputs.end()));
+                EXPECT_EQ(read_back_table(n, inputs, outputs), expected) << blif << text;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -87,10 +87,9 @@ void append_text(text_buffer_t *text, text_buffer_t *more)
 
 } // namespace
 
-// Declarations, generics, ports, port maps and attribute values reach the
-// lowering with static values only until static elaboration takes over
-// their declarations: their values are folded in place (an assignment's
-// value, or the tree itself).
+// What analysis lowers before elaboration begins (attribute values and the
+// initial values of its declarations) is static: folded in place, an
+// assignment's value or the tree itself, without the elaborator's symbols.
 static vhdl_node_t *lower_static_value(vhdl_node_t *tree)
 {
     if (tree->kind == TOK_ASSIGN) {
@@ -106,14 +105,20 @@ vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
     if (!tree)
         return nullptr;
     eval_process_mode = 0;
-    if (mode == 0 || mode == 99)
+    if (!elaboration_started && (mode == 0 || mode == 99))
         return lower_static_value(tree);
-    tree = expand_tree(tree, EXPAND_LOWERING);
-    meta_set_root(tree);
+    if (mode != 99)
+        tree = expand_tree(tree, EXPAND_LOWERING);
+    else
+        mode = 0;
+    if (mode != 0)
+        meta_set_root(tree);
     tree = meta(tree);
-    meta_set_root(nullptr);
-    if (vhdl_node_t *exit = meta_pending_exit())
-        report_fatal_error(0, 405, exit);
+    if (mode != 0) {
+        meta_set_root(nullptr);
+        if (vhdl_node_t *exit = meta_pending_exit())
+            report_fatal_error(0, 405, exit);
+    }
     int is_static = 0, package_call = 0;
     tree = complex(tree, &is_static, &package_call);
     if (package_call) {

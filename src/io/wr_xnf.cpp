@@ -1298,14 +1298,22 @@ int write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, in
         write_gate(x, node);
     for (latch_t *l : latches_of(x.net))
         write_latch(x, l);
-    for (blif_subckt_t *inst : x.macros) {
-        blif_model_t *model = instance_model(x, inst);
-        if (model == nullptr)
+    // Every instance of a black box, a plain .subckt one written as a macro.
+    for (blif_model_t *m : model_list(x.models)) {
+        if (m->network != nullptr || m->callers == nullptr)
             continue;
-        if (inst->kind == 2)
-            write_pmacro(x, inst, model);
-        else
-            write_macro(x, inst, model);
+        for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
+            blif_subckt_t *inst = static_cast<blif_subckt_t *>(it->data);
+            if (inst->removed)
+                continue;
+            blif_model_t *model = instance_model(x, inst);
+            if (model == nullptr)
+                model = m;
+            if (inst->kind == 2)
+                write_pmacro(x, inst, model);
+            else
+                write_macro(x, inst, model);
+        }
     }
     write_io(x);
     out(x, "EOF\n");

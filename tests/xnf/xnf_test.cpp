@@ -554,6 +554,12 @@ TEST_F(Xnf, MacroSymbols)
                              ".pmacro add2 u1 A<0>=-x0 A<1>=-x1 B<1>=-y1 B<0>=-y0 S<0>=+s0 S<1>=+s1\n"
                              ".macro xx u2 I=-x0 O=+c\n.end\n";
     std::string text = write(blif, 0, 40);
+    // A black box instantiated by a plain .subckt line is written like a macro.
+    std::string with_subckt = write(".model top\n.inputs a1\n.outputs c2\n.names a1 x1\n1 1\n"
+                                    ".subckt bb u3 I=-x1 O=+c2\n.end\n",
+                                    0, 40);
+    EXPECT_NE(with_subckt.find("SYM, u3 ,bb, LIBVER=2.0.0\nPIN, I, I, a1,\nPIN, O, O, c2,\nEND\n"), std::string::npos)
+        << with_subckt;
     for (const char *p : {"SYM, A, BUS_DEF, DEF=BLOX, =BOUNDS=0:1, =ENCODING=UBIN, LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nEND\n",
                           "SYM, A_0, ELEMENT, DEF=BLOX, =ELEM=0 , LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nPIN, ELEM, I, a0,\n",
                           "SYM, A_1, ELEMENT, DEF=BLOX, =ELEM=1 , LIBVER=2.0.0\nPIN, XBLOX_BUS, I, A$$\nPIN, ELEM, I, a1,\n",

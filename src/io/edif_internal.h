@@ -55,8 +55,9 @@ void edif_state_reset();
 // Per-model passes of the preparation (model-table order).
 void mark_hierarchical_pads(edif_context_t *context);
 void edif_keep_port_names(blif_model_t *model);
-void edif_prepare_model(edif_context_t *context, blif_model_t *model);
-void edif_legalize_model(edif_context_t *context, blif_model_t *model);
+// Callbacks over the models table (arg: the edif_context_t).
+int edif_prepare_model_cb(void *name, void *model, void *context);
+int edif_legalize_model_cb(void *name, void *model, void *context);
 void edif_unique_cell_names(edif_context_t *context);
 void edif_name_instance_cells(edif_context_t *context);
 

@@ -325,7 +325,7 @@ void edif_limit_fanout(edif_context_t *context, blif_model_t *model)
     }
 }
 
-void fix_gates(edif_context_t *context, blif_model_t *model)
+void edif_fix_gates(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     vendor_library_t *lib = context->library;
@@ -546,7 +546,7 @@ int pad_source(edif_context_t *context, blif_model_t *model, node_t *po, int dep
     return 0;
 }
 
-void collect_port_buses(blif_model_t *model)
+void edif_collect_port_buses(blif_model_t *model)
 {
     network_t *network = model->network;
     std::vector<node_t *> ports;
@@ -607,7 +607,7 @@ const char *library_label(edif_context_t *context, std::string &buffer)
     return context->library->name;
 }
 
-void bind_cells(edif_context_t *context, blif_model_t *model)
+void edif_bind_cells(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     vendor_library_t *lib = context->library;
@@ -804,7 +804,7 @@ void set_rename(node_t *node, char *name)
     edif_put(&state.renames, node, name);
 }
 
-void name_pad_nets(edif_context_t *context, blif_model_t *model)
+void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     bool top = model == context->top_model;
@@ -856,7 +856,7 @@ void name_pad_nets(edif_context_t *context, blif_model_t *model)
     }
 }
 
-void collect_used_cells(edif_context_t *context, blif_model_t *model)
+void edif_collect_used_cells(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     auto enter = [&](const char *cell, node_t *node, latch_t *latch) {
@@ -1082,7 +1082,9 @@ void prepare_network(edif_context_t *context, blif_model_t *model);
 
 } // namespace
 
-void edif_prepare_model(edif_context_t *context, blif_model_t *model)
+namespace {
+
+void prepare_model(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     if (network == nullptr)
@@ -1092,6 +1094,14 @@ void edif_prepare_model(edif_context_t *context, blif_model_t *model)
     restore_actuals(network, kept);
     // The node -> instance table follows the actuals.
     mark_instance_nets_cb(nullptr, model, context->models);
+}
+
+} // namespace
+
+int edif_prepare_model_cb(void *, void *model, void *context)
+{
+    prepare_model(static_cast<edif_context_t *>(context), static_cast<blif_model_t *>(model));
+    return HASH_CONTINUE;
 }
 
 namespace {
@@ -1207,14 +1217,16 @@ void edif_keep_port_names(blif_model_t *model)
         network_rehash_names(network, 1, 0);
 }
 
-void edif_legalize_model(edif_context_t *context, blif_model_t *model)
+namespace {
+
+void legalize_model(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
     if (network == nullptr)
         return;
     bool top = model == context->top_model;
     int code = context->library->vendor_code;
-    fix_gates(context, model);
+    edif_fix_gates(context, model);
     if (!top)
         rename_star_inputs(context, model);
     pair_inout_ports(network);
@@ -1229,7 +1241,7 @@ void edif_legalize_model(edif_context_t *context, blif_model_t *model)
     }
     if (top) {
         macrocell_rename_buses(model, model->table);
-        collect_port_buses(model);
+        edif_collect_port_buses(model);
     }
     for (latch_t *l : edif_latches(network))
         if (printable_name(l->instance_name) && !edif_in(state.latch_names, l))
@@ -1238,14 +1250,22 @@ void edif_legalize_model(edif_context_t *context, blif_model_t *model)
     legal_set_model_table(context->models);
     legalize_names(network, context->constant_nets, 8, model->table);
     remove_pass_latches(context, model, LATCH_KEEP);
-    bind_cells(context, model);
+    edif_bind_cells(context, model);
     legalize_names_free();
-    name_pad_nets(context, model);
+    edif_name_pad_nets(context, model);
     if (top)
         for (node_t *po : edif_nodes(network->po))
             if (edif_in(state.pad_marked, po))
                 po->cell = nullptr;
-    collect_used_cells(context, model);
+    edif_collect_used_cells(context, model);
+}
+
+} // namespace
+
+int edif_legalize_model_cb(void *, void *model, void *context)
+{
+    legalize_model(static_cast<edif_context_t *>(context), static_cast<blif_model_t *>(model));
+    return HASH_CONTINUE;
 }
 
 void edif_unique_cell_names(edif_context_t *context)

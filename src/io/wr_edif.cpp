@@ -127,7 +127,7 @@ void port_line(const std::string &name, int direction)
 }
 
 // Properties, from the last attribute to the first.
-void write_properties(array_t *attributes)
+void edif_write_properties(array_t *attributes)
 {
     if (attributes == nullptr)
         return;
@@ -191,7 +191,7 @@ void device_property()
     }
 }
 
-void pin_location(node_t *port, const std::string &original)
+void edif_pin_location_property(node_t *port, const std::string &original)
 {
     std::string name = port_name(port);
     const char *location = nullptr;
@@ -242,7 +242,7 @@ array_t *node_attributes(blif_model_t *model, node_t *node)
     return static_cast<array_t *>(attribute_lookup(model->node_attributes, node));
 }
 
-void write_port(blif_model_t *model, node_t *node, int direction)
+void edif_write_port(blif_model_t *model, node_t *node, int direction)
 {
     bool top = model == ctx->top_model;
     edif_bus_member_t *member = top ? bus_member(node) : nullptr;
@@ -252,7 +252,7 @@ void write_port(blif_model_t *model, node_t *node, int direction)
         text("port (rename " + name + " \"" + member->original + "\") (direction " + direction_name(direction) + ")");
     else
         text("port " + name + " (direction " + direction_name(direction) + ")");
-    write_properties(node_attributes(model, node));
+    edif_write_properties(node_attributes(model, node));
     if (top) {
         if (member != nullptr) {
             edif_bus_t *bus = member->bus;
@@ -262,7 +262,7 @@ void write_port(blif_model_t *model, node_t *node, int direction)
             text("(property PortFromArray (string \"" + bus->base + "[" + std::to_string(first) + ":" +
                  std::to_string(last) + "]\"))");
         }
-        pin_location(node, member != nullptr ? member->original : std::string());
+        edif_pin_location_property(node, member != nullptr ? member->original : std::string());
     }
     close_paren();
 }
@@ -277,15 +277,15 @@ bool output_half(node_t *node)
     return node->type == PRIMARY_OUTPUT && edif_partner(node) != nullptr;
 }
 
-void write_interface(blif_model_t *model)
+void edif_write_interface(blif_model_t *model)
 {
     network_t *network = model->network;
     for (node_t *pi : edif_nodes(network->pi))
         if (real_pi(network, pi) && !edif_instance_net(model, pi) && !input_half(pi))
-            write_port(model, pi, 6);
+            edif_write_port(model, pi, 6);
     for (node_t *po : edif_nodes(network->po))
         if (real_po(network, po) && !edif_instance_net(model, po))
-            write_port(model, po, output_half(po) ? 10 : 8);
+            edif_write_port(model, po, output_half(po) ? 10 : 8);
 }
 
 // ---------------------------------------------------------------------------
@@ -785,7 +785,7 @@ void write_net(cell_writer_t &w, node_t *node)
         write_loads(w, node, 0);
     }
     close_paren();
-    write_properties(static_cast<array_t *>(attribute_lookup(edif_state().net_attributes, node)));
+    edif_write_properties(static_cast<array_t *>(attribute_lookup(edif_state().net_attributes, node)));
     close_paren();
 }
 
@@ -833,7 +833,7 @@ void write_model_cell(blif_model_t *model)
     open_line();
     text("interface");
     if (!w.xilinx_pads)
-        write_interface(model);
+        edif_write_interface(model);
     if (w.top && ctx->xilinx && s.optimize >= 1 && s.optimize <= 4) {
         bool given = false;
         if (model->attributes != nullptr)
@@ -853,7 +853,7 @@ void write_model_cell(blif_model_t *model)
             array_insert_last(blif_attrib_t *, model->attributes, a);
         }
     }
-    write_properties(model->attributes);
+    edif_write_properties(model->attributes);
     if (w.top && (ctx->library->vendor_code == 31 || ctx->library->vendor_code == 37))
         device_property();
     close_paren();
@@ -867,9 +867,9 @@ void write_model_cell(blif_model_t *model)
             edif_put(&s.xilinx_pad_instance, port, name);
             edif_put(&s.xilinx_pad_cell, port, const_cast<char *>(cell));
             write_instance_line(name, cell);
-            write_properties(node_attributes(model, port));
+            edif_write_properties(node_attributes(model, port));
             edif_bus_member_t *member = bus_member(port);
-            pin_location(port, member != nullptr ? member->original : std::string());
+            edif_pin_location_property(port, member != nullptr ? member->original : std::string());
             close_paren();
         };
         for (node_t *pi : edif_nodes(network->pi))
@@ -899,7 +899,7 @@ void write_model_cell(blif_model_t *model)
             write_instance_line(latch_instance(l), cell);
         }
         hdl_source(l->source_file, l->source_line);
-        write_properties(l->attributes);
+        edif_write_properties(l->attributes);
         close_paren();
     }
     for (blif_model_t *m : edif_models(ctx->models)) {
@@ -913,7 +913,7 @@ void write_model_cell(blif_model_t *model)
             const char *cell = m->network != nullptr ? network_name(m->network) : instance->model;
             write_instance_line(instance->instance_name != nullptr ? instance->instance_name : "", cell);
             hdl_source(instance->source_file, instance->source_line);
-            write_properties(instance->attributes);
+            edif_write_properties(instance->attributes);
             close_paren();
         }
     }
@@ -1156,13 +1156,11 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
     }
     // 7. Pads below the top; 8. preparation and clock buffers.
     mark_hierarchical_pads(&context);
-    for (blif_model_t *m : edif_models(design->models))
-        edif_prepare_model(&context, m);
+    hash_table_foreach_ordered(design->models, edif_prepare_model_cb, &context);
     if (context.pad_mode != 0)
         insert_clock_buffers(&context);
     // 9. Gate fixes, pads, names and binding.
-    for (blif_model_t *m : edif_models(design->models))
-        edif_legalize_model(&context, m);
+    hash_table_foreach_ordered(design->models, edif_legalize_model_cb, &context);
     // 10. Cell names.
     edif_unique_cell_names(&context);
     for (blif_model_t *m : edif_models(design->models)) {

@@ -727,3 +727,32 @@ TEST_F(WriteEdif, BidirectionalPortsOfSubmodels)
         }
     }
 }
+
+TEST_F(WriteEdif, GlobalResetReachesIntoSubmodels)
+{
+    const char *design = ".model top\n.inputs d clk r\n.outputs q\n.subckt startup s1 gsr=-r\n"
+                         ".subckt reg u1 dd=-d cc=-clk rr=-r qq=+q\n.end\n"
+                         ".model reg\n.inputs dd cc rr\n.outputs qq\n.latch dd qq re cc 4 rr\n.end\n";
+    std::string text = edif_of(design, 33, 42, 0);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    EXPECT_NE(text.find("(property INIT (string \"R\"))"), std::string::npos) << text;
+    // The submodel's reset pin is no longer wired from the top.
+    const edif_cell_t &top = n.cells.at("top");
+    for (auto &net : top.nets)
+        for (const edif_ref_t &r : net.second)
+            EXPECT_FALSE(r.instance == "u1" && r.pin == "rr") << text;
+}
+
+TEST_F(WriteEdif, QuicklogicFillsClockPadsWithResets)
+{
+    // One clock below a limit of two: the asynchronous reset takes the
+    // second clock pad.
+    const char *design = ".model top\n.inputs d clk rst\n.outputs q\n.latch d q re clk 4 rst\n.end\n";
+    std::string text = edif_of(design, 37, 0, 1, nullptr, 0, 2);
+    edif_netlist_t n = read_edif(text);
+    ASSERT_TRUE(n.errors.empty()) << n.errors[0];
+    EXPECT_EQ(n.cells.at("top").instances.at("clk_ibuf"), "CKPAD") << text;
+    EXPECT_EQ(n.cells.at("top").instances.at("rst_ibuf"), "CKPAD") << text;
+    EXPECT_EQ(n.cells.at("top").instances.at("d_ibuf"), "INPAD") << text;
+}

@@ -715,3 +715,19 @@ TEST_F(Xl, MoveWithARepeatedFaninKeepsTheFunction)
 }
 
 } // namespace
+
+namespace {
+
+// A network whose nodes all fit: xl_split does no more than a sweep would.
+TEST_F(Xl, SplitLeavesFittingNetworksAlone)
+{
+    const std::string text = slurp(command_data + "full_adder.blif");
+    ShellRun swept = shell(text, {"sweep"});
+    for (const char *line : {"xl_split -n 5", "xl_split -n 3"}) {
+        ShellRun split = shell(text, {line});
+        EXPECT_EQ(split.code, 0) << split.err;
+        EXPECT_EQ(split.out, swept.out) << line;
+    }
+}
+
+} // namespace

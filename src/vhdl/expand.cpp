@@ -51,6 +51,9 @@ struct walk_state_t {
     bool predef = false;           // the second walk: calls only
 };
 walk_state_t walk;
+// The type of the call being inlined: the constraint of a function result
+// whose declared type has none.
+vhdl_symbol_t *inlined_call_type;
 
 [[noreturn]] void inline_assertion(int line)
 {
@@ -866,6 +869,9 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
     if (is_unique_symbol(s))
         return;
     vhdl_symbol_t *declared = node_w(d, 3).s && is_type(node_w(d, 3).s) ? node_w(d, 3).s : symbol_type(s);
+    if (s->kind == KIND_VARIABLE && symbol_mode(s) == MODE_RESULT && unconstrained(declared) &&
+        is_array(inlined_call_type) && !unconstrained(inlined_call_type))
+        declared = inlined_call_type;
     vhdl_symbol_t *m = map_local(s, d);
     if (!m || sym_w(s, 7).s != m)
         vhdl_internal("DECL not mapped", d);
@@ -1227,7 +1233,10 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     for (vhdl_node_t *a : actuals)
         if (is_static && a && !globally_static(a))
             is_static = false;
+    vhdl_symbol_t *saved_call_type = inlined_call_type;
+    inlined_call_type = function && is_type(node_w(call, 4).s) ? node_w(call, 4).s : nullptr;
     expand_statements(&body);
+    inlined_call_type = saved_call_type;
     if (package_flag)
         package_depth--;
 

@@ -12,7 +12,7 @@ class Processes : public Road {};
 
 TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd"}) {
+    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -131,6 +131,39 @@ TEST_F(Processes, ClockedProcessesOnStdLogic)
         q_en = in["en"] ? in["d"] : q_en;
         q_ld = in["ld"] ? 1 : in["d"];
         q_fe = in["d"];
+    }
+}
+
+// Arithmetic of the built-in array package: a counter counts while enabled
+// and its reset clears it; a sum adds with its carry.
+TEST_F(Processes, CounterAndAdder)
+{
+    network_t *n = network_of("arith.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> ab;
+    for (const char *bus : {"a", "b"})
+        for (int i = 3; i >= 0; i--)
+            ab.push_back(std::string(bus) + "<" + std::to_string(i) + ">");
+    expect_truth_table(n, ab, {"sum<4>", "sum<3>", "sum<2>", "sum<1>", "sum<0>"}, [](values_t &in) {
+        values_t out;
+        set_bus(out, "sum", 5, bus_value(in, "a", 4) + bus_value(in, "b", 4));
+        return out;
+    });
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs{{{"rst", 1}, {"en", 0}}};
+    unsigned seed = 3;
+    for (int i = 0; i < 80; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"rst", (seed >> 16) % 23 == 0}, {"en", (seed >> 19) % 4 != 0}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int count = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (in["rst"])
+            count = 0;
+        ASSERT_EQ(bus_value(trace[i], "count", 4), count) << "cycle " << i;
+        count = in["rst"] ? 0 : in["en"] ? (count + 1) % 16 : count;
     }
 }
 

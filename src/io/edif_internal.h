@@ -4,6 +4,7 @@
 #pragma once
 
 #include "io/io.h"
+#include "io/writer_util.h"
 
 #include <string>
 #include <vector>
@@ -69,8 +70,5 @@ const gate_cell_row_t *edif_gate_row(node_t *node);
 const register_cell_row_t *edif_register_row(latch_t *latch);
 bool edif_in(hash_table_t *set, const void *key);
 void edif_put(hash_table_t **set, const void *key, void *value = nullptr);
-std::vector<blif_model_t *> edif_models(hash_table_t *models);
-std::vector<node_t *> edif_nodes(list_t *list);
-std::vector<latch_t *> edif_latches(network_t *network);
 std::vector<node_t *> edif_fanouts(node_t *node);
 blif_model_t *edif_instantiated_model(edif_context_t *context, blif_subckt_t *instance);

@@ -95,7 +95,7 @@ bool is_constant(node_t *node)
 // The latch whose output the node is, when it is a tristate's.
 latch_t *tristate_driver(network_t *network, node_t *node)
 {
-    for (latch_t *l : edif_latches(network))
+    for (latch_t *l : io_latches_of(network))
         if (is_tristate(l->synch_type) && l->latch_output == node)
             return l;
     return nullptr;
@@ -213,7 +213,7 @@ void remove_pass_latches(edif_context_t *context, blif_model_t *model, int type)
     network_t *network = model->network;
     bool keep_buffer = vendor_library_has_keep_buffer(context->library);
     std::vector<latch_t *> chosen;
-    for (latch_t *l : edif_latches(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (l->synch_type != type)
             continue;
         node_t *d = driver_of(l->latch_input);
@@ -268,7 +268,7 @@ void edif_limit_fanout(edif_context_t *context, blif_model_t *model)
         return;
     network_t *network = model->network;
     hash_table_t *exempt = edif_fanout_exempt();
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->type == PRIMARY_OUTPUT)
             continue;
         std::vector<node_t *> fanouts = edif_fanouts(node);
@@ -331,7 +331,7 @@ void edif_fix_gates(edif_context_t *context, blif_model_t *model)
     vendor_library_t *lib = context->library;
     // 1. One constant of each value.
     node_t *kept[2] = {nullptr, nullptr};
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (!is_constant(node) || node->nin != 0)
             continue;
         int v = node_function(node) == NODE_1 ? 1 : 0;
@@ -345,7 +345,7 @@ void edif_fix_gates(edif_context_t *context, blif_model_t *model)
     // 2. Inverted inputs beyond what the cells offer become inverters.
     int most = lib->max_inverted;
     if (most == 0 || most < lib->and_width || most < lib->or_width) {
-        for (node_t *node : edif_nodes(network->nodes)) {
+        for (node_t *node : io_nodes_of(network->nodes)) {
             if (node->type != INTERNAL)
                 continue;
             int f = node_function(node);
@@ -354,7 +354,7 @@ void edif_fix_gates(edif_context_t *context, blif_model_t *model)
         }
     }
     // 3. Multiplexer data inputs in the complemented phase.
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->type != INTERNAL || node->nin != 3 || node_function(node) != NODE_COMPLEX ||
             !node_is_mux2_any_phase(node))
             continue;
@@ -377,7 +377,7 @@ void edif_fix_gates(edif_context_t *context, blif_model_t *model)
     }
     // 4. One inverter per node.
     hash_table_t *gone = pointer_table();
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (edif_in(gone, node) || node->type == PRIMARY_OUTPUT || node_num_fanout(node) < 2)
             continue;
         node_t *first = nullptr;
@@ -404,7 +404,7 @@ void edif_fix_gates(edif_context_t *context, blif_model_t *model)
 void rename_star_inputs(edif_context_t *context, blif_model_t *model)
 {
     network_t *network = model->network;
-    for (node_t *pi : edif_nodes(network->pi)) {
+    for (node_t *pi : io_nodes_of(network->pi)) {
         if (!real_pi(network, pi) || pi->name == nullptr || pi->name[0] != '*')
             continue;
         node_t *partner = network_find_node(network, pi->name + 1);
@@ -442,7 +442,7 @@ void rename_star_inputs(edif_context_t *context, blif_model_t *model)
 
 void pair_inout_ports(network_t *network)
 {
-    for (node_t *pi : edif_nodes(network->pi)) {
+    for (node_t *pi : io_nodes_of(network->pi)) {
         if (pi->name == nullptr || pi->name[0] != '*')
             continue;
         node_t *po = network_find_node(network, pi->name + 1);
@@ -481,7 +481,7 @@ void add_output_tristates(edif_context_t *context, blif_model_t *model, int acti
         return;
     network_t *network = model->network;
     node_t *control = nullptr;
-    for (node_t *po : edif_nodes(network->po)) {
+    for (node_t *po : io_nodes_of(network->po)) {
         if (po->type != PRIMARY_OUTPUT || !real_po(network, po) || edif_partner(po) == nullptr ||
             edif_instance_net(model, po))
             continue;
@@ -550,11 +550,11 @@ void edif_collect_port_buses(blif_model_t *model)
 {
     network_t *network = model->network;
     std::vector<node_t *> ports;
-    for (node_t *pi : edif_nodes(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (real_pi(network, pi) && !edif_instance_net(model, pi) &&
             !(edif_partner(pi) != nullptr && pi->name != nullptr && pi->name[0] == '*'))
             ports.push_back(pi);
-    for (node_t *po : edif_nodes(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (real_po(network, po) && !edif_instance_net(model, po))
             ports.push_back(po);
     for (node_t *port : ports) {
@@ -614,7 +614,7 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
     bool top = model == context->top_model;
     int pad_mode = top ? context->pad_mode : 0;
     // 1. Nodes.
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         node->cell = nullptr;
         const gate_cell_row_t *row = nullptr;
         if (node->type == PRIMARY_INPUT || node->type == PRIMARY_OUTPUT) {
@@ -706,7 +706,7 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
     }
     // 2. Constant nets.
     if (lib->const1_net != nullptr) {
-        for (node_t *node : edif_nodes(network->nodes)) {
+        for (node_t *node : io_nodes_of(network->nodes)) {
             if (!is_constant(node))
                 continue;
             const char *name = node_function(node) == NODE_1 ? lib->const1_net : lib->const0_net;
@@ -716,7 +716,7 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
     // 3. Latches.
     int counter = 0;
     std::string label_buffer;
-    for (latch_t *l : edif_latches(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         l->cell = nullptr;
         int type = l->synch_type;
         int placement = 0;
@@ -772,7 +772,7 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
     // 4. Pads taken over by latches and tristates.
     if (pad_mode != 0) {
         int family = context->part_family;
-        for (latch_t *l : edif_latches(network)) {
+        for (latch_t *l : io_latches_of(network)) {
             if (context->xilinx && is_level(l->synch_type) &&
                 (family == 30 || family == 80 || (family == 41 && l->synch_type == LATCH_ACTIVE_LOW))) {
                 node_t *d = driver_of(l->latch_input);
@@ -785,9 +785,9 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
                     out->cell = nullptr;
             }
         }
-        for (node_t *pi : edif_nodes(network->pi))
+        for (node_t *pi : io_nodes_of(network->pi))
             has_inhibit_buf(context, pi, nullptr);
-        for (node_t *po : edif_nodes(network->po))
+        for (node_t *po : io_nodes_of(network->po))
             has_inhibit_buf(context, po, nullptr);
         network_rehash_names(network, 1, 0);
     }
@@ -809,7 +809,7 @@ void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
     network_t *network = model->network;
     bool top = model == context->top_model;
     int pad_mode = top ? context->pad_mode : 0;
-    for (node_t *o : edif_nodes(network->po)) {
+    for (node_t *o : io_nodes_of(network->po)) {
         if (!real_po(network, o) || edif_instance_net(model, o))
             continue;
         node_t *d = driver_of(o);
@@ -823,15 +823,15 @@ void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
         set_rename(d, own ? dup_string(o->name) : unique_net_name(network, o->name, "_int"));
     }
     if (pad_mode != 0)
-        for (node_t *o : edif_nodes(network->po))
+        for (node_t *o : io_nodes_of(network->po))
             if (real_po(network, o) && !edif_instance_net(model, o))
                 set_rename(o, unique_net_name(network, o->name, "_obuf"));
-    for (latch_t *l : edif_latches(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         node_t *d = driver_of(l->latch_input);
         if (d != nullptr && d->type == INTERNAL && node_num_fanout(d) == 1 && l->instance_name != nullptr)
             set_rename(d, unique_net_name(network, l->instance_name, "_in"));
     }
-    for (node_t *n : edif_nodes(network->nodes)) {
+    for (node_t *n : io_nodes_of(network->nodes)) {
         if (n->type != INTERNAL || n->F == nullptr || node_function(n) != NODE_INV || edif_in(state.net_attributes, n))
             continue;
         if (real_output_fanouts(network, n, nullptr) == 1)
@@ -839,7 +839,7 @@ void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
         set_rename(n, unique_net_name(network, n->fanin[0]->name, "_not"));
     }
     if (pad_mode != 0) {
-        for (node_t *pi : edif_nodes(network->pi)) {
+        for (node_t *pi : io_nodes_of(network->pi)) {
             if (!real_pi(network, pi) || edif_instance_net(model, pi))
                 continue;
             bool half = edif_partner(pi) != nullptr;
@@ -864,10 +864,10 @@ void edif_collect_used_cells(edif_context_t *context, blif_model_t *model)
             return;
         hash_table_insert(context->used_cells, cell, new edif_used_cell_t{node, latch});
     };
-    for (node_t *node : edif_nodes(network->nodes))
+    for (node_t *node : io_nodes_of(network->nodes))
         if (node->cell != nullptr)
             enter(edif_gate_row(node)->cell_name, node, nullptr);
-    for (latch_t *l : edif_latches(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (l->cell != nullptr && (type <= LATCH_FALLING_EDGE || is_tristate(type) || type == LATCH_KEEP))
             enter(edif_register_row(l)->cell_name, l->latch_output, l);
@@ -961,38 +961,6 @@ const register_cell_row_t *edif_register_row(latch_t *latch)
     return static_cast<const register_cell_row_t *>(latch->cell);
 }
 
-std::vector<blif_model_t *> edif_models(hash_table_t *models)
-{
-    std::vector<blif_model_t *> list;
-    if (models == nullptr)
-        return list;
-    hash_gen_t *gen = hash_table_gen_start_ordered(models);
-    void *key = nullptr;
-    void *value = nullptr;
-    while (hash_table_gen_next(gen, &key, &value))
-        list.push_back(static_cast<blif_model_t *>(value));
-    hash_table_gen_free(gen);
-    return list;
-}
-
-std::vector<node_t *> edif_nodes(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
-}
-
-std::vector<latch_t *> edif_latches(network_t *network)
-{
-    std::vector<latch_t *> latches;
-    if (network == nullptr || network->latches == nullptr)
-        return latches;
-    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-        latches.push_back(static_cast<latch_t *>(it->data));
-    return latches;
-}
-
 std::vector<node_t *> edif_fanouts(node_t *node)
 {
     std::vector<node_t *> fanouts;
@@ -1021,7 +989,7 @@ void mark_hierarchical_pads(edif_context_t *context)
     if (top == nullptr || top->network == nullptr)
         return;
     network_t *network = top->network;
-    for (node_t *po : edif_nodes(network->po)) {
+    for (node_t *po : io_nodes_of(network->po)) {
         if (!real_po(network, po) || edif_instance_net(top, po))
             continue;
         std::vector<node_t *> path;
@@ -1054,7 +1022,7 @@ struct kept_actual_t {
 std::vector<kept_actual_t> keep_actuals(edif_context_t *context, network_t *network)
 {
     std::vector<kept_actual_t> kept;
-    for (blif_model_t *m : edif_models(context->models)) {
+    for (blif_model_t *m : io_models_of(context->models)) {
         if (m->callers == nullptr)
             continue;
         for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
@@ -1199,7 +1167,7 @@ void edif_keep_port_names(blif_model_t *model)
     if (network == nullptr)
         return;
     bool changed = false;
-    for (node_t *pi : edif_nodes(network->pi)) {
+    for (node_t *pi : io_nodes_of(network->pi)) {
         int k = 0;
         if (!real_pi(network, pi) || edif_instance_net(model, pi) || pi->name == nullptr ||
             !(node_parse_default_name(pi->name, &k) || pi->name[0] == ' '))
@@ -1243,7 +1211,7 @@ void legalize_model(edif_context_t *context, blif_model_t *model)
         macrocell_rename_buses(model, model->table);
         edif_collect_port_buses(model);
     }
-    for (latch_t *l : edif_latches(network))
+    for (latch_t *l : io_latches_of(network))
         if (printable_name(l->instance_name) && !edif_in(state.latch_names, l))
             edif_put(&state.latch_names, l, dup_string(l->instance_name));
     legal_set_model_instances(model->callers);
@@ -1254,7 +1222,7 @@ void legalize_model(edif_context_t *context, blif_model_t *model)
     legalize_names_free();
     edif_name_pad_nets(context, model);
     if (top)
-        for (node_t *po : edif_nodes(network->po))
+        for (node_t *po : io_nodes_of(network->po))
             if (edif_in(state.pad_marked, po))
                 po->cell = nullptr;
     edif_collect_used_cells(context, model);
@@ -1284,7 +1252,7 @@ void edif_unique_cell_names(edif_context_t *context)
     for (const register_cell_row_t *r = lib->registers; r->synch_type != 6; r++)
         if (!edif_in(taken, upper(r->cell_name).c_str()))
             take(r->cell_name);
-    std::vector<blif_model_t *> models = edif_models(context->models);
+    std::vector<blif_model_t *> models = io_models_of(context->models);
     auto settle = [&](network_t *network, std::string name) {
         if (!name_free(context, taken, upper(name))) {
             int n = 1;
@@ -1329,7 +1297,7 @@ void edif_unique_cell_names(edif_context_t *context)
 
 void edif_name_instance_cells(edif_context_t *context)
 {
-    for (blif_model_t *m : edif_models(context->models)) {
+    for (blif_model_t *m : io_models_of(context->models)) {
         if (m->network != nullptr || m->callers == nullptr)
             continue;
         for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {

@@ -4,6 +4,7 @@
 // constant clock, RAM cells or cross-coupled gates, the global reset net
 // taking over the init it drives, and the choice of clock-buffered nets.
 #include "io/io.h"
+#include "io/writer_util.h"
 
 #include <climits>
 #include <cstdint>
@@ -18,32 +19,6 @@
 #include "driver/diagnostics.h"
 
 namespace {
-
-std::vector<latch_t *> latches_of(network_t *network)
-{
-    std::vector<latch_t *> latches;
-    if (network == nullptr || network->latches == nullptr)
-        return latches;
-    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-        latches.push_back(static_cast<latch_t *>(it->data));
-    return latches;
-}
-
-std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> nodes;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        nodes.push_back(static_cast<node_t *>(it->data));
-    return nodes;
-}
-
-std::vector<node_t *> fanouts_of(node_t *node)
-{
-    std::vector<node_t *> fanouts;
-    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next)
-        fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-    return fanouts;
-}
 
 bool is_level(int type)
 {
@@ -157,7 +132,7 @@ bool driven_by_constant(node_t *po, int value)
 
 int latch_uses_node(network_t *network, latch_t *latch, node_t *node)
 {
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (l == latch)
             continue;
         if (l->latch_input == node || l->latch_output == node || l->control == node || l->init == node ||
@@ -173,7 +148,7 @@ node_t *shared_constant_node(network_t *network, node_t *cached, int value, int 
         return cached;
     int wanted = value ? NODE_1 : NODE_0;
     node_t *constant = nullptr;
-    for (node_t *n : nodes_of(network->nodes))
+    for (node_t *n : io_nodes_of(network->nodes))
         if (n->type == INTERNAL && n->nin == 0 && n->F != nullptr && node_function(n) == wanted) {
             constant = n;
             break;
@@ -269,7 +244,7 @@ void note_gate_built_latch(latch_t *latch, int family)
 void fold_sync_set_reset(network_t *network, int level_only)
 {
     int changed = 0;
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (!(is_level(type) || (!level_only && is_flip_flop(type))))
             continue;
@@ -298,7 +273,7 @@ void altera_latch_to_ff(network_t *network)
 {
     pass_constants_t k(network);
     int changed = 0;
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
         if (!is_level(l->synch_type) || code < LATCH_INIT_RESET || code > LATCH_INIT_BOTH)
             continue;
@@ -343,7 +318,7 @@ void latch_to_ff_const_clock(network_t *network)
 {
     pass_constants_t k(network);
     int changed = 0;
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (l->synch_type != LATCH_ACTIVE_HIGH || l->initial_value != LATCH_INIT_BOTH || l->control == nullptr)
             continue;
         node_t *old_init = l->init;
@@ -372,7 +347,7 @@ void latch_to_ff_const_clock(network_t *network)
 void altera_full_async_init(network_t *network)
 {
     pass_constants_t k(network);
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (!is_level(type) && !is_flip_flop(type))
             continue;
@@ -401,7 +376,7 @@ void altera_full_async_init(network_t *network)
 void add_preset_and_clear(network_t *network, int with_sync_codes)
 {
     pass_constants_t k(network);
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (l->synch_type != LATCH_ACTIVE_HIGH && l->synch_type != LATCH_RISING_EDGE)
             continue;
         int code = l->initial_value;
@@ -427,7 +402,7 @@ void add_preset_and_clear(network_t *network, int with_sync_codes)
 void add_const_clock_enable(network_t *network, int family)
 {
     pass_constants_t k(network);
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (l->clkena != nullptr)
             continue;
         int type = l->synch_type;
@@ -457,7 +432,7 @@ void xilinx_legalize_latches(network_t *network, hash_table_t *instance_table, i
                              int keep_inputs, int input_latches)
 {
     pass_constants_t k(network);
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (is_level(type)) {
             bool input = is_input_register(network, instance_table, l);
@@ -501,7 +476,7 @@ void latches_from_gates(network_t *network, int family)
 {
     pass_constants_t k(network);
     bool narrow = family == 42 || family == 50;
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
         if (!is_level(l->synch_type))
             continue;
@@ -575,7 +550,7 @@ void report_unsupported_latches(network_t *network, int family)
 {
     char library[64];
     std::snprintf(library, sizeof library, "Xilinx %s", xilinx_family_name(family));
-    for (latch_t *l : latches_of(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
         bool level = is_level(l->synch_type);
         bool ff = is_flip_flop(l->synch_type);
@@ -591,20 +566,6 @@ void report_unsupported_latches(network_t *network, int family)
 // Global set/reset
 
 namespace {
-
-std::vector<blif_model_t *> model_list(hash_table_t *models)
-{
-    std::vector<blif_model_t *> list;
-    if (models == nullptr)
-        return list;
-    hash_gen_t *gen = hash_table_gen_start_ordered(models);
-    void *key = nullptr;
-    void *value = nullptr;
-    while (hash_table_gen_next(gen, &key, &value))
-        list.push_back(static_cast<blif_model_t *>(value));
-    hash_table_gen_free(gen);
-    return list;
-}
 
 std::vector<blif_subckt_t *> instances_of(blif_model_t *model)
 {
@@ -655,7 +616,7 @@ void add_string_attribute(latch_t *latch, const char *name, const char *text)
 void absorb_global_reset(hash_table_t *models, blif_model_t *model, node_t *net, const gsr_mode_t &mode)
 {
     network_t *network = model->network;
-    for (node_t *po : fanouts_of(net)) {
+    for (node_t *po : io_fanouts_of(net)) {
         if (po->type != PRIMARY_OUTPUT || po->network != network)
             continue;
         if (network_is_real_po(network, po)) {
@@ -688,7 +649,7 @@ void absorb_global_reset(hash_table_t *models, blif_model_t *model, node_t *net,
             continue;
         }
         bool used = false;
-        for (latch_t *l : latches_of(network)) {
+        for (latch_t *l : io_latches_of(network)) {
             if (l->init != po || !is_flip_flop(l->synch_type))
                 continue;
             int code = l->initial_value;
@@ -732,7 +693,7 @@ void edif_global_set_reset(edif_context_t *context, int vendor_code)
     if (pin == nullptr || top == nullptr || top->network == nullptr)
         return;
     node_t *net = nullptr;
-    for (blif_model_t *m : model_list(context->models)) {
+    for (blif_model_t *m : io_models_of(context->models)) {
         if (m->network != nullptr || m->name == nullptr || strcasecmp(m->name, cell) != 0)
             continue;
         for (blif_subckt_t *instance : instances_of(m)) {
@@ -781,7 +742,7 @@ bool instance_pin_net(hash_table_t *instance_table, node_t *node)
 
 bool all_fanouts_outputs(node_t *node, bool or_inverters)
 {
-    for (node_t *f : fanouts_of(node))
+    for (node_t *f : io_fanouts_of(node))
         if (f->type != PRIMARY_OUTPUT && !(or_inverters && f->type == INTERNAL && node_function(f) == NODE_INV))
             return false;
     return true;
@@ -844,7 +805,7 @@ long instance_rank(ranking_t &r, blif_model_t *model, node_t *po)
 long clock_rank(ranking_t &r, blif_model_t *model, node_t *node)
 {
     network_t *network = model->network;
-    std::vector<node_t *> fanouts = fanouts_of(node);
+    std::vector<node_t *> fanouts = io_fanouts_of(node);
     if (fanouts.empty())
         return 0;
     long rank = count_of(r.counts, node);
@@ -854,7 +815,7 @@ long clock_rank(ranking_t &r, blif_model_t *model, node_t *node)
                 continue;
             if (!(r.context->xilinx && node_function(f) == NODE_INV && all_fanouts_outputs(f, false)))
                 return -1;
-            for (node_t *g : fanouts_of(f)) {
+            for (node_t *g : io_fanouts_of(f)) {
                 if (!network_is_real_po(network, g))
                     continue;
                 long k = instance_rank(r, model, g);
@@ -876,7 +837,7 @@ long clock_rank(ranking_t &r, blif_model_t *model, node_t *node)
 
 void exempt_internal_fanouts(node_t *node)
 {
-    for (node_t *f : fanouts_of(node))
+    for (node_t *f : io_fanouts_of(node))
         if (f->type == INTERNAL)
             hash_table_insert(fanout_exempt, f, nullptr);
 }
@@ -935,10 +896,10 @@ void rank_clock_buffers(edif_context_t *context, int clock_mode)
 {
     ranking_t r{context, clock_mode, pointer_table()};
     bool quicklogic = context->library->vendor_code == 37;
-    for (blif_model_t *m : model_list(context->models)) {
+    for (blif_model_t *m : io_models_of(context->models)) {
         if (m->network == nullptr)
             continue;
-        for (latch_t *l : latches_of(m->network)) {
+        for (latch_t *l : io_latches_of(m->network)) {
             int type = l->synch_type;
             if (!(is_flip_flop(type) || (is_level(type) && !quicklogic)))
                 continue;
@@ -954,7 +915,7 @@ void rank_clock_buffers(edif_context_t *context, int clock_mode)
         }
     }
     network_t *top = context->top_network;
-    for (node_t *pi : nodes_of(top->pi)) {
+    for (node_t *pi : io_nodes_of(top->pi)) {
         if (!network_is_real_pi(top, pi) || hash_table_lookup(context->clock_buffers, pi, nullptr))
             continue;
         if (pi->name != nullptr && pi->name[0] == '*')
@@ -1012,7 +973,7 @@ void insert_clock_buffers(edif_context_t *context)
             node_t *net = static_cast<node_t *>(key);
             hash_table_insert(fanout_exempt, net, nullptr);
             exempt_internal_fanouts(net);
-            for (node_t *f : fanouts_of(net)) {
+            for (node_t *f : io_fanouts_of(net)) {
                 blif_subckt_t *instance = f->type == PRIMARY_OUTPUT && top != nullptr
                                               ? static_cast<blif_subckt_t *>(attribute_lookup(top->table, f))
                                               : nullptr;
@@ -1037,7 +998,7 @@ void insert_clock_buffers(edif_context_t *context)
 
 void altera_lpm_width_check(hash_table_t *models)
 {
-    for (blif_model_t *m : model_list(models)) {
+    for (blif_model_t *m : io_models_of(models)) {
         if (m->network != nullptr)
             continue;
         for (blif_subckt_t *instance : instances_of(m)) {

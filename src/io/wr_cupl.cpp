@@ -35,20 +35,6 @@ constexpr int cupl_reserved_count = sizeof cupl_reserved_words / sizeof cupl_res
     std::abort();
 }
 
-std::vector<blif_model_t *> models_in_order(hash_table_t *models)
-{
-    std::vector<blif_model_t *> out;
-    if (models == nullptr)
-        return out;
-    hash_gen_t *gen = hash_table_gen_start_ordered(models);
-    void *key = nullptr;
-    void *value = nullptr;
-    while (hash_table_gen_next(gen, &key, &value))
-        out.push_back(static_cast<blif_model_t *>(value));
-    hash_table_gen_free(gen);
-    return out;
-}
-
 array_t *name_list()
 {
     return array_new(sizeof(char *), 8);
@@ -224,7 +210,7 @@ void write_cupl(FILE *file, blif_design_t *design, constraint_t *constraints, in
                 int drop_oe, int pins)
 {
     network_t *network = design->network;
-    std::vector<blif_model_t *> models = models_in_order(design->models);
+    std::vector<blif_model_t *> models = io_models_of(design->models);
     blif_model_t *model = nullptr;
     for (blif_model_t *m : models)
         if (m->network == network)

@@ -280,10 +280,10 @@ bool output_half(node_t *node)
 void edif_write_interface(blif_model_t *model)
 {
     network_t *network = model->network;
-    for (node_t *pi : edif_nodes(network->pi))
+    for (node_t *pi : io_nodes_of(network->pi))
         if (real_pi(network, pi) && !edif_instance_net(model, pi) && !input_half(pi))
             edif_write_port(model, pi, 6);
-    for (node_t *po : edif_nodes(network->po))
+    for (node_t *po : io_nodes_of(network->po))
         if (real_po(network, po) && !edif_instance_net(model, po))
             edif_write_port(model, po, output_half(po) ? 10 : 8);
 }
@@ -571,7 +571,7 @@ const char *latch_instance(latch_t *l)
 
 void tristate_q_pins(network_t *network, node_t *node, latch_t *except)
 {
-    for (latch_t *l : edif_latches(network))
+    for (latch_t *l : io_latches_of(network))
         if (l != except && is_tristate(l->synch_type) && l->latch_output == node && l->cell != nullptr)
             ref_line(instance_ref(edif_register_row(l)->q_pin, latch_instance(l)));
 }
@@ -806,7 +806,7 @@ void hdl_source(const char *file, int line)
 void write_model_cell(blif_model_t *model)
 {
     cell_writer_t w{model, model->network, model == ctx->top_model, false, false, {}, {}, {}};
-    for (latch_t *l : edif_latches(model->network))
+    for (latch_t *l : io_latches_of(model->network))
         for (node_t *pin : {l->latch_input, l->control, l->clkena, l->init, l->init2}) {
             if (pin == nullptr)
                 continue;
@@ -872,20 +872,20 @@ void write_model_cell(blif_model_t *model)
             edif_pin_location_property(port, member != nullptr ? member->original : std::string());
             close_paren();
         };
-        for (node_t *pi : edif_nodes(network->pi))
+        for (node_t *pi : io_nodes_of(network->pi))
             if (real_pi(network, pi) && !edif_instance_net(model, pi) && !input_half(pi))
                 pad(pi, "IPAD");
-        for (node_t *po : edif_nodes(network->po))
+        for (node_t *po : io_nodes_of(network->po))
             if (real_po(network, po) && !edif_instance_net(model, po))
                 pad(po, output_half(po) ? "IOPAD" : "OPAD");
     }
-    for (node_t *node : edif_nodes(network->nodes)) {
+    for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->cell == nullptr)
             continue;
         write_instance_line(edif_net_name(node), edif_gate_row(node)->cell_name);
         close_paren();
     }
-    for (latch_t *l : edif_latches(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (l->cell == nullptr || !(type <= LATCH_FALLING_EDGE || is_tristate(type) || type == LATCH_KEEP))
             continue;
@@ -902,7 +902,7 @@ void write_model_cell(blif_model_t *model)
         edif_write_properties(l->attributes);
         close_paren();
     }
-    for (blif_model_t *m : edif_models(ctx->models)) {
+    for (blif_model_t *m : io_models_of(ctx->models)) {
         if (m == ctx->top_model || m->callers == nullptr)
             continue;
         for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
@@ -917,7 +917,7 @@ void write_model_cell(blif_model_t *model)
             close_paren();
         }
     }
-    for (node_t *node : edif_nodes(network->nodes))
+    for (node_t *node : io_nodes_of(network->nodes))
         if (has_net(w, node))
             write_net(w, node);
     if (w.padded && ctx->input_pad_nets != nullptr) {
@@ -941,7 +941,7 @@ void write_model_cell(blif_model_t *model)
 
 void write_model_cells()
 {
-    std::vector<blif_model_t *> models = edif_models(ctx->models);
+    std::vector<blif_model_t *> models = io_models_of(ctx->models);
     std::vector<bool> written(models.size(), false);
     auto handle = [&](size_t i) {
         blif_model_t *m = models[i];
@@ -1038,7 +1038,7 @@ void free_formal_copies(hash_table_t *owners)
 
 blif_model_t *find_top(blif_design_t *design)
 {
-    for (blif_model_t *m : edif_models(design->models))
+    for (blif_model_t *m : io_models_of(design->models))
         if (m->network != nullptr && m->network == design->network)
             return m;
     return nullptr;
@@ -1116,7 +1116,7 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
     // 3, 4. Output wrap, instance nets, cell tables, pads, constant nets.
     io_set_line_wrap("\n", 777);
     hash_table_foreach(design->models, mark_instance_nets_cb, design->models);
-    for (blif_model_t *m : edif_models(design->models))
+    for (blif_model_t *m : io_models_of(design->models))
         edif_keep_port_names(m);
     context.used_cells = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     context.declared_cells = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
@@ -1139,7 +1139,7 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
         edif_global_set_reset(&context, vendor_code);
     // 6. Formals of black-box .subckt instances before legalisation.
     hash_table_t *formal_counts = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    for (blif_model_t *m : edif_models(design->models)) {
+    for (blif_model_t *m : io_models_of(design->models)) {
         if (m->network != nullptr || m->callers == nullptr)
             continue;
         for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
@@ -1163,7 +1163,7 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
     hash_table_foreach_ordered(design->models, edif_legalize_model_cb, &context);
     // 10. Cell names.
     edif_unique_cell_names(&context);
-    for (blif_model_t *m : edif_models(design->models)) {
+    for (blif_model_t *m : io_models_of(design->models)) {
         if (m->network != nullptr || m->callers == nullptr)
             continue;
         for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {
@@ -1184,7 +1184,7 @@ void write_edif(FILE *stream, blif_design_t *design, constraint_t *constraints, 
         std::vector<std::pair<blif_subckt_t *, char **>> extra;
         while (hash_table_gen_next(gen, &key, &value)) {
             blif_subckt_t *copy = static_cast<blif_subckt_t *>(value);
-            for (blif_model_t *m : edif_models(design->models)) {
+            for (blif_model_t *m : io_models_of(design->models)) {
                 if (m->network != nullptr || m->callers == nullptr)
                     continue;
                 for (list_item_t *it = m->callers->first; it != nullptr; it = it->next) {

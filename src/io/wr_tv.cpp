@@ -32,16 +32,6 @@ node_t *po_driver(node_t *po)
     return po->nin > 0 ? po->fanin[0] : nullptr;
 }
 
-std::vector<latch_t *> latch_list(network_t *network)
-{
-    std::vector<latch_t *> latches;
-    if (network == nullptr || network->latches == nullptr)
-        return latches;
-    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-        latches.push_back(static_cast<latch_t *>(it->data));
-    return latches;
-}
-
 int is_level_latch(int type)
 {
     return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
@@ -60,7 +50,7 @@ int is_tristate(int type)
 // True when some latch uses the node in any role.
 bool node_used_by_a_latch(network_t *network, node_t *node)
 {
-    for (latch_t *l : latch_list(network))
+    for (latch_t *l : io_latches_of(network))
         if (l->control == node || l->init == node || l->init2 == node || l->clkena == node ||
             l->latch_input == node || l->latch_output == node)
             return true;
@@ -146,7 +136,7 @@ std::unordered_map<blif_model_t *, design_statistics_t> statistics;
 
 void count_network(network_t *network, design_statistics_t &s)
 {
-    for (latch_t *l : latch_list(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         int code = l->initial_value;
         int enable = l->clkena != nullptr;
@@ -354,7 +344,7 @@ char *report_sequential_elements(blif_design_t *design)
 {
     std::string text;
     network_t *network = design->network;
-    for (latch_t *l : latch_list(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         const char *kind = nullptr;
         if (is_level_latch(type))
@@ -566,7 +556,7 @@ void network_invert_preset_latches(network_t *network)
 void fold_sync_init_into_data(network_t *network)
 {
     int changed = 0;
-    for (latch_t *l : latch_list(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         if (!is_level_latch(type) && !is_flip_flop(type))
             continue;
@@ -646,7 +636,7 @@ int clock_enable_to_mux(network_t *network, latch_t *latch)
 void clock_enable_to_mux_all(network_t *network, int level_only)
 {
     int changed = 0;
-    for (latch_t *l : latch_list(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         bool eligible = type == LATCH_ACTIVE_HIGH ||
                         (!level_only && (type == LATCH_ACTIVE_LOW || is_flip_flop(type)));
@@ -664,7 +654,7 @@ int tristate_output_shared(network_t *network, latch_t *latch)
 {
     if (!is_tristate(latch->synch_type))
         return 0;
-    for (latch_t *other : latch_list(network))
+    for (latch_t *other : io_latches_of(network))
         if (other != latch && is_tristate(other->synch_type) && other->latch_output == latch->latch_output)
             return 1;
     return 0;
@@ -674,7 +664,7 @@ int check_tristate_constraints(network_t *network, int alternative, char **text_
 {
     std::string text;
     int count = 0;
-    for (latch_t *l : latch_list(network)) {
+    for (latch_t *l : io_latches_of(network)) {
         if (count >= 11)
             break;
         if (!is_tristate(l->synch_type))

@@ -17,6 +17,7 @@
 
 #include "driver/compile_exit.h"
 #include "io/io.h"
+#include "io/writer_util.h"
 #include "optim/DECOMP/decomp.h"
 #include "optim/NETWORK/network.h"
 
@@ -85,31 +86,6 @@ bool in_table(hash_table_t *table, node_t *node)
 node_t *driver_of(node_t *po)
 {
     return po != nullptr && po->type == PRIMARY_OUTPUT && po->nin > 0 ? po->fanin[0] : nullptr;
-}
-
-std::vector<node_t *> fanouts_of(node_t *node)
-{
-    std::vector<node_t *> out;
-    if (node->fanout != nullptr)
-        for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next)
-            out.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-    return out;
-}
-
-std::vector<node_t *> list_of(list_t *list)
-{
-    std::vector<node_t *> out;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        out.push_back(static_cast<node_t *>(it->data));
-    return out;
-}
-
-std::vector<latch_t *> latches_of(network_t *network)
-{
-    std::vector<latch_t *> out;
-    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-        out.push_back(static_cast<latch_t *>(it->data));
-    return out;
 }
 
 // A real port that is not the net of an instance pin.
@@ -318,7 +294,7 @@ void find_global_reset(xnf_t &x)
 // is its only fanout, 0 when it cannot, 2 when it also feeds other logic.
 int fanout_class(xnf_t &x, node_t *input, latch_t *latch)
 {
-    std::vector<node_t *> fanouts = fanouts_of(input);
+    std::vector<node_t *> fanouts = io_fanouts_of(input);
     if (fanouts.empty() || x.family == 20)
         return 0;
     for (node_t *f : fanouts)
@@ -334,7 +310,7 @@ bool init_allows_pad(const xnf_latch_symbol &s, latch_t *l)
 
 void legalize_latches(xnf_t &x)
 {
-    std::vector<latch_t *> latches = latches_of(x.net);
+    std::vector<latch_t *> latches = io_latches_of(x.net);
     for (latch_t *l : latches) {
         xnf_latch_symbol &s = x.symbols[l];
         if (l->init != nullptr) {
@@ -350,7 +326,7 @@ void legalize_latches(xnf_t &x)
         for (latch_t *t : latches) {
             if (!is_tristate(t->synch_type) || x.symbols[t].kind != 0)
                 continue;
-            std::vector<node_t *> fo = fanouts_of(t->latch_output);
+            std::vector<node_t *> fo = io_fanouts_of(t->latch_output);
             if (fo.empty() || !real_output(x, fo[0]) || tristate_output_shared(x.net, t))
                 continue;
             node_t *port = fo[0];
@@ -405,7 +381,7 @@ void legalize_latches(xnf_t &x)
                     x.no_buffer.insert(d);
                 continue;
             }
-            std::vector<node_t *> fo = fanouts_of(l->latch_output);
+            std::vector<node_t *> fo = io_fanouts_of(l->latch_output);
             if (x.pads && family_in(x.family, {30, 40, 41, 42}) && fo.size() == 1 && real_output(x, fo[0]) &&
                 enable_ok && init_allows_pad(s, l)) {
                 s.kind = XNF_OUTFF;
@@ -415,7 +391,7 @@ void legalize_latches(xnf_t &x)
             }
             s.kind = XNF_DFF;
         } else if (is_tristate(type)) {
-            std::vector<node_t *> fo = fanouts_of(l->latch_output);
+            std::vector<node_t *> fo = io_fanouts_of(l->latch_output);
             if (x.pads && fo.size() == 1 && real_output(x, fo[0]) && !tristate_output_shared(x.net, l)) {
                 s.kind = XNF_OBUFT;
                 s.io_net = fo[0];
@@ -465,7 +441,7 @@ void automatic_clock_buffers(xnf_t &x)
     if (x.clock_limit < 1)
         return;
     hash_table_t *counts = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    for (latch_t *l : latches_of(x.net))
+    for (latch_t *l : io_latches_of(x.net))
         if (l->synch_type <= LATCH_FALLING_EDGE && x.symbols[l].kind != XNF_GATE_LATCH && l->control != nullptr)
             count_clock_control(x.net, x.instances, l->control, 1, counts);
     hash_gen_t *gen = hash_table_gen_start_ordered(counts);
@@ -475,7 +451,7 @@ void automatic_clock_buffers(xnf_t &x)
         x.clock_buffers.emplace_back(static_cast<node_t *>(key), static_cast<long>(reinterpret_cast<intptr_t>(value)));
     hash_table_gen_free(gen);
     hash_table_free(counts);
-    for (latch_t *l : latches_of(x.net)) {
+    for (latch_t *l : io_latches_of(x.net)) {
         if (x.symbols[l].kind != XNF_GATE_LATCH || l->control == nullptr)
             continue;
         node_t *gate = input_behind(x, l->control);
@@ -538,11 +514,11 @@ void rename(xnf_t &x, node_t *node, const std::string &name)
 
 void prepare_io_names(xnf_t &x)
 {
-    for (node_t *pi : list_of(x.net->pi))
+    for (node_t *pi : io_nodes_of(x.net->pi))
         if (real_input(x, pi) && pi->name != nullptr && pi->name[0] == '*')
             rename(x, pi, std::string("$") + (pi->name + 1));
     // The two halves of a bidirectional port: input "$x" and output "x".
-    for (node_t *pi : list_of(x.net->pi)) {
+    for (node_t *pi : io_nodes_of(x.net->pi)) {
         if (!real_input(x, pi) || pi->name == nullptr || pi->name[0] != '$')
             continue;
         node_t *po = network_find_node(x.net, pi->name + 1);
@@ -552,19 +528,19 @@ void prepare_io_names(xnf_t &x)
         }
     }
     if (x.pads) {
-        for (node_t *pi : list_of(x.net->pi)) {
+        for (node_t *pi : io_nodes_of(x.net->pi)) {
             if (!real_input(x, pi) || node_num_fanout(pi) == 0 || x.no_buffer.count(pi) != 0)
                 continue;
             x.pad_names[pi] = pi->name;
             legal_generated_name(pi, 0);
         }
-        for (node_t *po : list_of(x.net->po)) {
+        for (node_t *po : io_nodes_of(x.net->po)) {
             if (!real_output(x, po) || x.no_buffer.count(po) != 0)
                 continue;
             x.pad_names[po] = po->name;
             node_t *d = driver_of(po);
             int real_outputs = 0;
-            for (node_t *f : fanouts_of(d))
+            for (node_t *f : io_fanouts_of(d))
                 if (real_output(x, f))
                     real_outputs++;
             if (real_outputs == 1 && constant_class(d) < 0 && d->name != nullptr) {
@@ -1137,10 +1113,10 @@ std::string buffer_input_net(xnf_t &x, node_t *po)
 void write_io(xnf_t &x)
 {
     std::vector<node_t *> inputs, outputs;
-    for (node_t *pi : list_of(x.net->pi))
+    for (node_t *pi : io_nodes_of(x.net->pi))
         if (real_input(x, pi))
             inputs.push_back(pi);
-    for (node_t *po : list_of(x.net->po))
+    for (node_t *po : io_nodes_of(x.net->po))
         if (real_output(x, po))
             outputs.push_back(po);
     auto bidirectional_input = [&](node_t *pi) { return x.bidirectional.count(pi) != 0 && pi->type == PRIMARY_INPUT; };
@@ -1294,9 +1270,9 @@ int write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, in
             start = end + 1;
         }
     }
-    for (node_t *node : list_of(x.net->nodes))
+    for (node_t *node : io_nodes_of(x.net->nodes))
         write_gate(x, node);
-    for (latch_t *l : latches_of(x.net))
+    for (latch_t *l : io_latches_of(x.net))
         write_latch(x, l);
     // Every instance of a black box, a plain .subckt one written as a macro.
     for (blif_model_t *m : model_list(x.models)) {

@@ -19,9 +19,33 @@ inline std::vector<node_t *> io_nodes_of(list_t *list)
 inline std::vector<latch_t *> io_latches_of(network_t *network)
 {
     std::vector<latch_t *> out;
-    if (network->latches != nullptr)
+    if (network != nullptr && network->latches != nullptr)
         for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
             out.push_back(static_cast<latch_t *>(it->data));
+    return out;
+}
+
+inline std::vector<node_t *> io_fanouts_of(node_t *node)
+{
+    std::vector<node_t *> fanouts;
+    if (node->fanout != nullptr)
+        for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next)
+            fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+    return fanouts;
+}
+
+// The models of a design's table in the order they were entered.
+inline std::vector<blif_model_t *> io_models_of(hash_table_t *models)
+{
+    std::vector<blif_model_t *> out;
+    if (models == nullptr)
+        return out;
+    hash_gen_t *gen = hash_table_gen_start_ordered(models);
+    void *key = nullptr;
+    void *value = nullptr;
+    while (hash_table_gen_next(gen, &key, &value))
+        out.push_back(static_cast<blif_model_t *>(value));
+    hash_table_gen_free(gen);
     return out;
 }
 

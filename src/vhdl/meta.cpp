@@ -1305,16 +1305,55 @@ void stop_static(vhdl_symbol_t *s)
         s->kind = KIND_VARIABLE;
 }
 
+// An object whose array type was constrained by a value whose bounds were
+// not known when the call was expanded (its index still spans the whole
+// integer) takes the type of the value assigned to it, now settled. The
+// value was turned for the direction of the type the object had then: it
+// is turned back when that direction is not the value's. Returns the
+// object's type.
+vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
+{
+    if (!object)
+        return nullptr;
+    vhdl_symbol_t *type = sym_w(object, 8).s;
+    vhdl_node_t *value = node_w(n, 2).n;
+    vhdl_symbol_t *vt = value ? type_symbol(value) : nullptr;
+    if (value && value->kind == KIND_REVERSE && !meta_is_type(vt))
+        vt = type_symbol(node_w(value, 1).n);
+    if (!meta_is_type(type) || settled(type) || meta_type_class(type) != CLASS_ARRAY ||
+        meta_type_class(vt) != CLASS_ARRAY || !settled(vt) || is_uncons(vt))
+        return type;
+    bool was_ascending = type_direction(index_type(type)) == TOK_TO;
+    bool ascending = type_direction(index_type(vt)) == TOK_TO;
+    if (was_ascending != ascending) {
+        if (value->kind == KIND_REVERSE) {
+            vhdl_node_t *inner = node_w(value, 1).n;
+            node_w(value, 1).n = nullptr;
+            node_dispose(value);
+            node_w(n, 2).n = inner;
+        } else {
+            vhdl_node_t *r = node_new_at(KIND_REVERSE, value);
+            node_w(r, 1).n = value;
+            node_w(r, 2).n = node_int_const(width_type(element_type(vt)) - 1, value);
+            node_w(r, 4).s = vt;
+            node_w(n, 2).n = r;
+        }
+    }
+    sym_w(object, 8).s = vt;
+    int low = width_lobit(vt);
+    sym_w(object, 1).v = low;
+    sym_w(object, 2).v = low + width_type(vt) - 1;
+    return vt;
+}
+
 vhdl_node_t *assignment(vhdl_node_t *n)
 {
     vhdl_node_t *value = word(n, 2);
     vhdl_node_t *target = node_w(n, 1).n;
     if (n->kind == KIND_RETURN) {
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
-        vhdl_symbol_t *type = result ? sym_w(result, 8).s : nullptr;
         n->kind = TOK_ASSIGN;
-        // A result type still waiting for its constraint keeps the bit
-        // range the result has.
+        vhdl_symbol_t *type = settle_type(n, result);
         if (meta_is_type(type) && settled(type) && !is_uncons(type)) {
             int low = width_lobit(type);
             sym_w(result, 1).v = low;
@@ -1330,6 +1369,10 @@ vhdl_node_t *assignment(vhdl_node_t *n)
             meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
             return meta_dynamic_index(n);
     }
+    if (target && target->kind == KIND_STATE && node_w(target, 1).s &&
+        (node_w(target, 1).s->kind == KIND_VARIABLE || node_w(target, 1).s->kind == KIND_CONSTANT_PARAMETER))
+        settle_type(n, node_w(target, 1).s);
+    value = node_w(n, 2).n;
     target = word(n, 1, true);
     if (!target || !value)
         return n;

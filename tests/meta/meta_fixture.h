@@ -9,6 +9,8 @@
 
 #include "vhdl/meta.h"
 
+#include <cstring>
+
 namespace meta_test {
 
 using expand_test::bit_env_t;
@@ -64,7 +66,26 @@ protected:
     }
 
     // Runs a bit-level statement list; values of assigned bits go into env.
+    // Condition variables start at their initial value 0 (a condition
+    // held in one may be read, masked, where it was not assigned).
     void execute(const vhdl_node_t *list, bit_env_t &env)
+    {
+        if (depth++ == 0)
+            node_walk_any(
+                const_cast<vhdl_node_t *>(list),
+                [](vhdl_node_t *n, void *arg) {
+                    vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+                    if (s && std::strncmp(s->name, "$$COND", 6) == 0)
+                        static_cast<bit_env_t *>(arg)->insert({{s, (int)node_w(n, 3).v}, 0});
+                    return false;
+                },
+                &env);
+        run_list(list, env);
+        depth--;
+    }
+    int depth = 0;
+
+    void run_list(const vhdl_node_t *list, bit_env_t &env)
     {
         for (const vhdl_node_t *s = list; s; s = s->link) {
             switch (s->kind) {
@@ -86,19 +107,19 @@ protected:
                 break;
             }
             case KIND_IF_STATEMENT:
-                execute(bit_value(node_w(s, 1).n, env) ? node_w(s, 2).n : node_w(s, 3).n, env);
+                run_list(bit_value(node_w(s, 1).n, env) ? node_w(s, 2).n : node_w(s, 3).n, env);
                 break;
             case KIND_CASE_STATEMENT:
                 for (const vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
                     if (!bit_value(node_w(a, 1).n, env))
                         continue;
                     EXPECT_EQ(a->kind, KIND_WHEN) << "a don't-care alternative was reached";
-                    execute(node_w(a, 2).n, env);
+                    run_list(node_w(a, 2).n, env);
                     break;
                 }
                 break;
             case KIND_LABEL:
-                execute(node_w(s, 2).n, env);
+                run_list(node_w(s, 2).n, env);
                 break;
             case KIND_DECLARATION:
                 break;
@@ -163,6 +184,31 @@ protected:
                 continue;
             }
             v |= (long)it->second << (b - low);
+        }
+        return v;
+    }
+
+    // Elements of `per` bits each ('0' and '1' of a multi-valued logic
+    // type by the codes of their positions: '0' is the third literal).
+    static void set_elements(bit_env_t &env, vhdl_symbol_t *s, long value, int per)
+    {
+        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+        for (long e = 0; low + e * per <= high; e++) {
+            long code = per == 1 ? (value >> e) & 1 : 2 + ((value >> e) & 1);
+            for (int k = 0; k < per; k++)
+                env[{s, (int)(low + e * per + k)}] = (int)((code >> k) & 1);
+        }
+    }
+    static long get_elements(const bit_env_t &env, vhdl_symbol_t *s, int per)
+    {
+        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v, v = 0;
+        for (long e = 0; low + e * per <= high; e++) {
+            long code = 0;
+            for (int k = 0; k < per; k++) {
+                auto it = env.find({s, (int)(low + e * per + k)});
+                code |= (long)(it == env.end() ? 0 : it->second) << k;
+            }
+            v |= (per == 1 ? code & 1 : code == 3) << e;
         }
         return v;
     }

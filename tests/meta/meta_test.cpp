@@ -684,3 +684,46 @@ end rtl;
 
 } // namespace
 } // namespace meta_test
+
+namespace meta_test {
+namespace {
+
+using expand_test::outline;
+
+TEST_F(Meta, LocalsConstrainedByParametersOfInlinedFunctions)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(3 downto 0); y : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+    function low_half(x : bit_vector; n : natural) return bit_vector is
+        variable r : bit_vector(n - 1 downto 0);
+    begin
+        r := (others => '0');
+        for i in 0 to n / 2 - 1 loop
+            r(i) := x(i);
+        end loop;
+        return r;
+    end low_half;
+begin
+    p : process (a)
+    begin
+        y <= low_half(a, 4);
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *a = port("a"), *y = port("y");
+    for (long av = 0; av < 16; av++) {
+        bit_env_t env;
+        set_object(env, a, av);
+        execute(body, env);
+        ASSERT_EQ(get_object(env, y), av & 3) << outline(body);
+    }
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace meta_test

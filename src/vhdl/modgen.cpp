@@ -112,6 +112,14 @@ void line(text_buffer_t *text, const std::string &l) { text_buffer_append(text, 
 void word(text_buffer_t *text, const std::string &w) { text_buffer_append(text, w.c_str(), 0); }
 void end_line(text_buffer_t *text) { text_buffer_append(text, "", 1); }
 
+void compare_pin(text_buffer_t *text, vhdl_node_t *connection, const char *name, const char *port)
+{
+    if (connection && is_used(connection))
+        write_output_pins(connection, text, name, port, 0, nullptr, 0);
+    else
+        word(text, std::string(" ") + port + "=+");
+}
+
 void attrib(text_buffer_t *text, const char *name, int code, const std::string &value)
 {
     line(text, std::string(".attrib ") + name + " " + std::to_string(code) + " " + value);

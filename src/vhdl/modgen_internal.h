@@ -44,6 +44,8 @@ void line(text_buffer_t *text, const std::string &l);
 void word(text_buffer_t *text, const std::string &w);
 void end_line(text_buffer_t *text);
 void attrib(text_buffer_t *text, const char *name, int code, const std::string &value);
+// A comparator output pin: its nets when the result is used, else left open.
+void compare_pin(text_buffer_t *text, vhdl_node_t *connection, const char *name, const char *port);
 
 // The expression written as a named net, and its inverse likewise (the
 // expression itself is left as it is).

@@ -147,14 +147,6 @@ void put_back_compare_outputs(vhdl_node_t *instance, compare_outputs_t &o)
             append_connections(&opi_outputs(instance), c);
 }
 
-void compare_pin(text_buffer_t *text, vhdl_node_t *connection, const char *name, const char *port)
-{
-    if (connection && is_used(connection))
-        write_output_pins(connection, text, name, port, 0, nullptr, 0);
-    else
-        word(text, std::string(" ") + port + "=+");
-}
-
 int write_compare(vhdl_node_t *instance, text_buffer_t *text, const char *name)
 {
     reverse_connections(instance);

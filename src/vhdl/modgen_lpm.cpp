@@ -97,14 +97,6 @@ int write_lpm_mult(vhdl_node_t *instance, text_buffer_t *text, const char *name)
     return 1;
 }
 
-void compare_pin(text_buffer_t *text, vhdl_node_t *connection, const char *name, const char *port)
-{
-    if (connection && is_used(connection))
-        write_output_pins(connection, text, name, port, 0, nullptr, 0);
-    else
-        word(text, std::string(" ") + port + "=+");
-}
-
 int write_lpm_compare(vhdl_node_t *instance, text_buffer_t *text, const char *name)
 {
     reverse_connections(instance);

@@ -79,14 +79,6 @@ int fixed_multiplier(vhdl_node_t *instance, text_buffer_t *text, const char *nam
     return 1;
 }
 
-void compare_pin(text_buffer_t *text, vhdl_node_t *connection, const char *name, const char *port)
-{
-    if (connection && is_used(connection))
-        write_output_pins(connection, text, name, port, 0, nullptr, 0);
-    else
-        word(text, std::string(" ") + port + "=+");
-}
-
 int fixed_comparator(vhdl_node_t *instance, text_buffer_t *text, const char *name)
 {
     int w = operand_width(instance);

@@ -917,6 +917,26 @@ vhdl_node_t *attribute(vhdl_node_t *n)
     return result;
 }
 
+// The analysis leaves some literals of encoded enumeration types as
+// constants of their positions (a position has the width of the highest
+// position; code bits have the code's). The static value of a variable or
+// parameter is held in code bits, as its references read it.
+vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type)
+{
+    int width = 0;
+    if (!n || n->next || n->kind != KIND_CONSTANT_NODE || !meta_is_type(type) ||
+        meta_type_class(type) != CLASS_ENUMERATED || !width_is_enum_enc(type, &width) ||
+        word_half(node_w(n, 5).v, 0) != 0 || width <= 0 || width > 30)
+        return n;
+    vhdl_symbol_t *base = meta_is_type(sym_w(type, 8).s) ? sym_w(type, 8).s : type;
+    int position_width = bits_needed(type_high(base));
+    long value = (long)node_w(n, 2).v;
+    if (position_width == width || (int)node_w(n, 3).v + 1 != position_width || value < type_low(base) ||
+        value > type_high(base))
+        return n;
+    return width_get_enum_enc(type, n);
+}
+
 vhdl_node_t *expression(vhdl_node_t *n, bool target)
 {
     int kind = n->kind;
@@ -1408,6 +1428,8 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         return constant_declaration_value(n, s);
     if (meta_declared_level(s) == meta_level && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
+        if (target->kind == KIND_STATE && encode_enum_values)
+            v = position_to_code(v, sym_w(s, 8).s);
         if (all_constant_bits(v)) {
             if (single_constant(v) && meta_is_type(sym_w(s, 8).s) && target->kind == KIND_STATE)
                 node_w(v, 1).s = sym_w(s, 8).s;

@@ -42,3 +42,23 @@ TEST_F(Unrolled, ProcessesComputeTheirLoopsAndChoices)
 }
 
 } // namespace
+
+namespace {
+
+class Ripple : public Road {};
+
+// The carry starts as a static std_logic value that the package's logic
+// functions compare with encoded literals.
+TEST_F(Ripple, StdLogicCarryChainAdds)
+{
+    network_t *n = network_of("../meta/ripple.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a<0>", "a<1>", "a<2>", "b<0>", "b<1>", "b<2>"}, {"y<0>", "y<1>", "y<2>"},
+                       [](values_t &in) {
+                           values_t out;
+                           set_bus(out, "y", 3, (bus_value(in, "a", 3) + bus_value(in, "b", 3)) & 7);
+                           return out;
+                       });
+}
+
+} // namespace

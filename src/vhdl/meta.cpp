@@ -1327,25 +1327,26 @@ void stop_static(vhdl_symbol_t *s)
 
 // An object whose array type was constrained by a value whose bounds were
 // not known when the call was expanded (its index still spans the whole
-// integer) takes the type of the value assigned to it, now settled. The
-// value was turned for the direction of the type the object had then: it
-// is turned back when that direction is not the value's. Returns the
-// object's type.
+// integer) takes the type of the value assigned to it, now settled; the
+// value's turn follows the settled direction. Returns the object's type.
 vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
 {
     if (!object)
         return nullptr;
     vhdl_symbol_t *type = sym_w(object, 8).s;
     vhdl_node_t *value = node_w(n, 2).n;
-    vhdl_symbol_t *vt = value ? type_symbol(value) : nullptr;
-    if (value && value->kind == KIND_REVERSE && !meta_is_type(vt))
-        vt = type_symbol(node_w(value, 1).n);
+    // A Reverse put around the value for the old type's direction carries
+    // that type; the value's own is beneath it.
+    vhdl_node_t *inner = value && value->kind == KIND_REVERSE ? node_w(value, 1).n : value;
+    vhdl_symbol_t *vt = inner ? type_symbol(inner) : nullptr;
     if (!meta_is_type(type) || settled(type) || meta_type_class(type) != CLASS_ARRAY ||
         meta_type_class(vt) != CLASS_ARRAY || !settled(vt) || is_uncons(vt))
         return type;
-    bool was_ascending = type_direction(index_type(type)) == TOK_TO;
+    // Inside an inlined body a value assigned to an ascending array is
+    // turned; the turn follows the settled type's direction.
+    bool turned = value->kind == KIND_REVERSE;
     bool ascending = type_direction(index_type(vt)) == TOK_TO;
-    if (was_ascending != ascending) {
+    if (turned != ascending) {
         if (value->kind == KIND_REVERSE) {
             vhdl_node_t *inner = node_w(value, 1).n;
             node_w(value, 1).n = nullptr;

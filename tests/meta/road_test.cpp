@@ -62,3 +62,21 @@ TEST_F(Ripple, StdLogicCarryChainAdds)
 }
 
 } // namespace
+
+namespace {
+
+class NumericAdd : public Road {};
+
+TEST_F(NumericAdd, PackageSumIsTheSum)
+{
+    network_t *n = network_of("../meta/numeric_add.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a<0>", "a<1>", "a<2>", "b<0>", "b<1>", "b<2>"}, {"y<0>", "y<1>", "y<2>"},
+                       [](values_t &in) {
+                           values_t out;
+                           set_bus(out, "y", 3, (bus_value(in, "a", 3) + bus_value(in, "b", 3)) & 7);
+                           return out;
+                       });
+}
+
+} // namespace

@@ -975,8 +975,24 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
     if (!value_type || !types_compatible(value_type, type))
         return value;
     vhdl_node_t *v = eval_static(value, mode);
-    if (!single_constant(v) || width_is_enum_enc(type, nullptr))
+    if (!single_constant(v))
         return v;
+    // A high-impedance code of an encoded type is not the literal's
+    // position: the value becomes the code.
+    if (width_is_enum_enc(type, nullptr)) {
+        if (!mode)
+            return v;
+        vhdl_node_t *code = width_get_enum_enc(type, node_dup(v));
+        bool high_impedance = false;
+        for (vhdl_node_t *b = code; b; b = b->next)
+            high_impedance = high_impedance || b->kind == KIND_TRISTATE;
+        if (!high_impedance) {
+            node_dispose(code);
+            return v;
+        }
+        node_dispose(v);
+        return code;
+    }
     if (is_type(value_type)) {
         node_w(v, 1).s = value_type;
         node_w(v, 3).v = width_type(value_type) - 1;

@@ -10,9 +10,21 @@ namespace {
 
 class Processes : public Road {};
 
+// The element whose output drives the output port of that name.
+latch_t *latch_driving(network_t *n, const std::string &name)
+{
+    node_t *po = network_find_node(n, name.c_str());
+    for (list_item_t *it = n->latches->first; it; it = it->next) {
+        latch_t *l = static_cast<latch_t *>(it->data);
+        if (l->latch_output == po || (po && node_fanin_count(po) == 1 && node_get_fanin(po, 0) == l->latch_output))
+            return l;
+    }
+    return nullptr;
+}
+
 TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd"}) {
+    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -164,6 +176,49 @@ TEST_F(Processes, CounterAndAdder)
             count = 0;
         ASSERT_EQ(bus_value(trace[i], "count", 4), count) << "cycle " << i;
         count = in["rst"] ? 0 : in["en"] ? (count + 1) % 16 : count;
+    }
+}
+
+// High impedance: each driver is a tri-state element whose output is its
+// data while enabled and 'Z' otherwise, as the VHDL says for every input;
+// a process without an else is a latch of its gate.
+TEST_F(Processes, TristatesAndLatches)
+{
+    network_t *n = network_of("tristate.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    const int Z = 2;
+    struct driver_t {
+        const char *name;
+        std::function<int(int oe, int d)> value; // 0, 1 or Z
+    };
+    const driver_t drivers[] = {{"y", [](int oe, int d) { return oe ? d : Z; }},
+                                {"w", [](int oe, int d) { return oe ? Z : !d; }}};
+    for (const driver_t &dr : drivers) {
+        SCOPED_TRACE(dr.name);
+        latch_t *found = latch_driving(n, dr.name);
+        ASSERT_NE(found, nullptr);
+        ASSERT_TRUE(found->synch_type == LATCH_TRISTATE_HIGH || found->synch_type == LATCH_TRISTATE_LOW);
+        for (int oe : {0, 1})
+            for (int d : {0, 1}) {
+                std::unordered_map<node_t *, int> in;
+                for (node_t *pi : tv_eval::list_nodes(n->pi))
+                    in[pi] = std::string(pi->name) == "oe" ? oe : std::string(pi->name) == "d" ? d : 0;
+                std::unordered_map<node_t *, int> v = tv_eval::evaluate(n, in);
+                int control = v[found->control];
+                bool off = found->synch_type == LATCH_TRISTATE_HIGH ? control : !control;
+                int got = off ? Z : v[found->latch_input];
+                EXPECT_EQ(got, dr.value(oe, d)) << "oe " << oe << " d " << d;
+            }
+    }
+    // The latch: transparent while g is high.
+    latch_t *latch = latch_driving(n, "l");
+    ASSERT_NE(latch, nullptr);
+    EXPECT_EQ(latch->synch_type, LATCH_ACTIVE_HIGH);
+    for (int g : {0, 1}) {
+        std::unordered_map<node_t *, int> in;
+        for (node_t *pi : tv_eval::list_nodes(n->pi))
+            in[pi] = std::string(pi->name) == "g" ? g : 0;
+        EXPECT_EQ(tv_eval::evaluate(n, in)[latch->control], g);
     }
 }
 

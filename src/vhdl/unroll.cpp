@@ -18,7 +18,7 @@ namespace {
 long block_counter;
 
 // A loop whose exit never becomes static would be unrolled without end.
-const long iteration_limit = 65536;
+const long iteration_limit = 4096;
 
 vhdl_symbol_t *new_block_label()
 {

@@ -727,3 +727,33 @@ end rtl;
 
 } // namespace
 } // namespace meta_test
+
+namespace meta_test {
+namespace {
+
+// A loop whose exit never becomes static cannot be unrolled: the compile
+// stops with a message instead of copying its body without end.
+TEST_F(Meta, LoopsWithoutStaticExitStopTheCompile)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (c : in bit; y : out bit); end e;
+architecture rtl of e is
+begin
+    p : process (c)
+        variable v : bit;
+    begin
+        v := '0';
+        loop
+            exit when c = '1';
+            v := not v;
+        end loop;
+        y <= v;
+    end process;
+end rtl;
+)")) << transcript();
+    EXPECT_EQ(elaborated("p"), nullptr);
+    EXPECT_NE(transcript().find("Loop without a static exit cannot be unrolled"), std::string::npos) << transcript();
+}
+
+} // namespace
+} // namespace meta_test

@@ -24,7 +24,8 @@ latch_t *latch_driving(network_t *n, const std::string &name)
 
 TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd"}) {
+    for (const char *name :
+         {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -146,6 +147,28 @@ TEST_F(Processes, ClockedProcessesOnStdLogic)
     }
 }
 
+// A four-bit counter through its reset and enable, one edge a cycle; the
+// state after the first (resetting) cycle is 0.
+void expect_counts(network_t *n, const char *output)
+{
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs{{{"rst", 1}, {"en", 0}}};
+    unsigned seed = 3;
+    for (int i = 0; i < 80; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"rst", (seed >> 16) % 23 == 0}, {"en", (seed >> 19) % 4 != 0}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int count = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (in["rst"])
+            count = 0;
+        ASSERT_EQ(bus_value(trace[i], output, 4), count) << "cycle " << i;
+        count = in["rst"] ? 0 : in["en"] ? (count + 1) % 16 : count;
+    }
+}
+
 // Arithmetic of the built-in array package: a counter counts while enabled
 // and its reset clears it; a sum adds with its carry.
 TEST_F(Processes, CounterAndAdder)
@@ -161,22 +184,15 @@ TEST_F(Processes, CounterAndAdder)
         set_bus(out, "sum", 5, bus_value(in, "a", 4) + bus_value(in, "b", 4));
         return out;
     });
-    expect_latches_clocked_by(n, "clk");
-    std::vector<values_t> inputs{{{"rst", 1}, {"en", 0}}};
-    unsigned seed = 3;
-    for (int i = 0; i < 80; i++) {
-        seed = seed * 1103515245u + 12345u;
-        inputs.push_back({{"rst", (seed >> 16) % 23 == 0}, {"en", (seed >> 19) % 4 != 0}});
-    }
-    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
-    int count = 0;
-    for (size_t i = 1; i < inputs.size(); i++) {
-        values_t &in = inputs[i];
-        if (in["rst"])
-            count = 0;
-        ASSERT_EQ(bus_value(trace[i], "count", 4), count) << "cycle " << i;
-        count = in["rst"] ? 0 : in["en"] ? (count + 1) % 16 : count;
-    }
+    expect_counts(n, "count");
+}
+
+// value <= value + 1 of numeric_bit's unsigned.
+TEST_F(Processes, NumericBitCounter)
+{
+    network_t *n = network_of("bitcount.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_counts(n, "count");
 }
 
 // High impedance: each driver is a tri-state element whose output is its

@@ -757,3 +757,30 @@ end rtl;
 
 } // namespace
 } // namespace meta_test
+
+namespace meta_test {
+namespace {
+
+// An index that becomes static only in an unrolled iteration is checked
+// against the array's range there.
+TEST_F(Meta, UnrolledIndexesOutsideTheirArrayAreReported)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is port (a : in bit_vector(3 downto 0); y : out bit_vector(4 downto 0)); end e;
+architecture rtl of e is
+begin
+    p : process (a)
+    begin
+        for k in 0 to 4 loop
+            y(k) <= a(k);
+        end loop;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = elaborated("p");
+    EXPECT_NE(transcript().find("# 255:"), std::string::npos) << transcript();
+    node_dispose(body);
+}
+
+} // namespace
+} // namespace meta_test

@@ -268,7 +268,9 @@ void declare_subtype(vhdl_symbol_t *array, const vhdl_node_t *at, vhdl_node_t **
 // A type that is not static re-constrained, with its subtype declared.
 vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_node_t ***insertion)
 {
-    if (!is_array(type) || type == type_array_agg || !static_type(type))
+    // An unconstrained type stays so: its index type's whole range is no
+    // constraint (a function result takes its returned value's type).
+    if (!is_array(type) || type == type_array_agg || !static_type(type) || unconstrained(type))
         return type;
     int flag = 0;
     vhdl_symbol_t *t = map_non_static_type(type, at, &flag);

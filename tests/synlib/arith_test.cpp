@@ -1,0 +1,198 @@
+// std_logic_arith, std_logic_unsigned and std_logic_signed operators in
+// designs, every output bit checked for every value of the operands against
+// the integer arithmetic the package defines: result lengths (the longer
+// operand for + and -, an unsigned operand widened by one bit when mixed with
+// a signed one, the sum of the lengths for *), wrap-around within them,
+// comparisons by numeric value and shifts.
+#include "synlib_fixture.h"
+
+using namespace synlib_test;
+
+namespace {
+
+class Arith : public Synlib {};
+
+const char *const arith_uses = "use ieee.std_logic_arith.all;";
+
+long wrap(long v, int width) { return v & ((1L << width) - 1); }
+long truth(bool b) { return b ? 1 : 0; }
+
+std::string bit_of(const std::string &condition) { return "'1' when " + condition + " else '0'"; }
+
+TEST_F(Arith, UnsignedOperandsOfDifferentLengths)
+{
+    inputs_t in{"unsigned(2 downto 0)", 3, false, "unsigned(1 downto 0)", 2, false};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"unsigned(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "b + a", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"unsigned(2 downto 0)", "a - b", 3, [](long a, long b) { return wrap(a - b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "b - a", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"unsigned(4 downto 0)", "a * b", 5, [](long a, long b) { return a * b; }},
+                       {"std_logic_vector(4 downto 0)", "b * a", 5, [](long a, long b) { return a * b; }},
+                       {"std_logic", bit_of("a < b"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("a <= b"), 0, [](long a, long b) { return truth(a <= b); }},
+                       {"std_logic", bit_of("a > b"), 0, [](long a, long b) { return truth(a > b); }},
+                       {"std_logic", bit_of("a >= b"), 0, [](long a, long b) { return truth(a >= b); }},
+                       {"std_logic", bit_of("a = b"), 0, [](long a, long b) { return truth(a == b); }},
+                       {"std_logic", bit_of("a /= b"), 0, [](long a, long b) { return truth(a != b); }},
+                   });
+}
+
+TEST_F(Arith, SignedOperandsOfDifferentLengths)
+{
+    inputs_t in{"signed(2 downto 0)", 3, true, "signed(1 downto 0)", 2, true};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"signed(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"signed(2 downto 0)", "b - a", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"std_logic_vector(4 downto 0)", "a * b", 5, [](long a, long b) { return wrap(a * b, 5); }},
+                       {"signed(2 downto 0)", "-a", 3, [](long a, long) { return wrap(-a, 3); }},
+                       {"signed(2 downto 0)", "abs a", 3, [](long a, long) { return wrap(a < 0 ? -a : a, 3); }},
+                       {"signed(1 downto 0)", "+b", 2, [](long, long b) { return wrap(b, 2); }},
+                       {"std_logic", bit_of("a < b"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("b <= a"), 0, [](long a, long b) { return truth(b <= a); }},
+                       {"std_logic", bit_of("a > b"), 0, [](long a, long b) { return truth(a > b); }},
+                       {"std_logic", bit_of("a >= b"), 0, [](long a, long b) { return truth(a >= b); }},
+                       {"std_logic", bit_of("a = b"), 0, [](long a, long b) { return truth(a == b); }},
+                       {"std_logic", bit_of("b /= a"), 0, [](long a, long b) { return truth(a != b); }},
+                   });
+}
+
+// An unsigned operand mixed with a signed one keeps its value: it is
+// widened by a zero bit, so the result is one bit longer than it.
+TEST_F(Arith, UnsignedMixedWithSigned)
+{
+    inputs_t in{"unsigned(2 downto 0)", 3, false, "signed(2 downto 0)", 3, true};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"signed(3 downto 0)", "a + b", 4, [](long a, long b) { return wrap(a + b, 4); }},
+                       {"signed(3 downto 0)", "b - a", 4, [](long a, long b) { return wrap(b - a, 4); }},
+                       {"std_logic_vector(3 downto 0)", "a - b", 4, [](long a, long b) { return wrap(a - b, 4); }},
+                       {"signed(6 downto 0)", "a * b", 7, [](long a, long b) { return wrap(a * b, 7); }},
+                       {"std_logic", bit_of("a < b"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("b < a"), 0, [](long a, long b) { return truth(b < a); }},
+                       {"std_logic", bit_of("a >= b"), 0, [](long a, long b) { return truth(a >= b); }},
+                       {"std_logic", bit_of("a = b"), 0, [](long a, long b) { return truth(a == b); }},
+                   });
+}
+
+// Integer and single-bit operands take the vector's length; an integer
+// beyond the vector's range still compares by value.
+TEST_F(Arith, IntegerAndBitOperands)
+{
+    inputs_t in{"unsigned(2 downto 0)", 3, false, "std_logic", 1, false};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"unsigned(2 downto 0)", "a + 3", 3, [](long a, long) { return wrap(a + 3, 3); }},
+                       {"unsigned(2 downto 0)", "5 + a", 3, [](long a, long) { return wrap(a + 5, 3); }},
+                       {"unsigned(2 downto 0)", "a - 1", 3, [](long a, long) { return wrap(a - 1, 3); }},
+                       {"std_logic_vector(2 downto 0)", "6 - a", 3, [](long a, long) { return wrap(6 - a, 3); }},
+                       {"unsigned(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"unsigned(2 downto 0)", "b - a", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"std_logic", bit_of("a < 5"), 0, [](long a, long) { return truth(a < 5); }},
+                       {"std_logic", bit_of("2 >= a"), 0, [](long a, long) { return truth(2 >= a); }},
+                       {"std_logic", bit_of("a = 6"), 0, [](long a, long) { return truth(a == 6); }},
+                       {"std_logic", bit_of("a /= 9"), 0, [](long, long) { return 1L; }},
+                       {"std_logic", bit_of("a < 9"), 0, [](long, long) { return 1L; }},
+                       {"std_logic", bit_of("a > -1"), 0, [](long, long) { return 1L; }},
+                   });
+}
+
+TEST_F(Arith, SignedWithIntegerAndBit)
+{
+    inputs_t in{"signed(2 downto 0)", 3, true, "std_logic", 1, false};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"signed(2 downto 0)", "a + (-2)", 3, [](long a, long) { return wrap(a - 2, 3); }},
+                       {"signed(2 downto 0)", "1 - a", 3, [](long a, long) { return wrap(1 - a, 3); }},
+                       // The bit adds as 0 or 1, never as a sign.
+                       {"signed(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"signed(2 downto 0)", "a - b", 3, [](long a, long b) { return wrap(a - b, 3); }},
+                       {"std_logic", bit_of("a < -1"), 0, [](long a, long) { return truth(a < -1); }},
+                       {"std_logic", bit_of("-2 <= a"), 0, [](long a, long) { return truth(-2 <= a); }},
+                       {"std_logic", bit_of("a > 2"), 0, [](long a, long) { return truth(a > 2); }},
+                       {"std_logic", bit_of("a = -3"), 0, [](long a, long) { return truth(a == -3); }},
+                   });
+}
+
+// Shifts by an unsigned amount: shl fills with zeros, shr fills an
+// unsigned vector with zeros and a signed one with its sign.
+TEST_F(Arith, ShiftsByAVariableAmount)
+{
+    inputs_t in{"unsigned(3 downto 0)", 4, false, "unsigned(1 downto 0)", 2, false};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"unsigned(3 downto 0)", "shl(a, b)", 4, [](long a, long b) { return wrap(a << b, 4); }},
+                       {"unsigned(3 downto 0)", "shr(a, b)", 4, [](long a, long b) { return a >> b; }},
+                       {"signed(3 downto 0)", "shr(signed(a), b)", 4,
+                        [](long a, long b) { return wrap(read_number(a, 4, true) >> b, 4); }},
+                       {"signed(3 downto 0)", "shl(signed(a), b)", 4, [](long a, long b) { return wrap(a << b, 4); }},
+                   });
+}
+
+// Conversions and extensions keep the value where it fits and wrap where
+// it does not.
+TEST_F(Arith, ConversionsAndExtensions)
+{
+    inputs_t in{"unsigned(2 downto 0)", 3, false, "signed(2 downto 0)", 3, true};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"unsigned(4 downto 0)", "conv_unsigned(a, 5)", 5, [](long a, long) { return a; }},
+                       {"unsigned(4 downto 0)", "conv_unsigned(b, 5)", 5, [](long, long b) { return wrap(b, 5); }},
+                       {"signed(4 downto 0)", "conv_signed(a, 5)", 5, [](long a, long) { return a; }},
+                       {"signed(1 downto 0)", "conv_signed(b, 2)", 2, [](long, long b) { return wrap(b, 2); }},
+                       {"std_logic_vector(4 downto 0)", "conv_std_logic_vector(b, 5)", 5,
+                        [](long, long b) { return wrap(b, 5); }},
+                       {"std_logic_vector(3 downto 0)", "conv_std_logic_vector(-3, 4)", 4,
+                        [](long, long) { return wrap(-3, 4); }},
+                       {"std_logic_vector(4 downto 0)", "ext(std_logic_vector(b), 5)", 5,
+                        [](long, long b) { return wrap(b, 3); }},
+                       {"std_logic_vector(4 downto 0)", "sxt(std_logic_vector(b), 5)", 5,
+                        [](long, long b) { return wrap(b, 5); }},
+                       {"std_logic_vector(1 downto 0)", "ext(std_logic_vector(a), 2)", 2,
+                        [](long a, long) { return wrap(a, 2); }},
+                   });
+}
+
+TEST_F(Arith, UnsignedVectorsOfStdLogicUnsigned)
+{
+    inputs_t in{"std_logic_vector(2 downto 0)", 3, false, "std_logic_vector(1 downto 0)", 2, false};
+    expect_outputs("use ieee.std_logic_unsigned.all;", in,
+                   {
+                       {"std_logic_vector(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "a + 1", 3, [](long a, long) { return wrap(a + 1, 3); }},
+                       {"std_logic_vector(2 downto 0)", "a - b", 3, [](long a, long b) { return wrap(a - b, 3); }},
+                       {"std_logic_vector(1 downto 0)", "2 - b", 2, [](long, long b) { return wrap(2 - b, 2); }},
+                       {"std_logic_vector(4 downto 0)", "a * b", 5, [](long a, long b) { return a * b; }},
+                       {"std_logic_vector(2 downto 0)", "a + b(0)", 3, [](long a, long b) { return wrap(a + (b & 1), 3); }},
+                       {"std_logic", bit_of("a < b"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("a >= b"), 0, [](long a, long b) { return truth(a >= b); }},
+                       {"std_logic", bit_of("a = 5"), 0, [](long a, long) { return truth(a == 5); }},
+                       {"std_logic", bit_of("3 < a"), 0, [](long a, long) { return truth(3 < a); }},
+                       {"std_logic_vector(2 downto 0)", "shl(a, b)", 3, [](long a, long b) { return wrap(a << b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "shr(a, b)", 3, [](long a, long b) { return a >> b; }},
+                   });
+}
+
+TEST_F(Arith, SignedVectorsOfStdLogicSigned)
+{
+    inputs_t in{"std_logic_vector(2 downto 0)", 3, true, "std_logic_vector(1 downto 0)", 2, true};
+    expect_outputs("use ieee.std_logic_signed.all;", in,
+                   {
+                       {"std_logic_vector(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "a - 1", 3, [](long a, long) { return wrap(a - 1, 3); }},
+                       {"std_logic_vector(2 downto 0)", "b - a", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"std_logic_vector(4 downto 0)", "a * b", 5, [](long a, long b) { return wrap(a * b, 5); }},
+                       {"std_logic_vector(2 downto 0)", "-a", 3, [](long a, long) { return wrap(-a, 3); }},
+                       {"std_logic_vector(2 downto 0)", "abs a", 3, [](long a, long) { return wrap(a < 0 ? -a : a, 3); }},
+                       {"std_logic", bit_of("a < b"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("a <= -2"), 0, [](long a, long) { return truth(a <= -2); }},
+                       {"std_logic", bit_of("b > a"), 0, [](long a, long b) { return truth(b > a); }},
+                       {"std_logic", bit_of("a /= b"), 0, [](long a, long b) { return truth(a != b); }},
+                       {"std_logic_vector(2 downto 0)", "shr(a, b)", 3,
+                        [](long a, long b) { return wrap(a >> (b & 3), 3); }},
+                   });
+}
+
+} // namespace

@@ -977,16 +977,18 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
     vhdl_node_t *v = eval_static(value, mode);
     if (!single_constant(v))
         return v;
-    // A high-impedance code of an encoded type is not the literal's
-    // position: the value becomes the code.
+    // A value of an encoded type is its code, not the literal's position
+    // (an element of (others => '0') is one bit 0, 'Z' high impedance); the
+    // metalogic and don't-care codes stay for the elaborator to judge.
     if (width_is_enum_enc(type, nullptr)) {
         if (!mode)
             return v;
         vhdl_node_t *code = width_get_enum_enc(type, node_dup(v));
-        bool high_impedance = false;
+        bool plain = true;
         for (vhdl_node_t *b = code; b; b = b->next)
-            high_impedance = high_impedance || b->kind == KIND_TRISTATE;
-        if (!high_impedance) {
+            plain = plain && (b->kind == KIND_TRISTATE ||
+                              (b->kind == KIND_CONSTANT_NODE && word_half(node_w(b, 5).v, 0) == 0));
+        if (!plain) {
             node_dispose(code);
             return v;
         }

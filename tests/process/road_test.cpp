@@ -25,7 +25,8 @@ latch_t *latch_driving(network_t *n, const std::string &name)
 TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name :
-         {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd"}) {
+         {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
+          "counter.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -193,6 +194,15 @@ TEST_F(Processes, NumericBitCounter)
     network_t *n = network_of("bitcount.vhd");
     ASSERT_NE(n, nullptr) << why;
     expect_counts(n, "count");
+}
+
+// value <= value + 1 of numeric_std's unsigned on std_logic, reset by
+// (others => '0').
+TEST_F(Processes, NumericStdCounter)
+{
+    network_t *n = network_of("counter.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_counts(n, "q");
 }
 
 // High impedance: each driver is a tri-state element whose output is its

@@ -26,7 +26,7 @@ TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name :
          {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
-          "counter.vhd"}) {
+          "counter.vhd", "comb.vhd", "shifter.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -59,6 +59,44 @@ TEST_F(Processes, CombinationalProcesses)
                            int parity = (d ^ (d >> 1) ^ (d >> 2) ^ (d >> 3)) & 1;
                            return values_t{{"y_case", (d >> sel) & 1}, {"y_par", parity}};
                        });
+}
+
+// The same combinational processes on std_logic: one net per port, and
+// the package's operators in the loop's parity.
+TEST_F(Processes, CombinationalProcessesOnStdLogic)
+{
+    network_t *n = network_of("comb.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b", "c"}, {"y_if"}, [](values_t &in) {
+        return values_t{{"y_if", in["a"] ? in["b"] : in["b"] ? in["c"] : 0}};
+    });
+    expect_truth_table(n, {"sel<1>", "sel<0>", "d<3>", "d<2>", "d<1>", "d<0>"}, {"y_case", "y_par"},
+                       [](values_t &in) {
+                           int sel = bus_value(in, "sel", 2), d = bus_value(in, "d", 4);
+                           int parity = (d ^ (d >> 1) ^ (d >> 2) ^ (d >> 3)) & 1;
+                           return values_t{{"y_case", (d >> sel) & 1}, {"y_par", parity}};
+                       });
+}
+
+// A shift register whose stages go through a variable of a clocked
+// process: q holds the last three inputs, par their parity.
+TEST_F(Processes, ShiftRegisterThroughAVariable)
+{
+    network_t *n = network_of("shifter.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 5;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"clk", 1}, {"d", (seed >> 17) & 1}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 3; i < inputs.size(); i++) {
+        int q = inputs[i - 1]["d"] | inputs[i - 2]["d"] << 1 | inputs[i - 3]["d"] << 2;
+        ASSERT_EQ(bus_value(trace[i], "q", 3), q) << "cycle " << i;
+        ASSERT_EQ(trace[i]["par"], (q ^ (q >> 1) ^ (q >> 2)) & 1) << "cycle " << i;
+    }
 }
 
 // The verbose log names each process by its kind and label in a field of

@@ -26,7 +26,7 @@ TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name :
          {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
-          "counter.vhd", "comb.vhd", "shifter.vhd"}) {
+          "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -241,6 +241,26 @@ TEST_F(Processes, NumericStdCounter)
     network_t *n = network_of("counter.vhd");
     ASSERT_NE(n, nullptr) << why;
     expect_counts(n, "q");
+}
+
+// value <= value + 1 of std_logic_unsigned, with a synchronous reset.
+TEST_F(Processes, StdLogicUnsignedCounter)
+{
+    network_t *n = network_of("counter_slu.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs{{{"reset", 1}}};
+    unsigned seed = 9;
+    for (int i = 0; i < 60; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"reset", (seed >> 16) % 19 == 0}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int count = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        ASSERT_EQ(bus_value(trace[i], "q", 4), count) << "cycle " << i;
+        count = inputs[i]["reset"] ? 0 : (count + 1) % 16;
+    }
 }
 
 // High impedance: each driver is a tri-state element whose output is its

@@ -10,9 +10,12 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Analyse the shipped example design (with libraries std and ieee) for Xilinx XNF.
+# Compile the shipped example design (with libraries std and ieee) for a
+# Xilinx XC4000 part: the netlist and its symbol file go to $(BUILD)/example.
 example: build
-	cd examples && ../$(BUILD)/tvvhdl -f xnf -p 4k -a counter.vhd
+	mkdir -p $(BUILD)/example
+	cd examples && ../$(BUILD)/tvvhdl -f xnf -p 4k -o ../$(BUILD)/example/counter.xnf counter.vhd
+	@echo "netlist written to $(BUILD)/example/counter.xnf"
 
 # Build everything and run the whole test suite.
 check: build

@@ -1123,8 +1123,12 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
     }
     case KIND_ARRAY_INDEX: {
         vhdl_node_t *prefix = node_w(target, 1).n;
-        if (prefix && prefix->kind == KIND_REVERSE)
-            vhdl_internal("merge rev", target);
+        // An ascending array is indexed through a Reverse of it: element
+        // k counted from the reversed value's low end is element k from
+        // the object's high end.
+        bool turned = prefix && prefix->kind == KIND_REVERSE;
+        if (turned)
+            prefix = node_w(prefix, 1).n;
         long base, w;
         if (!prefix || !target_bits(prefix, &base, &w))
             return false;
@@ -1139,7 +1143,7 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
         if (node_w(target, 3).n && !meta_int_value(node_w(target, 3).n, &b))
             return false;
         long long lo = a < b ? a : b, hi = a < b ? b : a;
-        *low = base + (long)((lo - lb) * ew);
+        *low = turned ? base + w - (long)((hi - lb + 1) * ew) : base + (long)((lo - lb) * ew);
         *width = (long)((hi - lo + 1) * ew);
         return true;
     }

@@ -1,0 +1,48 @@
+// Common designs through the whole compile: each fixture compiles with the
+// program to its end, and its flattened network computes what the VHDL
+// says, by truth table over every input.
+#include "../process/road_fixture.h"
+
+using namespace road_test;
+
+namespace {
+
+std::string road_path(const std::string &name) { return "../road/" + name; }
+
+class Designs : public Road {};
+
+TEST(RoadProgram, DesignsCompileToTheirEnd)
+{
+    for (const char *name : {"ascending_var.vhd"}) {
+        SCOPED_TRACE(name);
+        run_result_t r = compile_fixture(road_path(name));
+        EXPECT_EQ(r.status, 0) << r.all();
+        EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
+    }
+}
+
+// The net of element k of an ascending vector (left to left+n-1): the nets
+// are numbered over the same range from the rightmost element.
+std::string element(const std::string &name, int n, int left, int k)
+{
+    return name + "<" + std::to_string(left + (left + n - 1) - k) + ">";
+}
+
+// Static and signal elements written one at a time into variables of an
+// ascending range, after a static value of the whole.
+TEST_F(Designs, ElementsOfAscendingVariables)
+{
+    network_t *n = network_of(road_path("ascending_var.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b"}, {"y<0>", "y<1>", "y<2>", "y<3>", "z<1>", "z<2>", "z<3>"}, [](values_t &in) {
+        values_t out;
+        int v[4] = {1, 0, in["a"], 0}, w[4] = {0, in["b"], 0, 1};
+        for (int k = 0; k < 4; k++)
+            out[element("y", 4, 0, k)] = v[k];
+        for (int k = 1; k <= 3; k++)
+            out[element("z", 3, 1, k)] = w[k];
+        return out;
+    });
+}
+
+} // namespace

@@ -49,25 +49,6 @@ void log_process_line(int kind, const char *label)
     log_write(line.c_str());
 }
 
-// True when the body holds an exit, a next or a labelled block: only then
-// has exit restructuring anything to do.
-bool has_exits_or_labels(const vhdl_node_t *tree)
-{
-    for (const vhdl_node_t *n = tree; n; n = n->link) {
-        if (n->kind == KIND_LEAVE || n->kind == KIND_LABEL)
-            return true;
-        const char *layout = node_payload_layout(n->kind);
-        if (!layout)
-            continue;
-        for (int i = 1; i <= 8; i++)
-            if (layout[i - 1] == 'T')
-                for (const vhdl_node_t *c = node_w(n, i).n; c; c = c->next)
-                    if (has_exits_or_labels(c))
-                        return true;
-    }
-    return false;
-}
-
 // The unit text is the caller's: the process text is moved onto its end
 // without giving the caller a new buffer.
 void append_text(text_buffer_t *text, text_buffer_t *more)
@@ -136,11 +117,9 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
     if (report)
         *report = nullptr;
     compile_yield();
-    if (has_exits_or_labels(body)) {
-        // An exit or next left over names no enclosing loop.
-        if (vhdl_node_t *exit = restructure_exits(nullptr, &body))
-            report_fatal_error(0, 405, exit);
-    }
+    // An exit or next left over names no enclosing loop.
+    if (vhdl_node_t *exit = restructure_exits(nullptr, &body))
+        report_fatal_error(0, 405, exit);
     compile_yield();
     body = version_process(body);
     compile_yield();

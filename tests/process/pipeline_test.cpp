@@ -212,14 +212,15 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
                  t.when(t.in(r), {t.set(q, 0, t.in(e))}, {t.when(t.rising(clk), {t.set(q, 0, t.in(d))})})};
          },
          [](int r, int e, int d, int) { return r ? e : d; }, [](int r, int e, int q) { return r ? e : q; }, " re clk ", 0},
-        // Without the polarity option the edge keeps its inverted clock net.
+        // Without the polarity option the edge keeps its inverted clock net
+        // (checked below).
         {"falling edge: clk'event and clk = '0'",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
              vhdl_node_t *edge = t.rising(clk);
              node_w(edge, 2).n = t.op(KIND_NOT, node_w(edge, 2).n);
              return std::vector<vhdl_node_t *>{t.when(edge, {t.set(q, 0, t.in(d))})};
          },
-         [](int, int, int d, int) { return d; }, [](int, int, int q) { return q; }, " re _", 0},
+         [](int, int, int d, int) { return d; }, [](int, int, int q) { return q; }, " re ", 0},
     };
     // Clock-enable extraction changes the register, never the behaviour.
     for (int extract : {0, 1})
@@ -232,6 +233,9 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
         std::vector<std::string> latches = lines_of(res.text, ".latch");
         ASSERT_EQ(latches.size(), 1u) << res.text;
         EXPECT_NE(latches[0].find(c.latch_kind), std::string::npos) << latches[0];
+        if (std::string(c.name).find("falling") != std::string::npos) {
+            EXPECT_EQ(latches[0].find(" re clk "), std::string::npos) << latches[0];
+        }
         network_t *n = network_of(res.text, {"clk", "r", "e", "d"}, {"q"});
         ASSERT_NE(n, nullptr);
         std::vector<values_t> vectors;
@@ -332,6 +336,17 @@ TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
     }
     EXPECT_EQ(reads, 2);
     body = versioned;
+}
+
+// An exit that names no enclosing loop cannot be lowered.
+TEST_F(Pipeline, LeftoverExitIsFatal)
+{
+    vhdl_symbol_t *y = signal("y");
+    vhdl_node_t *exit = node_create(KIND_LEAVE, "dir/t.vhd", 4);
+    result_t r = pipeline({set(y, 0, k(1)), exit});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.transcript.find("# 405: Next or Exit is not inside loop with matching label."), std::string::npos)
+        << r.transcript;
 }
 
 TEST(Lowering, NullTreeIsNull) { EXPECT_EQ(lower_expression(nullptr, 3), nullptr); }

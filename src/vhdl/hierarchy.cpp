@@ -1114,6 +1114,27 @@ void elaborate_instance(vhdl_node_t *instance, instance_context_t &cx)
 // Blocks and generate statements
 // ---------------------------------------------------------------------------
 
+// The guard of a block is a process of its own: the declaration of the
+// guard signal and the assignment of the guard expression to it.
+void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
+{
+    vhdl_symbol_t *signal = node_w(guard, 2).s;
+    if (!signal || !node_w(guard, 1).n)
+        return;
+    vhdl_symbol_t *label = symbol_lookup(elab_scope, "_guard", 1);
+    label->kind = KIND_LABEL;
+    vhdl_node_t *declaration = node_new_declaration(signal, nullptr, 0);
+    declaration->link = node_new_assignment(node_new_reference(signal), node_dup(node_w(guard, 1).n));
+    vhdl_node_t *process = node_new_at(KIND_PROCESS, guard);
+    node_w(process, 1).n = declaration;
+    vhdl_node_t *label_node = node_new_at(KIND_LABEL, guard);
+    node_w(label_node, 1).s = label;
+    node_w(process, 2).n = label_node;
+    node_w(process, 3).v = 3;
+    elaborate_process(process, cx.driven, cx.used, cx.text);
+    node_dispose(process);
+}
+
 void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
 {
     std::string saved = elab_local_path;
@@ -1125,8 +1146,8 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
         log_write(l.c_str());
     }
     log_write("\n");
-    if (node_w(block, 4).n)
-        elaborate_process(block, cx.driven, cx.used, cx.text);
+    if (vhdl_node_t *guard = node_w(block, 4).n)
+        elaborate_guard(guard, cx);
     vhdl_node_t *map = node_w(block, 2).n;
     if (map) {
         std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values = generic_values(node_w(map, 2).n);

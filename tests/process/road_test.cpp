@@ -26,7 +26,7 @@ TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name :
          {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
-          "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd"}) {
+          "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd", "guarded.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -304,6 +304,25 @@ TEST_F(Processes, TristatesAndLatches)
             in[pi] = std::string(pi->name) == "g" ? g : 0;
         EXPECT_EQ(tv_eval::evaluate(n, in)[latch->control], g);
     }
+}
+
+// A guarded assignment is a latch whose gate is the block's guard.
+TEST_F(Processes, GuardedBlock)
+{
+    network_t *n = network_of("guarded.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    latch_t *latch = latch_driving(n, "q");
+    ASSERT_NE(latch, nullptr);
+    EXPECT_EQ(latch->synch_type, LATCH_ACTIVE_HIGH);
+    for (int en : {0, 1})
+        for (int d : {0, 1}) {
+            std::unordered_map<node_t *, int> in;
+            for (node_t *pi : tv_eval::list_nodes(n->pi))
+                in[pi] = std::string(pi->name) == "en" ? en : std::string(pi->name) == "d" ? d : 0;
+            std::unordered_map<node_t *, int> v = tv_eval::evaluate(n, in);
+            EXPECT_EQ(v[latch->control], en);
+            EXPECT_EQ(v[latch->latch_input], d);
+        }
 }
 
 } // namespace

@@ -26,7 +26,8 @@ TEST(ProcessProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name :
          {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
-          "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd", "guarded.vhd"}) {
+          "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd", "guarded.vhd", "fsm.vhd", "loopexit.vhd",
+          "proc.vhd", "zbus.vhd", "hier.vhd", "sr.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -323,6 +324,126 @@ TEST_F(Processes, GuardedBlock)
             EXPECT_EQ(v[latch->control], en);
             EXPECT_EQ(v[latch->latch_input], d);
         }
+}
+
+// Random levels of the named inputs, one map per cycle; the first cycle
+// takes the given levels.
+std::vector<values_t> random_cycles(values_t first, const std::vector<std::string> &names, int count, unsigned seed)
+{
+    std::vector<values_t> out{first};
+    for (int i = 0; i < count; i++) {
+        values_t v{{"clk", 1}};
+        for (size_t k = 0; k < names.size(); k++) {
+            seed = seed * 1103515245u + 12345u;
+            v[names[k]] = (seed >> 16) % 3 == 0;
+        }
+        out.push_back(v);
+    }
+    return out;
+}
+
+// A state machine of an enumerated type with a case over its state.
+TEST_F(Processes, StateMachine)
+{
+    network_t *n = network_of("fsm.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<values_t> inputs = random_cycles({{"rst", 1}}, {"rst", "go"}, 80, 21);
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    enum { IDLE, RUN, DONE } st = IDLE;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        if (inputs[i]["rst"])
+            st = IDLE;
+        ASSERT_EQ(trace[i]["busy"], st == RUN) << "cycle " << i;
+        if (inputs[i]["rst"])
+            st = IDLE;
+        else
+            st = st == IDLE ? (inputs[i]["go"] ? RUN : IDLE) : st == RUN ? DONE : IDLE;
+    }
+}
+
+// A loop left by an exit: the index of the lowest set bit, 8 for none.
+TEST_F(Processes, LoopWithExit)
+{
+    network_t *n = network_of("loopexit.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> d;
+    for (int i = 7; i >= 0; i--)
+        d.push_back("d<" + std::to_string(i) + ">");
+    expect_truth_table(n, d, {"first<3>", "first<2>", "first<1>", "first<0>"}, [](values_t &in) {
+        int v = bus_value(in, "d", 8), first = 8;
+        for (int i = 7; i >= 0; i--)
+            if ((v >> i) & 1)
+                first = i;
+        values_t out;
+        set_bus(out, "first", 4, first);
+        return out;
+    });
+}
+
+// A concurrent procedure call driving two signals.
+TEST_F(Processes, ProcedureCall)
+{
+    network_t *n = network_of("proc.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b"}, {"s", "c"},
+                       [](values_t &in) { return values_t{{"s", in["a"] ^ in["b"]}, {"c", in["a"] & in["b"]}}; });
+}
+
+// (others => 'Z') of a vector: one tri-state element per bit.
+TEST_F(Processes, VectorTristate)
+{
+    network_t *n = network_of("zbus.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    for (int b = 0; b < 4; b++) {
+        SCOPED_TRACE(b);
+        latch_t *l = latch_driving(n, "y<" + std::to_string(b) + ">");
+        ASSERT_NE(l, nullptr);
+        ASSERT_EQ(l->synch_type, LATCH_TRISTATE_LOW);
+        for (int oe : {0, 1})
+            for (int d : {0, 1}) {
+                std::unordered_map<node_t *, int> in;
+                for (node_t *pi : tv_eval::list_nodes(n->pi))
+                    in[pi] = std::string(pi->name) == "oe" ? oe
+                             : std::string(pi->name) == "d<" + std::to_string(b) + ">" ? d
+                                                                                       : 0;
+                std::unordered_map<node_t *, int> v = tv_eval::evaluate(n, in);
+                EXPECT_EQ(v[l->control], oe);
+                EXPECT_EQ(v[l->latch_input], d);
+            }
+    }
+}
+
+// Two instances of a registered entity in a row: the output is the input
+// two edges late.
+TEST_F(Processes, InstancesOfAClockedEntity)
+{
+    network_t *n = network_of("hier.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs = random_cycles({{"d", 0}}, {"d"}, 40, 13);
+    inputs[1]["d"] = 0;
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 2; i < inputs.size(); i++)
+        ASSERT_EQ(trace[i]["q"], inputs[i - 2]["d"]) << "cycle " << i;
+}
+
+// An asynchronous reset over an asynchronous set over the clock edge.
+TEST_F(Processes, AsynchronousSetAndReset)
+{
+    network_t *n = network_of("sr.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<values_t> inputs = random_cycles({{"r", 1}}, {"s", "r", "d"}, 80, 17);
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int q = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (in["r"])
+            q = 0;
+        else if (in["s"])
+            q = 1;
+        ASSERT_EQ(trace[i]["q"], q) << "cycle " << i;
+        q = in["r"] ? 0 : in["s"] ? 1 : in["d"];
+    }
 }
 
 } // namespace

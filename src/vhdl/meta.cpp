@@ -598,6 +598,55 @@ vhdl_node_t *new_static_value(vhdl_symbol_t *type, const vhdl_node_t *at)
     return v;
 }
 
+// The analysis folds a constant of an array of an encoded enumeration type
+// to the positions of its elements; a reference reads their codes (a
+// std_logic_vector constant is one bit an element, not a position).
+vhdl_node_t *element_positions_to_codes(vhdl_node_t *value, vhdl_symbol_t *type)
+{
+    int code_width = 0;
+    if (!value || !meta_is_type(type) || meta_type_class(type) != CLASS_ARRAY || !settled(type))
+        return value;
+    vhdl_symbol_t *element = element_type(type);
+    if (!meta_is_type(element) || meta_type_class(element) != CLASS_ENUMERATED ||
+        !width_is_enum_enc(element, &code_width))
+        return value;
+    vhdl_symbol_t *base = meta_is_type(sym_w(element, 8).s) ? sym_w(element, 8).s : element;
+    int position_width = bits_needed(type_high(base));
+    long count = width_type(type) / (code_width > 0 ? code_width : 1);
+    if (position_width == code_width || count <= 0)
+        return value;
+    for (vhdl_node_t *e = value; e; e = e->next)
+        if (e->kind != KIND_CONSTANT_NODE || word_half(node_w(e, 5).v, 0) != 0)
+            return value;
+    std::vector<int> bits;
+    for (vhdl_node_t *b = bitblast(node_dup(value)); b;) {
+        vhdl_node_t *next = b->next;
+        bits.push_back((int)(node_w(b, 2).v & 1));
+        b->next = nullptr;
+        node_dispose(b);
+        b = next;
+    }
+    if ((long)bits.size() != count * position_width)
+        return value;
+    vhdl_node_t *coded = nullptr, **tail = &coded;
+    for (long i = 0; i < count; i++) {
+        long position = 0;
+        for (int b = position_width - 1; b >= 0; b--)
+            position = position * 2 + bits[(size_t)(i * position_width + b)];
+        if (position < type_low(base) || position > type_high(base)) {
+            node_dispose(coded);
+            return value;
+        }
+        vhdl_node_t *c = node_int_const(position, value);
+        node_w(c, 1).s = element;
+        *tail = width_get_enum_enc(element, c);
+        while (*tail)
+            tail = &(*tail)->next;
+    }
+    node_dispose(value);
+    return coded;
+}
+
 vhdl_node_t *reference(vhdl_node_t *n, bool target)
 {
     vhdl_symbol_t *s = node_w(n, 1).s;
@@ -629,6 +678,8 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
             if (encodable && encode_enum_values && single_constant(copy) && meta_is_type(type) &&
                 meta_type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, nullptr))
                 copy = width_get_enum_enc(type, copy);
+            else if (encodable && encode_enum_values)
+                copy = element_positions_to_codes(copy, type);
             node_dispose(n);
             return copy;
         }
@@ -862,6 +913,8 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
     return operand;
 }
 
+vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type);
+
 vhdl_node_t *aggregate(vhdl_node_t *n)
 {
     if (word_half(node_w(n, 4).v, 1)) {
@@ -873,6 +926,22 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
     if (n->kind == KIND_STATIC_VALUE) {
         node_dispose(chain);
         return n;
+    }
+    // Elements of an encoded enumeration type come as their positions; the
+    // value holds their codes (a std_logic_vector literal is one bit a
+    // character, not the position of a character).
+    vhdl_symbol_t *et = meta_type_class(type) == CLASS_ARRAY ? element_type(type) : nullptr;
+    if (encode_enum_values && meta_is_type(et) && meta_type_class(et) == CLASS_ENUMERATED) {
+        vhdl_node_t *coded = nullptr, **tail = &coded;
+        for (vhdl_node_t *e = chain; e;) {
+            vhdl_node_t *next = e->next;
+            e->next = nullptr;
+            *tail = position_to_code(e, et);
+            while (*tail)
+                tail = &(*tail)->next;
+            e = next;
+        }
+        chain = coded;
     }
     node_dispose(node_w(n, 1).n);
     node_w(n, 1).n = meta_expression(chain, false);

@@ -33,6 +33,7 @@ struct inputs_t {
     std::string b_type;
     int b_width;
     bool b_signed;
+    std::string declarations = "";
 };
 
 inline std::string vhdl_of(const std::string &uses, const inputs_t &in, const std::vector<output_case_t> &outs)
@@ -41,7 +42,7 @@ inline std::string vhdl_of(const std::string &uses, const inputs_t &in, const st
                     in.a_type + ";\n        b : in " + in.b_type;
     for (size_t i = 0; i < outs.size(); i++)
         t += ";\n        y" + std::to_string(i) + " : out " + outs[i].type;
-    t += ");\nend t;\narchitecture rtl of t is\nbegin\n";
+    t += ");\nend t;\narchitecture rtl of t is\n" + in.declarations + "begin\n";
     for (size_t i = 0; i < outs.size(); i++)
         t += "  y" + std::to_string(i) + " <= " + outs[i].value + ";\n";
     t += "end rtl;\n";
@@ -96,9 +97,9 @@ protected:
         ASSERT_NE(n, nullptr) << why << "\n" << text;
         std::vector<node_t *> a_bits, b_bits;
         for (int i = 0; i < in.a_width; i++)
-            a_bits.push_back(input_bit(n, "a", i, in.a_type == "std_logic"));
+            a_bits.push_back(input_bit(n, "a", i, in.a_type.find('(') == std::string::npos));
         for (int i = 0; i < in.b_width; i++)
-            b_bits.push_back(input_bit(n, "b", i, in.b_type == "std_logic"));
+            b_bits.push_back(input_bit(n, "b", i, in.b_type.find('(') == std::string::npos));
         for (node_t *p : a_bits)
             ASSERT_NE(p, nullptr) << text;
         for (node_t *p : b_bits)

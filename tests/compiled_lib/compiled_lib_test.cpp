@@ -167,7 +167,8 @@ TEST(CompiledLibrary, OutOfDateFilesAreWrittenAgain)
     EXPECT_GT(mtime_s(lib.at("ieee.tv0")), now - 3600);
 
     // Equal times are current; a compiled file one second older is not.
-    for (const char *name : {"std", "ieee", "synopsys", "numeric_std"}) {
+    // (dataio depends on tarnvel for its attribute enum_encoding.)
+    for (const char *name : {"std", "ieee", "synopsys", "numeric_std", "tarnvel"}) {
         set_mtime(lib.at(std::string(name) + ".vhd"), now - 7200);
         set_mtime(lib.at(std::string(name) + ".tv0"), now - 3600);
     }

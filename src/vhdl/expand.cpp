@@ -1004,7 +1004,7 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
     case KIND_FCALL: {
         walk_state_t saved = walk;
         if (walk.target || walk.declaration)
-            walk.reverse = true;
+            walk.reverse = false;
         for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link) {
             vhdl_node_t *value = actual_value(a);
             if (value)
@@ -1226,8 +1226,12 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
                 node_w(d, 3).s = at;
         }
     }
+    // The body's values keep the bit order they have everywhere else
+    // (rightmost element lowest): static elaboration numbers the elements
+    // of ascending arrays itself, and a turn here as well reversed every
+    // element written or read one at a time.
     walk = walk_state_t{};
-    walk.reverse = true;
+    walk.reverse = false;
     if (package_flag)
         package_depth++;
     expand_statements(&params);

@@ -13,7 +13,7 @@ class Designs : public Road {};
 
 TEST(RoadProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"ascending_var.vhd"}) {
+    for (const char *name : {"ascending_var.vhd", "ascending_local.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -43,6 +43,39 @@ TEST_F(Designs, ElementsOfAscendingVariables)
             out[element("z", 3, 1, k)] = w[k];
         return out;
     });
+}
+
+// The nets of a bus, "name<index>".
+std::vector<std::string> bus(const std::string &name, int bits)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < bits; i++)
+        out.push_back(name + "<" + std::to_string(i) + ">");
+    return out;
+}
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Locals of an ascending range inside inlined functions hold their
+// elements as variables of a process do.
+TEST_F(Designs, AscendingLocalsOfFunctions)
+{
+    network_t *n = network_of(road_path("ascending_local.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4), join(join(join(bus("whole", 4), bus("elements", 4)), bus("marked", 4)), {"first"}),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4);
+                           values_t out;
+                           set_bus(out, "whole", 4, a);
+                           set_bus(out, "elements", 4, a);
+                           set_bus(out, "marked", 4, a | 1);
+                           out["first"] = (a >> 3) & 1;
+                           return out;
+                       });
 }
 
 } // namespace

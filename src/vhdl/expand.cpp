@@ -357,6 +357,16 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
     }
     if (kind == TOK_AMPERSAND && is_type(node_w(n, 4).s))
         node_w(n, 4).s = constrain_type(node_w(n, 4).s, n, insertion);
+    // A conversion to a subtype whose bounds depend on this call's
+    // parameters (an alias of range 1 to a parameter's length) is to the
+    // subtype as constrained for this call.
+    vhdl_node_t *mark = kind == KIND_TYPE_CONVERSION ? left : nullptr;
+    if (mark && mark->kind == KIND_TYPE && is_type(node_w(mark, 1).s) && !unconstrained(node_w(mark, 1).s)) {
+        vhdl_symbol_t *before = node_w(mark, 1).s;
+        node_w(mark, 1).s = constrain_type(before, n, insertion);
+        if (node_w(n, 4).s == before)
+            node_w(n, 4).s = node_w(mark, 1).s;
+    }
     if (kind == KIND_SXT && left && left->kind == KIND_REVERSE)
         unwrap_reverse(left);
 }
@@ -481,6 +491,18 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk = saved;
     if (walk.predef)
         return;
+    // A body's initialisation of a local to its default value: the default
+    // is that of the local's type as constrained for this call, not of the
+    // type before the parameters' bounds were known.
+    vhdl_node_t *target = node_w(n, 1).n, *value = node_w(n, 2).n;
+    if (target && target->kind == KIND_STATE && is_type(symbol_type(node_w(target, 1).s)) && value &&
+        value->kind == KIND_ATTRIBUTE && node_w(value, 4).v == 2045 && node_w(value, 1).n &&
+        node_w(value, 1).n->kind == KIND_TYPE) {
+        vhdl_symbol_t *&prefix_type = node_w(node_w(value, 1).n, 1).s;
+        if (node_w(value, 5).s == prefix_type)
+            node_w(value, 5).s = symbol_type(node_w(target, 1).s);
+        prefix_type = symbol_type(node_w(target, 1).s);
+    }
     if (n->kind == KIND_RETURN) {
         vhdl_node_t *target = node_w(n, 1).n;
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;

@@ -782,10 +782,20 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, type_direction(t));
         node_dispose(index);
     }
+    // A conversion to another array subtype keeps the operand's bits and
+    // gives way to it, but the elements are numbered by the subtype's range.
+    vhdl_node_t *conversion = node_w(n, 1).n;
+    vhdl_symbol_t *converted = nullptr;
+    vhdl_node_t *mark = conversion && conversion->kind == KIND_TYPE_CONVERSION ? node_w(conversion, 1).n : nullptr;
+    if (mark && mark->kind == KIND_TYPE && meta_type_class(node_w(mark, 1).s) == CLASS_ARRAY)
+        converted = node_w(mark, 1).s;
     vhdl_node_t *prefix = word(n, 1, target);
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (prefix && prefix->kind == KIND_REVERSE)
         pt = type_symbol(node_w(prefix, 1).n);
+    if (converted && settled(converted) && settled(pt) && meta_type_class(pt) == CLASS_ARRAY &&
+        width_type(converted) == width_type(pt))
+        pt = converted;
     if (!settled(pt))
         return n;
     bool slice = node_w(n, 3).n != nullptr;

@@ -13,7 +13,7 @@ class Designs : public Road {};
 
 TEST(RoadProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"ascending_var.vhd", "ascending_local.vhd"}) {
+    for (const char *name : {"ascending_var.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -76,6 +76,57 @@ TEST_F(Designs, AscendingLocalsOfFunctions)
                            out["first"] = (a >> 3) & 1;
                            return out;
                        });
+}
+
+// The package's operators index their operands through aliases ranging 1
+// to the operand's length, and write their results element by element
+// into a variable of that range.
+TEST_F(Designs, StdLogicVectorOperators)
+{
+    network_t *n = network_of(road_path("slv_logic.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(join(bus("y_and", 4), bus("y_or", 4)), bus("y_not", 4)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+                           values_t out;
+                           set_bus(out, "y_and", 4, a & b);
+                           set_bus(out, "y_or", 4, a | b);
+                           set_bus(out, "y_not", 4, ~a & 15);
+                           return out;
+                       });
+    expect_truth_table(n, join(bus("c", 2), bus("d", 2)), join(bus("y_xor", 2), bus("y_nand", 2)), [](values_t &in) {
+        int c = bus_value(in, "c", 2), d = bus_value(in, "d", 2);
+        values_t out;
+        set_bus(out, "y_xor", 2, c ^ d);
+        set_bus(out, "y_nand", 2, ~(c & d) & 3);
+        return out;
+    });
+}
+
+// Element 1 of an alias of range 1 to the length is the actual's leftmost
+// element, whichever way the actual's range runs.
+TEST_F(Designs, AliasesOfParameterLengthNumberFromTheLeft)
+{
+    network_t *n = network_of(road_path("bv_alias.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("y", 4), {"first"}), [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        values_t out;
+        set_bus(out, "y", 4, a & ~b & 15);
+        out["first"] = (a >> 3) & 1;
+        return out;
+    });
+    // z(k) = c(k) and not p(k), p = c(1) & c(2) & c(0), all of 0 to 2.
+    expect_truth_table(n, bus("c", 3), bus("z", 3), [](values_t &in) {
+        int c[3];
+        for (int k = 0; k < 3; k++)
+            c[k] = in[element("c", 3, 0, k)];
+        int p[3] = {c[1], c[2], c[0]};
+        values_t out;
+        for (int k = 0; k < 3; k++)
+            out[element("z", 3, 0, k)] = c[k] & !p[k];
+        return out;
+    });
 }
 
 } // namespace

@@ -152,6 +152,26 @@ TEST_F(Arith, ConversionsAndExtensions)
                         [](long, long b) { return wrap(b, 5); }},
                        {"std_logic_vector(1 downto 0)", "ext(std_logic_vector(a), 2)", 2,
                         [](long a, long) { return wrap(a, 2); }},
+                       {"integer range 0 to 15", "conv_integer(a) + 1", 4, [](long a, long) { return a + 1; }},
+                       {"integer range -4 to 3", "conv_integer(b)", 3, [](long, long b) { return wrap(b, 3); }},
+                   });
+}
+
+// Every operator of one kind inlined several times in one process body,
+// on operands of different lengths: each call keeps its own lengths.
+TEST_F(Arith, CallsSharingOneProcess)
+{
+    inputs_t in{"unsigned(2 downto 0)", 3, false, "unsigned(1 downto 0)", 2, false, "", true};
+    expect_outputs(arith_uses, in,
+                   {
+                       {"unsigned(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"unsigned(1 downto 0)", "b + b", 2, [](long, long b) { return wrap(2 * b, 2); }},
+                       {"unsigned(4 downto 0)", "a * b", 5, [](long a, long b) { return a * b; }},
+                       {"unsigned(3 downto 0)", "b * b", 4, [](long, long b) { return b * b; }},
+                       {"std_logic_vector(4 downto 0)", "conv_std_logic_vector(a, 5)", 5, [](long a, long) { return a; }},
+                       {"std_logic_vector(3 downto 0)", "conv_std_logic_vector(b, 4)", 4, [](long, long b) { return b; }},
+                       {"boolean", "a < b", 0, [](long a, long b) { return truth(a < b); }},
+                       {"boolean", "b < a(1 downto 0)", 0, [](long a, long b) { return truth(b < (a & 3)); }},
                    });
 }
 
@@ -172,6 +192,22 @@ TEST_F(Arith, UnsignedVectorsOfStdLogicUnsigned)
                        {"std_logic", bit_of("3 < a"), 0, [](long a, long) { return truth(3 < a); }},
                        {"std_logic_vector(2 downto 0)", "shl(a, b)", 3, [](long a, long b) { return wrap(a << b, 3); }},
                        {"std_logic_vector(2 downto 0)", "shr(a, b)", 3, [](long a, long b) { return a >> b; }},
+                   });
+}
+
+// Literal and constant operands, wholly static ones included.
+TEST_F(Arith, StaticOperands)
+{
+    inputs_t in{"std_logic_vector(1 downto 0)", 2, false, "std_logic_vector(1 downto 0)", 2, false,
+                "  constant k : std_logic_vector(3 downto 0) := \"0011\";\n"};
+    expect_outputs("use ieee.std_logic_unsigned.all;", in,
+                   {
+                       {"std_logic_vector(3 downto 0)", "\"0011\" + \"0101\"", 4, [](long, long) { return 8L; }},
+                       {"std_logic_vector(3 downto 0)", "k(1 downto 0) * \"11\"", 4, [](long, long) { return 9L; }},
+                       {"std_logic_vector(3 downto 0)", "shl(\"0110\", b)", 4, [](long, long b) { return wrap(6 << b, 4); }},
+                       {"std_logic_vector(3 downto 0)", "\"0100\" - a", 4, [](long a, long) { return wrap(4 - a, 4); }},
+                       {"integer range 0 to 3", "conv_integer(a)", 2, [](long a, long) { return a; }},
+                       {"std_logic_vector(3 downto 0)", "k + a", 4, [](long a, long) { return a + 3; }},
                    });
 }
 

@@ -34,6 +34,9 @@ struct inputs_t {
     int b_width;
     bool b_signed;
     std::string declarations = "";
+    // All assignments in one process (calls of one subprogram inlined
+    // several times in one body) instead of one concurrent statement each.
+    bool one_process = false;
 };
 
 inline std::string vhdl_of(const std::string &uses, const inputs_t &in, const std::vector<output_case_t> &outs)
@@ -43,8 +46,12 @@ inline std::string vhdl_of(const std::string &uses, const inputs_t &in, const st
     for (size_t i = 0; i < outs.size(); i++)
         t += ";\n        y" + std::to_string(i) + " : out " + outs[i].type;
     t += ");\nend t;\narchitecture rtl of t is\n" + in.declarations + "begin\n";
+    if (in.one_process)
+        t += "  process (a, b)\n  begin\n";
     for (size_t i = 0; i < outs.size(); i++)
-        t += "  y" + std::to_string(i) + " <= " + outs[i].value + ";\n";
+        t += std::string(in.one_process ? "    " : "  ") + "y" + std::to_string(i) + " <= " + outs[i].value + ";\n";
+    if (in.one_process)
+        t += "  end process;\n";
     t += "end rtl;\n";
     return t;
 }

@@ -261,8 +261,53 @@ vhdl_symbol_t *formal_symbol(vhdl_node_t *map)
 
 bool is_open(vhdl_node_t *actual) { return !actual || actual->kind == KIND_OPEN; }
 
+// The unit that contains an instance: where the nets of its expression
+// actuals are made and written.
+struct outer_unit_t {
+    vhdl_scope_t *scope;
+    std::string local_path;
+    hash_table_t *driven;
+    hash_table_t *used;
+    text_buffer_t *text;
+};
+
+int actual_net_counter;
+
+// An expression as the actual of an in port: a net of the containing unit,
+// of the formal's type, is assigned the expression through the process
+// pipeline, and the port is connected to that net.
+bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_unit_t &outer)
+{
+    vhdl_symbol_t *type = sym_w(a.formal, 8).s;
+    if (!type || type->kind != KIND_TYPE)
+        return false;
+    vhdl_scope_t *inner_scope = elab_scope;
+    std::string inner_path = elab_local_path;
+    elab_scope = outer.scope;
+    elab_local_path = outer.local_path;
+    std::string name = outer.local_path + "$actual" + std::to_string(++actual_net_counter);
+    vhdl_symbol_t *net = symbol_lookup(elab_scope, name.c_str(), 1);
+    net->kind = KIND_SIGNAL;
+    sym_w(net, 1).v = sym_w(a.formal, 1).v;
+    sym_w(net, 2).v = sym_w(a.formal, 2).v;
+    sym_w(net, 8).s = type;
+    vhdl_node_t *assignment = node_new_assignment(node_new_reference(net), node_dup(actual));
+    // The assignment is lowered like a process body of the containing unit.
+    text_buffer_t *text = process_pipeline(lower_expression(assignment, 3), nullptr, outer.used, outer.driven, nullptr);
+    if (text) {
+        text_buffer_t *joined = text_buffer_concat(outer.text, text);
+        (void)joined; // the unit text is never empty: it holds its model line
+    }
+    elab_scope = inner_scope;
+    elab_local_path = inner_path;
+    vhdl_node_t *reference = node_new_reference(net);
+    bool ok = name_bits(reference, a.actual_bits);
+    node_dispose(reference);
+    return ok;
+}
+
 // Bit-level associations of a port map whose formals are mapped already.
-std::vector<association_t> lower_port_map(vhdl_node_t *maps)
+std::vector<association_t> lower_port_map(vhdl_node_t *maps, const outer_unit_t *outer = nullptr)
 {
     std::vector<association_t> result;
     for (vhdl_node_t *m = maps; m; m = m->link) {
@@ -283,10 +328,12 @@ std::vector<association_t> lower_port_map(vhdl_node_t *maps)
             a.open = true;
         } else if (!name_bits(actual, a.actual_bits)) {
             a.actual_bits.clear();
-            if (a.mode != MODE_IN || !constant_bits(actual, sym_w(a.formal, 8).s, a.formal_bits.size(), a.actual_bits))
-                // An expression as actual is assigned to the formal's net by
-                // the process pipeline.
-                process_pipeline(nullptr, nullptr, nullptr, nullptr, nullptr);
+            if (a.mode != MODE_IN ||
+                !constant_bits(actual, sym_w(a.formal, 8).s, a.formal_bits.size(), a.actual_bits)) {
+                a.actual_bits.clear();
+                if (a.mode == MODE_IN && outer)
+                    lower_actual_expression(actual, a, *outer);
+            }
         }
         if (!a.open) {
             while (a.actual_bits.size() < a.formal_bits.size())
@@ -922,7 +969,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     elab_scope = symbol_table_create();
     elab_local_path.clear();
     lower_interface(sym_w(entity, 2).n, values, sym_w(entity, 3).n, port_maps);
-    std::vector<association_t> assocs = lower_port_map(port_maps);
+    outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
+    std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
 
     bool all_full = true;
     bool any_open = false;
@@ -1081,7 +1129,8 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
     elab_scope = symbol_table_create();
     elab_local_path.clear();
     lower_interface(sym_w(comp, 2).n, values, sym_w(comp, 1).n, port_maps);
-    std::vector<association_t> assocs = lower_port_map(port_maps);
+    outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
+    std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
     elab_scope = saved_scope;
     elab_local_path = saved_local;
     write_instance_line(assocs, model, instance_name, form, cx.text, instance);
@@ -1297,7 +1346,11 @@ void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, i
     aspect_state(entity, architecture).elaborating += on ? 1 : -1;
 }
 
-void elab_aspects_reset() { aspects.clear(); }
+void elab_aspects_reset()
+{
+    aspects.clear();
+    actual_net_counter = 0;
+}
 
 int count_elaboration_steps(vhdl_node_t *statements)
 {

@@ -27,7 +27,7 @@ TEST(ProcessProgram, DesignsCompileToTheirEnd)
     for (const char *name :
          {"logic.vhd", "bitcomb.vhd", "bitseq.vhd", "dff.vhd", "arith.vhd", "tristate.vhd", "bitcount.vhd",
           "counter.vhd", "comb.vhd", "shifter.vhd", "counter_slu.vhd", "guarded.vhd", "fsm.vhd", "loopexit.vhd",
-          "proc.vhd", "zbus.vhd", "hier.vhd", "sr.vhd"}) {
+          "proc.vhd", "zbus.vhd", "hier.vhd", "sr.vhd", "portexpr.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(name);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -444,6 +444,14 @@ TEST_F(Processes, AsynchronousSetAndReset)
         ASSERT_EQ(trace[i]["q"], q) << "cycle " << i;
         q = in["r"] ? 0 : in["s"] ? 1 : in["d"];
     }
+}
+
+// A conversion function as the actual of an in port drives the port.
+TEST_F(Processes, ExpressionAsPortActual)
+{
+    network_t *n = network_of("portexpr.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"s"}, {"o"}, [](values_t &in) { return values_t{{"o", !in["s"]}}; });
 }
 
 } // namespace

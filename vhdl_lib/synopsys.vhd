@@ -167,10 +167,11 @@ end std_logic_arith;
 
 -- The bodies compute on truth values: each bit is read once as a boolean
 -- ('1' and 'H' are one, metalogic values read as zero, as in the compiler's
--- own packages) and written back as '0' or '1'. Every local vector takes its
--- length from an argument's length, so the same helper can be inlined many
--- times in one body; operands of different lengths are extended inside the
--- loops rather than copied into vectors of the common length.
+-- own packages) and written back as '0' or '1'. Local vectors take their
+-- lengths from the arguments' lengths (or the size a conversion asks for);
+-- operands of different lengths are extended inside the loops rather than
+-- copied into vectors of the common length, and no vector is filled with
+-- constants before the logic reaches it.
 package body std_logic_arith is
 
     type bools is array (natural range <>) of boolean;
@@ -294,9 +295,8 @@ package body std_logic_arith is
         return s;
     end product;
 
-    -- The ordering of two operands, each extended by its own kind to a
-    -- length past both, where the top bit is the sign: 0 less, 1 equal,
-    -- 2 greater, as the truths "less" and "equal".
+    -- l < r, each operand extended by its own kind to a length past both,
+    -- whose top bit is then the sign of either.
     function less (l, r : std_logic_vector; l_signed, r_signed : boolean) return boolean is
         variable lt : boolean;
         variable p, q : boolean;

@@ -36,10 +36,17 @@ TEST_F(Counter, CountsUnderResetAndEnable)
     }
 }
 
-// Whole compiles by the program: each package's operators in a clocked
-// process reach the netlist with exit 0.
+// Whole compiles by the program: the example and each package's operators
+// in a clocked process reach the netlist with exit 0.
 TEST(LibraryPrograms, CompileToTheirEnd)
 {
+    {
+        temp_dir_t dir;
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-p", "4k", "-o", dir.file("counter.xnf"), example_path("counter.vhd")},
+                                    dir.path);
+        EXPECT_EQ(r.status, 0) << r.all();
+        EXPECT_NE(read_file(dir.file("counter.xnf")).find("EOF"), std::string::npos) << r.all();
+    }
     struct program_case_t {
         const char *uses;
         const char *types;

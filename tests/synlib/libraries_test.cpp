@@ -75,13 +75,17 @@ TEST_F(Libraries, StaticStdLogicVectors)
 {
     inputs_t in{"std_logic_vector(3 downto 0)", 4, false, "std_logic", 1, false,
                 "  constant k : std_logic_vector(3 downto 0) := \"0110\";\n"
-                "  constant m : std_logic_vector(3 downto 0) := (3 => '1', 0 => '1', others => '0');\n"};
+                "  constant m : std_logic_vector(3 downto 0) := (3 => '1', 0 => '1', others => '0');\n"
+                "  type table is array (3 downto 0) of std_logic_vector(1 downto 0);\n"
+                "  constant gray : table := (\"10\", \"11\", \"01\", \"00\");\n"};
     expect_outputs("use ieee.std_logic_unsigned.all;", in,
                    {
                        {"std_logic_vector(3 downto 0)", "a + \"0101\"", 4, [](long a, long) { return (a + 5) & 15; }},
                        {"std_logic_vector(3 downto 0)", "a - k", 4, [](long a, long) { return (a - 6) & 15; }},
                        {"std_logic_vector(3 downto 0)", "a + m", 4,
                         [](long a, long) { return (a + 9) & 15; }},
+                       {"std_logic_vector(1 downto 0)", "gray(conv_integer(a(1 downto 0)))", 2,
+                        [](long a, long) { return (a & 3) ^ ((a & 3) >> 1); }},
                        {"std_logic_vector(3 downto 0)", "\"1100\" when b = '1' else (3 => '0', others => '1')", 4,
                         [](long, long b) { return b ? 12L : 7L; }},
                    });

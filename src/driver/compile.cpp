@@ -15,6 +15,7 @@
 #include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
+#include "vhdl/expand.h"
 #include "vhdl/modgen.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/vhdl.h"
@@ -279,6 +280,10 @@ void free_front_end()
         encoding_table = nullptr;
     }
     symbol_table_registry_discard_all();
+    // The scopes cached for condition variables and operator packages went
+    // with the registry; the next compile in this process makes fresh ones.
+    cond_variable_scope = nullptr;
+    expand_reset();
     current_library = nullptr;
     front_end_started = false;
 }

@@ -154,6 +154,13 @@ TEST_F(Arith, ConversionsAndExtensions)
                         [](long a, long) { return wrap(a, 2); }},
                        {"integer range 0 to 15", "conv_integer(a) + 1", 4, [](long a, long) { return a + 1; }},
                        {"integer range -4 to 3", "conv_integer(b)", 3, [](long, long b) { return wrap(b, 3); }},
+                       // A single bit converts as the number 0 or 1.
+                       {"unsigned(1 downto 0)", "conv_unsigned(a(0), 2)", 2, [](long a, long) { return a & 1; }},
+                       {"signed(2 downto 0)", "conv_signed(b(2), 3)", 3, [](long, long b) { return b < 0 ? 1L : 0L; }},
+                       {"std_logic_vector(1 downto 0)", "conv_std_logic_vector(a(1), 2)", 2,
+                        [](long a, long) { return (a >> 1) & 1; }},
+                       {"integer range 0 to 3", "conv_integer(a(2)) + conv_integer(b(0))", 2,
+                        [](long a, long b) { return ((a >> 2) & 1) + (b & 1); }},
                    });
 }
 

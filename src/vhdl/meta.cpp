@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "vhdl/elab_services.h"
@@ -33,6 +34,16 @@ vhdl_node_t *root_statements;
 // Label symbols are shared by every process of a compile; the level they
 // were entered at is only read while their process is walked.
 std::map<const vhdl_symbol_t *, int> label_levels;
+
+// The variables of the process being walked that keep their value from one
+// activation to the next: declared by the process itself (the locals of an
+// inlined subprogram start afresh at every call) and assigned somewhere in
+// its body. Until the walk meets a whole assignment to one, a read of it
+// sees the last activation's value, not the initial value: no static value.
+// Sets for membership only; nothing is ever listed from them.
+std::unordered_set<const vhdl_symbol_t *> held_variables;
+std::unordered_set<const vhdl_symbol_t *> written_variables;
+int declaring;
 
 bool is_constant_kind(const vhdl_node_t *n)
 {
@@ -223,6 +234,9 @@ void meta_reset()
     meta_pending = nullptr;
     root_statements = nullptr;
     label_levels.clear();
+    held_variables.clear();
+    written_variables.clear();
+    declaring = 0;
     meta_unroll_reset();
 }
 
@@ -647,6 +661,13 @@ vhdl_node_t *element_positions_to_codes(vhdl_node_t *value, vhdl_symbol_t *type)
     return coded;
 }
 
+void stop_static(vhdl_symbol_t *s);
+
+bool reads_last_activation(const vhdl_symbol_t *s)
+{
+    return !declaring && s->kind == KIND_VARIABLE && held_variables.count(s) && !written_variables.count(s);
+}
+
 vhdl_node_t *reference(vhdl_node_t *n, bool target)
 {
     vhdl_symbol_t *s = node_w(n, 1).s;
@@ -660,6 +681,10 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
     }
     vhdl_symbol_t *type = sym_w(s, 8).s;
     bool is_static = s->kind == KIND_ENUMERATION_LITERAL || meta_static_class(s) == KIND_CONSTANT;
+    if (is_static && !target && reads_last_activation(s)) {
+        stop_static(s);
+        is_static = false;
+    }
     if (is_static && !target) {
         vhdl_node_t *value = sym_w(s, 6).n;
         if (!value) {
@@ -1510,6 +1535,15 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         return n;
     if (s->kind == KIND_GENERIC || s->kind == KIND_CONSTANT)
         return constant_declaration_value(n, s);
+    // A part assigned first would merge into a value the process may have
+    // changed since; a whole assignment makes later reads see this activation.
+    if (held_variables.count(s) && !written_variables.count(s)) {
+        if (target->kind != KIND_STATE) {
+            stop_static(s);
+            return n;
+        }
+        written_variables.insert(s);
+    }
     if (meta_declared_level(s) == meta_level && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
         if (target->kind == KIND_STATE && encode_enum_values)
@@ -1688,6 +1722,11 @@ void declare(vhdl_node_t *d, int flag)
     if (s->kind != KIND_TYPE && meta_is_type(sym_w(s, 8).s) && !settled(sym_w(s, 8).s))
         return;
     width_symbol(d, flag);
+    // An initial value is computed once, before the first activation.
+    declaring++;
+    struct undo_t {
+        ~undo_t() { declaring--; }
+    } undo;
     if (s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT_PARAMETER &&
         s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
         return;
@@ -1867,4 +1906,53 @@ vhdl_node_t *meta_statements(vhdl_node_t *list)
     return out;
 }
 
-vhdl_node_t *meta(vhdl_node_t *tree) { return meta_statements(tree); }
+namespace {
+
+struct held_scan_t {
+    std::unordered_set<const vhdl_symbol_t *> declared;
+    std::unordered_set<const vhdl_symbol_t *> *assigned;
+};
+
+bool note_assigned(vhdl_node_t *n, void *arg)
+{
+    held_scan_t *scan = static_cast<held_scan_t *>(arg);
+    if (n->kind == TOK_ASSIGN && node_w(n, 1).n)
+        if (vhdl_symbol_t *s = static_object_symbol(node_w(n, 1).n))
+            if (scan->declared.count(s))
+                scan->assigned->insert(s);
+    return false;
+}
+
+// The process's own variables are named by the process's path alone; those
+// of an inlined subprogram have the call's name after it.
+void find_held_variables(vhdl_node_t *body)
+{
+    held_variables.clear();
+    written_variables.clear();
+    held_scan_t scan;
+    scan.assigned = &held_variables;
+    const std::string &path = elab_local_path;
+    for (vhdl_node_t *d = body; d; d = d->link) {
+        vhdl_symbol_t *s = d->kind == KIND_DECLARATION ? node_w(d, 1).s : nullptr;
+        if (!s || s->kind != KIND_VARIABLE || !s->name || path.empty())
+            continue;
+        if (std::strncmp(s->name, path.c_str(), path.size()) == 0 && !std::strchr(s->name + path.size(), '/'))
+            scan.declared.insert(s);
+    }
+    if (!scan.declared.empty())
+        node_walk_any(body, note_assigned, &scan);
+}
+
+} // namespace
+
+vhdl_node_t *meta(vhdl_node_t *tree)
+{
+    if (tree && tree == root_statements)
+        find_held_variables(tree);
+    vhdl_node_t *out = meta_statements(tree);
+    if (tree && tree == root_statements) {
+        held_variables.clear();
+        written_variables.clear();
+    }
+    return out;
+}

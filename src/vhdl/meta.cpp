@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -34,6 +35,11 @@ vhdl_node_t *root_statements;
 // Label symbols are shared by every process of a compile; the level they
 // were entered at is only read while their process is walked.
 std::map<const vhdl_symbol_t *, int> label_levels;
+// The analysis folds the values of declarations with their elements lowest
+// index first; static elaboration holds the rightmost element lowest. The
+// objects whose static value is already in that order: turned once, or
+// made here.
+std::set<const vhdl_symbol_t *> bit_ordered;
 
 // The variables of the process being walked that keep their value from one
 // activation to the next: declared by the process itself (the locals of an
@@ -237,6 +243,7 @@ void meta_reset()
     held_variables.clear();
     written_variables.clear();
     declaring = 0;
+    bit_ordered.clear();
     meta_unroll_reset();
 }
 
@@ -668,6 +675,26 @@ bool reads_last_activation(const vhdl_symbol_t *s)
     return !declaring && s->kind == KIND_VARIABLE && held_variables.count(s) && !written_variables.count(s);
 }
 
+bool all_constant_bits(const vhdl_node_t *v);
+
+// A value of an ascending array that the analysis folded, put into the
+// order of static elaboration's values (once per object).
+void turn_folded_value(vhdl_symbol_t *s)
+{
+    if (!bit_ordered.insert(s).second)
+        return;
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_node_t *value = sym_w(s, 6).n;
+    if (!value || !all_constant_bits(value) || meta_type_class(type) != CLASS_ARRAY || !settled(type) ||
+        type_direction(index_type(type)) != TOK_TO)
+        return;
+    vhdl_node_t *r = node_new_at(KIND_REVERSE, value);
+    node_w(r, 1).n = value;
+    node_w(r, 2).n = node_int_const(width_type(element_type(type)) - 1, value);
+    node_w(r, 4).s = type;
+    sym_w(s, 6).n = meta_static_value(r);
+}
+
 vhdl_node_t *reference(vhdl_node_t *n, bool target)
 {
     vhdl_symbol_t *s = node_w(n, 1).s;
@@ -685,6 +712,8 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
         stop_static(s);
         is_static = false;
     }
+    if (is_static && !target && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC))
+        turn_folded_value(s);
     if (is_static && !target) {
         vhdl_node_t *value = sym_w(s, 6).n;
         if (!value) {
@@ -1423,6 +1452,7 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
     }
     node_dispose(sym_w(s, 6).n);
     sym_w(s, 6).n = v;
+    bit_ordered.insert(s);
     return drop(n);
 }
 
@@ -1731,8 +1761,13 @@ void declare(vhdl_node_t *d, int flag)
         s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
         return;
     vhdl_node_t *init = sym_w(s, 6).n;
-    if (!init || all_constant_bits(init))
+    if (init && all_constant_bits(init)) {
+        turn_folded_value(s);
         return;
+    }
+    if (!init)
+        return;
+    bit_ordered.insert(s);
     init = meta_expression(init, false);
     if (meta_is_static(init)) {
         vhdl_symbol_t *type = sym_w(s, 8).s;

@@ -13,7 +13,7 @@ class Designs : public Road {};
 
 TEST(RoadProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"ascending_var.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd"}) {
+    for (const char *name : {"ascending_var.vhd", "ascending_const.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -43,6 +43,26 @@ TEST_F(Designs, ElementsOfAscendingVariables)
             out[element("z", 3, 1, k)] = w[k];
         return out;
     });
+}
+
+// Constants of ascending ranges folded by the analysis, read whole, by a
+// static index and by a signal.
+TEST_F(Designs, ConstantsOfAscendingRanges)
+{
+    network_t *n = network_of(road_path("ascending_const.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"k<0>", "k<1>"}, {"whole<0>", "whole<1>", "whole<2>", "whole<3>", "s1", "s2", "s3", "picked"},
+                       [](values_t &in) {
+                           values_t out;
+                           int vs[4] = {1, 0, 0, 0}, va[4] = {1, 1, 0, 0};
+                           for (int k = 0; k < 4; k++)
+                               out[element("whole", 4, 0, k)] = vs[k];
+                           out["s1"] = 1;
+                           out["s2"] = 1;
+                           out["s3"] = 1;
+                           out["picked"] = va[bus_value(in, "k", 2)];
+                           return out;
+                       });
 }
 
 // The nets of a bus, "name<index>".

@@ -1,0 +1,177 @@
+// A table of designs of common constructs through the whole compile: each
+// compiles with the program to its end, and its flattened network computes
+// what the VHDL says (truth tables over every input, cycle simulation of
+// registers).
+#include "../process/road_fixture.h"
+
+using namespace road_test;
+
+namespace {
+
+std::string road_path(const std::string &name) { return "../road/" + name; }
+
+class Constructs : public Road {};
+
+std::vector<std::string> bus(const std::string &name, int bits)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < bits; i++)
+        out.push_back(name + "<" + std::to_string(i) + ">");
+    return out;
+}
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Every input combination; an output the model leaves out is free (a code
+// no value of the type has).
+void expect_function(network_t *n, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
+                     const std::function<values_t(values_t &)> &model)
+{
+    ASSERT_NE(n, nullptr);
+    for (unsigned m = 0; m < (1u << inputs.size()); m++) {
+        std::unordered_map<node_t *, int> in;
+        values_t values;
+        for (size_t i = 0; i < inputs.size(); i++) {
+            node_t *pi = network_find_node(n, inputs[i].c_str());
+            ASSERT_NE(pi, nullptr) << inputs[i];
+            values[inputs[i]] = in[pi] = (m >> i) & 1;
+        }
+        std::unordered_map<node_t *, int> got = tv_eval::evaluate(n, in);
+        values_t expected = model(values);
+        for (const std::string &o : outputs) {
+            if (!expected.count(o))
+                continue;
+            node_t *po = network_find_node(n, o.c_str());
+            ASSERT_NE(po, nullptr) << o;
+            ASSERT_EQ(got[po], expected[o]) << o << " for input " << m;
+        }
+    }
+}
+
+TEST(ConstructsProgram, DesignsCompileToTheirEnd)
+{
+    for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd"}) {
+        SCOPED_TRACE(name);
+        run_result_t r = compile_fixture(road_path(name));
+        EXPECT_EQ(r.status, 0) << r.all();
+        EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
+    }
+}
+
+// For-generate and if-generate, instances with a generic, a selected
+// assignment on an enumeration port, an element chosen by an integer port.
+TEST_F(Constructs, GenerateInstancesAndScalarPorts)
+{
+    network_t *n = network_of(road_path("gen_inst.vhd"), "gen_inst");
+    ASSERT_NE(n, nullptr) << why;
+    expect_function(n, join(join(join(bus("a", 4), bus("b", 4)), bus("mode", 2)), bus("n", 2)),
+                    join(join(join(bus("y", 4), bus("ny", 4)), bus("m", 4)), {"sel"}), [](values_t &in) {
+                        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4), mode = bus_value(in, "mode", 2);
+                        values_t out;
+                        set_bus(out, "y", 4, a & b);
+                        set_bus(out, "ny", 4, ~(a & b) & 15);
+                        if (mode < 3)
+                            set_bus(out, "m", 4, mode == 0 ? a & b : mode == 1 ? a | b : a ^ b);
+                        out["sel"] = (a >> bus_value(in, "n", 2)) & 1;
+                        return out;
+                    });
+}
+
+// A record port (lo is its bits 1 and 0, hi bit 2), a constant table of
+// vectors indexed by an integer, an aggregate with others.
+TEST_F(Constructs, RecordsAndArraysOfVectors)
+{
+    network_t *n = network_of(road_path("records.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("p", 3), bus("k", 2)), join(join(bus("q", 3), bus("t", 3)), bus("o", 6)),
+                       [](values_t &in) {
+                           int p = bus_value(in, "p", 3), table[4] = {1, 2, 4, 7};
+                           values_t out;
+                           set_bus(out, "q", 3, (p >> 1 & 1) | (p & 1) << 1 | (~p & 4));
+                           set_bus(out, "t", 3, table[bus_value(in, "k", 2)]);
+                           set_bus(out, "o", 6, 32 | (p >> 2 & 1));
+                           return out;
+                       });
+}
+
+// A function and a procedure over unconstrained parameters ('range,
+// 'length, 'high), concatenation, shifts.
+TEST_F(Constructs, SubprogramsAttributesConcatenationShifts)
+{
+    network_t *n = network_of(road_path("subprog.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    auto parity = [](int v) { return __builtin_popcount((unsigned)v) & 1; };
+    expect_truth_table(n, join(bus("a", 4), bus("b", 6)),
+                       join(join(join(join(bus("ra", 4), bus("c", 10)), bus("s1", 4)), bus("s2", 4)), {"pa", "pb", "h"}),
+                       [&](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 6), ra = 0;
+                           for (int i = 0; i < 4; i++)
+                               ra |= (a >> (3 - i) & 1) << i;
+                           values_t out;
+                           set_bus(out, "ra", 4, ra);
+                           set_bus(out, "c", 10, a << 6 | b);
+                           set_bus(out, "s1", 4, a << 1 & 15);
+                           set_bus(out, "s2", 4, a >> 2);
+                           out["pa"] = parity(a);
+                           out["pb"] = parity(b);
+                           out["h"] = a >> 3 & 1;
+                           return out;
+                       });
+}
+
+// numeric_std comparisons, resize, to_integer and to_unsigned; a case on
+// a vector.
+TEST_F(Constructs, NumericStdConversionsAndComparisons)
+{
+    network_t *n = network_of(road_path("numeric_ops.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)),
+                       join(join(join(join(bus("wide", 6), bus("idx", 4)), bus("k", 4)), bus("dec", 4)), {"lt", "eq"}),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+                           values_t out;
+                           set_bus(out, "wide", 6, a);
+                           set_bus(out, "idx", 4, a);
+                           set_bus(out, "k", 4, 5);
+                           set_bus(out, "dec", 4, 1 << (b & 3));
+                           out["lt"] = a < b;
+                           out["eq"] = a == b;
+                           return out;
+                       });
+}
+
+// Variables of a clocked process with an asynchronous reset: a shift
+// register and a saturating count of ones, read by signal assignments after
+// the clocked branch.
+TEST_F(Constructs, VariablesOfAClockedProcess)
+{
+    network_t *n = network_of(road_path("clocked_var.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs{{{"clk", 1}, {"rst", 1}, {"d", 0}}};
+    unsigned seed = 11;
+    for (int i = 0; i < 60; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"clk", 1}, {"rst", (seed >> 16) % 9 == 0}, {"d", (seed >> 20) & 1}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int sh = 0, ones = 0;
+    for (size_t i = 1; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (in["rst"])
+            sh = ones = 0;
+        ASSERT_EQ(bus_value(trace[i], "q", 4), sh) << "cycle " << i;
+        ASSERT_EQ(bus_value(trace[i], "ones", 3), ones) << "cycle " << i;
+        if (!in["rst"]) {
+            sh = (sh << 1 | in["d"]) & 15;
+            if (in["d"] && ones < 7)
+                ones++;
+        }
+    }
+}
+
+} // namespace

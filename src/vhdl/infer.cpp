@@ -338,6 +338,9 @@ vhdl_node_t *flatten(vhdl_node_t *statements)
         vhdl_node_t *next = s->link;
         s->link = nullptr;
         if (s->kind != KIND_IF_STATEMENT) {
+            // The merge of a case with a path that leaves its bit alone.
+            if (is_final(s))
+                examine(s);
             head = append_list(head, s, &tail);
             s = next;
             continue;

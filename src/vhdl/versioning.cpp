@@ -350,6 +350,32 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 d = reduction(KIND_ORR, d_terms, s);
             }
             version_cell_t *before = find_reference(x->symbol, x->bit, p);
+            bool skipped = false;
+            for (size_t j = 0; j < alts.size(); j++)
+                skipped = skipped || (!assigns[j] && !alts[j].dont_care);
+            if (!before && skipped && x->symbol->kind == KIND_SIGNAL) {
+                // A signal the case leaves alone on some paths keeps the
+                // value it had: the choice among the assigning alternatives
+                // is merged with the old value as an IF would be, so that
+                // register inference sees the storage.
+                node_dispose(d);
+                vhdl_node_t *chosen =
+                    new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+                *list = version_assign(chosen, p, record, *list);
+                merges.push_back(chosen);
+                std::vector<vhdl_node_t *> taken;
+                for (size_t j = 0; j < alts.size(); j++)
+                    if (assigns[j])
+                        taken.push_back(node_dup(node_w(alts[j].node, 1).n));
+                vhdl_node_t *any = reduction(KIND_ORR, taken, s);
+                vhdl_node_t *merge =
+                    if_merge(x->symbol, x->bit, state_version(node_w(chosen, 1).n), nullptr, any, s);
+                node_dispose(any);
+                *list = version_assign(merge, p, record, *list);
+                merges.push_back(merge);
+                delete x;
+                continue;
+            }
             terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, before, s), d, s));
             vhdl_node_t *merge =
                 new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);

@@ -10,15 +10,17 @@ namespace {
 
 class Variables : public Road {};
 
-TEST(VariablesProgram, DesignsCompileToTheirEnd)
+TEST(Process2Program, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"varcount.vhd"}) {
+    for (const char *name : {"varcount.vhd", "caselatch.vhd"}) {
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(
             {"-f", "testa", "-o", dir.file("out.blif"), std::string(TV_TEST_DATA) + "/process2/" + name}, dir.path);
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
+        // No combinational loop left to cut.
+        EXPECT_EQ(r.all().find("# 525"), std::string::npos) << r.all();
     }
 }
 

@@ -260,11 +260,31 @@ vhdl_node_t *meta_static_value(vhdl_node_t *tree)
 
 namespace {
 
-bool unknown_value(vhdl_node_t *n, void *)
+// An attribute of an array object's bounds ('length of a parameter) needs
+// only the object's type, once that is settled, not its value.
+bool bound_of_settled_array(vhdl_node_t *n)
 {
+    if (n->kind != KIND_ATTRIBUTE || !node_w(n, 1).n || node_w(n, 1).n->kind != KIND_STATE)
+        return false;
+    switch ((int)node_w(n, 4).v) {
+    case 2022: case 2023: case 2024: case 2025: case 2032: case 2043: case 2044: case 2057:
+        break;
+    default:
+        return false;
+    }
+    vhdl_symbol_t *s = node_w(node_w(n, 1).n, 1).s;
+    vhdl_symbol_t *type = s ? sym_w(s, 8).s : nullptr;
+    return meta_type_class(type) == CLASS_ARRAY && settled(type) && !is_uncons(type);
+}
+
+bool unknown_value(vhdl_node_t *n, void *arg)
+{
+    std::set<const vhdl_node_t *> *bound_prefixes = static_cast<std::set<const vhdl_node_t *> *>(arg);
+    if (bound_prefixes && bound_of_settled_array(n))
+        bound_prefixes->insert(node_w(n, 1).n);
     if (n->kind == KIND_FCALL || n->kind == KIND_UNDEFINED || n->kind == KIND_OPERATOR_INSTANCE)
         return true;
-    if (n->kind != KIND_STATE)
+    if (n->kind != KIND_STATE || (bound_prefixes && bound_prefixes->count(n)))
         return false;
     vhdl_symbol_t *s = node_w(n, 1).s;
     if (!s)
@@ -283,10 +303,16 @@ bool static_name(vhdl_node_t *n, void *)
            meta_static_class(s) == KIND_CONSTANT && sym_w(s, 6).n;
 }
 
+bool settled_bound(vhdl_node_t *n, void *) { return bound_of_settled_array(n); }
+
 } // namespace
 
 // True when every name in the tree stands for a value known now.
-bool values_known(vhdl_node_t *tree) { return !tree || !node_walk_any(tree, unknown_value, nullptr); }
+bool values_known(vhdl_node_t *tree)
+{
+    std::set<const vhdl_node_t *> bound_prefixes;
+    return !tree || !node_walk_any(tree, unknown_value, &bound_prefixes);
+}
 
 vhdl_node_t *meta_fold(vhdl_node_t *tree)
 {
@@ -301,7 +327,7 @@ vhdl_node_t *meta_fold(vhdl_node_t *tree)
         return tree;
     // Only a tree made of values known now is worth the walk; anything
     // else stays as it is for its caller to judge.
-    if (!values_known(tree) || !node_walk_any(tree, static_name, nullptr))
+    if (!values_known(tree) || !(node_walk_any(tree, static_name, nullptr) || node_walk_any(tree, settled_bound, nullptr)))
         return tree;
     tree = meta_expression(tree, false);
     if (tree && !tree->link && meta_is_static(tree))

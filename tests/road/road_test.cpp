@@ -13,7 +13,7 @@ class Designs : public Road {};
 
 TEST(RoadProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"ascending_var.vhd", "ascending_const.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd"}) {
+    for (const char *name : {"ascending_var.vhd", "ascending_const.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd", "numeric_add.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -145,6 +145,22 @@ TEST_F(Designs, AliasesOfParameterLengthNumberFromTheLeft)
         values_t out;
         for (int k = 0; k < 3; k++)
             out[element("z", 3, 0, k)] = c[k] & !p[k];
+        return out;
+    });
+}
+
+// The sum and difference of numeric_std on unsigned vectors: the
+// library's bodies size their locals by the lengths of results that are
+// known only once the calls inside them are elaborated.
+TEST_F(Designs, NumericStdSumAndDifference)
+{
+    network_t *n = network_of(road_path("numeric_add.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("s", 4), bus("d", 4)), [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        values_t out;
+        set_bus(out, "s", 4, (a + b) & 15);
+        set_bus(out, "d", 4, (a - b) & 15);
         return out;
     });
 }

@@ -3,6 +3,7 @@
 // computable from its own fanins), the observability don't care of its
 // direct fanouts, and the level table that keeps simplification from
 // deepening the network.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -151,19 +152,66 @@ node_t *dc_all(node_t *node)
 // Support and level don't cares
 // ---------------------------------------------------------------------------
 
+// A set of nodes marked by id in a table kept from call to call: starting a
+// new set costs nothing, where a hash set per call made the support walk
+// (run for every node simplified) mostly allocation.
+struct node_marks_t {
+    std::vector<unsigned> stamp;
+    unsigned generation = 0;
+    void clear()
+    {
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0u);
+            generation = 1;
+        }
+    }
+    bool has(const node_t *n) const
+    {
+        size_t id = static_cast<size_t>(n->id);
+        return id < stamp.size() && stamp[id] == generation;
+    }
+    // False when n was already in the set.
+    bool add(const node_t *n)
+    {
+        size_t id = static_cast<size_t>(n->id);
+        if (id >= stamp.size())
+            stamp.resize(id + id / 2 + 64, 0u);
+        if (stamp[id] == generation)
+            return false;
+        stamp[id] = generation;
+        return true;
+    }
+};
+
+// Nodes kept in insertion order, marked by id.
+struct marked_order_t {
+    node_marks_t &marks;
+    std::vector<node_t *> order;
+    explicit marked_order_t(node_marks_t &m) : marks(m) { marks.clear(); }
+    bool add(node_t *n)
+    {
+        if (!marks.add(n))
+            return false;
+        order.push_back(n);
+        return true;
+    }
+    bool has(const node_t *n) const { return marks.has(n); }
+};
+
 // Walks the transitive fanout of start in the order of network_tfo (every
 // node after its fanouts), skipping nodes already seen: a seen node's whole
 // fanout was seen with it, so the order of the others is unchanged.
-static void tfo_unseen(node_t *start, ordered_set_t &seen, std::vector<node_t *> &out)
+static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &visited, std::vector<node_t *> &out)
 {
     struct frame_t {
         node_t *node;
         list_item_t *next;
     };
-    std::unordered_set<node_t *> visited;
-    std::vector<frame_t> stack;
+    visited.clear();
+    static std::vector<frame_t> stack;
+    stack.clear();
     auto enter = [&](node_t *n) {
-        if (seen.has(n) || !visited.insert(n).second) return;
+        if (seen.has(n) || !visited.add(n)) return;
         stack.push_back({n, n->fanout->first});
     };
     for (list_item_t *it = start->fanout->first; it != nullptr; it = it->next) {
@@ -186,24 +234,27 @@ static void tfo_unseen(node_t *start, ordered_set_t &seen, std::vector<node_t *>
 // (and from one another), in a fixed order.
 static std::vector<node_t *> support_candidates(node_t *node)
 {
-    ordered_set_t seen;
+    static node_marks_t seen_marks, visited_marks, available;
+    marked_order_t seen(seen_marks);
+    std::vector<node_t *> cone;
     for (int i = 0; i < node->nin; i++) {
         node_t *x = node->fanin[i];
         if (!seen.add(x)) continue;
-        std::vector<node_t *> cone;
-        tfo_unseen(x, seen, cone);
+        cone.clear();
+        tfo_unseen(x, seen, visited_marks, cone);
         for (node_t *n : cone)
             if (n->type == INTERNAL) seen.add(n);
     }
-    std::unordered_set<node_t *> available(node->fanin, node->fanin + node->nin);
+    available.clear();
+    for (int i = 0; i < node->nin; i++) available.add(node->fanin[i]);
     std::vector<node_t *> kept;
     for (node_t *c : seen.order) {
         if (c == node) continue;
         bool ok = true;
-        for (int i = 0; i < c->nin && ok; i++) ok = available.count(c->fanin[i]) != 0;
+        for (int i = 0; i < c->nin && ok; i++) ok = available.has(c->fanin[i]);
         if (!ok) continue;
         kept.push_back(c);
-        available.insert(c);
+        available.add(c);
     }
     return kept;
 }

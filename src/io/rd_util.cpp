@@ -874,6 +874,10 @@ void read_remove_po_buffers(network_t *network)
             node_t *fo = node_get_fanout(buffer, k);
             if (!node_swap_fanin(fo, buffer, input))
                 node_assert_failed("io/rd_util", __LINE__, "node_swap_fanin(fanout, node, fanin)");
+            // A fanout that read both the buffer and its input now reads one
+            // signal twice: merge the pins so the node stays at minimum base.
+            if (fo->type == INTERNAL && node_has_duplicate_fanins(fo))
+                node_minimum_base(fo);
         }
         network_delete_node(network, buffer);
     }

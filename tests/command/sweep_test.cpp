@@ -286,6 +286,122 @@ TEST_F(Sweep, XorOfAnXorSharingAnInputCollapses)
     network_free(network);
 }
 
+// Every internal node reads distinct fanins, each of which occurs in some
+// cube: what classification and printing take for granted.
+void expect_minimum_base(network_t *network, const std::string &where)
+{
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type != INTERNAL)
+            continue;
+        for (int i = 0; i < node->nin; i++) {
+            bool occurs = false;
+            for (int c = 0; c < node->F->count; c++)
+                occurs = occurs || node_get_literal(node_get_cube(node, c), i) != NODE_LIT_ABSENT;
+            EXPECT_TRUE(occurs) << where << ": " << node->name << " pin " << i;
+            for (int k = i + 1; k < node->nin; k++)
+                EXPECT_NE(node->fanin[i], node->fanin[k]) << where << ": " << node->name;
+        }
+    }
+}
+
+// Prints every node the way the shell's print does, into a temporary file.
+void print_all(network_t *network)
+{
+    FILE *fp = std::tmpfile();
+    ASSERT_NE(fp, nullptr);
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next)
+        node_print_equation(fp, static_cast<node_t *>(it->data));
+    std::fclose(fp);
+}
+
+TEST_F(Sweep, RepeatedFaninsAreMergedToMinimumBase)
+{
+    const char *cases[][2] = {
+        // n1 and n0 are output buffers the reader removes: n2 then reads
+        // i3 and i1 twice, with opposite literals, and is constant 0.
+        {"output buffers", ".model t\n.inputs i1 i3\n.outputs n1 n2 n0\n.names i3 n0\n1 1\n.names i1 n1\n1 1\n"
+                           ".names i3 n1 n0 i1 n2\n0010 1\n.end\n"},
+        // b is an internal buffer of a: f = a b c' + a' b c reads a twice.
+        {"internal buffer", ".model t\n.inputs a c\n.outputs f g\n.names a b\n1 1\n.names a b c f\n110 1\n011 1\n"
+                            ".names a b c g\n1-1 1\n-10 1\n.end\n"},
+        // a chain of buffers and inverters folding back onto one input.
+        {"inverter chain", ".model t\n.inputs a b\n.outputs f\n.names a x\n0 1\n.names x y\n1 1\n"
+                           ".names a y b z\n1-1 1\n-11 1\n.names z a y f\n1-0 1\n-10 1\n.end\n"},
+    };
+    for (const auto &c : cases) {
+        network_t *network = read_text(c[1]);
+        ASSERT_NE(network, nullptr) << c[0];
+        std::string table = tv_eval::truth_table(network);
+        expect_minimum_base(network, std::string(c[0]) + " after reading");
+        network_sweep(network);
+        expect_minimum_base(network, c[0]);
+        print_all(network);
+        EXPECT_EQ(tv_eval::truth_table(network), table) << c[0];
+        network_free(network);
+    }
+}
+
+// Random small networks rich in buffers, inverters, constants and repeated
+// signals: sweep keeps the function and leaves every node printable.
+TEST_F(Sweep, RandomNetworksStayAtMinimumBase)
+{
+    std::mt19937 rng(4242);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 400; round++) {
+        int inputs = 1 + pick(4);
+        std::vector<std::string> signals;
+        std::string text = ".model r\n.inputs";
+        for (int i = 0; i < inputs; i++) {
+            signals.push_back("i" + std::to_string(i));
+            text += " " + signals.back();
+        }
+        std::string body;
+        std::vector<std::string> nodes;
+        int count = 1 + pick(9);
+        for (int k = 0; k < count; k++) {
+            std::string name = "n" + std::to_string(k);
+            int kind = pick(10);
+            int nin = kind < 3 ? 1 : kind == 3 ? 0 : 1 + pick(4);
+            std::vector<std::string> fanins;
+            for (int i = 0; i < nin; i++)
+                fanins.push_back(signals[static_cast<size_t>(pick(static_cast<int>(signals.size())))]);
+            body += ".names";
+            for (const std::string &f : fanins)
+                body += " " + f;
+            body += " " + name + "\n";
+            if (nin == 0) {
+                if (pick(2))
+                    body += "1\n";
+            } else if (kind < 3) {
+                body += pick(2) ? "1 1\n" : "0 1\n";
+            } else {
+                for (int c = pick(4); c > 0; c--) {
+                    for (int i = 0; i < nin; i++)
+                        body += "01-"[pick(3)];
+                    body += " 1\n";
+                }
+            }
+            signals.push_back(name);
+            nodes.push_back(name);
+        }
+        text += "\n.outputs";
+        for (const std::string &n : nodes)
+            if (n == nodes.back() || pick(2))
+                text += " " + n;
+        text += "\n" + body + ".end\n";
+
+        network_t *network = read_text(text);
+        ASSERT_NE(network, nullptr) << text;
+        std::string table = tv_eval::truth_table(network);
+        network_sweep(network);
+        expect_minimum_base(network, text);
+        print_all(network);
+        EXPECT_EQ(tv_eval::truth_table(network), table) << text;
+        network_free(network);
+    }
+}
+
 TEST_F(Sweep, CommandUsage)
 {
     network_t *network = read_text(".model t\n.inputs a\n.outputs o\n.names a o\n0 1\n.end\n");

@@ -62,6 +62,16 @@ int sweep_node_reducible(node_t *node)
     return n == 1 && cubes > 1;
 }
 
+// A swap that makes a node read the same signal on two pins leaves a cover
+// that is not at its minimum base (x x' is constant 0, x x is x); later
+// classification and printing rely on minimum base, so merge such pins at
+// once. Nodes without a repeated fanin keep their cover as it is.
+static void sweep_merge_repeated_fanins(node_t *node)
+{
+    if (node->type == INTERNAL && node->F != nullptr && node_has_duplicate_fanins(node))
+        node_minimum_base(node);
+}
+
 [[noreturn]] static void sweep_assert_failed(int line, const char *condition)
 {
     std::fflush(stdout);
@@ -98,6 +108,7 @@ int network_sweep_node(node_t *node)
             } else if (kind == NODE_BUF) {
                 if (!node_swap_fanin(node, fanin, node_get_fanin(fanin, 0)))
                     sweep_assert_failed(__LINE__, "node_patch_fanin(node, fanin, node_get_fanin(fanin, 0))");
+                sweep_merge_repeated_fanins(node);
                 again = 1;
             } else if (kind == NODE_COMPLEX && sweep_xor_pair(node, fanin)) {
                 if (node_absorb_fanin(node, fanin))
@@ -108,6 +119,12 @@ int network_sweep_node(node_t *node)
                 break;
             }
         }
+    }
+    // Repeated fanins may also come from edits made before the sweep (a
+    // reader's removal of output buffers, a latch removal).
+    if (node->type == INTERNAL && node->F != nullptr && node_has_duplicate_fanins(node)) {
+        node_minimum_base(node);
+        changed = 1;
     }
     return changed;
 }
@@ -200,8 +217,10 @@ static void sweep_move_fanouts(node_t *old_node, node_t *replacement)
     std::vector<node_t *> fanouts;
     for (list_item_t *it = old_node->fanout->first; it != nullptr; it = it->next)
         fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-    for (size_t i = fanouts.size(); i-- > 0;)
+    for (size_t i = fanouts.size(); i-- > 0;) {
         node_swap_fanin(fanouts[i], old_node, replacement);
+        sweep_merge_repeated_fanins(fanouts[i]);
+    }
 }
 
 // Deletes the control POs of a removed latch that no remaining latch uses.
@@ -250,8 +269,10 @@ void sweep_co_latch_reroute(latch_t *latch)
             edge_count++;
         }
     }
-    if (edge_count == 1)
+    if (edge_count == 1) {
         node_swap_fanin(data, output, edge_latch->latch_output);
+        sweep_merge_repeated_fanins(data);
+    }
 }
 
 static int active_class(int reset_low, int kind, int *never)

@@ -298,6 +298,9 @@ TEST_F(StgGraph, KissErrorsCarryFileAndLine)
         {".i 1\n.o 1\n- ANY * 1\n- * ANY 0\n", "\"t.kiss\", line 5: STG failed stg_check\n\n"},
         {".i 1\n.o 1\n0 a " + long_word + " 1\n", "\"t.kiss\", line 4: Invalid line: 0 a " + long_word + " 1\n"},
         {".i 1\n.o 1\n" + long_line + "\n", "\"t.kiss\", line 4: Invalid line: " + long_line + "\n"},
+        // A NUL byte inside a word would cut the word where it is kept.
+        {std::string(".i 1\n.o 1\n0 a a\0b 1\n", 20), "\"t.kiss\", line 4: Invalid line: 0 a a\n"},
+        {std::string(".i 1\n.o 1\n.r a\0b\n0 a a 1\n", 25), "\"t.kiss\", line 4: Invalid line: .r a\n"},
     };
     for (const Case &c : cases) {
         Streams s;

@@ -120,7 +120,8 @@ int read_kiss(FILE *fp, stg_t **result)
         if (key == 'r') {
             std::vector<std::string> words = split_words(line);
             if (words.size() < 2) return fail("Missing argument to header option .r", nullptr, 0);
-            if (words[1].size() > kiss_word_limit) return fail("Invalid line: %s", line.c_str(), 0);
+            if (words[1].size() > kiss_word_limit || words[1].find('\0') != std::string::npos)
+                return fail("Invalid line: %s", line.c_str(), 0);
             start_name = words[1];
             have_start = true;
             continue;
@@ -146,7 +147,9 @@ int read_kiss(FILE *fp, stg_t **result)
         bool too_long = line.size() > kiss_line_limit;
         for (const std::string &w : words)
             if (w.size() > kiss_word_limit) too_long = true;
-        if (words.size() != 4 || too_long) return fail("Invalid line: %s", line.c_str(), 0);
+        // A NUL byte would cut the word short where it is kept as text.
+        bool nul = line.find('\0') != std::string::npos;
+        if (words.size() != 4 || too_long || nul) return fail("Invalid line: %s", line.c_str(), 0);
         vertex_t *ends[2];
         for (int k = 0; k < 2; k++) {
             void *v = nullptr;

@@ -6,6 +6,7 @@
 // the operator it stands for.
 #include "vhdl/expand.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1574,6 +1575,11 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
             if (constant) {
                 node_dispose(copy);
                 copy = nullptr;
+            } else {
+                // Bounds known only once static elaboration has the values
+                // they name: the index spans the whole integer until then.
+                left = direction == TOK_DOWNTO ? INT_MAX : INT_MIN;
+                right = direction == TOK_DOWNTO ? INT_MIN : INT_MAX;
             }
         }
     }

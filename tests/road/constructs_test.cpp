@@ -54,7 +54,8 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ConstructsProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd"}) {
+    for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
+                             "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -171,6 +172,159 @@ TEST_F(Constructs, VariablesOfAClockedProcess)
             if (in["d"] && ones < 7)
                 ones++;
         }
+    }
+}
+
+int signed4(int v) { return v & 8 ? v - 16 : v; }
+
+// The net of element k of an ascending vector (left to left+n-1), numbered
+// over the same range from the rightmost element.
+std::string element(const std::string &name, int n, int left, int k)
+{
+    return name + "<" + std::to_string(left + (left + n - 1) - k) + ">";
+}
+
+TEST_F(Constructs, NumericStdSignedAndUnsigned)
+{
+    network_t *n = network_of(road_path("numeric_signed.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("s", 4), {"lt", "gz"}), [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        values_t out;
+        set_bus(out, "s", 4, (a + b) & 15);
+        out["lt"] = signed4(a) < signed4(b);
+        out["gz"] = signed4(a) > 0;
+        return out;
+    });
+    expect_truth_table(n, join(bus("x", 4), bus("y", 4)),
+                       join(join(join(join(join(bus("p", 8), bus("sl", 4)), bus("sr", 4)), bus("v", 4)), bus("u", 4)), {"c5"}),
+                       [](values_t &in) {
+                           int x = bus_value(in, "x", 4), y = bus_value(in, "y", 4);
+                           values_t out;
+                           set_bus(out, "p", 8, x * y);
+                           set_bus(out, "sl", 4, x << 1 & 15);
+                           set_bus(out, "sr", 4, x >> 2);
+                           set_bus(out, "v", 4, (x + 3) & 15);
+                           set_bus(out, "u", 4, (y - 1) & 15);
+                           out["c5"] = x < 5;
+                           return out;
+                       });
+}
+
+TEST_F(Constructs, IntegerPorts)
+{
+    network_t *n = network_of(road_path("int_ports.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 3), bus("b", 3)), join(join(join(bus("s", 4), bus("d", 4)), bus("m", 3)), {"eq"}),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 3), b = bus_value(in, "b", 3);
+                           values_t out;
+                           set_bus(out, "s", 4, a + b);
+                           set_bus(out, "d", 4, (a - b) & 15);
+                           set_bus(out, "m", 3, a > b ? a : b);
+                           out["eq"] = a == b;
+                           return out;
+                       });
+}
+
+TEST_F(Constructs, LoopsWithExit)
+{
+    network_t *n = network_of(road_path("loops.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 8), join(join(bus("cnt", 4), bus("first_one", 4)), bus("r", 8)), [](values_t &in) {
+        int a = bus_value(in, "a", 8), first = 8, r = 0;
+        for (int i = 7; i >= 0; i--)
+            if (a >> i & 1)
+                first = i;
+        for (int i = 0; i < 8; i++)
+            r |= (a >> (7 - i) & 1) << i;
+        values_t out;
+        set_bus(out, "cnt", 4, __builtin_popcount((unsigned)a));
+        set_bus(out, "first_one", 4, first);
+        set_bus(out, "r", 8, r);
+        return out;
+    });
+}
+
+TEST_F(Constructs, RecordResultAndRotations)
+{
+    network_t *n = network_of(road_path("record_fn.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> v, outs{"s", "c"};
+    for (int k = 0; k < 4; k++) {
+        v.push_back(element("v", 4, 0, k));
+        outs.push_back(element("rl", 4, 0, k));
+        outs.push_back(element("rr", 4, 0, k));
+    }
+    expect_truth_table(n, join({"a", "b"}, v), outs, [](values_t &in) {
+        values_t out;
+        out["s"] = in["a"] ^ in["b"];
+        out["c"] = in["a"] & in["b"];
+        for (int k = 0; k < 4; k++) {
+            out[element("rl", 4, 0, k)] = in[element("v", 4, 0, (k + 1) % 4)];
+            out[element("rr", 4, 0, k)] = in[element("v", 4, 0, (k + 3) % 4)];
+        }
+        return out;
+    });
+}
+
+// A register file written on the clock and read combinationally.
+TEST_F(Constructs, RegisterFileOfAnArraySignal)
+{
+    network_t *n = network_of(road_path("regfile.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 3;
+    for (int i = 0; i < 80; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        // Every word is written once in the first four cycles.
+        set_std_logic(n, v, "we", i < 4 || (seed >> 16) % 3 == 0);
+        set_bus(v, "wa", 2, i < 4 ? i : (seed >> 18) & 3);
+        set_bus(v, "ra", 2, (seed >> 21) & 3);
+        set_bus(v, "d", 3, (seed >> 24) & 7);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int mem[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (i >= 4) {
+            ASSERT_EQ(bus_value(trace[i], "q", 3), mem[bus_value(in, "ra", 2)]) << "cycle " << i;
+        }
+        if (std_logic_level(n, in, "we") == 1)
+            mem[bus_value(in, "wa", 2)] = bus_value(in, "d", 3);
+    }
+}
+
+// An entity instantiated by name with a generic width of six.
+TEST_F(Constructs, EntityInstanceWithGenericWidth)
+{
+    network_t *n = network_of(road_path("generic_reg.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 9;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "rst", i == 0 || (seed >> 16) % 7 == 0);
+        set_bus(v, "d", 6, (seed >> 19) & 63);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int q = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        bool rst = std_logic_level(n, in, "rst") == 1;
+        if (rst)
+            q = 0;
+        ASSERT_EQ(bus_value(trace[i], "q", 6), q) << "cycle " << i;
+        if (!rst)
+            q = bus_value(in, "d", 6);
     }
 }
 

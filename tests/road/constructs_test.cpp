@@ -55,7 +55,8 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 TEST(ConstructsProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
-                             "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd"}) {
+                             "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd",
+                             "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -326,6 +327,93 @@ TEST_F(Constructs, EntityInstanceWithGenericWidth)
         if (!rst)
             q = bus_value(in, "d", 6);
     }
+}
+
+TEST_F(Constructs, VectorAttributesSlicesAndConcatenation)
+{
+    network_t *n = network_of(road_path("vec_attrs.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs = join(join(bus("lo", 2), bus("hi", 2)), {"z"});
+    for (int k = 0; k < 4; k++)
+        outs.push_back(element("rv", 4, 0, k));
+    for (int k = 1; k <= 2; k++)
+        outs.push_back(element("sa", 2, 1, k));
+    for (int k = 0; k < 6; k++)
+        outs.push_back(element("cat", 6, 0, k));
+    expect_truth_table(n, bus("a", 4), outs, [](values_t &in) {
+        int a = bus_value(in, "a", 4);
+        auto bit = [&](int i) { return a >> i & 1; };
+        values_t out;
+        out["z"] = a == 0;
+        set_bus(out, "lo", 2, a & 3);
+        set_bus(out, "hi", 2, a >> 2);
+        for (int k = 0; k < 4; k++)
+            out[element("rv", 4, 0, k)] = bit(k);
+        // asc(k) is a(3 - k).
+        out[element("sa", 2, 1, 1)] = bit(2);
+        out[element("sa", 2, 1, 2)] = bit(1);
+        int cat[6] = {bit(3), bit(2), bit(3), bit(2), bit(1), bit(0)};
+        for (int k = 0; k < 6; k++)
+            out[element("cat", 6, 0, k)] = cat[k];
+        return out;
+    });
+}
+
+TEST_F(Constructs, ProcedureOutParametersAndNamedAssociation)
+{
+    network_t *n = network_of(road_path("proc_out.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 3), bus("b", 3)), join(join(bus("s", 3), bus("e", 3)), {"c"}), [](values_t &in) {
+        int a = bus_value(in, "a", 3), b = bus_value(in, "b", 3);
+        values_t out;
+        set_bus(out, "s", 3, (a + b) & 7);
+        out["c"] = a + b > 7;
+        set_bus(out, "e", 3, (a & 1) | (a >> 2 & 1) << 1 | (b >> 1 & 1) << 2);
+        return out;
+    });
+}
+
+TEST_F(Constructs, WaitUntilStateRegisterAndIntegerCounter)
+{
+    network_t *n = network_of(road_path("wait_fsm.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 13;
+    for (int i = 0; i < 60; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "rst", i == 0 || (seed >> 16) % 11 == 0);
+        set_std_logic(n, v, "go", (seed >> 20) & 1);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int st = 0, count = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        if (i > 0) {
+            ASSERT_EQ(bus_value(trace[i], "state_out", 2), st) << "cycle " << i;
+            ASSERT_EQ(bus_value(trace[i], "cnt", 4), count) << "cycle " << i;
+        }
+        bool rst = std_logic_level(n, in, "rst") == 1;
+        st = rst ? 0 : st == 0 ? (std_logic_level(n, in, "go") == 1 ? 1 : 0) : (st + 1) & 3;
+        count = rst || count == 9 ? 0 : count + 1;
+    }
+}
+
+TEST_F(Constructs, ArrayOfRecordsAndTwoDimensionalConstant)
+{
+    network_t *n = network_of(road_path("rec_array.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 2), {"f", "k"}), join(bus("o", 2), {"of1", "g"}), [](values_t &in) {
+        int a = bus_value(in, "a", 2), k = in["k"];
+        values_t out;
+        set_bus(out, "o", 2, k ? ~a & 3 : a);
+        out["of1"] = !in["f"];
+        out["g"] = k;
+        return out;
+    });
 }
 
 } // namespace

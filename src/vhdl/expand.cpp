@@ -266,6 +266,10 @@ void declare_subtype(vhdl_symbol_t *array, const vhdl_node_t *at, vhdl_node_t **
     *insertion = insert_statements(*insertion, d);
 }
 
+// Where the statements of calls inlined in a re-constrained type's bounds
+// go: ahead of the subtype's declaration.
+vhdl_node_t ***range_insertion;
+
 // A type that is not static re-constrained, with its subtype declared.
 vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_node_t ***insertion)
 {
@@ -274,7 +278,10 @@ vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_n
     if (!is_array(type) || type == type_array_agg || !static_type(type) || unconstrained(type))
         return type;
     int flag = 0;
+    vhdl_node_t ***saved = range_insertion;
+    range_insertion = insertion;
     vhdl_symbol_t *t = map_non_static_type(type, at, &flag);
+    range_insertion = saved;
     if (t != type)
         declare_subtype(t, at, insertion);
     return t;
@@ -1561,6 +1568,19 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
         walk.predef = false;
         expand_chain(copy, &here);
         walk = saved;
+        // Calls in the bounds were inlined ahead of the range: their
+        // statements run before the subtype is declared.
+        if (copy->link) {
+            vhdl_node_t *statements = copy, **last = &copy;
+            while ((*last)->link)
+                last = &(*last)->link;
+            copy = *last;
+            *last = nullptr;
+            if (range_insertion)
+                *range_insertion = insert_statements(*range_insertion, statements);
+            else
+                node_dispose(statements);
+        }
         if (copy->kind == KIND_RANGE) {
             vhdl_node_t *l = eval_static(node_dup(node_w(copy, 1).n), 1);
             vhdl_node_t *r = eval_static(node_dup(node_w(copy, 3).n), 1);

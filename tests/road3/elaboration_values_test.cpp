@@ -29,7 +29,7 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -89,6 +89,40 @@ TEST_F(Values, ConstantTablesOfBothDirections)
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(std_logic_level(n, v, "slu<" + std::to_string(i) + ">"), clu[i]) << "slu(" << i << ")";
     }
+}
+
+// Results of std_logic_arith sized by an integer argument, used whole as
+// operands of a sum and of a further conversion.
+TEST_F(Values, ArithResultsSizedByAnArgumentAsOperands)
+{
+    network_t *n = network_of(road3_path("arith_sized.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("b", 2), bus("c", 3)), join(join(bus("y", 3), bus("z", 3)), bus("w", 4)),
+                       [](values_t &in) {
+                           int b = bus_value(in, "b", 2), c = bus_value(in, "c", 3);
+                           values_t out;
+                           set_bus(out, "y", 3, b);
+                           set_bus(out, "z", 3, (b + c) & 7);
+                           set_bus(out, "w", 4, (b + 1) & 7);
+                           return out;
+                       });
+}
+
+// Calls inside calls whose results and locals are sized by a parameter, by
+// a local constant and by a call on the operands' lengths.
+TEST_F(Values, NestedCallsSizedByParametersAndCalls)
+{
+    network_t *n = network_of(road3_path("nested_calls.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 3)), bus("y3", 4)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 2);
+                           values_t out;
+                           set_bus(out, "y1", 3, b);
+                           set_bus(out, "y2", 3, (a & 7) | b);
+                           set_bus(out, "y3", 4, b);
+                           return out;
+                       });
 }
 
 } // namespace

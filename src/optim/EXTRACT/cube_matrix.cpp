@@ -205,20 +205,75 @@ void cube_matrix_release_values(sm_matrix_t *matrix)
 
 namespace {
 
+// Index arrays of the sub-matrices of one recursion depth. The enumeration
+// makes one sub-matrix per divided column, each indexed like the matrix it
+// came from; clearing fresh arrays of that size for every one of them was
+// most of the time spent on functions with many kernels (parity), so each
+// depth keeps its arrays, all-null between uses.
+struct index_arrays_t {
+    sm_row_t **rows = nullptr;
+    int rows_size = 0;
+    sm_row_t **cols = nullptr;
+    int cols_size = 0;
+};
+
 struct generate_t {
     kernel_callback_t callback;
     void *data;
+    std::vector<index_arrays_t> pool;
 };
 
-void generate_step(generate_t *g, sm_matrix_t *M, const rectangle_t *P, int start)
+// An empty matrix whose index arrays come from the pool of the depth and
+// reach at least the given row and column.
+sm_matrix_t *pooled_matrix(generate_t *g, size_t depth, int max_row, int max_col)
+{
+    if (g->pool.size() <= depth)
+        g->pool.resize(depth + 1);
+    index_arrays_t &a = g->pool[depth];
+    if (a.rows_size <= max_row) {
+        std::free(a.rows);
+        a.rows_size = max_row + 1;
+        a.rows = zalloc_n<sm_row_t *>(static_cast<size_t>(a.rows_size));
+    }
+    if (a.cols_size <= max_col) {
+        std::free(a.cols);
+        a.cols_size = max_col + 1;
+        a.cols = zalloc_n<sm_row_t *>(static_cast<size_t>(a.cols_size));
+    }
+    sm_matrix_t *A = sm_create();
+    A->rows = a.rows;
+    A->rows_size = a.rows_size;
+    A->cols = a.cols;
+    A->cols_size = a.cols_size;
+    return A;
+}
+
+// Frees a pooled matrix, handing its index arrays (cleared again, and as
+// large as the matrix may have grown them) back to the pool.
+void pooled_matrix_free(generate_t *g, size_t depth, sm_matrix_t *A)
+{
+    for (sm_row_t *r = A->first_row; r != nullptr; r = r->next)
+        A->rows[r->index] = nullptr;
+    for (sm_row_t *c = A->first_col; c != nullptr; c = c->next)
+        A->cols[c->index] = nullptr;
+    index_arrays_t &a = g->pool[depth];
+    a.rows = A->rows;
+    a.rows_size = A->rows_size;
+    a.cols = A->cols;
+    a.cols_size = A->cols_size;
+    A->rows = A->cols = nullptr;
+    A->rows_size = A->cols_size = 0;
+    sm_free(A);
+}
+
+void generate_step(generate_t *g, sm_matrix_t *M, const rectangle_t *P, int start, size_t depth)
 {
     for (sm_row_t *c = M->first_col; c != nullptr; c = c->next) {
         if (c->length <= 1 || c->index < start)
             continue;
         int count = c->length;
         // The rows that the literal divides, under their own indices.
-        sm_matrix_t *sub = sm_create_sized(M->rows_size > 0 ? M->rows_size - 1 : 0,
-                                           M->cols_size > 0 ? M->cols_size - 1 : 0);
+        sm_matrix_t *sub = pooled_matrix(g, depth, c->last->row, M->last_col->index);
         rectangle_t C;
         C.rows = sm_col_new();
         C.cols = sm_row_copy(P->cols);
@@ -245,10 +300,10 @@ void generate_step(generate_t *g, sm_matrix_t *M, const rectangle_t *P, int star
             sm_delete_col(sub, c2->index);
         }
         if (!seen && g->callback(sub, &C, g->data) != 0)
-            generate_step(g, sub, &C, c->index);
+            generate_step(g, sub, &C, c->index, depth + 1);
         sm_col_free(C.rows);
         sm_row_free(C.cols);
-        sm_free(sub);
+        pooled_matrix_free(g, depth, sub);
     }
 }
 
@@ -259,9 +314,13 @@ void kernel_generate(sm_matrix_t *matrix, kernel_callback_t callback, void *data
     // A constant function has no kernel at all.
     if (matrix->nrows == 0)
         return;
-    generate_t g = {callback, data};
+    generate_t g = {callback, data, {}};
     rectangle_t *R = rectangle_new();
-    generate_step(&g, matrix, R, 0);
+    generate_step(&g, matrix, R, 0, 0);
+    for (index_arrays_t &a : g.pool) {
+        std::free(a.rows);
+        std::free(a.cols);
+    }
     bool cube_free = true;
     for (sm_row_t *c = matrix->first_col; c != nullptr && cube_free; c = c->next)
         if (c->length == matrix->nrows)

@@ -33,9 +33,34 @@ long capacity_of(char *line)
 #endif
 }
 
+// Freed chunks are kept for reuse: a chunk is just over a kilobyte, and
+// each fresh allocation of that size made the C library merge its small free
+// blocks first, which the many short texts of process elaboration paid for
+// again and again.
+constexpr int SPARE_CHUNKS_MAX = 256;
+text_chunk_t *spare_chunks = nullptr;
+int spare_chunk_count = 0;
+
 text_chunk_t *chunk_new()
 {
-    return static_cast<text_chunk_t *>(zalloc(sizeof(text_chunk_t)));
+    if (spare_chunks == nullptr)
+        return static_cast<text_chunk_t *>(zalloc(sizeof(text_chunk_t)));
+    text_chunk_t *c = spare_chunks;
+    spare_chunks = c->next;
+    --spare_chunk_count;
+    std::memset(c, 0, sizeof *c);
+    return c;
+}
+
+void chunk_release(text_chunk_t *c)
+{
+    if (spare_chunk_count >= SPARE_CHUNKS_MAX) {
+        std::free(c);
+        return;
+    }
+    c->next = spare_chunks;
+    spare_chunks = c;
+    ++spare_chunk_count;
 }
 
 // Bytes free in the last chunk.
@@ -155,7 +180,7 @@ void text_buffer_free(text_buffer_t *buffer)
     text_chunk_t *c = buffer->first_chunk;
     while (c) {
         text_chunk_t *next = c->next;
-        std::free(c);
+        chunk_release(c);
         c = next;
     }
     std::free(buffer);

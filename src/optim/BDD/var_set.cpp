@@ -1,8 +1,10 @@
 // Fixed-size bit sets of variable ids, the support of a BDD and its minterm
 // count over a list of variables.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "optim/BDD/bdd.h"
 #include "optim/BDD/bdd_int.h"
@@ -143,23 +145,30 @@ var_set_t *bdd_get_support(bdd_t *f)
     BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
     bdd_manager_t *m = f->bdd;
     var_set_t *s = var_set_new(m->var_count);
-    hash_table_t *seen = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    array_t *stack = array_new(sizeof(bdd_edge_t), 16);
-    array_insert_last(bdd_edge_t, stack, f->edge);
-    while (array_n(stack) > 0) {
-        bdd_edge_t e = array_fetch_last(bdd_edge_t, stack);
-        stack->count--;
-        void *key = reinterpret_cast<void *>((uintptr_t)e);
-        if (bdd_edge_is_constant(m, e) || hash_table_lookup(seen, key)) continue;
-        hash_table_insert(seen, key, nullptr);
+    // Edges already walked, marked by edge number in a table kept between
+    // calls (a fresh hash table per call cost more than the walk itself).
+    static std::vector<uint32_t> seen;
+    static uint32_t generation = 0;
+    if (++generation == 0) {
+        std::fill(seen.begin(), seen.end(), 0u);
+        generation = 1;
+    }
+    static std::vector<bdd_edge_t> stack;
+    stack.clear();
+    stack.push_back(f->edge);
+    while (!stack.empty()) {
+        bdd_edge_t e = stack.back();
+        stack.pop_back();
+        if (bdd_edge_is_constant(m, e)) continue;
+        if (e >= seen.size()) seen.resize(static_cast<size_t>(e) + e / 2 + 64, 0u);
+        if (seen[e] == generation) continue;
+        seen[e] = generation;
         var_set_set_elt(s, (int)bdd_edge_var(m, e));
         bdd_edge_t t, el;
         bdd_split_edge(m, e, &t, &el);
-        array_insert_last(bdd_edge_t, stack, el);
-        array_insert_last(bdd_edge_t, stack, t);
+        stack.push_back(el);
+        stack.push_back(t);
     }
-    array_release(stack);
-    hash_table_free(seen);
     return s;
 }
 

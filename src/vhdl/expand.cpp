@@ -511,6 +511,12 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
             node_w(value, 5).s = symbol_type(node_w(target, 1).s);
         prefix_type = symbol_type(node_w(target, 1).s);
     }
+    // Likewise an aggregate typed by the local's declared subtype, whose
+    // bounds depend on the parameters ((others => '0') of a local sized by
+    // a parameter's length): it takes the local's type for this call.
+    if (target && target->kind == KIND_STATE && value && value->kind == KIND_AGGREGATE &&
+        is_array(node_w(value, 3).s) && static_type(node_w(value, 3).s) && is_array(symbol_type(node_w(target, 1).s)))
+        node_w(value, 3).s = symbol_type(node_w(target, 1).s);
     if (n->kind == KIND_RETURN) {
         vhdl_node_t *target = node_w(n, 1).n;
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;

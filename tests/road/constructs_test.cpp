@@ -56,7 +56,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
                              "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd",
-                             "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd"}) {
+                             "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
+                             "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -412,6 +413,54 @@ TEST_F(Constructs, ArrayOfRecordsAndTwoDimensionalConstant)
         set_bus(out, "o", 2, k ? ~a & 3 : a);
         out["of1"] = !in["f"];
         out["g"] = k;
+        return out;
+    });
+}
+
+TEST_F(Constructs, StdLogicUnsignedAndArith)
+{
+    network_t *n = network_of(road_path("slv_arith.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(join(join(bus("s", 4), bus("i", 4)), bus("v", 4)), {"gt"}),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+                           values_t out;
+                           set_bus(out, "s", 4, (a + b) & 15);
+                           set_bus(out, "i", 4, a);
+                           set_bus(out, "v", 4, (b + 1) & 15);
+                           out["gt"] = a > b;
+                           return out;
+                       });
+}
+
+TEST_F(Constructs, NumericStdDivisionModShiftAndSignedProduct)
+{
+    network_t *n = network_of(road_path("numeric_more.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(join(join(bus("q", 4), bus("m", 2)), bus("h", 4)), bus("sh", 4)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+                           values_t out;
+                           set_bus(out, "q", 4, a / 2);
+                           set_bus(out, "m", 2, b % 4);
+                           set_bus(out, "h", 4, (a + b) & 15);
+                           set_bus(out, "sh", 4, a << 1 & 15);
+                           return out;
+                       });
+    expect_truth_table(n, join(bus("x", 4), bus("y", 4)), bus("ms", 8), [](values_t &in) {
+        values_t out;
+        set_bus(out, "ms", 8, signed4(bus_value(in, "x", 4)) * signed4(bus_value(in, "y", 4)) & 255);
+        return out;
+    });
+}
+
+TEST_F(Constructs, WholeVectorDefaultOverriddenBySlices)
+{
+    network_t *n = network_of(road_path("defaults.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("dv", 4), bus("o", 8), [](values_t &in) {
+        values_t out;
+        set_bus(out, "o", 8, 128 | bus_value(in, "dv", 4));
         return out;
     });
 }

@@ -918,6 +918,19 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
                 node_dispose(n);
                 return v;
             }
+            // Bounds known only now (a loop's or a generate's parameter in
+            // them) size the slice; the analysis's subtype of it has no
+            // width of its own.
+            if (sa && sb && (direction == 0 || direction == type_direction(it))) {
+                long long length = (a > b ? a - b : b - a) + 1;
+                if (!settled(result_type) || meta_type_class(result_type) != CLASS_ARRAY ||
+                    width_type(result_type) != length * width_type(element_type(pt))) {
+                    vhdl_symbol_t *base = sym_w(pt, 8).s ? sym_w(pt, 8).s : pt;
+                    result_type = new_constrained_array_type((long)a, type_direction(it), (long)b, nullptr,
+                                                             element_type(pt), base, n);
+                    node_w(n, 5).s = result_type;
+                }
+            }
             // The selected elements come out lowest index first; the
             // slice's value holds its rightmost (highest) element lowest.
             if (type_direction(it) == TOK_TO && !reversed) {

@@ -29,7 +29,7 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -121,6 +121,59 @@ TEST_F(Values, NestedCallsSizedByParametersAndCalls)
                            set_bus(out, "y1", 3, b);
                            set_bus(out, "y2", 3, (a & 7) | b);
                            set_bus(out, "y3", 4, b);
+                           return out;
+                       });
+}
+
+// Results sized by an argument (the library's conversions and extensions
+// and a function of the design) as operands of sums, a comparison, an
+// index and a concatenation; one assigned to a variable of range 0 to n-1.
+TEST_F(Values, ResultsSizedByAnArgumentInExpressions)
+{
+    network_t *n = network_of(road3_path("sized_operands.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("b", 2), bus("c", 3)),
+                       join(join(join(join(bus("s1", 4), bus("s2", 4)), bus("s3", 5)), join(bus("cat", 4), bus("up", 3))),
+                            {"e1", "e2"}),
+                       [](values_t &in) {
+                           int b = bus_value(in, "b", 2), c = bus_value(in, "c", 3);
+                           int sb = b >= 2 ? b - 4 : b, sc = c >= 4 ? c - 8 : c;
+                           values_t out;
+                           set_bus(out, "s1", 4, (b + c) & 15);
+                           set_bus(out, "s2", 4, (sb + sc) & 15);
+                           set_bus(out, "s3", 5, b + c);
+                           set_bus(out, "cat", 4, b << 1 | 1);
+                           set_bus(out, "up", 3, b);
+                           out["e1"] = b == c;
+                           out["e2"] = c >> 2 & 1;
+                           return out;
+                       });
+}
+
+// Slices bounded by a loop's and a generate's parameter: pairs of bits
+// moved, filled from a table of pairs, and an ascending target.
+TEST_F(Values, SlicesBoundedByLoopParameters)
+{
+    network_t *n = network_of(road3_path("loop_slices.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int cvu[4] = {1, 2, 3, 0};
+    expect_truth_table(n, join(bus("a", 8), bus("k", 2)),
+                       join(join(join(bus("y1", 8), bus("y2", 8)), join(bus("y3", 8), bus("yu", 8))), bus("y4", 2)),
+                       [&](values_t &in) {
+                           int a = bus_value(in, "a", 8), y1 = 0, y2 = 0, yu = 0;
+                           for (int i = 0; i < 4; i++) {
+                               y1 |= (a >> (6 - 2 * i) & 3) << 2 * i;
+                               y2 |= cvu[i] << 2 * i;
+                               // yu(2i) is a(2i+1), yu(2i+1) is a(2i); element e
+                               // of 0 to 7 is net 7 - e.
+                               yu |= (a >> (2 * i + 1) & 1) << (7 - 2 * i) | (a >> (2 * i) & 1) << (6 - 2 * i);
+                           }
+                           values_t out;
+                           set_bus(out, "y1", 8, y1);
+                           set_bus(out, "y2", 8, y2);
+                           set_bus(out, "y3", 8, y2);
+                           set_bus(out, "yu", 8, yu);
+                           set_bus(out, "y4", 2, cvu[bus_value(in, "k", 2)]);
                            return out;
                        });
 }

@@ -4,6 +4,7 @@
 #include "optim/NODE/node.h"
 #include "optim/NETWORK/network.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,13 @@ void node_reset_counters_names()
 void node_assign_default_name(node_t *node)
 {
     free_if_set(node->name);
+    // Formatted by hand: names are made for every node read or created, and
+    // a printf call per name showed in whole-compile profiles.
     char buf[32];
-    snprintf(buf, sizeof buf, "[%d]", default_name_counter);
+    buf[0] = '[';
+    char *end = std::to_chars(buf + 1, buf + sizeof buf - 2, default_name_counter).ptr;
+    end[0] = ']';
+    end[1] = 0;
     default_name_counter++;
     node->name = dup_string(buf);
 }
@@ -40,10 +46,11 @@ void node_assign_short_name(node_t *node)
     int c = short_name_counter;
     int q = c / 26;
     char buf[32];
-    if (q == 0)
-        snprintf(buf, sizeof buf, "%c", letters[c % 26]);
-    else
-        snprintf(buf, sizeof buf, "%c%d", letters[c % 26], q - 1);
+    buf[0] = letters[c % 26];
+    char *end = buf + 1;
+    if (q != 0)
+        end = std::to_chars(buf + 1, buf + sizeof buf - 1, q - 1).ptr;
+    *end = 0;
     short_name_counter++;
     node->short_name = dup_string(buf);
 }

@@ -1607,6 +1607,21 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 left = direction == TOK_DOWNTO ? INT_MAX : INT_MIN;
                 right = direction == TOK_DOWNTO ? INT_MIN : INT_MAX;
             }
+        } else if (copy->kind == KIND_ATTRIBUTE && !node_w(copy, 2).n &&
+                   (node_w(copy, 4).v == 2043 || node_w(copy, 4).v == 2044)) {
+            // x'range of an object whose type this call has constrained.
+            vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
+            vhdl_symbol_t *it = is_array(pt) && !static_type(pt) ? sym_w(pt, 3).s : nullptr;
+            if (is_type(it)) {
+                bool reverse = node_w(copy, 4).v == 2044;
+                direction = word_half(sym_w(it, 4).v, 0);
+                left = (long)sym_w(it, reverse ? 6 : 5).v;
+                right = (long)sym_w(it, reverse ? 5 : 6).v;
+                if (reverse)
+                    direction = direction == TOK_TO ? TOK_DOWNTO : TOK_TO;
+                node_dispose(copy);
+                copy = nullptr;
+            }
         }
     }
     if (direction != TOK_TO && direction != TOK_DOWNTO)

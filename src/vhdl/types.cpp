@@ -551,8 +551,16 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
             sub = index_subtype(owned, want ? want : got, &kept);
         } else {
             vhdl_symbol_t *of = range ? bound_type(node_w(range, 1).n) : nullptr;
+            // x'range of an object whose type is unconstrained (a parameter)
+            // is known only per call: the subtype keeps the attribute.
+            bool per_call = of && sym_w(of, 1).v == CLASS_ARRAY && is_uncons(of);
             if (of && sym_w(of, 1).v == CLASS_ARRAY)
                 of = sym_w(of, 3).s;
+            if (per_call) {
+                sub = index_subtype(range, of, &kept);
+                inner = new_anonymous_array_type(sub, inner, dims[k]);
+                continue;
+            }
             sub = index_subtype(nullptr, of ? of : want, &kept);
             if (range && of && sym_w(of, 2).n == nullptr && node_w(range, 4).v == 2044) {
                 int d = word_half(sym_w(sub, 4).v, 0);

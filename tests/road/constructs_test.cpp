@@ -57,7 +57,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
     for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
                              "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd",
                              "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
-                             "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd"}) {
+                             "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
+                             "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -461,6 +462,78 @@ TEST_F(Constructs, WholeVectorDefaultOverriddenBySlices)
     expect_truth_table(n, bus("dv", 4), bus("o", 8), [](values_t &in) {
         values_t out;
         set_bus(out, "o", 8, 128 | bus_value(in, "dv", 4));
+        return out;
+    });
+}
+
+TEST_F(Constructs, ConversionsAndMixedDirections)
+{
+    network_t *n = network_of(road_path("conversions.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> a;
+    for (int j = 0; j < 4; j++)
+        a.push_back(element("a", 4, 0, j));
+    expect_truth_table(n, join(join(a, bus("b", 4)), bus("s", 4)),
+                       join(join(join(join(join(bus("y", 4), bus("bv", 4)), bus("sv", 4)), bus("rs", 6)), bus("ts", 4)),
+                            bus("ti", 4)),
+                       [](values_t &in) {
+                           int av = 0; // a as a number, a(0) leftmost
+                           for (int j = 0; j < 4; j++)
+                               av |= in[element("a", 4, 0, j)] << (3 - j);
+                           int b = bus_value(in, "b", 4), s = bus_value(in, "s", 4);
+                           values_t out;
+                           set_bus(out, "y", 4, av & b);
+                           set_bus(out, "bv", 4, b);
+                           set_bus(out, "sv", 4, av);
+                           set_bus(out, "rs", 6, signed4(s) & 63);
+                           set_bus(out, "ts", 4, -3 & 15);
+                           set_bus(out, "ti", 4, s);
+                           return out;
+                       });
+}
+
+TEST_F(Constructs, CaseChoicesRangesAlternativesAndNull)
+{
+    network_t *n = network_of(road_path("choices.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("k", 3), bus("sel", 2)), join(bus("w", 2), {"y", "z"}), [](values_t &in) {
+        int k = bus_value(in, "k", 3), sel = bus_value(in, "sel", 2);
+        values_t out;
+        out["y"] = k <= 2 || k == 5 || k == 7;
+        out["z"] = sel == 0 || sel == 3;
+        set_bus(out, "w", 2, sel == 1 ? 2 : sel == 2 ? 0 : sel);
+        return out;
+    });
+}
+
+TEST_F(Constructs, GenerateOverAGenericWidth)
+{
+    network_t *n = network_of(road_path("generic_chain.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 5), join(bus("y", 5), {"par"}), [](values_t &in) {
+        int a = bus_value(in, "a", 5);
+        values_t out;
+        set_bus(out, "y", 5, a ^ 0x15);
+        out["par"] = __builtin_popcount((unsigned)a) & 1;
+        return out;
+    });
+}
+
+TEST_F(Constructs, LocalOfTheParametersRange)
+{
+    network_t *n = network_of(road_path("range_local.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> a, ra;
+    for (int j = 0; j < 4; j++) {
+        a.push_back(element("a", 4, 0, j));
+        ra.push_back(element("ra", 4, 0, j));
+    }
+    expect_truth_table(n, join(a, bus("b", 4)), join(ra, bus("rb", 4)), [](values_t &in) {
+        values_t out;
+        for (int j = 0; j < 4; j++) {
+            out[element("ra", 4, 0, j)] = in[element("a", 4, 0, 3 - j)];
+            out["rb<" + std::to_string(j) + ">"] = in["b<" + std::to_string(3 - j) + ">"];
+        }
         return out;
     });
 }

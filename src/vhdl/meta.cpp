@@ -711,14 +711,34 @@ void turn_folded_value(vhdl_symbol_t *s)
         return;
     vhdl_symbol_t *type = sym_w(s, 8).s;
     vhdl_node_t *value = sym_w(s, 6).n;
-    if (!value || !all_constant_bits(value) || meta_type_class(type) != CLASS_ARRAY || !settled(type) ||
-        type_direction(index_type(type)) != TOK_TO)
+    if (!value || !all_constant_bits(value) || meta_type_class(type) != CLASS_ARRAY || !settled(type))
         return;
-    vhdl_node_t *r = node_new_at(KIND_REVERSE, value);
-    node_w(r, 1).n = value;
-    node_w(r, 2).n = node_int_const(width_type(element_type(type)) - 1, value);
-    node_w(r, 4).s = type;
-    sym_w(s, 6).n = meta_static_value(r);
+    auto reverse = [&](vhdl_node_t *v, vhdl_symbol_t *element) {
+        vhdl_node_t *r = node_new_at(KIND_REVERSE, v);
+        node_w(r, 1).n = v;
+        node_w(r, 2).n = node_int_const(width_type(element) - 1, v);
+        node_w(r, 4).s = type;
+        return meta_static_value(r);
+    };
+    bool turned = false;
+    if (type_direction(index_type(type)) == TOK_TO) {
+        value = reverse(value, element_type(type));
+        turned = true;
+    }
+    // Elements that are ascending arrays themselves hold theirs lowest
+    // index first too: turning the whole value by their elements and back
+    // by the elements it is made of turns each of them in place.
+    vhdl_symbol_t *outer = element_type(type);
+    for (int depth = 0; depth < 16 && meta_type_class(outer) == CLASS_ARRAY && settled(outer); depth++) {
+        vhdl_symbol_t *inner = element_type(outer);
+        if (type_direction(index_type(outer)) == TOK_TO) {
+            value = reverse(reverse(value, inner), outer);
+            turned = true;
+        }
+        outer = inner;
+    }
+    if (turned)
+        sym_w(s, 6).n = value;
 }
 
 vhdl_node_t *reference(vhdl_node_t *n, bool target)

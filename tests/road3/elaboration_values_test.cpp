@@ -27,9 +27,35 @@ std::vector<std::string> join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
+// Every input combination; an output the model leaves out is free (an
+// input code no value of its type has).
+void expect_function(network_t *n, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
+                     const std::function<values_t(values_t &)> &model)
+{
+    ASSERT_NE(n, nullptr);
+    for (unsigned m = 0; m < (1u << inputs.size()); m++) {
+        std::unordered_map<node_t *, int> in;
+        values_t values;
+        for (size_t i = 0; i < inputs.size(); i++) {
+            node_t *pi = network_find_node(n, inputs[i].c_str());
+            ASSERT_NE(pi, nullptr) << inputs[i];
+            values[inputs[i]] = in[pi] = (m >> i) & 1;
+        }
+        std::unordered_map<node_t *, int> got = tv_eval::evaluate(n, in);
+        values_t expected = model(values);
+        for (const std::string &o : outputs) {
+            if (!expected.count(o))
+                continue;
+            node_t *po = network_find_node(n, o.c_str());
+            ASSERT_NE(po, nullptr) << o;
+            ASSERT_EQ(got[po], expected[o]) << o << " for input " << m;
+        }
+    }
+}
+
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -174,6 +200,68 @@ TEST_F(Values, SlicesBoundedByLoopParameters)
                            set_bus(out, "y3", 8, y2);
                            set_bus(out, "yu", 8, yu);
                            set_bus(out, "y4", 2, cvu[bus_value(in, "k", 2)]);
+                           return out;
+                       });
+}
+
+// Tables whose ranges start at 1 or 4, of either direction, in a package,
+// an architecture and a function, read by a signal of range 1 to 4 and by
+// a loop; numeric_std results sized by an argument as operands.
+TEST_F(Values, TablesAwayFromZeroAndNumericStdSizes)
+{
+    network_t *n = network_of(road3_path("offsets.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int pt[5] = {0, 1, 1, 0, 1}, pn[5] = {0, 3, 9, 12, 5};
+    expect_function(n, join(join(bus("a", 3), bus("b", 2)), bus("k", 3)),
+                    join(join(join(bus("r1", 6), bus("r2", 4)), join(bus("r3", 5), bus("r4", 6))),
+                         join(join(bus("t2", 4), {"t1", "t3"}), {"t4<4>", "t4<5>", "t4<6>", "t4<7>"})),
+                    [&](values_t &in) {
+                        int a = bus_value(in, "a", 3), b = bus_value(in, "b", 2), k = bus_value(in, "k", 3);
+                        values_t out;
+                        set_bus(out, "r1", 6, a + b);
+                        set_bus(out, "r2", 4, (a + 3) & 15);
+                        set_bus(out, "r3", 5, (a + b) & 7);
+                        set_bus(out, "r4", 6, a << 2);
+                        // t4(i) = off(i) xor offu(i): "0110" of 7 downto 4
+                        // against "0011" of 4 to 7.
+                        out["t4<4>"] = 0;
+                        out["t4<5>"] = 1;
+                        out["t4<6>"] = 0;
+                        out["t4<7>"] = 1;
+                        if (k >= 1 && k <= 4) {
+                            out["t1"] = pt[k];
+                            set_bus(out, "t2", 4, pn[k]);
+                            out["t3"] = k == 1;
+                        }
+                        return out;
+                    });
+}
+
+// An ascending constant "0011" (0 to 3) against the ascending input a,
+// whose element e is net a<3 - e>; tables of ascending pairs, ascending
+// and descending, indexed twice (cd(k) is cp(3 - k)).
+TEST_F(Values, AscendingConstantWholeSlicedAndTwiceIndexed)
+{
+    network_t *n = network_of(road3_path("ascending_uses.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int c[4] = {0, 0, 1, 1}, cp[4][2] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
+    expect_truth_table(n, join(join(bus("a", 4), bus("k", 2)), {"j"}),
+                       join(join(join(bus("w1", 4), bus("w2", 4)), join(bus("w3", 2), bus("w4", 6))), {"e1", "e2", "e3", "e4", "e5"}),
+                       [&](values_t &in) {
+                           int a[4], k = bus_value(in, "k", 2);
+                           for (int e = 0; e < 4; e++)
+                               a[e] = in["a<" + std::to_string(3 - e) + ">"];
+                           values_t out;
+                           for (int e = 0; e < 4; e++)
+                               out["w1<" + std::to_string(3 - e) + ">"] = c[e] & a[e];
+                           set_bus(out, "w2", 4, 3);
+                           set_bus(out, "w3", 2, 1);
+                           set_bus(out, "w4", 6, 12 | a[0] << 1 | a[1]);
+                           out["e1"] = cp[k][in["j"]];
+                           out["e4"] = cp[3 - k][in["j"]];
+                           out["e5"] = cp[k][in["j"]];
+                           out["e2"] = c[k];
+                           out["e3"] = 1;
                            return out;
                        });
 }

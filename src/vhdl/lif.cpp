@@ -329,6 +329,75 @@ void invert_in_place(vhdl_node_t *e)
     node_w(e, 1).n = copy;
 }
 
+// The walk rewrites every expression it reaches into a don't-care function,
+// and the don't-care network reads each net in its rewritten form. Where a
+// don't-care function needs the real value of an expression (the condition
+// of a gate, a side that is inverted), that value survives the rewriting
+// only when no constant lies in its cone; otherwise the bit's don't-care
+// part would be computed from a mangled value and take in real cases
+// (the unreachable 'X' of a nested std_logic function made its whole result
+// free): such a bit gets no don't-care part.
+bool dc_value_mangled;
+std::unordered_map<const vhdl_node_t *, bool> dc_cone_memo;
+
+bool cone_has_constant(const vhdl_node_t *e)
+{
+    std::vector<const vhdl_node_t *> work{e};
+    std::unordered_set<const vhdl_node_t *> seen;
+    while (!work.empty()) {
+        const vhdl_node_t *n = work.back();
+        work.pop_back();
+        for (; n; n = n->next) {
+            switch (n->kind) {
+            case KIND_CONSTANT_NODE:
+                // A plain 0 stays what it is.
+                if (is_dc_const(n) || (node_w(n, 2).v & 1))
+                    return true;
+                break;
+            case KIND_STATE: {
+                vhdl_node_t *def = cell_statement(ref_version(n));
+                if (!is_assignment(def) || !seen.insert(def).second)
+                    break;
+                auto m = dc_cone_memo.find(def);
+                if (m != dc_cone_memo.end()) {
+                    if (m->second)
+                        return true;
+                    break;
+                }
+                bool found = cone_has_constant(node_w(def, 2).n);
+                dc_cone_memo[def] = found;
+                if (found)
+                    return true;
+                break;
+            }
+            case KIND_ANDR: case KIND_ORR: case KIND_NOT:
+                work.push_back(node_w(n, 1).n);
+                break;
+            case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR:
+                work.push_back(node_w(n, 1).n);
+                work.push_back(node_w(n, 2).n);
+                break;
+            default:
+                // The walk leaves the rest as it is (xor, xnor, tri-states).
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+// The NOT node in place takes its operand's content.
+void unwrap_not(vhdl_node_t *e)
+{
+    vhdl_node_t *x = node_w(e, 1).n;
+    e->kind = x->kind;
+    std::memcpy(e->w, x->w, sizeof e->w);
+    std::memset(x->w, 0, sizeof x->w);
+    x->kind = KIND_CONSTANT_NODE;
+    x->link = nullptr;
+    node_dispose(x);
+}
+
 int dc_walk(vhdl_node_t *e, const char *name, int bit)
 {
     switch (e->kind) {
@@ -377,11 +446,12 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
     }
     case KIND_ORR: {
         std::vector<vhdl_node_t *> elements;
-        std::vector<int> dc, was_const;
+        std::vector<int> dc, was_const, had_constant;
         for (vhdl_node_t *x = node_w(e, 1).n; x;) {
             vhdl_node_t *n = x->next;
             x->next = nullptr;
             was_const.push_back(x->kind == KIND_CONSTANT_NODE);
+            had_constant.push_back(cone_has_constant(x));
             dc.push_back(dc_walk(x, name, bit));
             elements.push_back(x);
             x = n;
@@ -409,6 +479,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
                     node_dispose(x);
                     continue;
                 }
+                dc_value_mangled = dc_value_mangled || had_constant[i];
                 invert_in_place(x);
             }
             x->next = head;
@@ -422,16 +493,31 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         node_w(e, 1).n = head;
         return 1;
     }
-    case KIND_NOT:
-        return dc_walk(node_w(e, 1).n, name, bit);
+    case KIND_NOT: {
+        // When x is don't care, so is NOT x: the function is x's own, not
+        // its complement.
+        vhdl_node_t *x = node_w(e, 1).n;
+        int r = dc_walk(x, name, bit);
+        if (r && x->next)
+            dc_value_mangled = true;
+        else if (r)
+            unwrap_not(e);
+        return r;
+    }
     case KIND_AND: case KIND_NAND: {
+        // The side without a don't-care part (a branch's condition) is kept
+        // as a factor: its real value.
+        bool lc = cone_has_constant(node_w(e, 1).n), rc = cone_has_constant(node_w(e, 2).n);
         int l = dc_walk(node_w(e, 1).n, name, bit);
         int r = dc_walk(node_w(e, 2).n, name, bit);
+        if ((l && !r && rc) || (r && !l && lc))
+            dc_value_mangled = true;
         return l || r;
     }
     case KIND_OR: case KIND_NOR: {
         vhdl_node_t *left = node_w(e, 1).n, *right = node_w(e, 2).n;
         bool left_const = left->kind == KIND_CONSTANT_NODE, right_const = right->kind == KIND_CONSTANT_NODE;
+        bool lc = cone_has_constant(left), rc = cone_has_constant(right);
         int l = dc_walk(left, name, bit);
         int r = dc_walk(right, name, bit);
         if (!l && !r)
@@ -439,6 +525,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         if (r && !l) {
             if (right_const) {
                 set_const(right, 0);
+                dc_value_mangled = dc_value_mangled || lc;
                 if (e->kind == KIND_OR)
                     invert_in_place(left);
             } else {
@@ -449,6 +536,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         if (l && !r) {
             if (left_const) {
                 set_const(left, 0);
+                dc_value_mangled = dc_value_mangled || rc;
                 if (e->kind == KIND_OR)
                     invert_in_place(right);
             } else {
@@ -1192,6 +1280,11 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
                 lif_clear_mark(s, LIF_MARK_WRITTEN);
         }
         std::vector<std::string> register_dc, bit_dc;
+        // The cones as written, before any walk rewrites them.
+        dc_cone_memo.clear();
+        for (vhdl_node_t *s = statements; s; s = s->link)
+            if (is_assignment(s) && !dc_cone_memo.count(s))
+                dc_cone_memo[s] = cone_has_constant(node_w(s, 2).n);
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
@@ -1200,7 +1293,8 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
             vhdl_node_t *value = node_w(s, 2).n;
             bool dc_const = is_dc_const(value);
             lif_set_mark(s, LIF_MARK_WRITTEN);
-            if (dc_walk(value, b->symbol->name, b->bit) && !dc_const) {
+            dc_value_mangled = false;
+            if (dc_walk(value, b->symbol->name, b->bit) && !dc_const && !dc_value_mangled) {
                 b->dont_care = 1;
                 bit_dc.push_back(final_name(b->symbol, b->bit));
             }
@@ -1215,9 +1309,11 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
             if (!is_assignment(def) || (lif_marks(def) & LIF_MARK_WRITTEN))
                 continue;
             lif_set_mark(def, LIF_MARK_WRITTEN);
-            if (dc_walk(node_w(def, 2).n, ref_symbol(data)->name, ref_bit(data)))
+            dc_value_mangled = false;
+            if (dc_walk(node_w(def, 2).n, ref_symbol(data)->name, ref_bit(data)) && !dc_value_mangled)
                 register_dc.push_back(reference_name(data));
         }
+        dc_cone_memo.clear();
         if (!register_dc.empty() || !bit_dc.empty()) {
             lif_line(text, ".exdc");
             for (const std::string &n : register_dc)

@@ -984,14 +984,6 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
         if (!mode)
             return v;
         vhdl_node_t *code = width_get_enum_enc(type, node_dup(v));
-        bool plain = true;
-        for (vhdl_node_t *b = code; b; b = b->next)
-            plain = plain && (b->kind == KIND_TRISTATE ||
-                              (b->kind == KIND_CONSTANT_NODE && word_half(node_w(b, 5).v, 0) == 0));
-        if (!plain) {
-            node_dispose(code);
-            return v;
-        }
         node_dispose(v);
         return code;
     }

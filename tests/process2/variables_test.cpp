@@ -12,7 +12,7 @@ class Variables : public Road {};
 
 TEST(Process2Program, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"varcount.vhd", "caselatch.vhd"}) {
+    for (const char *name : {"varcount.vhd", "caselatch.vhd", "dontcare.vhd"}) {
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(

@@ -12,7 +12,7 @@ class Variables : public Road {};
 
 TEST(Process2Program, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"varcount.vhd", "caselatch.vhd", "dontcare.vhd"}) {
+    for (const char *name : {"varcount.vhd", "caselatch.vhd", "dontcare.vhd", "varcount_hier.vhd"}) {
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(
@@ -50,6 +50,22 @@ TEST_F(Variables, CountersInVariablesOfClockedProcesses)
             EXPECT_EQ(std_logic_level(n, trace[i], "prev"), std_logic_level(n, inputs[i - 2], "d")) << "cycle " << i;
         }
     }
+}
+
+// The counter in an instance and in a generate: the variable of each
+// instance is its own process's.
+TEST_F(Variables, CountersInVariablesOfInstances)
+{
+    network_t *n = network_of("../process2/varcount_hier.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs(35);
+    for (values_t &v : inputs)
+        set_std_logic(n, v, "clk", 1);
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 1; i < inputs.size(); i++)
+        for (const char *tc : {"t1", "t2"})
+            ASSERT_EQ(std_logic_level(n, trace[i], tc), (int)(i % 10 == 0)) << tc << " in cycle " << i;
 }
 
 } // namespace

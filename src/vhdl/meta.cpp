@@ -3,6 +3,7 @@
 // exits, fixes operator widths and normalises names to bit selections.
 #include "vhdl/meta_internal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -703,42 +704,91 @@ bool reads_last_activation(const vhdl_symbol_t *s)
 
 bool all_constant_bits(const vhdl_node_t *v);
 
-// A value of an ascending array that the analysis folded, put into the
-// order of static elaboration's values (once per object).
+// The elements of a record type in their declared order.
+std::vector<vhdl_symbol_t *> record_elements(vhdl_symbol_t *type)
+{
+    std::vector<vhdl_symbol_t *> elements;
+    symbol_table_foreach(
+        sym_w(type, 4).sc,
+        [](char *, vhdl_symbol_t *e, void *arg) {
+            if (e->kind == KIND_RECORD_ELEMENT)
+                static_cast<std::vector<vhdl_symbol_t *> *>(arg)->push_back(e);
+            return 0;
+        },
+        &elements);
+    std::sort(elements.begin(), elements.end(),
+              [](const vhdl_symbol_t *x, const vhdl_symbol_t *y) { return x->position < y->position; });
+    return elements;
+}
+
+// Whether a value of the type holds an ascending array anywhere.
+bool holds_ascending(vhdl_symbol_t *type, int depth = 0)
+{
+    if (depth > 16 || !meta_is_type(type) || !settled(type))
+        return false;
+    if (meta_type_class(type) == CLASS_ARRAY)
+        return type_direction(index_type(type)) == TOK_TO || holds_ascending(element_type(type), depth + 1);
+    if (meta_type_class(type) == CLASS_RECORD)
+        for (vhdl_symbol_t *e : record_elements(type))
+            if (holds_ascending(sym_w(e, 8).s, depth + 1))
+                return true;
+    return false;
+}
+
+// The bits of a value of the type from `low` on: the elements of every
+// ascending array in it turned in place, at every depth.
+void turn_ascending_bits(std::vector<vhdl_node_t *> &bits, size_t low, vhdl_symbol_t *type, int depth = 0)
+{
+    if (depth > 16 || !meta_is_type(type) || !settled(type))
+        return;
+    size_t width = (size_t)width_type(type);
+    if (low + width > bits.size())
+        return;
+    if (meta_type_class(type) == CLASS_ARRAY) {
+        vhdl_symbol_t *element = element_type(type);
+        size_t w = meta_is_type(element) ? (size_t)width_type(element) : 0;
+        if (!w)
+            return;
+        size_t count = width / w;
+        if (type_direction(index_type(type)) == TOK_TO)
+            for (size_t i = 0; i < count / 2; i++)
+                std::swap_ranges(bits.begin() + (long)(low + i * w), bits.begin() + (long)(low + (i + 1) * w),
+                                 bits.begin() + (long)(low + (count - 1 - i) * w));
+        if (holds_ascending(element, depth + 1))
+            for (size_t i = 0; i < count; i++)
+                turn_ascending_bits(bits, low + i * w, element, depth + 1);
+    } else if (meta_type_class(type) == CLASS_RECORD) {
+        size_t offset = low;
+        for (vhdl_symbol_t *e : record_elements(type)) {
+            vhdl_symbol_t *et = sym_w(e, 8).s;
+            turn_ascending_bits(bits, offset, et, depth + 1);
+            offset += meta_is_type(et) ? (size_t)width_type(et) : 0;
+        }
+    }
+}
+
+// A value the analysis folded (the elements of ascending arrays lowest
+// index first, in records and arrays of arrays too), put into the order of
+// static elaboration's values, rightmost element lowest (once per object).
 void turn_folded_value(vhdl_symbol_t *s)
 {
     if (!bit_ordered.insert(s).second)
         return;
     vhdl_symbol_t *type = sym_w(s, 8).s;
     vhdl_node_t *value = sym_w(s, 6).n;
-    if (!value || !all_constant_bits(value) || meta_type_class(type) != CLASS_ARRAY || !settled(type))
+    if (!value || !all_constant_bits(value) || !holds_ascending(type))
         return;
-    auto reverse = [&](vhdl_node_t *v, vhdl_symbol_t *element) {
-        vhdl_node_t *r = node_new_at(KIND_REVERSE, v);
-        node_w(r, 1).n = v;
-        node_w(r, 2).n = node_int_const(width_type(element) - 1, v);
-        node_w(r, 4).s = type;
-        return meta_static_value(r);
-    };
-    bool turned = false;
-    if (type_direction(index_type(type)) == TOK_TO) {
-        value = reverse(value, element_type(type));
-        turned = true;
+    std::vector<vhdl_node_t *> bits;
+    for (vhdl_node_t *b = bitblast(value); b;) {
+        vhdl_node_t *next = b->next;
+        b->next = nullptr;
+        bits.push_back(b);
+        b = next;
     }
-    // Elements that are ascending arrays themselves hold theirs lowest
-    // index first too: turning the whole value by their elements and back
-    // by the elements it is made of turns each of them in place.
-    vhdl_symbol_t *outer = element_type(type);
-    for (int depth = 0; depth < 16 && meta_type_class(outer) == CLASS_ARRAY && settled(outer); depth++) {
-        vhdl_symbol_t *inner = element_type(outer);
-        if (type_direction(index_type(outer)) == TOK_TO) {
-            value = reverse(reverse(value, inner), outer);
-            turned = true;
-        }
-        outer = inner;
-    }
-    if (turned)
-        sym_w(s, 6).n = value;
+    turn_ascending_bits(bits, 0, type);
+    for (size_t i = 0; i + 1 < bits.size(); i++)
+        bits[i]->next = bits[i + 1];
+    sym_w(s, 6).n = bits.empty() ? nullptr : pack_const_bits(bits[0]);
 }
 
 vhdl_node_t *reference(vhdl_node_t *n, bool target)

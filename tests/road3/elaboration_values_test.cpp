@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -263,6 +263,24 @@ TEST_F(Values, AscendingConstantWholeSlicedAndTwiceIndexed)
                            out["e2"] = c[k];
                            out["e3"] = 1;
                            return out;
+                       });
+}
+
+// Elements of records read by signal indices; each table below is written
+// by index, from the VHDL's literals.
+TEST_F(Values, RecordsWithAscendingElements)
+{
+    network_t *n = network_of(road3_path("records_up.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int cr_p[2] = {0, 1}, cr_v[4] = {1, 0, 0, 0}, cr_d[4] = {0, 1, 0, 0};
+    const int cm_v[4] = {1, 1, 0, 1}, cm_p[2] = {1, 0}, cm_d[4] = {1, 0, 1, 1};
+    const int ct_v[2][4] = {{0, 1, 0, 0}, {0, 0, 1, 1}}, ct_p0[2] = {1, 0}, ct_d[2][4] = {{1, 0, 0, 0}, {0, 0, 0, 1}};
+    expect_truth_table(n, join(bus("k", 2), {"j"}), {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"},
+                       [&](values_t &in) {
+                           int k = bus_value(in, "k", 2), j = in["j"];
+                           return values_t{{"r1", cr_p[j]},     {"r2", cr_v[k]},     {"r3", cr_d[k]},
+                                           {"r4", cm_v[k]},     {"r5", cm_p[j]},     {"r6", cm_d[k]},
+                                           {"r7", ct_v[j][k]}, {"r8", ct_p0[j]}, {"r9", ct_d[j][k]}};
                        });
 }
 

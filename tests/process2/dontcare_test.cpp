@@ -51,6 +51,8 @@ TEST_F(DontCares, FreeOutputsWhereTheDesignAssignsMetalogic)
         {"w", [](int sel, int, int b) { return (sel & 1) ? FREE : b; }, "sel<0>"},
         {"v<1>", [](int sel, int a, int) { return sel == 2 ? FREE : a; }, "sel<1>"},
         {"v<0>", [](int sel, int, int b) { return sel == 2 ? FREE : b; }, "sel<1>"},
+        {"n", [](int sel, int a, int b) { return sel == 3 ? FREE : !(a & b); }, "sel<1>"},
+        {"x", [](int sel, int a, int b) { return sel == 3 ? FREE : a ^ b; }, "sel<1>"},
     };
     for (const output_t &o : outputs) {
         SCOPED_TRACE(o.name);

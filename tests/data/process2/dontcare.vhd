@@ -7,7 +7,7 @@ use ieee.std_logic_1164.all;
 entity dontcare is
   port (sel : in std_logic_vector(1 downto 0);
         a, b : in std_logic;
-        y, z, w : out std_logic;
+        y, z, w, n, x : out std_logic;
         v : out std_logic_vector(1 downto 0));
 end dontcare;
 
@@ -34,4 +34,9 @@ begin
   w <= '-' when sel(0) = '1' else b;
 
   v <= "-X" when sel = "10" else a & b;
+
+  -- The operators of the package hold an 'X' of their own on paths no
+  -- input reaches; those leave their results as they are.
+  n <= '-' when sel = "11" else (a nand b);
+  x <= 'X' when sel = "11" else (a xor b);
 end rtl;

@@ -15,6 +15,40 @@ int hash_table_compare_strings(const void *a, const void *b)
     return std::strcmp(static_cast<const char *>(a), static_cast<const char *>(b));
 }
 
+// Freed entries are kept for the next insertion of any table: tables are
+// made, filled and dropped by the hundred thousand in a compile, and an
+// allocation per entry was a large share of the whole run. The list is
+// bounded, so a dropped large table gives the rest of its entries back.
+namespace {
+
+constexpr int SPARE_ENTRIES_MAX = 1 << 16;
+hash_entry_t *spare_entries = nullptr;
+int spare_entry_count = 0;
+
+hash_entry_t *entry_new()
+{
+    hash_entry_t *e = spare_entries;
+    if (e == nullptr)
+        return zalloc_n<hash_entry_t>(1);
+    spare_entries = e->next;
+    --spare_entry_count;
+    std::memset(e, 0, sizeof *e);
+    return e;
+}
+
+void entry_free(hash_entry_t *e)
+{
+    if (spare_entry_count >= SPARE_ENTRIES_MAX) {
+        std::free(e);
+        return;
+    }
+    e->next = spare_entries;
+    spare_entries = e;
+    ++spare_entry_count;
+}
+
+} // namespace
+
 static inline int hash_pointer_inline(const void *key, int bins)
 {
     return static_cast<int>((reinterpret_cast<uintptr_t>(key) >> 2) % static_cast<uintptr_t>(bins));
@@ -94,7 +128,7 @@ void hash_table_free(hash_table_t *t)
         hash_entry_t *e = t->bins[i];
         while (e != nullptr) {
             hash_entry_t *next = e->next;
-            std::free(e);
+            entry_free(e);
             e = next;
         }
     }
@@ -202,7 +236,7 @@ int hash_table_insert(hash_table_t *t, const void *key, void *value)
         hash_table_grow(t);
         bin = bin_of(t, key);
     }
-    e = zalloc_n<hash_entry_t>(1);
+    e = entry_new();
     e->key = const_cast<void *>(key);
     e->value = value;
     e->next = t->bins[bin];
@@ -225,7 +259,7 @@ int hash_table_delete(hash_table_t *t, void **key, void **value)
     if (value != nullptr)
         *value = e->value;
     *key = e->key;
-    std::free(e);
+    entry_free(e);
     return 1;
 }
 
@@ -242,7 +276,7 @@ int hash_table_foreach(hash_table_t *t, hash_foreach_fn fn, void *arg)
                 *link = e->next;
                 order_unlink(t, e);
                 t->num_entries--;
-                std::free(e);
+                entry_free(e);
             } else {
                 link = &e->next;
             }
@@ -260,7 +294,7 @@ static void delete_entry(hash_table_t *t, hash_entry_t *e)
     *link = e->next;
     order_unlink(t, e);
     t->num_entries--;
-    std::free(e);
+    entry_free(e);
 }
 
 int hash_table_foreach_ordered(hash_table_t *t, hash_foreach_fn fn, void *arg)
@@ -291,7 +325,7 @@ hash_table_t *hash_table_copy(const hash_table_t *t)
     copies.reserve(static_cast<size_t>(t->num_entries));
     for (int i = 0; i < t->num_bins; i++) {
         for (hash_entry_t *e = t->bins[i]; e != nullptr; e = e->next) {
-            hash_entry_t *n = zalloc_n<hash_entry_t>(1);
+            hash_entry_t *n = entry_new();
             n->key = e->key;
             n->value = e->value;
             n->sequence = e->sequence;

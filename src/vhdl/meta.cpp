@@ -617,6 +617,19 @@ vhdl_node_t *word(vhdl_node_t *n, int i, bool target = false)
     return node_w(n, i).n;
 }
 
+// An element-wise operation on arrays has its left operand's subtype,
+// which may be settled only now (a slice bounded by a loop's parameter):
+// the subtype the analysis gave it then has another length.
+void take_left_subtype(vhdl_node_t *op, vhdl_node_t *left)
+{
+    vhdl_symbol_t *lt = left ? type_symbol(left) : nullptr, *ot = node_w(op, 4).s;
+    if (meta_type_class(lt) != CLASS_ARRAY || is_uncons(lt) || !settled(lt) || !meta_is_type(ot) ||
+        meta_type_class(ot) != CLASS_ARRAY || is_uncons(ot) || !settled(ot))
+        return;
+    if (width_type(ot) != width_type(lt))
+        node_w(op, 4).s = lt;
+}
+
 // A list of expressions through the link chain.
 vhdl_node_t *expression_list(vhdl_node_t *head, bool target)
 {
@@ -1209,6 +1222,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
         vhdl_node_t *l = word(n, 1);
         vhdl_node_t *r = word(n, 2);
+        take_left_subtype(n, l);
         if (l && r)
             check_lengths(l, r, n);
         long long v;
@@ -1230,7 +1244,10 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         set_high(n, 4, operator_result_high_bit(x, 1));
         return n;
     }
-    case KIND_NOT: case KIND_UPLUS: case KIND_ANDR: case KIND_ORR: case KIND_INDEX: case KIND_COMBINATIONAL:
+    case KIND_NOT:
+        take_left_subtype(n, word(n, 1));
+        return n;
+    case KIND_UPLUS: case KIND_ANDR: case KIND_ORR: case KIND_INDEX: case KIND_COMBINATIONAL:
         word(n, 1);
         return n;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:

@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -281,6 +281,25 @@ TEST_F(Values, RecordsWithAscendingElements)
                            return values_t{{"r1", cr_p[j]},     {"r2", cr_v[k]},     {"r3", cr_d[k]},
                                            {"r4", cm_v[k]},     {"r5", cm_p[j]},     {"r6", cm_d[k]},
                                            {"r7", ct_v[j][k]}, {"r8", ct_p0[j]}, {"r9", ct_d[j][k]}};
+                       });
+}
+
+// Calls nested three deep, sized by parameters, a generic and a call;
+// a parameter-sized result in a loop over slices; a std_logic_arith sum of
+// two conversions converted again.
+TEST_F(Values, DeepCallsSizedByParameters)
+{
+    network_t *n = network_of(road3_path("deep_calls.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(join(bus("a", 4), bus("b", 2)), bus("u", 2)),
+                       join(join(bus("y1", 4), bus("y2", 3)), join(bus("y3", 6), bus("y4", 5))), [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 2), u = bus_value(in, "u", 2);
+                           values_t out;
+                           set_bus(out, "y1", 4, a | b);
+                           set_bus(out, "y2", 3, b);
+                           set_bus(out, "y3", 6, b | b << 2 | b << 4);
+                           set_bus(out, "y4", 5, 2 * u);
+                           return out;
                        });
 }
 

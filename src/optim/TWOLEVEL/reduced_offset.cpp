@@ -453,8 +453,12 @@ cover_t *cube_list_unate_complement(cube_list_t L)
         cube_list_count(L);
         if (cube_counts.active_vars == 1)
             result = sf_create(1, cube.size);
-        else
-            result = unate_matrix_to_cover(unate_complement(cover_to_unate_matrix(L)));
+        else {
+            // The complemented matrix is only read by the conversion.
+            cover_t *A = unate_complement(cover_to_unate_matrix(L));
+            result = unate_matrix_to_cover(A);
+            sf_release(A);
+        }
     }
     cube_list_free(L);
     return result;

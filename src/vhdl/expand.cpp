@@ -580,6 +580,12 @@ void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
     if (walk.predef)
         return;
     vhdl_symbol_t *t = node_w(n, 5).s;
+    // A slice whose bounds name objects of this expansion (a loop's
+    // parameter) has them declared here, so that what takes its type (a
+    // conversion, a formal) sees its length once it is known.
+    vhdl_node_t *index = node_w(n, 2).n;
+    if ((node_w(n, 3).n || (index && index->kind == KIND_RANGE)) && is_type(t))
+        node_w(n, 5).s = t = constrain_type(t, n, insertion);
     if (walk.reverse && ascending_constrained(t))
         wrap_reverse(n, t);
 }

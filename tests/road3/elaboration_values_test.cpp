@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -301,6 +301,27 @@ TEST_F(Values, DeepCallsSizedByParameters)
                            set_bus(out, "y4", 5, 2 * u);
                            return out;
                        });
+}
+
+// Pairs of bits chosen by a loop's parameter, concatenated, inverted and
+// incremented through numeric_std.
+TEST_F(Values, LoopSlicesAsOperands)
+{
+    network_t *n = network_of(road3_path("loop_operands.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 6), join(join(bus("y5", 9), bus("y6", 6)), bus("y7", 6)), [](values_t &in) {
+        int a = bus_value(in, "a", 6), y5 = 0, y7 = 0;
+        for (int i = 0; i < 3; i++) {
+            int pair = a >> 2 * i & 3;
+            y5 |= pair << 1 << 3 * i;
+            y7 |= ((pair + 1) & 3) << 2 * i;
+        }
+        values_t out;
+        set_bus(out, "y5", 9, y5);
+        set_bus(out, "y6", 6, ~a & 63);
+        set_bus(out, "y7", 6, y7);
+        return out;
+    });
 }
 
 } // namespace

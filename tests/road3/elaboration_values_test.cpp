@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -322,6 +322,25 @@ TEST_F(Values, LoopSlicesAsOperands)
         set_bus(out, "y7", 6, y7);
         return out;
     });
+}
+
+// A size from a default value, from named association, a procedure's
+// local sized by its parameter, and a result of its argument's range
+// reversing the bits of one sized by a generic.
+TEST_F(Values, SizesFromDefaultsNamesProceduresAndGenerics)
+{
+    network_t *n = network_of(road3_path("sized_forms.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 4)), join(bus("y3", 5), bus("y4", 3))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 2);
+                           values_t out;
+                           set_bus(out, "y1", 3, b);
+                           set_bus(out, "y2", 4, b);
+                           set_bus(out, "y3", 5, b << 1 | (a & 1));
+                           set_bus(out, "y4", 3, (b & 1) << 2 | (b & 2));
+                           return out;
+                       });
 }
 
 } // namespace

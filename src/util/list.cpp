@@ -1,6 +1,39 @@
 // Doubly linked list of data words with generators and item handles.
 #include "util/util.h"
 
+// Freed items are kept for the next append to any list (bounded): every
+// node owns a fanout list and most lists are short-lived, so an allocation
+// and a free per item were a visible share of a compile.
+namespace {
+
+constexpr int SPARE_ITEMS_MAX = 1 << 16;
+list_item_t *spare_items = nullptr;
+int spare_item_count = 0;
+
+list_item_t *item_new()
+{
+    list_item_t *it = spare_items;
+    if (it == nullptr)
+        return zalloc_n<list_item_t>(1);
+    spare_items = it->next;
+    --spare_item_count;
+    *it = list_item_t{};
+    return it;
+}
+
+void item_free(list_item_t *it)
+{
+    if (spare_item_count >= SPARE_ITEMS_MAX) {
+        std::free(it);
+        return;
+    }
+    it->next = spare_items;
+    spare_items = it;
+    ++spare_item_count;
+}
+
+} // namespace
+
 list_t *list_create()
 {
     return zalloc_n<list_t>(1);
@@ -13,7 +46,7 @@ int list_destroy(list_t *list, list_free_fn free_data)
         list_item_t *next = it->next;
         if (free_data != nullptr)
             free_data(it->data);
-        std::free(it);
+        item_free(it);
         it = next;
     }
     std::free(list);
@@ -22,7 +55,7 @@ int list_destroy(list_t *list, list_free_fn free_data)
 
 int list_append(list_t *list, void *data, list_item_t **handle)
 {
-    list_item_t *it = zalloc_n<list_item_t>(1);
+    list_item_t *it = item_new();
     it->list = list;
     it->data = data;
     it->prev = list->last;
@@ -80,7 +113,7 @@ int list_remove_first(list_t *list, void **data)
     list->length--;
     if (data != nullptr)
         *data = it->data;
-    std::free(it);
+    item_free(it);
     return LIST_OK;
 }
 
@@ -100,7 +133,7 @@ int list_remove_last(list_t *list, void **data)
     list->length--;
     if (data != nullptr)
         *data = it->data;
-    std::free(it);
+    item_free(it);
     return LIST_OK;
 }
 
@@ -119,7 +152,7 @@ static void list_unlink(list_item_t *it, void **data)
         list->length--;
         if (data != nullptr)
             *data = it->data;
-        std::free(it);
+        item_free(it);
     }
 }
 

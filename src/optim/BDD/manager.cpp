@@ -3,6 +3,7 @@
 // statistics.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "optim/BDD/bdd.h"
 #include "optim/BDD/bdd_int.h"
@@ -400,6 +401,33 @@ static int adhoc_hash(const void *key, int bins)
     return (int)bdd_hash3(k->a, k->b, k->c, (uint32_t)bins);
 }
 
+// Keys of dropped ad hoc caches are kept for the next cache (bounded): a
+// cache lives for one cofactor or quantification, and an allocation and a
+// free per entry cost more than the operation's own walk.
+namespace {
+
+constexpr int SPARE_KEYS_MAX = 1 << 16;
+std::vector<bdd_adhoc_key_t *> spare_keys;
+
+bdd_adhoc_key_t *adhoc_key_new()
+{
+    if (spare_keys.empty())
+        return static_cast<bdd_adhoc_key_t *>(zalloc(sizeof(bdd_adhoc_key_t)));
+    bdd_adhoc_key_t *k = spare_keys.back();
+    spare_keys.pop_back();
+    return k;
+}
+
+void adhoc_key_free(bdd_adhoc_key_t *k)
+{
+    if (spare_keys.size() >= (size_t)SPARE_KEYS_MAX)
+        std::free(k);
+    else
+        spare_keys.push_back(k);
+}
+
+} // namespace
+
 void bdd_adhoccache_init(bdd_manager_t *m)
 {
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
@@ -417,7 +445,7 @@ void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c,
         *slot = reinterpret_cast<void *>((uintptr_t)r);
         return;
     }
-    bdd_adhoc_key_t *key = static_cast<bdd_adhoc_key_t *>(zalloc(sizeof(bdd_adhoc_key_t)));
+    bdd_adhoc_key_t *key = adhoc_key_new();
     if (key == nullptr) bdd_memory_failure(m, "bdd_adhoccache_insert");
     *key = probe;
     hash_table_insert(m->adhoc, key, reinterpret_cast<void *>((uintptr_t)r));
@@ -439,7 +467,7 @@ int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, 
 
 static int free_key(void *key, void *, void *)
 {
-    std::free(key);
+    adhoc_key_free(static_cast<bdd_adhoc_key_t *>(key));
     return HASH_CONTINUE;
 }
 

@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -341,6 +341,38 @@ TEST_F(Values, SizesFromDefaultsNamesProceduresAndGenerics)
                            set_bus(out, "y4", 3, (b & 1) << 2 | (b & 2));
                            return out;
                        });
+}
+
+// Generics "1000" by default and "0011" mapped, ascending (y) and
+// descending (z), and initial values of variables.
+TEST_F(Values, AscendingGenericsAndInitialValues)
+{
+    network_t *n = network_of(road3_path("ascending_generics.vhd"), "ascending_generics");
+    ASSERT_NE(n, nullptr) << why;
+    const int y1[4] = {1, 0, 0, 0}, z1[4] = {0, 0, 0, 1}, y2[4] = {0, 0, 1, 1}, z2[4] = {1, 1, 0, 0};
+    const int v1[4] = {1, 0, 1, 0}, v2[4] = {0, 1, 0, 0};
+    expect_truth_table(n, bus("k", 2), {"y1", "z1", "y2", "z2", "v1", "v2"}, [&](values_t &in) {
+        int k = bus_value(in, "k", 2);
+        return values_t{{"y1", y1[k]}, {"z1", z1[k]}, {"y2", y2[k]}, {"z2", z2[k]}, {"v1", v1[k]}, {"v2", v2[k]}};
+    });
+}
+
+// c has elements 0, 2 and 7 set, d elements 1 and 2, t is 3 at 1, 2 at 5
+// and 1 elsewhere; s1's pair i is c(2i to 2i + 1), leftmost high.
+TEST_F(Values, AscendingAggregatesWithNamedChoices)
+{
+    network_t *n = network_of(road3_path("named_choices.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int c[8] = {1, 0, 1, 0, 0, 0, 0, 1}, d[8] = {0, 1, 1, 0, 0, 0, 0, 0}, t[8] = {1, 3, 1, 1, 1, 2, 1, 1};
+    expect_truth_table(n, bus("k", 3), join(join(bus("s1", 8), bus("s2", 2)), {"y1", "y2"}), [&](values_t &in) {
+        int k = bus_value(in, "k", 3), s1 = 0;
+        for (int i = 0; i < 4; i++)
+            s1 |= (c[2 * i] << 1 | c[2 * i + 1]) << 2 * i;
+        values_t out{{"y1", c[k]}, {"y2", d[k]}};
+        set_bus(out, "s1", 8, s1);
+        set_bus(out, "s2", 2, t[k]);
+        return out;
+    });
 }
 
 } // namespace

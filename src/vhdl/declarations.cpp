@@ -78,6 +78,16 @@ vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node)
     }
 }
 
+// True when the value (not what follows it in its list) calls a function.
+static bool calls_a_function(vhdl_node_t *value)
+{
+    vhdl_node_t *link = value->link;
+    value->link = nullptr;
+    bool found = node_walk_any(value, [](vhdl_node_t *n, void *) { return n->kind == KIND_FCALL; }, nullptr);
+    value->link = link;
+    return found;
+}
+
 vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *type_mark, vhdl_node_t *value,
                             int signal_kind)
 {
@@ -136,7 +146,8 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
         }
         // A value known only at elaboration, or a type whose bounds are not
         // known yet, is left to the elaborator.
-        if (unconstrained || !is_locally_static(value) || static_type(sym_w(s, 8).s))
+        if (unconstrained || !is_locally_static(value) || static_type(sym_w(s, 8).s) ||
+            calls_a_function(value))
             return declaration;
         width_symbol(declaration);
         type_free_range_tree(sym_w(s, 8).s);

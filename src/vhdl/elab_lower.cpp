@@ -223,6 +223,16 @@ vhdl_node_t *default_value(vhdl_symbol_t *type) { return attribute_values(width_
 
 bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && node_w(v, 4).v == 2045; }
 
+// True when the value (not what follows it in its list) calls a function.
+bool calls_a_function(vhdl_node_t *value)
+{
+    vhdl_node_t *link = value->link;
+    value->link = nullptr;
+    bool found = node_walk_any(value, [](vhdl_node_t *n, void *) { return n->kind == KIND_FCALL; }, nullptr);
+    value->link = link;
+    return found;
+}
+
 void lower_declaration(vhdl_node_t *d)
 {
     vhdl_symbol_t *s = node_w(d, 1).s;
@@ -252,6 +262,17 @@ void lower_declaration(vhdl_node_t *d)
     node_w(d, 1).s = m;
     if (assign && !node_w(assign, 1).n)
         node_w(assign, 1).n = node_new_reference(m);
+    // A constant given by a function call: the call is inlined and run by
+    // static elaboration, which leaves the value as the constant's.
+    vhdl_node_t *value = assign ? node_w(assign, 2).n : nullptr;
+    if (value && (m->kind == KIND_CONSTANT || m->kind == KIND_GENERIC) &&
+        calls_a_function(value)) {
+        node_dispose(lower_expression(node_new_assignment(node_new_reference(m), node_dup(value)), 2));
+        if (sym_w(m, 6).n && all_constant(sym_w(m, 6).n)) {
+            node_dispose(node_w(assign, 2).n);
+            node_w(assign, 2).n = node_dup(sym_w(m, 6).n);
+        }
+    }
     width_symbol(d);
     if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(sym_w(m, 6).n))
         report_fatal_error_ss(0, 434, token_name(m->kind), m->name, d);

@@ -1290,7 +1290,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             all = 0;
             break;
         }
-        case KIND_FOR_LOOP:
+        case KIND_FOR_LOOP: case KIND_PLAIN_LOOP:
             node_w(p, 4).n = eval_word(p, 4);
             all = 0;
             break;
@@ -1388,7 +1388,9 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
         if (!node_w(p, 1).n)
             node_make_declaration(p);
         return p;
-    case KIND_FOR_LOOP: {
+    // An unrolled loop (a while loop is one without iteration scheme) is
+    // the list of its iterations.
+    case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: {
         vhdl_node_t *body = take(p, 4);
         if (!body)
             body = node_new_at(KIND_DECLARATION, p);

@@ -58,7 +58,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd",
                              "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
                              "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
-                             "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd"}) {
+                             "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
+                             "const_fn.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -536,6 +537,21 @@ TEST_F(Constructs, LocalOfTheParametersRange)
         }
         return out;
     });
+}
+
+TEST_F(Constructs, ConstantsOfFunctionCallsAndWhileLoops)
+{
+    network_t *n = network_of(road_path("const_fn.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 8), join(join(join(bus("width", 4), bus("c_plus", 4)), bus("y", 4)), bus("halvings", 4)),
+                       [](values_t &in) {
+                           values_t out;
+                           set_bus(out, "width", 4, 8);
+                           set_bus(out, "c_plus", 4, 5);
+                           set_bus(out, "y", 4, bus_value(in, "a", 8) >> 4);
+                           set_bus(out, "halvings", 4, 6);
+                           return out;
+                       });
 }
 
 } // namespace

@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -373,6 +373,24 @@ TEST_F(Values, AscendingAggregatesWithNamedChoices)
         set_bus(out, "s2", 2, t[k]);
         return out;
     });
+}
+
+// A loop over a parameter-sized variable's range, an ascending alias over
+// a parameter-sized result (y2's net j is element 3 - j), and counts of
+// ones of such results added.
+TEST_F(Values, RangesOfParameterSizedResults)
+{
+    network_t *n = network_of(road3_path("sized_ranges.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 4)), bus("n1", 4)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 2);
+                           values_t out;
+                           set_bus(out, "y1", 3, b ^ (a & 7));
+                           set_bus(out, "y2", 4, ~(a >> 1) & 15);
+                           set_bus(out, "n1", 4, __builtin_popcount((unsigned)a) + __builtin_popcount((unsigned)b));
+                           return out;
+                       });
 }
 
 } // namespace

@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -391,6 +391,18 @@ TEST_F(Values, RangesOfParameterSizedResults)
                            set_bus(out, "n1", 4, __builtin_popcount((unsigned)a) + __builtin_popcount((unsigned)b));
                            return out;
                        });
+}
+
+// cu "0100" through a generic and a second constant, pc "0010" of a
+// package through a generic: each element once, not turned twice.
+TEST_F(Values, AscendingConstantsPassedOn)
+{
+    network_t *n = network_of(road3_path("passed_constants.vhd"), "passed_constants");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("k", 2), {"y1", "y2", "y3"}, [](values_t &in) {
+        int k = bus_value(in, "k", 2);
+        return values_t{{"y1", k == 1}, {"y2", k == 2}, {"y3", k == 1}};
+    });
 }
 
 } // namespace

@@ -96,10 +96,35 @@ vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix)
     return head;
 }
 
+bool calls_a_function(vhdl_node_t *value);
+
+// A bound that calls a function: the call inlined and run by static
+// elaboration ahead of the value, which is the last of what lowering
+// leaves.
+vhdl_node_t *lowered_bound(vhdl_node_t *bound)
+{
+    vhdl_node_t *list = lower_expression(node_dup(bound), 2);
+    vhdl_node_t *last = list;
+    while (last && last->link)
+        last = last->link;
+    vhdl_node_t *value = last && last->kind == KIND_CONSTANT_NODE && !last->next ? node_dup(last) : nullptr;
+    node_dispose(list);
+    return value;
+}
+
 // Bounds of a static range, or false.
 bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
 {
     vhdl_node_t *r = elab_eval_static(node_dup(range));
+    if (r && r->kind == KIND_RANGE) {
+        for (int word : {1, 3}) {
+            vhdl_node_t *bound = node_w(r, word).n;
+            if (bound && bound->kind != KIND_CONSTANT_NODE && calls_a_function(bound)) {
+                node_w(r, word).n = lowered_bound(bound);
+                node_dispose(bound);
+            }
+        }
+    }
     bool ok = r && r->kind == KIND_RANGE && node_w(r, 1).n && node_w(r, 3).n &&
               node_w(r, 1).n->kind == KIND_CONSTANT_NODE && node_w(r, 3).n->kind == KIND_CONSTANT_NODE;
     if (ok) {

@@ -59,7 +59,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
                              "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
-                             "const_fn.vhd"}) {
+                             "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -552,6 +552,57 @@ TEST_F(Constructs, ConstantsOfFunctionCallsAndWhileLoops)
                            set_bus(out, "halvings", 4, 6);
                            return out;
                        });
+}
+
+TEST_F(Constructs, PackageSizesTablesAndLiterals)
+{
+    network_t *n = network_of(road_path("pkg_sizes.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_function(n, join(bus("a", 8), bus("st", 2)), join(join(join(join(bus("w", 4), bus("o", 2)), bus("hx", 8)), bus("m", 8)), {"d"}),
+                    [](values_t &in) {
+                        int a = bus_value(in, "a", 8), st = bus_value(in, "st", 2), table[3] = {0, 1, 3};
+                        values_t out;
+                        set_bus(out, "w", 4, a & 15);
+                        if (st < 3)
+                            set_bus(out, "o", 2, table[st]);
+                        set_bus(out, "hx", 8, 0xA5);
+                        set_bus(out, "m", 8, 0xC0 | (a & 1));
+                        out["d"] = a & 1;
+                        return out;
+                    });
+}
+
+TEST_F(Constructs, PriorityEncoder)
+{
+    network_t *n = network_of(road_path("priority.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("req", 4), join(bus("grant", 2), {"valid"}), [](values_t &in) {
+        int req = bus_value(in, "req", 4), grant = 0;
+        for (int i = 0; i < 4; i++)
+            if (req >> i & 1)
+                grant = i;
+        values_t out;
+        set_bus(out, "grant", 2, grant);
+        out["valid"] = req != 0;
+        return out;
+    });
+}
+
+TEST_F(Constructs, ShiftRegisterOfAnAscendingSignal)
+{
+    network_t *n = network_of(road_path("shift_asc.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 21;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        inputs.push_back({{"clk", 1}, {"d", (int)((seed >> 17) & 1)}});
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 4; i < inputs.size(); i++)
+        for (int k = 0; k < 4; k++)
+            ASSERT_EQ(trace[i][element("q", 4, 0, k)], inputs[i - 1 - k]["d"]) << "q(" << k << ") in cycle " << i;
 }
 
 } // namespace

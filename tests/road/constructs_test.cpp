@@ -59,7 +59,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
                              "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
-                             "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd"}) {
+                             "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
+                             "regfile_reset.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -603,6 +604,39 @@ TEST_F(Constructs, ShiftRegisterOfAnAscendingSignal)
     for (size_t i = 4; i < inputs.size(); i++)
         for (int k = 0; k < 4; k++)
             ASSERT_EQ(trace[i][element("q", 4, 0, k)], inputs[i - 1 - k]["d"]) << "q(" << k << ") in cycle " << i;
+}
+
+TEST_F(Constructs, RegisterFileClearedByAnAggregate)
+{
+    network_t *n = network_of(road_path("regfile_reset.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 17;
+    for (int i = 0; i < 80; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "rst", i == 0 || (seed >> 14) % 13 == 0);
+        set_std_logic(n, v, "we", (seed >> 16) % 2);
+        set_bus(v, "wa", 2, (seed >> 18) & 3);
+        set_bus(v, "ra", 2, (seed >> 21) & 3);
+        set_bus(v, "d", 3, (seed >> 24) & 7);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int mem[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        bool rst = std_logic_level(n, in, "rst") == 1;
+        if (rst)
+            mem[0] = mem[1] = mem[2] = mem[3] = 0;
+        int ra = bus_value(in, "ra", 2);
+        ASSERT_EQ(bus_value(trace[i], "q", 3), mem[ra]) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "is3"), ra == 3 ? 1 : 0) << "cycle " << i;
+        if (!rst && std_logic_level(n, in, "we") == 1)
+            mem[bus_value(in, "wa", 2)] = bus_value(in, "d", 3);
+    }
 }
 
 } // namespace

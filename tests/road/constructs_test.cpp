@@ -60,7 +60,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
-                             "regfile_reset.vhd"}) {
+                             "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -636,6 +636,56 @@ TEST_F(Constructs, RegisterFileClearedByAnAggregate)
         ASSERT_EQ(std_logic_level(n, trace[i], "is3"), ra == 3 ? 1 : 0) << "cycle " << i;
         if (!rst && std_logic_level(n, in, "we") == 1)
             mem[bus_value(in, "wa", 2)] = bus_value(in, "d", 3);
+    }
+}
+
+TEST_F(Constructs, ArithWidening)
+{
+    network_t *n = network_of(road_path("arith_ext.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4), join(join(bus("u", 6), bus("e", 6)), bus("sx", 6)), [](values_t &in) {
+        int a = bus_value(in, "a", 4);
+        values_t out;
+        set_bus(out, "u", 6, a);
+        set_bus(out, "e", 6, a);
+        set_bus(out, "sx", 6, signed4(a) & 63);
+        return out;
+    });
+}
+
+TEST_F(Constructs, CountOverLowToHighAndRotation)
+{
+    network_t *c = network_of(road_path("count_ones.vhd"));
+    ASSERT_NE(c, nullptr) << why;
+    expect_truth_table(c, bus("a", 4), join(bus("y", 4), bus("n", 4)), [](values_t &in) {
+        int a = bus_value(in, "a", 4);
+        values_t out;
+        set_bus(out, "y", 4, (a >> 1) | (a & 1) << 3);
+        set_bus(out, "n", 4, __builtin_popcount((unsigned)a));
+        return out;
+    });
+}
+
+TEST_F(Constructs, MovingSumOfAnArrayOfVectors)
+{
+    network_t *n = network_of(road_path("moving_sum.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 29;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_bus(v, "d", 4, (seed >> 17) & 15);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 4; i < inputs.size(); i++) {
+        int sum = 0;
+        for (int k = 1; k <= 4; k++)
+            sum += bus_value(inputs[i - k], "d", 4);
+        ASSERT_EQ(bus_value(trace[i], "sum", 6), sum) << "cycle " << i;
     }
 }
 

@@ -169,6 +169,23 @@ vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool enc
 
 bool is_range_choice(const vhdl_node_t *c) { return c->kind == KIND_RANGE; }
 
+// A choice the analysis folded holds the elements of an ascending array
+// lowest index first (a literal takes the selector's direction, a constant
+// its own); the selector's value holds its rightmost element lowest.
+vhdl_node_t *choice_in_value_order(vhdl_node_t *c)
+{
+    vhdl_symbol_t *t = type_symbol(c);
+    if (c->kind != KIND_CONSTANT_NODE || c->next || meta_type_class(t) != CLASS_ARRAY)
+        return c;
+    vhdl_symbol_t *index = sym_w(t, 3).s, *element = sym_w(t, 2).s;
+    if (!meta_is_type(index) || !meta_is_type(element) || word_half(sym_w(index, 4).v, 0) != TOK_TO)
+        return c;
+    vhdl_node_t *turned = pack_const_bits(reverse_elements(node_dup(c), width_type(element) - 1));
+    if (turned && turned->kind == KIND_CONSTANT_NODE && !turned->next)
+        node_w(turned, 1).s = t;
+    return turned;
+}
+
 } // namespace
 
 void case_to_when(vhdl_node_t *cs)
@@ -258,7 +275,10 @@ void case_to_when(vhdl_node_t *cs)
                 conds.push_back(cond);
                 continue;
             }
-            conds.push_back(compare(TOK_EQ, selector, c, c));
+            vhdl_node_t *value = choice_in_value_order(c);
+            conds.push_back(compare(TOK_EQ, selector, value, c));
+            if (value != c)
+                node_dispose(value);
         }
         if (restore && count == 1 && single_constant(list) && a->kind == KIND_WHEN) {
             vhdl_node_t *set = meta_assignment(dup_alone(selector), dup_alone(list), a);

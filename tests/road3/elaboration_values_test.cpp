@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -402,6 +402,28 @@ TEST_F(Values, AscendingConstantsPassedOn)
     expect_truth_table(n, bus("k", 2), {"y1", "y2", "y3"}, [](values_t &in) {
         int k = bus_value(in, "k", 2);
         return values_t{{"y1", k == 1}, {"y2", k == 2}, {"y3", k == 1}};
+    });
+}
+
+// Choices read left to right whatever the direction of the selector or
+// of the constant named; the nets of either port number the rightmost
+// element 0, so "0001" is the value 1 of a's nets and of d's.
+TEST_F(Values, CaseChoicesOfBothDirections)
+{
+    network_t *n = network_of(road3_path("case_choices.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    auto left_to_right = [](const char *text) {
+        int v = 0;
+        for (int i = 0; i < 4; i++)
+            v |= (text[i] == '1') << (3 - i);
+        return v;
+    };
+    expect_truth_table(n, join(bus("a", 4), bus("d", 4)), join(bus("ma", 2), bus("md", 2)), [&](values_t &in) {
+        int a = bus_value(in, "a", 4), d = bus_value(in, "d", 4);
+        values_t out;
+        set_bus(out, "ma", 2, a == left_to_right("0001") ? 1 : a == left_to_right("0101") ? 2 : a == left_to_right("0110") ? 3 : 0);
+        set_bus(out, "md", 2, d == left_to_right("0011") ? 1 : d == left_to_right("0111") ? 2 : 0);
+        return out;
     });
 }
 

@@ -418,13 +418,19 @@ TEST_F(Values, CaseChoicesOfBothDirections)
             v |= (text[i] == '1') << (3 - i);
         return v;
     };
-    expect_truth_table(n, join(bus("a", 4), bus("d", 4)), join(bus("ma", 2), bus("md", 2)), [&](values_t &in) {
-        int a = bus_value(in, "a", 4), d = bus_value(in, "d", 4);
-        values_t out;
-        set_bus(out, "ma", 2, a == left_to_right("0001") ? 1 : a == left_to_right("0101") ? 2 : a == left_to_right("0110") ? 3 : 0);
-        set_bus(out, "md", 2, d == left_to_right("0011") ? 1 : d == left_to_right("0111") ? 2 : 0);
-        return out;
-    });
+    expect_truth_table(n, join(bus("a", 4), bus("d", 4)), join(join(bus("ma", 2), bus("md", 2)), join(bus("sa", 2), bus("sd", 2))),
+                       [&](values_t &in) {
+                           int a = bus_value(in, "a", 4), d = bus_value(in, "d", 4);
+                           int ma = a == left_to_right("0001") ? 1 : a == left_to_right("0101") ? 2
+                                    : a == left_to_right("0110")                          ? 3 : 0;
+                           int md = d == left_to_right("0011") ? 1 : d == left_to_right("0111") ? 2 : 0;
+                           values_t out;
+                           set_bus(out, "ma", 2, ma);
+                           set_bus(out, "md", 2, md);
+                           set_bus(out, "sa", 2, ma);
+                           set_bus(out, "sd", 2, md);
+                           return out;
+                       });
 }
 
 } // namespace

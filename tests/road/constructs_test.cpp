@@ -60,7 +60,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
-                             "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd"}) {
+                             "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
+                             "pow_counter.vhd", "bus_record.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -687,6 +688,48 @@ TEST_F(Constructs, MovingSumOfAnArrayOfVectors)
             sum += bus_value(inputs[i - k], "d", 4);
         ASSERT_EQ(bus_value(trace[i], "sum", 6), sum) << "cycle " << i;
     }
+}
+
+TEST_F(Constructs, IntegerCounterToAGenericPowerOfTwo)
+{
+    network_t *n = network_of(road_path("pow_counter.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 31;
+    for (int i = 0; i < 50; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "rst", i == 0 || (seed >> 16) % 17 == 0);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int c = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        bool rst = std_logic_level(n, inputs[i], "rst") == 1;
+        if (rst)
+            c = 0;
+        ASSERT_EQ(bus_value(trace[i], "q", 3), c) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "wrap"), c == 7 ? 1 : 0) << "cycle " << i;
+        ASSERT_EQ(bus_value(trace[i], "lit", 4), 5) << "cycle " << i;
+        if (!rst)
+            c = c == 7 ? 0 : c + 1;
+    }
+}
+
+// The record's fields lie from its first (lowest bits) to its last.
+TEST_F(Constructs, RecordOfVectorsByANamedAggregate)
+{
+    network_t *n = network_of(road_path("bus_record.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("b", 13), join(bus("o", 13), {"hit"}), [](values_t &in) {
+        int b = bus_value(in, "b", 13), addr = b & 15, data = b >> 4 & 255, wr = b >> 12 & 1;
+        values_t out;
+        set_bus(out, "o", 13, (data & 15) | (addr << 4 | addr) << 4 | (!wr) << 12);
+        out["hit"] = addr == 10 && wr;
+        return out;
+    });
 }
 
 } // namespace

@@ -261,12 +261,35 @@ std::string type_range_text(vhdl_symbol_t *index)
 
 // The interval of a single-valued choice, low to high by its direction; a
 // null range comes back with low above high.
+// An array choice of an ascending type is folded lowest index first, a
+// descending one rightmost element first: read both from the right, so
+// that a constant choice of the other direction than the selector's
+// compares by its value.
+long long choice_value(const vhdl_node_t *c)
+{
+    long long v = constant_value(c);
+    vhdl_symbol_t *t = type_symbol(const_cast<vhdl_node_t *>(c));
+    if (!is_array_type(t))
+        return v;
+    vhdl_symbol_t *index = sym_w(t, 3).s, *element = sym_w(t, 2).s;
+    if (!is_type(index) || !is_type(element) || word_half(sym_w(index, 4).v, 0) != TOK_TO)
+        return v;
+    long long count = (long long)sym_w(index, 6).v - (long long)sym_w(index, 5).v + 1;
+    int w = class_of(element) == CLASS_ARRAY ? 0 : width_type(element);
+    if (w <= 0 || count <= 0 || count * w > 31)
+        return v;
+    long long out = 0, mask = (1LL << w) - 1;
+    for (long long i = 0; i < count; i++)
+        out |= ((v >> (i * w)) & mask) << ((count - 1 - i) * w);
+    return out;
+}
+
 bool choice_interval(const vhdl_node_t *c, long long *low, long long *high)
 {
     if (!c)
         return false;
     if (single_constant(c)) {
-        *low = *high = constant_value(c);
+        *low = *high = choice_value(c);
         return true;
     }
     if (c->kind == KIND_RANGE && single_constant(node_w(c, 1).n) && single_constant(node_w(c, 3).n)) {

@@ -55,7 +55,7 @@ void expect_function(network_t *n, const std::vector<std::string> &inputs, const
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd", "case_mirrored.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road3_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -431,6 +431,21 @@ TEST_F(Values, CaseChoicesOfBothDirections)
                            set_bus(out, "sd", 2, md);
                            return out;
                        });
+}
+
+// cu "0011" (0 to 3) over d and cn "0011" (3 downto 0) over a, each
+// beside the literal "1100": no duplicate, and each matches its value.
+TEST_F(Values, ConstantChoicesBesideTheirMirror)
+{
+    network_t *n = network_of(road3_path("case_mirrored.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("d", 4)), join(bus("m", 2), bus("n", 2)), [](values_t &in) {
+        int a = bus_value(in, "a", 4), d = bus_value(in, "d", 4);
+        values_t out;
+        set_bus(out, "m", 2, d == 3 ? 1 : d == 12 ? 2 : 0);
+        set_bus(out, "n", 2, a == 3 ? 1 : a == 12 ? 2 : 0);
+        return out;
+    });
 }
 
 } // namespace

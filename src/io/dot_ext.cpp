@@ -29,11 +29,6 @@ hash_table_t *state_models = nullptr;
     std::abort();
 }
 
-bool is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 // Actual nodes of the instances standing in the network's model.
 std::unordered_set<node_t *> hierarchy_ports(network_t *network)
 {
@@ -273,7 +268,7 @@ void oabel_replace_latches(network_t *network, latch_t *latch, const latch_class
             ext = ".le";
         else if (type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE)
             ext = clock_from_input(control) ? ".ckmux" : ".ck";
-        else if (is_tristate(type))
+        else if (io_latch_is_tristate(type))
             ext = ".oe";
         if (!ext.empty())
             add_named_output(network, control, str + ext, type == LATCH_ACTIVE_HIGH || type == LATCH_FALLING_EDGE ||
@@ -399,7 +394,7 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
                     if (fo->type != PRIMARY_OUTPUT)
                         continue;
                     latch_t *t = latch_from_node(fo);
-                    if (t == nullptr || t->latch_input != fo || !is_tristate(t->synch_type) || taken.count(t) != 0)
+                    if (t == nullptr || t->latch_input != fo || !io_latch_is_tristate(t->synch_type) || taken.count(t) != 0)
                         continue;
                     if (node_t *pin = single_pin(network, t->latch_output, hierarchy)) {
                         c.code = 3;
@@ -413,7 +408,7 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
         classes[l] = c;
     }
     for (latch_t *l : latches) {
-        if (!is_tristate(l->synch_type))
+        if (!io_latch_is_tristate(l->synch_type))
             continue;
         latch_class_t c;
         if (taken.count(l) != 0) {
@@ -442,7 +437,7 @@ void oabel_expand_latches(FILE *file, network_t *network, array_t *inputs, array
         if (gone.count(l) != 0)
             continue;
         int type = l->synch_type;
-        if (is_tristate(type)) {
+        if (io_latch_is_tristate(type)) {
             if (classes[l].code == 6)
                 continue;
             oabel_replace_latches(network, l, classes[l], outputs, nodes, 3);

@@ -64,16 +64,6 @@ node_t *driver_of(node_t *po)
     return po != nullptr && po->nin > 0 ? po->fanin[0] : nullptr;
 }
 
-bool is_level(int type)
-{
-    return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
-}
-
-bool is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 bool real_pi(network_t *network, node_t *node)
 {
     return node != nullptr && node->type == PRIMARY_INPUT && network_is_real_pi(network, node);
@@ -96,7 +86,7 @@ bool is_constant(node_t *node)
 latch_t *tristate_driver(network_t *network, node_t *node)
 {
     for (latch_t *l : io_latches_of(network))
-        if (is_tristate(l->synch_type) && l->latch_output == node)
+        if (io_latch_is_tristate(l->synch_type) && l->latch_output == node)
             return l;
     return nullptr;
 }
@@ -722,7 +712,7 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
         int placement = 0;
         if ((type >= LATCH_ACTIVE_HIGH && type <= LATCH_FALLING_EDGE) || type == LATCH_KEEP) {
             placement = 1;
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             placement = 1;
             node_t *out = nullptr;
             if (context->library_pad_mode == 432) {
@@ -773,13 +763,13 @@ void edif_bind_cells(edif_context_t *context, blif_model_t *model)
     if (pad_mode != 0) {
         int family = context->part_family;
         for (latch_t *l : io_latches_of(network)) {
-            if (context->xilinx && is_level(l->synch_type) &&
+            if (context->xilinx && io_latch_is_level(l->synch_type) &&
                 (family == 30 || family == 80 || (family == 41 && l->synch_type == LATCH_ACTIVE_LOW))) {
                 node_t *d = driver_of(l->latch_input);
                 if (real_pi(network, d) && !edif_instance_net(model, d))
                     d->cell = nullptr;
             }
-            if (is_tristate(l->synch_type) && !output_shared(network, l)) {
+            if (io_latch_is_tristate(l->synch_type) && !output_shared(network, l)) {
                 node_t *out = nullptr;
                 if (real_output_fanouts(network, l->latch_output, &out) == 1)
                     out->cell = nullptr;
@@ -869,7 +859,7 @@ void edif_collect_used_cells(edif_context_t *context, blif_model_t *model)
             enter(edif_gate_row(node)->cell_name, node, nullptr);
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (l->cell != nullptr && (type <= LATCH_FALLING_EDGE || is_tristate(type) || type == LATCH_KEEP))
+        if (l->cell != nullptr && (type <= LATCH_FALLING_EDGE || io_latch_is_tristate(type) || type == LATCH_KEEP))
             enter(edif_register_row(l)->cell_name, l->latch_output, l);
     }
 }

@@ -20,16 +20,6 @@
 
 namespace {
 
-bool is_level(int type)
-{
-    return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
-}
-
-bool is_flip_flop(int type)
-{
-    return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE;
-}
-
 node_t *driver_of(node_t *po)
 {
     return po != nullptr && po->nin > 0 ? po->fanin[0] : nullptr;
@@ -199,13 +189,13 @@ char *latch_kind_text(latch_t *latch, int plain_when_constant_reset)
         return dup_string("tristate buffer with active low OE");
     if (type == LATCH_TRISTATE_LOW)
         return dup_string("tristate buffer with active high OE");
-    if (!is_level(type) && !is_flip_flop(type))
+    if (!io_latch_is_level(type) && !io_latch_is_edge(type))
         return dup_string("?");
     bool enable = latch->clkena != nullptr && !driven_by_constant(latch->clkena, 1);
     int code = latch->initial_value;
     if (plain_when_constant_reset && code == LATCH_INIT_RESET && driven_by_constant(latch->init, 0))
         code = LATCH_INIT_DC;
-    std::string text = is_level(type) ? "latch" : "flip-flop";
+    std::string text = io_latch_is_level(type) ? "latch" : "flip-flop";
     text += kind_suffix(enable, code);
     return dup_string(text.c_str());
 }
@@ -225,7 +215,7 @@ void report_missing_primitive(latch_t *latch, const char *library_name)
 
 void note_gate_built_latch(latch_t *latch, int family)
 {
-    if (!is_level(latch->synch_type))
+    if (!io_latch_is_level(latch->synch_type))
         return;
     char *kind = latch_kind_text(latch, 1);
     std::string text = latch->source_file != nullptr ? latch->source_file : "";
@@ -246,7 +236,7 @@ void fold_sync_set_reset(network_t *network, int level_only)
     int changed = 0;
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (!(is_level(type) || (!level_only && is_flip_flop(type))))
+        if (!(io_latch_is_level(type) || (!level_only && io_latch_is_edge(type))))
             continue;
         if (l->init == nullptr || (l->initial_value != LATCH_INIT_0 && l->initial_value != LATCH_INIT_1))
             continue;
@@ -275,7 +265,7 @@ void altera_latch_to_ff(network_t *network)
     int changed = 0;
     for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
-        if (!is_level(l->synch_type) || code < LATCH_INIT_RESET || code > LATCH_INIT_BOTH)
+        if (!io_latch_is_level(l->synch_type) || code < LATCH_INIT_RESET || code > LATCH_INIT_BOTH)
             continue;
         if (l->control == nullptr)
             continue;
@@ -349,7 +339,7 @@ void altera_full_async_init(network_t *network)
     pass_constants_t k(network);
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (!is_level(type) && !is_flip_flop(type))
+        if (!io_latch_is_level(type) && !io_latch_is_edge(type))
             continue;
         switch (l->initial_value) {
         case LATCH_INIT_RESET:
@@ -434,7 +424,7 @@ void xilinx_legalize_latches(network_t *network, hash_table_t *instance_table, i
     pass_constants_t k(network);
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (is_level(type)) {
+        if (io_latch_is_level(type)) {
             bool input = is_input_register(network, instance_table, l);
             if (ram_latches && !(input && input_latches)) {
                 if (l->clkena != nullptr)
@@ -478,7 +468,7 @@ void latches_from_gates(network_t *network, int family)
     bool narrow = family == 42 || family == 50;
     for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
-        if (!is_level(l->synch_type))
+        if (!io_latch_is_level(l->synch_type))
             continue;
         if (!(code == LATCH_INIT_BOTH || (!narrow && (code == LATCH_INIT_RESET || code == LATCH_INIT_PRESET))))
             continue;
@@ -552,8 +542,8 @@ void report_unsupported_latches(network_t *network, int family)
     std::snprintf(library, sizeof library, "Xilinx %s", xilinx_family_name(family));
     for (latch_t *l : io_latches_of(network)) {
         int code = l->initial_value;
-        bool level = is_level(l->synch_type);
-        bool ff = is_flip_flop(l->synch_type);
+        bool level = io_latch_is_level(l->synch_type);
+        bool ff = io_latch_is_edge(l->synch_type);
         if ((level && code == LATCH_INIT_RESET && family == 60) ||
             (ff && code == LATCH_INIT_BOTH &&
              (family == 30 || family == 40 || family == 41 || family == 42 || family == 50 || family == 60 ||
@@ -650,7 +640,7 @@ void absorb_global_reset(hash_table_t *models, blif_model_t *model, node_t *net,
         }
         bool used = false;
         for (latch_t *l : io_latches_of(network)) {
-            if (l->init != po || !is_flip_flop(l->synch_type))
+            if (l->init != po || !io_latch_is_edge(l->synch_type))
                 continue;
             int code = l->initial_value;
             if (code != LATCH_INIT_RESET && code != LATCH_INIT_PRESET)
@@ -901,7 +891,7 @@ void rank_clock_buffers(edif_context_t *context, int clock_mode)
             continue;
         for (latch_t *l : io_latches_of(m->network)) {
             int type = l->synch_type;
-            if (!(is_flip_flop(type) || (is_level(type) && !quicklogic)))
+            if (!(io_latch_is_edge(type) || (io_latch_is_level(type) && !quicklogic)))
                 continue;
             if (clock_mode) {
                 if (l->control != nullptr)

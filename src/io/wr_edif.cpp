@@ -92,11 +92,6 @@ bool real_po(network_t *network, node_t *node)
     return node != nullptr && node->type == PRIMARY_OUTPUT && network_is_real_po(network, node);
 }
 
-bool is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 std::string port_name(node_t *node)
 {
     const char *name = node->name != nullptr ? node->name : "";
@@ -331,7 +326,7 @@ void write_primitive_cell(const char *name, edif_used_cell_t *used)
             default:
                 break;
             }
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             port_line(row->q_pin, row->q_direction);
             if (row->second_output_pin != nullptr)
                 port_line(row->second_output_pin, 8);
@@ -572,7 +567,7 @@ const char *latch_instance(latch_t *l)
 void tristate_q_pins(network_t *network, node_t *node, latch_t *except)
 {
     for (latch_t *l : io_latches_of(network))
-        if (l != except && is_tristate(l->synch_type) && l->latch_output == node && l->cell != nullptr)
+        if (l != except && io_latch_is_tristate(l->synch_type) && l->latch_output == node && l->cell != nullptr)
             ref_line(instance_ref(edif_register_row(l)->q_pin, latch_instance(l)));
 }
 
@@ -591,7 +586,7 @@ void write_driver(cell_writer_t &w, node_t *node)
         if (latch != nullptr) {
             if (latch->cell != nullptr)
                 ref_line(instance_ref(edif_register_row(latch)->q_pin, latch_instance(latch)));
-            if (is_tristate(latch->synch_type)) {
+            if (io_latch_is_tristate(latch->synch_type)) {
                 tristate_q_pins(network, node, latch);
                 net_instance_pins(w, node);
             }
@@ -607,7 +602,7 @@ void write_driver(cell_writer_t &w, node_t *node)
         if ((partner != nullptr && ctx->library_pad_mode == 432) || below) {
             node_t *d = partner->nin > 0 ? partner->fanin[0] : nullptr;
             latch_t *t = d != nullptr && d->type == PRIMARY_INPUT ? latch_from_node(d) : nullptr;
-            if (t != nullptr && is_tristate(t->synch_type)) {
+            if (t != nullptr && io_latch_is_tristate(t->synch_type)) {
                 if (t->cell != nullptr && edif_register_row(t)->second_output_pin != nullptr)
                     ref_line(instance_ref(edif_register_row(t)->second_output_pin, latch_instance(t)));
             } else if (node->cell != nullptr) {
@@ -668,7 +663,7 @@ void latch_pins(cell_writer_t &w, node_t *po)
             }
             if (l->init2 == po)
                 pin(row->clear_pin);
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             if (l->latch_input == po)
                 pin(row->d_pin);
             if (l->control == po)
@@ -887,7 +882,7 @@ void write_model_cell(blif_model_t *model)
     }
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (l->cell == nullptr || !(type <= LATCH_FALLING_EDGE || is_tristate(type) || type == LATCH_KEEP))
+        if (l->cell == nullptr || !(type <= LATCH_FALLING_EDGE || io_latch_is_tristate(type) || type == LATCH_KEEP))
             continue;
         const char *before = static_cast<const char *>(attribute_lookup(s.latch_names, l));
         const char *cell = edif_register_row(l)->cell_name;

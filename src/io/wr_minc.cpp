@@ -127,11 +127,6 @@ bool reads_node(node_t *node, node_t *other)
     return found;
 }
 
-bool is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 // A formal as the note and the instance calls compare it: cut at ">",
 // "<" as "_".
 std::string formal_port_name(const char *formal)
@@ -246,7 +241,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
 
     // 1. Tri-state pins; a data driver of its own joins the pin directly.
     for (latch_t *l : io_latches_of(network)) {
-        if (!is_tristate(l->synch_type))
+        if (!io_latch_is_tristate(l->synch_type))
             continue;
         node_t *pin = nullptr;
         if (node_count_real_po_fanouts(l->latch_output, &pin) != 1)
@@ -258,7 +253,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
     for (const tristate_entry_t &t : tristates) {
         latch_t *l = nullptr;
         for (latch_t *x : io_latches_of(network))
-            if (is_tristate(x->synch_type) && x->latch_output == t.output->fanin[0])
+            if (io_latch_is_tristate(x->synch_type) && x->latch_output == t.output->fanin[0])
                 l = x;
         if (l == nullptr)
             continue;
@@ -423,7 +418,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
             asynch = true;
         }
     for (latch_t *l : latches)
-        if (is_tristate(l->synch_type))
+        if (io_latch_is_tristate(l->synch_type))
             names.push_back(l->latch_output->name);
     // A register's data equation carries the register's name: a latch
     // output listed again would declare the node twice.
@@ -484,7 +479,7 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
                 io_fputs(file, " RESET_BY ");
                 minc_write_name(file, l->init);
             }
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             io_fputs(file, "NODE ");
             io_fputs(file, name);
             io_fputs(file, " ENABLED_BY ");

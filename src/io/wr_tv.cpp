@@ -32,21 +32,6 @@ node_t *po_driver(node_t *po)
     return po->nin > 0 ? po->fanin[0] : nullptr;
 }
 
-int is_level_latch(int type)
-{
-    return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
-}
-
-int is_flip_flop(int type)
-{
-    return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE;
-}
-
-int is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 // True when some latch uses the node in any role.
 bool node_used_by_a_latch(network_t *network, node_t *node)
 {
@@ -140,12 +125,12 @@ void count_network(network_t *network, design_statistics_t &s)
         int type = l->synch_type;
         int code = l->initial_value;
         int enable = l->clkena != nullptr;
-        if (is_flip_flop(type) || is_level_latch(type)) {
+        if (io_latch_is_edge(type) || io_latch_is_level(type)) {
             if (code < 0 || code > 7)
                 continue;
-            int base = is_flip_flop(type) ? (enable ? STAT_FF_CE : STAT_FF) : (enable ? STAT_LATCH_CE : STAT_LATCH);
+            int base = io_latch_is_edge(type) ? (enable ? STAT_FF_CE : STAT_FF) : (enable ? STAT_LATCH_CE : STAT_LATCH);
             s.counter[base + code]++;
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             s.counter[STAT_TRISTATE]++;
         } else if (type == LATCH_COMBINATIONAL) {
             s.counter[STAT_FEEDBACK]++;
@@ -347,13 +332,13 @@ char *report_sequential_elements(blif_design_t *design)
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         const char *kind = nullptr;
-        if (is_level_latch(type))
+        if (io_latch_is_level(type))
             kind = "       latch:     ";
-        else if (is_flip_flop(type))
+        else if (io_latch_is_edge(type))
             kind = "       flip flop: ";
         else if (type == LATCH_COMBINATIONAL)
             kind = "       comb fb:   ";
-        else if (is_tristate(type))
+        else if (io_latch_is_tristate(type))
             kind = "       tristate:  ";
         else if (type == LATCH_KEEP)
             kind = "       critical:  ";
@@ -524,21 +509,21 @@ int swap_polarity(int code)
 void invert_level_latch_presets(network_t *network)
 {
     invert_each(
-        network, [](latch_t *l) { return is_level_latch(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
+        network, [](latch_t *l) { return io_latch_is_level(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
         to_reset, true);
 }
 
 void invert_flip_flop_presets(network_t *network)
 {
     invert_each(
-        network, [](latch_t *l) { return is_flip_flop(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
+        network, [](latch_t *l) { return io_latch_is_edge(l->synch_type) && l->initial_value == LATCH_INIT_PRESET; },
         to_reset, true);
 }
 
 void invert_flip_flop_sync_resets(network_t *network)
 {
     invert_each(
-        network, [](latch_t *l) { return is_flip_flop(l->synch_type) && l->initial_value == LATCH_INIT_0; }, to_set,
+        network, [](latch_t *l) { return io_latch_is_edge(l->synch_type) && l->initial_value == LATCH_INIT_0; }, to_set,
         true);
 }
 
@@ -547,7 +532,7 @@ void network_invert_preset_latches(network_t *network)
     invert_each(
         network,
         [](latch_t *l) {
-            return (is_level_latch(l->synch_type) || is_flip_flop(l->synch_type)) &&
+            return (io_latch_is_level(l->synch_type) || io_latch_is_edge(l->synch_type)) &&
                    (l->initial_value == LATCH_INIT_1 || l->initial_value == LATCH_INIT_PRESET);
         },
         swap_polarity, false);
@@ -558,7 +543,7 @@ void fold_sync_init_into_data(network_t *network)
     int changed = 0;
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
-        if (!is_level_latch(type) && !is_flip_flop(type))
+        if (!io_latch_is_level(type) && !io_latch_is_edge(type))
             continue;
         if (l->init == nullptr || (l->initial_value != LATCH_INIT_0 && l->initial_value != LATCH_INIT_1))
             continue;
@@ -639,7 +624,7 @@ void clock_enable_to_mux_all(network_t *network, int level_only)
     for (latch_t *l : io_latches_of(network)) {
         int type = l->synch_type;
         bool eligible = type == LATCH_ACTIVE_HIGH ||
-                        (!level_only && (type == LATCH_ACTIVE_LOW || is_flip_flop(type)));
+                        (!level_only && (type == LATCH_ACTIVE_LOW || io_latch_is_edge(type)));
         if (eligible && l->clkena != nullptr)
             changed |= clock_enable_to_mux(network, l);
     }
@@ -652,10 +637,10 @@ void clock_enable_to_mux_all(network_t *network, int level_only)
 
 int tristate_output_shared(network_t *network, latch_t *latch)
 {
-    if (!is_tristate(latch->synch_type))
+    if (!io_latch_is_tristate(latch->synch_type))
         return 0;
     for (latch_t *other : io_latches_of(network))
-        if (other != latch && is_tristate(other->synch_type) && other->latch_output == latch->latch_output)
+        if (other != latch && io_latch_is_tristate(other->synch_type) && other->latch_output == latch->latch_output)
             return 1;
     return 0;
 }
@@ -667,7 +652,7 @@ int check_tristate_constraints(network_t *network, int alternative, char **text_
     for (latch_t *l : io_latches_of(network)) {
         if (count >= 11)
             break;
-        if (!is_tristate(l->synch_type))
+        if (!io_latch_is_tristate(l->synch_type))
             continue;
         node_t *output = l->latch_output;
         if (node_count_real_po_fanouts(output, nullptr) > 0)

@@ -101,21 +101,6 @@ bool real_output(xnf_t &x, node_t *node)
            !in_table(x.instances, node);
 }
 
-bool is_level(int type)
-{
-    return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW;
-}
-
-bool is_edge(int type)
-{
-    return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE;
-}
-
-bool is_tristate(int type)
-{
-    return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW;
-}
-
 bool family_in(int family, std::initializer_list<int> families)
 {
     return std::find(families.begin(), families.end(), family) != families.end();
@@ -324,7 +309,7 @@ void legalize_latches(xnf_t &x)
     }
     if (x.pads && family_in(x.family, {30, 40, 41, 42})) {
         for (latch_t *t : latches) {
-            if (!is_tristate(t->synch_type) || x.symbols[t].kind != 0)
+            if (!io_latch_is_tristate(t->synch_type) || x.symbols[t].kind != 0)
                 continue;
             std::vector<node_t *> fo = io_fanouts_of(t->latch_output);
             if (fo.empty() || !real_output(x, fo[0]) || tristate_output_shared(x.net, t))
@@ -334,7 +319,7 @@ void legalize_latches(xnf_t &x)
             if (d == nullptr || node_num_fanout(d) != 1 || real_input(x, d) || d->type != PRIMARY_INPUT)
                 continue;
             latch_t *ff = latch_from_node(d);
-            if (ff == nullptr || ff->latch_output != d || !is_edge(ff->synch_type) || x.symbols[ff].kind != 0)
+            if (ff == nullptr || ff->latch_output != d || !io_latch_is_edge(ff->synch_type) || x.symbols[ff].kind != 0)
                 continue;
             if (ff->clkena != nullptr && !family_in(x.family, {41, 42}))
                 continue;
@@ -355,7 +340,7 @@ void legalize_latches(xnf_t &x)
         int type = l->synch_type;
         node_t *d = driver_of(l->latch_input);
         bool enable_ok = l->clkena == nullptr || family_in(x.family, {41, 42});
-        if (is_level(type)) {
+        if (io_latch_is_level(type)) {
             if (family_in(x.family, {30, 40, 41, 42})) {
                 if (x.pads && enable_ok && init_allows_pad(s, l) && real_input(x, d) && fanout_class(x, d, l) != 0) {
                     s.kind = XNF_INLAT;
@@ -372,7 +357,7 @@ void legalize_latches(xnf_t &x)
             } else {
                 s.kind = XNF_DLAT;
             }
-        } else if (is_edge(type)) {
+        } else if (io_latch_is_edge(type)) {
             if (x.pads && family_in(x.family, {20, 30, 40, 41, 42}) && init_allows_pad(s, l) && real_input(x, d) &&
                 fanout_class(x, d, l) != 0 && enable_ok) {
                 s.kind = XNF_INFF;
@@ -390,7 +375,7 @@ void legalize_latches(xnf_t &x)
                 continue;
             }
             s.kind = XNF_DFF;
-        } else if (is_tristate(type)) {
+        } else if (io_latch_is_tristate(type)) {
             std::vector<node_t *> fo = io_fanouts_of(l->latch_output);
             if (x.pads && fo.size() == 1 && real_output(x, fo[0]) && !tristate_output_shared(x.net, l)) {
                 s.kind = XNF_OBUFT;

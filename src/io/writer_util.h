@@ -49,6 +49,11 @@ inline std::vector<blif_model_t *> io_models_of(hash_table_t *models)
     return out;
 }
 
+// Latch kinds by what their control does.
+inline bool io_latch_is_level(int type) { return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW; }
+inline bool io_latch_is_edge(int type) { return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE; }
+inline bool io_latch_is_tristate(int type) { return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW; }
+
 // A new inverter between the node and its first fanin; false when the fanin
 // could not be swapped (each caller reports that as its own assertion).
 bool io_invert_first_fanin(network_t *network, node_t *node);

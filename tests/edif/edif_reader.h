@@ -396,7 +396,7 @@ namespace edif_test {
 class edif_simulator {
 public:
     edif_simulator(const edif_netlist_t &n, const vendor_library_t *lib, bool active_low)
-        : n_(n), lib_(lib), low_(active_low), top_(n.cells.at(n.top))
+        : lib_(lib), low_(active_low), top_(n.cells.at(n.top))
     {
         for (size_t i = 0; i < top_.nets.size(); i++)
             for (const edif_ref_t &r : top_.nets[i].second)
@@ -570,7 +570,6 @@ private:
         }
     }
 
-    const edif_netlist_t &n_;
     const vendor_library_t *lib_;
     bool low_;
     const edif_cell_t &top_;

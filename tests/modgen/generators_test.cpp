@@ -229,7 +229,7 @@ protected:
         parse_body(text_of(t), &eval->models);
         text_buffer_free(t);
         auto top = std::make_shared<model_t>(parse_body(subckt + "\n"));
-        return [this, eval, top, instance](uint64_t a, uint64_t b) {
+        return [eval, top, instance](uint64_t a, uint64_t b) {
             return result_bits(instance, eval->run(*top, operand_inputs(instance, a, b)));
         };
     }

@@ -147,6 +147,12 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
             vhdl_symbol_t *own = type_symbol(operand);
             bool whole = operand->kind == TOK_AMPERSAND || !is_array(type) ||
                          (is_array(own) && same_base(own, type) && root_base_type(own) != type_array_agg);
+            // Likewise here: a literal or aggregate beside a vector is a
+            // piece of an array of scalars, never one of its elements.
+            vhdl_symbol_t *element = is_array(type) ? sym_w(type, 2).s : nullptr;
+            if (operand->kind == KIND_AGGREGATE && element && element->kind == KIND_TYPE &&
+                sym_w(element, 1).v != CLASS_ARRAY && sym_w(element, 1).v != CLASS_RECORD)
+                whole = true;
             type_coerce(collect, operand, whole ? type : sym_w(type, 2).s);
         }
         if (unconstrained_array(type)) {

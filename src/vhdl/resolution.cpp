@@ -886,6 +886,15 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
                 type_coerce(0, a, unary || k != TOK_AMPERSAND ? rt : rt);
             if (b && !single_concrete(right) && k != TOK_AMPERSAND)
                 type_coerce(0, b, rt);
+            // A string, bit string or aggregate on the right of "&" cannot be
+            // one element of an array of scalars: it is a piece of the
+            // result (s & "10"), typed like it.
+            if (b && !single_concrete(right) && k == TOK_AMPERSAND && b->kind == KIND_AGGREGATE && is_array(rt)) {
+                vhdl_symbol_t *element = sym_w(rt, 2).s;
+                if (element && element->kind == KIND_TYPE && sym_w(element, 1).v != CLASS_ARRAY &&
+                    sym_w(element, 1).v != CLASS_RECORD)
+                    type_coerce(0, b, rt);
+            }
         }
         if (!is_relational(k)) {
             if (unary)

@@ -166,3 +166,28 @@ TEST_F(Designs, NumericStdSumAndDifference)
 }
 
 } // namespace
+
+namespace {
+
+// A literal beside a vector in "&" is a piece of the array, not an element.
+TEST_F(Designs, LiteralsInConcatenations)
+{
+    run_result_t r = compile_fixture(road_path("concat_literal.vhd"));
+    EXPECT_EQ(r.status, 0) << r.all();
+    network_t *n = network_of(road_path("concat_literal.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs;
+    for (auto [name, bits] : std::vector<std::pair<std::string, int>>{{"y", 4}, {"z", 5}, {"w", 6}})
+        for (int i = 0; i < bits; i++)
+            outputs.push_back(name + "<" + std::to_string(i) + ">");
+    expect_truth_table(n, {"b<0>", "b<1>", "s<0>", "s<1>"}, outputs, [](values_t &in) {
+        values_t out;
+        int b = bus_value(in, "b", 2), s = bus_value(in, "s", 2);
+        set_bus(out, "y", 4, 0b1000 | b);
+        set_bus(out, "z", 5, (s << 3) | 0b101);
+        set_bus(out, "w", 6, 0b100000 | (s << 3) | 0b011);
+        return out;
+    });
+}
+
+} // namespace

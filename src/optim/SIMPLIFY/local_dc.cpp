@@ -62,11 +62,19 @@ struct ordered_set_t {
 
 node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth)
 {
+    // The node's whole fanout cone is excluded from the fanouts of the
+    // candidates; it is walked only once some candidate has such fanouts
+    // (never with the default fanout depth 0), since on large networks that
+    // walk per node simplified was most of the time spent here.
     std::unordered_set<node_t *> excluded;
-    excluded.insert(node);
-    array_t *tfo = network_tfo(node, SIM_INFINITY);
-    for (int i = 0; i < array_n(tfo); i++) excluded.insert(array_fetch(node_t *, tfo, i));
-    array_release(tfo);
+    bool excluded_ready = false;
+    auto exclude_cone = [&]() {
+        excluded.insert(node);
+        array_t *tfo = network_tfo(node, SIM_INFINITY);
+        for (int i = 0; i < array_n(tfo); i++) excluded.insert(array_fetch(node_t *, tfo, i));
+        array_release(tfo);
+        excluded_ready = true;
+    };
 
     ordered_set_t candidates;
     array_t *tfi = network_tfi(node, fanin_depth);
@@ -74,6 +82,8 @@ node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth)
         node_t *n = array_fetch(node_t *, tfi, i);
         candidates.add(n);
         array_t *out = network_tfo(n, fanout_depth);
+        if (array_n(out) > 0 && !excluded_ready)
+            exclude_cone();
         for (int k = 0; k < array_n(out); k++) {
             node_t *m = array_fetch(node_t *, out, k);
             if (!excluded.count(m)) candidates.add(m);

@@ -213,7 +213,7 @@ struct masked_sorter {
 } // namespace
 
 // Sorts n cube pointers as cube_sort with cube_compare_masked would.
-static void sort_masked(set_t *list, size_t n)
+void cube_sort_masked(set_t *list, size_t n)
 {
     if (n < 2)
         return;
@@ -313,8 +313,8 @@ cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
     set_t *L1 = sf_pointer_list(L);
     set_t *R1 = sf_pointer_list(R);
-    sort_masked(L1, (size_t)L->count);
-    sort_masked(R1, (size_t)R->count);
+    cube_sort_masked(L1, (size_t)L->count);
+    cube_sort_masked(R1, (size_t)R->count);
     compl_merge_equal(L1, R1);
     if (raising == 0) {
         compl_raise(L1, R1, cr, v);

@@ -234,7 +234,10 @@ cover_t *cover_merge_under_mask(cover_t *A, const set_word_t *mask)
 {
     if (mask != cube.temp_sets[0]) set_assign(cube.temp_sets[0], mask);
     set_t *list = sf_pointer_list(A);
-    cube_sort(list, (size_t)A->count, sizeof(set_t), cube_compare_masked);
+    // The same order as cube_sort with cube_compare_masked, without a call
+    // through a pointer per comparison: merging adjacent cubes sorts once
+    // per variable and pass, and was most of the don't-care filtering.
+    cube_sort_masked(list, (size_t)A->count);
     int n = setlist_merge_equal_masked(list, cube_compare_masked);
     cover_t *R = sf_from_list(list, n, A->sf_size);
     sf_release(A);

@@ -18,6 +18,10 @@ template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T 
 // Number of cubes in a cover made from a list.
 inline int cl_count(cube_list_t T) { return cube_list_size(T); }
 
+// Sorts cube pointers in the order cube_sort gives with cube_compare_masked
+// (the mask in cube.temp_sets[0]).
+void cube_sort_masked(set_t *list, size_t n);
+
 // Sets the word count of a result header, keeping its flags and key.
 inline void set_put_words(set_t s, int n) { s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)n; }
 

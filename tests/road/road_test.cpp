@@ -65,21 +65,6 @@ TEST_F(Designs, ConstantsOfAscendingRanges)
                        });
 }
 
-// The nets of a bus, "name<index>".
-std::vector<std::string> bus(const std::string &name, int bits)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < bits; i++)
-        out.push_back(name + "<" + std::to_string(i) + ">");
-    return out;
-}
-
-std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Locals of an ascending range inside inlined functions hold their
 // elements as variables of a process do.
 TEST_F(Designs, AscendingLocalsOfFunctions)
@@ -176,11 +161,8 @@ TEST_F(Designs, LiteralsInConcatenations)
     EXPECT_EQ(r.status, 0) << r.all();
     network_t *n = network_of(road_path("concat_literal.vhd"));
     ASSERT_NE(n, nullptr) << why;
-    std::vector<std::string> outputs;
-    for (auto [name, bits] : std::vector<std::pair<std::string, int>>{{"y", 4}, {"z", 5}, {"w", 6}})
-        for (int i = 0; i < bits; i++)
-            outputs.push_back(name + "<" + std::to_string(i) + ">");
-    expect_truth_table(n, {"b<0>", "b<1>", "s<0>", "s<1>"}, outputs, [](values_t &in) {
+    expect_truth_table(n, join(bus("b", 2), bus("s", 2)), join(join(bus("y", 4), bus("z", 5)), bus("w", 6)),
+                       [](values_t &in) {
         values_t out;
         int b = bus_value(in, "b", 2), s = bus_value(in, "s", 2);
         set_bus(out, "y", 4, 0b1000 | b);

@@ -13,46 +13,6 @@ std::string road3_path(const std::string &name) { return "../road3/" + name; }
 
 class Values : public Road {};
 
-std::vector<std::string> bus(const std::string &name, int bits)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < bits; i++)
-        out.push_back(name + "<" + std::to_string(i) + ">");
-    return out;
-}
-
-std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string> &b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// Every input combination; an output the model leaves out is free (an
-// input code no value of its type has).
-void expect_function(network_t *n, const std::vector<std::string> &inputs, const std::vector<std::string> &outputs,
-                     const std::function<values_t(values_t &)> &model)
-{
-    ASSERT_NE(n, nullptr);
-    for (unsigned m = 0; m < (1u << inputs.size()); m++) {
-        std::unordered_map<node_t *, int> in;
-        values_t values;
-        for (size_t i = 0; i < inputs.size(); i++) {
-            node_t *pi = network_find_node(n, inputs[i].c_str());
-            ASSERT_NE(pi, nullptr) << inputs[i];
-            values[inputs[i]] = in[pi] = (m >> i) & 1;
-        }
-        std::unordered_map<node_t *, int> got = tv_eval::evaluate(n, in);
-        values_t expected = model(values);
-        for (const std::string &o : outputs) {
-            if (!expected.count(o))
-                continue;
-            node_t *po = network_find_node(n, o.c_str());
-            ASSERT_NE(po, nullptr) << o;
-            ASSERT_EQ(got[po], expected[o]) << o << " for input " << m;
-        }
-    }
-}
-
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd", "case_mirrored.vhd"}) {

@@ -12,7 +12,6 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
-#include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/expand.h"

@@ -18,7 +18,6 @@
 #include "optim/DECOMP/decomp.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
-#include "pending.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/tree.h"
 #include "util/util.h"

@@ -3,7 +3,6 @@
 #include "io/io.h"
 
 #include "optim/TWOLEVEL/twolevel.h"
-#include "pending.h"
 
 #include <cstdlib>
 #include <vector>

@@ -5,7 +5,6 @@
 #include "io/io.h"
 
 #include "driver/diagnostics.h"
-#include "pending.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "driver/compile_exit.h"
-#include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"

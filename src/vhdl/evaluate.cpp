@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"

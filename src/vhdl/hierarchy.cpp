@@ -17,7 +17,6 @@
 #include "driver/diagnostics.h"
 #include "driver/options.h"
 #include "io/io.h"
-#include "pending.h"
 #include "vhdl/versioning.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"

@@ -20,7 +20,6 @@
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/NETWORK/network.h"
-#include "pending.h"
 #include "vhdl/modgen.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"

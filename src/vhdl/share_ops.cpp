@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "pending.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lif_internal.h"
 #include "vhdl/messages.h"

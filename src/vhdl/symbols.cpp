@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"

@@ -9,7 +9,6 @@
 
 #include "driver/compile_exit.h"
 #include "io/io.h"
-#include "pending.h"
 #include "vhdl/modgen.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lif_internal.h"

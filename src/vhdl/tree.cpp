@@ -9,7 +9,6 @@
 
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
-#include "pending.h"
 #include "vhdl/semantics.h"
 
 int node_fixed_position;

@@ -10,7 +10,6 @@
 
 #include "driver/compile_exit.h"
 #include "driver/diagnostics.h"
-#include "pending.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"

@@ -12,7 +12,6 @@
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "io/io.h"
-#include "pending.h"
 #include "util/util.h"
 
 // ---------------------------------------------------------------------------

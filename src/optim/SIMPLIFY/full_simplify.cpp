@@ -18,7 +18,6 @@
 #include "optim/ORDER/order.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/FACTOR/factor.h"
-#include "pending.h"
 
 static const char *const SIMP = "optim/SIMPLIFY/SIMP";
 

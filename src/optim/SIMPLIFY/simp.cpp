@@ -9,7 +9,6 @@
 #include "optim/COMMAND/command.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/FACTOR/factor.h"
-#include "pending.h"
 
 static const char *const SIMP = "optim/SIMPLIFY/SIMP";
 

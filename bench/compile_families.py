@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Whole-compile cost by design family and size, run by hand (not in CI).
+
+Generates families of designs at growing sizes (adder + comparator, array
+multiplier, case state machine, case ROM, a wide multiplexer), adds the
+designs of a corpus MANIFEST when one is named, compiles each with tvvhdl in
+a child process and prints one line per design: user and wall seconds, peak
+resident memory of the child, the LUT estimate and the flip-flop count from
+the transcript. With --peers the same design is also synthesised by GHDL
+(--synth) and Yosys (synth -lut 4) and their user seconds are printed beside.
+
+    bench/compile_families.py [--tv build/tvvhdl] [--only fsm,rom] [--sizes 64,fsm:128]
+                              [--corpus DIR/MANIFEST] [--timeout 600] [--peers]
+                              [--keep DIR] [-- extra tvvhdl options]
+
+The exponent column ("x prev") is the ratio of a family member's user time
+to the one before it: doubling N should cost at most three times as much.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# ---------------------------------------------------------------- generators
+
+
+class Lcg:
+    """A small fixed generator, so that every run builds the same designs."""
+
+    def __init__(self, seed):
+        self.x = seed & 0xFFFFFFFF
+
+    def next(self, n):
+        self.x = (self.x * 1103515245 + 12345) & 0x7FFFFFFF
+        return (self.x >> 8) % n
+
+
+HEAD = "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.numeric_std.all;\n\n"
+
+
+def bits(value, width):
+    return '"' + format(value, "0%db" % width) + '"'
+
+
+def gen_addcmp(n):
+    top = "addcmp%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a, b : in unsigned({n - 1} downto 0);
+        s    : out unsigned({n} downto 0);
+        lt   : out std_logic;
+        eq   : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+begin
+  s  <= ('0' & a) + ('0' & b);
+  lt <= '1' when a < b else '0';
+  eq <= '1' when a = b else '0';
+end rtl;
+"""
+
+
+def gen_mult(n):
+    top = "mult%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a, b : in unsigned({n - 1} downto 0);
+        p    : out unsigned({2 * n - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  p <= a * b;
+end rtl;
+"""
+
+
+def gen_fsm(n):
+    """A Mealy machine of n enumerated states: two inputs choose among a
+    fixed pseudo-random successor and the next state in sequence; four
+    outputs are a fixed function of the state."""
+    top = "fsm%d" % n
+    r = Lcg(n * 7919 + 1)
+    states = ", ".join("s%d" % i for i in range(n))
+    arms = []
+    for i in range(n):
+        j = r.next(n)
+        k = r.next(n)
+        y = r.next(16)
+        arms.append(
+            f"      when s{i} =>\n"
+            f"        y <= {bits(y, 4)};\n"
+            f"        if x(0) = '1' then nxt <= s{j};\n"
+            f"        elsif x(1) = '1' then nxt <= s{k};\n"
+            f"        else nxt <= s{(i + 1) % n}; end if;\n")
+    return top, HEAD + f"""entity {top} is
+  port (clk, reset : in std_logic;
+        x          : in std_logic_vector(1 downto 0);
+        y          : out std_logic_vector(3 downto 0));
+end {top};
+
+architecture rtl of {top} is
+  type state_t is ({states});
+  signal state, nxt : state_t;
+begin
+  reg : process (clk, reset)
+  begin
+    if reset = '1' then
+      state <= s0;
+    elsif clk'event and clk = '1' then
+      state <= nxt;
+    end if;
+  end process;
+
+  comb : process (state, x)
+  begin
+    case state is
+{"".join(arms)}    end case;
+  end process;
+end rtl;
+"""
+
+
+def gen_rom(n, width=8):
+    """A case ROM of n words of pseudo-random contents."""
+    top = "rom%d" % n
+    a = max(1, (n - 1).bit_length())
+    r = Lcg(n * 104729 + 3)
+    arms = "".join(f"      when {bits(i, a)} => d <= {bits(r.next(1 << width), width)};\n"
+                   for i in range(n))
+    # std_logic selectors have metavalues: others is needed even when the
+    # words fill the address space.
+    others = f"      when others => d <= {bits(0, width)};\n"
+    return top, HEAD + f"""entity {top} is
+  port (addr : in std_logic_vector({a - 1} downto 0);
+        d    : out std_logic_vector({width - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (addr)
+  begin
+    case addr is
+{arms}{others}    end case;
+  end process;
+end rtl;
+"""
+
+
+def gen_mux(n):
+    top = "mux%d" % n
+    a = max(1, (n - 1).bit_length())
+    return top, HEAD + f"""entity {top} is
+  port (d   : in std_logic_vector({n - 1} downto 0);
+        sel : in std_logic_vector({a - 1} downto 0);
+        y   : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+begin
+  y <= d(to_integer(unsigned(sel)));
+end rtl;
+"""
+
+
+FAMILIES = {
+    "addcmp": (gen_addcmp, [32, 64, 128]),
+    "mult": (gen_mult, [16, 24, 32]),
+    "fsm": (gen_fsm, [64, 128, 256]),
+    "rom": (gen_rom, [16, 64, 128, 256]),
+    "mux": (gen_mux, [256]),
+}
+
+# ---------------------------------------------------------------- running
+
+
+TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+def run_child(argv, cwd, timeout, log, stdout=None):
+    """Runs argv (standard error, and standard output unless stdout names a
+    file, to log); returns (exit code or None on timeout, user s, wall s,
+    max RSS KiB)."""
+    # The peak resident size of a child forked from this interpreter counts
+    # the interpreter's own pages; measured through time(1) it is the
+    # program's alone.
+    rss_file = None
+    if TIME:
+        fd, rss_file = tempfile.mkstemp(prefix="rss-", dir=cwd)
+        os.close(fd)
+        argv = [TIME, "-q", "-f", "%M", "-o", rss_file] + argv
+    with open(log, "wb") as err, open(stdout or os.devnull, "wb") as so:
+        t0 = time.monotonic()
+        p = subprocess.Popen(argv, cwd=cwd, stdout=so if stdout else err, stderr=err,
+                             stdin=subprocess.DEVNULL, process_group=0)
+        timed_out = False
+        while True:
+            pid, status, ru = os.wait4(p.pid, os.WNOHANG)
+            if pid != 0:
+                break
+            if time.monotonic() - t0 > timeout:
+                timed_out = True
+                os.killpg(p.pid, signal.SIGKILL)
+                pid, status, ru = os.wait4(p.pid, 0)
+                break
+            time.sleep(0.02)
+        wall = time.monotonic() - t0
+        p.returncode = 0  # reaped here, not by Popen
+    code = None if timed_out else os.waitstatus_to_exitcode(status)
+    rss = ru.ru_maxrss
+    if rss_file:
+        try:
+            with open(rss_file) as f:
+                rss = int(f.read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
+        os.unlink(rss_file)
+    return code, ru.ru_utime, wall, rss
+
+
+def transcript_figures(text):
+    luts = re.search(r"combinational logic area estimate = (\d+) LUTs", text)
+    gates = re.search(r"combinational logic area estimate = (\d+) two input gates", text)
+    ffs = sum(int(m) for m in re.findall(r"^\s*flip flops with [^=]*= (\d+)", text, re.M))
+    peak = re.search(r"peak dynamic memory allocation = ([\d.]+) Mbyte", text)
+    area = luts.group(1) if luts else (gates.group(1) + "g" if gates else "-")
+    return area, str(ffs), peak.group(1) if peak else "-"
+
+
+def peers(files, top, work, timeout):
+    """GHDL synthesis to Verilog, then Yosys's LUT synthesis; user seconds of both."""
+    total = 0.0
+    g = ["ghdl", "--synth", "--std=93c", "-fsynopsys"]
+    ref = os.path.join(work, "ref.v")
+    log = os.path.join(work, "ghdl.log")
+    code, user, _, _ = run_child(g + ["--out=verilog"] + files + ["-e", top], work, timeout, log, ref)
+    if code != 0:
+        code, user, _, _ = run_child(g + ["-fexplicit", "--out=verilog"] + files + ["-e", top],
+                                     work, timeout, log, ref)
+    if code != 0:
+        return "ghdl?" if code is not None else "t/o"
+    total += user
+    with open(ref, errors="replace") as f:
+        verilog = f.read()
+    m = re.search(r"^module\s+(\S+)", verilog, re.M | re.I)
+    vtop = m.group(1) if m else top
+    code, user, _, _ = run_child(
+        ["yosys", "-q", "-p", f"read_verilog ref.v; synth -flatten -top {vtop} -lut 4; stat"],
+        work, timeout, os.path.join(work, "yosys.log"))
+    if code != 0:
+        return "yosys?" if code is not None else "t/o"
+    total += user
+    return "%.2f" % total
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--tv", default="build/tvvhdl", help="the compiler (default build/tvvhdl)")
+    ap.add_argument("--only", default="", help="families to run, comma-separated: "
+                    + ",".join(list(FAMILIES) + ["corpus"]) + " (default: all)")
+    ap.add_argument("--sizes", default="", help="sizes to run, comma-separated, each N (any family) or "
+                    "FAMILY:N, e.g. fsm:64,rom:64,32 (default: each family's list); sizes outside "
+                    "a family's list are generated too when named with the family")
+    ap.add_argument("--corpus", default="/work/shared/corpus/MANIFEST",
+                    help="a corpus MANIFEST whose designs are compiled in place (default %(default)s)")
+    ap.add_argument("--designs", default="", help="corpus designs to run, comma-separated (default: pong,oc_hdlc,oc_mips; 'all' for every one)")
+    ap.add_argument("--timeout", type=float, default=600.0, help="seconds per compile (default 600)")
+    ap.add_argument("--peers", action="store_true", help="also time GHDL --synth + Yosys synth -lut 4")
+    ap.add_argument("--keep", default="", help="keep the generated designs and transcripts in this folder")
+    ap.add_argument("tvargs", nargs="*", help="extra tvvhdl options (after --)")
+    args = ap.parse_args()
+
+    tv = os.path.abspath(args.tv)
+    if not os.access(tv, os.X_OK):
+        sys.exit(f"no compiler at {tv}")
+    only = set(x for x in args.only.split(",") if x)
+    any_sizes, fam_sizes_given = set(), {}
+    for x in (x for x in args.sizes.split(",") if x):
+        fam, _, n = x.rpartition(":")
+        if fam:
+            fam_sizes_given.setdefault(fam, []).append(int(n))
+        else:
+            any_sizes.add(int(n))
+    work = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="tvbench-")
+    os.makedirs(work, exist_ok=True)
+
+    jobs = []  # (family, label, files, top, folder)
+    for fam, (gen, fam_sizes) in FAMILIES.items():
+        if only and fam not in only:
+            continue
+        if any_sizes or fam_sizes_given:
+            fam_sizes = sorted(set([n for n in fam_sizes if n in any_sizes] + fam_sizes_given.get(fam, [])))
+        for n in fam_sizes:
+            top, text = gen(n)
+            d = os.path.join(work, top)
+            os.makedirs(d, exist_ok=True)
+            with open(os.path.join(d, top + ".vhd"), "w") as f:
+                f.write(text)
+            jobs.append((fam, str(n), [top + ".vhd"], top, d, d))
+    if (not only or "corpus" in only) and args.corpus and os.path.exists(args.corpus):
+        base = os.path.dirname(os.path.abspath(args.corpus))
+        wanted = None if args.designs == "all" else set(
+            (args.designs or "pong,oc_hdlc,oc_mips").split(","))
+        with open(args.corpus) as f:
+            for line in f:
+                if line.startswith("#") or "|" not in line:
+                    continue
+                name, top, _reset, files = [x.strip() for x in line.split("|", 3)]
+                if wanted is not None and name not in wanted:
+                    continue
+                d = os.path.join(work, "corpus-" + name)
+                os.makedirs(d, exist_ok=True)
+                # Compiled where they lie (read only, never copied); the
+                # libraries and netlist go to the scratch folder via -o.
+                jobs.append(("corpus", name, [os.path.join(base, x) for x in files.split()], top, d, d))
+
+    print("%-8s %-14s %9s %9s %9s %9s %7s %6s %8s %7s" % (
+        "family", "design", "user s", "wall s", "rss MiB", "heap MiB", "LUTs", "FFs", "x prev",
+        "peers s" if args.peers else ""))
+    prev = {}
+    for fam, label, files, top, d, cwd in jobs:
+        out = os.path.join(d, top + ".xnf")
+        argv = [tv, "-f", "xnf", "-o", out, "-e", top] + args.tvargs + files
+        code, user, wall, rss = run_child(argv, cwd, args.timeout, os.path.join(d, "tv.log"))
+        with open(os.path.join(d, "tv.log"), errors="replace") as f:
+            text = f.read()
+        area, ffs, heap = transcript_figures(text)
+        status = "" if code == 0 else (" TIMEOUT" if code is None else f" exit {code}")
+        ratio = "-"
+        if fam != "corpus" and fam in prev and prev[fam] > 0.05 and code == 0:
+            ratio = "%.1f" % (user / prev[fam])
+        if code == 0:
+            prev[fam] = user
+        ptime = peers(files, top, d, args.timeout) if args.peers else ""
+        print("%-8s %-14s %9s %9.2f %9.1f %9s %7s %6s %8s %7s%s" % (
+            fam, label, "%.2f" % user if code is not None else ">%.0f" % args.timeout, wall, rss / 1024.0, heap, area, ffs, ratio, ptime, status), flush=True)
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -225,6 +225,127 @@ bool async_load(vhdl_node_t *m)
     return false;
 }
 
+// How a value keeps x's old value through nested merges without an edge:
+// `holds` when some path through them ends in the old value; then `enable`
+// is the condition of the paths that do not, and `data` what they choose
+// (null when every path holds). Both are new trees.
+struct hold_t {
+    bool holds = false;
+    vhdl_node_t *enable = nullptr;
+    vhdl_node_t *data = nullptr;
+};
+
+bool is_const_bit(const vhdl_node_t *n, int v)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && (int)(node_w(n, 2).v & 1) == v &&
+           !is_metalogic_const(n);
+}
+
+// c ? x : y over enables (all three given over), constants folded.
+vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_node_t *at)
+{
+    if ((is_const_bit(x, 1) && is_const_bit(y, 1)) || (is_const_bit(x, 0) && is_const_bit(y, 0))) {
+        node_dispose(c);
+        node_dispose(y);
+        return x;
+    }
+    vhdl_node_t *nc = invert(node_dup(c), at);
+    auto term = [&](vhdl_node_t *e, vhdl_node_t *cond) -> vhdl_node_t * {
+        if (is_const_bit(e, 1)) {
+            node_dispose(e);
+            return cond;
+        }
+        if (is_const_bit(e, 0)) {
+            node_dispose(e);
+            node_dispose(cond);
+            return nullptr;
+        }
+        return gate(KIND_AND, e, cond, at);
+    };
+    vhdl_node_t *left = term(x, c), *right = term(y, nc);
+    if (!left)
+        return right;
+    if (!right)
+        return left;
+    return gate(KIND_OR, left, right, at);
+}
+
+hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
+{
+    hold_t h;
+    if (is_old_value(v, s, bit)) {
+        h.holds = true;
+        h.enable = node_bit_const(0, v);
+        return h;
+    }
+    vhdl_node_t *m = chain_definition(v);
+    if (depth > 64 || !is_merge(m) || find_event(merge_c(m)) != EVENT_NONE)
+        return h;
+    hold_t a = hold_of(merge_a(m), s, bit, depth + 1);
+    hold_t b = hold_of(merge_b(m), s, bit, depth + 1);
+    if (!a.holds && !b.holds)
+        return h;
+    if (!a.holds) {
+        a.enable = node_bit_const(1, m);
+        a.data = node_dup(merge_a(m));
+    }
+    if (!b.holds) {
+        b.enable = node_bit_const(1, m);
+        b.data = node_dup(merge_b(m));
+    }
+    h.holds = true;
+    h.enable = choose(node_dup(merge_c(m)), a.enable, b.enable, m);
+    if (!a.data)
+        h.data = b.data;
+    else if (!b.data)
+        h.data = a.data;
+    else
+        h.data = gate(KIND_OR, gate(KIND_AND, a.data, node_dup(merge_c(m)), m),
+                      gate(KIND_AND, b.data, invert(node_dup(merge_c(m)), m), m), m);
+    return h;
+}
+
+// A merge that keeps x only deeper down (a branch that leaves x alone inside
+// another branch, as a CASE without a choice for x inside an IF): one level
+// latch, open on the paths that assign x and passing what they assign.
+bool level_hold(vhdl_node_t *m)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    if (find_event(merge_c(m)) != EVENT_NONE)
+        return false;
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    hold_t ha = hold_of(a, s, bit, 1), hb = hold_of(b, s, bit, 1);
+    if (!ha.holds && !hb.holds)
+        return false;
+    vhdl_node_t *c = merge_c(m);
+    if (!ha.holds) {
+        ha.enable = node_bit_const(1, m);
+        ha.data = node_dup(a);
+    }
+    if (!hb.holds) {
+        hb.enable = node_bit_const(1, m);
+        hb.data = node_dup(b);
+    }
+    vhdl_node_t *enable = choose(node_dup(c), ha.enable, hb.enable, m);
+    vhdl_node_t *data;
+    if (!ha.data)
+        data = hb.data;
+    else if (!hb.data)
+        data = ha.data;
+    else
+        data = gate(KIND_OR, gate(KIND_AND, ha.data, node_dup(c), m), gate(KIND_AND, hb.data, invert(node_dup(c), m), m),
+                    m);
+    if (!data || is_const_bit(enable, 0)) {
+        node_dispose(enable);
+        node_dispose(data);
+        return false;
+    }
+    bool made = make_register(m, enable, data, 1, nullptr, nullptr, nullptr, 0);
+    node_dispose(data);
+    return made;
+}
+
 void storage_shape(vhdl_node_t *m)
 {
     if (!is_merge(m))
@@ -249,7 +370,11 @@ void storage_shape(vhdl_node_t *m)
     }
     if (async_load(m))
         return;
-    clocked_register(m, nullptr, nullptr, 0);
+    if (clocked_register(m, nullptr, nullptr, 0))
+        return;
+    if (!is_old_value(merge_a(m), target_symbol(m), target_bit(m)) &&
+        !is_old_value(merge_b(m), target_symbol(m), target_bit(m)))
+        level_hold(m);
 }
 
 // Moves a tri-state register out to the merge that chooses it.
@@ -802,8 +927,11 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
             continue;
         vhdl_node_t *v = node_w(s, 2).n;
         if (v && !v->next && v->kind == KIND_STATE && state_version(v)) {
+            // Only a merge whose value the bit keeps: a copy of another
+            // object's intermediate version (the operand of an inlined
+            // operator) says nothing about that object's storage.
             vhdl_node_t *d = definition_of(v);
-            if (is_merge(d))
+            if (is_merge(d) && (is_final(d) || (target_symbol(d) == target_symbol(s) && target_bit(d) == target_bit(s))))
                 examine(d);
         }
     }

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -51,6 +52,25 @@ std::set<const vhdl_symbol_t *> bit_ordered;
 std::unordered_set<const vhdl_symbol_t *> held_variables;
 std::unordered_set<const vhdl_symbol_t *> written_variables;
 int declaring;
+
+// Exits whose condition is only known at run time, from where they stand to
+// the end of what they leave (their loop, their block, or for a next the
+// iteration). The statements after one run only while it is not taken, so a
+// variable assigned there keeps a static value on that path; where the
+// paths join again that value no longer holds, and the variable stops being
+// static. Vectors: nothing is ever listed by address.
+struct open_exit_t {
+    vhdl_symbol_t *label;
+    bool next;
+    std::vector<vhdl_symbol_t *> assigned;
+    long epoch;
+};
+std::vector<open_exit_t> open_exits;
+// Exits opened so far in the process, and for every object assigned a
+// static value the count when that first happened: an object of an inlined
+// call first assigned after an exit lives on that exit's path alone.
+long exits_opened;
+std::unordered_map<const vhdl_symbol_t *, long> first_static_epoch;
 
 bool is_constant_kind(const vhdl_node_t *n)
 {
@@ -229,6 +249,9 @@ void meta_nesting_reset()
 {
     meta_level = 0;
     meta_branch_level = 0;
+    open_exits.clear();
+    exits_opened = 0;
+    first_static_epoch.clear();
 }
 vhdl_node_t *meta_pending_exit() { return meta_pending; }
 void meta_set_root(vhdl_node_t *statements) { root_statements = statements; }
@@ -244,6 +267,9 @@ void meta_reset()
     held_variables.clear();
     written_variables.clear();
     declaring = 0;
+    open_exits.clear();
+    exits_opened = 0;
+    first_static_epoch.clear();
     bit_ordered.clear();
     meta_unroll_reset();
 }
@@ -1705,6 +1731,19 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         if (target->kind == KIND_STATE && encode_enum_values)
             v = position_to_code(v, sym_w(s, 8).s);
         if (all_constant_bits(v)) {
+            // What may be read where the paths of an open exit join again
+            // stops being static there: the process's own variables, and
+            // those of a call begun before the exit. The parameters and the
+            // result of a call are read on the path of the call alone.
+            long first = first_static_epoch.emplace(s, exits_opened).first->second;
+            bool own = s->name && !elab_local_path.empty() &&
+                       std::strncmp(s->name, elab_local_path.c_str(), elab_local_path.size()) == 0 &&
+                       !std::strchr(s->name + elab_local_path.size(), '/');
+            if (meta_role(s) != MODE_RESULT && s->kind != KIND_CONSTANT_PARAMETER)
+                for (open_exit_t &e : open_exits)
+                    if ((own || first < e.epoch) &&
+                        std::find(e.assigned.begin(), e.assigned.end(), s) == e.assigned.end())
+                        e.assigned.push_back(s);
             if (single_constant(v) && meta_is_type(sym_w(s, 8).s) && target->kind == KIND_STATE)
                 node_w(v, 1).s = sym_w(s, 8).s;
             if (target->kind == KIND_STATE) {
@@ -1815,7 +1854,7 @@ vhdl_node_t *leave(vhdl_node_t *n)
     // taken at run time. Exits left behind earlier in the same list only
     // raise the level for the static values of variables.
     if (entered != meta_branch_level || !is_static) {
-        meta_level++;
+        open_exits.push_back(open_exit_t{label, node_w(n, 3).v == 1, {}, ++exits_opened});
         return n;
     }
     if (!v)
@@ -1833,12 +1872,13 @@ vhdl_node_t *label_statement(vhdl_node_t *n)
     node_w(n, 2).n = meta_statements(node_w(n, 2).n);
     if (meta_pending && is_next_of(meta_pending, label))
         meta_clear_pending();
+    meta_join_exits(label, false);
     return n;
 }
 
 vhdl_node_t *assertion(vhdl_node_t *n)
 {
-    if (meta_level > 0)
+    if (meta_level > 0 || !open_exits.empty())
         return drop(n);
     vhdl_node_t *cond = word(n, 1);
     long long v;
@@ -2116,4 +2156,21 @@ vhdl_node_t *meta(vhdl_node_t *tree)
         written_variables.clear();
     }
     return out;
+}
+
+void meta_join_exits(vhdl_symbol_t *label, bool next)
+{
+    for (size_t i = 0; i < open_exits.size();) {
+        open_exit_t &e = open_exits[i];
+        bool joins = next ? e.next && (e.label == label || (e.label && std::strcmp(e.label->name, "_next") == 0))
+                          : !e.next && e.label == label;
+        if (!joins) {
+            i++;
+            continue;
+        }
+        for (vhdl_symbol_t *s : e.assigned) {
+            stop_static(s);
+        }
+        open_exits.erase(open_exits.begin() + (long)i);
+    }
 }

@@ -26,6 +26,10 @@ extern int meta_level;
 extern int meta_branch_level;
 extern vhdl_node_t *meta_pending;
 void meta_clear_pending();
+// The paths of the open exits that leave `label` join again (the end of a
+// loop or block, or with `next` set of one iteration of the loop `label`):
+// what they assigned statically stops being static.
+void meta_join_exits(vhdl_symbol_t *label, bool next);
 // The level recorded for a label when it was entered; -1 when never.
 int meta_label_level(vhdl_symbol_t *label);
 void meta_set_label_level(vhdl_symbol_t *label, int level);

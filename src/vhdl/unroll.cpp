@@ -175,6 +175,7 @@ vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value,
     meta_label_next(node_w(block, 2).n, label, loop_label);
     if (pending_next_of(loop_label))
         meta_clear_pending();
+    meta_join_exits(loop_label, true);
     return block;
 }
 
@@ -301,6 +302,8 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
     node_dispose(body);
     if (meta_pending && loop_label && node_w(meta_pending, 1).s == loop_label)
         meta_clear_pending();
+    meta_join_exits(loop_label, false);
+    meta_join_exits(loop_label, true);
     if (!blocks)
         blocks = new_block(new_block_label(), nullptr, n);
     node_w(n, 4).n = blocks;

@@ -997,6 +997,11 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
     vhdl_symbol_t *value_type = usage_type(value);
     if (!value_type || !types_compatible(value_type, type))
         return value;
+    // A declaration's value is checked again with the list it stands in;
+    // a Constant of an encoded type is by then the code, which read as a
+    // position would be some other literal's.
+    if (mode && value->kind == KIND_CONSTANT_NODE && !value->next && width_is_enum_enc(type, nullptr))
+        return value;
     vhdl_node_t *v = eval_static(value, mode);
     if (!single_constant(v))
         return v;

@@ -201,6 +201,23 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
     return s;
 }
 
+// A version whose value is high impedance, through plain copies.
+bool is_tristate_version(version_cell_t *cell)
+{
+    for (int guard = 0; cell && guard < 100000; guard++) {
+        vhdl_node_t *d = cell->definition;
+        vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+        if (!v || v->next)
+            return false;
+        if (v->kind == KIND_TRISTATE)
+            return true;
+        if (v->kind != KIND_STATE)
+            return false;
+        cell = state_version(v);
+    }
+    return false;
+}
+
 struct alternative_t {
     vhdl_node_t *node;
     condition_context_t *context;
@@ -353,11 +370,11 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             bool skipped = false;
             for (size_t j = 0; j < alts.size(); j++)
                 skipped = skipped || (!assigns[j] && !alts[j].dont_care);
-            if (!before && skipped && x->symbol->kind == KIND_SIGNAL) {
-                // A signal the case leaves alone on some paths keeps the
-                // value it had: the choice among the assigning alternatives
-                // is merged with the old value as an IF would be, so that
-                // register inference sees the storage.
+            if (!before && skipped) {
+                // A signal or variable the case leaves alone on some paths
+                // keeps the value it had: the choice among the assigning
+                // alternatives is merged with the old value as an IF would
+                // be, so that register inference sees the storage.
                 node_dispose(d);
                 vhdl_node_t *chosen =
                     new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
@@ -371,6 +388,26 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 vhdl_node_t *merge =
                     if_merge(x->symbol, x->bit, state_version(node_w(chosen, 1).n), nullptr, any, s);
                 node_dispose(any);
+                *list = version_assign(merge, p, record, *list);
+                merges.push_back(merge);
+                delete x;
+                continue;
+            }
+            if (is_tristate_version(before)) {
+                // High impedance before the case, kept where no alternative
+                // assigns the bit: a tri-state driver off exactly there, as
+                // for a 'Z' assigned in an alternative.
+                tristate_t *t = nullptr;
+                for (tristate_t &o : tristates)
+                    if (o.symbol == x->symbol && o.bit == x->bit)
+                        t = &o;
+                if (!t) {
+                    tristates.push_back(tristate_t{x->symbol, x->bit, {}});
+                    t = &tristates.back();
+                }
+                t->conditions.push_back(d);
+                vhdl_node_t *merge =
+                    new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
                 *list = version_assign(merge, p, record, *list);
                 merges.push_back(merge);
                 delete x;

@@ -216,7 +216,13 @@ vhdl_node_t *width_get_enum_enc(vhdl_symbol_t *type, vhdl_node_t *value)
     int position = static_int_value(value, 1);
     for (; e; e = e->next)
         if (e->position == position) {
+            // The code stands where the literal was written, not where the
+            // encoding was given: messages about it point at the use.
             vhdl_node_t *code = node_dup(e->code);
+            for (vhdl_node_t *b = code; b; b = b->next) {
+                b->file = value->file;
+                b->line = value->line;
+            }
             node_dispose(value);
             return code;
         }

@@ -3,6 +3,9 @@
 // says (truth tables of combinational logic, cycle simulation of
 // registers: a counter counts, a reset resets, an enable holds).
 #include "road_fixture.h"
+#include "../stg/stg_helpers.h"
+
+#include "optim/STG/stg.h"
 
 using namespace road_test;
 
@@ -358,6 +361,33 @@ TEST_F(Processes, StateMachine)
             st = IDLE;
         else
             st = st == IDLE ? (inputs[i]["go"] ? RUN : IDLE) : st == RUN ? DONE : IDLE;
+    }
+}
+
+// The graph extracted from the compiled machine: the clock is no input of
+// it, the network covers it by its own check, and from the all-zero state it
+// walks as the network does.
+TEST_F(Processes, StateMachineGraphExtracted)
+{
+    network_t *n = network_of("fsm_start.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    // The registers have no initial value: extraction starts from every state.
+    stg_t *stg = stg_extract_states(n, 1);
+    ASSERT_NE(stg, nullptr);
+    std::vector<std::string> in = stg_test::names_of(stg_get_name_array(stg, 1));
+    std::vector<std::string> out = stg_test::names_of(stg_get_name_array(stg, 0));
+    EXPECT_EQ(in, std::vector<std::string>{"go"});
+    EXPECT_EQ(out, std::vector<std::string>{"busy"});
+    EXPECT_EQ(stg_get_num_inputs(stg), 1);
+    EXPECT_EQ(network_stg_check(n), 1);
+
+    std::string zero((size_t)list_length(n->latches), '0');
+    vertex_t *start = stg_find_state(stg, zero.c_str());
+    ASSERT_NE(start, nullptr);
+    stg_set_start(stg, start);
+    for (unsigned seed = 1; seed <= 3; seed++) {
+        std::vector<std::string> seq = stg_test::random_inputs(1, 60, seed);
+        EXPECT_EQ(stg_test::run_graph(stg, seq), stg_test::run_network(n, in, out, seq));
     }
 }
 

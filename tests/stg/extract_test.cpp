@@ -148,6 +148,29 @@ TEST_F(StgExtract, SmallMachines)
     }
 }
 
+// A latch with a clock: the clock is no input of the machine, for the
+// extraction, the input names and the network's own check alike.
+TEST_F(StgExtract, ClockIsNoInputOfTheMachine)
+{
+    const char *clocked = ".model tog\n.inputs t\n.outputs y\n.clock clk\n"
+                          ".latch n q re clk 0\n"
+                          ".names t q n\n10 1\n01 1\n"
+                          ".names t q y\n11 1\n00 1\n.end\n";
+    network_t *net = read(clocked);
+    Streams s;
+    stg_t *stg = stg_extract_states(net, 0);
+    ASSERT_NE(stg, nullptr) << s.err_text();
+    EXPECT_EQ(stg_get_num_inputs(stg), 1);
+    EXPECT_EQ(stg_get_num_outputs(stg), 1);
+    EXPECT_EQ(names_of(stg_get_name_array(stg, 1)), std::vector<std::string>{"t"});
+    EXPECT_EQ(names_of(stg_get_name_array(stg, 0)), std::vector<std::string>{"y"});
+    EXPECT_EQ(stg_extract_num_states(), 2);
+    EXPECT_EQ(stg_extract_num_edges(), 4);
+    expect_complete_and_disjoint(stg);
+    EXPECT_EQ(network_stg_check(net), 1) << s.err_text();
+    network_free(net);
+}
+
 TEST_F(StgExtract, UnreadInputIsLeftOpenAndNoInputsGiveEmptyPatterns)
 {
     network_t *net = read(toggler);

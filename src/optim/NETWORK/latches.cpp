@@ -190,6 +190,21 @@ node_t *network_find_control_po(network_t *network, node_t *node)
     return nullptr;
 }
 
+int network_is_clock_only_pi(network_t *network, node_t *pi)
+{
+    if (pi->type != PRIMARY_INPUT || pi->fanout->first == nullptr) return 0;
+    for (list_item_t *it = pi->fanout->first; it != nullptr; it = it->next) {
+        node_t *fo = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (fo->type != PRIMARY_OUTPUT || !network_is_latch_control(network, fo)) return 0;
+    }
+    return 1;
+}
+
+int network_is_machine_input(network_t *network, node_t *pi)
+{
+    return network_is_real_pi(network, pi) && !network_is_clock_only_pi(network, pi);
+}
+
 // ---------------------------------------------------------------------------
 // State transition graph link
 // ---------------------------------------------------------------------------

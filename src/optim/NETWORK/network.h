@@ -144,6 +144,10 @@ int network_is_real_pi_or_po(network_t *network, node_t *node);
 int network_not_latch_node(network_t *network, node_t *node);
 int network_is_latch_control(network_t *network, node_t *node);
 node_t *network_find_control_po(network_t *network, node_t *node);
+// A primary input that drives nothing but latch controls (a clock) is no
+// input of the state machine; the machine's outputs are the real outputs.
+int network_is_clock_only_pi(network_t *network, node_t *pi);
+int network_is_machine_input(network_t *network, node_t *pi);
 
 stg_t *network_stg(network_t *network);
 void network_set_stg(network_t *network, stg_t *stg);

@@ -14,7 +14,8 @@
 
 namespace {
 
-// The inputs and outputs the check looks at: those no latch control reads.
+// The inputs and outputs the check looks at: all but the clocks and the
+// latch controls, as extraction counts them.
 struct taken_t {
     std::vector<node_t *> pis, pos;
 };
@@ -24,12 +25,12 @@ taken_t taken_ends(network_t *network)
     taken_t t;
     for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
         node_t *pi = static_cast<node_t *>(it->data);
-        if (network_find_control_po(network, pi) == nullptr)
+        if (!network_is_clock_only_pi(network, pi))
             t.pis.push_back(pi);
     }
     for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
         node_t *po = static_cast<node_t *>(it->data);
-        if (network_find_control_po(network, po) == nullptr)
+        if (!network_is_latch_control(network, po))
             t.pos.push_back(po);
     }
     return t;

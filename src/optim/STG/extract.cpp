@@ -199,7 +199,7 @@ void stg_extract_levelize()
         if (is_latch_output(pi)) {
             latch_t *l = latch_from_node(pi);
             E->latches.push_back({r, l->initial_value, stg_sim_node_of(l->latch_input->fanin[0])});
-        } else {
+        } else if (network_is_machine_input(net, pi)) {
             E->eval.push_back(r);
         }
         r->level = 0;
@@ -208,6 +208,7 @@ void stg_extract_levelize()
     }
     for (list_item_t *it = net->po->first; it != nullptr; it = it->next) {
         node_t *po = static_cast<node_t *>(it->data);
+        if (network_is_latch_control(net, po)) continue; // a clock is no output of the machine
         node_t *driver = po->fanin[0];
         stg_sim_node_t *d = stg_sim_node_of(driver);
         E->all_drivers.push_back(d);
@@ -548,8 +549,12 @@ stg_t *stg_extract_states(network_t *network, int all_starts)
     E = new engine_t();
     E->copy = copy;
     E->L = list_length(copy->latches);
-    E->NI = network_num_pi(copy) - E->L;
-    E->NO = network_num_po(copy) - E->L;
+    E->NI = 0;
+    E->NO = 0;
+    for (list_item_t *it = copy->pi->first; it != nullptr; it = it->next)
+        E->NI += network_is_machine_input(copy, static_cast<node_t *>(it->data));
+    for (list_item_t *it = copy->po->first; it != nullptr; it = it->next)
+        E->NO += network_is_real_po(copy, static_cast<node_t *>(it->data));
     E->W = E->L > 0 ? (E->L - 1) / 32 + 1 : 1;
     total_states = 0;
     total_edges = 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define STG_FAIL(msg) node_fatal_error("optim/STG/STG", __LINE__, msg)
 
@@ -272,18 +273,19 @@ array_t *stg_default_names(int inputs, int count)
 // Names of the network's real inputs (or outputs), in list order.
 static array_t *real_names(network_t *network, bool inputs, int expected)
 {
-    int total = inputs ? network_num_pi(network) : network_num_po(network);
-    int real = total - list_length(network->latches);
-    if (real <= 0) return stg_default_names(inputs ? 1 : 0, expected);
-    if (real != expected) node_assert_failed("optim/STG/STG_UTIL", __LINE__, "ex");
-    array_t *names = array_new(sizeof(char *), real);
+    // Clocks are no inputs of the machine, nor latch controls outputs of it.
     list_t *list = inputs ? network->pi : network->po;
+    std::vector<node_t *> real;
     for (list_item_t *it = list->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
-        latch_t *latch = latch_from_node(node);
-        if (latch != nullptr && (inputs ? latch->latch_output : latch->latch_input) == node) continue;
-        array_insert_last(char *, names, dup_string(node->name != nullptr ? node->name : ""));
+        if (inputs ? network_is_machine_input(network, node) : network_is_real_po(network, node))
+            real.push_back(node);
     }
+    if (real.empty()) return stg_default_names(inputs ? 1 : 0, expected);
+    if ((int)real.size() != expected) node_assert_failed("optim/STG/STG_UTIL", __LINE__, "ex");
+    array_t *names = array_new(sizeof(char *), (int)real.size());
+    for (node_t *node : real)
+        array_insert_last(char *, names, dup_string(node->name != nullptr ? node->name : ""));
     return names;
 }
 

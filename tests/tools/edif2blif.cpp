@@ -3,7 +3,8 @@
 // design. Gates take their functions from the vendor's library rows, model
 // cells are flattened, and every edge flip-flop becomes a ".latch" in the
 // same convention as the XNF side: asynchronous clear and preset act on the
-// next state and mask the output, a clock enable holds the state. Port bits
+// next state and mask the output, a clock enable holds the state; the
+// cells for init codes 0 and 1 clear or set synchronously. Port bits
 // "name<i>" become "name[k]" with k = i - (lowest i of the port).
 //
 // usage: edif2blif VENDOR IN.edf OUT.blif   (VENDOR as for tvvhdl -f)
@@ -126,6 +127,12 @@ struct converter_t {
                 continue;
             }
             if (const register_cell_row_t *r = vendor_find_register_cell(lib, type.c_str())) {
+                if (r->synch_type == LATCH_KEEP) { // a kept buffer
+                    std::string q = pin(inst, r->q_pin), d = pin(inst, r->d_pin);
+                    if (!q.empty())
+                        names({d.empty() ? zero : d}, q, {"1 1"});
+                    continue;
+                }
                 if (r->synch_type != LATCH_RISING_EDGE && r->synch_type != LATCH_FALLING_EDGE)
                     die("register cell " + type + " of " + inst + " is no edge flip-flop");
                 if (r->init == 7 || r->placement != 1)
@@ -156,8 +163,20 @@ struct converter_t {
                     else
                         names({clr, pre, from}, to, {coff + pon + "- 1", coff + poff + "1 1"});
                 };
-                masked(held, next);
-                masked(state, q);
+                if (r->init == 0 || r->init == 1) {
+                    // A synchronous clear (init 0) or set (init 1), active at 1.
+                    std::string r_net = r->init == 1 ? pre : clr;
+                    if (r_net.empty())
+                        names({held}, next, {"1 1"});
+                    else if (r->init == 1)
+                        names({r_net, held}, next, {"1- 1", "-1 1"});
+                    else
+                        names({r_net, held}, next, {"01 1"});
+                    names({state}, q, {"1 1"});
+                } else {
+                    masked(held, next);
+                    masked(state, q);
+                }
                 body << ".latch " << next << " " << state << " "
                      << (r->synch_type == LATCH_RISING_EDGE ? "re" : "fe") << " " << clk << " 0\n";
                 continue;

@@ -95,6 +95,12 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     bool unary = is_unary(k);
     vhdl_word_t &candidates = unary ? node_w(node, 2) : node_w(node, 3);
     vhdl_symbol_t *chosen = nullptr;
+    // A one-element array and its element are compatible both ways, so
+    // not a(0 downto 0) fits the operator of the element as well as that
+    // of the array; a result of the context's own type decides between
+    // them, and only a tie left then is ambiguous.
+    int fitting = 0, exact = 0;
+    vhdl_symbol_t *exact_choice = nullptr;
     for (type_list_t *l = candidates.l; l; l = l->next) {
         vhdl_symbol_t *f = l->item;
         if (!f || f->kind != KIND_SUBPROGRAM)
@@ -102,13 +108,21 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         vhdl_symbol_t *r = result_type_of(f);
         if (!r || !types_compatible(r, type))
             continue;
-        if (chosen) {
+        fitting++;
+        chosen = f;
+        if (root_base_type(r) == root_base_type(type)) {
+            exact++;
+            exact_choice = f;
+        }
+    }
+    if (fitting > 1) {
+        if (exact != 1) {
             report_numbered_error_s(collect, 248, token_name(k), node);
             type_list_free(candidates.l);
             candidates.l = nullptr;
             return;
         }
-        chosen = f;
+        chosen = exact_choice;
     }
     type_list_free(candidates.l);
     candidates.l = nullptr;

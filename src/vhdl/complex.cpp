@@ -495,6 +495,9 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
         n->kind = KIND_SR0;
         node_w(n, 1).n = x;
         node_w(n, 2).n = int_const(k, n);
+    } else if (k - 1 >= value_high_bit(x)) {
+        // Every value of x is below the divisor: the remainder is x.
+        become(n, x);
     } else {
         slice_low_bits(n, x, k);
     }

@@ -404,6 +404,13 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
         int tw = type_high_bit(node);
         if (h < -1)
             return tw;
+        // An integer sum or product is of the base type: the subtype of
+        // its operand bounds only what it is assigned to, so the carry
+        // (and the product's top bit) stay until then.
+        if (meta_type_class(type_symbol(node)) == CLASS_INTEGER) {
+            int want = kind == TOK_STAR ? 2 * h + 1 : h + 1;
+            return want < 31 ? want : 31;
+        }
         int want = kind == TOK_STAR ? 2 * h : h + 1;
         return want < tw ? want : tw;
     }
@@ -435,6 +442,11 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
         break;
     }
     case KIND_CONSTANT_NODE:
+        // A value wider than its type (a literal beside a narrow operand)
+        // keeps its own bits.
+        if (!node->next && meta_is_type(node_w(node, 1).s) && meta_type_class(node_w(node, 1).s) == CLASS_INTEGER &&
+            node_w(node, 3).v > type_high_bit(node))
+            return (int)node_w(node, 3).v;
         if (!meta_is_type(node_w(node, 1).s) || node_w(node, 1).s == type_universal_integer) {
             int h = 0;
             for (vhdl_node_t *e = node; e; e = e->next)
@@ -538,7 +550,20 @@ void operator_width(vhdl_node_t *op)
             if (single_constant(v)) {
                 node_w(v, 1).s = ot;
                 int w = width_type(ot);
-                node_w(v, 3).v = w > 0 && w <= 32 ? w - 1 : 31;
+                int high = w > 0 && w <= 32 ? w - 1 : 31;
+                // A value the other operand's type cannot hold keeps the
+                // bits it needs, so that u + 8 or a / 128 on narrow
+                // operands computes with the value written, not a wrapped
+                // one (8 in three bits is 0; 128 in eight signed bits -128).
+                long long value = node_w(v, 2).v;
+                int needed = high + 1;
+                if (twos(ot))
+                    needed = value < 0 ? bits_needed_u((unsigned long)~value) + 1 : bits_needed_u((unsigned long)value) + 1;
+                else if (value >= 0)
+                    needed = bits_needed_u((unsigned long)value);
+                if (needed - 1 > high)
+                    high = needed - 1 < 31 ? needed - 1 : 31;
+                node_w(v, 3).v = high;
             }
             u = v;
         }
@@ -612,19 +637,16 @@ void operator_width(vhdl_node_t *op)
         }
     }
     int l = operator_result_high_bit(left, 1), r = operator_result_high_bit(right, 1);
-    int h;
-    if (kind == TOK_SLASH || kind == KIND_MOD || kind == KIND_REM) {
-        h = l;
-    } else {
-        h = l > r ? l : r;
-        vhdl_symbol_t *wide = l > r ? lt : l < r ? rt : nullptr;
-        vhdl_symbol_t *narrow = l > r ? rt : l < r ? lt : nullptr;
-        if (l == r) {
-            if ((twos(lt) && meta_is_type(rt) && !twos(rt)) || (twos(rt) && meta_is_type(lt) && !twos(lt)))
-                h++;
-        } else if (meta_is_type(wide) && !twos(wide) && twos(narrow)) {
+    // Division and remainder too compute on both operands whole: a divisor
+    // wider than the dividend (x mod 256 on eight bits) must not be cut.
+    int h = l > r ? l : r;
+    vhdl_symbol_t *wide = l > r ? lt : l < r ? rt : nullptr;
+    vhdl_symbol_t *narrow = l > r ? rt : l < r ? lt : nullptr;
+    if (l == r) {
+        if ((twos(lt) && meta_is_type(rt) && !twos(rt)) || (twos(rt) && meta_is_type(lt) && !twos(lt)))
             h++;
-        }
+    } else if (meta_is_type(wide) && !twos(wide) && twos(narrow)) {
+        h++;
     }
     set_high(op, 5, h);
 }

@@ -520,15 +520,20 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
     }
     if (lk == 'E' && rk == 'E')
         return single(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg, position));
-    vhdl_symbol_t *array = lk == 'A' ? left : right;
-    vhdl_symbol_t *element = lk == 'A' ? element_of(left) : element_of(right);
+    // A literal or a concatenation of elements on the left of a typed
+    // array ("0" & a, a(3) & a(3) & a) is a piece of the typed array: the
+    // result is of the right operand's type, indexed as if the left were
+    // an element, not an aggregate of any array type.
+    bool piece_left = lk == 'A' && rk == 'A' && based_on_array_agg(left) && !based_on_array_agg(right);
+    vhdl_symbol_t *array = lk == 'A' && !piece_left ? left : right;
+    vhdl_symbol_t *element = lk == 'A' && !piece_left ? element_of(left) : element_of(right);
     if (lk == 'A' && unconstrained(left))
-        return single(base_of(left));
+        return single(base_of(piece_left ? right : left));
     if (rk == 'A' && unconstrained(right))
         return single(base_of(right));
     long long n = length_of(index_bounds(index_of(array)));
     if (lk == 'A' && rk == 'A')
-        n += length_of(index_bounds(index_of(right)));
+        n += length_of(index_bounds(index_of(piece_left ? left : right)));
     else
         n += 1;
     int d = index_bounds(index_of(array)).direction;
@@ -540,7 +545,7 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
     if (bb.direction != d)
         std::swap(BL, BR);
     long long L, R;
-    if (lk == 'A') {
+    if (lk == 'A' && !piece_left) {
         bounds_t lb = index_bounds(index_of(left));
         L = lb.left;
         R = lb.right;
@@ -568,19 +573,21 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
     }
     vhdl_node_t *range = nullptr;
     if (has_range_tree(left) || has_range_tree(right)) {
-        // A range not known statically: the far bound moves by the length
-        // of the other operand.
-        if (lk == 'A') {
+        // A range not known statically grows by the length of the other
+        // operand at its high end, as a static one does above: the low
+        // bound stays where the operand had it (a descending q & '0' or
+        // '0' & q of q(n - 1 downto 0) is n downto 0, never n - 1 downto -1,
+        // which is outside a natural index).
+        vhdl_node_t *more;
+        if (lk == 'A' && !piece_left) {
             range = range_tree_of(left, position);
-            vhdl_node_t *more = rk == 'A' ? range_length(range_tree_of(right, position)) : node_int_const(1, position);
-            vhdl_node_t *far = node_w(range, 3).n;
-            node_w(range, 3).n = node_new_binary(far, node_w(range, 2).v == TOK_DOWNTO ? TOK_MINUS : TOK_PLUS, more);
+            more = rk == 'A' ? range_length(range_tree_of(right, position)) : node_int_const(1, position);
         } else {
             range = range_tree_of(right, position);
-            vhdl_node_t *far = node_w(range, 3).n;
-            node_w(range, 3).n = node_new_binary(far, node_w(range, 2).v == TOK_DOWNTO ? TOK_MINUS : TOK_PLUS,
-                                                 node_int_const(1, position));
+            more = piece_left ? range_length(range_tree_of(left, position)) : node_int_const(1, position);
         }
+        int high_word = node_w(range, 2).v == TOK_DOWNTO ? 1 : 3;
+        node_w(range, high_word).n = node_new_binary(node_w(range, high_word).n, TOK_PLUS, more);
         type_list_free(type_check_expr(0, range));
     }
     auto clamp = [](long long v) { return (long)(v > 2147483647LL ? 2147483647LL : v < -2147483647LL ? -2147483647LL : v); };

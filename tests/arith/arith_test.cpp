@@ -1,0 +1,173 @@
+// Arithmetic through the whole compile: each fixture's flattened network
+// computes, for every value of its operands' ranges, what VHDL's integer
+// and vector arithmetic gives (truth tables against plain integer
+// arithmetic in C++).
+#include "../process/road_fixture.h"
+
+using namespace road_test;
+
+namespace {
+
+std::string arith_path(const std::string &name) { return "../arith/" + name; }
+
+class Arithmetic : public Road {};
+
+// VHDL's mod takes the sign of the divisor, rem (and "/", rounding toward
+// zero) that of the dividend, as C++'s % and / do.
+int vhdl_mod(int a, int b)
+{
+    int r = a % b;
+    return r != 0 && ((r < 0) != (b < 0)) ? r + b : r;
+}
+
+// A port of an integer range or a vector: its bits, least significant
+// first, read as a two's complement number when it is signed. A port of
+// one bit (a std_logic, or a vector of one element) is a net of its own
+// name.
+struct port_t {
+    std::string name;
+    int bits;
+    bool is_signed;
+};
+
+std::vector<std::string> port_nets(const port_t &p) { return p.bits == 1 ? std::vector<std::string>{p.name} : bus(p.name, p.bits); }
+
+int port_value(values_t &v, const port_t &p)
+{
+    std::vector<std::string> bits = port_nets(p);
+    int x = 0;
+    for (size_t i = 0; i < bits.size(); i++)
+        x |= (v[bits[i]] & 1) << i;
+    return p.is_signed && (x >> (p.bits - 1)) & 1 ? x - (1 << p.bits) : x;
+}
+
+void set_port(values_t &v, const port_t &p, int value)
+{
+    std::vector<std::string> bits = port_nets(p);
+    for (size_t i = 0; i < bits.size(); i++)
+        v[bits[i]] = (value >> i) & 1;
+}
+
+std::vector<std::string> nets(const std::vector<port_t> &ports)
+{
+    std::vector<std::string> out;
+    for (const port_t &p : ports)
+        out = join(out, port_nets(p));
+    return out;
+}
+
+struct output_case_t {
+    port_t port;
+    std::function<int(const std::vector<int> &)> value;
+};
+
+// Every combination of the inputs' bits against the table of outputs.
+void expect_outputs(network_t *n, const std::vector<port_t> &inputs, const std::vector<output_case_t> &outputs)
+{
+    std::vector<port_t> out_ports;
+    for (const output_case_t &o : outputs)
+        out_ports.push_back(o.port);
+    expect_truth_table(n, nets(inputs), nets(out_ports), [&](values_t &in) {
+        std::vector<int> x;
+        for (const port_t &p : inputs)
+            x.push_back(port_value(in, p));
+        values_t out;
+        for (const output_case_t &o : outputs)
+            set_port(out, o.port, o.value(x));
+        return out;
+    });
+}
+
+// mod, rem and "/" by constants on a signed range and on a range narrower
+// than the divisor: powers of two (a shift or a slice for unsigned
+// operands), other and negative divisors, 16 and 128 on four signed bits
+// (which wrapped to 0 and -128), (c + 1) mod 32 and c mod 2**20 on four
+// unsigned bits (which stopped the compile as a division by zero).
+TEST_F(Arithmetic, DivisionByConstantsGivesVhdlResults)
+{
+    network_t *n = network_of(arith_path("div_const.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    auto s4 = [](const char *name) { return port_t{name, 4, true}; };
+    expect_outputs(n, {s4("a"), {"c", 4, false}},
+                   {{s4("m8"), [](auto &x) { return vhdl_mod(x[0], 8); }},
+                    {s4("r8"), [](auto &x) { return x[0] % 8; }},
+                    {s4("q2"), [](auto &x) { return x[0] / 2; }},
+                    {s4("m3"), [](auto &x) { return vhdl_mod(x[0], 3); }},
+                    {s4("r3"), [](auto &x) { return x[0] % 3; }},
+                    {s4("q3"), [](auto &x) { return x[0] / 3; }},
+                    {{"m16", 4, false}, [](auto &x) { return vhdl_mod(x[0], 16); }},
+                    {s4("q16"), [](auto &x) { return x[0] / 16; }},
+                    {s4("q128"), [](auto &x) { return x[0] / 128; }},
+                    {s4("mneg"), [](auto &x) { return vhdl_mod(x[0], -3); }},
+                    {s4("rneg"), [](auto &x) { return x[0] % -3; }},
+                    {s4("qneg"), [](auto &x) { return x[0] / -3; }},
+                    {{"mc", 5, false}, [](auto &x) { return vhdl_mod(x[1] + 1, 32); }},
+                    {{"mbig", 4, false}, [](auto &x) { return x[1]; }}});
+}
+
+// A sum keeps its carry and a product its top bit until assigned; a
+// literal that the other operand's subtype cannot hold is not wrapped to
+// its width (u + 8 on 0 to 7 gave u).
+TEST_F(Arithmetic, SumsAndProductsKeepTheirWidth)
+{
+    network_t *n = network_of(arith_path("sum_width.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_outputs(n, {{"x", 4, true}, {"y", 4, true}, {"u", 3, false}},
+                   {{{"m", 4, true}, [](auto &x) { return vhdl_mod(x[0] + x[1], 8); }},
+                    {{"h", 5, true}, [](auto &x) { return x[0] + x[1]; }},
+                    {{"s8", 4, false}, [](auto &x) { return x[2] + 8; }},
+                    {{"d8", 4, true}, [](auto &x) { return x[2] - 8; }},
+                    {{"p", 8, true}, [](auto &x) { return x[0] * x[1]; }},
+                    {{"q", 6, false}, [](auto &x) { return x[2] * x[2]; }}});
+}
+
+// Concatenations with a vector whose width is a generic, as operands of
+// std_logic_arith's "+" and "-": ('0' & q) + c was one bit wide (an
+// up/down counter counted wrong), and ("01" & q) + 1 was ambiguous.
+TEST_F(Arithmetic, GenericWidthConcatenationsAsOperands)
+{
+    network_t *n = network_of(arith_path("generic_concat.vhd"), "generic_concat");
+    ASSERT_NE(n, nullptr) << why;
+    expect_outputs(n, {{"q", 4, false}, {"c", 1, false}, {"up", 1, false}},
+                   {{{"v", 5, false}, [](auto &x) { return (x[2] ? x[0] + x[1] : x[0] - x[1]) & 31; }},
+                    {{"w", 5, false}, [](auto &x) { return (2 * x[0] + 1 + 1) & 31; }},
+                    {{"x", 6, false}, [](auto &x) { return 16 + x[0] + 1; }},
+                    {{"z", 8, false}, [](auto &x) { return (16 * x[0] + x[0] + 1) & 255; }}});
+}
+
+// A literal or a concatenation of elements left of a typed vector is a
+// piece of that vector's type (("0" & a) + b was refused with 225 or 248,
+// a sign extension a(3) & a(3) & a likewise), and a one-element slice
+// under a logical operator is the vector's operator (248 before).
+TEST_F(Arithmetic, PiecesBesideTypedVectors)
+{
+    auto sx = [](int v, int bits) { return (v >> (bits - 1)) & 1 ? v - (1 << bits) : v; };
+    {
+        network_t *n = network_of(arith_path("concat_pieces.vhd"), "pieces_slv");
+        ASSERT_NE(n, nullptr) << why;
+        expect_outputs(n, {{"a", 4, false}, {"b", 4, false}},
+                       {{{"s", 5, false}, [](auto &x) { return x[0] + x[1]; }},
+                        {{"t", 6, false}, [&](auto &x) { return (sx(x[0], 4) + x[1]) & 63; }},
+                        {{"o", 1, false}, [](auto &x) { return (x[0] | x[1] >> 1) & 1; }},
+                        {{"y", 1, false}, [](auto &x) { return (x[0] >> 1 & x[1] >> 2) & 1; }},
+                        {{"n", 1, false}, [](auto &x) { return ~x[0] >> 2 & 1; }}});
+    }
+    {
+        network_t *n = network_of(arith_path("concat_pieces.vhd"), "pieces_signed");
+        ASSERT_NE(n, nullptr) << why;
+        expect_outputs(n, {{"a", 4, false}, {"b", 4, true}},
+                       {{{"s", 5, true}, [](auto &x) { return x[0] + x[1]; }},
+                        {{"t", 6, true}, [&](auto &x) { return sx(x[0], 4) + x[1]; }},
+                        {{"o", 1, false}, [](auto &x) { return (x[0] | x[1] >> 1) & 1; }},
+                        {{"n", 1, false}, [](auto &x) { return ~x[0] >> 2 & 1; }}});
+    }
+    {
+        network_t *n = network_of(arith_path("concat_pieces.vhd"), "pieces_arith");
+        ASSERT_NE(n, nullptr) << why;
+        expect_outputs(n, {{"a", 4, false}, {"b", 4, false}},
+                       {{{"s", 5, false}, [](auto &x) { return x[0] + x[1]; }},
+                        {{"d", 6, false}, [](auto &x) { return (x[0] - x[1]) & 63; }}});
+    }
+}
+
+} // namespace

@@ -495,9 +495,72 @@ extern const char *const alu_package_signed =
     "        return r;\n"                                                                                        \
     "    end " NAME ";\n"
 
+// Division, remainder and modulus of a two's complement value by 2 ** k
+// (k below size): a shift and the low bits, with VHDL's rounding toward
+// zero (a negative dividend with low bits set goes one up) and the signs
+// of the dividend (rem) or of the positive divisor (mod), in place of a
+// restoring division.
+#define TV_POWER_OF_TWO_DECLARATIONS                                                                             \
+    "    function shift_quotient (size, k : integer; a : bit_vector(size downto 0)) return bit_vector;\n"       \
+    "    function shift_remainder (size, k : integer; a : bit_vector(size downto 0)) return bit_vector;\n"      \
+    "    function shift_modulus (size, k : integer; a : bit_vector(size downto 0)) return bit_vector;\n"
+#define TV_POWER_OF_TWO_FUNCTIONS                                                                                \
+    "    function low_bits_set (size, k : integer; a : bit_vector(size downto 0)) return bit is\n"              \
+    "        variable low : bit;\n"                                                                             \
+    "    begin\n"                                                                                               \
+    "        low := '0';\n"                                                                                     \
+    "        for i in 0 to k - 1 loop\n"                                                                        \
+    "            low := low or a(i);\n"                                                                         \
+    "        end loop;\n"                                                                                       \
+    "        return low;\n"                                                                                     \
+    "    end low_bits_set;\n"                                                                                   \
+    "    function shift_quotient (size, k : integer; a : bit_vector(size downto 0)) return bit_vector is\n"     \
+    "        variable r : bit_vector(size downto 0);\n"                                                         \
+    "        variable c, y : bit;\n"                                                                            \
+    "    begin\n"                                                                                               \
+    "        c := a(size) and low_bits_set(size, k, a);\n"                                                      \
+    "        for i in 0 to size loop\n"                                                                         \
+    "            if i + k <= size then\n"                                                                       \
+    "                y := a(i + k);\n"                                                                          \
+    "            else\n"                                                                                        \
+    "                y := a(size);\n"                                                                           \
+    "            end if;\n"                                                                                     \
+    "            r(i) := y xor c;\n"                                                                            \
+    "            c := y and c;\n"                                                                               \
+    "        end loop;\n"                                                                                       \
+    "        return r;\n"                                                                                       \
+    "    end shift_quotient;\n"                                                                                 \
+    "    function shift_remainder (size, k : integer; a : bit_vector(size downto 0)) return bit_vector is\n"    \
+    "        variable r : bit_vector(size downto 0);\n"                                                         \
+    "        variable negative : bit;\n"                                                                        \
+    "    begin\n"                                                                                               \
+    "        negative := a(size) and low_bits_set(size, k, a);\n"                                               \
+    "        for i in 0 to size loop\n"                                                                         \
+    "            if i < k then\n"                                                                               \
+    "                r(i) := a(i);\n"                                                                           \
+    "            else\n"                                                                                        \
+    "                r(i) := negative;\n"                                                                       \
+    "            end if;\n"                                                                                     \
+    "        end loop;\n"                                                                                       \
+    "        return r;\n"                                                                                       \
+    "    end shift_remainder;\n"                                                                                \
+    "    function shift_modulus (size, k : integer; a : bit_vector(size downto 0)) return bit_vector is\n"      \
+    "        variable r : bit_vector(size downto 0);\n"                                                         \
+    "    begin\n"                                                                                               \
+    "        for i in 0 to size loop\n"                                                                         \
+    "            if i < k then\n"                                                                               \
+    "                r(i) := a(i);\n"                                                                           \
+    "            else\n"                                                                                        \
+    "                r(i) := '0';\n"                                                                            \
+    "            end if;\n"                                                                                     \
+    "        end loop;\n"                                                                                       \
+    "        return r;\n"                                                                                       \
+    "    end shift_modulus;\n"
+
 extern const char *const alu_package_signed_arith =
     "package signed_arith is\n"
     TV_ARITH_DECLARATIONS
+    TV_POWER_OF_TWO_DECLARATIONS
     "end signed_arith;\n"
     "package body signed_arith is\n"
     TV_NEG_FUNCTION("neg")
@@ -508,6 +571,7 @@ extern const char *const alu_package_signed_arith =
     TV_SIGNED_SUM("\"+\"", "u_plus", "b(size)")
     TV_SIGNED_SUM("\"-\"", "u_minus", "(not b(size))")
     TV_SIGNED_MUL_DIV("u_times", "divide", "u_plus")
+    TV_POWER_OF_TWO_FUNCTIONS
     "end signed_arith;\n";
 
 extern const char *const alu_package_signed_arith_alu =

@@ -441,16 +441,27 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
     long c = 0;
     vhdl_node_t *x = nullptr;
     bool x_is_left = true;
+    vhdl_node_t *constant = nullptr;
     if (!left_static && constant_value(right, &c)) {
         x = left;
+        constant = right;
     } else if (kind == TOK_STAR && !right_static && constant_value(left, &c)) {
         x = right;
+        constant = left;
         x_is_left = false;
     } else {
         return false;
     }
     vhdl_symbol_t *xt = type_symbol(x);
     bool tc = twos_comp(xt);
+    // Beside a two's complement operand the constant's bits are signed:
+    // -8 in four bits is no power of two.
+    if (tc) {
+        int all = 0;
+        int count = bits_count(constant, -1, &all, nullptr, nullptr);
+        if (count > 0 && count < 32 && ((unsigned long)c >> (count - 1)) & 1)
+            c -= 1L << count;
+    }
     // The constant's own width (a literal has 32 bits) does not count.
     int h = word_half(node_w(n, 5).v, 1) ? complex_operator_high_bit(n) : value_high_bit(x);
     if (c == 0) {
@@ -474,10 +485,31 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
     int k = log2_exact(c);
     if (k < 0)
         return false;
-    // Division and remainder of a negative value are not shifts: VHDL
-    // rounds the quotient toward zero.
-    if (tc && kind != TOK_STAR)
-        return false;
+    // Division and remainder of a negative value are not plain shifts:
+    // VHDL rounds the quotient toward zero. The signed package has them
+    // as a shift with a correction, far below a division.
+    if (tc && kind != TOK_STAR) {
+        int high = complex_operator_high_bit(n);
+        if (k > high - 1)
+            return false;
+        const char *function = kind == TOK_SLASH ? "shift_quotient" : kind == KIND_REM ? "shift_remainder" : "shift_modulus";
+        vhdl_symbol_t *f = package_function(load_named("signed_arith"), function, n);
+        vhdl_symbol_t *result = node_w(n, 4).s;
+        node_w(n, 1).n = nullptr;
+        node_w(n, 2).n = nullptr;
+        node_dispose(right);
+        vhdl_node_t *args = int_const(high, n);
+        args->link = int_const(k, n);
+        args->link->link = sign_extend(x, high + 1, n);
+        node_clear_payload(n);
+        n->kind = KIND_FCALL;
+        node_w(n, 1).n = args;
+        node_w(n, 2).s = f;
+        node_w(n, 4).s = result;
+        node_w(n, 5).v = 1;
+        *package_call = 1;
+        return true;
+    }
     vhdl_node_t *other = x_is_left ? right : left;
     node_w(n, 1).n = nullptr;
     node_w(n, 2).n = nullptr;

@@ -121,6 +121,26 @@ TEST_F(Arithmetic, SumsAndProductsKeepTheirWidth)
                     {{"q", 6, false}, [](auto &x) { return x[2] * x[2]; }}});
 }
 
+// Two's complement operands by powers of two: a product by -8 is no left
+// shift by 3 (its bits are those of 8), and "/", rem and mod by 2 ** k
+// round and sign as VHDL does, on eight bits and on a whole integer.
+TEST_F(Arithmetic, SignedPowersOfTwo)
+{
+    network_t *n = network_of(arith_path("signed_pow2.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    auto s8 = [](const char *name) { return port_t{name, 8, true}; };
+    expect_outputs(n, {{"a", 4, true}, s8("x")},
+                   {{s8("m8"), [](auto &x) { return x[0] * -8; }},
+                    {s8("m4"), [](auto &x) { return x[0] * -4; }},
+                    {s8("q4"), [](auto &x) { return x[1] / 4; }},
+                    {s8("q64"), [](auto &x) { return x[1] / 64; }},
+                    {s8("r4"), [](auto &x) { return x[1] % 4; }},
+                    {s8("r32"), [](auto &x) { return x[1] % 32; }},
+                    {s8("md4"), [](auto &x) { return vhdl_mod(x[1], 4); }},
+                    {s8("mdn4"), [](auto &x) { return vhdl_mod(x[1], -4); }},
+                    {{"w", 2, false}, [](auto &x) { return vhdl_mod(x[1] * (1 << 20) / (1 << 22), 4); }}});
+}
+
 // Concatenations with a vector whose width is a generic, as operands of
 // std_logic_arith's "+" and "-": ('0' & q) + c was one bit wide (an
 // up/down counter counted wrong), and ("01" & q) + 1 was ambiguous.

@@ -80,9 +80,10 @@ struct converter_t {
             }
             if (name.empty())
                 name = prefix + net;
-            if (lib->const1_net != nullptr && net == lib->const1_net && depth == 0)
+            bool on_port = name != prefix + net;
+            if (lib->const1_net != nullptr && net == lib->const1_net && !on_port)
                 names({}, name, {"1"});
-            if (lib->const0_net != nullptr && net == lib->const0_net && depth == 0)
+            if (lib->const0_net != nullptr && net == lib->const0_net && !on_port)
                 names({}, name, {});
             for (const std::string &o : outs)
                 if (o != name)

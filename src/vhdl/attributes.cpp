@@ -543,18 +543,6 @@ vhdl_node_t *null_array(vhdl_symbol_t *type, const vhdl_node_t *at)
     return marker;
 }
 
-// Choice lists are chained through link (a choice's next chain is its value).
-vhdl_node_t *link_append(vhdl_node_t *list, vhdl_node_t *more)
-{
-    if (!list)
-        return more;
-    vhdl_node_t *end = list;
-    while (end->link)
-        end = end->link;
-    end->link = more;
-    return list;
-}
-
 vhdl_node_t *chain_append(vhdl_node_t *chain, vhdl_node_t *more)
 {
     if (!chain)
@@ -566,6 +554,43 @@ vhdl_node_t *chain_append(vhdl_node_t *chain, vhdl_node_t *more)
     return chain;
 }
 
+// A chain built at its end: appending costs the length of the piece, not
+// of the chain so far.
+struct chain_builder_t {
+    vhdl_node_t *head = nullptr;
+    vhdl_node_t *tail = nullptr;
+    void add(vhdl_node_t *piece)
+    {
+        if (!piece)
+            return;
+        if (!head)
+            head = piece;
+        else
+            tail->next = piece;
+        tail = piece;
+        while (tail->next)
+            tail = tail->next;
+    }
+};
+
+// The same along the link word.
+struct link_builder_t {
+    vhdl_node_t *head = nullptr;
+    vhdl_node_t *tail = nullptr;
+    void add(vhdl_node_t *piece)
+    {
+        if (!piece)
+            return;
+        if (!head)
+            head = piece;
+        else
+            tail->link = piece;
+        tail = piece;
+        while (tail->link)
+            tail = tail->link;
+    }
+};
+
 } // namespace
 
 vhdl_node_t *width_var_init(vhdl_symbol_t *type)
@@ -576,14 +601,14 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *type)
     case CLASS_RECORD: {
         // Element positions are declaration sequence numbers: their order
         // is the record's order.
-        vhdl_node_t *chain = nullptr;
+        chain_builder_t chain;
         for (vhdl_symbol_t *e : record_elements(type)) {
             vhdl_symbol_t *et = sym_w(e, 8).s;
             if (!et)
                 vhdl_internal("Elaborating record declaration", nullptr);
-            chain = chain_append(chain, width_var_init(et));
+            chain.add(width_var_init(et));
         }
-        return chain;
+        return chain.head;
     }
     case CLASS_ARRAY: {
         vhdl_symbol_t *index = sym_w(type, 3).s;
@@ -662,7 +687,10 @@ long range_high(const vhdl_node_t *r)
 
 } // namespace
 
-vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *association, vhdl_symbol_t *element_type)
+namespace {
+
+// The value an association gives one element, as a chain of its own.
+vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type)
 {
     vhdl_node_t *copy = node_dup(association_value(association));
     if (copy) {
@@ -674,7 +702,14 @@ vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *associatio
         vhdl_node_t *size = node_int_const(width_type(element_type), copy);
         copy = node_new_binary(copy, KIND_ZXT, size);
     }
-    return chain_append(chain, copy);
+    return copy;
+}
+
+} // namespace
+
+vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *association, vhdl_symbol_t *element_type)
+{
+    return chain_append(chain, element_value(association, element_type));
 }
 
 void aggregate_encoded_choices(vhdl_node_t *aggregate)
@@ -695,23 +730,23 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
     for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
         if (a->kind != TOK_ARROW)
             continue;
-        vhdl_node_t *choices = nullptr;
+        link_builder_t choices;
         for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
             if (c->kind == KIND_CONSTANT_NODE && !c->next && word_half(node_w(c, 5).v, 0) == 0) {
-                choices = link_append(choices, code_of((long)(int32_t)node_w(c, 2).v, c));
+                choices.add(code_of((long)(int32_t)node_w(c, 2).v, c));
             } else if (c->kind == KIND_RANGE) {
                 long lo = range_low(c), hi = range_high(c);
                 for (long p = lo; p <= hi; p++)
-                    choices = link_append(choices, code_of(p, c));
+                    choices.add(code_of(p, c));
             } else {
                 vhdl_node_t *copy = node_dup(c);
                 node_dispose(copy->link);
                 copy->link = nullptr;
-                choices = link_append(choices, copy);
+                choices.add(copy);
             }
         }
         node_dispose(node_w(a, 1).n);
-        node_w(a, 1).n = choices;
+        node_w(a, 1).n = choices.head;
     }
     if (one_hot)
         return;
@@ -749,7 +784,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
     vhdl_symbol_t *type = node_w(aggregate, 3).s;
     if (!is_type(type))
         untyped_aggregate(aggregate);
-    vhdl_node_t *chain = nullptr;
+    chain_builder_t chain;
 
     if (type_class(type) == CLASS_RECORD) {
         vhdl_node_t *associations = node_w(aggregate, 1).n;
@@ -783,7 +818,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 supplier = others;
             if (!supplier)
                 vhdl_fatal(451, aggregate);
-            chain = aggregate_element_value(chain, supplier, sym_w(e, 8).s);
+            chain.add(element_value(supplier, sym_w(e, 8).s));
         }
     } else {
         vhdl_symbol_t *index = sym_w(type, 3).s;
@@ -799,17 +834,17 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
         for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
             if (a->kind != TOK_ARROW || !node_w(a, 1).n)
                 continue;
-            vhdl_node_t *evaluated = nullptr;
+            link_builder_t evaluated;
             for (vhdl_node_t *c = node_w(a, 1).n; c;) {
                 vhdl_node_t *next = c->link;
                 c->link = nullptr;
                 vhdl_node_t *v = is_others(c) ? c : eval_static_expanded(c, 1);
                 if (v)
                     v->link = nullptr;
-                evaluated = link_append(evaluated, v);
+                evaluated.add(v);
                 c = next;
             }
-            node_w(a, 1).n = evaluated;
+            node_w(a, 1).n = evaluated.head;
         }
         vhdl_node_t *first = node_w(aggregate, 1).n;
         if (first && !first->link && first->kind == TOK_ARROW) {
@@ -832,44 +867,72 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
             high = low;
         else if (null_range)
             high = low - 1;
-        // Positional elements run from the left bound towards the right.
+        // Each element takes its value from the first association that
+        // covers it (positional elements run from the left bound towards
+        // the right), else from others. The associations are walked once,
+        // each filling the elements still open, so that a long aggregate
+        // costs its length and not its square.
         long count = high - low + 1;
-        for (long i = low; i <= high; i++) {
-            vhdl_node_t *supplier = nullptr;
-            long position = 0;
-            for (vhdl_node_t *a = associations; a && !supplier; a = a->link, position++) {
-                const vhdl_node_t *choices = association_choices(a);
-                if (!choices) {
-                    long at = ascending(index) ? low + position : low + (count - 1 - position);
-                    if (at == i)
-                        supplier = a;
+        size_t size = count > 0 ? (size_t)count : 0;
+        std::vector<vhdl_node_t *> suppliers(size, nullptr);
+        // open[k]: the lowest element at or above k still without a
+        // supplier (size when none), with the paths halved as it is read.
+        std::vector<size_t> open(size + 1);
+        for (size_t k = 0; k <= size; k++)
+            open[k] = k;
+        auto first_open = [&](size_t k) {
+            while (open[k] != k) {
+                open[k] = open[open[k]];
+                k = open[k];
+            }
+            return k;
+        };
+        size_t unfilled = size;
+        auto take = [&](long i, vhdl_node_t *a) {
+            size_t k = (size_t)(i - low);
+            if (!suppliers[k]) {
+                suppliers[k] = a;
+                open[k] = k + 1;
+                unfilled--;
+            }
+        };
+        long position = 0;
+        for (vhdl_node_t *a = associations; a && unfilled; a = a->link, position++) {
+            const vhdl_node_t *choices = association_choices(a);
+            if (!choices) {
+                long at = ascending(index) ? low + position : low + (count - 1 - position);
+                if (low <= at && at <= high)
+                    take(at, a);
+                continue;
+            }
+            for (const vhdl_node_t *c = choices; c && unfilled; c = c->link) {
+                if (is_others(c))
                     continue;
-                }
-                for (const vhdl_node_t *c = choices; c; c = c->link) {
-                    if (is_others(c))
+                if (c->kind == KIND_RANGE) {
+                    long lo = std::max(range_low(c), low), hi = std::min(range_high(c), high);
+                    if (lo > hi)
                         continue;
-                    bool covers;
-                    if (c->kind == KIND_RANGE)
-                        covers = range_low(c) <= i && i <= range_high(c);
-                    else
-                        covers = c->kind == KIND_CONSTANT_NODE && !c->next && (long)(int32_t)node_w(c, 2).v == i;
-                    if (covers) {
-                        supplier = a;
-                        break;
-                    }
+                    for (size_t k = first_open((size_t)(lo - low)); k <= (size_t)(hi - low);
+                         k = first_open(k + 1))
+                        take(low + (long)k, a);
+                } else if (c->kind == KIND_CONSTANT_NODE && !c->next) {
+                    long v = (long)(int32_t)node_w(c, 2).v;
+                    if (low <= v && v <= high)
+                        take(v, a);
                 }
             }
-            if (!supplier)
-                supplier = others;
+        }
+        for (size_t k = 0; k < size; k++) {
+            vhdl_node_t *supplier = suppliers[k] ? suppliers[k] : others;
             if (!supplier)
                 vhdl_fatal(452, aggregate);
-            chain = aggregate_element_value(chain, supplier, element_type);
+            chain.add(element_value(supplier, element_type));
         }
     }
     node_dispose(node_w(aggregate, 1).n);
     node_w(aggregate, 1).n = nullptr;
     node_w(aggregate, 6).v = width_type(type) - 1;
-    return chain;
+    return chain.head;
 }
 
 // ---------------------------------------------------------------------------

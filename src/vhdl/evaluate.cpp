@@ -1440,11 +1440,19 @@ vhdl_node_t *eval(vhdl_node_t *tree)
     for (vhdl_node_t *p = tree; p;) {
         vhdl_node_t *link = p->link;
         p->link = nullptr;
-        vhdl_node_t *rest = nullptr;
+        // The rest of the chain is built at its end, so that a long chain
+        // costs its length.
+        vhdl_node_t *rest = nullptr, *rest_end = nullptr;
         for (vhdl_node_t *e = p->next; e;) {
             vhdl_node_t *next = e->next;
             e->next = nullptr;
-            rest = append_next(rest, eval(e));
+            vhdl_node_t *v = eval(e);
+            if (rest_end)
+                rest_end->next = v;
+            else
+                rest = v;
+            if (rest)
+                rest_end = chain_end(rest_end ? rest_end : rest);
             e = next;
         }
         p->next = nullptr;

@@ -1271,21 +1271,68 @@ void report_duplicate_choice(vhdl_node_t *choice, int form, int line)
 
 void check_duplicate_choices(vhdl_node_t *alternatives, int form)
 {
+    auto is_alternative = [](const vhdl_node_t *a) {
+        return a->kind == KIND_WHEN || a->kind == KIND_DC_CASE || a->kind == TOK_ARROW;
+    };
+    struct interval_t {
+        long long low, high;
+        vhdl_node_t *choice;
+        const vhdl_node_t *first; // the first choice of its alternative
+        size_t alternative;
+    };
+    std::vector<interval_t> all;
+    size_t alternative = 0;
     for (vhdl_node_t *a = alternatives; a; a = a->link) {
-        if (a->kind != KIND_WHEN && a->kind != KIND_DC_CASE && a->kind != TOK_ARROW)
+        if (!is_alternative(a))
             continue;
         vhdl_node_t *first = node_w(a, 1).n;
         for (vhdl_node_t *c = first; c; c = c->link) {
             long long lo, hi;
-            if (!choice_interval(c, &lo, &hi) || lo > hi)
+            if (choice_interval(c, &lo, &hi) && lo <= hi)
+                all.push_back({lo, hi, c, first, alternative});
+        }
+        alternative++;
+    }
+    // Long aggregates and case statements must not cost the square of
+    // their length: a sweep over the intervals by their low ends finds
+    // every choice that overlaps some other one, and only those can be
+    // found or reported by the search in text order below.
+    std::vector<size_t> order(all.size());
+    for (size_t k = 0; k < order.size(); k++)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return all[x].low < all[y].low; });
+    std::vector<char> overlaps(all.size(), 0);
+    bool any = false;
+    size_t widest = 0; // the interval with the highest end so far
+    for (size_t k = 0; k < order.size(); k++) {
+        size_t i = order[k];
+        if (k > 0 && all[i].low <= all[widest].high) {
+            overlaps[i] = overlaps[widest] = 1;
+            any = true;
+        }
+        if (k + 1 < order.size() && all[order[k + 1]].low <= all[i].high)
+            overlaps[i] = 1;
+        if (k == 0 || all[i].high > all[widest].high)
+            widest = i;
+    }
+    if (!any)
+        return;
+    std::vector<const interval_t *> hot;
+    for (size_t k = 0; k < all.size(); k++)
+        if (overlaps[k])
+            hot.push_back(&all[k]);
+    // For each choice: the first overlapping later choice of its own
+    // alternative, then the first overlapping choice of each later one.
+    for (size_t p = 0; p < hot.size(); p++) {
+        const interval_t *c = hot[p];
+        size_t done = (size_t)-1; // the alternative whose first overlap is reported
+        for (size_t q = p + 1; q < hot.size(); q++) {
+            const interval_t *d = hot[q];
+            if (d->alternative == done)
                 continue;
-            if (vhdl_node_t *d = find_overlapping_choice(c->link, (long)lo, (long)hi))
-                report_duplicate_choice(d, form, first->line);
-            for (vhdl_node_t *b = a->link; b; b = b->link) {
-                if (b->kind != KIND_WHEN && b->kind != KIND_DC_CASE && b->kind != TOK_ARROW)
-                    continue;
-                if (vhdl_node_t *d = find_overlapping_choice(node_w(b, 1).n, (long)lo, (long)hi))
-                    report_duplicate_choice(d, form, first->line);
+            if (d->low <= c->high && c->low <= d->high) {
+                report_duplicate_choice(d->choice, form, c->first->line);
+                done = d->alternative;
             }
         }
     }

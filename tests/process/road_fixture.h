@@ -68,7 +68,12 @@ protected:
     // with the reason in `why`.
     network_t *network_of(const std::string &name, const char *top = nullptr)
     {
-        elab_test::elab_result_t r = elaborate_file(fixture_path(name), OUTPUT_TESTA, top);
+        return network_of_path(fixture_path(name), top);
+    }
+    // The same for a design file anywhere (a path from the root).
+    network_t *network_of_path(const std::string &path, const char *top = nullptr)
+    {
+        elab_test::elab_result_t r = elaborate_file(path, OUTPUT_TESTA, top);
         if (r.exit_code != -1) {
             why = "elaboration stopped:\n" + r.transcript;
             return nullptr;

@@ -112,6 +112,18 @@ const std::vector<usage_case_t> &cases()
                     "    end case;\n")
              ,
          {"line 10 # 258"}, {}},
+        // Each choice is searched for in the rest of its alternative and in
+        // every later one; each alternative holding an overlap gives one
+        // message at its first overlapping choice.
+        {"duplicates over several alternatives, in the order of the earlier choices",
+         in_process("    variable i : integer range 0 to 7;\n",
+                    "    case i is\n      when 1 => y <= '0';\n      when 2 | 1 | 1 => y <= '1';\n"
+                    "      when 1 | 0 to 3 => y <= '0';\n      when 5 to 6 | 6 => y <= '1';\n"
+                    "      when others => y <= '0';\n    end case;\n"),
+         {"line 11 # 258", "line 12 # 258", "line 12 # 258", "line 11 # 258", "line 12 # 258", "line 12 # 258",
+          "line 13 # 258"},
+         {"duplicate of choice on line 10.", "duplicate of choice on line 11.", "duplicate of choice on line 12.",
+          "duplicate of choice on line 13."}},
         {"universal integer selector without others",
          in_process("", "    case 5 is\n      when 1 => y <= '0';\n    end case;\n"), {"line 8 # 260"},
          {"Choice Others is required when case statement expression is a universal integer."}},

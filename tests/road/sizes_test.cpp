@@ -1,0 +1,103 @@
+// Designs of a size beyond the handwritten: long positional and named
+// aggregates, long string literals and others over a wide vector, through
+// the whole compile, by truth table against the values the source gives.
+#include "../process/road_fixture.h"
+
+#include <cstdint>
+
+using namespace road_test;
+
+namespace {
+
+class Sizes : public Road {};
+
+struct sized_case_t {
+    const char *name;
+    long length;
+    bool descending;
+    // The constant's value as written in the source.
+    std::function<std::string(long length)> value;
+    // The element at an index, as the source says.
+    std::function<int(long index, long length)> element;
+};
+
+// A fixed pseudo-random bit per position of the text.
+int pattern_bit(long position)
+{
+    uint32_t x = (uint32_t)position * 2654435761u + 12345u;
+    x ^= x >> 13;
+    return (int)((x >> 7) & 1);
+}
+
+std::string positional(long length)
+{
+    std::string s = "(";
+    for (long p = 0; p < length; p++)
+        s += std::string(p ? "," : "") + (pattern_bit(p) ? "'1'" : "'0'");
+    return s + ")";
+}
+
+std::string string_literal(long length)
+{
+    std::string s = "\"";
+    for (long p = 0; p < length; p++)
+        s += pattern_bit(p) ? '1' : '0';
+    return s + "\"";
+}
+
+// Named ranges and single choices in no order, the rest from others.
+std::string named(long)
+{
+    return "(12000 to 19999 => '1', 7001 | 7003 => '1', 0 to 4999 => '1', 6000 to 6999 => '0', "
+           "8000 => '1', others => '0')";
+}
+
+int named_element(long i)
+{
+    return (i >= 12000 && i <= 19999) || i == 7001 || i == 7003 || i <= 4999 || i == 8000 ? 1 : 0;
+}
+
+const std::vector<sized_case_t> &sized_cases()
+{
+    static const std::vector<sized_case_t> list = {
+        // Positional elements and the characters of a string run from the
+        // left bound.
+        {"positional aggregate", 20000, true, positional, [](long i, long n) { return pattern_bit(n - 1 - i); }},
+        {"string literal", 20000, true, string_literal, [](long i, long n) { return pattern_bit(n - 1 - i); }},
+        {"named ranges and choices with others", 20000, true, named, [](long i, long) { return named_element(i); }},
+        {"others over a wide vector", 100000, true, [](long) { return std::string("(others => '1')"); },
+         [](long, long) { return 1; }},
+    };
+    return list;
+}
+
+} // namespace
+
+TEST_F(Sizes, LongAggregatesAndStrings)
+{
+    for (const sized_case_t &c : sized_cases()) {
+        SCOPED_TRACE(c.name);
+        long n = c.length;
+        std::vector<long> picks = {0, 1, 4999, 5000, 6999, 7000, 7001, 7003, 8000, 11999, 12000, n / 2, n - 2, n - 1};
+        std::string range = c.descending ? std::to_string(n - 1) + " downto 0" : "0 to " + std::to_string(n - 1);
+        std::string text = "entity big is\n  port (x : in bit; o : out bit_vector(" + std::to_string(picks.size() - 1) +
+                           " downto 0));\nend big;\narchitecture r of big is\n  constant c : bit_vector(" + range +
+                           ") := " + c.value(n) + ";\nbegin\n";
+        for (size_t k = 0; k < picks.size(); k++)
+            text += "  o(" + std::to_string(k) + ") <= c(" + std::to_string(picks[k]) + ") xor x;\n";
+        text += "end r;\n";
+        temp_dir_t dir;
+        std::string path = dir.file("big.vhd");
+        write_file(path, text);
+        network_t *net = network_of_path(path);
+        ASSERT_NE(net, nullptr) << why;
+        expect_truth_table(net, {"x"}, bus("o", (int)picks.size()), [&](values_t &in) {
+            values_t out;
+            for (size_t k = 0; k < picks.size(); k++)
+                out["o<" + std::to_string(k) + ">"] = c.element(picks[k], n) ^ in["x"];
+            return out;
+        });
+        TearDown();
+        SetUp();
+    }
+}

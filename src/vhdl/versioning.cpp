@@ -4,14 +4,54 @@
 // assignments that choose between the versions its branches made.
 #include "vhdl/versioning.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "vhdl/evaluate.h"
 #include "vhdl/messages.h"
 
 namespace {
+
+// Where each region's list holds the record of a bit. While a region's
+// statements are versioned its list only grows (records leave it after the
+// region is done), and the assignments that record a bit there are made in
+// that region's context. The index spares a walk of the whole list per
+// assignment; it serves only the innermost region being versioned, and a
+// region's entries go when it is done.
+struct record_key_t {
+    const vhdl_symbol_t *symbol;
+    int bit;
+    bool operator==(const record_key_t &o) const { return symbol == o.symbol && bit == o.bit; }
+};
+struct record_key_hash_t {
+    size_t operator()(const record_key_t &k) const
+    {
+        uint64_t h = (uint64_t)(uintptr_t)k.symbol * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t)(uint32_t)k.bit * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        return (size_t)h;
+    }
+};
+struct region_t {
+    const condition_context_t *context;
+    std::unordered_map<record_key_t, assigned_bit_t *, record_key_hash_t> records;
+};
+std::vector<region_t> active_regions;
+
+// Enters a region for the time of its versioning, also when an error ends
+// the compile on the way.
+struct region_scope_t {
+    explicit region_scope_t(const condition_context_t *context) { active_regions.push_back(region_t{context, {}}); }
+    ~region_scope_t()
+    {
+        if (!active_regions.empty())
+            active_regions.pop_back();
+    }
+    region_scope_t(const region_scope_t &) = delete;
+    region_scope_t &operator=(const region_scope_t &) = delete;
+};
 
 bool name_starts(const vhdl_symbol_t *s, const char *prefix)
 {
@@ -511,8 +551,19 @@ vhdl_node_t *subst_operator_list(vhdl_node_t *l, condition_context_t *context, a
     return l;
 }
 
+vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *context, int record,
+                                 assigned_bit_t **list);
+
+// The statements of one region, whose list is filled here and nowhere else.
 vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
                               assigned_bit_t **list)
+{
+    region_scope_t scope(context);
+    return subst_statements_in(statements, context, record, list);
+}
+
+vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *context, int record,
+                                 assigned_bit_t **list)
 {
     condition_context_t *last = nullptr;
     vhdl_node_t *head = nullptr, **tail = &head;
@@ -625,6 +676,15 @@ assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *con
     state_set_version(target, cell);
     if (!record || is_cond_variable(s))
         return list;
+    if (!active_regions.empty() && active_regions.back().context == context) {
+        assigned_bit_t *&known = active_regions.back().records[record_key_t{s, bit}];
+        if (known) {
+            known->cell = cell;
+            return list;
+        }
+        known = new assigned_bit_t{list, s, bit, cell, 0, 0};
+        return known;
+    }
     for (assigned_bit_t *a = list; a; a = a->next)
         if (a->symbol == s && a->bit == bit) {
             a->cell = cell;
@@ -677,4 +737,8 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
     return body;
 }
 
-void versioning_reset() { eval_version_definition = nullptr; }
+void versioning_reset()
+{
+    eval_version_definition = nullptr;
+    active_regions.clear();
+}

@@ -116,10 +116,21 @@ TEST_F(Hierarchy, NotesOfMissingDriversAndReaders)
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
     // Notes go to the log only.
     EXPECT_EQ(r.transcript.find("NOTE"), std::string::npos) << r.transcript;
-    EXPECT_NE(r.log.find("# 702: NOTE: Signal 'r' is"), std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find("Signal 't'"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("# 703: NOTE: Port 'a' is not"), std::string::npos) << r.log;
-    EXPECT_NE(r.log.find("# 701: NOTE: Port 'y' is not"), std::string::npos) << r.log;
+    // Messages are wrapped at 80 columns after the file's path, whose length
+    // is the checkout's: compare them unwrapped.
+    std::string log;
+    for (size_t i = 0; i < r.log.size(); i++) {
+        if (r.log[i] == '\n' && r.log.compare(i + 1, 5, "     ") == 0) {
+            log += ' ';
+            i += 5;
+        } else {
+            log += r.log[i];
+        }
+    }
+    EXPECT_NE(log.find("# 702: NOTE: Signal 'r' is"), std::string::npos) << r.log;
+    EXPECT_EQ(log.find("Signal 't'"), std::string::npos) << r.log;
+    EXPECT_NE(log.find("# 703: NOTE: Port 'a' is not"), std::string::npos) << r.log;
+    EXPECT_NE(log.find("# 701: NOTE: Port 'y' is not"), std::string::npos) << r.log;
     // One note per bit: leaf's b has four, in both leaf models.
-    EXPECT_EQ(count_of(r.log, "Port 'b' is not"), 8) << r.log;
+    EXPECT_EQ(count_of(log, "Port 'b' is not"), 8) << r.log;
 }

@@ -38,13 +38,16 @@ void run_script_command(network_t **network, const char *line)
 
 void lut_split_script(network_t **network, int lut_mode)
 {
+    // The closing simplify may give a table fanins of its neighbours and the
+    // split after it breaks such tables up again; a last partition merges
+    // the pieces back into full tables.
     static const char *const lines4[] = {
-        "xl_split -n  4 ", "sweep", "simplify", "xl_split -n 4", "sweep",
-        "xl_partition -n 4", "sweep", "simplify ", "xl_split -n 4", "sweep",
+        "xl_split -n  4 ", "sweep", "simplify", "xl_split -n 4", "sweep", "xl_partition -n 4",
+        "sweep", "simplify ", "xl_split -n 4", "sweep", "xl_partition -n 4", "sweep",
     };
     static const char *const lines5[] = {
-        "xl_split -n  5", "sweep", "simplify", "xl_split -n 5", "sweep",
-        "xl_partition -n 5", "sweep", "simplify ", "xl_split -n 5", "sweep",
+        "xl_split -n  5", "sweep", "simplify", "xl_split -n 5", "sweep", "xl_partition -n 5",
+        "sweep", "simplify ", "xl_split -n 5", "sweep", "xl_partition -n 5", "sweep",
     };
     const char *const *lines;
     if (lut_mode == LUT_MODE_4)
@@ -53,7 +56,7 @@ void lut_split_script(network_t **network, int lut_mode)
         lines = lines5;
     else
         return;
-    for (int i = 0; i < 10; i++)
+    for (int i = 0; i < 12; i++)
         run_script_command(network, lines[i]);
 }
 

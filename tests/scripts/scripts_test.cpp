@@ -169,9 +169,11 @@ protected:
 };
 
 const std::vector<std::string> lut4 = {"xl_split -n  4 ", "sweep", "simplify", "xl_split -n 4", "sweep",
-                                       "xl_partition -n 4", "sweep", "simplify ", "xl_split -n 4", "sweep"};
+                                       "xl_partition -n 4", "sweep", "simplify ", "xl_split -n 4", "sweep",
+                                       "xl_partition -n 4", "sweep"};
 const std::vector<std::string> lut5 = {"xl_split -n  5", "sweep", "simplify", "xl_split -n 5", "sweep",
-                                       "xl_partition -n 5", "sweep", "simplify ", "xl_split -n 5", "sweep"};
+                                       "xl_partition -n 5", "sweep", "simplify ", "xl_split -n 5", "sweep",
+                                       "xl_partition -n 5", "sweep"};
 
 TEST_F(Scripts, LutScriptByMode)
 {

@@ -731,3 +731,58 @@ TEST_F(Xl, SplitLeavesFittingNetworksAlone)
 }
 
 } // namespace
+
+namespace {
+
+// A cone that fits one table although no single merge does: y1 and y2 read
+// four nodes over pairs of a, b, c, d, so merging any one of them gives five
+// inputs. Both outputs are functions of a, b, c, d: one table each. The
+// same holds through a latch: the latch's input is an output of the cone
+// and its output feeds the next one.
+TEST_F(Xl, PartitionCoversConesThatNoSingleMergeFits)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        size_t tables;
+    } cases[] = {
+        {"two outputs over four inputs",
+         ".model c\n.inputs a b c d\n.outputs y1 y2\n.names a b p\n11 1\n.names c d q\n10 1\n"
+         ".names a c r\n01 1\n.names b d s\n1- 1\n-1 1\n.names p q r s y1\n1--- 1\n-1-- 1\n--10 1\n"
+         ".names p q r s y2\n11-- 1\n--11 1\n0--0 1\n.end\n",
+         2},
+        {"a latch between two cones",
+         ".model l\n.inputs a b c d\n.outputs y\n.names a b p\n11 1\n.names c d q\n10 1\n"
+         ".names a c r\n01 1\n.names b d s\n1- 1\n-1 1\n.names p q r s x\n1--- 1\n-1-- 1\n--10 1\n"
+         ".latch x l 0\n.names l b t\n10 1\n.names c d u\n11 1\n.names l c v\n00 1\n.names b d w\n01 1\n"
+         ".names t u v w y\n1--- 1\n-1-- 1\n--10 1\n.end\n",
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        network_t *net = read_text(c.text);
+        ASSERT_NE(net, nullptr);
+        std::string before = tv_eval::truth_table(net);
+        ASSERT_EQ(command_execute_line(&net, "xl_partition -n 4"), 0);
+        EXPECT_EQ(tv_eval::truth_table(net), before);
+        error_buffer_reset();
+        EXPECT_TRUE(network_check(net)) << error_buffer_text();
+        EXPECT_LE(widest(net), 4);
+        EXPECT_EQ(internal_nodes(net).size(), c.tables);
+        network_free(net);
+    }
+}
+
+// The cover is taken only when it needs fewer tables: a network of full
+// tables that share nothing comes out as it went in.
+TEST_F(Xl, PartitionKeepsANetworkOfFullTables)
+{
+    const std::string text = ".model f\n.inputs a b c d e g h\n.outputs y\n.names a b c d p\n1111 1\n0000 1\n"
+                             ".names p e g h y\n1--- 1\n-111 1\n.end\n";
+    ShellRun swept = shell(text, {"sweep"});
+    ShellRun mapped = shell(text, {"xl_partition -n 4"});
+    EXPECT_EQ(mapped.code, 0) << mapped.err;
+    EXPECT_EQ(mapped.out, swept.out);
+}
+
+} // namespace

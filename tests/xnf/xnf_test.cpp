@@ -756,3 +756,82 @@ TEST_F(Xnf, RandomNetworksReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// LUT mapping of designs whose table count a good cover bounds: a 16-word
+// ROM (every data bit a function of the four address bits: one table a bit),
+// a 256-to-1 multiplexer (no more than 244 tables, what GHDL with Yosys
+// needs) and a 32-bit barrel rotator (seven tables a bit at most; splitting
+// alone took eleven). The transcript's table count stays within the bound
+// and the netlist read back computes the design: every address of the ROM,
+// fixed pseudo-random vectors for the others.
+TEST(XnfCompile, LutMappingStaysWithinTableBounds)
+{
+    static const int rom[16] = {0x3A, 0xC5, 0x7E, 0x01, 0x99, 0xF0, 0x2B, 0x64,
+                                0xD7, 0x18, 0xAF, 0x53, 0xE2, 0x4C, 0xB6, 0x8D};
+    auto bus = [](std::map<std::string, int> &v, const std::string &name, int width, uint64_t value) {
+        for (int i = 0; i < width; i++)
+            v[name + "<" + std::to_string(i) + ">"] = static_cast<int>((value >> i) & 1);
+    };
+    struct Case {
+        const char *design;
+        int max_tables;
+        int vectors;
+        // Fills the inputs of vector i and returns the expected outputs.
+        std::function<std::map<std::string, int>(int, std::mt19937 &, std::map<std::string, int> &)> vector;
+    } cases[] = {
+        {"rom16", 8, 16,
+         [&](int i, std::mt19937 &, std::map<std::string, int> &in) {
+             bus(in, "a", 4, i);
+             std::map<std::string, int> out;
+             bus(out, "d", 8, rom[i]);
+             return out;
+         }},
+        {"mux256", 244, 300,
+         [&](int i, std::mt19937 &rng, std::map<std::string, int> &in) {
+             std::vector<int> d(256);
+             for (int &x : d)
+                 x = static_cast<int>(rng() & 1);
+             int s = i < 256 ? i : static_cast<int>(rng() & 255);
+             for (int j = 0; j < 256; j++)
+                 in["d<" + std::to_string(j) + ">"] = d[j];
+             bus(in, "s", 8, s);
+             return std::map<std::string, int>{{"y", d[s]}};
+         }},
+        {"rotate32", 224, 200,
+         [&](int i, std::mt19937 &rng, std::map<std::string, int> &in) {
+             uint32_t a = static_cast<uint32_t>(rng());
+             int sh = i % 32;
+             bus(in, "a", 32, a);
+             bus(in, "sh", 5, sh);
+             uint32_t y = sh == 0 ? a : (a << sh) | (a >> (32 - sh));
+             std::map<std::string, int> out;
+             bus(out, "y", 32, y);
+             return out;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.design);
+        temp_dir_t dir;
+        std::string file = std::string(c.design) + ".vhd";
+        write_file(dir.file(file), read_file(std::string(TV_TEST_DATA) + "/xnf/" + file));
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-p", "4k", file}, dir.path);
+        ASSERT_EQ(r.status, 0) << r.all();
+        std::smatch count;
+        std::string transcript = r.all();
+        ASSERT_TRUE(std::regex_search(transcript, count, std::regex("area estimate = ([0-9]+) LUTs"))) << transcript;
+        EXPECT_LE(std::stoi(count[1]), c.max_tables) << transcript;
+        netlist_t n = parse(read_file(dir.file(std::string(c.design) + ".xnf")));
+        std::mt19937 rng(7);
+        for (int i = 0; i < c.vectors; i++) {
+            std::map<std::string, int> in;
+            std::map<std::string, int> expected = c.vector(i, rng, in);
+            std::map<std::string, int> values = in;
+            for (auto &[name, bit] : expected)
+                ASSERT_EQ(net_value(n, name, values), bit) << name << " of vector " << i;
+        }
+    }
+}
+
+} // namespace

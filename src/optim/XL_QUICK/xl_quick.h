@@ -41,6 +41,11 @@ int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins);
 int xln_node_collapsible(node_t *node, int n);
 int xln_move_fanins_network(node_t *node, int n, int max_fanins);
 int xln_move_fanins(node_t *node, node_t *f, int n);
+// Re-covers a network whose nodes all have at most n (2 to 6) fanins by
+// tables chosen over cuts of its two-input gate form, when that takes fewer
+// tables than the network has nodes; every output keeps its function.
+// Returns 1 when the network was changed.
+int xln_cut_cover(network_t *network, int n);
 
 // --- Splitting (nodes of more than n fanins)
 void xln_split_network(network_t *network, int n);

@@ -230,15 +230,22 @@ void xln_split_network(network_t *network, int n)
         if (node->type == INTERNAL && node->F != nullptr)
             node_minimum_base(node);
     array_t *order = network_dfs(network);
+    bool split = false;
     for (int i = 0; i < array_n(order); i++) {
         node = array_fetch(node_t *, order, i);
         if (node->nin <= n)
             continue;
         xln_and_or_decomp(network, node, n);
+        split = true;
+    }
+    array_release(order);
+    // One consistency check over the whole network once every node is
+    // split: checking after each node made the command quadratic in the
+    // size of the network.
+    if (split) {
         error_buffer_reset();
         if (!network_check(network))
             std::fprintf(command_output_stream, "%s", error_buffer_text() != nullptr ? error_buffer_text() : "");
     }
-    array_release(order);
     network_sweep(network);
 }

@@ -158,4 +158,5 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
         network_sweep(network);
         changed = true;
     }
+    xln_cut_cover(network, n);
 }

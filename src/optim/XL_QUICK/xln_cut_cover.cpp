@@ -1,0 +1,512 @@
+// Covering a network by tables of at most k inputs through cuts. Merging one
+// fanin at a time cannot see that a cone of several nodes depends on only k
+// signals (a small ROM after factoring, the decoded select tree of a
+// multiplexer): each single merge overflows the table although the whole
+// cone fits. Here the network is broken into two-input AND gates with
+// complemented edges, every gate keeps a few cuts of at most k leaves, a cover
+// is chosen by area flow and then by exact area, and only when that cover
+// needs fewer tables than the network has nodes is every table of the cover
+// made one node over its leaves.
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "optim/NETWORK/network.h"
+#include "optim/XL_QUICK/xl_quick.h"
+
+namespace {
+
+const char *const kFile = "optim/XL_QUICK/xln_cut_cover";
+
+// An edge: gate number times two, plus one when complemented. Gate 0 is the
+// constant 0, so edge 1 is the constant 1.
+typedef uint32_t gate_edge_t;
+
+const int kMaxLeaves = 6;   // truth tables of one 64-bit word
+const int kCutsPerGate = 10; // cuts kept per gate besides its own
+
+struct gate_t {
+    gate_edge_t in0, in1; // both 0 for the constant and for inputs
+    node_t *input;   // the network's input node, or null
+};
+
+struct cut_t {
+    int n;
+    int leaf[kMaxLeaves]; // gate numbers, ascending
+    uint64_t sig;
+    float flow;
+};
+
+struct mapper_t {
+    int k = 4;
+    std::vector<gate_t> gates;
+    std::unordered_map<uint64_t, uint32_t> strash;
+    std::vector<std::vector<cut_t>> cuts; // per gate, its own trivial cut excluded
+    std::vector<int> best;                // chosen cut per AND gate
+    std::vector<int> fanouts;
+    std::vector<int> refs;
+    std::vector<float> flow;
+
+    bool is_and(int g) const { return g > 0 && gates[g].input == nullptr; }
+
+    gate_edge_t make_and(gate_edge_t a, gate_edge_t b)
+    {
+        if (a > b)
+            std::swap(a, b);
+        if (a == 0)
+            return 0;
+        if (a == 1)
+            return b;
+        if (a == b)
+            return a;
+        if ((a ^ b) == 1)
+            return 0;
+        uint64_t key = (uint64_t)a << 32 | b;
+        auto it = strash.find(key);
+        if (it != strash.end())
+            return it->second << 1;
+        uint32_t g = static_cast<uint32_t>(gates.size());
+        gates.push_back(gate_t{a, b, nullptr});
+        strash.emplace(key, g);
+        return g << 1;
+    }
+    gate_edge_t make_or(gate_edge_t a, gate_edge_t b) { return make_and(a ^ 1, b ^ 1) ^ 1; }
+
+    // Balanced trees keep the gates of a wide cube or sum shallow, so that
+    // neighbouring inputs meet early and make small cuts.
+    gate_edge_t tree(std::vector<gate_edge_t> items, bool is_or)
+    {
+        if (items.empty())
+            return is_or ? 0 : 1;
+        while (items.size() > 1) {
+            std::vector<gate_edge_t> next;
+            for (size_t i = 0; i + 1 < items.size(); i += 2)
+                next.push_back(is_or ? make_or(items[i], items[i + 1]) : make_and(items[i], items[i + 1]));
+            if (items.size() % 2 == 1)
+                next.push_back(items.back());
+            items.swap(next);
+        }
+        return items[0];
+    }
+};
+
+bool merge_cuts(const cut_t &a, const cut_t &b, int k, cut_t &out)
+{
+    int i = 0, j = 0, n = 0;
+    while (i < a.n || j < b.n) {
+        int x;
+        if (j >= b.n || (i < a.n && a.leaf[i] < b.leaf[j]))
+            x = a.leaf[i++];
+        else if (i >= a.n || b.leaf[j] < a.leaf[i])
+            x = b.leaf[j++];
+        else {
+            x = a.leaf[i++];
+            j++;
+        }
+        if (n == k)
+            return false;
+        out.leaf[n++] = x;
+    }
+    out.n = n;
+    out.sig = a.sig | b.sig;
+    return true;
+}
+
+// Every leaf of a is a leaf of b.
+bool cut_within(const cut_t &a, const cut_t &b)
+{
+    if (a.n > b.n || (a.sig & ~b.sig) != 0)
+        return false;
+    int j = 0;
+    for (int i = 0; i < a.n; i++) {
+        while (j < b.n && b.leaf[j] < a.leaf[i])
+            j++;
+        if (j == b.n || b.leaf[j] != a.leaf[i])
+            return false;
+    }
+    return true;
+}
+
+cut_t trivial_cut(int g)
+{
+    cut_t c{};
+    c.n = 1;
+    c.leaf[0] = g;
+    c.sig = 1ull << (g & 63);
+    return c;
+}
+
+bool cut_before(const cut_t &a, const cut_t &b)
+{
+    if (a.flow != b.flow)
+        return a.flow < b.flow;
+    if (a.n != b.n)
+        return a.n < b.n;
+    return std::lexicographical_compare(a.leaf, a.leaf + a.n, b.leaf, b.leaf + b.n);
+}
+
+float cut_flow(const mapper_t &m, const cut_t &c)
+{
+    float f = 1;
+    for (int i = 0; i < c.n; i++) {
+        int l = c.leaf[i];
+        if (m.is_and(l))
+            f += m.flow[l] / static_cast<float>(std::max(1, m.fanouts[l]));
+    }
+    return f;
+}
+
+// Tables that referencing (or dereferencing) the cut adds (or frees): the
+// cut's own table and, recursively, those of leaves used by nothing else.
+int cut_ref(mapper_t &m, const cut_t &c)
+{
+    int area = 1;
+    for (int i = 0; i < c.n; i++) {
+        int l = c.leaf[i];
+        if (m.is_and(l) && m.refs[l]++ == 0)
+            area += cut_ref(m, m.cuts[l][m.best[l]]);
+    }
+    return area;
+}
+
+int cut_deref(mapper_t &m, const cut_t &c)
+{
+    int area = 1;
+    for (int i = 0; i < c.n; i++) {
+        int l = c.leaf[i];
+        if (m.is_and(l) && --m.refs[l] == 0)
+            area += cut_deref(m, m.cuts[l][m.best[l]]);
+    }
+    return area;
+}
+
+void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
+{
+    size_t count = m.gates.size();
+    m.cuts.assign(count, {});
+    m.best.assign(count, 0);
+    m.flow.assign(count, 0);
+    for (size_t g = 1; g < count; g++) {
+        if (!m.is_and(static_cast<int>(g)))
+            continue;
+        int a = static_cast<int>(m.gates[g].in0 >> 1), b = static_cast<int>(m.gates[g].in1 >> 1);
+        std::vector<cut_t> ca = m.cuts[a], cb = m.cuts[b];
+        ca.push_back(trivial_cut(a));
+        cb.push_back(trivial_cut(b));
+        std::vector<cut_t> found;
+        auto add = [&](cut_t c) {
+            for (const cut_t &d : found)
+                if (cut_within(d, c))
+                    return;
+            found.erase(std::remove_if(found.begin(), found.end(), [&](const cut_t &d) { return cut_within(c, d); }),
+                        found.end());
+            c.flow = cut_flow(m, c);
+            found.push_back(c);
+        };
+        for (const cut_t &x : ca)
+            for (const cut_t &y : cb) {
+                cut_t c;
+                if (merge_cuts(x, y, m.k, c))
+                    add(c);
+            }
+        std::sort(found.begin(), found.end(), cut_before);
+        if (found.size() > static_cast<size_t>(kCutsPerGate))
+            found.resize(kCutsPerGate);
+        for (cut_t c : forced[g]) {
+            bool known = false;
+            for (const cut_t &d : found)
+                known = known || (d.n == c.n && std::equal(d.leaf, d.leaf + d.n, c.leaf));
+            if (!known) {
+                c.flow = cut_flow(m, c);
+                found.push_back(c);
+            }
+        }
+        std::sort(found.begin(), found.end(), cut_before);
+        m.cuts[g] = found;
+        m.flow[g] = found.empty() ? 1 : found[0].flow;
+    }
+}
+
+// The value of gate g over the cut's leaves, leaf i the i-th variable.
+uint64_t cut_function(const mapper_t &m, int g, const cut_t &c)
+{
+    static const uint64_t vars[kMaxLeaves] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
+                                              0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+    std::unordered_map<int, uint64_t> value;
+    for (int i = 0; i < c.n; i++)
+        value[c.leaf[i]] = vars[i];
+    value[0] = 0;
+    std::vector<int> stack{g};
+    while (!stack.empty()) {
+        int x = stack.back();
+        if (value.count(x)) {
+            stack.pop_back();
+            continue;
+        }
+        if (!m.is_and(x))
+            node_assert_failed(kFile, __LINE__, "cut leaves a path open");
+        int a = static_cast<int>(m.gates[x].in0 >> 1), b = static_cast<int>(m.gates[x].in1 >> 1);
+        auto va = value.find(a), vb = value.find(b);
+        if (va == value.end()) {
+            stack.push_back(a);
+            continue;
+        }
+        if (vb == value.end()) {
+            stack.push_back(b);
+            continue;
+        }
+        uint64_t x0 = va->second ^ ((m.gates[x].in0 & 1) ? ~0ull : 0);
+        uint64_t x1 = vb->second ^ ((m.gates[x].in1 & 1) ? ~0ull : 0);
+        value[x] = x0 & x1;
+        stack.pop_back();
+    }
+    return value[g];
+}
+
+// A node over the given fanins whose value is `table` (bit m: the value for
+// the assignment m, fanin i bit i; fanin i read complemented when
+// flip bit i is set).
+node_t *node_from_table(uint64_t table, const std::vector<node_t *> &fanins, unsigned flip)
+{
+    int n = static_cast<int>(fanins.size());
+    uint64_t rows = 1ull << n;
+    uint64_t mask = n == 6 ? ~0ull : (1ull << rows) - 1;
+    table &= mask;
+    if (table == 0)
+        return node_constant(0);
+    if (table == mask)
+        return node_constant(1);
+    node_t *sum = node_constant(0);
+    for (uint64_t r = 0; r < rows; r++) {
+        if (!((table >> r) & 1))
+            continue;
+        node_t *cube = node_constant(1);
+        for (int i = 0; i < n; i++) {
+            int bit = static_cast<int>((r >> i) & 1) ^ static_cast<int>((flip >> i) & 1);
+            cube = node_and_release(cube, node_literal(fanins[i], bit));
+        }
+        sum = node_or_release(sum, cube);
+    }
+    node_t *small = node_simplify(sum, nullptr, NODE_SIM_HEURISTIC);
+    node_release(sum);
+    return small;
+}
+
+int network_table_count(network_t *network)
+{
+    int count = 0;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type != INTERNAL)
+            continue;
+        int kind = node_function(node);
+        if (kind != NODE_0 && kind != NODE_1 && kind != NODE_BUF && kind != NODE_INV)
+            count++;
+    }
+    return count;
+}
+
+} // namespace
+
+int xln_cut_cover(network_t *network, int n)
+{
+    if (n < 2 || n > kMaxLeaves)
+        return 0;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node->type == INTERNAL && (node->F == nullptr || node->nin > n))
+            return 0;
+    }
+
+    mapper_t m;
+    m.k = n;
+    m.gates.push_back(gate_t{0, 0, nullptr});
+    std::unordered_map<node_t *, gate_edge_t> edge_of;
+    std::vector<std::pair<int, std::vector<int>>> node_cuts; // gate, fanin gates
+    array_t *order = network_dfs(network);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *node = array_fetch(node_t *, order, i);
+        if (node->type == PRIMARY_INPUT) {
+            edge_of[node] = static_cast<gate_edge_t>(m.gates.size()) << 1;
+            m.gates.push_back(gate_t{0, 0, node});
+            continue;
+        }
+        if (node->type != INTERNAL)
+            continue;
+        std::vector<gate_edge_t> in(node->nin);
+        for (int j = 0; j < node->nin; j++) {
+            auto known = edge_of.find(node->fanin[j]);
+            if (known == edge_of.end()) {
+                array_release(order);
+                return 0; // a fanin that is neither an input nor a function
+            }
+            in[j] = known->second;
+        }
+        std::vector<gate_edge_t> sum;
+        for (int c = 0; c < node->F->count; c++) {
+            unsigned int *cube = node_get_cube(node, c);
+            std::vector<gate_edge_t> product;
+            bool empty = false;
+            for (int j = 0; j < node->nin; j++) {
+                int lit = node_get_literal(cube, j);
+                if (lit == NODE_LIT_POS)
+                    product.push_back(in[j]);
+                else if (lit == NODE_LIT_NEG)
+                    product.push_back(in[j] ^ 1);
+                else if (lit == NODE_LIT_EMPTY)
+                    empty = true;
+            }
+            if (!empty)
+                sum.push_back(m.tree(product, false));
+        }
+        gate_edge_t e = m.tree(sum, true);
+        edge_of[node] = e;
+        // The node over its own fanins stays a candidate, so the cover is
+        // never forced to give up a table the network already has.
+        int g = static_cast<int>(e >> 1);
+        if (m.is_and(g)) {
+            std::vector<int> leaves;
+            for (gate_edge_t x : in)
+                if ((x >> 1) != 0)
+                    leaves.push_back(static_cast<int>(x >> 1));
+            std::sort(leaves.begin(), leaves.end());
+            leaves.erase(std::unique(leaves.begin(), leaves.end()), leaves.end());
+            if (std::find(leaves.begin(), leaves.end(), g) == leaves.end())
+                node_cuts.emplace_back(g, leaves);
+        }
+    }
+    array_release(order);
+
+    size_t count = m.gates.size();
+    std::vector<std::vector<cut_t>> forced(count);
+    for (auto &[g, leaves] : node_cuts) {
+        if (static_cast<int>(leaves.size()) > n)
+            continue;
+        cut_t c{};
+        c.n = static_cast<int>(leaves.size());
+        for (int i = 0; i < c.n; i++) {
+            c.leaf[i] = leaves[i];
+            c.sig |= 1ull << (leaves[i] & 63);
+        }
+        forced[g].push_back(c);
+    }
+    m.fanouts.assign(count, 0);
+    for (size_t g = 1; g < count; g++)
+        if (m.is_and(static_cast<int>(g))) {
+            m.fanouts[m.gates[g].in0 >> 1]++;
+            m.fanouts[m.gates[g].in1 >> 1]++;
+        }
+    std::vector<node_t *> outputs;
+    for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
+        node_t *po = static_cast<node_t *>(it->data);
+        if (po->nin != 1 || edge_of.find(po->fanin[0]) == edge_of.end())
+            return 0;
+        outputs.push_back(po);
+    }
+    for (node_t *po : outputs)
+        m.fanouts[edge_of.at(po->fanin[0]) >> 1]++;
+
+    enumerate_cuts(m, forced);
+    for (size_t g = 1; g < count; g++)
+        if (m.is_and(static_cast<int>(g)) && m.cuts[g].empty())
+            return 0; // cannot happen with two-input gates and k >= 2
+
+    // Reference the cover from the outputs, then recover area twice by exact
+    // area: each gate takes the cut that adds the fewest tables given the
+    // rest of the cover.
+    m.refs.assign(count, 0);
+    for (node_t *po : outputs) {
+        int g = static_cast<int>(edge_of.at(po->fanin[0]) >> 1);
+        if (m.is_and(g) && m.refs[g]++ == 0)
+            cut_ref(m, m.cuts[g][m.best[g]]);
+    }
+    for (int pass = 0; pass < 2; pass++) {
+        for (size_t gi = 1; gi < count; gi++) {
+            int g = static_cast<int>(gi);
+            if (!m.is_and(g))
+                continue;
+            if (m.refs[g] > 0)
+                cut_deref(m, m.cuts[g][m.best[g]]);
+            int chosen = 0, least = 0;
+            for (size_t c = 0; c < m.cuts[g].size(); c++) {
+                int area = cut_ref(m, m.cuts[g][c]);
+                cut_deref(m, m.cuts[g][c]);
+                if (c == 0 || area < least) {
+                    least = area;
+                    chosen = static_cast<int>(c);
+                }
+            }
+            m.best[g] = chosen;
+            if (m.refs[g] > 0)
+                cut_ref(m, m.cuts[g][m.best[g]]);
+        }
+    }
+    int tables = 0;
+    for (size_t g = 1; g < count; g++)
+        if (m.is_and(static_cast<int>(g)) && m.refs[g] > 0)
+            tables++;
+    if (tables >= network_table_count(network))
+        return 0;
+
+    // Each table of the cover is realised by one node: the network's own
+    // driver of an output where there is one (it keeps its name), else a
+    // new node. A gate's value is its node's value, complemented when
+    // `flipped`.
+    std::vector<node_t *> realised(count, nullptr);
+    std::vector<char> flipped(count, 0);
+    for (size_t g = 1; g < count; g++)
+        if (m.gates[g].input != nullptr)
+            realised[g] = m.gates[g].input;
+    for (node_t *po : outputs) {
+        node_t *driver = po->fanin[0];
+        gate_edge_t e = edge_of.at(driver);
+        int g = static_cast<int>(e >> 1);
+        if (driver->type == INTERNAL && m.is_and(g) && realised[g] == nullptr) {
+            realised[g] = driver;
+            flipped[g] = static_cast<char>(e & 1);
+        }
+    }
+    for (size_t gi = 1; gi < count; gi++) {
+        int g = static_cast<int>(gi);
+        if (!m.is_and(g) || m.refs[g] == 0)
+            continue;
+        const cut_t &c = m.cuts[g][m.best[g]];
+        uint64_t table = cut_function(m, g, c);
+        if (flipped[g])
+            table = ~table;
+        std::vector<node_t *> fanins;
+        unsigned flip = 0;
+        for (int i = 0; i < c.n; i++) {
+            fanins.push_back(realised[c.leaf[i]]);
+            if (flipped[c.leaf[i]])
+                flip |= 1u << i;
+        }
+        node_t *function = node_from_table(table, fanins, flip);
+        if (realised[g] != nullptr) {
+            node_replace(realised[g], function);
+        } else {
+            network_add_node(network, function);
+            realised[g] = function;
+        }
+    }
+    // Drivers of outputs whose gate another node realises, or that are an
+    // input or a constant, read that.
+    for (node_t *po : outputs) {
+        node_t *driver = po->fanin[0];
+        if (driver->type != INTERNAL)
+            continue;
+        gate_edge_t e = edge_of.at(driver);
+        int g = static_cast<int>(e >> 1);
+        if (realised[g] == driver)
+            continue;
+        node_t *function;
+        if (g == 0)
+            function = node_constant(static_cast<int>(e & 1));
+        else
+            function = node_literal(realised[g], (static_cast<int>(e & 1) ^ flipped[g]) ? 0 : 1);
+        node_replace(driver, function);
+    }
+    network_sweep(network);
+    return 1;
+}

@@ -9,10 +9,12 @@
 // made one node over its leaves.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
 #include "optim/NETWORK/network.h"
+#include "optim/TWOLEVEL/twolevel.h"
 #include "optim/XL_QUICK/xl_quick.h"
 
 namespace {
@@ -277,17 +279,23 @@ node_t *node_from_table(uint64_t table, const std::vector<node_t *> &fanins, uns
         return node_constant(0);
     if (table == mask)
         return node_constant(1);
-    node_t *sum = node_constant(0);
+    // One cube per minterm, written straight into a cover: going through
+    // node AND and OR would set up the cube layout for every literal.
+    cover_t *cover = sf_create(static_cast<int>(rows), 2 * n);
+    set_t cube = set_new(2 * n);
     for (uint64_t r = 0; r < rows; r++) {
         if (!((table >> r) & 1))
             continue;
-        node_t *cube = node_constant(1);
         for (int i = 0; i < n; i++) {
             int bit = static_cast<int>((r >> i) & 1) ^ static_cast<int>((flip >> i) & 1);
-            cube = node_and_release(cube, node_literal(fanins[i], bit));
+            node_set_literal(cube, i, bit ? NODE_LIT_POS : NODE_LIT_NEG);
         }
-        sum = node_or_release(sum, cube);
+        sf_add_set(cover, cube);
     }
+    set_free(cube);
+    node_t **base = static_cast<node_t **>(std::malloc(sizeof(node_t *) * n));
+    std::copy(fanins.begin(), fanins.end(), base);
+    node_t *sum = node_from_cover(cover, base, n);
     node_t *small = node_simplify(sum, nullptr, NODE_SIM_HEURISTIC);
     node_release(sum);
     return small;

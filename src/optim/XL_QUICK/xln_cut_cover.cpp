@@ -193,10 +193,11 @@ void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
         if (!m.is_and(static_cast<int>(g)))
             continue;
         int a = static_cast<int>(m.gates[g].in0 >> 1), b = static_cast<int>(m.gates[g].in1 >> 1);
-        std::vector<cut_t> ca = m.cuts[a], cb = m.cuts[b];
-        ca.push_back(trivial_cut(a));
-        cb.push_back(trivial_cut(b));
+        const std::vector<cut_t> &ca = m.cuts[a], &cb = m.cuts[b];
+        cut_t ta = trivial_cut(a), tb = trivial_cut(b);
+        size_t na = ca.size() + 1, nb = cb.size() + 1;
         std::vector<cut_t> found;
+        found.reserve(na * nb);
         auto add = [&](cut_t c) {
             for (const cut_t &d : found)
                 if (cut_within(d, c))
@@ -206,8 +207,10 @@ void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
             c.flow = cut_flow(m, c);
             found.push_back(c);
         };
-        for (const cut_t &x : ca)
-            for (const cut_t &y : cb) {
+        for (size_t i = 0; i < na; i++)
+            for (size_t j = 0; j < nb; j++) {
+                const cut_t &x = i < ca.size() ? ca[i] : ta;
+                const cut_t &y = j < cb.size() ? cb[j] : tb;
                 cut_t c;
                 if (merge_cuts(x, y, m.k, c))
                     add(c);

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/diagnostics.h"
 #include "driver/scripts.h"
 #include "driver/library_load.h"
+#include "driver/output_files.h"
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "vhdl/compiled_library.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/expand.h"
@@ -131,31 +134,146 @@ void check_installation(const char *dir)
     check_install_file(dir, "num_std.tv0", -1, 1);
 }
 
+namespace {
+
+// Identity of a file for the same-file checks (see platform_file_key).
+struct file_key_t {
+    unsigned long long device = 0, inode = 0;
+    std::string name; // set for a file not there yet
+};
+
+bool file_key(const char *path, file_key_t *key)
+{
+    char *name = nullptr;
+    if (path == nullptr || !platform_file_key(path, &key->device, &key->inode, &name))
+        return false;
+    key->name = name ? name : "";
+    std::free(name);
+    return true;
+}
+
+struct named_file_t {
+    std::string path;
+    file_key_t key;
+    bool known;
+};
+
+named_file_t named_file(const std::string &path)
+{
+    named_file_t f;
+    f.path = path;
+    f.known = file_key(path.c_str(), &f.key);
+    return f;
+}
+
+bool same_key(const named_file_t &a, const named_file_t &b)
+{
+    if (a.known && b.known)
+        return a.key.device == b.key.device && a.key.inode == b.key.inode && a.key.name == b.key.name;
+    return a.path == b.path;
+}
+
+// The files a compile reads besides its input files: the library files,
+// installed and named by -l, and their compiled forms.
+void library_files_read(const compile_options_t *o, std::vector<std::string> *read)
+{
+    if (library_directory != nullptr) {
+        static const char *const installed[] = {"std",     "ieee",    "tarnvel", "synopsys", "vlbit",
+                                                "xblox",   "lpm",     "num_bit", "num_std"};
+        for (const char *base : installed) {
+            read->push_back(std::string(library_directory) + "/" + base + ".vhd");
+            read->push_back(std::string(library_directory) + "/" + base + ".tv0");
+        }
+    }
+    for (const library_alias_t *a = o->library_aliases; a != nullptr; a = a->next)
+        for (const library_file_t *f = a->files; f != nullptr; f = f->next) {
+            if (f->name == nullptr)
+                continue;
+            read->push_back(f->name);
+            char *compiled = compiled_library_name(f->name);
+            read->push_back(compiled);
+            std::free(compiled);
+        }
+}
+
+} // namespace
+
+std::string symbol_file_name(const char *output_file)
+{
+    std::string name = output_file;
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        name.resize(dot);
+    return name + ".xsf";
+}
+
+int writes_symbol_file(const compile_options_t *o)
+{
+    // A device or standard output gets no companion file beside it.
+    return o->output_kind == OUTPUT_XNF && std::strcmp(o->output_file, "-") != 0 &&
+           !output_path_is_special(o->output_file);
+}
+
 void check_input_output_files(char **argv, compile_options_t *o)
 {
     for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
         lex_push_file(argv[i]);
         lex_pop_file();
     }
-    if (o->output_file[0] == '-')
-        return;
+    // Every file the compile writes against every file it reads and against
+    // each other. Devices (the null device) may be named more than once.
+    std::vector<named_file_t> reads, writes;
     for (int i = o->first_file_index; i <= o->last_file_index; ++i)
-        if (same_file(argv[i], o->output_file))
-            report_fatal_error(0, 85, nullptr);
-    // The output must be writable; an existing file is neither truncated nor
-    // deleted by the test.
-    if (platform_file_exists(o->output_file)) {
-        // Another compile's own test of the same output may have removed
-        // it meanwhile: only a file still there and not writable is refused.
-        if (!platform_file_writable(o->output_file) && platform_file_exists(o->output_file)) {
-            report_printf_s("ERROR unable to open output file '%s'.\n", o->output_file);
-            finish_compile(1);
+        reads.push_back(named_file(argv[i]));
+    std::vector<std::string> libraries;
+    library_files_read(o, &libraries);
+    for (const std::string &path : libraries)
+        if (platform_file_exists(path.c_str()))
+            reads.push_back(named_file(path));
+    bool netlist = o->output_file[0] != '-';
+    if (netlist && !output_path_is_special(o->output_file))
+        writes.push_back(named_file(o->output_file));
+    if (writes_symbol_file(o))
+        writes.push_back(named_file(symbol_file_name(o->output_file)));
+    const char *log = staged_log_target();
+    size_t log_index = writes.size();
+    if (log != nullptr && !output_path_is_special(log))
+        writes.push_back(named_file(log));
+    for (size_t w = 0; w < writes.size(); ++w) {
+        bool clash = false, log_clash = w == log_index;
+        for (const named_file_t &r : reads)
+            clash = clash || same_key(writes[w], r);
+        for (size_t v = 0; v < writes.size(); ++v)
+            if (v != w && same_key(writes[w], writes[v])) {
+                clash = true;
+                log_clash = log_clash || v == log_index;
+            }
+        if (!clash)
+            continue;
+        // The log must not replace the file it names at the exit.
+        if (log_clash) {
+            set_log_file(nullptr);
+            drop_staged_output(o->log_file);
+            o->log_file = nullptr;
         }
-    } else {
-        FILE *f = create_output_file(o->output_file);
-        std::fclose(f);
-        erase_file(o->output_file);
+        report_fatal_error(0, 85, nullptr);
     }
+    // The log names no other file of the compile: it takes its place now and
+    // can be followed while the compile runs.
+    publish_staged_log();
+    if (!netlist)
+        return;
+    // The output must be writable: an existing file that may not be written
+    // is refused, and a temporary file must be possible beside it. The
+    // existing file itself is not touched.
+    if (platform_file_exists(o->output_file) && !platform_file_writable(o->output_file) &&
+        platform_file_exists(o->output_file)) {
+        report_printf_s("ERROR unable to open output file '%s'.\n", o->output_file);
+        finish_compile(1);
+    }
+    if (!output_path_is_special(o->output_file))
+        drop_staged_output(stage_output_file(o->output_file, OUTPUT_ROLE_NETLIST));
 }
 
 namespace {
@@ -414,14 +532,8 @@ int run_compile(int argc, char **argv)
     foreign_units_enabled = kind == OUTPUT_TESTA || kind == OUTPUT_EDIF || kind == OUTPUT_MINC ||
                             kind == OUTPUT_TESTC || kind == OUTPUT_CUPL || kind == OUTPUT_XNF;
     FILE *symbol_file = nullptr;
-    if (kind == OUTPUT_XNF && std::strcmp(o->output_file, "-") != 0) {
-        std::string name = o->output_file;
-        size_t slash = name.rfind('/');
-        size_t dot = name.rfind('.');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            name.resize(dot);
-        name += ".xsf";
-        symbol_file = create_output_file(name.c_str());
+    if (writes_symbol_file(o)) {
+        symbol_file = create_output_file(symbol_file_name(o->output_file).c_str());
         remember_symbol_file(symbol_file);
     }
 

@@ -3,6 +3,7 @@
 #define TARNVEL_DRIVER_COMPILE_H
 
 #include <cstdio>
+#include <string>
 
 #include "driver/compile_exit.h"
 #include "driver/options.h"
@@ -27,6 +28,12 @@ void check_installation(const char *directory);
 // file); -1 when the name is not shipped.
 long long shipped_file_size(const char *name);
 
+// The XNF symbol file's name: the output name with its extension replaced.
+std::string symbol_file_name(const char *output_file);
+// 1 when the compile writes a symbol file beside its netlist.
+int writes_symbol_file(const compile_options_t *options);
+// Refuses (message 85) a compile where a file it writes is one it reads or
+// another it writes, and an output that cannot be written.
 void check_input_output_files(char **argv, compile_options_t *options);
 void analyze_sources(char **argv, const char *library_dir, compile_options_t *options);
 void free_front_end();

@@ -7,6 +7,7 @@
 #include "driver/compile.h"
 #include "driver/diagnostics.h"
 #include "driver/options.h"
+#include "driver/output_files.h"
 #include "driver/window.h"
 #include "platform/platform.h"
 
@@ -75,20 +76,13 @@ void remember_symbol_file(FILE *stream) { symbol_stream = stream; }
 
 void close_symbol_file()
 {
-    if (symbol_stream != nullptr)
-        std::fclose(symbol_stream);
+    FILE *stream = symbol_stream;
     symbol_stream = nullptr;
+    if (stream != nullptr)
+        close_staged_output(stream);
 }
 
-FILE *create_output_file(const char *path)
-{
-    FILE *stream = path ? std::fopen(path, "w") : nullptr;
-    if (stream == nullptr) {
-        report_printf_s("ERROR unable to open output file '%s'.\n", path ? path : "");
-        finish_compile(1);
-    }
-    return stream;
-}
+FILE *create_output_file(const char *path) { return stage_output_file(path, OUTPUT_ROLE_SIDE); }
 
 void compile_yield() { pump_ui_messages(); }
 
@@ -109,10 +103,14 @@ void finish_compile(int code)
 {
     FILE *log = current_log_file();
     if (log != nullptr) {
-        std::fclose(log);
         set_log_file(nullptr);
+        if (!output_is_staged(log))
+            std::fclose(log);
     }
-    close_symbol_file();
+    // A symbol file still open is unfinished: the staged outputs below go.
+    if (symbol_stream != nullptr && !output_is_staged(symbol_stream))
+        std::fclose(symbol_stream);
+    symbol_stream = nullptr;
     if (output_stream != nullptr) {
         bool to_stdout = output_stream == stdout;
         char *name = output_name;
@@ -127,6 +125,12 @@ void finish_compile(int code)
             erase_file(name);
         std::free(name);
         platform_set_doomed_file(nullptr);
+    }
+    // Whatever was not renamed into place by the netlist phase is no
+    // finished output; the log records the compile and is kept.
+    if (discard_staged_outputs(1) != 0 && code == 0) {
+        emit_message(message_text(34), nullptr, 34);
+        code = 1;
     }
     front_end_close_sources();
     stop_status_timer();

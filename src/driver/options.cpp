@@ -1,6 +1,7 @@
 // Command line, argument file, options file, target defaults and the library
 // directory.
 #include "driver/options.h"
+#include "driver/output_files.h"
 
 #include <cerrno>
 #include <climits>
@@ -76,10 +77,13 @@ void open_log_file(compile_options_t *options, const char *name)
             report_fatal_error(0, 85, nullptr);
     }
     if (options->log_file != nullptr && options->log_file == log_stream) {
-        std::fclose(options->log_file);
+        if (output_is_staged(options->log_file))
+            drop_staged_output(options->log_file);
+        else
+            std::fclose(options->log_file);
         set_log_file(nullptr);
     }
-    options->log_file = create_output_file(name);
+    options->log_file = stage_output_file(name, OUTPUT_ROLE_LOG);
     set_log_file(options->log_file);
 }
 

@@ -379,8 +379,10 @@ int window_main(int argc, char **argv)
         code = exit.code;
     }
     compile_returned = 1;
+    // The handlers stay until the process ends: restoring the default
+    // action here would let a late signal kill a finished compile.
+    platform_hold_interrupts(1);
     transcript_flush();
     platform_status_clear();
-    platform_restore_interrupt_handlers();
     return code;
 }

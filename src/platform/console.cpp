@@ -1,14 +1,17 @@
 // The console form of the platform: POSIX streams, signals and files.
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +20,22 @@ namespace {
 volatile std::sig_atomic_t interrupt_seen = 0;
 // Read by the signal handler, so it is only ever swapped whole.
 char *volatile doomed_file = nullptr;
+// The compile's unfinished temporary files, removed by the signal handlers.
+// Slots are swapped whole, so a handler sees a path or none.
+const int temp_slots = 16;
+char *volatile temp_files[temp_slots] = {};
+// Set while finished outputs are renamed into place: the grace-time handler
+// then waits for the renames instead of leaving half-way.
+volatile std::sig_atomic_t committing = 0;
+// Set once the compile has returned: its outputs are settled, and a late
+// signal must neither kill the process nor change its code.
+volatile std::sig_atomic_t holding = 0;
+// Seconds a noted interrupt may wait for the message pump.
+const unsigned interrupt_grace_seconds = 1;
 
 struct sigaction old_int_action;
 struct sigaction old_term_action;
+struct sigaction old_alarm_action;
 bool handlers_installed = false;
 
 int transcript_on_stderr = 0;
@@ -27,17 +43,44 @@ int status_forced = -1;
 bool status_visible = false;
 std::string status_line; // the line last drawn
 
+void remove_unfinished_files()
+{
+    char *path = doomed_file;
+    if (path != nullptr)
+        unlink(path);
+    for (int i = 0; i < temp_slots; ++i) {
+        char *t = temp_files[i];
+        if (t != nullptr)
+            unlink(t);
+    }
+}
+
 extern "C" void on_interrupt(int)
 {
+    if (holding)
+        return;
     if (interrupt_seen) {
         // The compile did not reach the message pump in time: leave now,
         // without an unfinished output file.
-        char *path = doomed_file;
-        if (path != nullptr)
-            unlink(path);
+        remove_unfinished_files();
         _exit(2);
     }
     interrupt_seen = 1;
+    // A long step may not reach the message pump soon; the alarm bounds
+    // the wait.
+    alarm(interrupt_grace_seconds);
+}
+
+extern "C" void on_grace_over(int)
+{
+    if (!interrupt_seen || holding)
+        return;
+    if (committing) {
+        alarm(1);
+        return;
+    }
+    remove_unfinished_files();
+    _exit(2);
 }
 
 void write_all(int fd, const char *text, size_t length)
@@ -63,6 +106,9 @@ void platform_install_interrupt_handlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &old_int_action);
     sigaction(SIGTERM, &action, &old_term_action);
+    action.sa_handler = on_grace_over;
+    sigaction(SIGALRM, &action, &old_alarm_action);
+    holding = 0;
     handlers_installed = true;
 }
 
@@ -72,11 +118,56 @@ void platform_restore_interrupt_handlers()
         return;
     sigaction(SIGINT, &old_int_action, nullptr);
     sigaction(SIGTERM, &old_term_action, nullptr);
+    alarm(0);
+    sigaction(SIGALRM, &old_alarm_action, nullptr);
     handlers_installed = false;
 }
 
 int platform_interrupt_pending() { return interrupt_seen != 0; }
-void platform_clear_interrupt() { interrupt_seen = 0; }
+void platform_clear_interrupt()
+{
+    alarm(0);
+    interrupt_seen = 0;
+}
+
+void platform_track_temp_file(const char *path)
+{
+    if (path == nullptr)
+        return;
+    char *copy = static_cast<char *>(std::malloc(std::strlen(path) + 1));
+    if (copy == nullptr)
+        return;
+    std::strcpy(copy, path);
+    for (int i = 0; i < temp_slots; ++i)
+        if (temp_files[i] == nullptr) {
+            temp_files[i] = copy;
+            return;
+        }
+    std::free(copy);
+}
+
+void platform_untrack_temp_file(const char *path)
+{
+    if (path == nullptr)
+        return;
+    for (int i = 0; i < temp_slots; ++i) {
+        char *t = temp_files[i];
+        if (t != nullptr && std::strcmp(t, path) == 0) {
+            temp_files[i] = nullptr;
+            std::free(t);
+            return;
+        }
+    }
+}
+
+void platform_set_committing(int on) { committing = on ? 1 : 0; }
+
+void platform_hold_interrupts(int on)
+{
+    holding = on ? 1 : 0;
+    if (on)
+        alarm(0);
+}
 
 void platform_set_doomed_file(const char *path)
 {
@@ -218,4 +309,154 @@ int platform_file_writable(const char *path)
         return 0;
     close(fd);
     return 1;
+}
+
+int platform_path_kind(const char *path)
+{
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0)
+        return PATH_ABSENT;
+    if (S_ISREG(st.st_mode))
+        return PATH_REGULAR;
+    if (S_ISDIR(st.st_mode))
+        return PATH_DIRECTORY;
+    return PATH_SPECIAL;
+}
+
+namespace {
+
+std::string directory_of(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// A path that names a symbolic link is written through it: the link stays
+// and the file it names is replaced.
+std::string resolved_target(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+        char *real = realpath(path, nullptr);
+        if (real != nullptr) {
+            std::string r = real;
+            std::free(real);
+            return r;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+int platform_file_key(const char *path, unsigned long long *device, unsigned long long *inode, char **name)
+{
+    *name = nullptr;
+    if (path == nullptr || *path == '\0')
+        return 0;
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        *device = static_cast<unsigned long long>(st.st_dev);
+        *inode = static_cast<unsigned long long>(st.st_ino);
+        return 1;
+    }
+    // Not there yet: the file is its directory and its name in it.
+    std::string p = resolved_target(path);
+    std::string dir = directory_of(p);
+    if (stat(dir.c_str(), &st) != 0)
+        return 0;
+    size_t slash = p.rfind('/');
+    std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
+    *device = static_cast<unsigned long long>(st.st_dev);
+    *inode = static_cast<unsigned long long>(st.st_ino);
+    *name = static_cast<char *>(std::malloc(base.size() + 1));
+    if (*name != nullptr)
+        std::memcpy(*name, base.c_str(), base.size() + 1);
+    return 1;
+}
+
+FILE *platform_create_temp_beside(const char *path, char **temp_path, char **final_path)
+{
+    *temp_path = nullptr;
+    *final_path = nullptr;
+    if (path == nullptr || *path == '\0')
+        return nullptr;
+    std::string target = resolved_target(path);
+    std::string dir = directory_of(target);
+    size_t slash = target.rfind('/');
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string tmpl = (dir == "/" ? std::string() : dir) + "/." + base + ".XXXXXX";
+    if (slash == std::string::npos)
+        tmpl = "." + base + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return nullptr;
+    // The finished file gets the mode a plain create would give it, or the
+    // mode of the file it replaces.
+    struct stat st;
+    mode_t mode;
+    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd, mode) != 0) {
+        // The file stays private; its contents are still right.
+    }
+    FILE *stream = fdopen(fd, "w");
+    if (stream == nullptr) {
+        close(fd);
+        unlink(name.data());
+        return nullptr;
+    }
+    *temp_path = static_cast<char *>(std::malloc(name.size()));
+    *final_path = static_cast<char *>(std::malloc(target.size() + 1));
+    if (*temp_path == nullptr || *final_path == nullptr) {
+        std::fclose(stream);
+        unlink(name.data());
+        std::free(*temp_path);
+        std::free(*final_path);
+        *temp_path = *final_path = nullptr;
+        return nullptr;
+    }
+    std::memcpy(*temp_path, name.data(), name.size());
+    std::memcpy(*final_path, target.c_str(), target.size() + 1);
+    platform_track_temp_file(*temp_path);
+    return stream;
+}
+
+int platform_replace_file(const char *temp_path, const char *final_path)
+{
+    return rename(temp_path, final_path) == 0 ? 0 : -1;
+}
+
+int platform_lock_directory_of(const char *path)
+{
+    if (path == nullptr)
+        return -1;
+    std::string dir = directory_of(path);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void platform_unlock_directory(int handle)
+{
+    if (handle >= 0)
+        close(handle);
 }

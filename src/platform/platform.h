@@ -6,9 +6,10 @@
 
 #include <cstdio>
 
-// Installs the SIGINT/SIGTERM handlers. A first signal is only noted (the
-// message pump ends the compile); a second one deletes the doomed file and
-// ends the process with status 2 at once.
+// Installs the SIGINT/SIGTERM handlers. A first signal is noted (the message
+// pump ends the compile); when the pump does not act on it within a second,
+// or a second signal comes, the doomed file and the tracked temporary files
+// are deleted and the process ends with status 2 at once.
 void platform_install_interrupt_handlers();
 void platform_restore_interrupt_handlers();
 int platform_interrupt_pending();
@@ -16,6 +17,15 @@ void platform_clear_interrupt();
 // The file a second interrupt deletes (the unfinished output file), or null.
 // The text is copied.
 void platform_set_doomed_file(const char *path);
+
+// Temporary files the signal handlers remove before the process leaves.
+void platform_track_temp_file(const char *path);
+void platform_untrack_temp_file(const char *path);
+// While set, the grace time after an interrupt does not end the process (the
+// finished outputs are being renamed into place).
+void platform_set_committing(int on);
+// While set, signals are ignored (the compile has ended; its code stands).
+void platform_hold_interrupts(int on);
 
 // The transcript stream: standard output, or standard error.
 void platform_transcript_to_stderr(int on);
@@ -47,5 +57,26 @@ int platform_erase_file(const char *path);
 // 1 when a file that exists may be opened for writing (without opening it so
 // that it would be truncated).
 int platform_file_writable(const char *path);
+
+enum { PATH_ABSENT = 0, PATH_REGULAR = 1, PATH_DIRECTORY = 2, PATH_SPECIAL = 3 };
+// What a path names (PATH_SPECIAL: a device, a pipe, a socket).
+int platform_path_kind(const char *path);
+// Identity of the file a path names, for telling whether two paths are the
+// same file: device and inode of an existing file; for a file not there yet,
+// those of its directory and its name in it (a new text in *name). 0 when
+// it cannot be told.
+int platform_file_key(const char *path, unsigned long long *device, unsigned long long *inode, char **name);
+// A new private temporary file in the directory of the file path names (the
+// file a symbolic link names), with the mode the finished file is to have;
+// its path and the path it is to be renamed to come back as new texts, and
+// it is tracked for the signal handlers. Null when it cannot be made.
+FILE *platform_create_temp_beside(const char *path, char **temp_path, char **final_path);
+// Renames a finished temporary file onto its target; 0 on success.
+int platform_replace_file(const char *temp_path, const char *final_path);
+// Holds an exclusive lock on the directory of path until it is unlocked, so
+// that files renamed into it together arrive together for every program
+// that locks it the same way. A handle, or -1 when no lock could be had.
+int platform_lock_directory_of(const char *path);
+void platform_unlock_directory(int handle);
 
 #endif

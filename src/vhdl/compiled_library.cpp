@@ -934,7 +934,18 @@ struct reader_t {
     const vhdl_node_t *location = nullptr;
 };
 
-[[noreturn]] void damaged(reader_t &r, const char *text) { vhdl_internal(text, r.location); }
+// While a file is being read and checked, before anything it holds is
+// entered into a library, damage is no internal error: the file is only a
+// cache of its source, which is analysed in its place.
+struct library_damaged_t {};
+bool damage_recoverable = false;
+
+[[noreturn]] void damaged(reader_t &r, const char *text)
+{
+    if (damage_recoverable)
+        throw library_damaged_t{};
+    vhdl_internal(text, r.location);
+}
 
 inline uint32_t word_at(const unsigned char *p)
 {
@@ -1720,6 +1731,7 @@ void build_objects(reader_t &r)
     link_made_trees(r);
     fill_scopes(r);
     install_encodings(r);
+    damage_recoverable = false;
     // The library itself: its own scope for a first file; the entries a
     // further file adds go into the scope it already has.
     if (!r.library_seen)
@@ -1845,6 +1857,13 @@ void mark_library_units(vhdl_symbol_t *library)
 
 namespace {
 
+void warn_damaged_file(const std::string &compiled)
+{
+    std::string text = "Unable to read (compiled) library file '" + compiled + "'.";
+    ++warning_count;
+    emit_message(text.c_str(), nullptr, 162);
+}
+
 // Loads an image the reader takes over: it is kept while bodies of its
 // subprograms are still to be built from it.
 int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_symbol_t *library,
@@ -1863,19 +1882,42 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
     char *c = compiled_library_name(r.source_path);
     r.compiled = c;
     std::free(c);
-    int result = parse_records(r);
-    if (result == 0)
-        resolve_externals(r);
-    if (result != 0) {
+    int result = 0;
+    bool was_damaged = false;
+    damage_recoverable = true;
+    try {
+        result = parse_records(r);
+        if (result == 0)
+            resolve_externals(r);
+    } catch (const library_damaged_t &) {
+        was_damaged = true;
+    }
+    if (was_damaged || result != 0) {
+        damage_recoverable = false;
         if (compiled_only)
             report_fatal_error_s(0, 89, r.compiled.c_str(), nullptr);
-        return result;
+        if (was_damaged)
+            warn_damaged_file(r.compiled);
+        return was_damaged ? -1 : result;
     }
     // Kept from here on, so that a load ended half-way leaves no body
     // pointing at a reader that is gone.
     reader_has_lazy = false;
+    std::string compiled = r.compiled;
     kept_images.push_back(kept_image_t{std::move(image), std::move(kept)});
-    build_objects(r);
+    try {
+        build_objects(r);
+    } catch (const library_damaged_t &) {
+        // What was made of the file is left unreachable; the library gets
+        // its source's units instead.
+        damage_recoverable = false;
+        kept_images.pop_back();
+        if (compiled_only)
+            report_fatal_error_s(0, 89, compiled.c_str(), nullptr);
+        warn_damaged_file(compiled);
+        return -1;
+    }
+    damage_recoverable = false;
     if (reader_has_lazy)
         r.location = nullptr; // what a later build reports has no position of its own
     else
@@ -2038,11 +2080,11 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
     std::string compiled = c;
     std::free(c);
     int stored = store_image(w.out, compiled.c_str());
-    if (stored == 2)
-        report_fatal_error(0, 34, location);
-    if (stored == 1) {
-        // An installed library directory is often read-only for its users:
-        // the compile goes on with the analysed source.
+    if (stored != 0) {
+        // An installed library directory is often read-only for its users,
+        // or its disk full: the compiled file is only a cache, so the compile
+        // goes on with the analysed source either way (no partial file is
+        // left).
         std::string text = "Unable to write (compiled) library file '" + compiled + "'.";
         ++warning_count;
         emit_message(text.c_str(), location, 162);

@@ -1,0 +1,266 @@
+// The files a compile writes: never one it reads, never two alike, never a
+// half-written or spliced one, whatever the command line, the disk or a
+// second compile to the same name does.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "run_program.h"
+
+namespace {
+
+const char and_design[] = "entity ea is port (a, b : in bit; y : out bit); end;\n"
+                          "architecture r of ea is begin y <= a and b; end;\n";
+const char or_design[] = "entity eb is port (p, q, r : in bit; z : out bit); end;\n"
+                         "architecture rtl of eb is begin z <= p or q or r; end;\n";
+
+// Names in a directory other than . and ..
+std::set<std::string> names_in(const std::string &dir)
+{
+    std::set<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return names;
+    while (dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..")
+            names.insert(n);
+    }
+    closedir(d);
+    return names;
+}
+
+size_t count_of(const std::string &text, const std::string &word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// An XNF netlist written whole: one header, one end, nothing after it.
+bool whole_netlist(const std::string &text)
+{
+    return text.rfind("LCANET", 0) == 0 && count_of(text, "LCANET") == 1 && count_of(text, "\nEOF") == 1 &&
+           text.size() >= 4 && text.compare(text.size() - 4, 4, "EOF\n") == 0;
+}
+
+// The netlist without its time-stamped program line.
+std::string without_stamp(const std::string &text)
+{
+    std::string out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("PROG,", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
+// Every file a compile writes is checked against every file it reads and
+// against the others; a clash is message 85 and no file is touched.
+TEST(OutputFiles, NoOutputIsAFileTheCompileReadsOrWritesTwice)
+{
+    struct case_t {
+        const char *what;
+        std::vector<std::string> args;
+        std::vector<std::string> untouched; // files that exist before and must stay as they are
+        std::vector<std::string> absent;    // files that must not appear
+    };
+    const std::vector<case_t> cases = {
+        {"symbol file over an input", {"-f", "xnf", "-o", "c.xnf", "c.xsf"}, {"c.xsf"}, {"c.xnf"}},
+        {"log and netlist alike", {"-f", "xnf", "-g", "o.xnf", "-o", "o.xnf", "a.vhd"}, {"a.vhd"}, {"o.xnf", "o.xsf"}},
+        {"log over an input", {"-f", "xnf", "-g", "a.vhd", "a.vhd"}, {"a.vhd"}, {"a.xnf", "a.xsf"}},
+        {"netlist over a library file", {"-f", "xnf", "-l", "mylib", "lib.vhd", "-", "-o", "lib.vhd", "a.vhd"},
+         {"lib.vhd", "a.vhd"}, {"lib.xsf"}},
+        {"log over a library file", {"-f", "cupl", "-l", "mylib", "lib.vhd", "-", "-g", "lib.vhd", "a.vhd"},
+         {"lib.vhd"}, {"a.pld"}},
+        {"netlist and its own symbol file", {"-f", "xnf", "-o", "s.xsf", "a.vhd"}, {"a.vhd"}, {"s.xsf"}},
+        {"netlist through a link to an input", {"-f", "xnf", "-o", "link.xnf", "a.vhd"}, {"a.vhd"}, {"link.xsf"}},
+        {"log and symbol file alike", {"-f", "xnf", "-g", "a.xsf", "a.vhd"}, {"a.vhd"}, {"a.xnf", "a.xsf"}},
+    };
+    for (const case_t &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("a.vhd"), and_design);
+        write_file(dir.file("c.xsf"), and_design);
+        write_file(dir.file("lib.vhd"), "package p is constant k : bit := '1'; end;\n");
+        ASSERT_EQ(symlink("a.vhd", dir.file("link.xnf").c_str()), 0);
+        std::set<std::string> before = names_in(dir.path);
+        run_result_t r = run_tvvhdl(c.args, dir.path);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos)
+            << c.what << "\n" << r.out;
+        for (const std::string &f : c.untouched)
+            EXPECT_EQ(read_file(dir.file(f)), f == "lib.vhd" ? "package p is constant k : bit := '1'; end;\n"
+                                                             : std::string(and_design))
+                << c.what << ": " << f;
+        for (const std::string &f : c.absent)
+            EXPECT_FALSE(file_exists(dir.file(f))) << c.what << ": " << f;
+        EXPECT_EQ(names_in(dir.path), before) << c.what << ": files left behind";
+    }
+}
+
+// A failed compile leaves the old netlist and symbol file as they were and
+// no temporary file; a good one replaces both with whole files of the same
+// mode a plain create gives.
+TEST(OutputFiles, FailedCompileKeepsTheOldOutputs)
+{
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), and_design);
+    // Two drivers of one signal: an error found during elaboration, after
+    // the symbol file has been opened.
+    write_file(dir.file("bad.vhd"), "entity ea is port (a, b : in bit; y : out bit); end;\n"
+                                    "architecture r of ea is begin y <= a; y <= b; end;\n");
+    write_file(dir.file("o.xnf"), "old netlist\n");
+    write_file(dir.file("o.xsf"), "old symbols\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "o.xnf", "bad.vhd"}, dir.path);
+    ASSERT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(read_file(dir.file("o.xnf")), "old netlist\n");
+    EXPECT_EQ(read_file(dir.file("o.xsf")), "old symbols\n");
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "bad.vhd", "o.xnf", "o.xsf"}));
+
+    r = run_tvvhdl({"-f", "xnf", "-o", "o.xnf", "a.vhd"}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(whole_netlist(read_file(dir.file("o.xnf"))));
+    EXPECT_NE(read_file(dir.file("o.xsf")).find("SYM, I1, ea\n"), std::string::npos) << read_file(dir.file("o.xsf"));
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "bad.vhd", "o.xnf", "o.xsf"}));
+    mode_t mask = umask(0);
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("o.xnf").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    // An output named through a symbolic link replaces the file it names.
+    ASSERT_EQ(symlink("o.xnf", dir.file("l.xnf").c_str()), 0);
+    r = run_tvvhdl({"-f", "xnf", "-o", "l.xnf", "a.vhd"}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.out;
+    struct stat lst;
+    ASSERT_EQ(lstat(dir.file("l.xnf").c_str(), &lst), 0);
+    EXPECT_TRUE(S_ISLNK(lst.st_mode));
+    EXPECT_TRUE(whole_netlist(read_file(dir.file("o.xnf"))));
+}
+
+// Two compiles of different designs to one output name, side by side: each
+// result is one whole netlist and the symbol file of the same design.
+TEST(OutputFiles, ConcurrentCompilesToOneOutputNeverSplice)
+{
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), and_design);
+    write_file(dir.file("b.vhd"), or_design);
+    std::string ref_a, ref_b, sym_a, sym_b;
+    for (const char *d : {"a", "b"}) {
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "o.xnf", std::string(d) + ".vhd"}, dir.path);
+        ASSERT_EQ(r.status, 0) << r.out;
+        (d[0] == 'a' ? ref_a : ref_b) = without_stamp(read_file(dir.file("o.xnf")));
+        (d[0] == 'a' ? sym_a : sym_b) = read_file(dir.file("o.xsf"));
+    }
+    ASSERT_NE(ref_a, ref_b);
+    ASSERT_NE(sym_a, sym_b);
+    std::set<std::string> seen;
+    for (int round = 0; round < 50; ++round) {
+        pid_t pids[2];
+        for (int k = 0; k < 2; ++k) {
+            pids[k] = fork();
+            if (pids[k] == 0) {
+                run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "o.xnf", k == 0 ? "a.vhd" : "b.vhd"}, dir.path);
+                _exit(r.status == 0 ? 0 : 1);
+            }
+        }
+        for (pid_t pid : pids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        std::string net = read_file(dir.file("o.xnf"));
+        std::string sym = read_file(dir.file("o.xsf"));
+        ASSERT_TRUE(whole_netlist(net)) << "round " << round << "\n" << net;
+        std::string body = without_stamp(net);
+        ASSERT_TRUE((body == ref_a && sym == sym_a) || (body == ref_b && sym == sym_b))
+            << "round " << round << "\n" << net << "\n" << sym;
+        seen.insert(body);
+    }
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "b.vhd", "o.xnf", "o.xsf"}));
+}
+
+// Every write and close is checked: a device that takes no data is message
+// 34 and exit 1, for the netlist and the log alike. A device gets no
+// companion file beside it.
+TEST(OutputFiles, FailedWritesAreDiskFullAndDevicesGetNoSideFiles)
+{
+    if (!file_exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), and_design);
+    const std::vector<std::vector<std::string>> failing = {
+        {"-f", "xnf", "-o", "/dev/full", "a.vhd"},
+        {"-f", "cupl", "-o", "/dev/full", "a.vhd"},
+        {"-f", "xilinx", "-o", "/dev/full", "a.vhd"},
+        {"-f", "amd", "-o", "/dev/full", "a.vhd"},
+        {"-f", "xnf", "-g", "/dev/full", "-o", "o.xnf", "a.vhd"},
+    };
+    for (const std::vector<std::string> &args : failing) {
+        run_result_t r = run_tvvhdl(args, dir.path);
+        EXPECT_EQ(r.status, 1) << args[1] << " " << args[2] << "\n" << r.out;
+        EXPECT_NE(r.out.find("# 034: Disk is full\n"), std::string::npos) << args[1] << "\n" << r.out;
+        EXPECT_EQ(r.out.find("no errors."), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(file_exists(dir.file("o.xnf")));
+    EXPECT_FALSE(file_exists(dir.file("o.xsf")));
+    EXPECT_FALSE(file_exists("/dev/full.xsf"));
+
+    bool had_null_xsf = file_exists("/dev/null.xsf");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "/dev/null", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (!had_null_xsf) {
+        EXPECT_FALSE(file_exists("/dev/null.xsf"));
+        std::remove("/dev/null.xsf");
+    }
+    r = run_tvvhdl({"-f", "xnf", "-o", "-", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(whole_netlist(r.out)) << r.out;
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd"}));
+}
+
+// An interrupt during elaboration ends the compile through its exit with
+// code 2, leaving the old outputs and no new or temporary file. When the
+// compile was already done the outputs are whole; either way nothing is
+// half-written.
+TEST(OutputFiles, InterruptLeavesNoOutput)
+{
+    temp_dir_t dir;
+    std::string text = "entity big is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
+                       "architecture r of big is\n";
+    const int n = 1500;
+    for (int i = 0; i < n; ++i)
+        text += "  signal s" + std::to_string(i) + " : bit;\n";
+    text += "begin\n";
+    for (int i = 0; i < n; ++i)
+        text += "  s" + std::to_string(i) + " <= a(" + std::to_string(i % 64) + ") xor s" +
+                std::to_string((i + 7) % n) + " when a(" + std::to_string((i * 5) % 64) + ") = '1' else s" +
+                std::to_string((i + 3) % n) + ";\n";
+    for (int i = 0; i < 64; ++i)
+        text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 11) + ";\n";
+    text += "end;\n";
+    write_file(dir.file("big.vhd"), text);
+    write_file(dir.file("o.xnf"), "old netlist\n");
+    write_file(dir.file("o.xsf"), "old symbols\n");
+    std::string log = dir.file("run.log");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "-o", "o.xnf", "big.vhd"}, dir.path, {}, 0, [&] {
+        return read_file(log).find("elaborate design") != std::string::npos;
+    });
+    if (r.status == 2) {
+        EXPECT_EQ(read_file(dir.file("o.xnf")), "old netlist\n");
+        EXPECT_EQ(read_file(dir.file("o.xsf")), "old symbols\n");
+    } else {
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(whole_netlist(read_file(dir.file("o.xnf"))));
+    }
+    std::set<std::string> names = names_in(dir.path);
+    names.erase("run.log");
+    EXPECT_EQ(names, (std::set<std::string>{"big.vhd", "o.xnf", "o.xsf"}));
+}
+
+} // namespace

@@ -231,6 +231,12 @@ void check_input_output_files(char **argv, compile_options_t *o)
     for (const std::string &path : libraries)
         if (platform_file_exists(path.c_str()))
             reads.push_back(named_file(path));
+    {
+        std::vector<std::string> read_paths;
+        for (const named_file_t &r : reads)
+            read_paths.push_back(r.path);
+        note_files_read(read_paths);
+    }
     bool netlist = o->output_file[0] != '-';
     if (netlist && !output_path_is_special(o->output_file))
         writes.push_back(named_file(o->output_file));

@@ -84,6 +84,8 @@ void close_symbol_file()
 
 FILE *create_output_file(const char *path) { return stage_output_file(path, OUTPUT_ROLE_SIDE); }
 
+void close_output_stream(FILE *stream) { close_staged_output(stream); }
+
 void compile_yield() { pump_ui_messages(); }
 
 char *join_strings(const char *a, const char *b)

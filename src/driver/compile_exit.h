@@ -26,7 +26,12 @@ extern int compile_exit_armed;
 
 // Opens a file for writing; failure prints
 // "ERROR unable to open output file '%s'." and ends the compile with code 1.
+// The file is staged: it is renamed into place with the netlist when the
+// compile succeeds (see driver/output_files.h).
 FILE *create_output_file(const char *path);
+// Closes a file made by create_output_file, checking every write; a failed
+// one is message 34.
+void close_output_stream(FILE *stream);
 // The netlist output file: remembered with its name so that a compile that
 // ends before it is complete deletes it; forgotten once it is written.
 void remember_output_file(FILE *stream, const char *path);

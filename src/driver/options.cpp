@@ -139,6 +139,12 @@ char **split_words(FILE *stream, int *count)
     char *text = static_cast<char *>(zalloc(capacity));
     int c;
     while ((c = std::fgetc(stream)) != EOF) {
+        if (length >= argument_file_limit) {
+            // Such a file (a device that never ends) is no argument list.
+            std::free(text);
+            *count = 0;
+            return nullptr;
+        }
         if (length + 1 >= capacity) {
             capacity *= 2;
             text = static_cast<char *>(zrealloc(text, capacity));
@@ -197,6 +203,10 @@ char **expand_argument_file(int argc, char **argv, int *new_argc)
     int count = 0;
     char **words = split_words(f, &count);
     std::fclose(f);
+    if (words == nullptr) {
+        report_printf_s("ERROR argument file '%s' is larger than 1048576 bytes.\n", name);
+        finish_compile(1);
+    }
     words[0] = dup_string(argv[0] ? argv[0] : "tvvhdl");
     *new_argc = count;
     return words;
@@ -358,7 +368,9 @@ void parse_part_option(compile_options_t *o, const char *text)
         }
     } else if (o->output_kind == OUTPUT_CUPL) {
         o->pterm_limit = parse_decimal(text);
-        if (o->pterm_limit >= 1 && o->pterm_limit <= 3)
+        // A negative limit is less than 4 as well (it would reach the PAL
+        // factoring as a limit no cube meets).
+        if (o->pterm_limit < 0 || (o->pterm_limit >= 1 && o->pterm_limit <= 3))
             command_line_error("ERROR -p # must 0 or not be less than 4\n", 0);
     } else if (o->output_kind == OUTPUT_XNF) {
         if (!xilinx_family_code(text, &code))
@@ -484,6 +496,7 @@ void parse_command_options(int argc, char **argv, compile_options_t *o, int from
         o->output_kind = 0;
         command_argc = argc;
         command_argv = argv;
+        note_command_words(argc, argv);
     }
     int c;
     while ((c = next_command_option(argc, argv, option_letters)) != -1) {
@@ -919,6 +932,10 @@ void read_local_options_file(compile_options_t *o)
     int count = 0;
     char **words = split_words(f, &count);
     std::fclose(f);
+    if (words == nullptr) {
+        report_printf_s("ERROR argument file '%s' is larger than 1048576 bytes.\n", "tarnvel.arg");
+        finish_compile(1);
+    }
     words[0] = dup_string(command_argc > 0 && command_argv[0] ? command_argv[0] : "tvvhdl");
     next_command_option_reset();
     driver_optind = 1;

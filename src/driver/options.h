@@ -94,7 +94,9 @@ void compile_options_defaults(compile_options_t *options);
 char **expand_argument_file(int argc, char **argv, int *new_argc);
 // Words of a file (blanks and newlines separate, double quotes group); element
 // 0 is left null for the caller. *count is 1 plus the number of words.
+// Null when the file holds more than argument_file_limit bytes.
 char **split_words(FILE *stream, int *count);
+const size_t argument_file_limit = 1 << 20;
 void free_words(char **words, int count);
 
 // Fills the record, parses the command line and "tarnvel.arg", prints the

@@ -23,6 +23,34 @@ struct staged_output_t {
 };
 
 std::vector<staged_output_t> staged;
+// The files the compile reads: no output may be one of them.
+std::vector<std::string> read_files;
+std::vector<std::string> command_words;
+
+bool same_file_key(const char *a, const char *b)
+{
+    unsigned long long da = 0, ia = 0, db = 0, ib = 0;
+    char *na = nullptr, *nb = nullptr;
+    bool known = platform_file_key(a, &da, &ia, &na) && platform_file_key(b, &db, &ib, &nb);
+    bool same = known ? da == db && ia == ib && std::string(na ? na : "") == std::string(nb ? nb : "")
+                      : std::strcmp(a, b) == 0;
+    std::free(na);
+    std::free(nb);
+    return same;
+}
+
+// A file made while the compile runs (a request file named by the design)
+// must not be one it reads or one it already writes.
+bool clashes(const char *path)
+{
+    for (const std::string &r : read_files)
+        if (same_file_key(path, r.c_str()))
+            return true;
+    for (const staged_output_t &s : staged)
+        if (s.role != OUTPUT_ROLE_LOG && same_file_key(path, s.final_path.c_str()))
+            return true;
+    return false;
+}
 
 // Flushes and closes; true when every byte reached the file.
 bool close_checked(staged_output_t &s)
@@ -87,6 +115,8 @@ FILE *stage_output_file(const char *path, int role)
     if (path != nullptr && kind == PATH_SPECIAL) {
         s.stream = std::fopen(path, "w");
         s.final_path = s.target;
+    } else if (path != nullptr && role == OUTPUT_ROLE_SIDE && clashes(path)) {
+        report_fatal_error(0, 85, nullptr);
     } else if (path != nullptr && kind != PATH_DIRECTORY) {
         char *temp = nullptr;
         char *final_path = nullptr;
@@ -180,7 +210,14 @@ int discard_staged_outputs(int keep_log)
 {
     int result = 0;
     for (staged_output_t &s : staged) {
-        if (s.role == OUTPUT_ROLE_LOG && keep_log) {
+        // One of the words is the log's own name.
+        int naming_words = 0;
+        if (s.role == OUTPUT_ROLE_LOG && !s.temp_path.empty())
+            for (const std::string &w : command_words)
+                if (platform_path_kind(w.c_str()) != PATH_ABSENT && same_file_key(w.c_str(), s.final_path.c_str()))
+                    ++naming_words;
+        bool unchecked_alias = naming_words > 1;
+        if (s.role == OUTPUT_ROLE_LOG && keep_log && !unchecked_alias) {
             if (!close_checked(s))
                 result = -1;
             if (!s.temp_path.empty()) {
@@ -223,4 +260,14 @@ void publish_staged_log()
             platform_untrack_temp_file(s.temp_path.c_str());
             s.temp_path.clear();
         }
+}
+
+void note_files_read(const std::vector<std::string> &paths) { read_files = paths; }
+
+void note_command_words(int argc, char **argv)
+{
+    command_words.clear();
+    for (int i = 1; i < argc; ++i)
+        if (argv != nullptr && argv[i] != nullptr)
+            command_words.push_back(argv[i]);
 }

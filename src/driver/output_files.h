@@ -7,6 +7,8 @@
 #define TARNVEL_DRIVER_OUTPUT_FILES_H
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 enum output_role_t {
     OUTPUT_ROLE_LOG = 0,     // kept at every normal exit: it records the compile
@@ -42,6 +44,12 @@ const char *staged_log_target();
 // Renames the staged log into place at once, so that it can be watched
 // while the compile runs; writing goes on into the same file.
 void publish_staged_log();
+// The files the compile reads; a side file made later that is one of them
+// (or an output already made) is refused with message 85.
+void note_files_read(const std::vector<std::string> &paths);
+// The words of the command line: a log the file check has not yet passed
+// (the compile ended before it) is not kept over a file one of them names.
+void note_command_words(int argc, char **argv);
 // The number of staged outputs not yet committed or discarded (tests).
 int staged_output_count();
 

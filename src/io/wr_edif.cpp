@@ -472,7 +472,7 @@ void write_actgen_files()
             std::fprintf(fp, "CI_POLARITY:%d\n", polarity(instance, "Cin"));
             std::fprintf(fp, "CO_POLARITY:%d\n", polarity(instance, "Cout"));
         }
-        std::fclose(fp);
+        close_output_stream(fp);
     }
     hash_table_gen_free(gen);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "vhdl/messages.h"
 #include "vhdl/symbols.h"
@@ -34,6 +35,10 @@ struct include_frame_t {
     size_t position;
     size_t length;
     bool ended;
+    // Set by the file's first line end: a file whose lines end in a lone CR
+    // (the old Macintosh form) reads its CRs as line ends.
+    bool line_end_seen = false;
+    bool cr_line_ends = false;
 };
 
 include_frame_t *frames[LEX_MAX_FILES];
@@ -78,10 +83,20 @@ int read_char()
     if (c == '\r') {
         // CR LF ends a line like LF.
         int d = raw_get(f);
-        if (d == '\n')
+        if (d == '\n') {
+            f->line_end_seen = true;
             return '\n';
+        }
         if (d >= 0)
             f->position--;
+        if (!f->line_end_seen) {
+            f->line_end_seen = true;
+            f->cr_line_ends = true;
+        }
+        if (f->cr_line_ends)
+            return '\n';
+    } else if (c == '\n') {
+        f->line_end_seen = true;
     }
     return c;
 }
@@ -549,6 +564,12 @@ int lex_push_file(const char *name)
     if (strcmp(name, "-") == 0) {
         file = stdin;
     } else {
+        // A directory reads as nothing, and a pipe is opened twice (checked,
+        // then analysed) and may wait for a writer for ever: neither is a
+        // source file.
+        struct stat st;
+        if (stat(name, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+            vhdl_fatal_s(7, name, at);
         file = fopen(name, "r");
         if (!file)
             vhdl_fatal_s(7, name, at);

@@ -85,7 +85,9 @@ inline vhdl_word_t &sym_w(vhdl_symbol_t *s, int i)
 // True when a subprogram has a body, without building one still in its image.
 inline bool subprogram_has_body(const vhdl_symbol_t *s) { return s->lazy_body || s->w[0].n; }
 
-enum { SCOPE_ALIVE = 7777, SCOPE_STACK_SIZE = 200 };
+// Every nested block, generate, loop and subprogram takes a scope: the
+// stack holds designs nested thousands deep.
+enum { SCOPE_ALIVE = 7777, SCOPE_STACK_SIZE = 4096 };
 
 struct vhdl_scope_t {
     hash_table_t *table;         // normalised name -> vhdl_symbol_t (both owned)

@@ -19,6 +19,8 @@ long block_counter;
 
 // A loop whose exit never becomes static would be unrolled without end.
 const long iteration_limit = 4096;
+// The most iterations a for loop may unroll into.
+const long long for_iteration_limit = 1 << 16;
 
 vhdl_symbol_t *new_block_label()
 {
@@ -277,6 +279,14 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             body = wrap;
         }
         long long step = direction == TOK_DOWNTO ? -1 : 1;
+        // Every iteration becomes a copy of the body: a range past the
+        // limit is refused before any copy is made.
+        long long iterations = step > 0 ? right - left + 1 : left - right + 1;
+        if (iterations > for_iteration_limit) {
+            node_dispose(body);
+            node_dispose(blocks);
+            vhdl_fatal(438, range);
+        }
         for (long long v = left; step > 0 ? v <= right : v >= right; v += step) {
             set_parameter_value(parameter, v, n);
             append(&blocks, &tail, iteration(body, loop_label, (long)v, n));
@@ -294,7 +304,8 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             if (count >= iteration_limit) {
                 node_dispose(body);
                 node_dispose(blocks);
-                vhdl_internal("Loop without a static exit cannot be unrolled", n);
+                // The loop has no range that ends it.
+                vhdl_fatal(438, n);
             }
             append(&blocks, &tail, iteration(body, loop_label, count, n));
         }

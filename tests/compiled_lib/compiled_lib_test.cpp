@@ -209,28 +209,61 @@ TEST(CompiledLibrary, EmptyOrTruncatedFilesAreWrittenAgain)
     }
 }
 
-TEST(CompiledLibrary, DamagedFileEndsTheCompileWithAnInternalError)
+// A compiled file damaged in its contents is only a stale cache: it is read
+// as missing, with a warning naming it, and rebuilt from its source; the
+// compile's result is the one from the sources. A compiled-only file has no
+// source to fall back on: message 89 names the damaged file.
+TEST(CompiledLibrary, DamagedFileIsRebuiltFromItsSource)
 {
     library_copy_t lib;
     write_file(lib.dir.file("d.vhd"), ieee_design);
-    ASSERT_EQ(lib.compile("d.vhd").status, 0);
+    run_result_t from_source = lib.compile("d.vhd");
+    ASSERT_EQ(from_source.status, 0);
     std::string image = read_file(lib.at("ieee.tv0"));
     struct damage_t {
         size_t at;
         char value;
-        const char *message;
+        const char *what;
     } damages[] = {
-        {12, 1, "Corrupted binary library"},             // check word of the first record
-        {32, 99, "unexpected data in library file"}, // tag of the second record
+        {12, 1, "check word of the first record"},
+        {32, 99, "tag of the second record"},
+        {image.size() / 2, 0x7f, "a byte in the middle"},
     };
     for (const damage_t &d : damages) {
         std::string bad = image;
         bad[d.at] = d.value;
+        if (bad == image)
+            bad[d.at] = (char)(d.value + 1);
         write_file(lib.at("ieee.tv0"), bad);
         run_result_t r = lib.compile("d.vhd");
-        EXPECT_EQ(r.status, 1) << r.all();
-        EXPECT_NE(r.all().find(d.message), std::string::npos) << r.all();
+        EXPECT_EQ(r.status, 0) << d.what << "\n" << r.all();
+        EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << d.what << "\n" << r.all();
+        if (r.all().find("# 162:") != std::string::npos) {
+            EXPECT_NE(r.all().find("'" + lib.at("ieee.tv0") + "'."), std::string::npos) << d.what << "\n" << r.all();
+            // Rebuilt: the next compile reads it without a word.
+            run_result_t again = lib.compile("d.vhd");
+            EXPECT_EQ(again.status, 0);
+            EXPECT_EQ(again.all().find("# 162:"), std::string::npos) << d.what << "\n" << again.all();
+            EXPECT_EQ(without_times(again.out), without_times(from_source.out)) << d.what;
+        }
+        EXPECT_TRUE(lib.leftovers().empty()) << d.what;
     }
+    // The first damage is always found at once.
+    std::string bad = image;
+    bad[12] = 1;
+    write_file(lib.at("ieee.tv0"), bad);
+    EXPECT_NE(lib.compile("d.vhd").all().find("# 162:"), std::string::npos);
+    if (!file_exists(lib.at("num_bit.tv0")))
+        GTEST_SKIP() << "the build made no num_bit.tv0";
+    std::string num_bit = read_file(lib.at("num_bit.tv0"));
+    num_bit[12] = 1;
+    write_file(lib.at("num_bit.tv0"), num_bit);
+    write_file(lib.dir.file("b.vhd"), "library num_bit;\nentity b is\nend b;\n");
+    run_result_t r = lib.compile("b.vhd");
+    EXPECT_EQ(r.status, 1) << r.all();
+    // (a long path wraps the line)
+    EXPECT_NE(r.all().find("# 089: Install error, file"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(lib.at("num_bit.tv0")), std::string::npos) << r.all();
 }
 
 TEST(CompiledLibrary, CompiledOnlyLibraries)
@@ -267,7 +300,10 @@ TEST(CompiledLibrary, CompiledOnlyLibraries)
     }
 }
 
-TEST(CompiledLibrary, WriteThatFailsHalfWayIsDiskFull)
+// A library directory whose disk fills while a compiled file is written is
+// treated as a read-only one: a warning, no partial file, the compile goes
+// on with the analysed sources.
+TEST(CompiledLibrary, WriteThatFailsHalfWayIsAWarning)
 {
     library_copy_t lib;
     write_file(lib.dir.file("d.vhd"), ieee_design);
@@ -276,9 +312,11 @@ TEST(CompiledLibrary, WriteThatFailsHalfWayIsDiskFull)
                       "' exec '" + TVVHDL_PATH + "' -f testa -a d.vhd > out.txt 2>&1\"";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
     std::string out = read_file(lib.dir.file("out.txt"));
-    EXPECT_NE(out.find("# 034: Disk is full"), std::string::npos) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("Unable to write (compiled) library file"), std::string::npos) << out;
+    EXPECT_EQ(out.find("# 034:"), std::string::npos) << out;
+    EXPECT_NE(out.find("no errors."), std::string::npos) << out;
     EXPECT_FALSE(file_exists(lib.at("std.tv0")));
     EXPECT_TRUE(lib.leftovers().empty());
 }

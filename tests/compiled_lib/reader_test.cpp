@@ -110,9 +110,11 @@ TEST_F(Reader, HandMadeImages)
     struct case_t {
         const char *what;
         image_t image;
-        int result; // 101: the compile ends (internal error)
+        int result; // -1: read as missing (the source is analysed instead)
         const char *message;
     };
+    // A damaged file is read as missing, with a warning naming it.
+    const char *const damaged = "Unable to read (compiled) library file";
     const uint32_t scope = 0x20000010, a = 0x20000011, b = 0x20000012, other = 0x20000013;
     std::vector<case_t> cases = {
         {"empty", image_t(), -1, nullptr},
@@ -123,19 +125,19 @@ TEST_F(Reader, HandMadeImages)
         {"empty library", image_t().file_header().library(scope).scope(scope, {}), 0, nullptr},
         {"two symbols", image_t().file_header().symbol(a, KIND_USER_ATTRIBUTE, "A").symbol(b, KIND_LABEL, "b")
                             .library(scope).scope(scope, {a, b}), 0, nullptr},
-        {"check word", image_t().word(8).word(1).word(1).word(4321), 101, "Corrupted binary library"},
-        {"tag", image_t().file_header().header(15, 0, 0), 101, "unexpected data in library file"},
+        {"check word", image_t().word(8).word(1).word(1).word(4321), -1, damaged},
+        {"tag", image_t().file_header().header(15, 0, 0), -1, damaged},
         {"member of two scopes", image_t().file_header().symbol(a, KIND_LABEL, "a").scope(other, {a})
-                                     .library(scope).scope(scope, {a}), 101, "Corrupted binary library"},
-        {"member not a symbol", image_t().file_header().library(scope).scope(other, {}).scope(scope, {other}), 101,
-         "binary library map failed"},
-        {"unknown member", image_t().file_header().library(scope).scope(scope, {a}), 101, "binary library map failed"},
-        {"node count too small", image_t().file_header().header(6, 1, a).node(KIND_CONSTANT_NODE, b), 101,
-         "Corrupted binary library node tree"},
+                                     .library(scope).scope(scope, {a}), -1, damaged},
+        {"member not a symbol", image_t().file_header().library(scope).scope(other, {}).scope(scope, {other}), -1,
+         damaged},
+        {"unknown member", image_t().file_header().library(scope).scope(scope, {a}), -1, damaged},
+        {"node count too small", image_t().file_header().header(6, 1, a).node(KIND_CONSTANT_NODE, b), -1,
+         damaged},
         {"node count too large", image_t().file_header().header(6, 2, a).node(KIND_CONSTANT_NODE).node(KIND_CONSTANT_NODE),
-         101, "Corrupted binary library node tree"},
+         -1, damaged},
         {"node count beyond the file", image_t().file_header().header(6, 3, a).node(KIND_CONSTANT_NODE), -1, nullptr},
-        {"unknown node kind", image_t().file_header().header(6, 1, a).node(4711), 101, "Unknown type in node tree 2"},
+        {"unknown node kind", image_t().file_header().header(6, 1, a).node(4711), -1, damaged},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,6 +92,7 @@ TEST(CommandLine, ErrorLines)
         {{"-f", "vantis", "-p", "22v10", "a.vhd"}, "ERROR must be -p vf1 or mach\n", true},
         {{"-f", "quicklogic", "-p", "act2", "a.vhd"}, "ERROR -p # must be Quicklogic family\n", true},
         {{"-f", "cupl", "-p", "2", "a.vhd"}, "ERROR -p # must 0 or not be less than 4\n", false},
+        {{"-f", "cupl", "-p", "-5", "a.vhd"}, "ERROR -p # must 0 or not be less than 4\n", false},
         {{"-f", "xnf", "-p", "pasic1", "a.vhd"}, "ERROR -p # must be Xilinx family\n", true},
         {{"@missing.args"}, "ERROR unable to open input file 'missing.args'.\n", false},
         {{"-f", "xnf", "-g", "/nonexistent/dir/log.txt", "a.vhd"},

@@ -102,6 +102,16 @@ TEST(OutputFiles, NoOutputIsAFileTheCompileReadsOrWritesTwice)
             EXPECT_FALSE(file_exists(dir.file(f))) << c.what << ": " << f;
         EXPECT_EQ(names_in(dir.path), before) << c.what << ": files left behind";
     }
+    // A compile that ends before the check (here for want of -f) keeps its
+    // log only where that destroys nothing.
+    temp_dir_t dir;
+    write_file(dir.file("a.vhd"), and_design);
+    run_result_t r = run_tvvhdl({"-g", "a.vhd", "a.vhd"}, dir.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir.file("a.vhd")), and_design);
+    r = run_tvvhdl({"-g", "x.log", "a.vhd"}, dir.path);
+    EXPECT_NE(read_file(dir.file("x.log")).find("ERROR -f <vendor> not specified"), std::string::npos);
+    EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "x.log"}));
 }
 
 // A failed compile leaves the old netlist and symbol file as they were and
@@ -261,6 +271,71 @@ TEST(OutputFiles, InterruptLeavesNoOutput)
     std::set<std::string> names = names_in(dir.path);
     names.erase("run.log");
     EXPECT_EQ(names, (std::set<std::string>{"big.vhd", "o.xnf", "o.xsf"}));
+}
+
+} // namespace
+
+namespace {
+
+// Bad or huge input gets a numbered message (or the command line's ERROR
+// line) and exit 1 in bounded time and memory.
+TEST(InputLimits, BadInputIsRefusedWithAMessage)
+{
+    struct case_t {
+        const char *what;
+        std::string text;                // the design file's contents ("" none)
+        std::vector<std::string> args;   // the file is "in.vhd"
+        std::string message;
+    };
+    const std::string head = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\n";
+    const std::vector<case_t> cases = {
+        {"a directory as input", "", {"-f", "xnf", "dir"}, "# 007: Unable to open file 'dir'."},
+        {"a pipe as input", "", {"-f", "xnf", "pipe"}, "# 007: Unable to open file 'pipe'."},
+        {"a while loop without exit",
+         head + "process (a) variable v : bit; begin v := a;\nwhile true loop v := not v; end loop;\ny <= v;\n"
+                "end process;\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "line 5 # 438: Loop range is unconstrained."},
+        {"a for loop of two thousand million iterations",
+         head + "process (a) variable v : bit; begin v := a;\nfor k in 0 to 2000000000 loop v := not v; end loop;\n"
+                "y <= v;\nend process;\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "line 5 # 438: Loop range is unconstrained."},
+        {"an endless argument file", "", {"@/dev/zero"},
+         "ERROR argument file '/dev/zero' is larger than 1048576 bytes.\n"},
+    };
+    for (const case_t &c : cases) {
+        temp_dir_t dir;
+        mkdir(dir.file("dir").c_str(), 0755);
+        ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+        if (!c.text.empty())
+            write_file(dir.file("in.vhd"), c.text);
+        run_result_t r = run_tvvhdl(c.args, dir.path);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << c.what << "\n" << r.out;
+    }
+}
+
+// Lines may end in LF, CR LF or a lone CR: a comment ends at the line end
+// and messages name the right line whichever is used.
+TEST(InputLimits, LineEndsOfEveryKind)
+{
+    const std::vector<std::string> lines = {"-- a design", "entity g is port (a : in bit; y : out bit); end;",
+                                            "architecture r of g is", "begin", "y <= a;", "end;"};
+    for (const std::string eol : {"\n", "\r\n", "\r"}) {
+        temp_dir_t dir;
+        std::string good, bad;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            good += lines[i] + eol;
+            bad += (i == 4 ? std::string("y <= nosuch;") : lines[i]) + eol;
+        }
+        write_file(dir.file("good.vhd"), good);
+        write_file(dir.file("bad.vhd"), bad);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "good.vhd"}, dir.path);
+        EXPECT_EQ(r.status, 0) << r.out;
+        r = run_tvvhdl({"-f", "xnf", "bad.vhd"}, dir.path);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("bad.vhd line 5 # 203: 'nosuch' has not been declared."), std::string::npos) << r.out;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // reference to an existing port, legal and unique names, and for
 // combinational designs a netlist whose function, read back through the
 // vendor's cell functions, is the source network's.
+#include "driver/output_files.h"
 #include "edif_reader.h"
 #include "edif_support.h"
 
@@ -42,6 +43,8 @@ std::string edif_of(const std::string &blif, int vendor, int family, int pads, c
     FILE *fp = fdopen(fd, "w");
     write_edif(fp, d, constraints, family, vendor, pads, output, clock_buffers, optimize);
     std::fclose(fp);
+    // Side files (request files) arrive with the netlist.
+    commit_staged_outputs();
     blif_design_free(d);
     std::string text = read_text(name);
     unlink(name);

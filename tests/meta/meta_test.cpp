@@ -752,7 +752,9 @@ begin
 end rtl;
 )")) << transcript();
     EXPECT_EQ(elaborated("p"), nullptr);
-    EXPECT_NE(transcript().find("Loop without a static exit cannot be unrolled"), std::string::npos) << transcript();
+    // A numbered message, not an internal error: the loop has no range.
+    EXPECT_NE(transcript().find("# 438: Loop range is unconstrained."), std::string::npos) << transcript();
+    EXPECT_EQ(transcript().find("Internal error"), std::string::npos) << transcript();
 }
 
 } // namespace

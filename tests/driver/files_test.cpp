@@ -102,15 +102,16 @@ TEST(OutputFiles, NoOutputIsAFileTheCompileReadsOrWritesTwice)
             EXPECT_FALSE(file_exists(dir.file(f))) << c.what << ": " << f;
         EXPECT_EQ(names_in(dir.path), before) << c.what << ": files left behind";
     }
-    // A compile that ends before the check (here for want of -f) keeps its
-    // log only where that destroys nothing.
+    // A compile that ends before the check (here for a missing library
+    // directory) keeps its log only where that destroys nothing.
     temp_dir_t dir;
     write_file(dir.file("a.vhd"), and_design);
-    run_result_t r = run_tvvhdl({"-g", "a.vhd", "a.vhd"}, dir.path);
-    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> no_library = {"TARNVEL_LIB=" + dir.file("nowhere")};
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "a.vhd", "a.vhd"}, dir.path, no_library);
+    EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(read_file(dir.file("a.vhd")), and_design);
-    r = run_tvvhdl({"-g", "x.log", "a.vhd"}, dir.path);
-    EXPECT_NE(read_file(dir.file("x.log")).find("ERROR -f <vendor> not specified"), std::string::npos);
+    r = run_tvvhdl({"-f", "xnf", "-g", "x.log", "a.vhd"}, dir.path, no_library);
+    EXPECT_NE(read_file(dir.file("x.log")).find("# 088:"), std::string::npos);
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "x.log"}));
 }
 
@@ -335,6 +336,46 @@ TEST(InputLimits, LineEndsOfEveryKind)
         r = run_tvvhdl({"-f", "xnf", "bad.vhd"}, dir.path);
         EXPECT_EQ(r.status, 1) << r.out;
         EXPECT_NE(r.out.find("bad.vhd line 5 # 203: 'nosuch' has not been declared."), std::string::npos) << r.out;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Blocks, generates and loops nested a thousand deep compile: the front
+// end's region stack is no limit a design meets.
+TEST(InputLimits, DeepNestingCompiles)
+{
+    const int depth = 1000;
+    const std::string head = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\n";
+    struct case_t {
+        const char *what;
+        std::string open, inner, close, around_open, around_close;
+    };
+    const std::vector<case_t> cases = {
+        {"blocks", "b#: block begin\n", "y <= a;\n", "end block;\n", "", ""},
+        {"generates", "g#: if true generate\n", "y <= a;\n", "end generate;\n", "", ""},
+        {"loops", "for i# in 0 to 0 loop\n", "v := not v;\n", "end loop;\n",
+         "process (a) variable v : bit; begin\nv := not a;\n", "y <= v;\nend process;\n"},
+    };
+    for (const case_t &c : cases) {
+        temp_dir_t dir;
+        std::string text = head + c.around_open;
+        for (int i = 0; i < depth; ++i) {
+            std::string line = c.open;
+            line.replace(line.find('#'), 1, std::to_string(i));
+            text += line;
+        }
+        text += c.inner;
+        for (int i = 0; i < depth; ++i)
+            text += c.close;
+        text += c.around_close + "end;\n";
+        write_file(dir.file("deep.vhd"), text);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "deep.vhd"}, dir.path);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_TRUE(whole_netlist(read_file(dir.file("deep.xnf")))) << c.what;
     }
 }
 

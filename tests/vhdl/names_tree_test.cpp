@@ -134,7 +134,7 @@ TEST_F(Names, ScopeStackAndUseLists)
 
     // Past the fixed stack is an internal error, never an overrun.
     std::string text = internal_error_of([] {
-        for (int i = 0; i < 1000; i++)
+        for (int i = 0; i < SCOPE_STACK_SIZE; i++)
             scope_push();
     });
     EXPECT_NE(text.find("Internal error"), std::string::npos) << text;

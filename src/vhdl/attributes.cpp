@@ -495,6 +495,37 @@ void eval_attribute(vhdl_node_t *attr)
     node_w(attr, 2).n = value;
 }
 
+bool is_text_attribute_node(const vhdl_node_t *n)
+{
+    if (!n || n->kind != KIND_ATTRIBUTE)
+        return false;
+    int code = (int)node_w(n, 4).v;
+    return code == ATTR_IMAGE || code == ATTR_PATH_NAME || code == ATTR_INSTANCE_NAME || code == ATTR_SIMPLE_NAME;
+}
+
+vhdl_node_t *eval_text_attribute(const vhdl_node_t *attr, long *length)
+{
+    vhdl_node_t *a = const_cast<vhdl_node_t *>(attr);
+    vhdl_node_t *link = a->link, *next = a->next;
+    a->link = a->next = nullptr;
+    vhdl_node_t *copy = node_dup(a);
+    a->link = link;
+    a->next = next;
+    eval_attribute(copy);
+    vhdl_node_t *text = node_w(copy, 2).n;
+    node_w(copy, 2).n = nullptr;
+    node_dispose(copy);
+    long bits = 0;
+    for (vhdl_node_t *e = text; e; e = e->next)
+        if (e->kind == KIND_CONSTANT_NODE)
+            bits += (long)node_w(e, 3).v + 1;
+    int char_bits = std_type_character ? width_type(std_type_character) : 8;
+    *length = char_bits > 0 ? bits / char_bits : 0;
+    if (!text)
+        text = string_constant("", attr);
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 // Default initial values
 // ---------------------------------------------------------------------------

@@ -88,6 +88,23 @@ static bool calls_a_function(vhdl_node_t *value)
     return found;
 }
 
+// True when the value selects an element, a slice or a field: folding
+// alone does not reach into a constant table or record, static elaboration
+// does.
+static bool selects_from_a_value(vhdl_node_t *value)
+{
+    vhdl_node_t *link = value->link;
+    value->link = nullptr;
+    bool found = node_walk_any(
+        value,
+        [](vhdl_node_t *n, void *) {
+            return n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME;
+        },
+        nullptr);
+    value->link = link;
+    return found;
+}
+
 vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *type_mark, vhdl_node_t *value,
                             int signal_kind)
 {
@@ -147,7 +164,7 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
         // A value known only at elaboration, or a type whose bounds are not
         // known yet, is left to the elaborator.
         if (unconstrained || !is_locally_static(value) || static_type(sym_w(s, 8).s) ||
-            calls_a_function(value))
+            calls_a_function(value) || selects_from_a_value(value))
             return declaration;
         width_symbol(declaration);
         type_free_range_tree(sym_w(s, 8).s);

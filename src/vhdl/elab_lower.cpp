@@ -12,6 +12,7 @@
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/messages.h"
+#include "vhdl/meta.h"
 #include "vhdl/semantics.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/parser.h"
@@ -40,10 +41,14 @@ bool all_constant(const vhdl_node_t *value)
     return true;
 }
 
-vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix);
+vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = false);
 
-// One node (its chains already detached by the caller).
-vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix)
+bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
+
+// One node (its chains already detached by the caller). A value selected
+// from (an element, a slice, a field) is read here, by static elaboration,
+// in its order; any other value is passed on as the analysis folded it.
+vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
 {
     if (n->kind == KIND_STATE) {
         vhdl_symbol_t *s = node_w(n, 1).s;
@@ -58,10 +63,17 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix)
         if (!substitutable)
             return n;
         vhdl_node_t *value = node_dup(sym_w(s, 6).n);
+        if (selected)
+            value = meta_value_as_read(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
             e->file = n->file;
             e->line = n->line;
         }
+        // A value of more than 32 bits is a chain of words: its head carries
+        // the object's type, so that an element or field of it can be found.
+        vhdl_symbol_t *type = sym_w(s, 8).s;
+        if (value->kind == KIND_CONSTANT_NODE && (!node_w(value, 1).s || value->next) && type && type->kind == KIND_TYPE)
+            node_w(value, 1).s = type;
         node_dispose(n);
         return value;
     }
@@ -70,18 +82,19 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix)
         return n;
     for (int i = 1; i <= 8; i++)
         if (layout[i - 1] == 'T')
-            node_w(n, i).n = expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1);
+            node_w(n, i).n =
+                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1, is_selection(n->kind) && i == 1);
     return n;
 }
 
-vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix)
+vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected)
 {
     vhdl_node_t *head = nullptr, *tail = nullptr;
     for (vhdl_node_t *p = tree; p;) {
         vhdl_node_t *link = p->link;
         vhdl_node_t *next = p->next;
         p->link = p->next = nullptr;
-        vhdl_node_t *value = expand_node(p, in_prefix);
+        vhdl_node_t *value = expand_node(p, in_prefix, selected);
         vhdl_node_t *end = value;
         while (end->next)
             end = end->next;
@@ -147,7 +160,9 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
         vhdl_symbol_t *element = map_non_static_type(sym_w(type, 2).s, at);
         vhdl_symbol_t *index = sym_w(type, 3).s;
         vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
-        if (index && static_type(index)) {
+        // An unconstrained array (a constant of type string) takes its
+        // bounds from its value, not from its index subtype.
+        if (index && static_type(index) && !is_uncons(index)) {
             vhdl_node_t *range = sym_w(index, 3).n ? sym_w(index, 3).n : sym_w(index, 2).n;
             long left = 0, right = 0;
             int direction = TOK_TO;

@@ -93,6 +93,11 @@ vhdl_node_t *image_text(vhdl_symbol_t *type, long value, const vhdl_node_t *loca
 vhdl_node_t *value_of_text(vhdl_symbol_t *type, vhdl_node_t *parameter);
 vhdl_node_t *instance_path_text(vhdl_symbol_t *prefix, int code, const vhdl_node_t *location, int *length);
 void fix_anonymous_length(vhdl_symbol_t *type, int length);
+// 'image, 'path_name, 'instance_name and 'simple_name.
+bool is_text_attribute_node(const vhdl_node_t *n);
+// The text a copy of such an attribute evaluates to, and its length in
+// characters; the attribute itself is left as it is.
+vhdl_node_t *eval_text_attribute(const vhdl_node_t *attribute, long *length);
 // The name of the top design being elaborated (the elaborator sets it).
 extern const char *elaboration_top_name;
 

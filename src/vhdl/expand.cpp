@@ -927,7 +927,10 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
     vhdl_node_t *assign = node_w(d, 2).n;
     if (assign) {
         vhdl_node_t *value = node_w(assign, 2).n;
-        if (value && value->kind == KIND_ATTRIBUTE && node_w(value, 1).n && node_w(value, 1).n->kind == KIND_TYPE)
+        // A default value (T'left of the declared type) follows the type
+        // as constrained here; a text attribute names the type it images.
+        if (value && value->kind == KIND_ATTRIBUTE && node_w(value, 1).n && node_w(value, 1).n->kind == KIND_TYPE &&
+            !is_text_attribute_node(value))
             node_w(node_w(value, 1).n, 1).s = declared;
         walk_state_t saved = walk;
         walk.declaration = true;
@@ -980,25 +983,25 @@ vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
 void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     vhdl_symbol_t *type = std_type_string ? std_type_string : node_w(n, 3).s;
-    // The length is a constant of its own, the string's index subtype runs
-    // from 1 to it.
-    vhdl_symbol_t *length = anonymous_constant(std_type_integer ? std_type_integer : type_universal_integer);
-    vhdl_node_t *length_value = node_new_at(KIND_ATTRIBUTE, n);
-    vhdl_node_t *copy = dup_one(n);
-    node_w(length_value, 1).n = copy;
-    vhdl_symbol_t *length_code = symbol_lookup(attribute_name_scope, "length", 0);
-    node_w(length_value, 4).v = length_code ? length_code->kind : 0;
-    vhdl_symbol_t *index = new_anonymous_subtype(node_new_range(node_int_const(1, n), TOK_TO, node_new_reference(length)),
-                                                 TOK_TO, 1, 1, std_type_integer);
+    // The text is known now, and with it its length: the string's index
+    // subtype runs from 1 to it. (Declaring the text by its own attribute
+    // expanded that attribute again, without end.)
+    long length = 0;
+    vhdl_node_t *value = eval_text_attribute(n, &length);
+    for (vhdl_node_t *e = value; e; e = e->next) {
+        e->file = n->file;
+        e->line = n->line;
+    }
+    vhdl_symbol_t *index =
+        new_anonymous_subtype(node_new_range(node_int_const(1, n), TOK_TO, node_int_const(length, n)), TOK_TO, 1,
+                              length, std_type_integer);
     vhdl_symbol_t *string_subtype = new_anonymous_array_type(index, is_array(type) ? sym_w(type, 2).s : nullptr, type);
     vhdl_symbol_t *text = anonymous_constant(string_subtype);
-    vhdl_node_t *length_decl = node_new_declaration(length, length_value, 0);
-    vhdl_node_t *text_decl = node_new_declaration(text, dup_one(n), 0);
+    vhdl_node_t *text_decl = node_new_declaration(text, value, 0);
     vhdl_node_t *index_decl = node_new_at(KIND_DECLARATION, n);
     node_w(index_decl, 1).s = index;
-    length_decl->link = index_decl;
     index_decl->link = text_decl;
-    *insertion = insert_statements(*insertion, length_decl);
+    *insertion = insert_statements(*insertion, index_decl);
     node_make_reference(n, text);
 }
 

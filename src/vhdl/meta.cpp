@@ -316,7 +316,8 @@ bool unknown_value(vhdl_node_t *n, void *arg)
     vhdl_symbol_t *s = node_w(n, 1).s;
     if (!s)
         return true;
-    if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT)
+    // The suffix of a selected name names a field, not a value.
+    if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT || s->kind == KIND_RECORD_ELEMENT)
         return false;
     return meta_static_class(s) != KIND_CONSTANT || !sym_w(s, 6).n;
 }
@@ -331,6 +332,14 @@ bool static_name(vhdl_node_t *n, void *)
 }
 
 bool settled_bound(vhdl_node_t *n, void *) { return bound_of_settled_array(n); }
+
+// An element or field of a value: a constant table or record whose name the
+// lowering has already replaced by its value leaves no name behind, yet the
+// selection still needs the walk.
+bool selection(vhdl_node_t *n, void *)
+{
+    return n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME;
+}
 
 } // namespace
 
@@ -354,7 +363,8 @@ vhdl_node_t *meta_fold(vhdl_node_t *tree)
         return tree;
     // Only a tree made of values known now is worth the walk; anything
     // else stays as it is for its caller to judge.
-    if (!values_known(tree) || !(node_walk_any(tree, static_name, nullptr) || node_walk_any(tree, settled_bound, nullptr)))
+    if (!values_known(tree) || !(node_walk_any(tree, static_name, nullptr) || node_walk_any(tree, settled_bound, nullptr) ||
+                                 node_walk_any(tree, selection, nullptr)))
         return tree;
     tree = meta_expression(tree, false);
     if (tree && !tree->link && meta_is_static(tree))
@@ -831,14 +841,10 @@ void turn_ascending_bits(std::vector<vhdl_node_t *> &bits, size_t low, vhdl_symb
 // A value the analysis folded (the elements of ascending arrays lowest
 // index first, in records and arrays of arrays too), put into the order of
 // static elaboration's values, rightmost element lowest (once per object).
-void turn_folded_value(vhdl_symbol_t *s)
+// The bits of a folded value of the type (consumed) in static
+// elaboration's order.
+vhdl_node_t *turned_value(vhdl_node_t *value, vhdl_symbol_t *type)
 {
-    if (!bit_ordered.insert(s).second)
-        return;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
-    vhdl_node_t *value = sym_w(s, 6).n;
-    if (!value || !all_constant_bits(value) || !holds_ascending(type))
-        return;
     std::vector<vhdl_node_t *> bits;
     for (vhdl_node_t *b = bitblast(value); b;) {
         vhdl_node_t *next = b->next;
@@ -849,8 +855,33 @@ void turn_folded_value(vhdl_symbol_t *s)
     turn_ascending_bits(bits, 0, type);
     for (size_t i = 0; i + 1 < bits.size(); i++)
         bits[i]->next = bits[i + 1];
-    sym_w(s, 6).n = bits.empty() ? nullptr : pack_const_bits(bits[0]);
+    return bits.empty() ? nullptr : pack_const_bits(bits[0]);
 }
+
+void turn_folded_value(vhdl_symbol_t *s)
+{
+    if (!bit_ordered.insert(s).second)
+        return;
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_node_t *value = sym_w(s, 6).n;
+    if (!value || !all_constant_bits(value) || !holds_ascending(type))
+        return;
+    sym_w(s, 6).n = turned_value(value, type);
+}
+
+} // namespace
+
+vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
+{
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || bit_ordered.count(s))
+        return value;
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    if (!value || !all_constant_bits(value) || !holds_ascending(type))
+        return value;
+    return turned_value(value, type);
+}
+
+namespace {
 
 vhdl_node_t *reference(vhdl_node_t *n, bool target)
 {
@@ -882,7 +913,10 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
                 e->file = n->file;
                 e->line = n->line;
             }
-            if (single_constant(copy) && !node_w(copy, 1).s && meta_is_type(type))
+            // A value of more than 32 bits is a chain of words; its head
+            // carries the object's type, or an index into it would not know
+            // the element layout.
+            if (copy && copy->kind == KIND_CONSTANT_NODE && (!node_w(copy, 1).s || copy->next) && meta_is_type(type))
                 node_w(copy, 1).s = type;
             bool encodable = s->kind != KIND_VARIABLE && s->kind != KIND_CONSTANT_PARAMETER &&
                              meta_role(s) != MODE_RESULT;

@@ -23,6 +23,10 @@ vhdl_node_t *meta_static_value(vhdl_node_t *tree);
 // An expression (or a Range, bound by bound) statically elaborated and,
 // when it is then static, evaluated to its constant; the tree is consumed.
 vhdl_node_t *meta_fold(vhdl_node_t *tree);
+// A copy of the value of a constant or generic (consumed) in the order a
+// reference reads it, rightmost element lowest, whether or not the value
+// the symbol holds has been put into that order yet.
+vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value);
 // A partial assignment (element or slice target) of a value to a static
 // variable; the value is consumed.
 void merge_value(vhdl_node_t *target, vhdl_node_t *value);

@@ -446,6 +446,25 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         vhdl_symbol_t *value_type = type_symbol(declared);
         if (value_type)
             type = sym_w(s, 8).s = value_type;
+        // A text attribute is of type string, unconstrained: its length is
+        // known once the text is.
+        if (is_type(type) && unconstrained_array(type) && is_text_attribute_node(declared)) {
+            long length = 0;
+            vhdl_node_t *text = eval_text_attribute(declared, &length);
+            // The value of a constant declaration holds its first
+            // character lowest, like every value the analysis folds.
+            if (length > 1 && text->kind == KIND_CONSTANT_NODE)
+                text = pack_const_bits(reverse_elements(bitblast(text), (int)(width_type(sym_w(type, 2).s) - 1)));
+            for (vhdl_node_t *e = text; e; e = e->next) {
+                e->file = declared->file;
+                e->line = declared->line;
+            }
+            vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+            type = sym_w(s, 8).s =
+                new_constrained_array_type(1, TOK_TO, length, nullptr, sym_w(type, 2).s, base, declaration);
+            node_dispose(node_w(assign, 2).n);
+            node_w(assign, 2).n = declared = text;
+        }
     }
     if (!is_type(type))
         vhdl_internal("illegal type in width_symbol()", declaration);

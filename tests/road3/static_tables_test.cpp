@@ -1,0 +1,71 @@
+// Constant tables and records as static elaboration reads them: tables of
+// more than 32 bits indexed by a signal, elements wider than 16 bits,
+// slices of an element, and elements, fields and texts as the values of
+// constants and as bounds. Each design compiles, and its network computes
+// what the VHDL says over every input.
+#include "../process/road_fixture.h"
+
+using namespace road_test;
+
+namespace {
+
+std::string road3_path(const std::string &name) { return "../road3/" + name; }
+
+class StaticTables : public Road {};
+
+// The tables written out by index, leftmost element first as in the VHDL.
+TEST_F(StaticTables, WideTablesBySignalIndex)
+{
+    network_t *n = network_of(road3_path("wide_tables.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int narrow[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x15, 0x0a, 0x1f};
+    const int wide[4] = {0x123456, 0x789abc, 0xdef012, 0xa5c3e1};
+    // words is (3 downto 0): its leftmost element has index 3.
+    const int words[4] = {0xf0e1d, 0xbcdef, 0x6789a, 0x12345};
+    expect_truth_table(n, join(bus("k", 3), bus("j", 2)), join(join(bus("y", 5), bus("w", 24)), join(bus("s", 8), bus("d", 3))),
+                       [&](values_t &in) {
+                           int k = bus_value(in, "k", 3), j = bus_value(in, "j", 2);
+                           values_t out;
+                           set_bus(out, "y", 5, narrow[k]);
+                           set_bus(out, "w", 24, wide[j]);
+                           set_bus(out, "s", 8, words[j] >> 12);
+                           set_bus(out, "d", 3, (words[j] >> 4) & 7);
+                           return out;
+                       });
+}
+
+// Widths of 4, 3 and 2 bits from widths(1), shape.width and a function of
+// widths(0); e shows each constant's value (a bit passed on when it holds).
+TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
+{
+    network_t *n = network_of(road3_path("table_bounds.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 8), join(join(bus("y1", 4), bus("y2", 3)), join(bus("y3", 2), bus("e", 4))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 8);
+                           values_t out;
+                           set_bus(out, "y1", 4, a >> 4);
+                           set_bus(out, "y2", 3, a & 7);
+                           set_bus(out, "y3", 2, (a >> 4) & 3);
+                           set_bus(out, "e", 4, a & 15);
+                           return out;
+                       });
+}
+
+// integer'image(37) is "37": two characters long, and equal to "37";
+// natural'image(3) is "3", one character long.
+TEST_F(StaticTables, ImageTextsInConstants)
+{
+    network_t *n = network_of(road3_path("image_texts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 2), join(bus("z", 2), {"y", "n"}), [](values_t &in) {
+        int a = bus_value(in, "a", 2);
+        values_t out;
+        set_bus(out, "z", 2, a);
+        out["y"] = a & 1;
+        out["n"] = a >> 1;
+        return out;
+    });
+}
+
+} // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "driver/scripts.h"
 #include "driver/library_load.h"
 #include "driver/output_files.h"

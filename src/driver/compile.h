@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "driver/options.h"
 
 // Runs the compile. It leaves only through finish_compile, whose exit object

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "vhdl/compiled_library.h"
 #include "vhdl/elab_services.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 #include "util/util.h"
 

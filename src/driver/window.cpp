@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "platform/platform.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "util/util.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "optim/DECOMP/decomp.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 
 namespace {
 

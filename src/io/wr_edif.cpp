@@ -16,7 +16,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "optim/DECOMP/decomp.h"
 #include "util/util.h"
 

@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "util/util.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "io/io.h"
 #include "io/writer_util.h"
 #include "optim/DECOMP/decomp.h"

@@ -4,7 +4,7 @@
 // and the wrapped stream output of the netlist writers.
 #include "io/io.h"
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 #include <cstdarg>
 #include <cstring>

@@ -1,11 +1,11 @@
 // The compile exit and the settings the driver publishes.
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/compile.h"
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "driver/output_files.h"
 #include "driver/window.h"

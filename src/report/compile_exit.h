@@ -1,7 +1,7 @@
 // The single compile exit and the settings the compile driver publishes for
 // the packages below it. Packages include this small header, never the flow.
-#ifndef TARNVEL_DRIVER_COMPILE_EXIT_H
-#define TARNVEL_DRIVER_COMPILE_EXIT_H
+#ifndef TARNVEL_REPORT_COMPILE_EXIT_H
+#define TARNVEL_REPORT_COMPILE_EXIT_H
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Numbered messages: formatting, wrapping and routing, counts and limits.
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 #include <cctype>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "driver/options.h"
 #include "driver/window.h"
 #include "platform/platform.h"

@@ -1,8 +1,8 @@
 // Numbered diagnostics: message lines with locations, wrapping, routing to the
 // transcript and the log file, the counts of errors, warnings and notes, the
 // error limit and the error stop, phase times and internal errors.
-#ifndef TARNVEL_DRIVER_DIAGNOSTICS_H
-#define TARNVEL_DRIVER_DIAGNOSTICS_H
+#ifndef TARNVEL_REPORT_DIAGNOSTICS_H
+#define TARNVEL_REPORT_DIAGNOSTICS_H
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The printf formats of every numbered message of the front end, the elaborator
 // and the driver, in ascending order of number. The texts are user-visible and
 // are kept exactly as the users' documentation quotes them, spelling included.
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"

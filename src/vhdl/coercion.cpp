@@ -5,7 +5,7 @@
 // final array or record type.
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"

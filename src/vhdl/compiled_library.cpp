@@ -34,8 +34,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"

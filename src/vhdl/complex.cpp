@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"

@@ -1,7 +1,7 @@
 // Object declarations, type marks and selected names.
 #include "vhdl/declarations.h"
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/scripts.h"
 #include "driver/window.h"
 #include "io/io.h"

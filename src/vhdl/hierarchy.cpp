@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "io/io.h"
 #include "vhdl/versioning.h"

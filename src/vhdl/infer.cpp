@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/messages.h"
 

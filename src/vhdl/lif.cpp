@@ -15,8 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/NETWORK/network.h"

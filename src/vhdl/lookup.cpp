@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/library_load.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"

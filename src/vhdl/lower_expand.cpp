@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/diagnostics.h"
-#include "driver/compile_exit.h"
+#include "report/diagnostics.h"
+#include "report/compile_exit.h"
 #include "driver/options.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/messages.h"

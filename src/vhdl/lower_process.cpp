@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "io/io.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"

@@ -3,7 +3,7 @@
 #ifndef TARNVEL_VHDL_MESSAGES_H
 #define TARNVEL_VHDL_MESSAGES_H
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 struct vhdl_node_t;
 

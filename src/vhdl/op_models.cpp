@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/LATCH/latch.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/declarations.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"

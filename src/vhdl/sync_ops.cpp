@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "io/io.h"
 #include "vhdl/modgen.h"
 #include "vhdl/evaluate.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/declarations.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"

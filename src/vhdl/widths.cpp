@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 #include "vhdl/semantics.h"
 #include "vhdl/vhdl.h"
-#include "../vhdl/standard_stub.h"
+#include "standard_stub.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../compiled_lib/library_copy.h"
+#include "library_copy.h"
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 
 namespace {

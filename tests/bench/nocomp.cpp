@@ -2,7 +2,7 @@
 // dcsimp) on seeded random covers: the 16-input, 8-output PLA of 2,000
 // cubes, the 32-input single-output cover of 500 cubes, and the 12-input,
 // 4-output cover of 300 cubes with a few don't cares.
-#include "../minimize/minim_util.h"
+#include "minim_util.h"
 
 #include "optim/MINIMIZE/minimize.h"
 #include "optim/TWOLEVEL/twolevel.h"

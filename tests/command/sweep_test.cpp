@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/DECOMP/decomp.h"

@@ -2,13 +2,13 @@
 // compiles with the program to its end, and its flattened network computes
 // what the VHDL says (truth tables over every input, cycle simulation of
 // registers).
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
 namespace {
 
-std::string road_path(const std::string &name) { return "../road/" + name; }
+std::string road_path(const std::string &name) { return "../designs/" + name; }
 
 class Constructs : public Road {};
 

@@ -1,13 +1,13 @@
 // Common designs through the whole compile: each fixture compiles with the
 // program to its end, and its flattened network computes what the VHDL
 // says, by truth table over every input.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
 namespace {
 
-std::string road_path(const std::string &name) { return "../road/" + name; }
+std::string road_path(const std::string &name) { return "../designs/" + name; }
 
 class Designs : public Road {};
 

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 #include "platform/platform.h"
 #include "run_program.h"

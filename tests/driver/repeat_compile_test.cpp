@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "../compiled_lib/library_copy.h"
+#include "library_copy.h"
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <dirent.h>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 
 using namespace edif_test;
 

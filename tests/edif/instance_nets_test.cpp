@@ -2,7 +2,7 @@
 // tri-state driver counts.
 #include "edif_support.h"
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 
 using namespace edif_test;
 

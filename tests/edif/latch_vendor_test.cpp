@@ -6,7 +6,7 @@
 #include <functional>
 #include <random>
 
-#include "driver/diagnostics.h"
+#include "report/diagnostics.h"
 
 using namespace edif_test;
 

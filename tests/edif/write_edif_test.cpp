@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <random>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 
 using namespace edif_test;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "driver/window.h"
 

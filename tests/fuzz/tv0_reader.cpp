@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../compiled_lib/image_harness.h"
+#include "image_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

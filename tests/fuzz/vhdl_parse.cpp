@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 #include "vhdl/vhdl.h"
 

@@ -3,7 +3,7 @@
 // every combinational region left holding at most the cluster size of
 // non-inverter gates, and the level count of AND networks against their
 // longest gate path.
-#include "common.h"
+#include "fx_common.h"
 
 #include <map>
 #include <unordered_set>

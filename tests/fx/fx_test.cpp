@@ -2,7 +2,7 @@
 // weights decide what is extracted, the usage texts, and random networks of
 // shared sums of products whose function (truth table and BDD verification)
 // is kept while the literal count never grows.
-#include "common.h"
+#include "fx_common.h"
 
 #include "optim/NTBDD/ntbdd.h"
 

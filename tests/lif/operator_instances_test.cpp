@@ -2,7 +2,7 @@
 // and their model names, and sharing of instances on the same operands.
 #include "lif_fixture.h"
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 
 namespace {
 

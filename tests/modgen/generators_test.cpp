@@ -2,7 +2,7 @@
 // their result (simulated through the generic model), every generator's
 // text simulated against the arithmetic with the vendor modules evaluated
 // by what they compute, and the module lines whose shape the targets read.
-#include "../lif/lif_fixture.h"
+#include "lif_fixture.h"
 #include "module_eval.h"
 
 #include <functional>

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "optim/NODE/node.h"
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"

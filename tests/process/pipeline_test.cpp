@@ -3,7 +3,7 @@
 // variables feeding later reads, and the storage inferred from clock edges,
 // enables, resets and high impedance, checked through the optimised text
 // read back as a network and evaluated or simulated cycle by cycle.
-#include "../lif/lif_fixture.h"
+#include "lif_fixture.h"
 
 #include "driver/options.h"
 #include "vhdl/processes.h"

@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "driver/scripts.h"
 #include "driver/window.h"

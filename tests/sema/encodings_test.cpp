@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 
 TEST(Encodings, RefusedSpecificationsAtTheirLines)
 {

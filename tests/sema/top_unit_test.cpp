@@ -1,7 +1,7 @@
 // Choice of the top design unit after analysis: the last entity or
 // configuration, or the one named, with the last or the named architecture,
 // and the messages when there is none.
-#include "../vhdl/front_end_fixture.h"
+#include "front_end_fixture.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,13 +3,13 @@
 // parameters used directly as operands of further calls. Each design
 // compiles to its end, and its network computes what the VHDL says, over
 // every input.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
 namespace {
 
-std::string road3_path(const std::string &name) { return "../road3/" + name; }
+std::string values_path(const std::string &name) { return "../static_values/" + name; }
 
 class Values : public Road {};
 
@@ -17,7 +17,7 @@ TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd", "case_mirrored.vhd"}) {
         SCOPED_TRACE(name);
-        run_result_t r = compile_fixture(road3_path(name));
+        run_result_t r = compile_fixture(values_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
     }
@@ -28,7 +28,7 @@ TEST(ValuesProgram, DesignsCompileToTheirEnd)
 // here by index, leftmost element first in the VHDL.
 TEST_F(Values, ConstantTablesOfBothDirections)
 {
-    network_t *n = network_of(road3_path("const_tables.vhd"));
+    network_t *n = network_of(values_path("const_tables.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int cbu[4] = {0, 0, 1, 1};  // "0011", 0 to 3
     const int cbd[4] = {1, 1, 0, 0};  // "0011", 3 downto 0
@@ -81,7 +81,7 @@ TEST_F(Values, ConstantTablesOfBothDirections)
 // operands of a sum and of a further conversion.
 TEST_F(Values, ArithResultsSizedByAnArgumentAsOperands)
 {
-    network_t *n = network_of(road3_path("arith_sized.vhd"));
+    network_t *n = network_of(values_path("arith_sized.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("b", 2), bus("c", 3)), join(join(bus("y", 3), bus("z", 3)), bus("w", 4)),
                        [](values_t &in) {
@@ -98,7 +98,7 @@ TEST_F(Values, ArithResultsSizedByAnArgumentAsOperands)
 // a local constant and by a call on the operands' lengths.
 TEST_F(Values, NestedCallsSizedByParametersAndCalls)
 {
-    network_t *n = network_of(road3_path("nested_calls.vhd"));
+    network_t *n = network_of(values_path("nested_calls.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 3)), bus("y3", 4)),
                        [](values_t &in) {
@@ -116,7 +116,7 @@ TEST_F(Values, NestedCallsSizedByParametersAndCalls)
 // index and a concatenation; one assigned to a variable of range 0 to n-1.
 TEST_F(Values, ResultsSizedByAnArgumentInExpressions)
 {
-    network_t *n = network_of(road3_path("sized_operands.vhd"));
+    network_t *n = network_of(values_path("sized_operands.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("b", 2), bus("c", 3)),
                        join(join(join(join(bus("s1", 4), bus("s2", 4)), bus("s3", 5)), join(bus("cat", 4), bus("up", 3))),
@@ -140,7 +140,7 @@ TEST_F(Values, ResultsSizedByAnArgumentInExpressions)
 // moved, filled from a table of pairs, and an ascending target.
 TEST_F(Values, SlicesBoundedByLoopParameters)
 {
-    network_t *n = network_of(road3_path("loop_slices.vhd"));
+    network_t *n = network_of(values_path("loop_slices.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int cvu[4] = {1, 2, 3, 0};
     expect_truth_table(n, join(bus("a", 8), bus("k", 2)),
@@ -169,7 +169,7 @@ TEST_F(Values, SlicesBoundedByLoopParameters)
 // a loop; numeric_std results sized by an argument as operands.
 TEST_F(Values, TablesAwayFromZeroAndNumericStdSizes)
 {
-    network_t *n = network_of(road3_path("offsets.vhd"));
+    network_t *n = network_of(values_path("offsets.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int pt[5] = {0, 1, 1, 0, 1}, pn[5] = {0, 3, 9, 12, 5};
     expect_function(n, join(join(bus("a", 3), bus("b", 2)), bus("k", 3)),
@@ -202,7 +202,7 @@ TEST_F(Values, TablesAwayFromZeroAndNumericStdSizes)
 // and descending, indexed twice (cd(k) is cp(3 - k)).
 TEST_F(Values, AscendingConstantWholeSlicedAndTwiceIndexed)
 {
-    network_t *n = network_of(road3_path("ascending_uses.vhd"));
+    network_t *n = network_of(values_path("ascending_uses.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int c[4] = {0, 0, 1, 1}, cp[4][2] = {{0, 1}, {1, 0}, {1, 1}, {0, 0}};
     expect_truth_table(n, join(join(bus("a", 4), bus("k", 2)), {"j"}),
@@ -230,7 +230,7 @@ TEST_F(Values, AscendingConstantWholeSlicedAndTwiceIndexed)
 // by index, from the VHDL's literals.
 TEST_F(Values, RecordsWithAscendingElements)
 {
-    network_t *n = network_of(road3_path("records_up.vhd"));
+    network_t *n = network_of(values_path("records_up.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int cr_p[2] = {0, 1}, cr_v[4] = {1, 0, 0, 0}, cr_d[4] = {0, 1, 0, 0};
     const int cm_v[4] = {1, 1, 0, 1}, cm_p[2] = {1, 0}, cm_d[4] = {1, 0, 1, 1};
@@ -249,7 +249,7 @@ TEST_F(Values, RecordsWithAscendingElements)
 // two conversions converted again.
 TEST_F(Values, DeepCallsSizedByParameters)
 {
-    network_t *n = network_of(road3_path("deep_calls.vhd"));
+    network_t *n = network_of(values_path("deep_calls.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(join(bus("a", 4), bus("b", 2)), bus("u", 2)),
                        join(join(bus("y1", 4), bus("y2", 3)), join(bus("y3", 6), bus("y4", 5))), [](values_t &in) {
@@ -267,7 +267,7 @@ TEST_F(Values, DeepCallsSizedByParameters)
 // incremented through numeric_std.
 TEST_F(Values, LoopSlicesAsOperands)
 {
-    network_t *n = network_of(road3_path("loop_operands.vhd"));
+    network_t *n = network_of(values_path("loop_operands.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 6), join(join(bus("y5", 9), bus("y6", 6)), bus("y7", 6)), [](values_t &in) {
         int a = bus_value(in, "a", 6), y5 = 0, y7 = 0;
@@ -289,7 +289,7 @@ TEST_F(Values, LoopSlicesAsOperands)
 // reversing the bits of one sized by a generic.
 TEST_F(Values, SizesFromDefaultsNamesProceduresAndGenerics)
 {
-    network_t *n = network_of(road3_path("sized_forms.vhd"));
+    network_t *n = network_of(values_path("sized_forms.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 4)), join(bus("y3", 5), bus("y4", 3))),
                        [](values_t &in) {
@@ -307,7 +307,7 @@ TEST_F(Values, SizesFromDefaultsNamesProceduresAndGenerics)
 // descending (z), and initial values of variables.
 TEST_F(Values, AscendingGenericsAndInitialValues)
 {
-    network_t *n = network_of(road3_path("ascending_generics.vhd"), "ascending_generics");
+    network_t *n = network_of(values_path("ascending_generics.vhd"), "ascending_generics");
     ASSERT_NE(n, nullptr) << why;
     const int y1[4] = {1, 0, 0, 0}, z1[4] = {0, 0, 0, 1}, y2[4] = {0, 0, 1, 1}, z2[4] = {1, 1, 0, 0};
     const int v1[4] = {1, 0, 1, 0}, v2[4] = {0, 1, 0, 0};
@@ -321,7 +321,7 @@ TEST_F(Values, AscendingGenericsAndInitialValues)
 // and 1 elsewhere; s1's pair i is c(2i to 2i + 1), leftmost high.
 TEST_F(Values, AscendingAggregatesWithNamedChoices)
 {
-    network_t *n = network_of(road3_path("named_choices.vhd"));
+    network_t *n = network_of(values_path("named_choices.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int c[8] = {1, 0, 1, 0, 0, 0, 0, 1}, d[8] = {0, 1, 1, 0, 0, 0, 0, 0}, t[8] = {1, 3, 1, 1, 1, 2, 1, 1};
     expect_truth_table(n, bus("k", 3), join(join(bus("s1", 8), bus("s2", 2)), {"y1", "y2"}), [&](values_t &in) {
@@ -340,7 +340,7 @@ TEST_F(Values, AscendingAggregatesWithNamedChoices)
 // ones of such results added.
 TEST_F(Values, RangesOfParameterSizedResults)
 {
-    network_t *n = network_of(road3_path("sized_ranges.vhd"));
+    network_t *n = network_of(values_path("sized_ranges.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 2)), join(join(bus("y1", 3), bus("y2", 4)), bus("n1", 4)),
                        [](values_t &in) {
@@ -357,7 +357,7 @@ TEST_F(Values, RangesOfParameterSizedResults)
 // package through a generic: each element once, not turned twice.
 TEST_F(Values, AscendingConstantsPassedOn)
 {
-    network_t *n = network_of(road3_path("passed_constants.vhd"), "passed_constants");
+    network_t *n = network_of(values_path("passed_constants.vhd"), "passed_constants");
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("k", 2), {"y1", "y2", "y3"}, [](values_t &in) {
         int k = bus_value(in, "k", 2);
@@ -370,7 +370,7 @@ TEST_F(Values, AscendingConstantsPassedOn)
 // element 0, so "0001" is the value 1 of a's nets and of d's.
 TEST_F(Values, CaseChoicesOfBothDirections)
 {
-    network_t *n = network_of(road3_path("case_choices.vhd"));
+    network_t *n = network_of(values_path("case_choices.vhd"));
     ASSERT_NE(n, nullptr) << why;
     auto left_to_right = [](const char *text) {
         int v = 0;
@@ -397,7 +397,7 @@ TEST_F(Values, CaseChoicesOfBothDirections)
 // beside the literal "1100": no duplicate, and each matches its value.
 TEST_F(Values, ConstantChoicesBesideTheirMirror)
 {
-    network_t *n = network_of(road3_path("case_mirrored.vhd"));
+    network_t *n = network_of(values_path("case_mirrored.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("d", 4)), join(bus("m", 2), bus("n", 2)), [](values_t &in) {
         int a = bus_value(in, "a", 4), d = bus_value(in, "d", 4);

@@ -2,7 +2,7 @@
 // output is free where the design assigns one, so the optimised logic
 // agrees with the design on every other input and, being free to choose,
 // needs no input that only selects the free cases.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
@@ -38,7 +38,7 @@ std::set<std::string> support_of(network_t *n, const std::string &output)
 
 TEST_F(DontCares, FreeOutputsWhereTheDesignAssignsMetalogic)
 {
-    network_t *n = network_of("../process2/dontcare.vhd");
+    network_t *n = network_of("../storage_and_dontcares/dontcare.vhd");
     ASSERT_NE(n, nullptr) << why;
     struct output_t {
         const char *name;

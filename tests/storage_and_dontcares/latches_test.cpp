@@ -2,7 +2,7 @@
 // through a CASE: the signal keeps its value there, so each is one latch,
 // transparent exactly on the paths that assign it and then passing the
 // value assigned; no combinational loop.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
@@ -25,7 +25,7 @@ latch_t *latch_of(network_t *n, const std::string &name)
 
 TEST_F(CaseLatches, UnassignedPathsOfACaseHoldTheValue)
 {
-    network_t *n = network_of("../process2/caselatch.vhd");
+    network_t *n = network_of("../storage_and_dontcares/caselatch.vhd");
     ASSERT_NE(n, nullptr) << why;
     struct output_t {
         const char *name;
@@ -76,7 +76,7 @@ TEST_F(CaseLatches, UnassignedPathsOfACaseHoldTheValue)
 // holds for the other selections.
 TEST_F(CaseLatches, UnassignedPathsUnderAClockEdgeHold)
 {
-    network_t *n = network_of("../process2/caselatch.vhd");
+    network_t *n = network_of("../storage_and_dontcares/caselatch.vhd");
     ASSERT_NE(n, nullptr) << why;
     std::vector<values_t> inputs;
     unsigned seed = 3;

@@ -2,7 +2,7 @@
 // process writes it holds the value of the last activation (a register in
 // a clocked process), so its reads are no static values; checked by cycle
 // simulation against the VHDL.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
@@ -16,7 +16,7 @@ TEST(Process2Program, DesignsCompileToTheirEnd)
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(
-            {"-f", "testa", "-o", dir.file("out.blif"), std::string(TV_TEST_DATA) + "/process2/" + name}, dir.path);
+            {"-f", "testa", "-o", dir.file("out.blif"), std::string(TV_TEST_DATA) + "/storage_and_dontcares/" + name}, dir.path);
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
         // No combinational loop left to cut.
@@ -30,7 +30,7 @@ TEST(Process2Program, DesignsCompileToTheirEnd)
 // edges ago.
 TEST_F(Variables, CountersInVariablesOfClockedProcesses)
 {
-    network_t *n = network_of("../process2/varcount.vhd");
+    network_t *n = network_of("../storage_and_dontcares/varcount.vhd");
     ASSERT_NE(n, nullptr) << why;
     expect_latches_clocked_by(n, "clk");
     std::vector<values_t> inputs;
@@ -56,7 +56,7 @@ TEST_F(Variables, CountersInVariablesOfClockedProcesses)
 // instance is its own process's.
 TEST_F(Variables, CountersInVariablesOfInstances)
 {
-    network_t *n = network_of("../process2/varcount_hier.vhd");
+    network_t *n = network_of("../storage_and_dontcares/varcount_hier.vhd");
     ASSERT_NE(n, nullptr) << why;
     expect_latches_clocked_by(n, "clk");
     std::vector<values_t> inputs(35);

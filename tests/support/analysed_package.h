@@ -12,8 +12,8 @@
 #include <string>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/window.h"
 #include "vhdl/semantics.h"
 #include "vhdl/vhdl.h"

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"

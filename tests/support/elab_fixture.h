@@ -4,7 +4,7 @@
 #ifndef TARNVEL_TESTS_ELAB_FIXTURE_H
 #define TARNVEL_TESTS_ELAB_FIXTURE_H
 
-#include "../vhdl/front_end_fixture.h"
+#include "front_end_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "driver/library_load.h"
 #include "driver/options.h"
 #include "io/io.h"

@@ -5,7 +5,7 @@
 #ifndef TARNVEL_TESTS_EXPAND_FIXTURE_H
 #define TARNVEL_TESTS_EXPAND_FIXTURE_H
 
-#include "../elab/elab_fixture.h"
+#include "elab_fixture.h"
 
 #include <functional>
 #include <map>

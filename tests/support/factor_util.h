@@ -12,8 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "../io/blif_test_util.h"
-#include "../tools/network_eval.h"
+#include "blif_test_util.h"
+#include "network_eval.h"
 #include "optim/COMMAND/command.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 
 // A library directory of its own: the shipped sources and, where asked, the
 // shipped compiled-only files, but no compiled file of a built-in source.

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/scripts.h"
 #include "driver/window.h"
 #include "io/io.h"

@@ -5,7 +5,7 @@
 #ifndef TARNVEL_TESTS_META_FIXTURE_H
 #define TARNVEL_TESTS_META_FIXTURE_H
 
-#include "../expand/expand_fixture.h"
+#include "expand_fixture.h"
 
 #include "vhdl/meta.h"
 

@@ -6,8 +6,8 @@
 #ifndef TARNVEL_TESTS_PROCESS_ROAD_FIXTURE_H
 #define TARNVEL_TESTS_PROCESS_ROAD_FIXTURE_H
 
-#include "../elab/elab_fixture.h"
-#include "../tools/network_eval.h"
+#include "elab_fixture.h"
+#include "network_eval.h"
 
 #include <functional>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/SEQBDD/seqbdd.h"

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"

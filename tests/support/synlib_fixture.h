@@ -6,7 +6,7 @@
 #ifndef TARNVEL_TESTS_SYNLIB_FIXTURE_H
 #define TARNVEL_TESTS_SYNLIB_FIXTURE_H
 
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 #include <functional>
 #include <string>

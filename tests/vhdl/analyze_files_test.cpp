@@ -2,7 +2,7 @@
 // each analyses with "no errors."; a syntax error ends the compile at once.
 #include <gtest/gtest.h>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 
 TEST(AnalyzeFiles, DesignFilesAnalyseWithoutError)
 {

@@ -4,8 +4,8 @@
 // the built program.
 #include <gtest/gtest.h>
 
-#include "../driver/run_program.h"
-#include "../vhdl/front_end_fixture.h"
+#include "run_program.h"
+#include "front_end_fixture.h"
 #include "vhdl/parser.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // a reference with VHDL semantics, logic simplification against brute-force
 // truth tables, shifts and rotations against string models, selections,
 // concatenation, packing and the regrouping of wide reductions.
-#include "../vhdl/front_end_fixture.h"
+#include "front_end_fixture.h"
 
 #include <climits>
 #include <cmath>

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/parser.h"
 #include "vhdl/processes.h"

@@ -1,7 +1,7 @@
 // Type coercion seen in the trees analysis keeps: literals and aggregates
 // take the array type their context gives them, with the index range and
 // direction of the target.
-#include "../vhdl/front_end_fixture.h"
+#include "front_end_fixture.h"
 
 #include <string>
 

@@ -1,15 +1,15 @@
 // Port and design properties of the top entity, as the netlist writers
 // receive them: pins spread over the bits of a port from its left index,
 // buffer and reset marks, the device, newest item first.
-#include "../vhdl/front_end_fixture.h"
+#include "front_end_fixture.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "driver/options.h"
 #include "vhdl/typecheck.h"
 #include "driver/library_load.h"

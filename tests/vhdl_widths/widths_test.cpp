@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../vhdl_eval/analysed_package.h"
+#include "analysed_package.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/widths.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
 
 using namespace writer_test;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
 
 namespace {
 

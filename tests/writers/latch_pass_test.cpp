@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 
 namespace {
 

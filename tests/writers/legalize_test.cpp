@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 
 namespace {
 

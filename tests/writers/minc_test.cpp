@@ -6,8 +6,8 @@
 #include <cstring>
 #include <regex>
 
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
 
 using namespace writer_test;
 

@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tools/network_eval.h"
+#include "network_eval.h"
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"

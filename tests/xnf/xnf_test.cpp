@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../driver/run_program.h"
-#include "../tools/network_eval.h"
-#include "driver/compile_exit.h"
+#include "run_program.h"
+#include "network_eval.h"
+#include "report/compile_exit.h"
 #include "driver/options.h"
 #include "driver/scripts.h"
 #include "io/io.h"

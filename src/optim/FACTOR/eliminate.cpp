@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
 

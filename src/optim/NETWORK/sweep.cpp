@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/compile_exit.h"
+#include "report/compile_exit.h"
 #include "optim/NETWORK/network.h"
 #include "util/util.h"
 

@@ -5,32 +5,7 @@
 
 #include <cstdio>
 
-// Output kinds.
-enum {
-    OUTPUT_TESTA = 3,
-    OUTPUT_EDIF = 6,
-    OUTPUT_TESTB = 7,
-    OUTPUT_MINC = 16,
-    OUTPUT_TESTC = 22,
-    OUTPUT_CUPL = 27,
-    OUTPUT_XNF = 28,
-};
-
-// EDIF vendor codes.
-enum {
-    VENDOR_LATTICE = 29,
-    VENDOR_ACTEL = 30,
-    VENDOR_ALTERA = 31,
-    VENDOR_XILINX = 33,
-    VENDOR_VANTIS = 34,
-    VENDOR_LUCENT = 35,
-    VENDOR_MOTOROLA = 36,
-    VENDOR_QUICKLOGIC = 37,
-    VENDOR_ATMEL = 38,
-};
-
-// LUT modes.
-enum { LUT_MODE_4 = 800, LUT_MODE_5 = 801 };
+#include "report/output_kinds.h"
 
 struct library_file_t {
     char *name; // owned

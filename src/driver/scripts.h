@@ -1,6 +1,5 @@
 // The optimiser's fixed command lines: the runner of one line, the process,
-// design-unit, operator-model and LUT scripts, and the netlist phase that maps
-// and writes the design read back from the design text.
+// design-unit, operator-model and LUT scripts.
 #ifndef TARNVEL_DRIVER_SCRIPTS_H
 #define TARNVEL_DRIVER_SCRIPTS_H
 
@@ -10,9 +9,6 @@ struct blif_design_t;
 struct compile_options_t;
 struct constraint_t;
 struct vhdl_node_t;
-
-// Share of the progress bar that the next simplify command may spend.
-extern int progress_share;
 
 // Runs one command line on the network (which a command may replace),
 // letting the window process messages before and after; a non-zero status
@@ -45,10 +41,7 @@ void design_unit_script(vhdl_node_t *location, int amount, text_buffer_t *buffer
 // runs nothing.
 void lut_split_script(network_t **network, int lut_mode);
 
-// The netlist phase: PAL or LUT mapping, tristate check, statistics and the
-// writer of the output kind.
-void map_and_write_netlist(blif_design_t *design, compile_options_t *options, constraint_t *constraints);
-// PAL mapping of one network (replaced by its clustered form).
-void pal_map_network(network_t **network, compile_options_t *options);
+// Tristate constraints of one network; violations end the compile.
+void script_tristate_check(network_t *network);
 
 #endif

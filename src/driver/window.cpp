@@ -1,6 +1,6 @@
 // The main window in the console: the transcript model behind the printed
-// lines, the status text and progress bar on one status line, the message
-// pump that sees interrupts, and the program's own paths.
+// lines, the message pump that sees interrupts and animates the status text,
+// and the program's own paths.
 #include "driver/window.h"
 
 #include <cstdlib>
@@ -17,16 +17,9 @@ namespace {
 transcript_t transcript = {nullptr, nullptr, 0, 1, 0};
 transcript_view_t view = {0, 0, 0, TRANSCRIPT_COLUMNS, 0, 0, 0};
 
-std::string status_text;
-int animation_phase = 0;
 bool status_timer_running = false;
 long status_timer_last = 0;
 const long status_timer_period = 2000;
-
-int progress_total_value = 100;
-int progress_step = 4;
-int progress_drawn = 0;
-int progress_pending = 0;
 
 bool help_path_known = false;
 std::string help_path;
@@ -93,14 +86,6 @@ void add_part(const char *text, size_t n, int right, int complete)
         write_line(last);
         ++transcript.lines_written;
     }
-}
-
-void redraw_status()
-{
-    int permille = 0;
-    if (progress_total_value > 0)
-        permille = static_cast<int>(static_cast<long long>(progress_drawn) * 1000 / progress_total_value);
-    platform_status_draw(status_text.c_str(), permille);
 }
 
 } // namespace
@@ -214,21 +199,6 @@ char *transcript_copy_text()
     return copy_text(out.data(), out.size());
 }
 
-void status_show_text(const char *text)
-{
-    status_text = text ? text : "";
-    redraw_status();
-}
-
-const char *status_current_text() { return status_text.c_str(); }
-
-void status_animate()
-{
-    static const char *const frames[4] = {"Compiling   ", "Compiling.  ", "Compiling.. ", "Compiling..."};
-    status_show_text(frames[animation_phase]);
-    animation_phase = (animation_phase + 1) % 4;
-}
-
 void start_status_timer()
 {
     status_timer_running = true;
@@ -236,40 +206,6 @@ void start_status_timer()
 }
 
 void stop_status_timer() { status_timer_running = false; }
-
-void progress_set_range(int total)
-{
-    if (total < 0)
-        total = 0;
-    if (total > 65535)
-        total = 65535;
-    progress_total_value = total;
-    progress_step = total / 25;
-    progress_drawn = 0;
-    progress_pending = 0;
-    redraw_status();
-}
-
-void progress_set_position(int position)
-{
-    if (position > progress_drawn + progress_step || position == progress_total_value) {
-        progress_drawn = position;
-        redraw_status();
-    }
-}
-
-void progress_advance(int amount)
-{
-    progress_pending += amount;
-    if (progress_pending > progress_step) {
-        progress_drawn += progress_pending;
-        progress_pending = 0;
-        redraw_status();
-    }
-}
-
-int progress_position() { return progress_drawn; }
-int progress_total() { return progress_total_value; }
 
 void show_main_window() {}
 void restore_main_window() {}

@@ -1,8 +1,10 @@
 // The main window of the compiler, in its console form: the transcript of
-// printed lines (with a right column), the status text with its animation and
-// the progress bar, the message pump, and the program's own paths.
+// printed lines (with a right column), the status timer, the message pump,
+// and the program's own paths. The status line itself is in report/progress.h.
 #ifndef TARNVEL_DRIVER_WINDOW_H
 #define TARNVEL_DRIVER_WINDOW_H
+
+#include "report/progress.h"
 
 struct transcript_line_t {
     int number;        // from 0
@@ -75,17 +77,8 @@ void transcript_flush();
 // blanks, "\r\n" line ends). A new text, freed with free().
 char *transcript_copy_text();
 
-void status_show_text(const char *text);
-const char *status_current_text();
-void status_animate();
 void start_status_timer();
 void stop_status_timer();
-
-void progress_set_range(int total);
-void progress_set_position(int position);
-void progress_advance(int amount);
-int progress_position(); // the position last drawn
-int progress_total();
 
 void show_main_window();
 void restore_main_window();

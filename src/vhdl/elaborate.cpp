@@ -15,7 +15,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/scripts.h"
-#include "driver/window.h"
+#include "report/progress.h"
 #include "io/io.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"

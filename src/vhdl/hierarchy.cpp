@@ -15,7 +15,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/options.h"
+#include "report/output_kinds.h"
 #include "io/io.h"
 #include "vhdl/versioning.h"
 #include "util/util.h"

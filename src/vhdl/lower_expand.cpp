@@ -16,7 +16,7 @@
 
 #include "report/diagnostics.h"
 #include "report/compile_exit.h"
-#include "driver/options.h"
+#include "report/output_kinds.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"

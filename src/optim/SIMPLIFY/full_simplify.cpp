@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/scripts.h"
+#include "report/progress.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/ORDER/order.h"

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/scripts.h"
-#include "driver/window.h"
+#include "report/progress.h"
 #include "optim/COMMAND/command.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/FACTOR/factor.h"

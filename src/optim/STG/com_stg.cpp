@@ -1,7 +1,7 @@
 // The state-machine commands: extraction, display, cover check, one-hot
 // encoding, conversion to logic, and state minimisation and assignment by
 // outside programs run through the shell on temporary files.
-#include "driver/window.h"
+#include "platform/platform.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
@@ -49,7 +49,7 @@ bool make_temp_files(temp_files_t *files)
         return false;
     }
     if (!make_temp_name(&files->out)) {
-        erase_file(files->in.c_str());
+        platform_erase_file(files->in.c_str());
         fprintf(korerr, "error: can not open temporary file - %s\n", files->out.c_str());
         return false;
     }
@@ -60,8 +60,8 @@ bool make_temp_files(temp_files_t *files)
 void remove_temp_files(temp_files_t *files)
 {
     if (!files->made) return;
-    erase_file(files->in.c_str());
-    erase_file(files->out.c_str());
+    platform_erase_file(files->in.c_str());
+    platform_erase_file(files->out.c_str());
     files->made = false;
 }
 

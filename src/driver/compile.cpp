@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/diagnostics.h"
+#include "driver/netlist.h"
 #include "driver/scripts.h"
 #include "driver/library_load.h"
 #include "driver/output_files.h"

@@ -17,6 +17,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/options.h"
+#include "driver/netlist.h"
 #include "driver/scripts.h"
 #include "driver/window.h"
 #include "io/io.h"

@@ -22,6 +22,7 @@
 #include "network_eval.h"
 #include "report/compile_exit.h"
 #include "driver/options.h"
+#include "driver/netlist.h"
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"

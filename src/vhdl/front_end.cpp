@@ -1,4 +1,8 @@
 // Start-of-compile reset of the whole front end.
+#include "vhdl/declarations.h"
+#include "vhdl/lookup.h"
+#include "vhdl/processes.h"
+#include "vhdl/resolution.h"
 #include "vhdl/semantics.h"
 #include "vhdl/usage_checks.h"
 #include "vhdl/vhdl.h"
@@ -8,7 +12,10 @@ void vhdl_front_end_reset()
     lex_pop_all();
     lex_set_dropping(0);
     set_token_trace(0);
-    semantics_reset();
+    processes_reset();
+    declarations_reset();
+    resolution_reset();
+    lookup_reset();
     usage_checks_reset();
     builders_reset();
     symbols_reset();

@@ -16,6 +16,13 @@
 
 vhdl_scope_t *open_package_scope;
 int overload_search_off;
+design_unit_observer_t design_unit_observer;
+
+void lookup_reset()
+{
+    open_package_scope = nullptr;
+    overload_search_off = 0;
+}
 
 namespace {
 

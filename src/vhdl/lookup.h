@@ -12,6 +12,9 @@ extern vhdl_scope_t *open_package_scope;
 // the prefix's region are candidates then.
 extern int overload_search_off;
 
+// Forgets the open package and the selected-name switch (start of a compile).
+void lookup_reset();
+
 // Follows use aliases to the symbol they finally stand for.
 vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *symbol);
 // Message 115 (fatal) unless the symbol is still undeclared.

@@ -134,7 +134,4 @@ typedef void (*design_unit_observer_t)(const char *name, int kind, vhdl_node_t *
                                        vhdl_node_t *list3);
 extern design_unit_observer_t design_unit_observer;
 
-// Resets the analysis state of a compile.
-void semantics_reset();
-
 #endif

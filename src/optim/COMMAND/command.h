@@ -70,10 +70,6 @@ char *optimizer_library_dir();
 void command_init();
 void command_end();
 
-// The graph package's self-test commands (the graph package itself knows
-// nothing of the interpreter).
-void g_init();
-
 // Node-list arguments: node names, "*", "i(name)", "o(name)", "i()", "o()".
 array_t *get_node_list(network_t *network, int argc, char **argv);
 node_t *command_find_node(network_t *network, const char *name);

@@ -80,9 +80,14 @@ array_t *g_dfs(graph_t *g);
 void g_reset_ids();
 
 // Where g_check prints its unconnected-vertex warning: the optimiser's error
-// stream. The command interpreter installs a function returning its current
+// stream. g_init installs a function returning the interpreter's current
 // error stream; the default is stderr.
 void g_set_error_stream_fn(FILE *(*fn)());
+
+// Registers "_graph_test", "_graph_static_test" and "_graph_dfs_test" with
+// the interpreter and routes the graph's warnings to its error stream
+// (optimiser start-up).
+void g_init();
 
 // The self-test bodies behind "_graph_test", "_graph_static_test" and
 // "_graph_dfs_test"; they print on the given stream and return 0.

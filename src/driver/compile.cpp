@@ -18,6 +18,7 @@
 #include "vhdl/compiled_library.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/elaborate.h"
+#include "vhdl/flow_hooks.h"
 #include "vhdl/expand.h"
 #include "vhdl/modgen.h"
 #include "vhdl/typecheck.h"
@@ -436,9 +437,51 @@ void report_peak_memory(long bytes)
     std::free(text);
 }
 
+namespace {
+
+int window_exit_mode() { return compile_options() ? compile_options()->window_exit_mode : 0; }
+
+void close_log_file()
+{
+    FILE *log = current_log_file();
+    if (log != nullptr) {
+        set_log_file(nullptr);
+        if (!output_is_staged(log))
+            std::fclose(log);
+    }
+}
+
+// Any program that links the flow has the table filled before main runs, so
+// that tests which call the front end or the exit directly see the same
+// behaviour as a compile.
+const bool flow_hooks_installed = (install_flow_hooks(), true);
+
+} // namespace
+
+void install_flow_hooks()
+{
+    (void)flow_hooks_installed;
+    report_hooks.close_sources = front_end_close_sources;
+    report_hooks.free_front_end = free_front_end;
+    report_hooks.window_exit_mode = window_exit_mode;
+    report_hooks.close_log_file = close_log_file;
+    report_hooks.yield = pump_ui_messages;
+    report_hooks.stop_status_timer = stop_status_timer;
+    report_hooks.show_text = transcript_append;
+    report_hooks.help_file_path = help_file_path;
+    report_hooks.output_is_staged = output_is_staged;
+    report_hooks.discard_staged_outputs = discard_staged_outputs;
+    vhdl_flow_hooks.run_script_command = run_script_command;
+    vhdl_flow_hooks.process_network_script = process_network_script;
+    vhdl_flow_hooks.design_unit_script = design_unit_script;
+    vhdl_flow_hooks.alu_lut_map_script = alu_lut_map_script;
+    vhdl_flow_hooks.load_library_sources = load_library_sources;
+}
+
 int run_compile(int argc, char **argv)
 {
-    // 1. The exit point and the peak-memory base.
+    // 1. The flow's hooks, the exit point and the peak-memory base.
+    install_flow_hooks();
     compile_exit_armed = 1;
     util_peak_memory_reset();
     set_out_of_memory_hook(out_of_memory_exit);
@@ -467,7 +510,7 @@ int run_compile(int argc, char **argv)
     modgen_reset();
     set_log_file(o->log_file);
     library_aliases = o->library_aliases;
-    messages_init(o);
+    messages_init(o->verbose, o->wrap_width, o->log_file, !(o->test_mode && o->analyze_only));
 
     // 5. PAL mapping for product-term limited targets.
     pal_mapping = o->pterm_limit != 0 && (o->output_kind == OUTPUT_TESTC || o->output_kind == OUTPUT_CUPL);

@@ -14,6 +14,11 @@
 int run_compile(int argc, char **argv);
 extern int close_window_after;
 
+// Fills the tables through which the exit, the diagnostics and the front end
+// call the flow, the front end and the window (run_compile does it first;
+// the flow's objects do it at program start-up).
+void install_flow_hooks();
+
 // The options record of the running compile.
 compile_options_t *compile_options();
 

@@ -628,7 +628,7 @@ void parse_command_options(int argc, char **argv, compile_options_t *o, int from
     // The netlist on standard output leaves the transcript standard error.
     transcript_to_stderr(std::strcmp(o->output_file, "-") == 0);
     if (!from_options_file) {
-        messages_init(o);
+        messages_init(o->verbose, o->wrap_width, o->log_file, !(o->test_mode && o->analyze_only));
         set_log_file(o->log_file);
         if (!(o->test_mode && o->analyze_only))
             show_banner();

@@ -60,6 +60,13 @@ void lut_split_script(network_t **network, int lut_mode)
         run_script_command(network, lines[i]);
 }
 
+// A read failure placed at the node's file and line.
+static void read_error_at(int result, const char *label, network_t *network, const vhdl_node_t *location)
+{
+    report_network_read_error(result, label, network, location ? (location->file ? location->file : "") : nullptr,
+                              location ? location->line : 0);
+}
+
 // The reader's result as a design with a network, or the compile ends.
 static blif_design_t *script_read(int flatten, int fix_up, const char *label, vhdl_node_t *location)
 {
@@ -68,7 +75,7 @@ static blif_design_t *script_read(int flatten, int fix_up, const char *label, vh
     if (design == nullptr)
         report_internal_error("nil network", location);
     if (result != 1)
-        report_network_read_error(result, label, design->network, location);
+        read_error_at(result, label, design->network, location);
     return design;
 }
 
@@ -147,7 +154,7 @@ void design_unit_script(vhdl_node_t *location, int amount, text_buffer_t *buffer
     if (design == nullptr)
         report_internal_error("nil network", location);
     if (result != 1)
-        report_network_read_error(result, "design unit", design->network, location);
+        read_error_at(result, "design unit", design->network, location);
     text_buffer_free(buffer);
     if (blif_input_buffer == buffer)
         blif_input_buffer = nullptr;

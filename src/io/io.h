@@ -113,6 +113,11 @@ typedef int (*blif_model_loop_t)(FILE *fp, hash_table_t *models, network_t **fir
 extern text_buffer_t *blif_input_buffer;
 
 int read_blif(FILE *fp, network_t **network);
+// A failed read of generated text is the compiler's own fault: a reader's
+// result other than 1, or a missing network, is an internal error at the
+// given file and line (no location when the file is null), "<label> :
+// unexpected EOF" at an early end, else the reader's reason.
+void report_network_read_error(int result, const char *label, network_t *network, const char *file, int line);
 int read_blif_hierarchy(FILE *fp, blif_design_t **design, int flatten, int fix_up);
 int read_exdc_network(FILE *fp, network_t **network);
 int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first);

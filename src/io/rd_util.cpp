@@ -7,11 +7,13 @@
 #include "io/read_internal.h"
 
 #include "optim/COMMAND/command.h"
+#include "report/diagnostics.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 text_buffer_t *blif_input_buffer = nullptr;
 
@@ -882,4 +884,18 @@ void read_remove_po_buffers(network_t *network)
         network_delete_node(network, buffer);
     }
     array_release(pos);
+}
+
+void report_network_read_error(int result, const char *label, network_t *network, const char *file, int line)
+{
+    const char *why = error_buffer_text();
+    bool empty = why == nullptr || *why == '\0';
+    if (result == -1) {
+        std::string text = std::string(label ? label : "") + " : unexpected EOF\n";
+        report_internal_error_at(text.c_str(), file, line);
+    }
+    if (result != 1)
+        report_internal_error_at(empty ? (label ? label : "") : why, file, line);
+    if (!network)
+        report_internal_error_at(empty ? "Unknown, and fatal network error" : why, file, line);
 }

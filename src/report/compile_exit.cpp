@@ -4,12 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/compile.h"
-#include "report/diagnostics.h"
-#include "driver/options.h"
-#include "driver/output_files.h"
-#include "driver/window.h"
 #include "platform/platform.h"
+#include "report/diagnostics.h"
+#include "report/progress.h"
 
 char *library_directory = nullptr;
 int optimize_level = 5;
@@ -40,6 +37,8 @@ text_buffer_t *design_text = nullptr;
 const char *compile_version = "3.1.0";
 const char *build_date = "05/06/98";
 const char *version_text = "3.1.0";
+
+report_hooks_t report_hooks = {};
 
 int compile_exit_armed = 0;
 int close_window_after = 0;
@@ -86,7 +85,11 @@ FILE *create_output_file(const char *path) { return stage_output_file(path, OUTP
 
 void close_output_stream(FILE *stream) { close_staged_output(stream); }
 
-void compile_yield() { pump_ui_messages(); }
+void compile_yield()
+{
+    if (report_hooks.yield != nullptr)
+        report_hooks.yield();
+}
 
 char *join_strings(const char *a, const char *b)
 {
@@ -103,14 +106,11 @@ char *join_strings(const char *a, const char *b)
 
 void finish_compile(int code)
 {
-    FILE *log = current_log_file();
-    if (log != nullptr) {
-        set_log_file(nullptr);
-        if (!output_is_staged(log))
-            std::fclose(log);
-    }
+    if (report_hooks.close_log_file != nullptr)
+        report_hooks.close_log_file();
     // A symbol file still open is unfinished: the staged outputs below go.
-    if (symbol_stream != nullptr && !output_is_staged(symbol_stream))
+    if (symbol_stream != nullptr &&
+        !(report_hooks.output_is_staged != nullptr && report_hooks.output_is_staged(symbol_stream)))
         std::fclose(symbol_stream);
     symbol_stream = nullptr;
     if (output_stream != nullptr) {
@@ -124,20 +124,22 @@ void finish_compile(int code)
         output_stream = nullptr;
         // A netlist that was not written to the end is no netlist.
         if (!to_stdout && name != nullptr)
-            erase_file(name);
+            platform_erase_file(name);
         std::free(name);
         platform_set_doomed_file(nullptr);
     }
     // Whatever was not renamed into place by the netlist phase is no
     // finished output; the log records the compile and is kept.
-    if (discard_staged_outputs(1) != 0 && code == 0) {
+    if (report_hooks.discard_staged_outputs != nullptr && report_hooks.discard_staged_outputs(1) != 0 && code == 0) {
         emit_message(message_text(34), nullptr, 34);
         code = 1;
     }
-    front_end_close_sources();
-    stop_status_timer();
+    if (report_hooks.close_sources != nullptr)
+        report_hooks.close_sources();
+    if (report_hooks.stop_status_timer != nullptr)
+        report_hooks.stop_status_timer();
     status_show_text(code != 0 ? "Error." : "Finished.");
-    int mode = compile_options() ? compile_options()->window_exit_mode : 0;
+    int mode = report_hooks.window_exit_mode != nullptr ? report_hooks.window_exit_mode() : 0;
     if (mode == 0)
         close_window_after = 0;
     else if (mode == 1)

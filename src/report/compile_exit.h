@@ -17,6 +17,23 @@ struct compile_exit_t {
     int close_window_after; // by the -x mode
 };
 
+// What the exit and the diagnostics must have done above them, in the flow,
+// the front end and the window. The flow fills the table when it starts; an
+// entry left null is skipped (show_text then writes the console directly).
+struct report_hooks_t {
+    void (*close_sources)();       // every source file the lexer holds open
+    void (*free_front_end)();      // before a compile stopped by its errors ends
+    int (*window_exit_mode)();     // the -x mode: 0 keep, 1 close unless errors, 2 close
+    void (*close_log_file)();      // the log file, when one is open
+    void (*yield)();               // the message pump: interrupts, the status timer
+    void (*stop_status_timer)();
+    void (*show_text)(const char *text, int right); // the transcript
+    const char *(*help_file_path)(); // the user's guide, or null
+    int (*output_is_staged)(FILE *stream); // written to a temporary name until the end
+    int (*discard_staged_outputs)(int keep_log); // failures of removing the unfinished ones
+};
+extern report_hooks_t report_hooks;
+
 // Ends the compile: closes the log, symbol and output files (deleting an
 // output file still open), closes every open source file, shows "Finished."
 // or "Error." and throws compile_exit_t. Never returns.

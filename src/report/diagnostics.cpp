@@ -7,11 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/compile.h"
-#include "report/compile_exit.h"
-#include "driver/options.h"
-#include "driver/window.h"
 #include "platform/platform.h"
+#include "report/compile_exit.h"
 #include "util/util.h"
 
 int error_count = 0;
@@ -269,7 +266,13 @@ void log_write(const char *text)
     }
 }
 
-void show_text(const char *text, int right) { transcript_append(text, right); }
+void show_text(const char *text, int right)
+{
+    if (report_hooks.show_text != nullptr)
+        report_hooks.show_text(text, right);
+    else if (text != nullptr)
+        platform_write_transcript(text, std::strlen(text));
+}
 
 void show_and_log(const char *text, int right)
 {
@@ -391,12 +394,20 @@ void report_collected_error()
 
 void report_internal_error(const char *text, const vhdl_node_t *location)
 {
+    if (location != nullptr) {
+        node_head_t head = location_of(location);
+        report_internal_error_at(text, head.file, head.line);
+    }
+    report_internal_error_at(text, nullptr, 0);
+}
+
+void report_internal_error_at(const char *text, const char *file, int line_number)
+{
     blank_line_for_error();
     ++error_count;
     std::string line;
-    if (location != nullptr) {
-        node_head_t head = location_of(location);
-        line = std::string(head.file) + "(" + std::to_string(head.line) + ") Internal error : " +
+    if (file != nullptr) {
+        line = std::string(file) + "(" + std::to_string(line_number) + ") Internal error : " +
                (text ? text : "") + "\n";
     } else {
         line = std::string("Internal error: ") + (text ? text : "") + "\n";
@@ -450,10 +461,11 @@ int stop_if_errors()
         report_text("1 Error, exiting....\n");
     else
         report_printf_d("%d Errors, exiting....\n", error_count);
-    const char *help = help_file_path();
+    const char *help = report_hooks.help_file_path != nullptr ? report_hooks.help_file_path() : nullptr;
     if (help != nullptr && users_guide_flag)
         report_printf_s("Users Guide :   %s\n", help);
-    free_front_end();
+    if (report_hooks.free_front_end != nullptr)
+        report_hooks.free_front_end();
     finish_compile(1);
 }
 
@@ -479,15 +491,13 @@ void report_counts()
         report_printf_d("%d Warnings.\n", warning_count);
 }
 
-void messages_init(const compile_options_t *options)
+void messages_init(int verbose_level, int wrap_columns, FILE *log_file, int users_guide)
 {
-    if (options != nullptr) {
-        verbose = options->verbose;
-        wrap_width = options->wrap_width;
-        log_stream = options->log_file;
-        if (options->test_mode && options->analyze_only)
-            users_guide_flag = 0;
-    }
+    verbose = verbose_level;
+    wrap_width = wrap_columns;
+    log_stream = log_file;
+    if (!users_guide)
+        users_guide_flag = 0;
     compile_start_msec = clock_msec();
     phase_mark_msec = compile_start_msec;
     collect_buffer_reset();

@@ -9,7 +9,6 @@
 // A location is a VHDL tree node; only its two leading fields, the source
 // file name (const char *) and the line (int), are read here.
 struct vhdl_node_t;
-struct compile_options_t;
 
 extern int error_count;
 extern int warning_count;
@@ -55,6 +54,8 @@ void report_fatal_error_ss(int collect, int number, const char *text1, const cha
 void report_error_lines(const char *text, int count);
 void report_collected_error();
 [[noreturn]] void report_internal_error(const char *text, const vhdl_node_t *location);
+// The same at a file and line (no location when the file is null).
+[[noreturn]] void report_internal_error_at(const char *text, const char *file, int line);
 void report_assertion(const char *text, const vhdl_node_t *location, int severity);
 // The form the elaborator calls; the report flag does not change the output.
 void report_assertion(const char *text, const vhdl_node_t *location, int report_flag, int severity);
@@ -64,7 +65,10 @@ void log_note_lines(const char *text);
 int stop_if_errors();
 void check_error_limit(int may_continue);
 void report_counts();
-void messages_init(const compile_options_t *options);
+// The start of a compile: the transcript's verbosity and wrap width, the log
+// file, and whether the error stop names the user's guide (0 keeps the line
+// off for the rest of the program).
+void messages_init(int verbose_level, int wrap_columns, FILE *log_file, int users_guide);
 void mark_phase_start();
 void mark_subphase_start();
 void report_phase_time();

@@ -14,7 +14,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/scripts.h"
+#include "vhdl/flow_hooks.h"
 #include "report/progress.h"
 #include "io/io.h"
 #include "util/util.h"
@@ -585,7 +585,7 @@ text_buffer_t *optimize_design_unit(text_buffer_t *body, vhdl_node_t *location, 
         report_text("optimize....                          ");
     }
     blif_input_buffer = body;
-    design_unit_script(location, share, body);
+    vhdl_flow_hooks.design_unit_script(location, share, body);
     text_buffer_t *result = write_blif_output_buffer();
     end_phase();
     return result;
@@ -616,20 +616,6 @@ void optimize_design_units()
     }
     model_names_free();
     progress_set_position(9500);
-}
-
-void report_network_read_error(int result, const char *label, network_t *network, const vhdl_node_t *location)
-{
-    const char *why = error_buffer_text();
-    bool empty = why == nullptr || *why == '\0';
-    if (result == -1) {
-        std::string text = std::string(label ? label : "") + " : unexpected EOF\n";
-        report_internal_error(text.c_str(), location);
-    }
-    if (result != 1)
-        report_internal_error(empty ? (label ? label : "") : why, location);
-    if (!network)
-        report_internal_error(empty ? "Unknown, and fatal network error" : why, location);
 }
 
 // ---------------------------------------------------------------------------

@@ -56,9 +56,6 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
 // The entity aspect of an entity and one of its architectures, or null.
 vhdl_node_t *find_entity_aspect(vhdl_symbol_t *entity, vhdl_symbol_t *architecture);
 void optimize_design_units();
-// A failed read of generated text is the compiler's own fault: an internal
-// error with the reader's reason.
-void report_network_read_error(int result, const char *label, network_t *network, const vhdl_node_t *location);
 
 // Design units and model names.
 void design_unit_add(char *name, text_buffer_t *interface_text, text_buffer_t *body_text,

@@ -17,7 +17,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/scripts.h"
+#include "vhdl/flow_hooks.h"
 #include "io/io.h"
 #include "optim/NETWORK/network.h"
 #include "vhdl/modgen.h"
@@ -1054,9 +1054,11 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     blif_input_buffer = nullptr;
     text_buffer_free(text);
     if (result != 1 || !network)
-        report_network_read_error(result, "2 level", network, statement);
-    run_script_command(&network, "sweep");
-    run_script_command(&network, "eliminate -1");
+        report_network_read_error(result, "2 level", network,
+                                  statement ? (statement->file ? statement->file : "") : nullptr,
+                                  statement ? statement->line : 0);
+    vhdl_flow_hooks.run_script_command(&network, "sweep");
+    vhdl_flow_hooks.run_script_command(&network, "eliminate -1");
     write_blif_nodes(lif_current_text, network);
     network_free(network);
 }
@@ -1379,7 +1381,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
         return nullptr;
     }
     vhdl_node_t *location = process ? node_new_at(KIND_CONSTANT_NODE, process) : nullptr;
-    char *r = process_network_script(location, dont_care_indicator);
+    char *r = vhdl_flow_hooks.process_network_script(location, dont_care_indicator);
     if (report)
         *report = r;
     else

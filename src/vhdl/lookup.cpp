@@ -7,7 +7,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/library_load.h"
+#include "vhdl/flow_hooks.h"
 #include "vhdl/lexer.h"
 #include "vhdl/lookup.h"
 #include "vhdl/messages.h"
@@ -305,7 +305,7 @@ void library_clause(vhdl_node_t *names)
         std::string lower;
         for (const char *p = name; *p; ++p)
             lower += (char)latin1_lower((unsigned char)*p);
-        load_library_sources(lower.c_str(), s, n, 1);
+        vhdl_flow_hooks.load_library_sources(lower.c_str(), s, n, 1);
         anonymous_name_counter = saved_counter;
         current_library = saved_library;
     }

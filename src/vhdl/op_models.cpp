@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "report/diagnostics.h"
-#include "driver/scripts.h"
+#include "vhdl/flow_hooks.h"
 #include "io/io.h"
 #include "optim/LATCH/latch.h"
 #include "optim/NETWORK/network.h"
@@ -252,8 +252,8 @@ void write_adder(text_buffer_t *text, const char *name, int kind, int pterm_limi
     blif_input_buffer = saved_input;
     text_buffer_free(body);
     if (result != 1 || network == nullptr)
-        report_network_read_error(result, "alu ops", network, nullptr);
-    run_script_command(&network, "sweep");
+        report_network_read_error(result, "alu ops", network, nullptr, 0);
+    vhdl_flow_hooks.run_script_command(&network, "sweep");
     network_collapse(network);
     drop_cut_latches(network);
     write_blif_nodes(text, network);
@@ -651,7 +651,7 @@ void write_operator_model(const char *name, text_buffer_t *text, int pterm_limit
     }
     text_buffer_t *own = text_buffer_new();
     write_model_gates(name, own, pterm_limit);
-    alu_lut_map_script(own);
+    vhdl_flow_hooks.alu_lut_map_script(own);
     text_buffer_t *mapped = write_blif_output_buffer();
     char *l = nullptr;
     int size = 0;

@@ -4,7 +4,7 @@
 // usage texts, the depth options of _simp, the BDD limit and progress.
 #include "simp_test_util.h"
 
-#include "driver/scripts.h"
+#include "report/progress.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // full_simplify through the command line.
 #include "simp_test_util.h"
 
-#include "driver/scripts.h"
+#include "report/progress.h"
 #include "optim/FACTOR/factor.h"
 
 namespace {

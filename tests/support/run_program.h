@@ -1,7 +1,7 @@
 // Runs the built tvvhdl as a child process in a directory of its own and
 // collects its output streams and exit status.
-#ifndef TESTS_DRIVER_RUN_PROGRAM_H
-#define TESTS_DRIVER_RUN_PROGRAM_H
+#ifndef TESTS_SUPPORT_RUN_PROGRAM_H
+#define TESTS_SUPPORT_RUN_PROGRAM_H
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,41 +25,17 @@ struct run_result_t {
     std::string all() const { return out + err; }
 };
 
-inline std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-inline void write_file(const std::string &path, const std::string &text)
-{
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
-
-inline bool file_exists(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &text);
+bool file_exists(const std::string &path);
 
 // A fresh temporary directory, removed with its files at the end.
 struct temp_dir_t {
     std::string path;
-    temp_dir_t()
-    {
-        char tmpl[] = "/tmp/tvtestXXXXXX";
-        char *p = mkdtemp(tmpl);
-        path = p ? p : "/tmp";
-    }
-    ~temp_dir_t()
-    {
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
+    temp_dir_t();
+    ~temp_dir_t();
+    temp_dir_t(const temp_dir_t &) = delete;
+    temp_dir_t &operator=(const temp_dir_t &) = delete;
     std::string file(const std::string &name) const { return path + "/" + name; }
 };
 
@@ -67,70 +43,13 @@ struct temp_dir_t {
 // are added to (or, "NAME" without '=', removed from) the environment.
 // interrupt_after_ms > 0 sends SIGINT after that time; interrupt_when sends it
 // once the predicate holds.
-inline run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,
-                               const std::vector<std::string> &env = {}, int interrupt_after_ms = 0,
-                               const std::function<bool()> &interrupt_when = nullptr,
-                               const std::string &program = TVVHDL_PATH)
-{
-    run_result_t r;
-    char out_name[] = "/tmp/tvoutXXXXXX";
-    char err_name[] = "/tmp/tverrXXXXXX";
-    int out_fd = mkstemp(out_name);
-    int err_fd = mkstemp(err_name);
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out_fd, 1);
-        dup2(err_fd, 2);
-        int null_fd = open("/dev/null", O_RDONLY);
-        dup2(null_fd, 0);
-        if (chdir(dir.c_str()) != 0)
-            _exit(99);
-        unsetenv("TARNVEL_LIB");
-        for (const std::string &e : env) {
-            size_t eq = e.find('=');
-            if (eq == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(98);
-    }
-    if (interrupt_when) {
-        // Poll for the moment to interrupt, for at most a minute.
-        for (int i = 0; i < 6000 && !interrupt_when(); ++i)
-            usleep(10000);
-        kill(pid, SIGINT);
-    } else if (interrupt_after_ms > 0) {
-        usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
-        kill(pid, SIGINT);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        r.status = 128 + WTERMSIG(status);
-    close(out_fd);
-    close(err_fd);
-    r.out = read_file(out_name);
-    r.err = read_file(err_name);
-    unlink(out_name);
-    unlink(err_name);
-    return r;
-}
+run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,
+                        const std::vector<std::string> &env = {}, int interrupt_after_ms = 0,
+                        const std::function<bool()> &interrupt_when = nullptr,
+                        const std::string &program = TVVHDL_PATH);
 
 // The directory of the built program (its library directory and guide sit
 // beside it).
-inline std::string program_dir()
-{
-    std::string p = TVVHDL_PATH;
-    return p.substr(0, p.rfind('/'));
-}
+std::string program_dir();
 
 #endif

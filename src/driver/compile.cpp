@@ -678,9 +678,3 @@ int run_compile(int argc, char **argv)
     std::free(first_block);
     finish_compile(0);
 }
-
-void compile_reset_for_tests()
-{
-    options_valid = false;
-    front_end_started = false;
-}

@@ -52,7 +52,5 @@ int same_file(const char *a, const char *b);
 
 // Closes every source file the lexer holds open (the compile exit).
 void front_end_close_sources();
-// Forgets the options record and the front-end state (tests).
-void compile_reset_for_tests();
 
 #endif

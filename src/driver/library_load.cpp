@@ -101,14 +101,6 @@ vhdl_symbol_t *unit_symbol(void *item) { return node_w(static_cast<vhdl_node_t *
 
 } // namespace
 
-bool path_in_directory(const char *directory, const char *path)
-{
-    size_t n = std::strlen(directory);
-    if (n == 0 || std::strncmp(directory, path, n) != 0)
-        return false;
-    return path[n] == '/' && path[n + 1] != 0;
-}
-
 void compile_library_file(const char *path, vhdl_symbol_t *library, const vhdl_node_t *location, int first)
 {
     bool built_in = is_built_in_file(path);

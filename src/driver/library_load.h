@@ -50,8 +50,5 @@ struct compiled_library_hooks_t {
 };
 extern compiled_library_hooks_t compiled_library_hooks;
 
-// True when the path lies inside the directory: it starts with the
-// directory followed by '/'.
-bool path_in_directory(const char *directory, const char *path);
 
 #endif

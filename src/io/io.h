@@ -122,7 +122,6 @@ int read_blif_hierarchy(FILE *fp, blif_design_t **design, int flatten, int fix_u
 int read_exdc_network(FILE *fp, network_t **network);
 int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first);
 void read_set_file_name(const char *name);
-const char *read_get_file_name();
 int read_get_line_number();
 // One more line read by a reader outside this package (the KISS reader).
 void read_advance_line_number();
@@ -199,7 +198,6 @@ char *node_output_long_name(node_t *node);
 int node_needs_names(node_t *node);
 int node_count_po_fanouts(node_t *node, node_t **first);
 int node_count_real_po_fanouts(node_t *node, node_t **first);
-int node_count_latch_po_fanouts(node_t *node, node_t **first);
 
 void io_printf(FILE *fp, const char *format, ...)
 #if defined(__GNUC__)
@@ -208,16 +206,13 @@ void io_printf(FILE *fp, const char *format, ...)
     ;
 void io_fputs(FILE *fp, const char *text);
 void io_fputc(FILE *fp, int c);
-void io_write_node_name(FILE *fp, node_t *node, int short_name);
 void io_set_line_wrap(const char *continuation, int width);
 
 // ---------------------------------------------------------------------------
 // PLA records to networks
 
 struct pla_t;
-network_t *pla_to_network(pla_t *pla);
 network_t *pla_to_network_and_or(pla_t *pla);
-network_t *pla_dc_to_network(pla_t *pla);
 pla_t *pla_read_for_network(FILE *fp);
 network_t *read_pla_network(FILE *fp, int flag);
 
@@ -595,7 +590,6 @@ int minc_note_undefined_cb(void *name, void *model, void *arg);
 int minc_write_model(void *name, void *model, void *arg);
 int minc_write_instances_cb(void *name, void *model, void *arg);
 void minc_write_name(FILE *file, node_t *node);
-void empty_function();
 
 // ---------------------------------------------------------------------------
 // XNF writer

@@ -159,18 +159,6 @@ network_t *and_or_network(pla_t *pla, const pla_shape &s)
 
 } // namespace
 
-network_t *pla_to_network(pla_t *pla)
-{
-    pla_shape s;
-    return shape_of(&s) ? cover_to_network(pla, pla->F, s) : nullptr;
-}
-
-network_t *pla_dc_to_network(pla_t *pla)
-{
-    pla_shape s;
-    return shape_of(&s) ? dc_to_network(pla, s) : nullptr;
-}
-
 network_t *pla_to_network_and_or(pla_t *pla)
 {
     pla_shape s;

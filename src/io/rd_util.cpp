@@ -234,7 +234,6 @@ void read_set_file_name(const char *name)
     line_counter = 1;
 }
 
-const char *read_get_file_name() { return current_file_name; }
 int read_get_line_number() { return line_counter; }
 void read_advance_line_number() { line_counter++; }
 

@@ -540,8 +540,6 @@ void write_model_body(blif_model_t *model, const std::string &model_name)
 
 } // namespace
 
-void empty_function() {}
-
 void minc_write_name(FILE *file, node_t *node)
 {
     const char *written = node_output_name(node, 0);

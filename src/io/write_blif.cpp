@@ -121,27 +121,6 @@ int node_count_real_po_fanouts(node_t *node, node_t **first)
     return n;
 }
 
-int node_count_latch_po_fanouts(node_t *node, node_t **first)
-{
-    int n = 0;
-    if (first)
-        *first = nullptr;
-    if (!node->fanout)
-        return 0;
-    list_for_each(node->fanout, [&](void *d) {
-        node_t *fo = static_cast<node_fanout_t *>(d)->fanout;
-        if (fo->type != PRIMARY_OUTPUT || !fo->network)
-            return;
-        latch_t *l = latch_from_node(fo);
-        if (l && l->latch_input == fo) {
-            if (n == 0 && first)
-                *first = fo;
-            n++;
-        }
-    });
-    return n;
-}
-
 // ---------------------------------------------------------------------------
 // Line writers
 
@@ -451,10 +430,4 @@ void io_printf(FILE *fp, const char *format, ...)
     va_end(ap2);
     text.resize(k > 0 ? (size_t)k : 0);
     io_fputs(fp, text.c_str());
-}
-
-void io_write_node_name(FILE *fp, node_t *node, int short_name)
-{
-    const char *n = node_output_name(node, short_name);
-    io_fputs(fp, n ? n : "");
 }

@@ -193,8 +193,6 @@ int platform_status_enabled()
     return isatty(STDERR_FILENO) ? 1 : 0;
 }
 
-void platform_status_force(int enabled) { status_forced = enabled; }
-
 void platform_write_transcript(const char *text, size_t length)
 {
     bool redraw = status_visible;

@@ -36,7 +36,6 @@ void platform_write_transcript(const char *text, size_t length);
 
 // The status line on standard error, only when it is a terminal.
 int platform_status_enabled();
-void platform_status_force(int enabled); // tests: -1 back to detection
 // Draws status text and a progress bar (fraction in 0..1000).
 void platform_status_draw(const char *text, int permille);
 void platform_status_clear();

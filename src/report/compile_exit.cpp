@@ -91,19 +91,6 @@ void compile_yield()
         report_hooks.yield();
 }
 
-char *join_strings(const char *a, const char *b)
-{
-    size_t la = a ? std::strlen(a) : 0;
-    size_t lb = b ? std::strlen(b) : 0;
-    char *t = static_cast<char *>(zalloc(la + lb + 1));
-    if (la)
-        std::memcpy(t, a, la);
-    if (lb)
-        std::memcpy(t + la, b, lb);
-    t[la + lb] = '\0';
-    return t;
-}
-
 void finish_compile(int code)
 {
     if (report_hooks.close_log_file != nullptr)

@@ -60,8 +60,6 @@ void close_symbol_file();
 
 // Lets the console see an interrupt (it ends the compile with code 2).
 void compile_yield();
-// A new text: a followed by b.
-char *join_strings(const char *a, const char *b);
 
 // One item of the constraint list handed to the netlist writers; items are
 // pushed at the front.

@@ -610,7 +610,6 @@ void disk_full_exit()
 }
 
 void diagnostics_set_log_file(FILE *stream) { log_stream = stream; }
-FILE *diagnostics_log_file() { return log_stream; }
 
 void diagnostics_reset()
 {

@@ -90,7 +90,6 @@ int defer_mode_on();
 
 // The log file the diagnostics write to (set by set_log_file of options.h).
 void diagnostics_set_log_file(FILE *stream);
-FILE *diagnostics_log_file();
 
 // Returns every count, mode, flag and buffer to its start-up state (tests).
 void diagnostics_reset();

@@ -154,8 +154,6 @@ int bits_needed_u(unsigned long value)
     return 32;
 }
 
-vhdl_node_t *node_new_here() { return node_new_at(KIND_CONSTANT_NODE, nullptr); }
-
 vhdl_node_t *node_const_here(long value, int high_bit, vhdl_symbol_t *type)
 {
     vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, nullptr);

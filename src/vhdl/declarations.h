@@ -25,8 +25,6 @@ vhdl_symbol_t *denoted_prefix(vhdl_node_t *node);
 
 // A Range node for a scalar type (message 119 for another type).
 vhdl_node_t *type_range_of(vhdl_symbol_t *type, const vhdl_node_t *position);
-// The symbol a name denotes; a selected name gives its prefix's.
-vhdl_symbol_t *denoted_symbol(vhdl_node_t *node);
 void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol_t *type, int last);
 // Fills an array type from its index list; returns the index subtype
 // declarations to keep.

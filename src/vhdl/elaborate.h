@@ -94,11 +94,6 @@ extern std::string elab_top_model_name;
 vhdl_node_t *elab_lower_declarations(vhdl_node_t *list);
 vhdl_node_t *elab_eval_static(vhdl_node_t *tree);
 vhdl_symbol_t *elab_mapped_symbol(vhdl_symbol_t *symbol);
-// References redirected to the unique symbols, static objects replaced by
-// their values (the tree is consumed).
-vhdl_node_t *elab_expand_names(vhdl_node_t *tree);
-// A type whose bounds depend on generics, constrained anew.
-vhdl_symbol_t *elab_constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at);
 
 // Returns the elaborator's compile-wide state to its start (tests and the
 // driver between compiles).

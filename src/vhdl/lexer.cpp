@@ -730,7 +730,6 @@ int lex_next_token()
 
 int lex_current_token() { return current_token; }
 const char *lex_lexeme() { return lexeme.c_str(); }
-size_t lex_lexeme_length() { return lexeme.size(); }
 const char *lex_file_name()
 {
     include_frame_t *f = top();

@@ -20,7 +20,6 @@ int lex_current_token();
 int lex_scan();
 
 const char *lex_lexeme();
-size_t lex_lexeme_length();
 const char *lex_file_name();
 int lex_line();
 int lex_depth();

@@ -334,8 +334,6 @@ vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
     return eval_static(expand_names(tree, false), 1);
 }
 
-vhdl_node_t *elab_expand_names(vhdl_node_t *tree) { return expand_names(tree, false); }
-
 vhdl_node_t *elab_lower_declarations(vhdl_node_t *list)
 {
     for (vhdl_node_t *d = list; d; d = d->link)
@@ -344,5 +342,3 @@ vhdl_node_t *elab_lower_declarations(vhdl_node_t *list)
     node_dispose(list);
     return nullptr;
 }
-
-vhdl_symbol_t *elab_constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at) { return map_non_static_type(type, at); }

@@ -234,16 +234,6 @@ vhdl_node_t *meta_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl
     return n;
 }
 
-vhdl_node_t *meta_reference(vhdl_symbol_t *s, const vhdl_node_t *at)
-{
-    vhdl_node_t *r = node_new_at(KIND_STATE, at);
-    node_w(r, 1).s = s;
-    node_w(r, 2).v = sym_w(s, 2).v;
-    node_w(r, 3).v = sym_w(s, 1).v;
-    node_w(r, 4).v = 0;
-    return r;
-}
-
 int meta_nesting_level() { return meta_level; }
 void meta_nesting_reset()
 {

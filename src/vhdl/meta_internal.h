@@ -60,7 +60,5 @@ inline int meta_type_class(vhdl_symbol_t *t) { return meta_is_type(t) ? (int)sym
 // Node helpers.
 vhdl_node_t *meta_binary(int kind, vhdl_node_t *left, vhdl_node_t *right, vhdl_symbol_t *type, const vhdl_node_t *at);
 vhdl_node_t *meta_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_node_t *at);
-// A reference to the variable of a condition reference, with its bit range.
-vhdl_node_t *meta_reference(vhdl_symbol_t *s, const vhdl_node_t *at);
 
 #endif

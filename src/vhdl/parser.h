@@ -16,7 +16,6 @@ extern int predefined_operations_flag;
 vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more);
 int bits_needed(long value);
 int bits_needed_u(unsigned long value);
-vhdl_node_t *node_new_here();
 vhdl_node_t *node_const_here(long value, int high_bit, vhdl_symbol_t *type);
 type_list_t *homonym_list(vhdl_symbol_t *symbol);
 

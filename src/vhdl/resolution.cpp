@@ -314,28 +314,6 @@ const char *call_name(vhdl_node_t *call)
 // Calls
 // ---------------------------------------------------------------------------
 
-bool check_parameter_classes(vhdl_node_t *formals, vhdl_node_t *actuals, vhdl_node_t *call)
-{
-    std::vector<bound_formal_t> bound;
-    vhdl_node_t *a = actuals;
-    for (vhdl_node_t *f = first_formal(formals); f; f = first_formal(f->link)) {
-        vhdl_node_t *value = nullptr;
-        if (a) {
-            value = a->kind == TOK_ARROW ? node_w(a, 2).n : a;
-            a = a->link;
-        }
-        bound.push_back({f, -1, value});
-        // Actuals given here are checked by type like those of a call.
-        if (value)
-            bound.back().actual = -2;
-    }
-    call_actuals_t *saved = current_actuals;
-    current_actuals = nullptr;
-    bool ok = check_classes(call, bound);
-    current_actuals = saved;
-    return ok;
-}
-
 type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
 {
     if (!call || call->kind != KIND_FCALL)

@@ -8,9 +8,6 @@
 // Chooses among the overloads of a call and binds it when exactly one fits.
 // The result lists the possible result types (_tc_fail alone when none).
 type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report);
-// True when every actual (in formal order) may be associated with its
-// formal by class and type; messages are collected.
-bool check_parameter_classes(vhdl_node_t *formals, vhdl_node_t *actuals, vhdl_node_t *call);
 // The array type of a concatenation of operands of these types.
 type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_node_t *position);
 // Chooses the function or predefined operation behind an operator node;

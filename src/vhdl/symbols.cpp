@@ -177,7 +177,6 @@ vhdl_scope_t *symbol_table_create()
 }
 
 symbol_table_cell_t *symbol_table_registry() { return registry; }
-void symbol_table_registry_clear() { registry = nullptr; }
 
 void symbol_table_registry_discard_all()
 {

@@ -119,7 +119,6 @@ struct symbol_table_cell_t {
     vhdl_scope_t *scope;
 };
 symbol_table_cell_t *symbol_table_registry();
-void symbol_table_registry_clear();
 // Discards every registered table and frees the registry cells.
 void symbol_table_registry_discard_all();
 void symbol_table_discard(vhdl_scope_t *scope);

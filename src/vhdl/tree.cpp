@@ -199,7 +199,6 @@ inline const char *payload_layout(int kind)
 
 } // namespace
 
-int node_kind_known(int kind) { return payload_layout(kind) != nullptr; }
 const char *node_payload_layout(int kind) { return payload_layout(kind); }
 
 vhdl_node_t *node_create(int kind, const char *file, int line)

@@ -26,8 +26,6 @@ extern int node_fixed_line;
 extern long node_created_count;
 extern long node_disposed_count; // grows with every disposal
 
-// True when the kind is a tree node kind.
-int node_kind_known(int kind);
 // Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),
 // L list freed with the node, l list of another owner, X owned text, '.'
 // value or shared symbol. Null for codes that are not node kinds.

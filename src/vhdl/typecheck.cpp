@@ -267,8 +267,6 @@ bool type_list_has_repeated_base(const type_list_t *list)
     return false;
 }
 
-bool type_list_is_ambiguous(const type_list_t *list) { return list && list->next; }
-
 type_list_t *type_list_drop_same_profile(type_list_t *list)
 {
     type_list_t *head = list, *kept = nullptr;
@@ -499,15 +497,6 @@ vhdl_symbol_t *slice_type(vhdl_node_t *range, vhdl_symbol_t *array)
         node_dispose(value);
     }
     return new_constrained_array_type(0, direction, 0, node_dup(range), element, base, range);
-}
-
-void check_attribute_value_type(attribute_cell_t *cell)
-{
-    if (!cell || !cell->attribute || !cell->value)
-        return;
-    vhdl_symbol_t *type = sym_w(cell->attribute, 1).s;
-    if (type && check_expr_type(cell->value, type, 1))
-        report_numbered_error_s(collect_now, 204, "Attribute Specification", cell->value);
 }
 
 // ---------------------------------------------------------------------------
@@ -1019,24 +1008,6 @@ type_list_t *type_check_expr(int collect, vhdl_node_t *expression)
     return types;
 }
 
-vhdl_symbol_t *expr_single_type(vhdl_node_t *expression)
-{
-    type_list_t *types = type_check_expr(0, expression);
-    vhdl_symbol_t *t = types ? types->item : type_tc_fail;
-    type_list_free(types);
-    return t;
-}
-
-void type_check_exprs(int collect, vhdl_node_t *list)
-{
-    for (vhdl_node_t *e = list; e; e = e->link) {
-        type_list_t *types = type_check_expr(collect, e);
-        if (!type_list_is_definite(types))
-            report_type_mismatch(collect, e);
-        type_list_free(types);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Statements and declarations
 // ---------------------------------------------------------------------------
@@ -1303,15 +1274,6 @@ void type_check_stmt(int collect, vhdl_node_t *list)
         check_statement(collect, n);
 }
 
-int type_check_list(vhdl_node_t *list)
-{
-    checked_error_count = error_count;
-    type_check_stmt(0, list);
-    bool clean = error_count == checked_error_count;
-    checked_error_count = error_count;
-    return clean ? 1 : 0;
-}
-
 void type_check(vhdl_node_t *list)
 {
     compile_yield();
@@ -1324,8 +1286,6 @@ void type_check(vhdl_node_t *list)
     }
     checked_error_count = error_count;
 }
-
-vhdl_symbol_t *current_case_type() { return case_type_now; }
 
 // ---------------------------------------------------------------------------
 // The type a node stands for

@@ -38,7 +38,6 @@ bool both_numeric_types(vhdl_symbol_t *a, vhdl_symbol_t *b);
 bool type_list_is_definite(const type_list_t *list);
 bool type_list_is_single_concrete(const type_list_t *list);
 bool type_list_has_repeated_base(const type_list_t *list);
-bool type_list_is_ambiguous(const type_list_t *list);
 // Internal errors for a null list or an entry that is no type, subprogram
 // or enumeration literal.
 void check_type_list(const type_list_t *list, const vhdl_node_t *at);
@@ -49,22 +48,13 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
 void report_type_mismatch(int collect, vhdl_node_t *node);
 
 // Checks of expressions and lists.
-vhdl_symbol_t *expr_single_type(vhdl_node_t *expression);
-void type_check_exprs(int collect, vhdl_node_t *list);
 void type_check_stmt(int collect, vhdl_node_t *list);
-// 1 when checking the list added no error.
-int type_check_list(vhdl_node_t *list);
 // 0 when the expression can have the type (pushed down with coerce set),
 // 1 on a mismatch; an expression whose check failed before counts as 0.
 int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce);
 int expr_type_mismatch(vhdl_node_t *expression, vhdl_symbol_t *type);
 // The anonymous array type of a slice of the array type.
 vhdl_symbol_t *slice_type(vhdl_node_t *range, vhdl_symbol_t *array);
-// Message 204 when an attribute specification's value does not fit the
-// attribute's type.
-void check_attribute_value_type(attribute_cell_t *cell);
-// The selector type of the case statement being checked.
-vhdl_symbol_t *current_case_type();
 void typecheck_reset();
 
 // Coercion: pushes a settled type down an expression.

@@ -689,13 +689,6 @@ vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
 
 // --- Aliases, attributes, groups, entity name lists -----------------------
 
-vhdl_symbol_t *denoted_symbol(vhdl_node_t *node)
-{
-    if (node && node->kind == KIND_SELECTED_NAME)
-        return name_symbol(node_w(node, 1).n);
-    return name_symbol(node);
-}
-
 vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *aliased)
 {
     if (aliased && aliased->kind == KIND_OPERATOR_NAME) {

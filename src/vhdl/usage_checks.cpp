@@ -1338,32 +1338,6 @@ void check_duplicate_choices(vhdl_node_t *alternatives, int form)
     }
 }
 
-bool check_choice_coverage(vhdl_node_t *case_statement, long long *value, vhdl_symbol_t *type, int quiet)
-{
-    int form = case_form(case_statement);
-    if (!quiet) {
-        if (case_has_others(case_statement))
-            return true;
-        if (type == type_universal_integer) {
-            usage_error(form ? 259 : 260, case_statement);
-            return false;
-        }
-    }
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link)
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
-            if (single_constant(c) && constant_value(c) == *value)
-                return true;
-            long long lo, hi;
-            if (c->kind == KIND_RANGE && choice_interval(c, &lo, &hi) && lo <= hi && lo == *value) {
-                *value = hi;
-                return true;
-            }
-        }
-    if (!quiet)
-        usage_error(form ? 261 : 262, case_statement);
-    return false;
-}
-
 void check_case_choices_in_range(vhdl_node_t *case_statement, vhdl_symbol_t *type)
 {
     vhdl_symbol_t *base = base_of(type);

@@ -47,11 +47,6 @@ void check_duplicate_choices(vhdl_node_t *alternatives, int form);
 vhdl_node_t *find_overlapping_choice(vhdl_node_t *choices, long low, long high);
 void report_duplicate_choice(vhdl_node_t *choice, int form, int line);
 
-// True when some choice of the case covers *value; a range choice starting
-// there moves *value on to its high bound. Unless quiet, an others
-// alternative covers everything and the messages of a missing choice are
-// given.
-bool check_choice_coverage(vhdl_node_t *case_statement, long long *value, vhdl_symbol_t *type, int quiet);
 void check_case_choices_in_range(vhdl_node_t *case_statement, vhdl_symbol_t *type);
 void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type);
 void drop_metalogic_choices(vhdl_node_t *case_statement);

@@ -285,14 +285,6 @@ void type_free_range_tree(vhdl_symbol_t *type)
     sym_w(type, 2).n = nullptr;
 }
 
-int int_pow(int base, int exponent)
-{
-    double p = std::floor(std::pow((double)base, (double)exponent) + 0.01);
-    if (!(p <= 2147483647.0 && p >= -2147483648.0))
-        return p > 0 ? 2147483647 : (int)-2147483647 - 1;
-    return (int)p;
-}
-
 int static_int_value(vhdl_node_t *expression, int mode)
 {
     if (expression && expression->kind == KIND_CONSTANT_NODE && !expression->next)

@@ -40,7 +40,6 @@ int type_index_low(vhdl_symbol_t *type);
 int type_index_high(vhdl_symbol_t *type);
 bool type_range_is_null(vhdl_symbol_t *type);
 void type_free_range_tree(vhdl_symbol_t *type);
-int int_pow(int base, int exponent);
 
 // The integer value of a static expression (message 450, fatal, otherwise).
 int static_int_value(vhdl_node_t *expression, int mode);

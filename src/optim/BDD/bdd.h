@@ -213,7 +213,6 @@ bdd_t *bdd_dup(bdd_t *f);
 void bdd_release(bdd_t *f);
 bdd_t *bdd_then(bdd_t *f);
 bdd_t *bdd_else(bdd_t *f);
-void bdd_node_split(bdd_manager_t *m, bdd_edge_t e, bdd_edge_t *then_edge, bdd_edge_t *else_edge);
 int bdd_size(bdd_t *f);
 inline bdd_manager_t *bdd_get_manager(bdd_t *f) { return f->bdd; }
 

@@ -121,11 +121,6 @@ void bdd_release(bdd_t *f)
     bdd_handle_free(f);
 }
 
-void bdd_node_split(bdd_manager_t *m, bdd_edge_t e, bdd_edge_t *then_edge, bdd_edge_t *else_edge)
-{
-    bdd_split_edge(m, e, then_edge, else_edge);
-}
-
 bdd_t *bdd_then(bdd_t *f)
 {
     check_one(f, BDD_UTIL, __LINE__, "bdd_then: invalid BDD");

@@ -183,14 +183,6 @@ double network_get_cycle_time(network_t *network)
 
 int network_num_clock(network_t *network) { return list_length(network->clocks->clocks); }
 
-clock_desc_t *network_get_clock(network_t *network, int i)
-{
-    if (i < 0) return nullptr;
-    for (list_item_t *it = network->clocks->clocks->first; it != nullptr; it = it->next)
-        if (i-- == 0) return static_cast<clock_desc_t *>(it->data);
-    return nullptr;
-}
-
 int clock_num_dependency(clock_desc_t *clock, int transition)
 {
     if (clock->network == nullptr) return 0;

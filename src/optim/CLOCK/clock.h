@@ -66,7 +66,6 @@ int network_clock_setting_index(network_t *network);
 void network_set_cycle_time(network_t *network, double time);
 double network_get_cycle_time(network_t *network);
 int network_num_clock(network_t *network);
-clock_desc_t *network_get_clock(network_t *network, int i); // null outside the list
 int clock_num_dependency(clock_desc_t *clock, int transition);
 
 int clock_set_parameter(clock_desc_t *clock, int transition, int parameter, double value);

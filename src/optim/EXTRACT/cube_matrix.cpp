@@ -442,7 +442,6 @@ sm_matrix_t *kernel_cube_matrix() { return kcm.matrix; }
 int *kernel_cube_row_weights() { return kcm.row_weights.data(); }
 int *kernel_cube_col_weights() { return kcm.col_weights.data(); }
 int kernel_cube_count() { return (int)kcm.cubes.size(); }
-int kernel_cube_cokernel_count() { return (int)kcm.cokernels.size(); }
 
 sm_row_t *kernel_cube_cube(int id)
 {

@@ -97,7 +97,6 @@ sm_matrix_t *kernel_cube_matrix();
 int *kernel_cube_row_weights();      // |co-kernel k| + 1
 int *kernel_cube_col_weights();      // |kernel cube j|
 int kernel_cube_count();             // distinct kernel cubes
-int kernel_cube_cokernel_count();    // kernels entered
 sm_row_t *kernel_cube_cube(int id);  // kernel cube id (literal columns)
 sm_row_t *kernel_cube_cokernel(int k); // co-kernel of kernel k
 // The kernel cubes of the rectangle's columns, one row each, and the

@@ -21,7 +21,6 @@ struct fx_settings_t {
     int verbosity = 1;    // 1: the re-expression warnings are printed
 };
 extern fx_settings_t fx_settings;
-void fx_settings_reset();
 
 // One extraction pass over the given nodes (their cubes form the matrix);
 // the extraction state must hold the network. one_level: this pass makes no

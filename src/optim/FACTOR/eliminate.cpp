@@ -100,8 +100,6 @@ struct refused_t {
 
 } // namespace
 
-int ft_complement_cube_count(const ft_node_t *tree) { return (int)complement_cubes(tree); }
-
 int node_has_po_fanout(node_t *node)
 {
     for (node_t *z : fanouts_of(node))

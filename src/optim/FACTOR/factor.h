@@ -123,7 +123,6 @@ int collapse_cube_estimate(node_t *fanout, node_t *node);
 int pal_collapse_estimate(node_t *fanout, node_t *node, int pterm_limit, int *fanins);
 int fanin_union_size(node_t *node, node_t *fanout);
 int node_has_po_fanout(node_t *node);
-int ft_complement_cube_count(const ft_node_t *tree);
 
 // ---------------------------------------------------------------------------
 // Commands and printing

@@ -29,27 +29,6 @@ bool mn_cube_is_empty(const set_word_t *c)
     return false;
 }
 
-int mn_cube_nonfull_vars(const set_word_t *c)
-{
-    int n = 0;
-    int lw = cube.last_binary_word;
-    for (int w = 1; w <= lw; w++) {
-        uint32_t x = c[w];
-        uint32_t m = (w == lw) ? cube.last_binary_word_mask : 0x55555555u;
-        // a binary variable is full when both of its bits are set
-        n += mn_popcount(~(x & (x >> 1)) & m);
-    }
-    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
-        set_t mask = cube.var_mask[v];
-        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
-            if ((c[w] & mask[w]) != mask[w]) {
-                n++;
-                break;
-            }
-    }
-    return n;
-}
-
 // Number of parts of variable v held by the cube.
 int mn_var_count(const set_word_t *c, int v)
 {
@@ -436,31 +415,6 @@ cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
     set_free(INIT_LOWER);
     set_free(OVEREXPANDED);
     return F;
-}
-
-cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET)
-{
-    if (BB->active_count == 0) {
-        cover_t *P = sf_create(1, cube.size);
-        sf_add_set(P, RAISE);
-        set_flag_on(sf_set(P, 0), SET_PRIME);
-        return P;
-    }
-    cover_t *B = expand_blocking_parts(BB, RAISE);
-    B = sf_drop_containing(unravel_to_end(B, cube.num_binary_vars));
-    cover_t *M = unate_all_minimal_covers(B);
-    cover_t *P = sf_create(M->count, cube.size);
-    set_t t = cube_new();
-    for (int i = 0; i < M->count; i++) {
-        set_minus(t, FREESET, sf_set(M, i));
-        set_unite(t, t, RAISE);
-        t[0] = (uint32_t)set_word_count(cube.size) | SET_PRIME;
-        sf_add_set(P, t);
-    }
-    set_free(t);
-    sf_release(M);
-    sf_release(B);
-    return P;
 }
 
 // ---------------------------------------------------------------------------

@@ -68,15 +68,6 @@ cover_t *cover_sort_reduce(cover_t *F)
     return sort_and_copy(F, cube_compare_desc);
 }
 
-cover_t *cover_sort_by_data(cover_t *F)
-{
-    int n = F->count;
-    set_t *list = sf_sorted_list(F, set_compare_desc);
-    cover_t *G = sf_from_list(list, n, F->sf_size);
-    sf_release(F);
-    return G;
-}
-
 cover_t *cover_output_cofactor(const cover_t *F, int i)
 {
     int ov = cube.output_var;

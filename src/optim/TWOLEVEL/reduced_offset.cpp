@@ -57,11 +57,6 @@ static set_t region_parts(const set_word_t *p, cube_list_t L)
     return t;
 }
 
-int cubes_share_part_in_var(const set_word_t *a, const set_word_t *b, int v)
-{
-    return mn_share_part_in_var(a, b, v) ? 1 : 0;
-}
-
 void cover_restrict_var(cover_t *R, const set_word_t *c, int v)
 {
     set_t mask = cube.var_mask[v];

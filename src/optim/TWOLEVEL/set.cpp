@@ -245,16 +245,6 @@ cover_t *sf_duplicate(const cover_t *F)
     return R;
 }
 
-cover_t *sf_copy_into(cover_t *dest, const cover_t *src)
-{
-    dest->words_per_set = src->words_per_set;
-    dest->sf_size = src->sf_size;
-    dest->count = src->count;
-    dest->active_count = src->active_count;
-    std::memcpy(dest->data, src->data, family_words(src->count, src->words_per_set) * sizeof(set_word_t));
-    return dest;
-}
-
 cover_t *sf_add_set(cover_t *F, const set_word_t *s)
 {
     if (F->count >= F->capacity) {

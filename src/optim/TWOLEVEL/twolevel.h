@@ -105,7 +105,6 @@ void sf_release(cover_t *F);
 // Frees every record on the free list (optimiser shut-down, tests).
 void sf_release_free_list(void);
 cover_t *sf_duplicate(const cover_t *F);
-cover_t *sf_copy_into(cover_t *dest, const cover_t *src);
 cover_t *sf_add_set(cover_t *F, const set_word_t *s);
 cover_t *sf_join(const cover_t *A, const cover_t *B);
 cover_t *sf_append(cover_t *A, cover_t *B);
@@ -326,7 +325,6 @@ void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVE
 // covering cubes are not raised one by one before the final lowering.
 void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                       set_t INIT_LOWER, int *covered, set_t c, int raise_frequent);
-cover_t *expand_all_primes(cover_t *BB, set_t RAISE, set_t FREESET);
 void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
 void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET);
 void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET);
@@ -342,7 +340,6 @@ cover_t *unravel_to_end(cover_t *B, int first);
 cover_t *heuristic_minimize(cover_t *F, const cover_t *D, cover_t *R);
 cover_t *cover_mini_sort(cover_t *F, set_compare_fn compare);
 cover_t *cover_sort_reduce(cover_t *F);
-cover_t *cover_sort_by_data(cover_t *F);
 cover_t *cover_output_cofactor(const cover_t *F, int i);
 
 // Reduce, essentials, last gasp, make-sparse
@@ -441,4 +438,3 @@ int cube_list_components(cube_list_t L, cube_list_t *A, cube_list_t *B);
 cover_t *cube_list_unate_complement(cube_list_t L);
 cover_t *cover_product(cover_t *A, cover_t *B);
 void cover_restrict_var(cover_t *R, const set_word_t *c, int v);
-int cubes_share_part_in_var(const set_word_t *a, const set_word_t *b, int v);

@@ -96,11 +96,6 @@ TEST_F(ShellTest, FunctionKeepingCommandsLeaveEveryFixtureEqual)
             // with the fixture's file instead.
             std::string verify = script == "_ripup" ? "verify -v " + input : "verify -v";
             Result r = shell(input, {"set_original", script, "_check -v", verify, "tt"});
-            if (r.err.find(" not built") != std::string::npos) {
-                // The minimiser this mode calls is not part of the program yet.
-                EXPECT_NE(r.code, 0);
-                continue;
-            }
             EXPECT_EQ(r.code, 0) << r.err;
             EXPECT_NE(r.out.find("check: network passes consistency check\n"), std::string::npos);
             EXPECT_NE(r.out.find("Networks compared equal.\n"), std::string::npos) << r.err;

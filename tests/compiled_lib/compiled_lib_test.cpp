@@ -281,8 +281,7 @@ TEST(CompiledLibrary, CompiledOnlyLibraries)
         EXPECT_FALSE(file_exists(lib.at("num_bit.tv0")));
     }
     library_copy_t lib;
-    if (!file_exists(lib.at("num_std.tv0")))
-        GTEST_SKIP() << "the build made no num_std.tv0";
+    ASSERT_TRUE(file_exists(lib.at("num_std.tv0"))) << "the build makes num_std.tv0 from the full sources";
     write_file(lib.dir.file("s.vhd"), use_num_std);
     run_result_t good = lib.compile("s.vhd");
     EXPECT_EQ(good.status, 0) << good.all();
@@ -323,12 +322,24 @@ TEST(CompiledLibrary, WriteThatFailsHalfWayIsAWarning)
 
 TEST(CompiledLibrary, ReadOnlyLibraryDirectoryIsAWarning)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a read-only directory does not stop the superuser";
     library_copy_t lib;
     write_file(lib.dir.file("d.vhd"), ieee_design);
     chmod(lib.lib.c_str(), 0555);
-    run_result_t r = lib.compile("d.vhd");
+    run_result_t r;
+    if (geteuid() != 0) {
+        r = lib.compile("d.vhd");
+    } else {
+        // Permission bits do not stop the superuser: the compile runs as an
+        // unprivileged user instead, from a copy of the program beside the
+        // library so that nothing depends on where the build tree lies.
+        chmod(lib.dir.path.c_str(), 0755);
+        for (const char *name : {"tvvhdl", "vhdl_tug.txt"})
+            write_file(lib.dir.file(name), read_file(program_dir() + "/" + name));
+        chmod(lib.dir.file("tvvhdl").c_str(), 0755);
+        r = run_tvvhdl({"--reuid=65534", "--regid=65534", "--clear-groups", lib.dir.file("tvvhdl"), "-f", "testa",
+                        "-a", "d.vhd"},
+                       lib.dir.path, {"TARNVEL_LIB=" + lib.lib}, 0, nullptr, "/usr/bin/setpriv");
+    }
     chmod(lib.lib.c_str(), 0755);
     EXPECT_EQ(r.status, 0) << r.all();
     EXPECT_NE(r.all().find("Unable to write (compiled) library file"), std::string::npos) << r.all();

@@ -40,26 +40,34 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
 }
 
 // Interrupted during analysis: exit status 2, "Error." as the status, the
-// log file closed with what was printed, no output file.
+// log file closed with what was printed, no output file. The design comes
+// through a pipe the test holds open, so the compiler is certainly in the
+// middle of reading it when the interrupt comes, however fast the machine.
 TEST(CommandLine, InterruptDuringAnalysis)
 {
     temp_dir_t dir;
-    std::string text = "entity big is port (x : out bit); end;\narchitecture r of big is\n";
-    const int n = 20000;
-    for (int i = 0; i < n; ++i)
-        text += "  signal s" + std::to_string(i) + " : bit;\n";
-    text += "begin\n";
-    for (int i = 0; i < n; ++i)
-        text += "  s" + std::to_string(i) + " <= s" + std::to_string((i + 1) % n) + " and s" +
-                std::to_string((i + 2) % n) + ";\n";
-    text += "  x <= s0;\nend;\n";
-    write_file(dir.file("big.vhd"), text);
+    std::string source = dir.file("big.vhd");
+    ASSERT_EQ(mkfifo(source.c_str(), 0600), 0);
+    const std::string head = "entity big is port (x : out bit); end;\narchitecture r of big is\n  signal s0 : bit;\n";
     std::string log = dir.file("run.log");
-    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, [&] {
-        return read_file(log).find("analyze....") != std::string::npos;
-    });
-    if (r.all().find("no errors.") != std::string::npos || r.all().find(" not built") != std::string::npos)
-        GTEST_SKIP() << "analysis ended before the interrupt";
+    int fd = -1;
+    auto analysing = [&] {
+        if (fd < 0) {
+            // Succeeds once the compiler has opened the pipe for reading.
+            fd = open(source.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0 && write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size())) {
+                close(fd);
+                fd = -2;
+            }
+        }
+        return fd >= 0 && read_file(log).find("analyze....") != std::string::npos;
+    };
+    auto end_of_input = [&] {
+        if (fd >= 0)
+            close(fd);
+    };
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, analysing, TVVHDL_PATH,
+                                end_of_input);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_FALSE(file_exists(dir.file("big.xnf")));
     EXPECT_NE(read_file(log).find("analyze...."), std::string::npos);
@@ -248,13 +256,6 @@ std::string copy_library(const temp_dir_t &dir)
     return lib;
 }
 
-// Steps of the compile whose packages have not been built stop it with an
-// internal error naming them; a test that needs those steps waits for them.
-bool reached_unbuilt(const run_result_t &r)
-{
-    return r.all().find(" not built\n") != std::string::npos;
-}
-
 TEST(Installation, WrongSizeIsMessage89)
 {
     temp_dir_t dir;
@@ -292,8 +293,6 @@ TEST(Files, OutputEqualToAnInputIsMessage85)
     const std::string text = "entity a is port (x : out bit); end;\n";
     write_file(dir.file("a.vhd"), text);
     run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "a.vhd", "./a.vhd"}, dir.path);
-    if (reached_unbuilt(r))
-        GTEST_SKIP() << "needs the lexer: " << r.out;
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(dir.file("a.vhd")), text);
@@ -331,8 +330,6 @@ TEST(Files, AnalyzeOnly)
     temp_dir_t dir;
     write_file(dir.file("a.vhd"), "entity a is port (x : out bit); end;\n");
     run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "a.vhd"}, dir.path);
-    if (reached_unbuilt(r))
-        GTEST_SKIP() << "needs the lexer and parser: " << r.out;
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("analyze....                           "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("no errors.\n"), std::string::npos) << r.out;
@@ -346,8 +343,6 @@ TEST(Files, MissingInputFile)
 {
     temp_dir_t dir;
     run_result_t r = run_tvvhdl({"-f", "xnf", "nothere.vhd"}, dir.path);
-    if (reached_unbuilt(r))
-        GTEST_SKIP() << "needs the lexer: " << r.out;
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Unable to open file 'nothere.vhd'."), std::string::npos) << r.out;
     EXPECT_FALSE(file_exists(dir.file("nothere.xnf")));
@@ -362,8 +357,6 @@ namespace {
 // the transcript itself is the log file's text.
 TEST(Terminal, StatusLineAndTranscript)
 {
-    if (std::system("command -v script > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no script(1) for a pseudo-terminal";
     temp_dir_t dir;
     std::string cmd = "cd '" + dir.path + "' && TARNVEL_LIB='" + dir.path + "' script -qec \"" + TVVHDL_PATH +
                       " -f xnf -g run.log a.vhd\" '" + dir.file("typescript") + "' > /dev/null 2>&1";
@@ -466,8 +459,6 @@ TEST(Analysis, ErrorLimitAndStopAfterTheFile)
     write_file(dir.file("many.vhd"), package_without_bodies("p", 12));
     write_file(dir.file("two.vhd"), package_without_bodies("q", 2));
     run_result_t r = run_tvvhdl({"-f", "xnf", "-a", "many.vhd"}, dir.path);
-    if (count_of(r.out, "# 175:") == 0)
-        GTEST_SKIP() << "message 175 not reported yet: " << r.out;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(count_of(r.out, "# 175:"), 11) << r.out; // the 11th error stops
     EXPECT_NE(r.out.find("More than 10 Errors, exiting....\n"), std::string::npos) << r.out;

@@ -132,21 +132,11 @@ ChildRun run_in_child(const std::function<void()> &body)
     return run;
 }
 
-// The script either ran to its end, or stopped in a stub of a package that
-// is not in the program yet; the lines run so far must then begin the
-// expected sequence.
+// The script ran to its end, every line in order.
 void expect_lines(const ChildRun &run, const std::vector<std::string> &expected)
 {
-    bool complete = run.compile_code == -1 && run.err.find("not built") == std::string::npos;
-    if (complete) {
-        EXPECT_EQ(run.lines, expected) << run.err;
-        return;
-    }
-    EXPECT_NE(run.err.find("not built"), std::string::npos) << run.err;
-    EXPECT_FALSE(run.lines.empty()) << run.err;
-    ASSERT_LE(run.lines.size(), expected.size()) << run.err;
-    for (size_t i = 0; i < run.lines.size(); i++)
-        EXPECT_EQ(run.lines[i], expected[i]) << "line " << i;
+    EXPECT_EQ(run.compile_code, -1) << run.err;
+    EXPECT_EQ(run.lines, expected) << run.err;
 }
 
 class Scripts : public ::testing::Test {

@@ -87,7 +87,15 @@ protected:
                                  int generator_style = 0, bool symbol_file = false)
     {
         elab_result_t r;
-        std::string path = fixture[0] == '/' ? fixture : std::string(TV_TEST_DATA) + "/elab/" + fixture;
+        // A fixture is compiled from a copy under a temporary directory, so
+        // that the file name in its messages (and where their lines wrap)
+        // does not depend on where the checkout lies.
+        temp_dir_t copy;
+        std::string path = fixture;
+        if (fixture[0] != '/') {
+            path = copy.file(fixture.substr(fixture.rfind('/') + 1));
+            write_file(path, read_file(std::string(TV_TEST_DATA) + "/elab/" + fixture));
+        }
         std::string program = TVVHDL_PATH;
         std::string libraries = program.substr(0, program.rfind('/')) + "/vhdl_lib";
         std::free(library_directory);

@@ -48,13 +48,10 @@ temp_dir_t::~temp_dir_t()
     }
 }
 
-// Runs tvvhdl with the arguments in the directory; env entries "NAME=value"
-// are added to (or, "NAME" without '=', removed from) the environment.
-// interrupt_after_ms > 0 sends SIGINT after that time; interrupt_when sends it
-// once the predicate holds.
 run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,
                         const std::vector<std::string> &env, int interrupt_after_ms,
-                        const std::function<bool()> &interrupt_when, const std::string &program)
+                        const std::function<bool()> &interrupt_when, const std::string &program,
+                        const std::function<void()> &after_interrupt)
 {
     run_result_t r;
     char out_name[] = "/tmp/tvoutXXXXXX";
@@ -90,6 +87,8 @@ run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string 
         for (int i = 0; i < 6000 && !interrupt_when(); ++i)
             usleep(10000);
         kill(pid, SIGINT);
+        if (after_interrupt)
+            after_interrupt();
     } else if (interrupt_after_ms > 0) {
         usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
         kill(pid, SIGINT);

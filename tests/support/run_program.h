@@ -42,11 +42,13 @@ struct temp_dir_t {
 // Runs tvvhdl with the arguments in the directory; env entries "NAME=value"
 // are added to (or, "NAME" without '=', removed from) the environment.
 // interrupt_after_ms > 0 sends SIGINT after that time; interrupt_when sends it
-// once the predicate holds.
+// once the predicate holds, and after_interrupt then runs (while the child
+// may still be waiting for it).
 run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,
                         const std::vector<std::string> &env = {}, int interrupt_after_ms = 0,
                         const std::function<bool()> &interrupt_when = nullptr,
-                        const std::string &program = TVVHDL_PATH);
+                        const std::string &program = TVVHDL_PATH,
+                        const std::function<void()> &after_interrupt = nullptr);
 
 // The directory of the built program (its library directory and guide sit
 // beside it).

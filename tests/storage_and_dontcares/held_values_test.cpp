@@ -3,7 +3,7 @@
 // change only under conditions, objects a CASE leaves alone, high impedance
 // as the default of a CASE, and loops left by exits known only at run time.
 // Checked by truth tables and cycle simulation against models of the VHDL.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
@@ -25,7 +25,7 @@ latch_t *latch_driving(network_t *n, const std::string &name)
     return nullptr;
 }
 
-std::string fixture(const char *name) { return std::string("../process2/") + name; }
+std::string fixture(const char *name) { return std::string("../storage_and_dontcares/") + name; }
 
 TEST(HeldValuesProgram, DesignsCompileToTheirEnd)
 {
@@ -33,7 +33,7 @@ TEST(HeldValuesProgram, DesignsCompileToTheirEnd)
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(
-            {"-f", "testa", "-o", dir.file("out.blif"), std::string(TV_TEST_DATA) + "/process2/" + name}, dir.path);
+            {"-f", "testa", "-o", dir.file("out.blif"), std::string(TV_TEST_DATA) + "/storage_and_dontcares/" + name}, dir.path);
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
         // No combinational loop left to cut.

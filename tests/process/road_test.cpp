@@ -3,7 +3,7 @@
 // says (truth tables of combinational logic, cycle simulation of
 // registers: a counter counts, a reset resets, an enable holds).
 #include "road_fixture.h"
-#include "../stg/stg_helpers.h"
+#include "stg_helpers.h"
 
 #include "optim/STG/stg.h"
 

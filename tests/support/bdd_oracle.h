@@ -19,13 +19,7 @@ struct tt_t {
     bool operator<(const tt_t &o) const { return bits < o.bits; }
 };
 
-inline tt_t tt_var(int n, int i)
-{
-    tt_t t(n);
-    for (size_t a = 0; a < t.size(); a++)
-        t.bits[a] = (uint8_t)((a >> i) & 1);
-    return t;
-}
+tt_t tt_var(int n, int i);
 
 template <class F> inline tt_t tt_map(const tt_t &a, const tt_t &b, const tt_t &c, F fn)
 {
@@ -35,29 +29,12 @@ template <class F> inline tt_t tt_map(const tt_t &a, const tt_t &b, const tt_t &
     return t;
 }
 
-inline tt_t tt_ite(const tt_t &f, const tt_t &g, const tt_t &h)
-{
-    return tt_map(f, g, h, [](int x, int y, int z) { return x ? y : z; });
-}
+tt_t tt_ite(const tt_t &f, const tt_t &g, const tt_t &h);
 
 // The value of an edge under an assignment, by walking the graph.
-inline int bdd_eval_edge(bdd_manager_t *m, bdd_edge_t e, size_t assignment)
-{
-    while (!bdd_edge_is_constant(m, e)) {
-        const bdd_node *n = bdd_edge_node(m, e);
-        bdd_edge_t c = e & 1u;
-        e = (((assignment >> n->id) & 1) ? n->T : n->E) ^ c;
-    }
-    return e == m->one ? 1 : 0;
-}
+int bdd_eval_edge(bdd_manager_t *m, bdd_edge_t e, size_t assignment);
 
-inline tt_t bdd_truth_table(bdd_t *f, int n)
-{
-    tt_t t(n);
-    for (size_t a = 0; a < t.size(); a++)
-        t.bits[a] = (uint8_t)bdd_eval_edge(f->bdd, f->edge, a);
-    return t;
-}
+tt_t bdd_truth_table(bdd_t *f, int n);
 
 // A pool of random functions built by ITE from the variables and constants,
 // each kept as a handle beside its truth table.

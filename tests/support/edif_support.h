@@ -21,81 +21,19 @@
 
 namespace edif_test {
 
-inline text_buffer_t *text_of(const std::string &blif)
-{
-    text_buffer_t *text = text_buffer_new();
-    std::istringstream in(blif);
-    for (std::string line; std::getline(in, line);)
-        text_buffer_append(text, line.c_str(), 1);
-    return text;
-}
+text_buffer_t *text_of(const std::string &blif);
 
 // A design read as the EDIF writer gets it: models kept, not flattened.
-inline blif_design_t *read_design(const std::string &blif)
-{
-    blif_input_buffer = text_of(blif);
-    read_set_file_name("edif");
-    error_buffer_reset();
-    blif_design_t *design = nullptr;
-    int result = read_blif_hierarchy(nullptr, &design, 0, 1);
-    text_buffer_free(blif_input_buffer);
-    blif_input_buffer = nullptr;
-    EXPECT_EQ(result, 1) << (error_buffer_text() ? error_buffer_text() : "");
-    return design;
-}
+blif_design_t *read_design(const std::string &blif);
 
-inline std::string read_text(const std::string &path)
-{
-    std::string text;
-    FILE *fp = std::fopen(path.c_str(), "r");
-    if (fp == nullptr)
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, fp)) > 0)
-        text.append(buffer, n);
-    std::fclose(fp);
-    return text;
-}
+std::string read_text(const std::string &path);
 
-inline std::vector<latch_t *> latches_of(network_t *network)
-{
-    std::vector<latch_t *> out;
-    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-        out.push_back(static_cast<latch_t *>(it->data));
-    return out;
-}
+std::vector<latch_t *> latches_of(network_t *network);
 
-inline std::vector<node_t *> nodes_of(list_t *list)
-{
-    std::vector<node_t *> out;
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        out.push_back(static_cast<node_t *>(it->data));
-    return out;
-}
+std::vector<node_t *> nodes_of(list_t *list);
 
 // Value of a node's cover under the values of its fanins.
-inline int cover_value(node_t *node, const std::unordered_map<node_t *, int> &v)
-{
-    if (node->type == PRIMARY_OUTPUT) {
-        auto f = v.find(node->fanin[0]);
-        return f == v.end() ? 0 : f->second;
-    }
-    for (int c = 0; c < node_num_cube(node); c++) {
-        unsigned int *cube = node_get_cube(node, c);
-        bool on = true;
-        for (int i = 0; i < node->nin && on; i++) {
-            int lit = node_get_literal(cube, i);
-            auto f = v.find(node->fanin[i]);
-            int x = f == v.end() ? 0 : f->second;
-            if ((lit == NODE_LIT_POS && !x) || (lit == NODE_LIT_NEG && x) || lit == NODE_LIT_EMPTY)
-                on = false;
-        }
-        if (on)
-            return 1;
-    }
-    return 0;
-}
+int cover_value(node_t *node, const std::unordered_map<node_t *, int> &v);
 
 // Cycle simulation: every step applies one input vector, settles the logic
 // (transparent latches, asynchronous controls and gate loops included) and

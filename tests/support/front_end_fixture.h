@@ -21,18 +21,7 @@
 
 namespace vhdl_test {
 
-inline std::string transcript_text()
-{
-    std::string out;
-    for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
-        out.append(l->text, l->text_length);
-        if (l->right)
-            out.append(l->right, l->right_length);
-        if (l->complete)
-            out += '\n';
-    }
-    return out;
-}
+std::string transcript_text();
 
 struct run_result_t {
     int exit_code = -1; // -1: the parse ran to its end without a compile exit
@@ -92,13 +81,7 @@ protected:
     }
 };
 
-inline std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string read_file(const std::string &path);
 
 } // namespace vhdl_test
 

@@ -10,7 +10,7 @@
 // usage: edif2blif VENDOR IN.edf OUT.blif   (VENDOR as for tvvhdl -f)
 // Level latches, RAM and tristate cells and unknown cells are refused
 // (exit 2, a message on standard error): the checker compares flip-flops.
-#include "../edif/edif_reader.h"
+#include "edif_reader.h"
 
 #include <cstdio>
 #include <fstream>

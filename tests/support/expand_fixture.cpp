@@ -1,0 +1,104 @@
+// Out-of-line bodies of the helpers declared in expand_fixture.h.
+#include "expand_fixture.h"
+
+namespace expand_test {
+
+std::vector<vhdl_node_t *> nodes_of_kind(vhdl_node_t *tree, int kind)
+{
+    struct collect_t {
+        int kind;
+        std::vector<vhdl_node_t *> found;
+    } c{kind, {}};
+    node_walk_any(
+        tree,
+        [](vhdl_node_t *n, void *arg) {
+            collect_t *c = static_cast<collect_t *>(arg);
+            if (n->kind == c->kind)
+                c->found.push_back(n);
+            return false;
+        },
+        &c);
+    return c.found;
+}
+
+int bit_value(const vhdl_node_t *n, const bit_env_t &env)
+{
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE:
+        return (int)(node_w(n, 2).v & 1);
+    case KIND_STATE: {
+        auto it = env.find({node_w(n, 1).s, (int)node_w(n, 3).v});
+        if (it == env.end()) {
+            ADD_FAILURE() << "no value for " << node_w(n, 1).s->name << "<" << node_w(n, 3).v << ">";
+            return 0;
+        }
+        return it->second;
+    }
+    case KIND_NOT:
+        return !bit_value(node_w(n, 1).n, env);
+    case KIND_AND: return bit_value(node_w(n, 1).n, env) & bit_value(node_w(n, 2).n, env);
+    case KIND_OR: return bit_value(node_w(n, 1).n, env) | bit_value(node_w(n, 2).n, env);
+    case KIND_NAND: return !(bit_value(node_w(n, 1).n, env) & bit_value(node_w(n, 2).n, env));
+    case KIND_NOR: return !(bit_value(node_w(n, 1).n, env) | bit_value(node_w(n, 2).n, env));
+    case KIND_XOR: return bit_value(node_w(n, 1).n, env) ^ bit_value(node_w(n, 2).n, env);
+    case KIND_XNOR: return !(bit_value(node_w(n, 1).n, env) ^ bit_value(node_w(n, 2).n, env));
+    case KIND_ANDR: case KIND_ORR: {
+        int v = n->kind == KIND_ANDR ? 1 : 0;
+        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+            v = n->kind == KIND_ANDR ? (v & bit_value(e, env)) : (v | bit_value(e, env));
+        return v;
+    }
+    default:
+        ADD_FAILURE() << "unexpected bit node kind " << n->kind;
+        return 0;
+    }
+}
+
+long chain_value(const vhdl_node_t *chain, const bit_env_t &env, int *bits)
+{
+    long v = 0;
+    int k = 0;
+    for (const vhdl_node_t *e = chain; e; e = e->next) {
+        if (e->kind == KIND_CONSTANT_NODE && node_w(e, 3).v > 0) {
+            for (int i = 0; i <= node_w(e, 3).v; i++, k++)
+                v |= (long)((node_w(e, 2).v >> i) & 1) << k;
+            continue;
+        }
+        v |= (long)bit_value(e, env) << k;
+        k++;
+    }
+    if (bits)
+        *bits = k;
+    return v;
+}
+
+void outline(const vhdl_node_t *n, std::string &out, int depth)
+{
+    for (; n; n = n->link) {
+        for (const vhdl_node_t *q = n; q; q = q->next) {
+            out += std::string(depth * 2, ' ') + token_name(q->kind) + "(" + std::to_string(q->kind) + ")";
+            if (q->kind == KIND_STATE && node_w(q, 1).s)
+                out += std::string(" ") + node_w(q, 1).s->name;
+            if (q->kind == KIND_FCALL && node_w(q, 2).s)
+                out += std::string(" ") + node_w(q, 2).s->name;
+            if (q->kind == KIND_CONSTANT_NODE)
+                out += " " + std::to_string((long)node_w(q, 2).v) + "/" + std::to_string((long)node_w(q, 3).v);
+            if (q->kind == KIND_OPERATOR_INSTANCE)
+                out += std::string(" ") + node_w(q, 6).t;
+            out += "\n";
+            const char *layout = node_payload_layout(q->kind);
+            for (int i = 1; layout && i <= 8; i++)
+                if (layout[i - 1] == 'T' && node_w(q, i).n)
+                    outline(node_w(q, i).n, out, depth + 1);
+        }
+    }
+}
+
+std::string outline(const vhdl_node_t *n)
+{
+    std::string out;
+    outline(n, out);
+    return out;
+}
+
+} // namespace expand_test

@@ -332,7 +332,8 @@ TEST(CompiledLibrary, ReadOnlyLibraryDirectoryIsAWarning)
         // Permission bits do not stop the superuser: the compile runs as an
         // unprivileged user instead, from a copy of the program beside the
         // library so that nothing depends on where the build tree lies.
-        chmod(lib.dir.path.c_str(), 0755);
+        // The compile's own directory stays writable for it.
+        chmod(lib.dir.path.c_str(), 0777);
         for (const char *name : {"tvvhdl", "vhdl_tug.txt"})
             write_file(lib.dir.file(name), read_file(program_dir() + "/" + name));
         chmod(lib.dir.file("tvvhdl").c_str(), 0755);

@@ -2,7 +2,7 @@
 // computes, for every value of its operands' ranges, what VHDL's integer
 // and vector arithmetic gives (truth tables against plain integer
 // arithmetic in C++).
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 

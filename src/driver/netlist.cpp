@@ -8,6 +8,7 @@
 
 #include "driver/compile.h"
 #include "driver/options.h"
+#include "driver/output_files.h"
 #include "driver/scripts.h"
 #include "driver/window.h"
 #include "io/io.h"
@@ -73,13 +74,13 @@ void map_and_write_netlist(blif_design_t *design, compile_options_t *options, co
     design_statistics_report(design, lut ? 1 : 0);
 
     report_text("format....                            ");
+    // The netlist goes to a temporary file renamed into place with the
+    // symbol file once both are whole.
     FILE *stream;
-    if (std::strcmp(options->output_file, "-") == 0) {
+    if (std::strcmp(options->output_file, "-") == 0)
         stream = stdout;
-    } else {
-        stream = create_output_file(options->output_file);
-        remember_output_file(stream, options->output_file);
-    }
+    else
+        stream = stage_output_file(options->output_file, OUTPUT_ROLE_NETLIST);
     switch (kind) {
     case OUTPUT_EDIF:
         write_edif(stream, design, constraints, options->part_family, options->vendor_code, options->io_buffers,
@@ -98,9 +99,12 @@ void map_and_write_netlist(blif_design_t *design, compile_options_t *options, co
     default:
         break;  // the test kinds leave the file empty
     }
-    if (stream == stdout)
-        std::fflush(stdout);
-    else
-        close_output_file();
+    if (stream == stdout) {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+            report_fatal_error(0, 34, nullptr);
+    } else {
+        close_staged_output(stream);
+    }
+    commit_staged_outputs();
     report_phase_time();
 }

@@ -40,35 +40,28 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
 }
 
 // Interrupted during analysis: exit status 2, "Error." as the status, the
-// log file closed with what was printed, no output file. The design comes
-// through a pipe the test holds open, so the compiler is certainly in the
-// middle of reading it when the interrupt comes, however fast the machine.
+// log file closed with what was printed, no output file. The design takes
+// seconds to analyse, the interrupt follows the log's first phase line within
+// milliseconds.
 TEST(CommandLine, InterruptDuringAnalysis)
 {
     temp_dir_t dir;
-    std::string source = dir.file("big.vhd");
-    ASSERT_EQ(mkfifo(source.c_str(), 0600), 0);
-    const std::string head = "entity big is port (x : out bit); end;\narchitecture r of big is\n  signal s0 : bit;\n";
+    std::string text = "entity big is port (x : out bit); end;\narchitecture r of big is\n";
+    const int n = 40000;
+    for (int i = 0; i < n; ++i)
+        text += "  signal s" + std::to_string(i) + " : bit;\n";
+    text += "begin\n";
+    for (int i = 0; i < n; ++i)
+        text += "  s" + std::to_string(i) + " <= s" + std::to_string((i + 1) % n) + " and s" +
+                std::to_string((i + 2) % n) + ";\n";
+    text += "  x <= s0;\nend;\n";
+    write_file(dir.file("big.vhd"), text);
     std::string log = dir.file("run.log");
-    int fd = -1;
-    auto analysing = [&] {
-        if (fd < 0) {
-            // Succeeds once the compiler has opened the pipe for reading.
-            fd = open(source.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0 && write(fd, head.data(), head.size()) != static_cast<ssize_t>(head.size())) {
-                close(fd);
-                fd = -2;
-            }
-        }
-        return fd >= 0 && read_file(log).find("analyze....") != std::string::npos;
-    };
-    auto end_of_input = [&] {
-        if (fd >= 0)
-            close(fd);
-    };
-    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, analysing, TVVHDL_PATH,
-                                end_of_input);
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, [&] {
+        return read_file(log).find("analyze....") != std::string::npos;
+    });
     EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(r.all().find("no errors."), std::string::npos) << r.out;
     EXPECT_FALSE(file_exists(dir.file("big.xnf")));
     EXPECT_NE(read_file(log).find("analyze...."), std::string::npos);
 }

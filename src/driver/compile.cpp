@@ -439,6 +439,8 @@ void report_peak_memory(long bytes)
 
 namespace {
 
+FILE *stage_side_file(const char *path) { return stage_output_file(path, OUTPUT_ROLE_SIDE); }
+
 int window_exit_mode() { return compile_options() ? compile_options()->window_exit_mode : 0; }
 
 void close_log_file()
@@ -471,6 +473,8 @@ void install_flow_hooks()
     report_hooks.help_file_path = help_file_path;
     report_hooks.output_is_staged = output_is_staged;
     report_hooks.discard_staged_outputs = discard_staged_outputs;
+    report_hooks.stage_side_file = stage_side_file;
+    report_hooks.close_staged_output = close_staged_output;
     vhdl_flow_hooks.run_script_command = run_script_command;
     vhdl_flow_hooks.process_network_script = process_network_script;
     vhdl_flow_hooks.design_unit_script = design_unit_script;

@@ -38,7 +38,25 @@ const char *compile_version = "3.1.0";
 const char *build_date = "05/06/98";
 const char *version_text = "3.1.0";
 
-report_hooks_t report_hooks = {};
+namespace {
+
+// Until the flow stages outputs, a file is opened and closed as it is.
+FILE *open_output(const char *path)
+{
+    FILE *stream = path ? std::fopen(path, "w") : nullptr;
+    if (stream == nullptr) {
+        report_printf_s("ERROR unable to open output file '%s'.\n", path ? path : "");
+        finish_compile(1);
+    }
+    return stream;
+}
+
+void close_output(FILE *stream) { std::fclose(stream); }
+
+} // namespace
+
+report_hooks_t report_hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, open_output, close_output};
 
 int compile_exit_armed = 0;
 int close_window_after = 0;
@@ -78,12 +96,12 @@ void close_symbol_file()
     FILE *stream = symbol_stream;
     symbol_stream = nullptr;
     if (stream != nullptr)
-        close_staged_output(stream);
+        close_output_stream(stream);
 }
 
-FILE *create_output_file(const char *path) { return stage_output_file(path, OUTPUT_ROLE_SIDE); }
+FILE *create_output_file(const char *path) { return report_hooks.stage_side_file(path); }
 
-void close_output_stream(FILE *stream) { close_staged_output(stream); }
+void close_output_stream(FILE *stream) { report_hooks.close_staged_output(stream); }
 
 void compile_yield()
 {

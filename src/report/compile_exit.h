@@ -31,6 +31,8 @@ struct report_hooks_t {
     const char *(*help_file_path)(); // the user's guide, or null
     int (*output_is_staged)(FILE *stream); // written to a temporary name until the end
     int (*discard_staged_outputs)(int keep_log); // failures of removing the unfinished ones
+    FILE *(*stage_side_file)(const char *path);  // create_output_file: the flow stages every output
+    void (*close_staged_output)(FILE *stream);   // close_output_stream
 };
 extern report_hooks_t report_hooks;
 

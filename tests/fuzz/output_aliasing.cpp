@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include "driver/compile.h"
-#include "driver/compile_exit.h"
-#include "driver/diagnostics.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "driver/options.h"
 #include "driver/output_files.h"
 #include "driver/window.h"

@@ -3,20 +3,20 @@
 // slices of an element, and elements, fields and texts as the values of
 // constants and as bounds. Each design compiles, and its network computes
 // what the VHDL says over every input.
-#include "../process/road_fixture.h"
+#include "road_fixture.h"
 
 using namespace road_test;
 
 namespace {
 
-std::string road3_path(const std::string &name) { return "../road3/" + name; }
+std::string values_path(const std::string &name) { return "../static_values/" + name; }
 
 class StaticTables : public Road {};
 
 // The tables written out by index, leftmost element first as in the VHDL.
 TEST_F(StaticTables, WideTablesBySignalIndex)
 {
-    network_t *n = network_of(road3_path("wide_tables.vhd"));
+    network_t *n = network_of(values_path("wide_tables.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int narrow[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x15, 0x0a, 0x1f};
     const int wide[4] = {0x123456, 0x789abc, 0xdef012, 0xa5c3e1};
@@ -38,7 +38,7 @@ TEST_F(StaticTables, WideTablesBySignalIndex)
 // widths(0); e shows each constant's value (a bit passed on when it holds).
 TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
 {
-    network_t *n = network_of(road3_path("table_bounds.vhd"));
+    network_t *n = network_of(values_path("table_bounds.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 8), join(join(bus("y1", 4), bus("y2", 3)), join(bus("y3", 2), bus("e", 4))),
                        [](values_t &in) {
@@ -56,7 +56,7 @@ TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
 // natural'image(3) is "3", one character long.
 TEST_F(StaticTables, ImageTextsInConstants)
 {
-    network_t *n = network_of(road3_path("image_texts.vhd"));
+    network_t *n = network_of(values_path("image_texts.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 2), join(bus("z", 2), {"y", "n"}), [](values_t &in) {
         int a = bus_value(in, "a", 2);

@@ -78,7 +78,14 @@ void model_names_free()
 
 void append_line(text_buffer_t *text, const std::string &line) { text_buffer_append(text, line.c_str(), 1); }
 
-int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+// The mode of a port; 0 for anything that is no object (an anonymous subtype
+// a port's constraint left among the ports is no port).
+int symbol_mode(vhdl_symbol_t *s)
+{
+    if (s->kind < KIND_SIGNAL_PARAMETER || s->kind > KIND_VARIABLE)
+        return 0;
+    return word_half(sym_w(s, 3).v, 1);
+}
 
 bool ascending_array(vhdl_symbol_t *type)
 {

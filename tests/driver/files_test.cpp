@@ -316,6 +316,23 @@ TEST(InputLimits, BadInputIsRefusedWithAMessage)
     }
 }
 
+// A port whose constraint holds a literal out of every range leaves an
+// anonymous subtype among the ports: it is no port, and the compile ends
+// through its own exit (the subtype's bounds were taken for a port's bits).
+TEST(InputLimits, PortConstraintsOutOfRangeEndTheCompile)
+{
+    for (const char *range : {"real range 0.0 to 1.0E400", "integer range 0 to 99999999999999999999"}) {
+        temp_dir_t dir;
+        write_file(dir.file("in.vhd"), std::string("entity p is port (a : in ") + range +
+                                            "; y : out bit); end;\narchitecture r of p is\nbegin\n"
+                                            "y <= '1';\nend;\n");
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "p.xnf", "in.vhd"}, dir.path);
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << range << "\n" << r.all();
+        EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << range << "\n" << r.all();
+        EXPECT_EQ(r.all().find("terminate"), std::string::npos) << range << "\n" << r.all();
+    }
+}
+
 // Lines may end in LF, CR LF or a lone CR: a comment ends at the line end
 // and messages name the right line whichever is used.
 TEST(InputLimits, LineEndsOfEveryKind)

@@ -1216,6 +1216,29 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         node_w(call, 4).s = std_type_boolean;
         return ins;
     }
+    // A conversion between a number and its bits, marked as such: the
+    // call is the conversion to the type its body returns, whatever the
+    // body does to get there.
+    bool to_array = has_attribute(sub->attributes, "numeric_to_array");
+    if ((to_array || has_attribute(sub->attributes, "array_to_numeric")) && node_w(call, 1).n) {
+        vhdl_node_t *ret = first_return(sym_w(sub, 1).n);
+        vhdl_node_t *returned = ret ? node_w(ret, 2).n : nullptr;
+        vhdl_symbol_t *type = returned ? type_symbol(returned) : nullptr;
+        if (is_type(type) && !unconstrained(type)) {
+            vhdl_node_t *args = node_w(call, 1).n;
+            node_w(call, 1).n = nullptr;
+            vhdl_node_t *v = actual_value(args);
+            vhdl_node_t *operand = v ? dup_one(v) : nullptr;
+            node_dispose(args);
+            if (operand) {
+                node_clear_payload(call);
+                call->kind = KIND_TYPE_CONVERSION;
+                node_w(call, 2).n = operand;
+                node_w(call, 4).s = type;
+                return ins;
+            }
+        }
+    }
     bool function = word_half(sym_w(sub, 6).v, 0) != 0;
     std::string name = plain_name(sub->name);
     if (subprogram_inlining(sub)) {

@@ -273,6 +273,24 @@ bool calls_a_function(vhdl_node_t *value)
     return found;
 }
 
+// A generic or constant whose value, known only now, lies outside its
+// integer or physical type would be compiled as some other value.
+void check_static_value_range(vhdl_symbol_t *m, const vhdl_node_t *d)
+{
+    if (m->kind != KIND_GENERIC && m->kind != KIND_CONSTANT)
+        return;
+    vhdl_node_t *v = sym_w(m, 6).n;
+    vhdl_symbol_t *type = sym_w(m, 8).s;
+    if (!v || v->next || v->kind != KIND_CONSTANT_NODE || !type || type->kind != KIND_TYPE)
+        return;
+    long cls = (long)sym_w(type, 1).v;
+    if (cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
+        return;
+    long long x = (long long)(int32_t)node_w(v, 2).v;
+    if (x < type_low(type) || x > type_high(type))
+        vhdl_fatal(m->kind == KIND_GENERIC ? 435 : 436, d);
+}
+
 void lower_declaration(vhdl_node_t *d)
 {
     vhdl_symbol_t *s = node_w(d, 1).s;
@@ -316,6 +334,7 @@ void lower_declaration(vhdl_node_t *d)
     width_symbol(d);
     if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(sym_w(m, 6).n))
         report_fatal_error_ss(0, 434, token_name(m->kind), m->name, d);
+    check_static_value_range(m, d);
 }
 
 } // namespace

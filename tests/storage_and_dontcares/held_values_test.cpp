@@ -29,7 +29,7 @@ std::string fixture(const char *name) { return std::string("../storage_and_dontc
 
 TEST(HeldValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"inits.vhd", "exits.vhd", "holdvar.vhd", "casehold.vhd", "casez.vhd"}) {
+    for (const char *name : {"inits.vhd", "exits.vhd", "holdvar.vhd", "casehold.vhd", "casez.vhd", "convert_attr.vhd"}) {
         SCOPED_TRACE(name);
         temp_dir_t dir;
         run_result_t r = run_tvvhdl(
@@ -208,6 +208,28 @@ TEST_F(HeldValues, HighImpedanceDefaultOfACase)
         int y = off ? Z : got[l->latch_input];
         EXPECT_EQ(y, sel == 0 ? a : sel == 1 ? b : Z) << "sel " << sel << " a " << a << " b " << b;
     }
+}
+
+// Functions marked as conversions between a number and its bits: every
+// call is the conversion to the type the body returns, zero or sign
+// extended, though the body could not be elaborated (its loops end only at
+// run time).
+TEST_F(HeldValues, CallsOfMarkedConversionFunctions)
+{
+    network_t *n = network_of(fixture("convert_attr.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("n", 4), bus("v", 4)), join(bus("bits", 4), bus("num", 4)), [](values_t &in) {
+        values_t out;
+        set_bus(out, "bits", 4, bus_value(in, "n", 4));
+        set_bus(out, "num", 4, bus_value(in, "v", 4));
+        return out;
+    });
+    expect_truth_table(n, bus("s", 4), bus("sbits", 6), [](values_t &in) {
+        int s = bus_value(in, "s", 4);
+        values_t out;
+        set_bus(out, "sbits", 6, (s & 8) ? (s | 0x30) : s);
+        return out;
+    });
 }
 
 } // namespace

@@ -720,8 +720,16 @@ vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kin
     return d;
 }
 
+// Whether the process whose registers are being inferred holds any
+// 'event or 'stable mark at all (-1: not known, outside that pass). Most
+// processes hold none, and then no condition needs the walk of its whole
+// cone that each merge would otherwise cost.
+static int process_event_marks = -1;
+
 int find_event(const vhdl_node_t *expression)
 {
+    if (process_event_marks == 0)
+        return EVENT_NONE;
     seen_t seen;
     return find_event_walk(expression, seen);
 }
@@ -922,6 +930,24 @@ void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
 vhdl_node_t *infer_registers(vhdl_node_t *statements)
 {
     vhdl_node_t *list = flatten(statements);
+    // Inference only removes event marks and copies existing ones.
+    struct marks_scope_t {
+        explicit marks_scope_t(vhdl_node_t *list)
+        {
+            process_event_marks = node_walk_any(
+                                      list,
+                                      [](vhdl_node_t *n, void *) {
+                                          if (n->kind != KIND_CONSTANT_NODE)
+                                              return false;
+                                          int mark = word_half(node_w(n, 5).v, 0);
+                                          return mark == EVENT_STABLE || mark == EVENT_EVENT;
+                                      },
+                                      nullptr)
+                                      ? 1
+                                      : 0;
+        }
+        ~marks_scope_t() { process_event_marks = -1; }
+    } marks(list);
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
             continue;

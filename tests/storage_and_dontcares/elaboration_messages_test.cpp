@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../driver/run_program.h"
+#include "run_program.h"
 
 namespace {
 

@@ -1,0 +1,331 @@
+// Constructs a one-clock netlist comparison cannot take: tri-state bus
+// drivers, transparent latches, a bidirectional pin read back, a clock that
+// is also an operand of logic, and two clock domains. Each fixture is
+// compiled by the program and its flattened network is simulated step by
+// step against a behavioural model of the VHDL. The simulator here is
+// event-like: a step gives the levels of all inputs (clocks included), and
+// an edge-triggered register takes the value its data had before the step
+// in which its clock net changed, so a clock feeding logic, an inverted
+// clock and several clocks all behave as they would on a board.
+#include "road_fixture.h"
+
+using namespace road_test;
+
+namespace {
+
+const int Z = 2; // an output nobody drives
+
+bool is_edge(int type) { return type == LATCH_RISING_EDGE || type == LATCH_FALLING_EDGE; }
+bool is_level(int type) { return type == LATCH_ACTIVE_HIGH || type == LATCH_ACTIVE_LOW; }
+bool is_tristate(int type) { return type == LATCH_TRISTATE_HIGH || type == LATCH_TRISTATE_LOW; }
+
+// Steps of levels through a network. A bidirectional port "p" appears as
+// a tri-state element driving the output net [p] and an input "*p" that
+// reads the pin; the pin reads the element's data while it drives, else the
+// level the step gives for "*p" (what the outside world puts on it).
+class StepSim {
+public:
+    explicit StepSim(network_t *n) : n_(n)
+    {
+        for (list_item_t *it = n->latches->first; it; it = it->next) {
+            latch_t *l = static_cast<latch_t *>(it->data);
+            latches_.push_back(l);
+            state_[l] = 0;
+        }
+    }
+
+    // The real outputs by name after the step: 0, 1 or Z.
+    std::map<std::string, int> step(const values_t &levels)
+    {
+        std::unordered_map<node_t *, int> v = settle(levels);
+        if (started_) {
+            bool changed = false;
+            for (latch_t *l : latches_) {
+                if (!is_edge(l->synch_type) || l->control == nullptr)
+                    continue;
+                int before = prev_[l->control] & 1, now = v[l->control] & 1;
+                bool edge = l->synch_type == LATCH_RISING_EDGE ? (!before && now) : (before && !now);
+                if (edge) {
+                    int next = prev_[l->latch_input] & 1;
+                    if (l->clkena != nullptr && !(prev_[l->clkena] & 1))
+                        next = state_[l];
+                    changed |= next != state_[l];
+                    state_[l] = next;
+                }
+            }
+            if (changed)
+                v = settle(levels);
+        }
+        started_ = true;
+        prev_ = v;
+        std::map<std::string, int> out;
+        for (node_t *po : tv_eval::list_nodes(n_->po)) {
+            if (tv_eval::is_latch_end(n_, po))
+                continue;
+            node_t *src = po->fanin[0];
+            auto z = off_.find(src);
+            out[po->name] = z != off_.end() && z->second ? Z : v[po] & 1;
+        }
+        return out;
+    }
+
+private:
+    bool drives(latch_t *l, std::unordered_map<node_t *, int> &v)
+    {
+        int c = v[l->control] & 1;
+        return l->synch_type == LATCH_TRISTATE_HIGH ? !c : c;
+    }
+
+    std::unordered_map<node_t *, int> settle(const values_t &levels)
+    {
+        std::unordered_map<node_t *, int> in;
+        for (node_t *pi : tv_eval::list_nodes(n_->pi)) {
+            auto f = levels.find(pi->name);
+            in[pi] = f == levels.end() ? 0 : f->second;
+        }
+        std::unordered_map<node_t *, int> v;
+        for (int round = 0; round < 16; round++) {
+            for (latch_t *l : latches_)
+                in[l->latch_output] = state_[l];
+            v = tv_eval::evaluate(n_, in);
+            bool changed = false;
+            off_.clear();
+            for (latch_t *l : latches_) {
+                int t = l->synch_type;
+                if (is_level(t)) {
+                    bool open = (v[l->control] & 1) == (t == LATCH_ACTIVE_HIGH ? 1 : 0);
+                    if (open && state_[l] != (v[l->latch_input] & 1)) {
+                        state_[l] = v[l->latch_input] & 1;
+                        changed = true;
+                    }
+                } else if (is_tristate(t)) {
+                    bool on = drives(l, v);
+                    off_[l->latch_output] = !on;
+                    int data = on ? v[l->latch_input] & 1 : 0;
+                    if (state_[l] != data) {
+                        state_[l] = data;
+                        changed = true;
+                    }
+                    // The pin of a bidirectional port reads what drives it.
+                    std::string pin = std::string(l->latch_output->name);
+                    if (pin.size() > 2 && pin.front() == '[' && pin.back() == ']') {
+                        node_t *read = network_find_node(n_, ("*" + pin.substr(1, pin.size() - 2)).c_str());
+                        if (read != nullptr) {
+                            auto f = levels.find(read->name);
+                            int level = on ? data : f == levels.end() ? 0 : f->second;
+                            if (in[read] != level) {
+                                in[read] = level;
+                                changed = true;
+                            }
+                        }
+                    }
+                }
+            }
+            if (!changed)
+                break;
+        }
+        return v;
+    }
+
+    network_t *n_;
+    std::vector<latch_t *> latches_;
+    std::unordered_map<latch_t *, int> state_;
+    std::unordered_map<node_t *, int> prev_;
+    std::unordered_map<node_t *, int> off_;
+    bool started_ = false;
+};
+
+struct lcg_t {
+    unsigned seed;
+    unsigned next(unsigned range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    }
+};
+
+class HardConstructs : public Road {};
+
+// The program takes every fixture to its end, and its summary counts the
+// elements the simulation below relies on.
+TEST(HardConstructsProgram, CompileWithTheirElements)
+{
+    const struct {
+        const char *file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"hard_tbus.vhd", {"tri-states = 4", "flip flops with no set or reset = 4"}},
+        {"hard_latch.vhd", {"latches with no set or reset = 2"}},
+        {"hard_inout.vhd", {"tri-states = 1", "flip flops with no set or reset = 2"}},
+        {"hard_clklogic.vhd", {"flip flops with no set or reset = 1"}},
+        {"hard_twoclk.vhd", {"flip flops with no set or reset = 7"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        run_result_t r = compile_fixture(c.file);
+        EXPECT_EQ(r.status, 0) << r.all();
+        EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
+        for (const std::string &line : c.lines)
+            EXPECT_NE(r.all().find(line), std::string::npos) << line << "\n" << r.all();
+    }
+}
+
+// A loaded register drives a four-bit bus only while oe is high; the bus
+// floats otherwise, whatever the register holds.
+TEST_F(HardConstructs, TristateBusDriver)
+{
+    network_t *n = network_of("hard_tbus.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    StepSim sim(n);
+    lcg_t r{5};
+    int held = 0;
+    bool loaded = false;
+    for (int cycle = 0; cycle < 120; cycle++) {
+        int ld = cycle == 0 ? 1 : r.next(3) == 0, d = r.next(16);
+        for (int clk : {0, 1}) {
+            // oe is no register input: it may change with the clock.
+            int oe = r.next(2);
+            values_t in{{"clk", clk}, {"ld", ld}, {"oe", oe}};
+            set_bus(in, "d", 4, d);
+            std::map<std::string, int> got = sim.step(in);
+            if (clk && ld) {
+                held = d;
+                loaded = true;
+            }
+            for (int b = 0; b < 4; b++) {
+                int want = !oe ? Z : (held >> b) & 1;
+                if (!loaded && oe)
+                    continue;
+                ASSERT_EQ(got["bus_out<" + std::to_string(b) + ">"], want)
+                    << "bit " << b << " cycle " << cycle << " clk " << clk;
+            }
+        }
+    }
+}
+
+// Transparent latches follow their data while open and hold the last value
+// when the gate closes, one open on a high gate and one on a low gate.
+TEST_F(HardConstructs, TransparentLatches)
+{
+    network_t *n = network_of("hard_latch.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    StepSim sim(n);
+    lcg_t r{7};
+    values_t in{{"g", 1}, {"d", 0}, {"e", 0}};
+    int q_high = 0, q_low = 0;
+    bool high_known = false, low_known = false;
+    for (int s = 0; s < 300; s++) {
+        // One input changes a step, so no data races its gate.
+        if (s > 0) {
+            const char *names[] = {"g", "d", "e"};
+            in[names[r.next(3)]] ^= 1;
+        }
+        std::map<std::string, int> got = sim.step(in);
+        if (in["g"]) {
+            q_high = in["d"];
+            high_known = true;
+        } else {
+            q_low = in["d"] ^ in["e"];
+            low_known = true;
+        }
+        if (high_known) {
+            ASSERT_EQ(got["q_high"], q_high) << "step " << s;
+        }
+        if (low_known) {
+            ASSERT_EQ(got["q_low"], q_low) << "step " << s;
+        }
+    }
+}
+
+// A pin driven from a register while oe is high and read back on every
+// edge: while driven it reads the register, else what the outside puts on
+// it; the pin itself floats while oe is low.
+TEST_F(HardConstructs, BidirectionalPinReadBack)
+{
+    network_t *n = network_of("hard_inout.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    ASSERT_NE(network_find_node(n, "*pin"), nullptr);
+    StepSim sim(n);
+    lcg_t r{9};
+    int drive = 0, seen = 0;
+    int edges = 0;
+    for (int cycle = 0; cycle < 150; cycle++) {
+        int oe = r.next(2), d = r.next(2), outside = r.next(2);
+        for (int clk : {0, 1}) {
+            values_t in{{"clk", clk}, {"oe", oe}, {"d", d}, {"*pin", outside}};
+            std::map<std::string, int> got = sim.step(in);
+            if (clk) {
+                int pin = oe ? drive : outside; // before the edge
+                seen = pin;
+                drive = d;
+                edges++;
+            }
+            if (edges >= 1) {
+                ASSERT_EQ(got["pin"], oe ? drive : Z) << "cycle " << cycle << " clk " << clk;
+            }
+            if (edges >= 2) {
+                ASSERT_EQ(got["seen"], seen) << "cycle " << cycle << " clk " << clk;
+            }
+        }
+    }
+}
+
+// The clock of a toggle register is also an operand of two outputs: the
+// register changes on rising edges only, the logic follows the clock level
+// within the cycle.
+TEST_F(HardConstructs, ClockThatFeedsLogic)
+{
+    network_t *n = network_of("hard_clklogic.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    StepSim sim(n);
+    lcg_t r{11};
+    int state = 0;
+    for (int cycle = 0; cycle < 120; cycle++) {
+        int en = r.next(2);
+        for (int clk : {0, 1}) {
+            int a = r.next(2);
+            std::map<std::string, int> got = sim.step({{"clk", clk}, {"en", en}, {"a", a}});
+            if (clk && en)
+                state ^= 1;
+            ASSERT_EQ(got["t"], state) << "cycle " << cycle << " clk " << clk;
+            ASSERT_EQ(got["gated"], state & clk) << "cycle " << cycle << " clk " << clk;
+            ASSERT_EQ(got["mixed"], clk ^ a) << "cycle " << cycle << " clk " << clk;
+        }
+    }
+}
+
+// Two counters on unrelated clocks (one on rising, one on falling edges)
+// tick independently, and the second domain samples the first counter.
+TEST_F(HardConstructs, TwoClockDomains)
+{
+    network_t *n = network_of("hard_twoclk.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    StepSim sim(n);
+    lcg_t r{13};
+    values_t in{{"clk_a", 0}, {"clk_b", 0}, {"en", 1}};
+    int ca = 0, cb = 0, crossed = 0;
+    bool crossed_known = false;
+    for (int s = 0; s < 400; s++) {
+        // One input changes a step: en, or either clock.
+        values_t before = in;
+        const char *names[] = {"clk_a", "clk_b", "en"};
+        if (s > 0)
+            in[names[r.next(3)]] ^= 1;
+        std::map<std::string, int> got = sim.step(in);
+        if (!before["clk_a"] && in["clk_a"] && before["en"])
+            ca = (ca + 1) % 8;
+        if (before["clk_b"] && !in["clk_b"]) {
+            crossed = ca & 1;
+            cb = (cb + 1) % 8;
+            crossed_known = true;
+        }
+        ASSERT_EQ(bus_value(got, "count_a", 3), ca) << "step " << s;
+        ASSERT_EQ(bus_value(got, "count_b", 3), cb) << "step " << s;
+        if (crossed_known) {
+            ASSERT_EQ(got["crossed"], crossed) << "step " << s;
+        }
+    }
+}
+
+} // namespace

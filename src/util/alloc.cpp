@@ -17,15 +17,18 @@ void default_out_of_memory(long size)
 out_of_memory_hook_t oom_hook = default_out_of_memory;
 
 // Peak memory: the heap's bytes in use are read from the C library at sample
-// points. A reading walks the heap's free lists, so it is taken only after
-// another sample_step bytes have been requested (1 MiB, or a sixteenth of the
-// peak so far when that is more: the peak is then known within about 6%), and
-// on every query.
+// points. A reading walks the heap's free lists, so it is taken only when
+// the bytes requested since the last reading could have lifted the heap more
+// than sample_step above the peak so far (1 MiB, or a sixteenth of the peak
+// when that is more: the peak is then known within about 6%), and on every
+// query. While the heap is well below its peak, as through most of
+// optimisation after elaboration, readings are rare.
 constexpr size_t MIN_SAMPLE_STEP = 1u << 20;
 size_t sample_step = MIN_SAMPLE_STEP;
 size_t requested_since_sample = 0;
 size_t live_peak = 0;
 size_t live_base = 0;
+size_t last_reading = 0;
 
 size_t heap_in_use()
 {
@@ -37,6 +40,7 @@ void sample_heap()
 {
     requested_since_sample = 0;
     size_t now = heap_in_use();
+    last_reading = now;
     if (now > live_peak)
         live_peak = now;
     sample_step = live_peak / 16 > MIN_SAMPLE_STEP ? live_peak / 16 : MIN_SAMPLE_STEP;
@@ -45,7 +49,9 @@ void sample_heap()
 inline void note_request(size_t size)
 {
     requested_since_sample += size;
-    if (requested_since_sample >= sample_step)
+    // Frees only lower the heap: it holds at most the last reading plus
+    // what was requested since.
+    if (last_reading + requested_since_sample >= live_peak + sample_step)
         sample_heap();
 }
 
@@ -103,6 +109,7 @@ void util_peak_memory_reset()
     requested_since_sample = 0;
     live_base = heap_in_use();
     live_peak = live_base;
+    last_reading = live_base;
     sample_step = MIN_SAMPLE_STEP;
 }
 

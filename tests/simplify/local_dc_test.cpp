@@ -165,3 +165,77 @@ TEST_F(LocalDcTest, ParseFaninDepths)
 }
 
 } // namespace
+
+namespace {
+
+// A network where y reads five inputs and two nodes over them, and a dozen
+// other nodes read only y's fanins: every one of them is a support
+// candidate of y, whatever the walk's order, and the support don't care is
+// the OR of the satisfiability don't cares of those the skips leave.
+std::string support_case(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const char *pis[] = {"a", "b", "c", "d", "e"};
+    std::vector<std::string> fanins(pis, pis + 5);
+    auto names = [&](const std::vector<std::string> &from, const std::string &out, int cubes) {
+        std::string t = ".names";
+        for (const std::string &f : from) t += " " + f;
+        t += " " + out + "\n";
+        for (int q = 0; q < cubes; q++) {
+            std::string row;
+            for (size_t i = 0; i < from.size(); i++) row += "01--"[rng() % 4];
+            t += row + " 1\n";
+        }
+        return t;
+    };
+    std::string body = names({"a", "b", "c"}, "p", 2) + names({"c", "d", "e"}, "q", 2);
+    fanins.push_back("p");
+    fanins.push_back("q");
+    std::string outs = " y p q";
+    for (int k = 0; k < 12; k++) {
+        std::vector<std::string> from;
+        for (const std::string &f : fanins)
+            if (rng() % 3 == 0) from.push_back(f);
+        while (from.size() < 2) from.push_back(fanins[from.size() + (rng() % 3)]);
+        std::string name = "n" + std::to_string(k);
+        body += names(from, name, 1 + (int)(rng() % 4));
+        outs += " " + name;
+    }
+    body += names(fanins, "y", 3);
+    return ".model s\n.inputs a b c d e\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+TEST_F(LocalDcTest, SupportDontCareIsTheOrOfTheCandidatesSatisfiabilityDontCares)
+{
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        network_t *n = st::read_blif_text(support_case(seed));
+        node_t *y = network_find_node(n, const_cast<char *>("y"));
+        ASSERT_NE(y, nullptr);
+        // The one-at-a-time OR in any order: its maximal cubes, sorted,
+        // on the fanins in id order, do not depend on the order.
+        node_t *expect = node_constant(0);
+        for (node_t *c : internal_nodes(n)) {
+            if (c == y) continue;
+            int cubes = node_num_cube(c);
+            if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
+            node_t *sdc = node_sdc(c);
+            node_t *next = node_or(expect, sdc);
+            node_release(expect);
+            node_release(sdc);
+            expect = next;
+        }
+        node_t *got = dc_support(y);
+        ASSERT_EQ(got->nin, expect->nin) << "seed " << seed;
+        for (int i = 0; i < got->nin; i++) EXPECT_EQ(got->fanin[i], expect->fanin[i]) << "seed " << seed;
+        ASSERT_EQ(got->F->count, expect->F->count) << "seed " << seed;
+        for (int k = 0; k < got->F->count; k++)
+            for (int i = 0; i < got->nin; i++)
+                EXPECT_EQ(node_get_literal(sf_set(got->F, k), i), node_get_literal(sf_set(expect->F, k), i))
+                    << "seed " << seed << " cube " << k;
+        node_release(got);
+        node_release(expect);
+        network_free(n);
+    }
+}

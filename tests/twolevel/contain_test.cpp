@@ -108,3 +108,64 @@ TEST(Containment, LargeIntersectionUsesBlocks)
     sf_release(B);
     sf_release(I);
 }
+
+// Merging over all variables until a round gains nothing: the cover the
+// plain procedure (one sorted merge per variable, rounds while the literal
+// count falls) leaves, cube for cube and in its order.
+static int literal_count(const cover_t *F)
+{
+    int n = 0;
+    for (int i = 0; i < F->count; i++)
+        for (int v = 0; v < cube.num_binary_vars; v++) {
+            int j = cube.first_part[v];
+            n += 2 - (int)set_has_element(sf_set(F, i), j) - (int)set_has_element(sf_set(F, i), j + 1);
+        }
+    return n;
+}
+
+static cover_t *merge_rounds(cover_t *F)
+{
+    int lits = literal_count(F);
+    for (;;) {
+        for (int v = 0; v < cube.num_binary_vars; v++) F = cover_merge_on_variable(F, v);
+        int now = literal_count(F);
+        if (now >= lits) return F;
+        lits = now;
+    }
+}
+
+TEST(Containment, MergeAdjacentOverAllVariables)
+{
+    layout(3);
+    // A chain that needs a second round: 000+001 and 010+011 give 00- and
+    // 01-, which merge on the first variable only in the next round.
+    for (auto [in, out] : std::vector<std::pair<Texts, Texts>>{
+             {{"000", "100", "010", "110"}, {"--0"}},
+             {{"110", "110", "1-0"}, {"1-0"}},
+             {{"01-", "1-1"}, {"1-1", "01-"}},
+             {{}, {}},
+         }) {
+        cover_t *M = cover_merge_adjacent(cover_of(in), 3);
+        EXPECT_EQ(texts_of(M), out);
+        sf_release(M);
+    }
+
+    std::mt19937 rng(31);
+    for (int round = 0; round < 80; round++) {
+        layout(3 + round % 8);
+        // Dense covers over few variables merge a lot; copies test duplicates.
+        cover_t *A = random_cover(rng, 4 + (int)(rng() % 90), round % 2 ? 0.8 : 0.5);
+        set_t copy = set_new(cube.size);
+        for (int k = 0, n = A->count; k < n / 4; k++) {
+            set_assign(copy, sf_set(A, (int)(rng() % (unsigned)n)));
+            sf_add_set(A, copy);
+        }
+        set_free(copy);
+        cover_t *expect = merge_rounds(sf_duplicate(A));
+        cover_t *got = cover_merge_adjacent(sf_duplicate(A), cube.num_binary_vars);
+        ASSERT_EQ(texts_of(got), texts_of(expect)) << "round " << round;
+        Space space;
+        EXPECT_EQ(table(space, got), table(space, A));
+        for (cover_t *f : {A, expect, got}) sf_release(f);
+    }
+}

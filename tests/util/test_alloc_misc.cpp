@@ -96,6 +96,31 @@ TEST(Alloc, PeakMemoryCountsLiveBytes)
     EXPECT_GE(peak, 0);
 }
 
+// Churn below an earlier peak needs no reading, but a later, higher peak
+// reached after it must still be seen.
+TEST(Alloc, PeakMemorySeesARiseAfterChurnBelowThePeak)
+{
+    util_peak_memory_reset();
+    std::vector<void *> blocks;
+    for (int i = 0; i < 32; i++)
+        blocks.push_back(zalloc(64 * 1024)); // 2 MiB
+    for (void *b : blocks)
+        free(b);
+    blocks.clear();
+    for (int i = 0; i < 2000; i++)
+        free(zalloc(64 * 1024));
+    for (int i = 0; i < 128; i++)
+        blocks.push_back(zalloc(64 * 1024)); // 8 MiB
+    for (void *b : blocks)
+        free(b);
+    long peak = util_peak_memory();
+#ifndef TV_NO_OOM_TESTS
+    EXPECT_GE(peak, 7L * 1024 * 1024);
+    EXPECT_LT(peak, 64L * 1024 * 1024);
+#endif
+    EXPECT_GE(peak, 0);
+}
+
 TEST(Strings, DupAndSaveCopy)
 {
     const char *src = "abc";

@@ -312,13 +312,7 @@ void node_merge_adjacent_cubes(node_t *node)
     if (node->F == nullptr) NODE_FAIL("node_merge_adjacent_cubes: node does not have a function");
     if (node->nin > 0) {
         cube_setup(node->nin);
-        int lits = node_num_literal(node);
-        for (;;) {
-            for (int i = 0; i < node->nin; i++) node->F = cover_merge_on_variable(node->F, i);
-            int now = node_num_literal(node);
-            if (now >= lits) break;
-            lits = now;
-        }
+        node->F = cover_merge_adjacent(node->F, node->nin);
     }
     set_hints(node);
     node_minimum_base(node);

@@ -60,12 +60,83 @@ template <class Keep> static void keep_dc_rows(sm_matrix_t *M, Keep keep, bool d
     if (debug_print) print_deleted_end();
 }
 
+// Columns whose removal cuts some row off from every node row, in the
+// graph of rows and columns joined by the matrix's elements (the node rows
+// joined to one root); false when some row is not reached from the node rows
+// at all. One depth-first walk with low points.
+static bool separating_columns(sm_matrix_t *M, std::vector<char> &cut)
+{
+    const int R = M->rows_size, C = M->cols_size;
+    const int root = R + C;
+    cut.assign((size_t)(C > 0 ? C : 1), 0);
+    std::vector<int> disc((size_t)root + 1, 0), low((size_t)root + 1, 0);
+    std::vector<sm_row_t *> node_rows;
+    sm_row_t *r;
+    sm_foreach_row(M, r)
+        if (is_node_row(r)) node_rows.push_back(r);
+    struct frame_t {
+        int v;
+        int parent;
+        sm_element_t *next; // next element to follow (row or column vertex)
+        size_t root_next;   // next node row (the root)
+    };
+    std::vector<frame_t> stack;
+    int counter = 0;
+    auto first_of = [&](int v) -> sm_element_t * {
+        return v < R ? M->rows[v]->first : M->cols[v - R]->first;
+    };
+    disc[(size_t)root] = low[(size_t)root] = ++counter;
+    stack.push_back({root, -1, nullptr, 0});
+    while (!stack.empty()) {
+        frame_t &f = stack.back();
+        int w = -1;
+        if (f.v == root) {
+            if (f.root_next < node_rows.size()) w = node_rows[f.root_next++]->index;
+        } else if (f.next != nullptr) {
+            sm_element_t *e = f.next;
+            if (f.v < R) {
+                f.next = e->next_in_row;
+                w = R + e->col;
+            } else {
+                f.next = e->next_in_col;
+                w = e->row;
+            }
+        }
+        if (w >= 0) {
+            if (w == f.parent) continue;
+            if (disc[(size_t)w] != 0) {
+                if (disc[(size_t)w] < low[(size_t)f.v]) low[(size_t)f.v] = disc[(size_t)w];
+                continue;
+            }
+            disc[(size_t)w] = low[(size_t)w] = ++counter;
+            // A node row is joined to the root whichever way it was reached.
+            if (w < R && is_node_row(M->rows[w])) low[(size_t)w] = disc[(size_t)root];
+            int parent = f.v;
+            stack.push_back({w, parent, first_of(w), 0});
+            continue;
+        }
+        frame_t done = f;
+        stack.pop_back();
+        if (stack.empty()) break;
+        frame_t &p = stack.back();
+        if (low[(size_t)done.v] < low[(size_t)p.v]) low[(size_t)p.v] = low[(size_t)done.v];
+        if (p.v >= R && p.v != root && low[(size_t)done.v] >= disc[(size_t)p.v]) cut[(size_t)(p.v - R)] = 1;
+    }
+    sm_foreach_row(M, r)
+        if (disc[(size_t)r->index] == 0) return false;
+    return true;
+}
+
 // Keeps only the don't-care cubes connected to the node's cubes through
 // variables other than the most used one, for every choice of that column.
+// A column whose exclusion cuts no row off from the node rows changes
+// nothing; such columns are only marked, and the connection walk is done
+// for the others, the cut columns found again after each deletion.
 static void exact_filter(sm_matrix_t *M)
 {
     std::vector<char> marked((size_t)(M->cols_size > 0 ? M->cols_size : 1), 0);
-    std::vector<char> row_reached, col_reached;
+    std::vector<char> row_reached, col_reached, cut;
+    bool cuts_known = false, all_reached = false;
     for (;;) {
         sm_col_t *excluded = nullptr, *c;
         sm_foreach_col(M, c)
@@ -73,6 +144,13 @@ static void exact_filter(sm_matrix_t *M)
         if (excluded == nullptr) return;
         marked[(size_t)excluded->index] = 1;
         if (M->nrows == 0) return;
+        if (!simp_debug) {
+            if (!cuts_known) {
+                all_reached = separating_columns(M, cut);
+                cuts_known = true;
+            }
+            if (all_reached && !cut[(size_t)excluded->index]) continue;
+        }
         row_reached.assign((size_t)M->rows_size, 0);
         col_reached.assign((size_t)M->cols_size, 0);
         std::vector<sm_row_t *> row_stack;
@@ -111,6 +189,7 @@ static void exact_filter(sm_matrix_t *M)
             if (row_reached[(size_t)r->index]) continue;
             print_deleted(r->index);
             sm_delete_row(M, r->index);
+            cuts_known = false;
         }
         print_deleted_end();
     }
@@ -239,14 +318,8 @@ static void node_merge_cubes_all_vars(node_t *node)
     if (node->nin == 0) return;
     cube_setup(node->nin);
     int start = node_num_literal(node);
-    int lits = start;
-    for (;;) {
-        for (int i = 0; i < node->nin; i++) node->F = cover_merge_on_variable(node->F, i);
-        int now = node_num_literal(node);
-        if (now >= lits) break;
-        lits = now;
-    }
-    if (lits < start) node_force_minimum_base(node);
+    node->F = cover_merge_adjacent(node->F, node->nin);
+    if (node_num_literal(node) < start) node_force_minimum_base(node);
     node_minimum_base(node);
 }
 

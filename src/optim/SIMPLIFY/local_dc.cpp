@@ -5,6 +5,7 @@
 // deepening the network.
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -283,26 +284,151 @@ static bool skip_candidate(node_t *c, node_t *node)
     return node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(node);
 }
 
+// The OR of satisfiability don't cares, grown one node at a time. Each OR
+// of two node functions permutes both covers onto their common base and
+// drops contained cubes over the whole result, so ORing k don't cares into
+// one node one by one costs k passes over a result that grows with k. Here
+// the result is kept as its set of maximal cubes over a growing table of
+// variables: a new cube is tested only against the cubes kept so far (a
+// 64-bit signature of each cube's literals rules out most pairs at once),
+// and the node is built once at the end. The set of maximal cubes of a union
+// does not depend on the order its parts came in, and the node is built on
+// the fanins in id order with its cubes in the order the OR leaves them, so
+// the result is the node the one-by-one OR builds.
+struct sdc_union_t {
+    struct cube_t {
+        std::vector<uint32_t> lits; // (variable << 1) | positive, ascending
+        uint64_t sig;
+        bool live;
+    };
+    std::vector<node_t *> vars;
+    std::unordered_map<node_t *, uint32_t> index;
+    std::vector<cube_t> cubes;
+    size_t live_count = 0;
+    long literals = 0;
+
+    static uint64_t bit(uint32_t lit) { return uint64_t{1} << ((lit * 0x9E3779B1u) >> 26); }
+
+    // Every literal of a is a literal of b (so cube b lies in cube a).
+    static bool lits_subset(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+    {
+        if (a.size() > b.size()) return false;
+        size_t j = 0;
+        for (uint32_t l : a) {
+            while (j < b.size() && b[j] < l) j++;
+            if (j == b.size() || b[j] != l) return false;
+            j++;
+        }
+        return true;
+    }
+
+    uint32_t var_of(node_t *n)
+    {
+        auto it = index.find(n);
+        if (it != index.end()) return it->second;
+        uint32_t v = (uint32_t)vars.size();
+        vars.push_back(n);
+        index.emplace(n, v);
+        return v;
+    }
+
+    void add_cube(cube_t &&a)
+    {
+        for (const cube_t &b : cubes)
+            if (b.live && (b.sig & ~a.sig) == 0 && lits_subset(b.lits, a.lits)) return;
+        for (cube_t &b : cubes)
+            if (b.live && (a.sig & ~b.sig) == 0 && lits_subset(a.lits, b.lits)) {
+                b.live = false;
+                live_count--;
+                literals -= (long)b.lits.size();
+            }
+        literals += (long)a.lits.size();
+        live_count++;
+        cubes.push_back(std::move(a));
+        if (cubes.size() > 64 && live_count < cubes.size() / 2)
+            cubes.erase(std::remove_if(cubes.begin(), cubes.end(), [](const cube_t &c) { return !c.live; }),
+                        cubes.end());
+    }
+
+    // ORs in f (a node with distinct fanins, as every OR builds).
+    void add(node_t *f)
+    {
+        std::vector<uint32_t> map((size_t)f->nin);
+        for (int i = 0; i < f->nin; i++) map[(size_t)i] = var_of(f->fanin[i]);
+        for (int k = 0; k < f->F->count; k++) {
+            set_t c = sf_set(f->F, k);
+            cube_t a{{}, 0, true};
+            for (int i = 0; i < f->nin; i++) {
+                int lit = node_get_literal(c, i);
+                if (lit == NODE_LIT_ABSENT) continue;
+                a.lits.push_back(map[(size_t)i] << 1 | (lit == NODE_LIT_POS ? 1u : 0u));
+            }
+            std::sort(a.lits.begin(), a.lits.end());
+            for (uint32_t l : a.lits) a.sig |= bit(l);
+            add_cube(std::move(a));
+        }
+    }
+
+    node_t *to_node()
+    {
+        if (live_count == 0) return node_constant(0);
+        std::vector<char> used(vars.size(), 0);
+        for (const cube_t &c : cubes)
+            if (c.live)
+                for (uint32_t l : c.lits) used[l >> 1] = 1;
+        std::vector<uint32_t> order;
+        for (uint32_t v = 0; v < vars.size(); v++)
+            if (used[v]) order.push_back(v);
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return vars[a]->id < vars[b]->id; });
+        int n = (int)order.size();
+        std::vector<int> pin(vars.size(), -1);
+        node_t **base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+        for (int i = 0; i < n; i++) {
+            base[i] = vars[order[(size_t)i]];
+            pin[order[(size_t)i]] = i;
+        }
+        cover_t *F = sf_create((int)live_count, 2 * n);
+        set_t s = set_new(2 * n);
+        for (const cube_t &c : cubes) {
+            if (!c.live) continue;
+            set_all(s, 2 * n);
+            for (uint32_t l : c.lits) node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
+            sf_add_set(F, s);
+        }
+        set_free(s);
+        // The order the OR's containment pass leaves (keys set, as it sets them).
+        set_t *list = sf_sorted_list(F, cube_compare_desc);
+        cover_t *sorted = sf_from_list(list, F->count, F->sf_size);
+        sf_release(F);
+        node_t *result = node_from_cover(sorted, base, n);
+        result->fanins_distinct = 1;
+        result->scc_minimal = 1;
+        return result;
+    }
+};
+
 node_t *dc_support(node_t *node)
 {
     std::vector<node_t *> kept = support_candidates(node);
     array_t *sorted = array_new(sizeof(node_t *), (int)kept.size() + 1);
     for (node_t *c : kept) array_insert_last(node_t *, sorted, c);
     array_sort(sorted, compare_cubes_asc);
-    node_t *dc = node_constant(0);
-    long lits = 0;
+    sdc_union_t dc;
     long nin = node->nin;
     for (int i = 0; i < array_n(sorted); i++) {
         node_t *c = array_fetch(node_t *, sorted, i);
         if (skip_candidate(c, node)) continue;
+        long lits = dc.literals;
         if ((nin > 9 && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
         if (c->type == INTERNAL) {
-            dc = or_into(dc, node_sdc(c));
-            lits = node_num_literal(dc);
+            node_t *sdc = node_sdc(c);
+            dc.add(sdc);
+            node_release(sdc);
         }
     }
+    node_t *result = dc.to_node();
     array_release(sorted);
-    return dc;
+    return result;
 }
 
 int simp_level_of(hash_table_t *table, node_t *node)

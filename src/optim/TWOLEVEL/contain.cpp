@@ -1,6 +1,8 @@
 // Containment on set families: dropping duplicate, contained and containing
 // sets, uniting minimal families, merging under a mask, cover intersection.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
 #include "util/util.h"
@@ -272,4 +274,161 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
         }
     result = flush_block(result, block);
     return result;
+}
+
+// ---------------------------------------------------------------------------
+// Merging adjacent cubes over every variable
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The cubes of a cover kept by content, with for each variable the cubes in
+// which it has a literal. Merging on a variable unites the cubes that agree
+// everywhere else; only a cube with a literal of that variable can have such
+// a partner (the others differ from each other outside it), and its
+// partners are found by content, so a merge costs the variable's
+// occurrences, not a sort of the whole cover.
+struct merge_pool_t {
+    int nvars;
+    int words; // data words of a set
+    int stride;
+    std::vector<set_word_t> store;
+    std::vector<char> alive;
+    std::vector<std::vector<int>> occurrences;
+    std::unordered_multimap<uint64_t, int> by_content;
+    long literals = 0;
+
+    merge_pool_t(int n, int w) : nvars(n), words(w), stride(w + 1), occurrences((size_t)n) {}
+
+    set_word_t *at(int id) { return &store[(size_t)id * (size_t)stride]; }
+
+    uint64_t hash(const set_word_t *s) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (int w = 1; w <= words; w++) h = (h ^ s[w]) * 1099511628211ull;
+        return h;
+    }
+
+    bool same(const set_word_t *a, const set_word_t *b) const
+    {
+        for (int w = 1; w <= words; w++)
+            if (a[w] != b[w]) return false;
+        return true;
+    }
+
+    static unsigned bits_of(const set_word_t *s, int v) { return (s[(2 * v >> 5) + 1] >> (2 * v & 31)) & 3u; }
+    static void put_bits(set_t s, int v, unsigned b)
+    {
+        set_word_t &w = s[(2 * v >> 5) + 1];
+        w = (w & ~(3u << (2 * v & 31))) | (b << (2 * v & 31));
+    }
+
+    long cube_literals(const set_word_t *s) const
+    {
+        long n = 0;
+        for (int v = 0; v < nvars; v++) {
+            unsigned b = bits_of(s, v);
+            n += 2 - (int)((b & 1u) + (b >> 1));
+        }
+        return n;
+    }
+
+    int find(const set_word_t *s)
+    {
+        auto range = by_content.equal_range(hash(s));
+        for (auto it = range.first; it != range.second; ++it)
+            if (same(at(it->second), s)) return it->second;
+        return -1;
+    }
+
+    int add(const set_word_t *s)
+    {
+        int id = (int)alive.size();
+        store.insert(store.end(), s, s + stride);
+        alive.push_back(1);
+        by_content.emplace(hash(s), id);
+        const set_word_t *c = at(id);
+        for (int v = 0; v < nvars; v++)
+            if (bits_of(c, v) != 3u) occurrences[(size_t)v].push_back(id);
+        literals += cube_literals(c);
+        return id;
+    }
+
+    void kill(int id)
+    {
+        alive[(size_t)id] = 0;
+        const set_word_t *c = at(id);
+        auto range = by_content.equal_range(hash(c));
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == id) {
+                by_content.erase(it);
+                break;
+            }
+        literals -= cube_literals(c);
+    }
+
+    void merge_on(int v)
+    {
+        std::vector<int> &occ = occurrences[(size_t)v];
+        size_t end = occ.size();
+        std::vector<set_word_t> probe((size_t)stride), united((size_t)stride);
+        for (size_t k = 0; k < end; k++) {
+            int id = occ[k];
+            if (!alive[(size_t)id]) continue;
+            const set_word_t *a = at(id);
+            unsigned own = bits_of(a, v);
+            std::copy(a, a + stride, united.begin());
+            int partners[3];
+            int found = 0;
+            for (unsigned b = 0; b < 4; b++) {
+                if (b == own) continue;
+                std::copy(a, a + stride, probe.begin());
+                put_bits(probe.data(), v, b);
+                int p = find(probe.data());
+                if (p < 0) continue;
+                partners[found++] = p;
+                put_bits(united.data(), v, bits_of(united.data(), v) | b);
+            }
+            if (found == 0) continue;
+            kill(id);
+            for (int i = 0; i < found; i++) kill(partners[i]);
+            add(united.data());
+        }
+        size_t kept = 0;
+        for (size_t k = 0; k < occ.size(); k++)
+            if (alive[(size_t)occ[k]]) occ[kept++] = occ[k];
+        occ.resize(kept);
+    }
+};
+
+} // namespace
+
+cover_t *cover_merge_adjacent(cover_t *A, int nvars)
+{
+    if (nvars <= 0 || A->count == 0) return A;
+    int words = set_word_count(A->sf_size);
+    merge_pool_t pool(nvars, words);
+    long lits = 0;
+    for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) {
+        lits += pool.cube_literals(p);
+        // Equal cubes are one cube after the first merge, whatever its variable.
+        if (pool.find(p) < 0) pool.add(p);
+    }
+    for (;;) {
+        for (int v = 0; v < nvars; v++) pool.merge_on(v);
+        if (pool.literals >= lits) break;
+        lits = pool.literals;
+    }
+    // The order the last merge leaves: sorted under the last variable's mask.
+    std::vector<set_t> list;
+    for (size_t id = 0; id < pool.alive.size(); id++)
+        if (pool.alive[id]) list.push_back(pool.at((int)id));
+    list.push_back(nullptr);
+    set_assign(cube.temp_sets[0], cube.var_mask[nvars - 1]);
+    cube_sort_masked(list.data(), list.size() - 1);
+    cover_t *R = sf_create((int)list.size(), A->sf_size);
+    for (set_t s : list)
+        if (s != nullptr) sf_add_set(R, s);
+    sf_release(A);
+    return R;
 }

@@ -234,6 +234,10 @@ cover_t *sf_drop_duplicates(cover_t *A);
 cover_t *sf_union_contained(cover_t *A, cover_t *B);
 cover_t *cover_merge_under_mask(cover_t *A, const set_word_t *mask);
 cover_t *cover_merge_on_variable(cover_t *A, int v);
+// Merges on variables 0 to n-1 of a binary layout in turn, and again while a
+// round lowers the literal count: the cover repeated cover_merge_on_variable
+// calls leave, in their order (consumes A; the layout must be n variables).
+cover_t *cover_merge_adjacent(cover_t *A, int n);
 cover_t *cover_intersect(const cover_t *A, const cover_t *B);
 
 // Sorts n records of `size` bytes with the program's record sort.

@@ -44,6 +44,10 @@ bool all_constant(const vhdl_node_t *value)
 vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = false);
 
 bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
+bool is_relation(int kind)
+{
+    return kind == TOK_EQ || kind == TOK_NE || kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE;
+}
 
 // One node (its chains already detached by the caller). A value selected
 // from (an element, a slice, a field) is read here, by static elaboration,
@@ -83,7 +87,8 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
     for (int i = 1; i <= 8; i++)
         if (layout[i - 1] == 'T')
             node_w(n, i).n =
-                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1, is_selection(n->kind) && i == 1);
+                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1,
+                             (is_selection(n->kind) && i == 1) || (is_relation(n->kind) && i <= 2));
     return n;
 }
 

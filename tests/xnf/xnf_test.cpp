@@ -661,6 +661,36 @@ TEST(XnfCompile, GatesReadBackAgainstTheSource)
     }
 }
 
+// A string generic chooses generate branches by comparing its whole text:
+// "fast" read backwards is "tsaf", which must not match it.
+TEST(XnfCompile, StringGenericsChooseGenerateBranches)
+{
+    std::string source = read_file(std::string(TV_TEST_DATA) + "/static_values/string_generics.vhd");
+    ASSERT_FALSE(source.empty());
+    for (const char *mode : {"fast", "slow", "tsaf"}) {
+        SCOPED_TRACE(mode);
+        std::string text = source;
+        size_t at = text.find(":= \"fast\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, 9, std::string(":= \"") + mode + "\"");
+        temp_dir_t dir;
+        write_file(dir.file("sg.vhd"), text);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-p", "4k", "sg.vhd"}, dir.path);
+        ASSERT_EQ(r.status, 0) << r.all();
+        netlist_t n = parse(read_file(dir.file("sg.xnf")));
+        std::vector<std::string> inputs, outputs;
+        ports_of(n, 1, &inputs, &outputs);
+        std::string expected = "inputs: a b\noutputs: y z\n";
+        bool fast = std::string(mode) == "fast", tsaf = std::string(mode) == "tsaf";
+        for (int m = 0; m < 4; m++) {
+            int a = m >> 1 & 1, b = m & 1;
+            int y = fast ? (a & b) : (a | b), z = tsaf ? a : b;
+            expected += std::string{char('0' + a), char('0' + b), ' ', char('0' + y), char('0' + z), '\n'};
+        }
+        EXPECT_EQ(read_back_table(n, inputs, outputs), expected);
+    }
+}
+
 // A flip-flop with an asynchronous reset and an enable compiled to XNF: a DFF
 // record with its INIT, source line, enable and clear, the clock through a
 // global buffer, every net connected.

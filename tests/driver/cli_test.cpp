@@ -7,6 +7,16 @@ namespace {
 
 const char banner[] = "TARNVEL VHDL Logic Compiler 3.1.0 (05/06/98)\n";
 
+// Message lines wrap at 80 columns, so where a message naming the program's
+// path breaks depends on the checkout: compare such messages unwrapped (a
+// continuation line starts with five blanks).
+static std::string unwrapped(std::string text)
+{
+    for (size_t at; (at = text.find("\n     ")) != std::string::npos;)
+        text.replace(at, 6, " ");
+    return text;
+}
+
 TEST(CommandLine, NoArgumentsPrintsBannerAndUsage)
 {
     temp_dir_t dir;
@@ -33,7 +43,7 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
     run_result_t r = run_tvvhdl({"-k", "-f", "xnf", "a.vhd"}, dir.path);
     EXPECT_EQ(r.status, 1);
     std::string expect = std::string("\n# 029: '") + TVVHDL_PATH + "': unknown command option 'k'.\n";
-    EXPECT_EQ(r.out.rfind(expect, 0), 0u) << r.out;
+    EXPECT_EQ(unwrapped(r.out).rfind(expect, 0), 0u) << r.out;
     size_t usage = r.out.find("usage   :   tvvhdl <options> <files>\n");
     EXPECT_NE(usage, std::string::npos);
     EXPECT_LT(r.out.find(banner), usage);
@@ -186,7 +196,7 @@ TEST(CommandLine, OptionsFileOverridesTheCommandLine)
     EXPECT_NE(r.out.find("ERROR -x # must be 0 , 1, or 2\n"), std::string::npos) << r.out;
     write_file(dir.file("tarnvel.arg"), "-k");
     r = run_tvvhdl({"-f", "xnf", "a.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.path});
-    EXPECT_NE(r.out.find("unknown command option 'k'."), std::string::npos) << r.out;
+    EXPECT_NE(unwrapped(r.out).find("unknown command option 'k'."), std::string::npos) << r.out;
     EXPECT_EQ(r.status, 1);
 }
 
@@ -467,7 +477,8 @@ TEST(Analysis, ErrorLimitAndStopAfterTheFile)
     EXPECT_NE(r.out.find("analyze....                           \ntwo.vhd line "), std::string::npos) << r.out;
     std::stringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_LE(line.size(), 79u) << line;
+        if (line.rfind("Users Guide", 0) != 0) // the guide's path is the build's, never wrapped
+            EXPECT_LE(line.size(), 79u) << line;
     EXPECT_NE(r.out.find("Users Guide :   " + program_dir() + "/vhdl_tug.txt\n"), std::string::npos) << r.out;
     // Terse test runs print neither the banner nor the guide's path.
     r = run_tvvhdl({"-f", "testa", "-a", "two.vhd"}, dir.path);

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     words.push_back(nullptr);
     diagnostics_reset();
     compile_globals_reset();
-    compile_reset_for_tests();
+    compile_globals_reset();
     free_transcript();
     lex_init();
     compile_options_t options;

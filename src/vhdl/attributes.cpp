@@ -11,6 +11,7 @@
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"
+#include "vhdl/lookup.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
 #include "vhdl/semantics.h"
@@ -188,6 +189,10 @@ type_list_t *literal_list(vhdl_symbol_t *type)
     return nullptr;
 }
 
+// A literal as written, without the "$$<n>$" that a literal of the same
+// name in another type (the '1' of bit and of character) is filed under.
+std::string literal_text(const vhdl_symbol_t *lit) { return plain_symbol_name(lit && lit->name ? lit->name : ""); }
+
 } // namespace
 
 vhdl_node_t *image_text(vhdl_symbol_t *type, long value, const vhdl_node_t *location, int *length)
@@ -195,7 +200,12 @@ vhdl_node_t *image_text(vhdl_symbol_t *type, long value, const vhdl_node_t *loca
     std::string text;
     if (type_class(type) == CLASS_ENUMERATED) {
         vhdl_symbol_t *lit = literal_at(type, value);
-        text = lit ? lit->name : "wot?";
+        text = lit ? literal_text(lit) : "wot?";
+        // An identifier's image is in lower case; a character literal
+        // keeps its quotes and its case.
+        if (!text.empty() && text[0] != '\\' && text[0] != '\'')
+            for (char &c : text)
+                c = (char)latin1_lower((unsigned char)c);
     } else {
         text = std::to_string(value);
     }
@@ -211,7 +221,7 @@ vhdl_node_t *value_of_text(vhdl_symbol_t *type, vhdl_node_t *parameter)
     if (type_class(type) == CLASS_ENUMERATED) {
         long k = 0;
         for (type_list_t *l = literal_list(type); l; l = l->next, k++)
-            if (ident_compare(l->item->name, text) == 0) {
+            if (ident_compare(literal_text(l->item).c_str(), text) == 0) {
                 value = k;
                 break;
             }

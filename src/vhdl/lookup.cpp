@@ -140,6 +140,39 @@ bool is_basic_identifier(const char *name)
     return true;
 }
 
+// The architecture whose analysis has begun and not yet ended.
+vhdl_symbol_t *architecture_begun;
+
+struct architecture_search_t {
+    vhdl_scope_t *region;
+    const char *name;
+    vhdl_symbol_t *found;
+};
+
+int find_architecture_of_region(char *, vhdl_symbol_t *e, void *arg)
+{
+    architecture_search_t *q = static_cast<architecture_search_t *>(arg);
+    if (q->found || !e || e->kind != KIND_ENTITY || sym_w(e, 5).sc != q->region)
+        return 0;
+    for (vhdl_node_t *a = sym_w(e, 1).n; a; a = a->link)
+        if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s && ident_compare(node_w(a, 2).s->name, q->name) == 0)
+            q->found = node_w(a, 2).s;
+    return 0;
+}
+
+// An architecture of the current library's entity whose region this is,
+// by name, from the entity's list of architectures (an architecture named
+// like one of the entity's ports is not in the entity's region).
+vhdl_symbol_t *architecture_named(vhdl_scope_t *region, const char *name)
+{
+    vhdl_scope_t *library = library_region();
+    if (!region || !name || !library)
+        return nullptr;
+    architecture_search_t q{region, name, nullptr};
+    symbol_table_foreach(library, find_architecture_of_region, &q);
+    return q.found;
+}
+
 } // namespace
 
 const char *plain_symbol_name(const char *name)
@@ -347,13 +380,29 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         break;
     case KIND_ARCHITECTURE: {
         scope_pop();
+        architecture_begun = nullptr;
         const char *entity_text = entity_name ? node_name(entity_name) : "";
         vhdl_symbol_t *entity = symbol_lookup(region, entity_text, 0);
         if (entity && entity->kind == KIND_ENTITY) {
             vhdl_scope_t *entity_region = sym_w(entity, 5).sc;
-            scope_push_existing(entity_region);
+            vhdl_symbol_t *held = entity_region ? symbol_lookup(entity_region, name, 0) : nullptr;
+            if (held && held->kind != KIND_UNDECLARED_SYMBOL && held->kind != KIND_ARCHITECTURE) {
+                // The name is one of the entity's ports, generics or
+                // declarations: the architecture's name is not declared
+                // in that region (inside, the name stays the port's), so
+                // it is kept in a region of its own that no lookup sees;
+                // the entity's list of architectures finds it.
+                for (vhdl_node_t *a = sym_w(entity, 1).n; a; a = a->link)
+                    if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s &&
+                        ident_compare(node_w(a, 2).s->name, name) == 0)
+                        report_fatal_error_ss(0, 115, name, token_name(KIND_ARCHITECTURE), lex_position());
+                scope_push_existing(symbol_table_create());
+            } else {
+                scope_push_existing(entity_region);
+            }
             unit = declare_symbol(name, KIND_ARCHITECTURE);
             scope_pop();
+            architecture_begun = unit;
             scope_push();
             sym_w(unit, 3).sc = current_scope();
             sym_w(unit, 1).n = nullptr;
@@ -435,7 +484,10 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         vhdl_internal("missing lib unit name", lex_position());
     vhdl_symbol_t *unit;
     if (is_architecture) {
-        unit = lookup_name(name);
+        // The architecture begun is the one that ends (its name may be
+        // hidden by a port of the same name).
+        unit = architecture_begun ? architecture_begun : lookup_name(name);
+        architecture_begun = nullptr;
         if (unit && unit->kind == KIND_ARCHITECTURE) {
             vhdl_scope_t *own = current_scope();
             if (own && own->use_list)
@@ -598,6 +650,8 @@ vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
 {
     node_dispose(index);
     vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
+    if (!s)
+        s = architecture_named(current_scope(), name);
     if (!s) {
         report_numbered_error_s(0, 203, name, lex_position());
         return node_new_undefined(name);
@@ -609,6 +663,9 @@ vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
         scope_push_existing(sym_w(s, 1).sc);
         return node_from_symbol(s);
     }
+    if (s->kind != KIND_ARCHITECTURE)
+        if (vhdl_symbol_t *a = architecture_named(current_scope(), name))
+            s = a;
     if (s->kind == KIND_ARCHITECTURE) {
         scope_push_existing(sym_w(s, 3).sc);
         return node_new_reference(s);

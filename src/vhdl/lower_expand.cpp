@@ -988,6 +988,11 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     // expanded that attribute again, without end.)
     long length = 0;
     vhdl_node_t *value = eval_text_attribute(n, &length);
+    // The constant's value is read as one the analysis folded: its first
+    // character lowest (the text comes first character highest).
+    vhdl_symbol_t *character = is_array(type) ? sym_w(type, 2).s : nullptr;
+    if (length > 1 && value && value->kind == KIND_CONSTANT_NODE && is_type(character))
+        value = pack_const_bits(reverse_elements(bitblast(value), (int)(width_type(character) - 1)));
     for (vhdl_node_t *e = value; e; e = e->next) {
         e->file = n->file;
         e->line = n->line;

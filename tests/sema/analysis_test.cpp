@@ -44,6 +44,9 @@ const std::vector<analysis_case_t> cases = {
     {"second architecture of one name",
      "entity e is\nend e;\narchitecture a of e is\nbegin\nend a;\narchitecture a of e is\nbegin\nend a;\n",
      {"line 6 # 115"}, true},
+    {"second architecture named like a port",
+     "entity e is\n  port (a : in bit);\nend e;\narchitecture a of e is\nbegin\nend a;\narchitecture a of e is\nbegin\nend a;\n",
+     {"line 7 # 115"}, true},
     {"end name of an entity", "entity bar is\nend foo;\n", {"line 2 # 116"}, false},
     {"end name of a package", "package p is\nend q;\n", {"line 2 # 116"}, false},
     {"end name of a function",
@@ -252,6 +255,11 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         // Two architectures of different names, work in and outside units.
         "entity e is\n  port (p : in bit);\nend e;\narchitecture a of e is\nbegin\nend a;\n"
         "architecture b of work.e is\nbegin\nend b;\n",
+        // Architectures named like a port and a generic of their entity,
+        // and a configuration choosing one of them.
+        "entity e is\n  generic (g : integer := 1);\n  port (a : in bit; y : out bit);\nend e;\n"
+        "architecture a of e is\nbegin\n  y <= a;\nend a;\narchitecture g of e is\nbegin\n  y <= a;\nend g;\n"
+        "configuration c of e is\n  for a\n  end for;\nend c;\n",
         // A local declaration hides one made visible by a use clause.
         "package p is\n  constant k : integer := 1;\nend p;\nuse work.p.all;\nentity e is\nend e;\n"
         "architecture a of e is\n  constant k : integer := 2;\nbegin\nend a;\n",

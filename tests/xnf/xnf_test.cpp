@@ -691,6 +691,28 @@ TEST(XnfCompile, StringGenericsChooseGenerateBranches)
     }
 }
 
+// Texts of 'image and 'value of enumeration literals, in constants and
+// compared directly: each y(i) follows a when its text is the right one,
+// and n is the length of "'1'" and "run_fast" together.
+TEST(XnfCompile, ImagesOfLiterals)
+{
+    temp_dir_t dir;
+    write_file(dir.file("ei.vhd"), read_file(std::string(TV_TEST_DATA) + "/static_values/enum_images.vhd"));
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-p", "4k", "ei.vhd"}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.all();
+    netlist_t n = parse(read_file(dir.file("ei.xnf")));
+    for (int a = 0; a < 2; a++) {
+        SCOPED_TRACE(a);
+        std::map<std::string, int> values{{"a", a}};
+        for (int i = 0; i < 8; i++)
+            EXPECT_EQ(net_value(n, "y<" + std::to_string(i) + ">", values), a) << i;
+        int length = 0;
+        for (int i = 0; i < 4; i++)
+            length |= net_value(n, "n<" + std::to_string(i) + ">", values) << i;
+        EXPECT_EQ(length, 11);
+    }
+}
+
 // A flip-flop with an asynchronous reset and an enable compiled to XNF: a DFF
 // record with its INIT, source line, enable and clear, the clock through a
 // global buffer, every net connected.

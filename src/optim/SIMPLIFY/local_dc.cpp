@@ -289,9 +289,13 @@ static bool skip_candidate(node_t *c, node_t *node)
 // drops contained cubes over the whole result, so ORing k don't cares into
 // one node one by one costs k passes over a result that grows with k. Here
 // the result is kept as its set of maximal cubes over a growing table of
-// variables: a new cube is tested only against the cubes kept so far (a
-// 64-bit signature of each cube's literals rules out most pairs at once),
-// and the node is built once at the end. The set of maximal cubes of a union
+// variables: a new cube is tested only against the kept cubes that can
+// contain it or lie in it, found through two indexes by literal (every cube
+// under its highest literal, for the cubes that may contain a new one, and
+// under each of its literals, for the cubes a new one may contain: the
+// rarest literal of the new cube names all of them), and the node is built
+// once at the end. A whole scan per new cube made the union quadratic in
+// its size. The set of maximal cubes of a union
 // does not depend on the order its parts came in, and the node is built on
 // the fanins in id order with its cubes in the order the OR leaves them, so
 // the result is the node the one-by-one OR builds.
@@ -303,9 +307,12 @@ struct sdc_union_t {
     };
     std::vector<node_t *> vars;
     std::unordered_map<node_t *, uint32_t> index;
-    std::vector<cube_t> cubes;
+    std::vector<cube_t> cubes; // in the order they came; dead ones stay
     size_t live_count = 0;
     long literals = 0;
+    std::vector<std::vector<uint32_t>> by_top; // cubes by their highest literal
+    std::vector<std::vector<uint32_t>> by_lit; // cubes by each of their literals
+    std::vector<uint32_t> universal;           // cubes without literals
 
     static uint64_t bit(uint32_t lit) { return uint64_t{1} << ((lit * 0x9E3779B1u) >> 26); }
 
@@ -332,22 +339,94 @@ struct sdc_union_t {
         return v;
     }
 
+    std::vector<uint32_t> &list_of(std::vector<std::vector<uint32_t>> &table, uint32_t lit)
+    {
+        if (table.size() <= lit) table.resize((size_t)lit + 1);
+        return table[lit];
+    }
+
+    // Drops the dead ids of a list (they are skipped anyway; this keeps the
+    // lists from growing with the cubes that went).
+    void prune(std::vector<uint32_t> &list)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t id) { return !cubes[id].live; }),
+                   list.end());
+    }
+
+    bool held_by_kept(const cube_t &a)
+    {
+        for (uint32_t id : universal)
+            if (cubes[id].live) return true;
+        // A kept cube that contains a has all its literals in a, its
+        // highest one among them.
+        for (uint32_t l : a.lits) {
+            if (l >= by_top.size()) continue;
+            std::vector<uint32_t> &list = by_top[l];
+            size_t dead = 0;
+            for (uint32_t id : list) {
+                const cube_t &b = cubes[id];
+                if (!b.live)
+                    dead++;
+                else if ((b.sig & ~a.sig) == 0 && lits_subset(b.lits, a.lits))
+                    return true;
+            }
+            if (dead > 16 && dead > list.size() / 2) prune(list);
+        }
+        return false;
+    }
+
+    void kill(cube_t &b)
+    {
+        b.live = false;
+        live_count--;
+        literals -= (long)b.lits.size();
+    }
+
     void add_cube(cube_t &&a)
     {
-        for (const cube_t &b : cubes)
-            if (b.live && (b.sig & ~a.sig) == 0 && lits_subset(b.lits, a.lits)) return;
-        for (cube_t &b : cubes)
-            if (b.live && (a.sig & ~b.sig) == 0 && lits_subset(a.lits, b.lits)) {
-                b.live = false;
-                live_count--;
-                literals -= (long)b.lits.size();
+        if (held_by_kept(a)) return;
+        if (a.lits.empty()) {
+            for (cube_t &b : cubes)
+                if (b.live) kill(b);
+        } else {
+            // Every kept cube inside a has a's rarest literal.
+            uint32_t rare = a.lits[0];
+            size_t best = SIZE_MAX;
+            for (uint32_t l : a.lits) {
+                size_t n = l < by_lit.size() ? by_lit[l].size() : 0;
+                if (n < best) {
+                    best = n;
+                    rare = l;
+                }
             }
+            if (best > 0) {
+                std::vector<uint32_t> &list = by_lit[rare];
+                size_t dead = 0;
+                for (uint32_t id : list) {
+                    cube_t &b = cubes[id];
+                    if (!b.live) {
+                        dead++;
+                        continue;
+                    }
+                    if ((a.sig & ~b.sig) == 0 && lits_subset(a.lits, b.lits)) {
+                        kill(b);
+                        dead++;
+                    }
+                }
+                if (dead > 16 && dead > list.size() / 2) prune(list);
+            }
+        }
+        uint32_t id = (uint32_t)cubes.size();
+        if (a.lits.empty())
+            universal.push_back(id);
+        else {
+            std::vector<uint32_t> &top = list_of(by_top, a.lits.back());
+            top.push_back(id);
+            for (uint32_t l : a.lits) list_of(by_lit, l).push_back(id);
+        }
         literals += (long)a.lits.size();
         live_count++;
         cubes.push_back(std::move(a));
-        if (cubes.size() > 64 && live_count < cubes.size() / 2)
-            cubes.erase(std::remove_if(cubes.begin(), cubes.end(), [](const cube_t &c) { return !c.live; }),
-                        cubes.end());
     }
 
     // ORs in f (a node with distinct fanins, as every OR builds).

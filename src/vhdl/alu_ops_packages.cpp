@@ -484,14 +484,17 @@ extern const char *const alu_package_signed =
     TV_SIGNED_SHIFT("ror", "u_ror", "u_rol")
     "end signed;\n";
 
-// Signed sums: the unsigned ripple sum with its top bit corrected by the
-// two sign bits (the top bit of a sum of sign-extended operands).
-#define TV_SIGNED_SUM(NAME, BASE, B_SIGN)                                                                        \
+// Signed sums and differences: the unsigned ripple result with its top bit
+// corrected by the two sign bits (the top bit of a sum or difference of
+// sign-extended operands). The unsigned top bit is the carry of a sum and
+// the borrow of a difference, and either way the sign-extended top bit is
+// that bit XOR both signs.
+#define TV_SIGNED_SUM(NAME, BASE)                                                                                \
     "    function " NAME " (size : integer; a, b : bit_vector(size downto 0)) return bit_vector is\n"            \
     "        variable r : bit_vector(size + 1 downto 0);\n"                                                      \
     "    begin\n"                                                                                                \
     "        r := " BASE "(size, a, b);\n"                                                                       \
-    "        r(size + 1) := r(size + 1) xor a(size) xor " B_SIGN ";\n"                                           \
+    "        r(size + 1) := r(size + 1) xor a(size) xor b(size);\n"                                               \
     "        return r;\n"                                                                                        \
     "    end " NAME ";\n"
 
@@ -568,8 +571,8 @@ extern const char *const alu_package_signed_arith =
     TV_ADD_FUNCTION("u_minus", "1")
     TV_MUL_FUNCTION("u_times")
     TV_DIVIDE_PROCEDURE("divide")
-    TV_SIGNED_SUM("\"+\"", "u_plus", "b(size)")
-    TV_SIGNED_SUM("\"-\"", "u_minus", "(not b(size))")
+    TV_SIGNED_SUM("\"+\"", "u_plus")
+    TV_SIGNED_SUM("\"-\"", "u_minus")
     TV_SIGNED_MUL_DIV("u_times", "divide", "u_plus")
     TV_POWER_OF_TWO_FUNCTIONS
     "end signed_arith;\n";
@@ -589,8 +592,8 @@ extern const char *const alu_package_signed_arith_alu =
     TV_ALU_CALL_FUNCTION("u_times", "u_mul", "2 * size + 1")
     TV_ALU_CALL_FUNCTION("sub_alu", "u_sub", "size + 1")
     TV_DIVIDE_ALU_PROCEDURE("divide")
-    TV_SIGNED_SUM("\"+\"", "s_plus", "b(size)")
-    TV_SIGNED_SUM("\"-\"", "s_minus", "(not b(size))")
+    TV_SIGNED_SUM("\"+\"", "s_plus")
+    TV_SIGNED_SUM("\"-\"", "s_minus")
     "    function plus (size : integer; a, b : bit_vector(size downto 0)) return bit_vector is\n"
     "        variable r : bit_vector(size + 1 downto 0);\n"
     "    begin\n"

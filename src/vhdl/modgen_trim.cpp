@@ -139,15 +139,16 @@ void trim_operator_widths(vhdl_node_t *instance)
                 opi_set_connection_flag(outputs[j], 1);
         if (p + 1 < m && !is_used(outputs[p + 1]) && b >= p)
             opi_set_connection_flag(outputs[p + 1], 2);
-        bool detached = false;
         if (b >= -1 && m > b + 2) {
             // Above the carry the result is known: the borrow's sign for a
             // subtraction, 0 otherwise.
             vhdl_node_t *extension = opi_is(instance, "_SUB_") ? output_actual(outputs[b + 1]) : nullptr;
             detach_outputs(instance, (size_t)(b + 2), extension, false);
-            detached = true;
         }
-        p = detached ? b : (b < p ? p - 1 : p);
+        // The model is as wide as the used outputs need, never wider than
+        // the operands: each output of the model is bound, as an unbound
+        // one would become a primary output of the design once flattened.
+        p = std::min(p, b);
     } else if (opi_is(instance, "_MUL_")) {
         p = std::max(operand_top_bit(opi_first_inputs(instance)), operand_top_bit(opi_second_inputs(instance)));
         if (p < 0)

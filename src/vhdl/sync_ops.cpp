@@ -91,6 +91,15 @@ int generate_module(int style, vhdl_node_t *instance, text_buffer_t *text, const
     }
 }
 
+bool is_shifter(vhdl_node_t *instance)
+{
+    static const char *const shifts[] = {"_SLL_", "_SLA_", "_ROL_", "_SRL_", "_SRA_", "_ROR_"};
+    for (const char *s : shifts)
+        if (opi_is(instance, s))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool has_constant_operands(const vhdl_node_t *instance)
@@ -193,16 +202,22 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
     };
     each_connection(opi_first_inputs(instance), input);
     each_connection(opi_second_inputs(instance), input);
+    // A shifter's model has one output per result bit, and no width trimming
+    // narrows it: a result bit nobody reads is written as an open pin, since
+    // an output left out of the line would become a primary output of the
+    // design once the hierarchy is flattened.
+    bool open_unused = is_shifter(instance);
     each_connection(opi_outputs(instance), [&](vhdl_node_t *c) {
         vhdl_node_t *actual = node_w(c, 1).n;
         vhdl_node_t *formal = node_w(c, 2).n;
-        if ((!opi_connection_flag(c) && !mag) || !actual || actual->kind != KIND_STATE)
+        bool used = opi_connection_flag(c) || mag;
+        if ((!used && !open_unused) || !actual || actual->kind != KIND_STATE)
             return;
         vhdl_symbol_t *fs = formal && formal->kind == KIND_STATE ? ref_symbol(formal) : nullptr;
         std::string port = fs ? formal_short(fs) : std::string("Sum");
         if (fs && sym_high_bit(fs) != 0)
             port += "<" + std::to_string(ref_bit(formal)) + ">";
-        out += " " + port + "=+" + ref_net(actual);
+        out += " " + port + "=+" + (used ? ref_net(actual) : std::string());
     });
     return dup_string(out.c_str());
 }

@@ -4,6 +4,8 @@
 // arithmetic in C++).
 #include "road_fixture.h"
 
+#include <set>
+
 using namespace road_test;
 
 namespace {
@@ -187,6 +189,55 @@ TEST_F(Arithmetic, PiecesBesideTypedVectors)
         expect_outputs(n, {{"a", 4, false}, {"b", 4, false}},
                        {{{"s", 5, false}, [](auto &x) { return x[0] + x[1]; }},
                         {{"d", 6, false}, [](auto &x) { return (x[0] - x[1]) & 63; }}});
+    }
+}
+
+// A difference of two's complement operands carries the difference's sign
+// in its top bits, also where the result is wider than the operands and
+// where one side is a constant (those bits came out inverted: 0 - 0 gave
+// -16 on five bits).
+TEST_F(Arithmetic, SignedDifferences)
+{
+    network_t *n = network_of(arith_path("signed_diff.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_outputs(n, {{"a", 4, true}, {"b", 4, true}},
+                   {{{"d", 5, true}, [](auto &x) { return x[0] - x[1]; }},
+                    {{"w", 7, true}, [](auto &x) { return x[0] - x[1]; }},
+                    {{"k", 5, true}, [](auto &x) { return x[0] - 3; }},
+                    {{"f", 5, true}, [](auto &x) { return 5 - x[1]; }},
+                    {{"n", 7, true}, [](auto &x) { return vhdl_mod(x[0], 8) - vhdl_mod(x[1], 8); }}});
+}
+
+// Every primary output of the network is a bit of an output port.
+void expect_only_port_outputs(network_t *n, const std::vector<std::string> &port_bits)
+{
+    std::set<std::string> ports(port_bits.begin(), port_bits.end());
+    for (node_t *po : tv_eval::list_nodes(n->po))
+        EXPECT_TRUE(ports.count(po->name ? po->name : "")) << "output " << (po->name ? po->name : "?");
+}
+
+// Results read in part only: the bits read are right, and the bits nobody
+// reads stay inside the design (the unread bits of a sum or difference of
+// narrowed operands kept in a whole integer, and of a shift, came out as
+// primary outputs of their own, named after the operator's result).
+TEST_F(Arithmetic, PartlyReadResultsStayInside)
+{
+    {
+        network_t *n = network_of(arith_path("narrow_results.vhd"), "narrow_sums");
+        ASSERT_NE(n, nullptr) << why;
+        port_t y1{"y1", 1, false}, y2{"y2", 2, false}, y3{"y3", 3, false};
+        expect_outputs(n, {{"a", 5, false}, {"b", 5, false}},
+                       {{y1, [](auto &x) { return vhdl_mod(x[0] % 8 + x[1] % 8, 2); }},
+                        {y2, [](auto &x) { return vhdl_mod(x[0] % 8 - x[1] % 8, 4); }},
+                        {y3, [](auto &x) { return vhdl_mod(x[0] % 4 + x[1], 8); }}});
+        expect_only_port_outputs(n, nets({y1, y2, y3}));
+    }
+    {
+        network_t *n = network_of(arith_path("narrow_results.vhd"), "narrow_shift");
+        ASSERT_NE(n, nullptr) << why;
+        port_t s{"s", 2, false};
+        expect_outputs(n, {{"x", 4, false}, {"n", 2, false}}, {{s, [](auto &x) { return (x[0] << x[1]) & 3; }}});
+        expect_only_port_outputs(n, nets({s}));
     }
 }
 

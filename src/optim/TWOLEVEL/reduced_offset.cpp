@@ -252,6 +252,99 @@ void cube_list_drop_contained(cube_list_t L)
     list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
 }
 
+// The cubes of a list by the parts they lack, for containment queries whose
+// answers hang on few parts: a cube q (taken with a cofactor, the parts of
+// one variable left out) holds a query cube t exactly when every part q
+// lacks is one t lacks too. Cubes lack few parts where they have few
+// literals, so counting, for the parts t lacks, the cubes that lack each
+// costs far less than a pass over the parts t holds.
+struct lack_index_t {
+    std::vector<int> start;    // cubes lacking part k at cube_of[start[k] .. start[k + 1])
+    std::vector<int> cube_of;
+    std::vector<int> need;     // parts each cube lacks
+    std::vector<unsigned> stamp, count;
+    unsigned query = 0;
+    bool any_full = false;     // some cube lacks no part: it holds every query
+};
+
+// The parts of word w that q lacks (q taken with the cofactor and the
+// parts of skip); all arguments are sets of the layout.
+static inline uint32_t lacking_word(const set_word_t *q, const set_word_t *cof, const set_word_t *skip, int w)
+{
+    return cube.full_set[w] & ~(q[w] | cof[w] | skip[w]);
+}
+
+static void lack_index_build(lack_index_t &ix, const std::vector<set_t> &cubes, const set_word_t *cof,
+                             const set_word_t *skip)
+{
+    int n = (int)cubes.size(), cw = set_word_count(cube.size);
+    ix.start.assign((size_t)cube.size + 1, 0);
+    ix.need.assign((size_t)n, 0);
+    ix.any_full = false;
+    for (int i = 0; i < n; i++) {
+        int c = 0;
+        for (int w = 1; w <= cw; w++)
+            for (uint32_t x = lacking_word(cubes[(size_t)i], cof, skip, w); x != 0; x &= x - 1) {
+                ix.start[(size_t)(((w - 1) << 5) + __builtin_ctz(x)) + 1]++;
+                c++;
+            }
+        ix.need[(size_t)i] = c;
+        ix.any_full = ix.any_full || c == 0;
+    }
+    for (int k = 0; k < cube.size; k++)
+        ix.start[(size_t)k + 1] += ix.start[(size_t)k];
+    ix.cube_of.assign((size_t)ix.start[(size_t)cube.size], 0);
+    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
+    for (int i = 0; i < n; i++)
+        for (int w = 1; w <= cw; w++)
+            for (uint32_t x = lacking_word(cubes[(size_t)i], cof, skip, w); x != 0; x &= x - 1)
+                ix.cube_of[(size_t)fill[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++] = i;
+    ix.stamp.assign((size_t)n, 0);
+    ix.count.assign((size_t)n, 0);
+    ix.query = 0;
+}
+
+// The work of a query of t: the entries of the parts t lacks.
+static long lack_index_cost(const lack_index_t &ix, const set_word_t *t, const set_word_t *cof,
+                            const set_word_t *skip)
+{
+    long cost = 0;
+    int cw = set_word_count(cube.size);
+    for (int w = 1; w <= cw; w++)
+        for (uint32_t x = lacking_word(t, cof, skip, w); x != 0; x &= x - 1) {
+            int k = ((w - 1) << 5) + __builtin_ctz(x);
+            cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
+        }
+    return cost;
+}
+
+// True when some cube of the index holds t (everything taken with the
+// cofactor, the parts of skip left out).
+static bool lack_index_holds(lack_index_t &ix, const set_word_t *t, const set_word_t *cof, const set_word_t *skip)
+{
+    if (ix.any_full)
+        return true;
+    if (++ix.query == 0) {
+        std::fill(ix.stamp.begin(), ix.stamp.end(), 0u);
+        ix.query = 1;
+    }
+    int cw = set_word_count(cube.size);
+    for (int w = 1; w <= cw; w++)
+        for (uint32_t x = lacking_word(t, cof, skip, w); x != 0; x &= x - 1) {
+            int k = ((w - 1) << 5) + __builtin_ctz(x);
+            for (int e = ix.start[(size_t)k]; e < ix.start[(size_t)k + 1]; e++) {
+                size_t q = (size_t)ix.cube_of[(size_t)e];
+                if (ix.stamp[q] != ix.query) {
+                    ix.stamp[q] = ix.query;
+                    ix.count[q] = 0;
+                }
+                if ((int)++ix.count[q] == ix.need[q])
+                    return true;
+            }
+        }
+    return false;
+}
+
 void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
                             cube_list_t *Lr)
 {
@@ -270,6 +363,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     static std::vector<int> side; // 1 left only, 2 right only, 3 free
     static std::vector<set_t> by_value[2];
     static part_index_t ix[2];
+    static lack_index_t lack[2];
     static std::vector<uint64_t> all[2];
     side.assign((size_t)n, 0);
     by_value[0].clear();
@@ -286,22 +380,34 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         any_free = any_free || sd == 3;
     }
     // A free cube goes to a side unless a cube placed there by value
-    // contains its parts outside v and outside the cofactor.
-    bool indexed[2];
+    // contains its parts outside v and outside the cofactor. Large sides
+    // are asked through the index of lacked parts, or through the index of
+    // held parts where that is less work (its rows are built on first use).
+    const set_word_t *vmask = cube.var_mask[v];
+    bool indexed[2], bits_built[2] = {false, false};
     for (int s = 0; s < 2; s++) {
         int m = (int)by_value[s].size();
         indexed[s] = any_free && m > PART_INDEX_MIN;
-        if (indexed[s]) {
-            part_index_build(ix[s], by_value[s].data(), m, cof);
-            all[s].assign((size_t)ix[s].words, ~0ull);
-            if (m & 63)
-                all[s].back() = (1ull << (m & 63)) - 1;
-        }
+        if (indexed[s])
+            lack_index_build(lack[s], by_value[s], cof, vmask);
     }
     set_t outside = cube_new();
-    auto dominated = [&](int s) {
-        if (indexed[s])
+    auto dominated = [&](int s, const set_word_t *q_free) {
+        if (indexed[s]) {
+            int words = ((int)by_value[s].size() + 63) / 64;
+            long bits_cost = (long)set_count(outside) * words;
+            if (lack_index_cost(lack[s], q_free, cof, vmask) <= bits_cost)
+                return lack_index_holds(lack[s], q_free, cof, vmask);
+            if (!bits_built[s]) {
+                int m = (int)by_value[s].size();
+                part_index_build(ix[s], by_value[s].data(), m, cof);
+                all[s].assign((size_t)ix[s].words, ~0ull);
+                if (m & 63)
+                    all[s].back() = (1ull << (m & 63)) - 1;
+                bits_built[s] = true;
+            }
             return part_index_query(ix[s], outside, all[s].data());
+        }
         for (set_t q : by_value[s])
             if (set_is_subset(outside, q))
                 return true;
@@ -314,8 +420,8 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         if (side[(size_t)i] == 3) {
             set_minus(outside, cubes[i], cube.var_mask[v]);
             set_minus(outside, outside, cof);
-            inl = !dominated(0);
-            inr = !dominated(1);
+            inl = !dominated(0, cubes[i]);
+            inr = !dominated(1, cubes[i]);
         }
         if (inl)
             mn_list_push(*Ll, cubes[i]);

@@ -586,7 +586,7 @@ vhdl_node_t *discrete_range_of(vhdl_node_t *node)
     n->link = node->link;
     node->link = nullptr;
     node_w(n, 1).n = node;
-    node_w(n, 4).v = 2043;
+    node_w(n, 4).v = ATTR_RANGE;
     return n;
 }
 
@@ -759,11 +759,11 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
     int code = code_symbol->kind;
     vhdl_symbol_t *mark = type_mark_of(prefix);
     // T'base'attr: the prefix of the outer attribute is T'base.
-    if (!mark && prefix && prefix->kind == KIND_ATTRIBUTE && node_w(prefix, 4).v == 2021)
+    if (!mark && prefix && prefix->kind == KIND_ATTRIBUTE && node_w(prefix, 4).v == ATTR_BASE)
         mark = type_mark_of(node_w(prefix, 1).n);
     long type_class = mark ? sym_w(root_base_type(mark), 1).v : 0;
     switch (code) {
-    case 2021: // base
+    case ATTR_BASE:
         if (!is_type_mark(prefix))
             report_numbered_error(0, 150, prefix ? prefix : here);
         if (params)
@@ -773,7 +773,7 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
         if (!params && lex_current_token() != TOK_TICK)
             report_numbered_error(0, 152, prefix ? prefix : here);
         break;
-    case 2022: case 2023: case 2024: case 2025: case 2057: // left right low high ascending
+    case ATTR_LEFT: case ATTR_RIGHT: case ATTR_LOW: case ATTR_HIGH: case ATTR_ASCENDING:
         if (params && is_type_mark(prefix) && is_scalar_class(type_class)) {
             // The parameter is dropped so that type checking does not
             // report it a second time.
@@ -782,24 +782,24 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
             params = nullptr;
         }
         break;
-    case 2026: case 2027: case 2028: case 2029: case 2030: case 2031: // pos val succ pred leftof rightof
+    case ATTR_POS: case ATTR_VAL: case ATTR_SUCC: case ATTR_PRED: case ATTR_LEFTOF: case ATTR_RIGHTOF:
         if (!mark || !(type_class == CLASS_ENUMERATED || type_class == CLASS_PHYSICAL || type_class == CLASS_INTEGER))
             report_numbered_error_s(0, 154, attribute, prefix ? prefix : here);
         if (!params)
             report_numbered_error_s(0, 155, attribute, prefix ? prefix : here);
         break;
-    case 2033: case 2035: case 2036: case 2038: case 2039: case 2040: case 2056: case 2063:
+    case ATTR_DELAYED: case ATTR_QUIET: case ATTR_TRANSACTION: case ATTR_ACTIVE: case ATTR_LAST_EVENT: case ATTR_LAST_ACTIVE: case ATTR_DRIVING_VALUE: case ATTR_DRIVING:
         report_numbered_error_s(0, 503, attribute, prefix ? prefix : here);
         break;
-    case 2034: case 2037: case 2041: // stable event last_value
+    case ATTR_STABLE: case ATTR_EVENT: case ATTR_LAST_VALUE:
         if (!prefix || !is_signal_name(prefix))
             report_numbered_error(0, 157, prefix ? prefix : here);
         break;
-    case 2058: case 2059: // image value
+    case ATTR_IMAGE: case ATTR_VALUE:
         if (!params)
             report_numbered_error_s(0, 155, attribute, prefix ? prefix : here);
         break;
-    case 2060: case 2061: case 2062: // path_name instance_name simple_name
+    case ATTR_PATH_NAME: case ATTR_INSTANCE_NAME: case ATTR_SIMPLE_NAME:
         if (params)
             report_numbered_error_s(0, 151, attribute, params);
         break;

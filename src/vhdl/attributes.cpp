@@ -24,13 +24,6 @@ const char *elaboration_top_name = "";
 
 namespace {
 
-enum {
-    ATTR_BASE = 2021, ATTR_LEFT = 2022, ATTR_RIGHT = 2023, ATTR_LOW = 2024, ATTR_HIGH = 2025, ATTR_POS = 2026,
-    ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031,
-    ATTR_LENGTH = 2032, ATTR_STABLE = 2034, ATTR_EVENT = 2037, ATTR_LAST_VALUE = 2041, ATTR_RANGE = 2043,
-    ATTR_REVERSE_RANGE = 2044, ATTR_INIT = 2045, ATTR_ASCENDING = 2057, ATTR_IMAGE = 2058, ATTR_VALUE = 2059,
-    ATTR_PATH_NAME = 2060, ATTR_INSTANCE_NAME = 2061, ATTR_SIMPLE_NAME = 2062,
-};
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
 long type_class(vhdl_symbol_t *t) { return is_type(t) ? sym_w(t, 1).v : 0; }

@@ -116,7 +116,7 @@ vhdl_node_t *fold_static(vhdl_node_t *tree);
 // The attributes whose values analysis knows from the bounds of types.
 bool is_bound_attribute(int code)
 {
-    return (code >= 2022 && code <= 2032) || code == 2043 || code == 2044 || code == 2057;
+    return (code >= ATTR_LEFT && code <= ATTR_LENGTH) || code == ATTR_RANGE || code == ATTR_REVERSE_RANGE || code == ATTR_ASCENDING;
 }
 
 // A predefined attribute of a type or object whose bounds are static: its
@@ -128,7 +128,7 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
     if (!is_bound_attribute(code) || !prefix)
         return tree;
     if (prefix->kind == KIND_ATTRIBUTE) {
-        if (node_w(prefix, 4).v != 2021 || node_w(prefix, 2).n)
+        if (node_w(prefix, 4).v != ATTR_BASE || node_w(prefix, 2).n)
             return tree;
     } else if (prefix->kind != KIND_TYPE && prefix->kind != KIND_STATE) {
         return tree;

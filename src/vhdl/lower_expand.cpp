@@ -504,7 +504,7 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
     // type before the parameters' bounds were known.
     vhdl_node_t *target = node_w(n, 1).n, *value = node_w(n, 2).n;
     if (target && target->kind == KIND_STATE && is_type(symbol_type(node_w(target, 1).s)) && value &&
-        value->kind == KIND_ATTRIBUTE && node_w(value, 4).v == 2045 && node_w(value, 1).n &&
+        value->kind == KIND_ATTRIBUTE && node_w(value, 4).v == ATTR_INIT && node_w(value, 1).n &&
         node_w(value, 1).n->kind == KIND_TYPE) {
         vhdl_symbol_t *&prefix_type = node_w(node_w(value, 1).n, 1).s;
         if (node_w(value, 5).s == prefix_type)
@@ -1645,12 +1645,12 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 right = direction == TOK_DOWNTO ? INT_MIN : INT_MAX;
             }
         } else if (copy->kind == KIND_ATTRIBUTE && !node_w(copy, 2).n &&
-                   (node_w(copy, 4).v == 2043 || node_w(copy, 4).v == 2044)) {
+                   (node_w(copy, 4).v == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
             // x'range of an object whose type this call has constrained.
             vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
             vhdl_symbol_t *it = is_array(pt) && !static_type(pt) ? sym_w(pt, 3).s : nullptr;
             if (is_type(it)) {
-                bool reverse = node_w(copy, 4).v == 2044;
+                bool reverse = node_w(copy, 4).v == ATTR_REVERSE_RANGE;
                 direction = word_half(sym_w(it, 4).v, 0);
                 left = (long)sym_w(it, reverse ? 6 : 5).v;
                 right = (long)sym_w(it, reverse ? 5 : 6).v;

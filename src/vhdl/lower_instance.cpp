@@ -266,7 +266,7 @@ vhdl_node_t *attribute_values(vhdl_node_t *chain)
 // element.
 vhdl_node_t *default_value(vhdl_symbol_t *type) { return attribute_values(width_var_init(type)); }
 
-bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && node_w(v, 4).v == 2045; }
+bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && node_w(v, 4).v == ATTR_INIT; }
 
 // True when the value (not what follows it in its list) calls a function.
 bool calls_a_function(vhdl_node_t *value)

@@ -284,7 +284,7 @@ bool bound_of_settled_array(vhdl_node_t *n)
     if (n->kind != KIND_ATTRIBUTE || !node_w(n, 1).n || node_w(n, 1).n->kind != KIND_STATE)
         return false;
     switch ((int)node_w(n, 4).v) {
-    case 2022: case 2023: case 2024: case 2025: case 2032: case 2043: case 2044: case 2057:
+    case ATTR_LEFT: case ATTR_RIGHT: case ATTR_LOW: case ATTR_HIGH: case ATTR_LENGTH: case ATTR_RANGE: case ATTR_REVERSE_RANGE: case ATTR_ASCENDING:
         break;
     default:
         return false;

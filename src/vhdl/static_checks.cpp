@@ -239,7 +239,7 @@ bool variable_target(vhdl_node_t *t)
 
 bool is_signal_attribute(long code)
 {
-    return (code >= 2033 && code <= 2041) || code == 2056 || code == 2063;
+    return (code >= ATTR_DELAYED && code <= ATTR_LAST_VALUE) || code == ATTR_DRIVING_VALUE || code == ATTR_DRIVING;
 }
 
 // Reports (outside quiet mode) a name that is not allowed in a static
@@ -305,8 +305,8 @@ bool breaks_local(vhdl_node_t *n, void *)
         return true;
     case KIND_ATTRIBUTE: {
         long code = node_w(n, 4).v;
-        if (is_signal_attribute(code) || code == 2045 || code == KIND_USER_ATTRIBUTE || code == 2056 ||
-            (code >= 2058 && code <= 2063))
+        if (is_signal_attribute(code) || code == ATTR_INIT || code == KIND_USER_ATTRIBUTE || code == ATTR_DRIVING_VALUE ||
+            (code >= ATTR_IMAGE && code <= ATTR_DRIVING))
             return true;
         vhdl_node_t *prefix = node_w(n, 1).n;
         vhdl_symbol_t *s = prefix ? name_symbol(prefix) : nullptr;
@@ -345,7 +345,7 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
     }
     case KIND_ATTRIBUTE: {
         long code = node_w(n, 4).v;
-        if (code == 2045 || code == KIND_USER_ATTRIBUTE) {
+        if (code == ATTR_INIT || code == KIND_USER_ATTRIBUTE) {
             report_not_static(187, "Attribute", token_name((int)code), n);
             return true;
         }

@@ -449,6 +449,6 @@ vhdl_node_t *default_init_value(vhdl_symbol_t *type, const vhdl_node_t *position
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, position);
     node_w(n, 1).n = prefix;
     vhdl_symbol_t *code = symbol_lookup(attribute_name_scope, "_init", 0);
-    node_w(n, 4).v = code ? code->kind : 2045;
+    node_w(n, 4).v = code ? code->kind : ATTR_INIT;
     return n;
 }

@@ -69,93 +69,41 @@ void pump()
 // Payload layout per kind, one letter per word: T tree (owned), L list freed
 // with the node, l list left to its other owner, X owned text, '.' value or
 // shared symbol. Null for codes that are not node kinds.
-const char *payload_layout_of(int kind)
+constexpr const char *payload_layout_of(int kind)
 {
     switch (kind) {
-    case 258: case 262: case 263: case 264: case 266: case 270: case 272: case 273:
-    case 274: case 275: case 276: case 279: case 281:
-    case 386: case 387: case 388: case 389: case 390: case 391:
-    case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_AND: case KIND_OR:
-    case KIND_NAND: case KIND_NOR: case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-    case KIND_SELECTED_NAME: case KIND_ARRAY: case KIND_XOR: case KIND_MOD: case KIND_REM:
-    case KIND_XNOR: case KIND_STD_MATCH: case KIND_REVERSE: case KIND_SL0: case KIND_SL0S:
-    case KIND_SR0: case KIND_SRS:
-        return "TTl.....";
-    case TOK_ASSIGN: case KIND_RETURN: case KIND_REGISTER_ASSIGNMENT:
-        return "TTT.....";
-    case KIND_STATE:
-        return "......L.";
-    case KIND_CONSTANT_NODE: case KIND_UNAFFECTED: case KIND_TRISTATE:
-        return "........";
-    case KIND_ALIAS:
-        return "........";
-    case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_ABS: case KIND_UPLUS:
-    case KIND_UMINUS: case KIND_INDEX: case KIND_AGGREGATE: case KIND_COMBINATIONAL:
-        return "Tl.....L";
-    case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
-        return "TTTT....";
-    case KIND_FCALL:
-        return "T.....L.";
-    case KIND_WHEN: case KIND_DC_CASE:
-        return "TT......";
-    case KIND_INDEX_LAYOUT:
-        return "........";
-    case KIND_RANGE:
-        return "T.T.....";
-    case KIND_LEAVE:
-        return ".T......";
-    case KIND_OTHERS_CHOICE:
-        return "........";
-    case KIND_CASE_STATEMENT:
-        return "TT......";
-    case KIND_OPERATOR_NAME: case KIND_UNDEFINED:
-        return "X.......";
-    case KIND_WAIT:
-        return "TT......";
-    case KIND_SPECIFICATION:
-        return "..TTTT..";
-    case KIND_ENTITY_ASPECT:
-        return "..TTT...";
-    case KIND_BLOCK:
-        return "TTTTT...";
-    case KIND_PROCESS:
-        return "TT.T....";
-    case KIND_BLOCK_GUARD:
-        return "T.......";
-    case KIND_INSTANCE:
-        return ".TTTTT..";
-    case KIND_ASSERTION:
-        return "TTT.....";
-    case KIND_DECLARATION: case KIND_OPEN:
-        return ".T......";
-    case KIND_STATIC_VALUE:
-        return "........";
-    case KIND_BLOCK_MAP:
-        return "TTTT....";
-    case KIND_INTERFACE_ELEMENT:
-        return ".T.TT.T.";
-    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
-        return "TTTTT...";
-    case KIND_IF_STATEMENT:
-        return "TTTT....";
-    case KIND_ALL_SUFFIX:
-        return "........";
-    case KIND_ATTRIBUTE:
-        return "TTT.....";
-    case KIND_MACRO_CALL:
-        return ".T......";
-    case KIND_REGISTER_DESCRIPTOR:
-        return "TTTTT...";
-    case KIND_OPERATOR_INSTANCE:
-        return "TTTTTXX.";
-    case KIND_GROUP_TEMPLATE: case KIND_GROUP: case KIND_TYPE:
-        return "........";
-    case KIND_LABEL:
-        return ".TT.....";
+#define NODE_KIND(constant, code, layout) case constant: return layout;
+#define TOKEN_NODE_KIND(constant, layout) case constant: return layout;
+#define SYMBOL_NODE_KIND(constant, layout) case constant: return layout;
+#include "vhdl/tree_fields.def"
     default:
         return nullptr;
     }
 }
+
+// Every named word agrees with its kind's layout: owned trees are read as
+// trees, lists as lists, texts as texts, and a value word holds no list or
+// text; a wrong word number in the field table fails to build.
+constexpr bool word_fits(int kind, int word, const char *member)
+{
+    const char *layout = payload_layout_of(kind);
+    if (!layout || word < 1 || word > 8)
+        return false;
+    char letter = layout[word - 1];
+    char m = member[0];
+    bool pointer_list = m == 'l', text = m == 't', tree = m == 'n' && member[1] == 0;
+    switch (letter) {
+    case 'T': return tree;
+    case 'L': case 'l': return pointer_list;
+    case 'X': return text;
+    default: return !pointer_list && !text;
+    }
+}
+#define NODE_FIELD(name, kind, word, member) \
+    static_assert(word_fits(kind, word, #member), "the word of " #name " does not fit the layout of its kind");
+#define NODE_HALF(name, kind, word, half) \
+    static_assert(word_fits(kind, word, "v") && ((half) == 0 || (half) == 1), "the word of " #name " is no value word");
+#include "vhdl/tree_fields.def"
 
 // The layout is asked for every node made, copied, walked and disposed:
 // looked up in a table by kind (token and node kinds are below 4096).

@@ -72,4 +72,7 @@ extern void (*node_pump_hook)();
 typedef bool (*node_predicate_t)(vhdl_node_t *node, void *arg);
 bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg);
 
+// The named payload words.
+#include "vhdl/tree_fields.h"
+
 #endif

@@ -157,7 +157,7 @@ bool is_range_node(const vhdl_node_t *node)
         return false;
     if (node->kind == KIND_RANGE)
         return true;
-    return node->kind == KIND_ATTRIBUTE && (node_w(node, 4).v == 2043 || node_w(node, 4).v == 2044);
+    return node->kind == KIND_ATTRIBUTE && (node_w(node, 4).v == ATTR_RANGE || node_w(node, 4).v == ATTR_REVERSE_RANGE);
 }
 
 
@@ -736,15 +736,6 @@ void operator_name_to_string(vhdl_node_t *node)
     node_dispose(literal);
 }
 
-enum {
-    ATTR_BASE = 2021, ATTR_LEFT = 2022, ATTR_RIGHT = 2023, ATTR_LOW = 2024, ATTR_HIGH = 2025, ATTR_POS = 2026,
-    ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031,
-    ATTR_LENGTH = 2032, ATTR_DELAYED = 2033, ATTR_STABLE = 2034, ATTR_QUIET = 2035, ATTR_TRANSACTION = 2036,
-    ATTR_EVENT = 2037, ATTR_ACTIVE = 2038, ATTR_LAST_EVENT = 2039, ATTR_LAST_ACTIVE = 2040,
-    ATTR_LAST_VALUE = 2041, ATTR_RANGE = 2043, ATTR_REVERSE_RANGE = 2044, ATTR_INIT = 2045,
-    ATTR_DRIVING_VALUE = 2056, ATTR_ASCENDING = 2057, ATTR_IMAGE = 2058, ATTR_VALUE = 2059,
-    ATTR_PATH_NAME = 2060, ATTR_INSTANCE_NAME = 2061, ATTR_SIMPLE_NAME = 2062, ATTR_DRIVING = 2063,
-};
 
 bool attribute_is(long code, std::initializer_list<long> codes)
 {

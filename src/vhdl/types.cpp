@@ -49,10 +49,10 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
         long code = node_w(n, 4).v;
         if (!p)
             return nullptr;
-        if (sym_w(p, 1).v == CLASS_ARRAY && (code == 2043 || code == 2044 || code == 2022 || code == 2023 ||
-                                             code == 2024 || code == 2025))
+        if (sym_w(p, 1).v == CLASS_ARRAY && (code == ATTR_RANGE || code == ATTR_REVERSE_RANGE || code == ATTR_LEFT || code == ATTR_RIGHT ||
+                                             code == ATTR_LOW || code == ATTR_HIGH))
             return sym_w(p, 3).s;
-        if (code == 2032 || code == 2026)
+        if (code == ATTR_LENGTH || code == ATTR_POS)
             return type_universal_integer;
         return p;
     }
@@ -119,11 +119,11 @@ bool evaluate_scalar_range(vhdl_symbol_t *t)
         vhdl_node_t *prefix = node_w(range, 1).n;
         vhdl_symbol_t *p = prefix && prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : nullptr;
         long code = node_w(range, 4).v;
-        if (!p || !is_scalar_class(sym_w(p, 1).v) || sym_w(p, 2).n || (code != 2043 && code != 2044))
+        if (!p || !is_scalar_class(sym_w(p, 1).v) || sym_w(p, 2).n || (code != ATTR_RANGE && code != ATTR_REVERSE_RANGE))
             return false;
         int direction = word_half(sym_w(p, 4).v, 0);
         long left = (long)sym_w(p, 5).v, right = (long)sym_w(p, 6).v;
-        if (code == 2044) {
+        if (code == ATTR_REVERSE_RANGE) {
             std::swap(left, right);
             direction = direction == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO;
         }
@@ -529,7 +529,7 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
     vhdl_symbol_t *inner = sym_w(dims.back(), 2).s;
     for (size_t k = list.size(); k-- > 0;) {
         vhdl_node_t *range = node_w(list[k], 1).n;
-        if (range && range->kind == KIND_ATTRIBUTE && node_w(range, 4).v != 2043 && node_w(range, 4).v != 2044)
+        if (range && range->kind == KIND_ATTRIBUTE && node_w(range, 4).v != ATTR_RANGE && node_w(range, 4).v != ATTR_REVERSE_RANGE)
             report_fatal_error(0, 120, range);
         vhdl_symbol_t *want = sym_w(dims[k], 3).s;
         vhdl_symbol_t *got = range_type(range);
@@ -562,7 +562,7 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
                 continue;
             }
             sub = index_subtype(nullptr, of ? of : want, &kept);
-            if (range && of && sym_w(of, 2).n == nullptr && node_w(range, 4).v == 2044) {
+            if (range && of && sym_w(of, 2).n == nullptr && node_w(range, 4).v == ATTR_REVERSE_RANGE) {
                 int d = word_half(sym_w(sub, 4).v, 0);
                 sym_w(sub, 4).v = word_set_half(sym_w(sub, 4).v, 0, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
                 std::swap(sym_w(sub, 5).v, sym_w(sub, 6).v);

@@ -29,7 +29,6 @@ enum { MARK_METALOGIC = 2100, MARK_DONT_CARE = 2101 };
 enum { POSITIONAL_MARK = 1 };
 
 // Attribute codes of the predefined attributes judged here.
-enum { ATTR_VAL = 2027, ATTR_SUCC = 2028, ATTR_PRED = 2029, ATTR_LEFTOF = 2030, ATTR_RIGHTOF = 2031 };
 
 // Lists are checked again when a caller checks a declaration alone and then
 // the list holding it; a message this pass gave once at a node is not given

@@ -307,7 +307,7 @@ void eval_type_range(vhdl_symbol_t *type, int mode)
     if (!copy)
         return;
     vhdl_node_t *range = copy;
-    if (copy->kind == KIND_ATTRIBUTE && (node_w(copy, 4).v == 2043 || node_w(copy, 4).v == 2044)) {
+    if (copy->kind == KIND_ATTRIBUTE && (node_w(copy, 4).v == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
         copy = eval_static(copy, 1);
         range = copy;
         for (int i = 0; i < 4 && range && range->kind != KIND_RANGE; i++)

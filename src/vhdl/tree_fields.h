@@ -1,0 +1,39 @@
+// Named readers and writers of the payload words of tree nodes and declared
+// symbols, made from tree_fields.def. A reader only reads, except that the
+// subprogram words which may still wait in a compiled library image are
+// read through sym_w, which builds them first.
+#ifndef TARNVEL_VHDL_TREE_FIELDS_H
+#define TARNVEL_VHDL_TREE_FIELDS_H
+
+#include "vhdl/tree.h"
+
+
+#define TV_FIELD_TYPE_n vhdl_node_t *
+#define TV_FIELD_TYPE_s vhdl_symbol_t *
+#define TV_FIELD_TYPE_l type_list_t *
+#define TV_FIELD_TYPE_t char *
+#define TV_FIELD_TYPE_v intptr_t
+#define TV_FIELD_TYPE_sc vhdl_scope_t *
+#define TV_FIELD_TYPE_p void *
+
+#define NODE_FIELD(name, kind, word, member)                                                            \
+    inline TV_FIELD_TYPE_##member name(const vhdl_node_t *n) { return n->w[(word) - 1].member; }        \
+    inline void set_##name(vhdl_node_t *n, TV_FIELD_TYPE_##member x) { n->w[(word) - 1].member = x; }   \
+    inline TV_FIELD_TYPE_##member &name##_slot(vhdl_node_t *n) { return n->w[(word) - 1].member; }
+#define NODE_HALF(name, kind, word, half)                                                               \
+    inline int name(const vhdl_node_t *n) { return word_half(n->w[(word) - 1].v, half); }               \
+    inline void set_##name(vhdl_node_t *n, int x) { n->w[(word) - 1].v = word_set_half(n->w[(word) - 1].v, half, x); }
+#define SYMBOL_FIELD(name, kind, word, member)                                                          \
+    inline TV_FIELD_TYPE_##member name(const vhdl_symbol_t *s) { return s->w[(word) - 1].member; }      \
+    inline void set_##name(vhdl_symbol_t *s, TV_FIELD_TYPE_##member x) { s->w[(word) - 1].member = x; } \
+    inline TV_FIELD_TYPE_##member &name##_slot(vhdl_symbol_t *s) { return s->w[(word) - 1].member; }
+#define SYMBOL_HALF(name, kind, word, half)                                                             \
+    inline int name(const vhdl_symbol_t *s) { return word_half(s->w[(word) - 1].v, half); }             \
+    inline void set_##name(vhdl_symbol_t *s, int x) { s->w[(word) - 1].v = word_set_half(s->w[(word) - 1].v, half, x); }
+#define SYMBOL_LAZY(name, kind, word, member)                                                           \
+    inline TV_FIELD_TYPE_##member name(vhdl_symbol_t *s) { return sym_w(s, word).member; }              \
+    inline void set_##name(vhdl_symbol_t *s, TV_FIELD_TYPE_##member x) { sym_w(s, word).member = x; }   \
+    inline TV_FIELD_TYPE_##member &name##_slot(vhdl_symbol_t *s) { return sym_w(s, word).member; }
+#include "vhdl/tree_fields.def"
+
+#endif

@@ -18,14 +18,17 @@ out_of_memory_hook_t oom_hook = default_out_of_memory;
 
 // Peak memory: the heap's bytes in use are read from the C library at sample
 // points. A reading walks the heap's free lists, so it is taken only when
-// the bytes requested since the last reading could have lifted the heap more
-// than sample_step above the peak so far (1 MiB, or a sixteenth of the peak
-// when that is more: the peak is then known within about 6%), and on every
-// query. While the heap is well below its peak, as through most of
-// optimisation after elaboration, readings are rare.
-constexpr size_t MIN_SAMPLE_STEP = 1u << 20;
+// the heap could have risen more than sample_step above the peak so far
+// (256 KiB, or a 64th of the peak when that is more: the peak is then
+// known within about 2%), and on every query. Between readings the
+// allocator counts the live bytes of its own blocks: what it hands out,
+// less what comes back through free_if_set (blocks freed with a bare free()
+// are not seen, which only brings the next reading closer). The heap holds
+// at most the last reading plus that count's rise since, so while
+// optimisation churns blocks well below the peak, readings are rare.
+constexpr size_t MIN_SAMPLE_STEP = 1u << 18;
 size_t sample_step = MIN_SAMPLE_STEP;
-size_t requested_since_sample = 0;
+long grown_since_sample = 0; // live bytes of the allocator's blocks, less those at the reading
 size_t live_peak = 0;
 size_t live_base = 0;
 size_t last_reading = 0;
@@ -38,22 +41,22 @@ size_t heap_in_use()
 
 void sample_heap()
 {
-    requested_since_sample = 0;
+    grown_since_sample = 0;
     size_t now = heap_in_use();
     last_reading = now;
     if (now > live_peak)
         live_peak = now;
-    sample_step = live_peak / 16 > MIN_SAMPLE_STEP ? live_peak / 16 : MIN_SAMPLE_STEP;
+    sample_step = live_peak / 64 > MIN_SAMPLE_STEP ? live_peak / 64 : MIN_SAMPLE_STEP;
 }
 
-inline void note_request(size_t size)
+inline void note_growth(long bytes)
 {
-    requested_since_sample += size;
-    // Frees only lower the heap: it holds at most the last reading plus
-    // what was requested since.
-    if (last_reading + requested_since_sample >= live_peak + sample_step)
+    grown_since_sample += bytes;
+    if (grown_since_sample > 0 && last_reading + (size_t)grown_since_sample >= live_peak + sample_step)
         sample_heap();
 }
+
+inline long block_bytes(void *block) { return static_cast<long>(malloc_usable_size(block)); }
 
 inline size_t effective_size(size_t size)
 {
@@ -80,7 +83,7 @@ void *zalloc(size_t size)
         oom_hook(static_cast<long>(size));
         return nullptr;
     }
-    note_request(size);
+    note_growth(block_bytes(p));
     return p;
 }
 
@@ -89,24 +92,27 @@ void *zrealloc(void *block, size_t size)
     if (block == nullptr)
         return zalloc(size);
     size = effective_size(size);
+    long before = block_bytes(block);
     void *p = std::realloc(block, size);
     if (p == nullptr) {
         oom_hook(static_cast<long>(size));
         return nullptr;
     }
-    note_request(size);
+    note_growth(block_bytes(p) - before);
     return p;
 }
 
 void free_if_set(void *block)
 {
-    if (block != nullptr)
+    if (block != nullptr) {
+        grown_since_sample -= block_bytes(block);
         std::free(block);
+    }
 }
 
 void util_peak_memory_reset()
 {
-    requested_since_sample = 0;
+    grown_since_sample = 0;
     live_base = heap_in_use();
     live_peak = live_base;
     last_reading = live_base;

@@ -135,7 +135,7 @@ void free_nodes(avl_node_t *n, avl_free_fn key_free, avl_free_fn value_free)
         key_free(n->key);
     if (value_free != nullptr)
         value_free(n->value);
-    std::free(n);
+    free_if_set(n);
 }
 
 } // namespace
@@ -226,7 +226,7 @@ int avl_remove(avl_tree_t *t, void **key, void **value)
         *slot = n->right;
         depth--;
     }
-    std::free(n);
+    free_if_set(n);
     rebalance_path(path, depth);
     t->count--;
     t->modified = 1;
@@ -259,12 +259,12 @@ int avl_iter_next(avl_iter_t *it, void **key, void **value)
 
 void avl_iter_free(avl_iter_t *it)
 {
-    std::free(it->nodes);
-    std::free(it);
+    free_if_set(it->nodes);
+    free_if_set(it);
 }
 
 void avl_tree_free(avl_tree_t *t, avl_free_fn key_free, avl_free_fn value_free)
 {
     free_nodes(t->root, key_free, value_free);
-    std::free(t);
+    free_if_set(t);
 }

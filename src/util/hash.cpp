@@ -39,7 +39,7 @@ hash_entry_t *entry_new()
 void entry_free(hash_entry_t *e)
 {
     if (spare_entry_count >= SPARE_ENTRIES_MAX) {
-        std::free(e);
+        free_if_set(e);
         return;
     }
     e->next = spare_entries;
@@ -132,8 +132,8 @@ void hash_table_free(hash_table_t *t)
             e = next;
         }
     }
-    std::free(t->bins);
-    std::free(t);
+    free_if_set(t->bins);
+    free_if_set(t);
 }
 
 // Finds the link that points at the key's entry (or the bin's terminating
@@ -220,7 +220,7 @@ int hash_table_grow(hash_table_t *t)
             e = next;
         }
     }
-    std::free(old_bins);
+    free_if_set(old_bins);
     return 1;
 }
 

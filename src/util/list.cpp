@@ -24,7 +24,7 @@ list_item_t *item_new()
 void item_free(list_item_t *it)
 {
     if (spare_item_count >= SPARE_ITEMS_MAX) {
-        std::free(it);
+        free_if_set(it);
         return;
     }
     it->next = spare_items;
@@ -49,7 +49,7 @@ int list_destroy(list_t *list, list_free_fn free_data)
         item_free(it);
         it = next;
     }
-    std::free(list);
+    free_if_set(list);
     return LIST_OK;
 }
 
@@ -178,7 +178,7 @@ list_gen_t *list_gen_at(list_item_t *item, void **data, int mode)
         gen->before = item;
         gen->after = item->next;
     } else {
-        std::free(gen);
+        free_if_set(gen);
         return nullptr;
     }
     return gen;
@@ -231,7 +231,7 @@ int list_gen_remove_next(list_gen_t *gen, void **data)
 
 int list_gen_finish(list_gen_t *gen)
 {
-    std::free(gen);
+    free_if_set(gen);
     return LIST_OK;
 }
 

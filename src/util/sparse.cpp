@@ -80,10 +80,10 @@ template <class L> void line_free(sm_row_t *line)
     sm_element_t *e = line->first;
     while (e != nullptr) {
         sm_element_t *n = L::next(e);
-        std::free(e);
+        free_if_set(e);
         e = n;
     }
-    std::free(line);
+    free_if_set(line);
 }
 
 template <class L> sm_element_t *line_insert_new(sm_row_t *line, int k)
@@ -92,7 +92,7 @@ template <class L> sm_element_t *line_insert_new(sm_row_t *line, int k)
     L::set_key(e, k);
     sm_element_t *got = line_insert<L>(line, e);
     if (got != e)
-        std::free(e);
+        free_if_set(e);
     return got;
 }
 
@@ -231,12 +231,12 @@ void sm_free(sm_matrix_t *A)
     sm_row_t *c = A->first_col;
     while (c != nullptr) {
         sm_row_t *n = c->next;
-        std::free(c); // its elements went with the rows
+        free_if_set(c); // its elements went with the rows
         c = n;
     }
-    std::free(A->rows);
-    std::free(A->cols);
-    std::free(A);
+    free_if_set(A->rows);
+    free_if_set(A->cols);
+    free_if_set(A);
 }
 
 sm_matrix_t *sm_copy(const sm_matrix_t *A)
@@ -273,7 +273,7 @@ sm_element_t *sm_insert(sm_matrix_t *A, int row, int col)
     e->col = col;
     sm_element_t *got = line_insert<row_links>(r, e);
     if (got != e) {
-        std::free(e);
+        free_if_set(e);
         return got;
     }
     line_insert<col_links>(c, e);
@@ -303,7 +303,7 @@ void sm_remove_element(sm_matrix_t *A, sm_element_t *e)
     line_unlink<col_links>(c, e);
     if (c->first == nullptr)
         sm_delete_col(A, e->col);
-    std::free(e);
+    free_if_set(e);
 }
 
 void sm_delete_row(sm_matrix_t *A, int row)
@@ -323,7 +323,7 @@ void sm_delete_row(sm_matrix_t *A, int row)
     }
     A->rows[row] = nullptr;
     header_unlink(&A->first_row, &A->last_row, &A->nrows, r);
-    std::free(r);
+    free_if_set(r);
 }
 
 void sm_delete_col(sm_matrix_t *A, int col)
@@ -343,7 +343,7 @@ void sm_delete_col(sm_matrix_t *A, int col)
     }
     A->cols[col] = nullptr;
     header_unlink(&A->first_col, &A->last_col, &A->ncols, c);
-    std::free(c);
+    free_if_set(c);
 }
 
 void sm_insert_row_copy(sm_matrix_t *A, int row, const sm_row_t *source)
@@ -471,11 +471,11 @@ sm_row_t *sm_col_intersection(const sm_row_t *a, const sm_row_t *b)
 void sm_row_unlink_element(sm_row_t *row, sm_element_t *e)
 {
     line_unlink<row_links>(row, e);
-    std::free(e);
+    free_if_set(e);
 }
 
 void sm_col_unlink_element(sm_row_t *col, sm_element_t *e)
 {
     line_unlink<col_links>(col, e);
-    std::free(e);
+    free_if_set(e);
 }

@@ -121,6 +121,35 @@ TEST(Alloc, PeakMemorySeesARiseAfterChurnBelowThePeak)
     EXPECT_GE(peak, 0);
 }
 
+// The same through the allocator's own release, and a rise made by growing
+// one block: churn that the allocator sees come back must not hide either.
+TEST(Alloc, PeakMemorySeesRisesAfterChurnReleasedThroughTheAllocator)
+{
+    for (int grow_one_block = 0; grow_one_block <= 1; grow_one_block++) {
+        util_peak_memory_reset();
+        for (int i = 0; i < 4000; i++)
+            free_if_set(zalloc(64 * 1024));
+        std::vector<void *> blocks;
+        if (grow_one_block) {
+            void *b = nullptr;
+            for (int k = 1; k <= 128; k++)
+                b = zrealloc(b, (size_t)k * 64 * 1024); // to 8 MiB
+            blocks.push_back(b);
+        } else {
+            for (int i = 0; i < 128; i++)
+                blocks.push_back(zalloc(64 * 1024)); // 8 MiB
+        }
+        for (void *b : blocks)
+            free_if_set(b);
+        long peak = util_peak_memory();
+#ifndef TV_NO_OOM_TESTS
+        EXPECT_GE(peak, 7L * 1024 * 1024) << "grow one block " << grow_one_block;
+        EXPECT_LT(peak, 64L * 1024 * 1024) << "grow one block " << grow_one_block;
+#endif
+        EXPECT_GE(peak, 0);
+    }
+}
+
 TEST(Strings, DupAndSaveCopy)
 {
     const char *src = "abc";

@@ -173,7 +173,7 @@ void div_general(node_t *f, node_t *g, node_t **q, node_t **r)
         set_free(gs);
         sf_release(fc);
         sf_release(gc);
-        free(base);
+        free_if_set(base);
         no_quotient(f, q, r);
         return;
     }
@@ -465,7 +465,7 @@ void node_index_map_free(node_index_map_t *map)
     if (map == nullptr) return;
     hash_table_free(map->table);
     array_release(map->nodes);
-    free(map);
+    free_if_set(map);
 }
 
 int node_index_map_insert(node_index_map_t *map, node_t *node)

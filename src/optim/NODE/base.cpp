@@ -156,7 +156,7 @@ int node_has_duplicate_fanins(node_t *node)
 {
     node_t **base = nullptr;
     int n = node_sorted_fanin_union(&node, 1, &base, node_compare_id);
-    free(base);
+    free_if_set(base);
     return n < node->nin;
 }
 
@@ -281,8 +281,8 @@ int node_fanins_subset(node_t *f, node_t *g)
         while (i >= 0 && fs[i]->id > gs[j]->id) i--;
         if (i < 0 || fs[i] != gs[j]) result = 0;
     }
-    free(fs);
-    free(gs);
+    free_if_set(fs);
+    free_if_set(gs);
     return result;
 }
 
@@ -342,7 +342,7 @@ void node_remove_duplicate_fanins(node_t *node)
         cover_t *F = node_cover_on_base(node, base, n);
         node_install_function(node, base, n, F);
     } else {
-        free(base);
+        free_if_set(base);
     }
     node->fanins_distinct = 1;
 }

@@ -491,7 +491,7 @@ int node_equal_by_name(node_t *f, node_t *g)
     }
     sf_release(fc);
     sf_release(gc);
-    free(base);
+    free_if_set(base);
     return equal;
 }
 

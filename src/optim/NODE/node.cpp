@@ -57,7 +57,7 @@ node_t *node_allocate()
     return node;
 }
 
-static void free_fanout_entry(void *data) { free(data); }
+static void free_fanout_entry(void *data) { free_if_set(data); }
 
 void node_release(node_t *node)
 {
@@ -76,7 +76,7 @@ void node_release(node_t *node)
     if (node->R != nullptr) sf_release(node->R);
     node->F = node->R = nullptr;
     run_daemons(DAEMON_FREE, node, nullptr);
-    free(node);
+    free_if_set(node);
 }
 
 node_t **node_array_copy(node_t **array, int n)
@@ -131,7 +131,7 @@ void node_free_daemons()
     for (node_daemon_t *&head : daemon_lists) {
         while (head != nullptr) {
             node_daemon_t *next = head->next;
-            free(head);
+            free_if_set(head);
             head = next;
         }
     }
@@ -193,7 +193,7 @@ void node_fanout_gen_free(node_fanout_gen_t *gen)
 {
     if (gen == nullptr) return;
     list_gen_finish(gen->gen);
-    free(gen);
+    free_if_set(gen);
 }
 
 void node_attach_fanin(node_t *node, int i)
@@ -221,7 +221,7 @@ void node_detach_fanin(node_t *node, int i)
     node_fanout_t *fo = static_cast<node_fanout_t *>(data);
     if (fo == nullptr || fo->fanout != node || fo->pin != i)
         node_assert_failed("FAN", __LINE__, "fanout entry matches its fanin");
-    free(fo);
+    free_if_set(fo);
 }
 
 void node_detach_fanins(node_t *node)

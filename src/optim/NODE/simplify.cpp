@@ -41,7 +41,7 @@ node_t *node_simplify(node_t *node, node_t *dc, int mode)
     default:
         sf_release(F);
         sf_release(D);
-        free(base);
+        free_if_set(base);
         NODE_FAIL("node_simplify: bad mode\n");
     }
     sf_release(D);

@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "optim/TWOLEVEL/twolevel.h"
+#include "util/util.h"
 
 // Zero-filled block of n bytes from the program allocator (released with free).
 void *tl_alloc(size_t bytes);
 // Resized block (grown part not zeroed).
 void *tl_realloc(void *block, size_t bytes);
-inline void tl_free(void *block) { std::free(block); }
+inline void tl_free(void *block) { free_if_set(block); }
 
 template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T *>(tl_alloc(n * sizeof(T))); }
 

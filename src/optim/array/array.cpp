@@ -34,8 +34,8 @@ array_t *array_new(int element_size, int initial_capacity)
 
 void array_release(array_t *a)
 {
-    std::free(a->data);
-    std::free(a);
+    free_if_set(a->data);
+    free_if_set(a);
 }
 
 array_t *array_copy(const array_t *a)

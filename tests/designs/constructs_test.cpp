@@ -21,7 +21,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
-                             "pow_counter.vhd", "bus_record.vhd"}) {
+                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -690,6 +690,50 @@ TEST_F(Constructs, RecordOfVectorsByANamedAggregate)
         out["hit"] = addr == 10 && wr;
         return out;
     });
+}
+
+// A loop through an instance: the decoder's pick gates the interrupt that
+// overrides the pick. Where the loop settles (no request, or an
+// instruction that does not count on) the pick is the instruction's own,
+// and the sequencer follows it; tied to '0' at the top, the request is gone
+// and so is the loop.
+TEST_F(Constructs, DecoderLoopThroughAnInstance)
+{
+    for (const char *top : {"decode_loop", "decode_tied"}) {
+        SCOPED_TRACE(top);
+        bool open = std::string(top) == "decode_loop";
+        network_t *n = network_of(road_path("decode_loop.vhd"), top);
+        ASSERT_NE(n, nullptr) << why;
+        std::vector<values_t> inputs;
+        unsigned seed = 41;
+        for (int i = 0; i < 120; i++) {
+            seed = seed * 1103515245u + 12345u;
+            values_t v;
+            int op = (seed >> 16) & 3;
+            set_std_logic(n, v, "clk", 1);
+            set_std_logic(n, v, "rst", i == 0 || (seed >> 12) % 23 == 0);
+            set_std_logic(n, v, "take", (seed >> 19) & 1);
+            set_bus(v, "op", 2, op);
+            set_bus(v, "tgt", 4, (seed >> 21) & 15);
+            if (open)
+                set_std_logic(n, v, "irq", op != 0 && ((seed >> 25) & 1));
+            inputs.push_back(v);
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+        int pc = 0;
+        for (size_t i = 0; i < inputs.size(); i++) {
+            values_t &in = inputs[i];
+            if (std_logic_level(n, in, "rst") == 1)
+                pc = 0;
+            int op = bus_value(in, "op", 2), sel = op == 1 ? 1 : op >= 2 ? 2 : 0;
+            ASSERT_EQ(bus_value(trace[i], "sel", 2), sel) << "cycle " << i;
+            ASSERT_EQ(bus_value(trace[i], "pc", 4), pc) << "cycle " << i;
+            if (std_logic_level(n, in, "rst") != 1) {
+                bool jump = sel == 1 || (sel == 2 && std_logic_level(n, in, "take") == 1);
+                pc = jump ? bus_value(in, "tgt", 4) : (pc + 1) & 15;
+            }
+        }
+    }
 }
 
 } // namespace

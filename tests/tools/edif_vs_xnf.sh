@@ -10,7 +10,8 @@
 # contents of a design without initial values are no common ground.
 # EQ_TOOLS is the folder of the XNF checker's scripts (xnf2blif.py,
 # blifprep.py); TV names the compiler (default ./tvvhdl), EDIF2BLIF the
-# converter (default ./tests/tools/edif2blif). Prints one line: VENDOR
+# converter (default ./tests/tools/edif2blif), TOP the design's top unit
+# (default: the last one analysed). Prints one line: VENDOR
 # EQUIVALENT, NOT EQUIVALENT or ERROR with its reason; exit 0 only for the first.
 set -u
 [ $# -eq 3 ] || [ $# -eq 4 ] || { echo "usage: edif_vs_xnf.sh EQ_TOOLS VENDOR FILE.vhd[,MORE.vhd...] [RESET[:low]]" >&2; exit 2; }
@@ -23,8 +24,9 @@ work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 2
 fail() { echo "$vendor ERROR $1"; exit 2; }
-"$tv" -f xnf -o tv.xnf "${files[@]}" > xnf.log 2>&1 || fail "xnf compile: $(grep -m1 '#' xnf.log)"
-"$tv" -f "$vendor" -h -o tv.edf "${files[@]}" > edf.log 2>&1 || fail "$vendor compile: $(grep -m1 '#' edf.log)"
+top=(); [ -n "${TOP:-}" ] && top=(-e "$TOP")
+"$tv" -f xnf -o tv.xnf "${top[@]}" "${files[@]}" > xnf.log 2>&1 || fail "xnf compile: $(grep -m1 '#' xnf.log)"
+"$tv" -f "$vendor" -h -o tv.edf "${top[@]}" "${files[@]}" > edf.log 2>&1 || fail "$vendor compile: $(grep -m1 '#' edf.log)"
 python3 "$tools/xnf2blif.py" tv.xnf x.blif 2> x.log || fail "$(head -1 x.log)"
 "$e2b" "$vendor" tv.edf e.blif 2> e.log || fail "$(head -1 e.log)"
 ropt=()

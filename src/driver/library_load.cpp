@@ -45,14 +45,14 @@ bool file_opens(const char *path)
 
 void set_library_source(vhdl_symbol_t *library, const char *path)
 {
-    std::free(sym_w(library, 3).t);
-    sym_w(library, 3).t = dup_string(path);
+    std::free(library_source_path(library));
+    set_library_source_path(library, dup_string(path));
 }
 
 void open_library(vhdl_symbol_t *library, const char *path)
 {
     library->kind = KIND_LIBRARY;
-    sym_w(library, 1).sc = symbol_table_create();
+    set_library_scope(library, symbol_table_create());
     set_library_source(library, path);
     current_library = library;
 }
@@ -65,9 +65,9 @@ void require_readable(const char *path, const vhdl_node_t *location)
 
 vhdl_symbol_t *library_package(const char *name)
 {
-    if (!current_library || !sym_w(current_library, 1).sc)
+    if (!current_library || !library_scope(current_library))
         return nullptr;
-    vhdl_symbol_t *s = symbol_lookup(sym_w(current_library, 1).sc, name, 0);
+    vhdl_symbol_t *s = symbol_lookup(library_scope(current_library), name, 0);
     return s && s->kind == KIND_PACKAGE ? s : nullptr;
 }
 
@@ -76,11 +76,11 @@ void check_loaded_library(const char *path, const vhdl_node_t *location)
     const char *name = current_library->name;
     if (ident_compare(name, "ieee") == 0) {
         vhdl_symbol_t *p = library_package("std_logic_1164");
-        if (p && sym_w(p, 1).sc && symbol_lookup(sym_w(p, 1).sc, "enum_encoding", 0))
+        if (p && package_scope(p) && symbol_lookup(package_scope(p), "enum_encoding", 0))
             report_fatal_error_s(0, 89, path, location);
     } else if (ident_compare(name, "tarnvel") == 0) {
         vhdl_symbol_t *p = library_package("array_arith");
-        if (!p || !sym_w(p, 1).sc)
+        if (!p || !package_scope(p))
             report_fatal_error(0, 87, location);
         static const struct {
             const char *name;
@@ -88,7 +88,7 @@ void check_loaded_library(const char *path, const vhdl_node_t *location)
         } operators[] = {{"+", TOK_PLUS}, {"-", TOK_MINUS}, {"*", TOK_STAR},
                          {"/", TOK_SLASH}, {"mod", KIND_MOD}, {"rem", KIND_REM}};
         for (const auto &op : operators) {
-            vhdl_symbol_t *s = symbol_lookup(sym_w(p, 1).sc, op.name, 0);
+            vhdl_symbol_t *s = symbol_lookup(package_scope(p), op.name, 0);
             if (!s || s->kind != KIND_SUBPROGRAM)
                 report_fatal_error(0, 87, location);
             mark_built_in_operator(s, op.code);
@@ -97,7 +97,7 @@ void check_loaded_library(const char *path, const vhdl_node_t *location)
 }
 
 // The units of a library file, in the order the list holds them.
-vhdl_symbol_t *unit_symbol(void *item) { return node_w(static_cast<vhdl_node_t *>(item), 1).s; }
+vhdl_symbol_t *unit_symbol(void *item) { return state_symbol(static_cast<vhdl_node_t *>(item)); }
 
 } // namespace
 
@@ -216,42 +216,42 @@ top_unit_t select_top_unit(compile_options_t *options)
     vhdl_symbol_t *unit = nullptr;
     if (options->top_entity) {
         for (vhdl_node_t *ref : others)
-            if (ident_compare(node_w(ref, 1).s->name, options->top_entity) == 0) {
-                unit = node_w(ref, 1).s;
+            if (ident_compare(state_symbol(ref)->name, options->top_entity) == 0) {
+                unit = state_symbol(ref);
                 break;
             }
         if (!unit)
             report_fatal_error_s(0, 83, options->top_entity, nullptr);
     } else {
-        unit = node_w(others.back(), 1).s;
+        unit = state_symbol(others.back());
     }
     top.name = dup_string(unit->name);
     vhdl_symbol_t *entity = unit;
     if (unit->kind == KIND_CONFIGURATION) {
-        entity = sym_w(unit, 3).s;
-        vhdl_symbol_t *arch = sym_w(unit, 4).s;
+        entity = configuration_entity(unit);
+        vhdl_symbol_t *arch = configuration_architecture(unit);
         if (arch) {
             std::free(options->top_architecture);
             options->top_architecture = dup_string(arch->name);
         }
-        top.configuration = node_dup(sym_w(unit, 1).n);
+        top.configuration = node_dup(configuration_items(unit));
     }
     for (vhdl_node_t *ref : others)
         node_dispose(ref);
-    vhdl_node_t *aspects = entity && entity->kind == KIND_ENTITY ? sym_w(entity, 1).n : nullptr;
+    vhdl_node_t *aspects = entity && entity->kind == KIND_ENTITY ? entity_architectures(entity) : nullptr;
     vhdl_symbol_t *chosen = nullptr;
     if (options->top_architecture) {
         for (vhdl_node_t *a = aspects; a; a = a->link)
-            if (node_w(a, 2).s && ident_compare(node_w(a, 2).s->name, options->top_architecture) == 0) {
-                chosen = node_w(a, 2).s;
+            if (aspect_architecture(a) && ident_compare(aspect_architecture(a)->name, options->top_architecture) == 0) {
+                chosen = aspect_architecture(a);
                 break;
             }
         if (!chosen)
             report_fatal_error_s(0, 84, options->top_architecture, nullptr);
     } else {
         for (vhdl_node_t *a = aspects; a; a = a->link)
-            if (node_w(a, 2).s)
-                chosen = node_w(a, 2).s;
+            if (aspect_architecture(a))
+                chosen = aspect_architecture(a);
         if (!chosen)
             report_fatal_error_s(0, 84, "<default architecture>", nullptr);
     }
@@ -285,8 +285,8 @@ vhdl_node_t *lowered_attribute(vhdl_symbol_t *symbol, const char *name)
     // A literal value takes the attribute's declared type before lowering.
     for (attribute_cell_t *c = symbol->attributes; c; c = c->next)
         if (c->attribute && ident_compare(c->attribute->name, name) == 0) {
-            if (sym_w(c->attribute, 1).s)
-                type_coerce(0, value, sym_w(c->attribute, 1).s);
+            if (attribute_type(c->attribute))
+                type_coerce(0, value, attribute_type(c->attribute));
             break;
         }
     return lower_expression(value, 0);
@@ -295,12 +295,12 @@ vhdl_node_t *lowered_attribute(vhdl_symbol_t *symbol, const char *name)
 // The characters of a string literal as written; false for any other value.
 bool literal_text(const vhdl_node_t *value, std::string *text)
 {
-    if (!value || value->kind != KIND_AGGREGATE || node_w(value, 5).v != 1)
+    if (!value || value->kind != KIND_AGGREGATE || aggregate_source(value) != 1)
         return false;
     text->clear();
-    for (const vhdl_node_t *e = node_w(value, 1).n; e; e = e->link) {
-        const vhdl_node_t *v = e->kind == TOK_ARROW ? node_w(e, 2).n : e;
-        const vhdl_symbol_t *s = v && v->kind == KIND_STATE ? node_w(v, 1).s : nullptr;
+    for (const vhdl_node_t *e = aggregate_associations(value); e; e = e->link) {
+        const vhdl_node_t *v = e->kind == TOK_ARROW ? assoc_actual(e) : e;
+        const vhdl_symbol_t *s = v && v->kind == KIND_STATE ? state_symbol(v) : nullptr;
         if (!s || !s->name)
             return false;
         if (ident_compare_nocase(s->name, "NUL") == 0 && !e->link && text->empty())
@@ -365,16 +365,16 @@ port_bits_t port_bits(vhdl_symbol_t *port)
     vhdl_symbol_t *entry = elaboration_object_table ? symbol_lookup(elaboration_object_table, port->name, 0) : nullptr;
     if (!entry || entry->kind == KIND_UNDECLARED_SYMBOL)
         entry = port;
-    port_bits_t b{(int)sym_w(entry, 1).v, (int)sym_w(entry, 2).v, false};
-    vhdl_symbol_t *type = sym_w(entry, 8).s ? sym_w(entry, 8).s : sym_w(port, 8).s;
-    if (type && type->kind == KIND_TYPE && sym_w(type, 1).v == CLASS_ARRAY) {
-        vhdl_symbol_t *index = sym_w(type, 3).s;
-        b.ascending = index && word_half(sym_w(index, 4).v, 0) == TOK_TO;
+    port_bits_t b{(int)object_low(entry), (int)object_high(entry), false};
+    vhdl_symbol_t *type = object_type(entry) ? object_type(entry) : object_type(port);
+    if (type && type->kind == KIND_TYPE && type_class_code(type) == CLASS_ARRAY) {
+        vhdl_symbol_t *index = type_index_subtype(type);
+        b.ascending = index && type_range_direction(index) == TOK_TO;
         // Before elaboration has filled its table the declared index range
         // stands for the bit range.
-        if (entry == port && index && index->kind == KIND_TYPE && !sym_w(index, 2).n) {
-            b.lower = (int)sym_w(index, 5).v;
-            b.upper = (int)sym_w(index, 6).v;
+        if (entry == port && index && index->kind == KIND_TYPE && !type_range(index)) {
+            b.lower = (int)type_left(index);
+            b.upper = (int)type_right(index);
         }
     }
     if (b.lower > b.upper)
@@ -463,7 +463,7 @@ constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, co
         push_constraint(&list, "$device", device_part, 0);
     else if (attribute_text(entity, "part_name", &text))
         push_constraint(&list, "$device", text.c_str(), 0);
-    vhdl_scope_t *scope = entity->kind == KIND_ENTITY ? sym_w(entity, 5).sc : nullptr;
+    vhdl_scope_t *scope = entity->kind == KIND_ENTITY ? entity_scope(entity) : nullptr;
     if (scope) {
         for (int pass = 0; pass < 2; pass++) {
             port_walk_t w{&list, output_kind, pass};

@@ -245,8 +245,10 @@ vhdl_symbol_t *pseudo_type_named(const char *name)
 bool unit_marked(const vhdl_symbol_t *s)
 {
     switch (s->kind) {
-    case KIND_ENTITY: case KIND_ARCHITECTURE: case KIND_PACKAGE: return s->w[5].v == 1;
-    case KIND_CONFIGURATION: return s->w[4].v == 1;
+    case KIND_ENTITY: return entity_present(s) == 1;
+    case KIND_ARCHITECTURE: return architecture_present(s) == 1;
+    case KIND_PACKAGE: return package_present(s) == 1;
+    case KIND_CONFIGURATION: return configuration_present(s) == 1;
     default: return false;
     }
 }
@@ -256,12 +258,15 @@ bool unit_marked(const vhdl_symbol_t *s)
 vhdl_scope_t *path_scope(const vhdl_symbol_t *s)
 {
     switch (s->kind) {
-    case KIND_TYPE: return s->w[0].v == CLASS_RECORD ? s->w[3].sc : nullptr;
-    case KIND_ENTITY: return s->w[4].sc;
-    case KIND_ARCHITECTURE: return s->w[2].sc;
-    case KIND_LABEL: case KIND_PACKAGE: case KIND_LIBRARY: return s->w[0].sc;
-    case KIND_COMPONENT: return s->w[3].sc;
-    case KIND_SUBPROGRAM: case KIND_CONFIGURATION: return s->w[1].sc;
+    case KIND_TYPE: return type_class_code(s) == CLASS_RECORD ? type_record_scope(s) : nullptr;
+    case KIND_ENTITY: return entity_scope(s);
+    case KIND_ARCHITECTURE: return architecture_scope(s);
+    case KIND_LABEL: return label_scope(s);
+    case KIND_PACKAGE: return package_scope(s);
+    case KIND_LIBRARY: return library_scope(s);
+    case KIND_COMPONENT: return component_scope(s);
+    case KIND_SUBPROGRAM: return subprogram_scope(s);
+    case KIND_CONFIGURATION: return configuration_scope(s);
     default: return nullptr;
     }
 }
@@ -1134,7 +1139,7 @@ int check_dependency(reader_t &r, const std::string &name)
     vhdl_symbol_t *dep = names_scope ? symbol_lookup(names_scope, name.c_str(), 0) : nullptr;
     if ((!dep || dep->kind != KIND_LIBRARY) && names_scope && !name.empty()) {
         vhdl_node_t *clause = node_create(KIND_UNDEFINED, r.location ? r.location->file : nullptr, 0);
-        node_w(clause, 1).t = dup_string(name.c_str());
+        set_name_text(clause, dup_string(name.c_str()));
         library_clause(clause);
         dep = symbol_lookup(names_scope, name.c_str(), 0);
     }
@@ -1145,7 +1150,7 @@ int check_dependency(reader_t &r, const std::string &name)
     }
     if (r.compiled_only)
         return 0;
-    const char *source = sym_w(dep, 3).t;
+    const char *source = library_source_path(dep);
     if (!source)
         return -4;
     std::string dep_compiled;
@@ -1738,14 +1743,14 @@ void build_objects(reader_t &r)
         return;
     uint32_t scope_id = r.library_words[5];
     vhdl_scope_t *stored = scope_id ? r.made_scopes[find_typed(r, scope_id, OBJ_SCOPE).index] : nullptr;
-    if (r.first || !sym_w(r.library, 1).sc) {
+    if (r.first || !library_scope(r.library)) {
         if (stored)
-            sym_w(r.library, 1).sc = stored;
+            set_library_scope(r.library, stored);
         return;
     }
     if (!stored)
         return;
-    vhdl_scope_t *current = sym_w(r.library, 1).sc;
+    vhdl_scope_t *current = library_scope(r.library);
     for (const scope_entry_t &e : scope_entries(stored))
         enter(current, e.key.c_str(), e.symbol);
     // Each entry now belongs to the library's scope alone.
@@ -1844,14 +1849,17 @@ bool compiled_file_outdated(const char *compiled_name, const char *source_name)
 
 void mark_library_units(vhdl_symbol_t *library)
 {
-    if (!library || !sym_w(library, 1).sc)
+    if (!library || !library_scope(library))
         return;
-    for (const scope_entry_t &e : scope_entries(sym_w(library, 1).sc)) {
+    for (const scope_entry_t &e : scope_entries(library_scope(library))) {
         vhdl_symbol_t *s = e.symbol;
-        if (s->kind == KIND_ENTITY || s->kind == KIND_ARCHITECTURE || s->kind == KIND_PACKAGE)
-            sym_w(s, 6).v = 1;
-        else if (s->kind == KIND_CONFIGURATION)
-            sym_w(s, 5).v = 1;
+        switch (s->kind) {
+        case KIND_ENTITY: set_entity_present(s, 1); break;
+        case KIND_ARCHITECTURE: set_architecture_present(s, 1); break;
+        case KIND_PACKAGE: set_package_present(s, 1); break;
+        case KIND_CONFIGURATION: set_configuration_present(s, 1); break;
+        default: break;
+        }
     }
 }
 
@@ -2011,27 +2019,27 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     }
     std::fclose(f);
     (void)version;
-    vhdl_scope_t *saved_scope = sym_w(library, 1).sc;
-    name_list_cell_t *saved_dependencies = static_cast<name_list_cell_t *>(sym_w(library, 2).p);
+    vhdl_scope_t *saved_scope = library_scope(library);
+    name_list_cell_t *saved_dependencies = static_cast<name_list_cell_t *>(library_dependencies(library));
     int result = load_owned_image(std::move(image), have, library, path, first, compiled_only);
     if (result != 0) {
-        sym_w(library, 1).sc = saved_scope;
+        set_library_scope(library, saved_scope);
         // The dependencies a file read half-way named come again when its
         // source is analysed: the new cells stand before the saved ones.
-        name_list_cell_t *cell = static_cast<name_list_cell_t *>(sym_w(library, 2).p);
+        name_list_cell_t *cell = static_cast<name_list_cell_t *>(library_dependencies(library));
         while (cell && cell != saved_dependencies) {
             name_list_cell_t *next = cell->next;
             std::free(cell->name);
             std::free(cell);
             cell = next;
         }
-        sym_w(library, 2).p = saved_dependencies;
+        set_library_dependencies(library, saved_dependencies);
         return 1;
     }
-    if (library->name && ident_compare(library->name, "ieee") == 0 && sym_w(library, 1).sc) {
-        vhdl_symbol_t *p = symbol_lookup(sym_w(library, 1).sc, "std_logic_1164", 0);
-        if (p && p->kind == KIND_PACKAGE && sym_w(p, 1).sc) {
-            vhdl_symbol_t *t = symbol_lookup(sym_w(p, 1).sc, "std_ulogic", 0);
+    if (library->name && ident_compare(library->name, "ieee") == 0 && library_scope(library)) {
+        vhdl_symbol_t *p = symbol_lookup(library_scope(library), "std_logic_1164", 0);
+        if (p && p->kind == KIND_PACKAGE && package_scope(p)) {
+            vhdl_symbol_t *t = symbol_lookup(package_scope(p), "std_ulogic", 0);
             if (t)
                 std_ulogic = t;
         }
@@ -2055,13 +2063,13 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
     put_word(w, 0);
     put_word(w, size >= 0 && size <= INT32_MAX ? (uint32_t)size : 0xffffffffu);
     std::vector<name_list_cell_t *> deps;
-    collect_chain(w, static_cast<name_list_cell_t *>(sym_w(library, 2).p), deps);
+    collect_chain(w, static_cast<name_list_cell_t *>(library_dependencies(library)), deps);
     for (name_list_cell_t *d : deps) {
         const char *name = d->name ? d->name : "";
         put_header(w, TAG_DEPENDENCY, text_count(w, name), 0);
         put_text(w, name);
     }
-    vhdl_scope_t *scope = sym_w(library, 1).sc;
+    vhdl_scope_t *scope = library_scope(library);
     put_header(w, TAG_LIBRARY, 1, id_of(w, library));
     put_word(w, (uint32_t)library->kind);
     for (int i = 0; i < 3; i++)

@@ -25,13 +25,13 @@ typedef std::vector<char> code_text_t;
 vhdl_node_t *code_bit(char c, vhdl_symbol_t *type, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(c == 'Z' ? KIND_TRISTATE : KIND_CONSTANT_NODE, at);
-    node_w(n, 1).s = type;
-    node_w(n, 2).v = c == '1' ? 1 : 0;
-    node_w(n, 3).v = 0;
+    set_const_node_type(n, type);
+    set_const_node_bits(n, c == '1' ? 1 : 0);
+    set_const_node_high(n, 0);
     if (c == '-')
-        node_w(n, 5).v = word_set_half(0, 0, MARK_DONT_CARE);
+        set_const_node_mark(n, MARK_DONT_CARE);
     else if (c == 'M')
-        node_w(n, 5).v = word_set_half(0, 0, MARK_METALOGIC);
+        set_const_node_mark(n, MARK_METALOGIC);
     return n;
 }
 
@@ -65,14 +65,14 @@ bool is_one_hot_code(const code_text_t &code)
 // The text of a string literal, or false when the value is not one.
 bool string_literal_text(const vhdl_node_t *value, std::string *text)
 {
-    if (!value || value->kind != KIND_AGGREGATE || node_w(value, 5).v != 1)
+    if (!value || value->kind != KIND_AGGREGATE || aggregate_source(value) != 1)
         return false;
     text->clear();
-    for (const vhdl_node_t *e = node_w(value, 1).n; e; e = e->link) {
-        const vhdl_node_t *v = e->kind == TOK_ARROW ? node_w(e, 2).n : e;
+    for (const vhdl_node_t *e = aggregate_associations(value); e; e = e->link) {
+        const vhdl_node_t *v = e->kind == TOK_ARROW ? assoc_actual(e) : e;
         if (!v)
             return false;
-        const char *name = v->kind == KIND_STATE && node_w(v, 1).s ? node_w(v, 1).s->name : node_name(v);
+        const char *name = v->kind == KIND_STATE && state_symbol(v) ? state_symbol(v)->name : node_name(v);
         if (!name)
             return false;
         if (ident_compare_nocase(name, "NUL") == 0 && !e->link && text->empty())
@@ -87,7 +87,7 @@ bool string_literal_text(const vhdl_node_t *value, std::string *text)
 bool text_is(const std::string &text, const char *word) { return ident_compare_nocase(text.c_str(), word) == 0; }
 
 // The literals of an enumeration type in position order.
-int literal_count(vhdl_symbol_t *type) { return type_list_length(sym_w(type, 7).l); }
+int literal_count(vhdl_symbol_t *type) { return type_list_length(type_literals(type)); }
 
 enum_encoding_t *new_record(vhdl_node_t *code, int width, int position, int one_hot, enum_encoding_t *next)
 {
@@ -106,7 +106,7 @@ void attach_attribute(vhdl_symbol_t *attribute, vhdl_symbol_t *symbol, vhdl_node
         // Inside a subprogram body the specification names that subprogram,
         // not the first homonym of its name.
         vhdl_symbol_t *pointer = lookup_name("_return_pointer");
-        vhdl_symbol_t *own = pointer && pointer->kind == KIND_ALIAS ? sym_w(pointer, 1).s : nullptr;
+        vhdl_symbol_t *own = pointer && pointer->kind == KIND_ALIAS ? alias_target(pointer) : nullptr;
         if (own && own->kind == KIND_SUBPROGRAM &&
             ident_compare(plain_symbol_name(own->name), plain_symbol_name(symbol->name)) == 0)
             symbol = own;
@@ -133,7 +133,7 @@ void check_critical(vhdl_node_t *names)
         bool ok = is_signal(s);
         if (s && s->kind == KIND_GROUP) {
             ok = true;
-            for (type_list_t *l = sym_w(s, 2).l; l; l = l->next)
+            for (type_list_t *l = group_members(s); l; l = l->next)
                 ok = ok && is_signal(l->item);
         }
         if (!ok) {
@@ -179,11 +179,11 @@ void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t
     }
     for (vhdl_node_t *n = names; n; n = n->link) {
         vhdl_symbol_t *type = name_symbol(n);
-        if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ENUMERATED) {
+        if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ENUMERATED) {
             report_numbered_error(0, 602, n);
             return;
         }
-        vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+        vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
         if (base != type) {
             report_numbered_error(0, 606, n);
             return;
@@ -227,7 +227,7 @@ void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t
         chain->type = type;
         if (!one_hot && !gray)
             chain->one_hot = all_one_hot ? 1 : 0;
-        for (type_list_t *l = sym_w(type, 7).l; l; l = l->next)
+        for (type_list_t *l = type_literals(type); l; l = l->next)
             for (enum_encoding_t *r = chain; r; r = r->next)
                 if (l->item && r->position == l->item->position)
                     r->literal = l->item;
@@ -253,13 +253,13 @@ void attribute_specification(const char *name, vhdl_node_t *names, vhdl_node_t *
         if (!s)
             continue;
         if (s->kind == KIND_GROUP) {
-            for (type_list_t *l = sym_w(s, 2).l; l; l = l->next)
+            for (type_list_t *l = group_members(s); l; l = l->next)
                 attach_attribute(attribute, l->item, value);
         } else {
             attach_attribute(attribute, s, value);
         }
     }
-    vhdl_symbol_t *type = sym_w(attribute, 1).s;
+    vhdl_symbol_t *type = attribute_type(attribute);
     if (ident_compare_nocase(name, "ENUM_ENCODING") == 0 && type && type == std_type_string) {
         std::string text;
         if (!string_literal_text(value, &text)) {

@@ -248,7 +248,7 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         s->attributes = nullptr;
         switch (s->kind) {
         case KIND_ALIAS:
-            node_dispose(sym_w(s, 2).n);
+            node_dispose(alias_tree(s));
             break;
         case KIND_RECORD_ELEMENT:
         case KIND_ENUMERATION_LITERAL:
@@ -260,17 +260,17 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         case KIND_CONSTANT:
         case KIND_GENERIC:
         case KIND_VARIABLE:
-            if (sym_w(s, 9).p)
+            if (object_versions(s))
                 version_table_free(s);
-            node_dispose(sym_w(s, 6).n);
+            node_dispose(object_value(s));
             break;
         case KIND_TYPE: {
-            int cls = (int)sym_w(s, 1).v;
+            int cls = (int)type_class_code(s);
             if (cls == CLASS_ENUMERATED || cls == CLASS_PHYSICAL || cls == CLASS_INTEGER || cls == CLASS_FLOATING) {
-                node_dispose(sym_w(s, 2).n);
-                node_dispose(sym_w(s, 3).n);
+                node_dispose(type_range(s));
+                node_dispose(type_range_copy(s));
                 if (cls == CLASS_ENUMERATED)
-                    type_list_free(sym_w(s, 7).l);
+                    type_list_free(type_literals(s));
             }
             break;
         }
@@ -286,23 +286,23 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
                 node_dispose(sym_w(s, i).n);
             break;
         case KIND_ARCHITECTURE:
-            node_dispose(sym_w(s, 1).n);
-            node_dispose(sym_w(s, 2).n);
-            node_dispose(sym_w(s, 5).n);
+            node_dispose(architecture_statements(s));
+            node_dispose(architecture_declarations(s));
+            node_dispose(architecture_block(s));
             break;
         case KIND_LIBRARY:
-            free_if_set(sym_w(s, 3).t);
-            name_list_free((name_list_cell_t *)sym_w(s, 2).p);
+            free_if_set(library_source_path(s));
+            name_list_free((name_list_cell_t *)library_dependencies(s));
             break;
         case KIND_COMPONENT:
-            node_dispose(sym_w(s, 1).n);
-            node_dispose(sym_w(s, 2).n);
+            node_dispose(component_ports(s));
+            node_dispose(component_generics(s));
             break;
         case KIND_CONFIGURATION:
-            node_dispose(sym_w(s, 1).n);
+            node_dispose(configuration_items(s));
             break;
         case KIND_PACKAGE:
-            node_dispose(sym_w(s, 3).n);
+            node_dispose(package_declarations(s));
             break;
         default:
             break;

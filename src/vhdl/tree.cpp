@@ -161,15 +161,15 @@ vhdl_node_t *node_create(int kind, const char *file, int line)
     n->kind = kind;
     switch (kind) {
     case KIND_STATE:
-        node_w(n, 2).v = -1;
-        node_w(n, 3).v = -1;
+        set_state_high(n, -1);
+        set_state_low(n, -1);
         break;
     case KIND_CONSTANT_NODE: case KIND_UNAFFECTED: case KIND_TRISTATE:
-        node_w(n, 3).v = -1;
+        set_const_node_high(n, -1);
         break;
     case KIND_OPERATOR_INSTANCE:
-        node_w(n, 6).t = dup_string("");
-        node_w(n, 7).t = dup_string("");
+        set_operator_model(n, dup_string(""));
+        set_operator_parameters(n, dup_string(""));
         break;
     default:
         break;
@@ -218,10 +218,10 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
         if (s->kind == 0)
             vhdl_internal("Dup of Free'd node", s);
         if (s->kind == KIND_ALIAS) {
-            vhdl_symbol_t *alias = node_w(s, 1).s;
-            vhdl_node_t *copy = alias ? node_dup(sym_w(alias, 2).n) : nullptr;
+            vhdl_symbol_t *alias = alias_node_symbol(s);
+            vhdl_node_t *copy = alias ? node_dup(alias_tree(alias)) : nullptr;
             if (copy && copy->kind == KIND_STATE)
-                node_w(copy, 5).s = sym_w(alias, 3).s;
+                set_state_alias(copy, alias_reference(alias));
             *job.target = copy;
             if (s->link)
                 work.push_back({s->link, chain_tail(job.target, true)});
@@ -234,8 +234,8 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
             vhdl_internal("Unknown type in node_dup", s);
         vhdl_node_t *d = node_new_at(s->kind, s);
         if (d->kind == KIND_OPERATOR_INSTANCE) {
-            free(node_w(d, 6).t);
-            free(node_w(d, 7).t);
+            free(operator_model(d));
+            free(operator_parameters(d));
         }
         for (int i = 0; i < 8; i++) {
             switch (layout[i]) {
@@ -337,14 +337,14 @@ const char *node_name(const vhdl_node_t *node)
 {
     while (node) {
         if (node->kind == KIND_UNDEFINED || node->kind == KIND_OPERATOR_NAME)
-            return node_w(node, 1).t ? node_w(node, 1).t : "";
+            return name_text(node) ? name_text(node) : "";
         if (node->kind == KIND_ARRAY_INDEX) {
-            node = node_w(node, 1).n;
+            node = indexed_prefix(node);
             continue;
         }
         if (node->kind == KIND_SELECTED_NAME) {
-            const vhdl_node_t *suffix = node_w(node, 2).n;
-            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? node_w(node, 1).n : suffix;
+            const vhdl_node_t *suffix = selected_suffix(node);
+            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? selected_prefix(node) : suffix;
             continue;
         }
         vhdl_symbol_t *s = name_symbol(const_cast<vhdl_node_t *>(node));
@@ -370,22 +370,22 @@ vhdl_node_t *node_list_reverse(vhdl_node_t *node)
 vhdl_node_t *node_int_const(long value, const vhdl_node_t *position)
 {
     vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, position);
-    node_w(n, 1).s = type_universal_integer;
-    node_w(n, 2).v = value;
-    node_w(n, 3).v = 31;
-    node_w(n, 4).v = 0;
+    set_const_node_type(n, type_universal_integer);
+    set_const_node_bits(n, value);
+    set_const_node_high(n, 31);
+    set_const_node_status(n, 0);
     return n;
 }
 
 vhdl_node_t *node_typed_const(long value, vhdl_symbol_t *type, const vhdl_node_t *position)
 {
     vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, position);
-    node_w(n, 2).v = value;
+    set_const_node_bits(n, value);
     if (type) {
-        node_w(n, 1).s = type;
-        node_w(n, 3).v = width_type(type) - 1;
+        set_const_node_type(n, type);
+        set_const_node_high(n, width_type(type) - 1);
     } else {
-        node_w(n, 3).v = 0;
+        set_const_node_high(n, 0);
     }
     return n;
 }
@@ -396,14 +396,14 @@ vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position) { return n
 vhdl_node_t *node_new_array_index(vhdl_node_t *prefix, long left, long right, vhdl_symbol_t *symbol)
 {
     vhdl_node_t *n = node_new_at(KIND_ARRAY_INDEX, prefix);
-    node_w(n, 1).n = prefix;
-    node_w(n, 2).n = node_int_const(left, prefix);
-    node_w(n, 3).n = node_int_const(right, prefix);
+    set_indexed_prefix(n, prefix);
+    set_indexed_left(n, node_int_const(left, prefix));
+    set_indexed_right(n, node_int_const(right, prefix));
     vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, prefix);
-    node_w(layout, 3).v = 1;
-    node_w(n, 4).n = layout;
-    node_w(n, 5).s = symbol;
-    node_w(n, 6).v = word_set_half(0, 0, TOK_TO);
+    set_layout_high(layout, 1);
+    set_indexed_layout(n, layout);
+    set_indexed_symbol(n, symbol);
+    set_indexed_direction(n, TOK_TO);
     return n;
 }
 
@@ -435,7 +435,7 @@ void node_set_int_const(vhdl_node_t *node, long value)
 {
     node_clear_payload(node);
     node->kind = KIND_CONSTANT_NODE;
-    node_w(node, 2).v = value;
+    set_const_node_bits(node, value);
 }
 
 void node_make_declaration(vhdl_node_t *node)
@@ -448,7 +448,7 @@ void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol)
 {
     node_clear_payload(node);
     node->kind = KIND_STATE;
-    node_w(node, 1).s = symbol;
+    set_state_symbol(node, symbol);
 }
 
 void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value)
@@ -475,36 +475,37 @@ void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value)
 vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
 {
     vhdl_node_t *ref = node_new_at(KIND_STATE, position);
-    node_w(ref, 2).v = 0;
-    node_w(ref, 3).v = 0;
-    node_w(ref, 4).v = 0;
+    set_state_high(ref, 0);
+    set_state_low(ref, 0);
+    set_state_version_cell(ref, nullptr);
     char name[32];
     snprintf(name, sizeof name, "$$COND%d", cond_counter++);
     if (!cond_variable_scope)
         cond_variable_scope = symbol_table_create();
     vhdl_symbol_t *var = symbol_lookup(cond_variable_scope, name, 1);
     var->kind = KIND_VARIABLE;
-    sym_w(var, 1).v = 0;
-    sym_w(var, 2).v = 0;
-    sym_w(var, 3).v = 0;
-    sym_w(var, 6).n = node_bit_const(0, position);
-    sym_w(var, 8).s = std_type_boolean;
-    sym_w(var, 9).p = nullptr;
-    node_w(ref, 1).s = var;
+    set_object_low(var, 0);
+    set_object_high(var, 0);
+    set_object_signal_kind(var, 0);
+    set_object_mode(var, 0);
+    set_object_value(var, node_bit_const(0, position));
+    set_object_type(var, std_type_boolean);
+    set_object_versions(var, nullptr);
+    set_state_symbol(ref, var);
     return ref;
 }
 
 vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
 {
     vhdl_node_t *ref = new_cond_variable(expression);
-    vhdl_symbol_t *var = node_w(ref, 1).s;
+    vhdl_symbol_t *var = state_symbol(ref);
     vhdl_symbol_t *type = type_symbol(expression);
-    sym_w(var, 8).s = type;
+    set_object_type(var, type);
     int low = width_lobit(type);
-    sym_w(var, 1).v = low;
-    sym_w(var, 2).v = low + width_type(type) - 1;
-    node_dispose(sym_w(var, 6).n);
-    sym_w(var, 6).n = eval_static(width_var_init(type), 0);
+    set_object_low(var, low);
+    set_object_high(var, low + width_type(type) - 1);
+    node_dispose(object_value(var));
+    set_object_value(var, eval_static(width_var_init(type), 0));
     return ref;
 }
 

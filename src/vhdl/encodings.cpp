@@ -111,7 +111,7 @@ void attach_attribute(vhdl_symbol_t *attribute, vhdl_symbol_t *symbol, vhdl_node
             ident_compare(plain_symbol_name(own->name), plain_symbol_name(symbol->name)) == 0)
             symbol = own;
     }
-    attribute_cell_t *cell = static_cast<attribute_cell_t *>(calloc(1, sizeof(attribute_cell_t)));
+    attribute_cell_t *cell = zalloc_n<attribute_cell_t>(1);
     if (!cell)
         out_of_memory_exit((long)sizeof(attribute_cell_t));
     cell->attribute = attribute;

@@ -296,7 +296,7 @@ node_t *node_from_table(uint64_t table, const std::vector<node_t *> &fanins, uns
         sf_add_set(cover, cube);
     }
     set_free(cube);
-    node_t **base = static_cast<node_t **>(std::malloc(sizeof(node_t *) * n));
+    node_t **base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
     std::copy(fanins.begin(), fanins.end(), base);
     node_t *sum = node_from_cover(cover, base, n);
     node_t *small = node_simplify(sum, nullptr, NODE_SIM_HEURISTIC);

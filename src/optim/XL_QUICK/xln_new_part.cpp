@@ -112,7 +112,7 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
                 node_t *p;
                 foreach_fanout (g, fg, p)
                     cost += fanin_difference(g, p);
-                xl_pair_t *pair = static_cast<xl_pair_t *>(std::malloc(sizeof(xl_pair_t)));
+                xl_pair_t *pair = zalloc_n<xl_pair_t>(1);
                 pair->cost = cost;
                 pair->g = g;
                 pair->f = node;

@@ -239,3 +239,79 @@ TEST_F(LocalDcTest, SupportDontCareIsTheOrOfTheCandidatesSatisfiabilityDontCares
         network_free(n);
     }
 }
+
+namespace {
+
+// A layered network: each node reads two to four nodes or inputs of the
+// layers before it, so that most nodes have fanin cones of their own and
+// fanouts well beyond any one node's cone.
+std::string layered_case(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::string> signals = {"a", "b", "c", "d", "e", "f"};
+    std::string body, outs;
+    for (int k = 0; k < 28; k++) {
+        std::vector<std::string> from;
+        int want = 2 + (int)(rng() % 3);
+        // Late nodes read mostly the recent ones, so the layers go deep.
+        while ((int)from.size() < want) {
+            size_t n = signals.size();
+            size_t pick = rng() % 2 ? n - 1 - rng() % std::min<size_t>(n, 8) : rng() % n;
+            if (std::find(from.begin(), from.end(), signals[pick]) == from.end()) from.push_back(signals[pick]);
+        }
+        std::string name = "m" + std::to_string(k);
+        body += ".names";
+        for (const std::string &f : from) body += " " + f;
+        body += " " + name + "\n";
+        int cubes = 1 + (int)(rng() % 3);
+        for (int q = 0; q < cubes; q++) {
+            std::string row;
+            for (size_t i = 0; i < from.size(); i++) row += "01-"[rng() % 3];
+            body += row + " 1\n";
+        }
+        signals.push_back(name);
+        outs += " " + name;
+    }
+    return ".model l\n.inputs a b c d e f\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Whatever the walk, the nodes whose satisfiability don't cares make up a
+// node's support don't care are the other nodes that read only its fanins
+// (a node reading one of those as well is not among them).
+TEST_F(LocalDcTest, SupportDontCareComesFromTheNodesReadingOnlyTheFanins)
+{
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        network_t *n = st::read_blif_text(layered_case(seed));
+        for (node_t *y : internal_nodes(n)) {
+            std::set<node_t *> fanins(y->fanin, y->fanin + y->nin);
+            node_t *expect = node_constant(0);
+            for (node_t *c : internal_nodes(n)) {
+                // A node without fanins is reached only as one of y's.
+                if (c == y || (c->nin == 0 && fanins.count(c) == 0)) continue;
+                bool reads_fanins_only = true;
+                for (int i = 0; i < c->nin; i++) reads_fanins_only = reads_fanins_only && fanins.count(c->fanin[i]) > 0;
+                if (!reads_fanins_only) continue;
+                int cubes = node_num_cube(c);
+                if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
+                node_t *sdc = node_sdc(c);
+                node_t *next = node_or(expect, sdc);
+                node_release(expect);
+                node_release(sdc);
+                expect = next;
+            }
+            node_t *got = dc_support(y);
+            ASSERT_EQ(got->nin, expect->nin) << "seed " << seed << " node " << node_display_name(y);
+            for (int i = 0; i < got->nin; i++) EXPECT_EQ(got->fanin[i], expect->fanin[i]) << "seed " << seed;
+            ASSERT_EQ(got->F->count, expect->F->count) << "seed " << seed << " node " << node_display_name(y);
+            for (int k = 0; k < got->F->count; k++)
+                for (int i = 0; i < got->nin; i++)
+                    EXPECT_EQ(node_get_literal(sf_set(got->F, k), i), node_get_literal(sf_set(expect->F, k), i))
+                        << "seed " << seed << " cube " << k;
+            node_release(got);
+            node_release(expect);
+        }
+        network_free(n);
+    }
+}

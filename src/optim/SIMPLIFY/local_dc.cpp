@@ -211,8 +211,11 @@ struct marked_order_t {
 
 // Walks the transitive fanout of start in the order of network_tfo (every
 // node after its fanouts), skipping nodes already seen: a seen node's whole
-// fanout was seen with it, so the order of the others is unchanged.
-static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &visited, std::vector<node_t *> &out)
+// fanout was seen with it, so the order of the others is unchanged. Nodes
+// outside `expand` (when given) are not walked through: they are placed
+// where the walk finishes them, their own fanouts left out.
+static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &visited, const node_marks_t *expand,
+                       std::vector<node_t *> &out)
 {
     struct frame_t {
         node_t *node;
@@ -223,7 +226,10 @@ static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &
     stack.clear();
     auto enter = [&](node_t *n) {
         if (seen.has(n) || !visited.add(n)) return;
-        stack.push_back({n, n->fanout->first});
+        if (expand != nullptr && !expand->has(n))
+            out.push_back(n);
+        else
+            stack.push_back({n, n->fanout->first});
     };
     for (list_item_t *it = start->fanout->first; it != nullptr; it = it->next) {
         enter(static_cast<node_fanout_t *>(it->data)->fanout);
@@ -241,18 +247,48 @@ static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &
     }
 }
 
+// Marks the node's fanins and their transitive fanin; false (marks left
+// unusable) when that takes more than `budget` nodes.
+static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
+{
+    marks.clear();
+    static std::vector<node_t *> stack;
+    stack.clear();
+    long count = 0;
+    for (int i = 0; i < node->nin; i++)
+        if (marks.add(node->fanin[i])) stack.push_back(node->fanin[i]);
+    while (!stack.empty()) {
+        node_t *n = stack.back();
+        stack.pop_back();
+        if (++count > budget) return false;
+        for (int i = 0; i < n->nin; i++)
+            if (marks.add(n->fanin[i])) stack.push_back(n->fanin[i]);
+    }
+    return true;
+}
+
 // The nodes whose functions can be computed from the node's own fanins
-// (and from one another), in a fixed order.
+// (and from one another), in a fixed order: the order of the walks of the
+// fanins' transitive fanouts, each node kept when its fanins are the node's
+// fanins or nodes kept before it. A kept node lies after its fanouts in that
+// order, so a node reading a kept one is never kept: the nodes kept are those
+// read only from the node's fanins, each a fanout of one of them. No such
+// node lies beyond a node outside the fanins' transitive fanin, so the walks
+// need not pass through those (a deep cone was walked once per node
+// simplified); the order of the nodes kept is the same.
 static std::vector<node_t *> support_candidates(node_t *node)
 {
-    static node_marks_t seen_marks, visited_marks, available;
+    static node_marks_t seen_marks, visited_marks, available, fanin_cone;
+    long fanouts = 0;
+    for (int i = 0; i < node->nin; i++) fanouts += node->fanin[i]->fanout->length;
+    const node_marks_t *expand = mark_fanin_cone(node, fanin_cone, 4 * fanouts + 256) ? &fanin_cone : nullptr;
     marked_order_t seen(seen_marks);
     std::vector<node_t *> cone;
     for (int i = 0; i < node->nin; i++) {
         node_t *x = node->fanin[i];
         if (!seen.add(x)) continue;
         cone.clear();
-        tfo_unseen(x, seen, visited_marks, cone);
+        tfo_unseen(x, seen, visited_marks, expand, cone);
         for (node_t *n : cone)
             if (n->type == INTERNAL) seen.add(n);
     }
@@ -265,7 +301,6 @@ static std::vector<node_t *> support_candidates(node_t *node)
         for (int i = 0; i < c->nin && ok; i++) ok = available.has(c->fanin[i]);
         if (!ok) continue;
         kept.push_back(c);
-        available.add(c);
     }
     return kept;
 }

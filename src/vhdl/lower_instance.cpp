@@ -44,10 +44,6 @@ bool all_constant(const vhdl_node_t *value)
 vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = false);
 
 bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
-bool is_relation(int kind)
-{
-    return kind == TOK_EQ || kind == TOK_NE || kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE;
-}
 
 // One node (its chains already detached by the caller). A value selected
 // from (an element, a slice, a field) is read here, by static elaboration,
@@ -67,8 +63,7 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         if (!substitutable)
             return n;
         vhdl_node_t *value = node_dup(sym_w(s, 6).n);
-        if (selected)
-            value = meta_value_as_read(s, value);
+        value = selected ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
             e->file = n->file;
             e->line = n->line;
@@ -87,8 +82,7 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
     for (int i = 1; i <= 8; i++)
         if (layout[i - 1] == 'T')
             node_w(n, i).n =
-                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1,
-                             (is_selection(n->kind) && i == 1) || (is_relation(n->kind) && i <= 2));
+                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1, is_selection(n->kind) && i == 1);
     return n;
 }
 
@@ -206,6 +200,8 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *s, const vhdl_node_t *at)
         sym_w(m, i).v = sym_w(s, i).v;
     sym_w(m, 5).v = word_set_half(sym_w(s, 5).v, 0, m->kind == KIND_SIGNAL ? 0 : KIND_CONSTANT);
     sym_w(m, 6).n = node_dup(sym_w(s, 6).n);
+    if (meta_value_is_as_read(s))
+        meta_mark_value_as_read(m);
     sym_w(m, 8).s = sym_w(s, 8).s;
     sym_w(s, 7).s = m;
     return m;

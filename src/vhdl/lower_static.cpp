@@ -871,6 +871,25 @@ vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
     return turned_value(value, type);
 }
 
+vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
+{
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !bit_ordered.count(s))
+        return value;
+    vhdl_symbol_t *type = sym_w(s, 8).s;
+    if (!value || !all_constant_bits(value) || !holds_ascending(type))
+        return value;
+    // Turning the elements of every ascending array is its own inverse.
+    return turned_value(value, type);
+}
+
+void meta_mark_value_as_read(vhdl_symbol_t *s)
+{
+    if (s)
+        bit_ordered.insert(s);
+}
+
+bool meta_value_is_as_read(const vhdl_symbol_t *s) { return s && bit_ordered.count(s); }
+
 namespace {
 
 vhdl_node_t *reference(vhdl_node_t *n, bool target)

@@ -27,6 +27,13 @@ vhdl_node_t *meta_fold(vhdl_node_t *tree);
 // reference reads it, rightmost element lowest, whether or not the value
 // the symbol holds has been put into that order yet.
 vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value);
+// The same value (consumed) in the order the analysis folds values, lowest
+// index first, as the analysis's evaluator reads it.
+vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value);
+// The value a symbol holds is in the order a reference reads it (it was
+// computed by elaboration, not folded by the analysis).
+void meta_mark_value_as_read(vhdl_symbol_t *s);
+bool meta_value_is_as_read(const vhdl_symbol_t *s);
 // A partial assignment (element or slice target) of a value to a static
 // variable; the value is consumed.
 void merge_value(vhdl_node_t *target, vhdl_node_t *value);

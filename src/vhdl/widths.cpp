@@ -14,6 +14,7 @@
 #include "vhdl/evaluate.h"
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
+#include "vhdl/meta.h"
 #include "vhdl/parser.h"
 #include "vhdl/typecheck.h"
 
@@ -474,6 +475,9 @@ void width_symbol(vhdl_node_t *declaration, int flag)
             vhdl_internal("No default init value", declaration);
     }
     declared = node_w(assign, 2).n;
+    bool folded = true;
+    for (const vhdl_node_t *e = declared; e && folded; e = e->next)
+        folded = e->kind == KIND_CONSTANT_NODE;
     if (role_of(s) == MODE_PROCESS_VARIABLE || role_of(s) == MODE_INLINED_VARIABLE)
         set_role(s, 0);
     bool scalar = is_scalar_class(type_class(type));
@@ -509,6 +513,11 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         set_static_class(s, 0);
     node_dispose(sym_w(s, 6).n);
     sym_w(s, 6).n = typed_value(lowered, type, lowered ? lowered : declaration);
+    // Computed by elaboration (not a value the analysis folded already),
+    // the value is in the order references read it, rightmost element
+    // lowest.
+    if (elaboration_started && !folded)
+        meta_mark_value_as_read(s);
     node_dispose(assign);
     node_w(declaration, 2).n = nullptr;
 }

@@ -69,3 +69,37 @@ TEST_F(StaticTables, ImageTextsInConstants)
 }
 
 } // namespace
+
+namespace {
+
+class StringGenerics : public Road {};
+
+// The generic's default "fast" chooses the and-gate and, not being "tsaf",
+// the second z branch; a reading of the text backwards would choose the
+// others.
+TEST_F(StringGenerics, ComparedInGenerateConditions)
+{
+    network_t *n = network_of(values_path("string_generics.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b"}, {"y", "z"}, [](values_t &in) {
+        return values_t{{"y", in["a"] & in["b"]}, {"z", in["b"]}};
+    });
+}
+
+// The same entity instantiated with each text by a generic map (the file
+// analysed after string_generics.vhd, in one compile).
+TEST_F(StringGenerics, MappedByInstances)
+{
+    temp_dir_t dir;
+    std::string data = std::string(TV_TEST_DATA) + "/static_values/";
+    write_file(dir.file("both.vhd"),
+               read_file(data + "string_generics.vhd") + read_file(data + "string_generics_mapped.vhd"));
+    network_t *n = network_of_path(dir.file("both.vhd"), "string_generics_mapped");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b"}, {"y1", "z1", "y2", "z2", "y3", "z3"}, [](values_t &in) {
+        int a = in["a"], b = in["b"];
+        return values_t{{"y1", a & b}, {"z1", b}, {"y2", a | b}, {"z2", b}, {"y3", a | b}, {"z3", a}};
+    });
+}
+
+} // namespace

@@ -59,6 +59,7 @@ protected:
     }
     void TearDown() override
     {
+        elaboration_started = 0;
         elaborate_reset();
         elab_settings_reset();
         output_kind = 0;
@@ -99,10 +100,17 @@ protected:
         output_kind = kind;
         set_generator_options(generator_style, 0, 0, 0, 0);
         set_port_driver_option(kind == OUTPUT_XNF || kind == OUTPUT_TESTA);
+        // Analysis first, as in a compile of its own.
+        elaboration_started = 0;
         try {
             init_pseudo_types();
             mark_phase_start();
             analyze_sources(argv, library_directory, &o);
+            // As the compile does: what is lowered from here on (the
+            // design units' scripts too) belongs to elaboration, not to
+            // analysis: values of declarations are then computed in
+            // elaboration's order.
+            elaboration_started = 1;
             top_unit_t unit = select_top_unit(&o);
             list_t *packages = static_cast<list_t *>(unit.packages);
             list_for_each(packages,

@@ -939,6 +939,12 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
         vhdl_node_t *target = node_w(assign, 1).n;
         if (target && target->kind == KIND_STATE)
             node_w(target, 1).s = m;
+        // A constant of an unconstrained array type takes its bounds from
+        // its value (a text whose length is known only now).
+        vhdl_node_t *v = node_w(assign, 2).n;
+        vhdl_symbol_t *vt = v && !v->next ? type_symbol(v) : nullptr;
+        if (m->kind == KIND_CONSTANT && unconstrained(declared) && is_array(vt) && !unconstrained(vt))
+            sym_w(m, 8).s = vt;
     }
     node_w(d, 6).v = 1;
 }

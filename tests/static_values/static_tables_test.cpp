@@ -68,6 +68,20 @@ TEST_F(StaticTables, ImageTextsInConstants)
     });
 }
 
+// The same texts as constants of a process: their lengths are those of
+// the texts, not of the unconstrained string type.
+TEST_F(StaticTables, ImageTextsInProcessConstants)
+{
+    network_t *n = network_of(values_path("process_images.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a"}, join(bus("n", 4), {"y"}), [](values_t &in) {
+        values_t out;
+        set_bus(out, "n", 4, 8);
+        out["y"] = in["a"];
+        return out;
+    });
+}
+
 } // namespace
 
 namespace {

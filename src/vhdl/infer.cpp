@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report/diagnostics.h"
+#include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/messages.h"
 
@@ -710,6 +711,115 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
     }
 }
 
+// One conjunct of a clock expression after another, through ANDs, AND
+// reductions and the elaborator's own temporaries (the result of an
+// inlined rising_edge); the node itself is read, never its sibling chain.
+void clock_conjuncts(vhdl_node_t *n, std::vector<vhdl_node_t *> &out, seen_t &seen, int depth)
+{
+    if (!n)
+        return;
+    if (depth < 64) {
+        if (n->kind == KIND_AND && node_w(n, 1).n && node_w(n, 2).n && !node_w(n, 1).n->next &&
+            !node_w(n, 2).n->next) {
+            clock_conjuncts(node_w(n, 1).n, out, seen, depth + 1);
+            clock_conjuncts(node_w(n, 2).n, out, seen, depth + 1);
+            return;
+        }
+        if (n->kind == KIND_ANDR) {
+            for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+                clock_conjuncts(e, out, seen, depth + 1);
+            return;
+        }
+        if (n->kind == KIND_STATE) {
+            vhdl_symbol_t *s = node_w(n, 1).s;
+            vhdl_node_t *d = definition_of(n);
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+            if (s && s->name && path_tail(s->name)[0] == '$' && v && !v->next && seen.insert(d).second) {
+                clock_conjuncts(v, out, seen, depth + 1);
+                return;
+            }
+        }
+    }
+    out.push_back(n);
+}
+
+// A conjunct that is an edge mark itself ('event, NOT 'stable, or the mark
+// a WAIT UNTIL adds, which names no signal).
+bool is_event_mark(const vhdl_node_t *n)
+{
+    if (n && n->kind == KIND_NOT && node_w(n, 1).n && !node_w(n, 1).n->next)
+        n = node_w(n, 1).n;
+    if (!n || n->kind != KIND_CONSTANT_NODE)
+        return false;
+    int mark = word_half(node_w(n, 5).v, 0);
+    return mark == EVENT_STABLE || mark == EVENT_EVENT;
+}
+
+// The signal whose edge or stability a conjunct marks, or null.
+vhdl_symbol_t *event_signal_of(const vhdl_node_t *n)
+{
+    if (!is_event_mark(n))
+        return nullptr;
+    if (n->kind == KIND_NOT)
+        n = node_w(n, 1).n;
+    return node_w(n, CONST_EVENT_SIGNAL).s;
+}
+
+// The signal a level conjunct reads (s or NOT s), or null.
+vhdl_symbol_t *level_signal_of(const vhdl_node_t *n)
+{
+    if (n && n->kind == KIND_NOT && node_w(n, 1).n && !node_w(n, 1).n->next)
+        n = node_w(n, 1).n;
+    return n && n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+}
+
+// A clock expression that ANDs other conditions beside an edge (the edge of
+// a signal and that signal's level) is split: the edge and its level stay
+// the clock, the rest is returned as an enable (null when nothing is split;
+// an edge whose signal is not known is left whole).
+vhdl_node_t *split_clock_enable(vhdl_node_t **clock, const vhdl_node_t *at)
+{
+    if (!*clock || (*clock)->next)
+        return nullptr;
+    std::vector<vhdl_node_t *> parts;
+    seen_t seen;
+    clock_conjuncts(*clock, parts, seen, 0);
+    std::vector<vhdl_symbol_t *> signals;
+    bool unknown_edge = false;
+    for (vhdl_node_t *p : parts) {
+        if (vhdl_symbol_t *e = event_signal_of(p))
+            signals.push_back(e);
+        else if (!is_event_mark(p) && find_event(p) != EVENT_NONE)
+            unknown_edge = true;
+    }
+    if (signals.empty() || unknown_edge)
+        return nullptr;
+    std::vector<vhdl_node_t *> keep, enable;
+    bool level = false;
+    for (vhdl_node_t *p : parts) {
+        vhdl_symbol_t *l = level_signal_of(p);
+        bool clock_level = false;
+        for (vhdl_symbol_t *e : signals)
+            clock_level = clock_level || (l && l == e);
+        if (is_event_mark(p) || clock_level) {
+            keep.push_back(p);
+            level = level || clock_level;
+        } else {
+            enable.push_back(p);
+        }
+    }
+    if (!level || enable.empty())
+        return nullptr;
+    vhdl_node_t *new_clock = nullptr, *new_enable = nullptr;
+    for (vhdl_node_t *p : keep)
+        new_clock = new_clock ? gate(KIND_AND, new_clock, node_dup(p), at) : node_dup(p);
+    for (vhdl_node_t *p : enable)
+        new_enable = new_enable ? gate(KIND_AND, new_enable, node_dup(p), at) : node_dup(p);
+    node_dispose(*clock);
+    *clock = new_clock;
+    return new_enable;
+}
+
 } // namespace
 
 vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind)
@@ -767,6 +877,9 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         return refuse();
     if (edge != EVENT_NONE && !find_event_state(clock))
         report_numbered_error(0, 534, assignment);
+    // IF rising_edge(clk) AND en: a flip-flop on clk that en enables, as
+    // when the two are nested IFs; never a clock gated by en.
+    vhdl_node_t *edge_enable = edge != EVENT_NONE && !load ? split_clock_enable(&clock, assignment) : nullptr;
     bool inverted = false;
     if (!edge_check || elab_clock_level_without_event) {
         for (int guard = 0; clock && guard < 100000; guard++) {
@@ -790,7 +903,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     }
     vhdl_node_t *data_value = data;
     int set_reset = SR_NONE;
-    vhdl_node_t *control1 = nullptr, *control2 = nullptr, *clock_enable = nullptr;
+    vhdl_node_t *control1 = nullptr, *control2 = nullptr, *clock_enable = nullptr, *data_enable = nullptr;
     std::vector<vhdl_node_t *> copies; // level merges that become copies of the register's output
     if (load) {
         set_reset = SR_ASYNC_BOTH;
@@ -869,7 +982,24 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
             }
         }
     }
+    if (edge_enable) {
+        if (clock_enable)
+            clock_enable = gate(KIND_AND, edge_enable, clock_enable, assignment);
+        else if ((flip_flop && elab_ff_set_reset_rework) &&
+                 (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
+                  set_reset == SR_ASYNC_BOTH))
+            clock_enable = edge_enable;
+        else
+            data_enable = edge_enable;
+    }
     vhdl_node_t *new_data = node_dup(data_value);
+    if (data_enable) {
+        // No clock enable here: the register loads its own value while the
+        // enable is off, and a synchronous set or reset acts only with it.
+        if (control1 && (set_reset == SR_SYNC_0 || set_reset == SR_SYNC_1))
+            control1 = gate(KIND_AND, control1, node_dup(data_enable), assignment);
+        new_data = choose(data_enable, new_data, bit_reference(s, bit, nullptr, assignment), assignment);
+    }
     if (latch) {
         vhdl_node_t *m = chain_definition(new_data);
         if (m && new_data->kind == KIND_STATE && is_merge(m) && find_event(merge_c(m)) != EVENT_NONE) {

@@ -1244,6 +1244,9 @@ vhdl_node_t *attribute(vhdl_node_t *n)
         word(prefix, 2);
         word(prefix, 3);
     }
+    // The signal of an 'event or 'stable: register inference tells the
+    // clock's own level from enables ANDed beside the edge by it.
+    vhdl_symbol_t *event_signal = prefix && prefix->kind == KIND_STATE ? node_w(prefix, 1).s : nullptr;
     // An attribute evaluated before (inside a default value) has lost its
     // prefix and holds its value.
     if (prefix)
@@ -1258,6 +1261,11 @@ vhdl_node_t *attribute(vhdl_node_t *n)
     for (vhdl_node_t *e = result; e; e = e->next) {
         e->file = n->file;
         e->line = n->line;
+    }
+    if (event_signal && result->kind == KIND_CONSTANT_NODE && !result->next) {
+        int mark = word_half(node_w(result, 5).v, 0);
+        if (mark == CONST_FLAG_EVENT || mark == CONST_FLAG_STABLE)
+            node_w(result, CONST_EVENT_SIGNAL).s = event_signal;
     }
     node_dispose(n);
     return result;

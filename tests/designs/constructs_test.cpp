@@ -21,7 +21,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
-                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd"}) {
+                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -732,6 +732,45 @@ TEST_F(Constructs, DecoderLoopThroughAnInstance)
                 bool jump = sel == 1 || (sel == 2 && std_logic_level(n, in, "take") == 1);
                 pc = jump ? bus_value(in, "tgt", 4) : (pc + 1) & 15;
             }
+        }
+    }
+}
+
+// A table of integer elements of more than 32 bits in all, read through an
+// index register as it walks: each element read is the table's (such a
+// table once read as all zeros).
+TEST_F(Constructs, TableOfIntegersReadByAnIndexRegister)
+{
+    network_t *n = network_of(road_path("rom_walk.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    const int table[16] = {7, 255, 0, 2, 128, 2, 99, 0, 64, 3, 250, 17, 0, 5, 200, 31};
+    std::vector<values_t> inputs;
+    unsigned seed = 7;
+    for (int i = 0; i < 80; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        v["clk"] = 1;
+        v["rst"] = i == 0 || (seed >> 16) % 29 == 0;
+        v["step"] = (seed >> 20) % 4 != 0;
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int k = 0, x = 0, q = 0, idx = 0, two = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        if (inputs[i]["rst"])
+            k = x = q = idx = two = 0;
+        ASSERT_EQ(bus_value(trace[i], "q", 8), q) << "cycle " << i;
+        ASSERT_EQ(bus_value(trace[i], "idx", 4), idx) << "cycle " << i;
+        ASSERT_EQ(trace[i]["two"], two) << "cycle " << i;
+        if (!inputs[i]["rst"]) {
+            if (inputs[i]["step"]) {
+                x = table[k];
+                k = (k + 1) % 16;
+            }
+            q = x;
+            idx = k;
+            two = x == 2;
         }
     }
 }

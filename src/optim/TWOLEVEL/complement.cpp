@@ -285,17 +285,61 @@ static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, c
                 near.push_back(p);
                 break;
             }
+    // Many lifts against many on-set cubes: an on-set cube can meet a lift
+    // only where it holds every part the lift holds alone in a binary
+    // variable, so the on-set cubes holding each such part (one bit each)
+    // name the few worth the whole test.
+    int active = 0;
+    for (set_t *pa = A1; *pa && active <= 8; ++pa)
+        if (set_has_flag(*pa, SET_ACTIVE)) active++;
+    const int n = (int)near.size();
+    const int nw = (n + 63) / 64;
+    const int bw = cube.last_binary_word;
+    const bool indexed = n > 64 && active > 8 && bw >= 1;
+    static std::vector<uint64_t> rows, cand;
+    auto pair_mask = [](int w) { return w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask; };
+    if (indexed) {
+        rows.assign((size_t)bw * 32 * (size_t)nw, 0);
+        cand.assign((size_t)nw, 0);
+        for (int i = 0; i < n; i++) {
+            uint64_t bit = 1ull << (i & 63);
+            for (int w = 1; w <= bw; w++) {
+                uint32_t pm = pair_mask(w);
+                for (uint32_t x = near[(size_t)i][w] & (pm | pm << 1); x != 0; x &= x - 1)
+                    rows[((size_t)(w - 1) * 32 + (size_t)__builtin_ctz(x)) * (size_t)nw + (size_t)(i >> 6)] |= bit;
+            }
+        }
+    }
+    auto lift_meets = [&]() {
+        if (!indexed) {
+            for (const set_word_t *p : near)
+                if (cube_intersects(lift, p)) return true;
+            return false;
+        }
+        for (int k = 0; k < nw; k++) cand[(size_t)k] = ~0ull;
+        if (n & 63) cand[(size_t)nw - 1] = (1ull << (n & 63)) - 1;
+        for (int w = 1; w <= bw; w++) {
+            uint32_t pm = pair_mask(w), x = lift[w];
+            if (~(x | x >> 1) & pm) return false; // the lift is empty
+            for (uint32_t single = (x ^ x >> 1) & pm; single != 0; single &= single - 1) {
+                int b = __builtin_ctz(single);
+                int part = (x >> b) & 1u ? b : b + 1;
+                const uint64_t *row = rows.data() + ((size_t)(w - 1) * 32 + (size_t)part) * (size_t)nw;
+                uint64_t any = 0;
+                for (int k = 0; k < nw; k++) any |= (cand[(size_t)k] &= row[k]);
+                if (any == 0) return false;
+            }
+        }
+        for (int k = 0; k < nw; k++)
+            for (uint64_t c = cand[(size_t)k]; c != 0; c &= c - 1)
+                if (cube_intersects(lift, near[(size_t)(k << 6) + (size_t)__builtin_ctzll(c)])) return true;
+        return false;
+    };
     for (set_t *pa = A1; *pa; ++pa) {
         set_t a = *pa;
         if (!set_has_flag(a, SET_ACTIVE)) continue;
         set_unite(lift, a, raise);
-        bool meets = false;
-        for (const set_word_t *p : near)
-            if (cube_intersects(lift, p)) {
-                meets = true;
-                break;
-            }
-        if (!meets) set_unite(a, a, raise);
+        if (!lift_meets()) set_unite(a, a, raise);
     }
 }
 

@@ -560,8 +560,12 @@ package body numeric_std is
 
     -- Comparison ---------------------------------------------------------
 
+    -- The result of compare: two bits, not a whole integer, to carry
+    -- through every relation built on it.
+    subtype order_t is integer range -1 to 1;
+
     -- -1, 0 or 1 as l is below, equal to or above r (both unsigned).
-    function compare (l, r : unsigned) return integer is
+    function compare (l, r : unsigned) return order_t is
         constant n : natural := larger(l'length, r'length);
         variable a : unsigned(n - 1 downto 0);
         variable b : unsigned(n - 1 downto 0);
@@ -578,7 +582,7 @@ package body numeric_std is
         return 0;
     end compare;
 
-    function compare (l, r : signed) return integer is
+    function compare (l, r : signed) return order_t is
         constant n : natural := larger(l'length, r'length);
         variable a : signed(n - 1 downto 0);
         variable b : signed(n - 1 downto 0);

@@ -1059,8 +1059,8 @@ void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
 
 vhdl_node_t *infer_registers(vhdl_node_t *statements)
 {
-    vhdl_node_t *list = flatten(statements);
-    // Inference only removes event marks and copies existing ones.
+    // Inference only removes event marks and copies existing ones. The
+    // nested IF statements are walked too: flattening examines their merges.
     struct marks_scope_t {
         explicit marks_scope_t(vhdl_node_t *list)
         {
@@ -1077,7 +1077,8 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                                       : 0;
         }
         ~marks_scope_t() { process_event_marks = -1; }
-    } marks(list);
+    } marks(statements);
+    vhdl_node_t *list = flatten(statements);
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
             continue;

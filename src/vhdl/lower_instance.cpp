@@ -313,6 +313,7 @@ void lower_declaration(vhdl_node_t *d)
     }
     if (assign && (!node_w(assign, 2).n || is_init_attribute(node_w(assign, 2).n)) && type &&
         type->kind == KIND_TYPE) {
+        check_object_width(s->kind, s->name, type, d);
         node_dispose(node_w(assign, 2).n);
         node_w(assign, 2).n = default_value(type);
     }

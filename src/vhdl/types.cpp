@@ -157,11 +157,32 @@ bool is_real_constant(const vhdl_node_t *n)
            (node_w(n, 1).s == type_universal_real || sym_w(node_w(n, 1).s, 1).v == CLASS_FLOATING);
 }
 
+// A bound written as a literal beyond the 32-bit range would be taken at
+// its clamped value: refused as it is in any other expression.
+void report_bound_literal_limits(vhdl_node_t *range)
+{
+    if (!range || range->kind != KIND_RANGE)
+        return;
+    for (int word : {1, 3})
+        node_walk_any(
+            node_w(range, word).n,
+            [](vhdl_node_t *n, void *) {
+                long status = n->kind == KIND_CONSTANT_NODE ? (long)node_w(n, 4).v : 0;
+                if (status == 1 || status == 2) {
+                    node_w(n, 4).v = 0;
+                    report_numbered_error(0, status == 1 ? 512 : 513, n);
+                }
+                return false;
+            },
+            nullptr);
+}
+
 // A new anonymous index subtype over the range or type mark of one index.
 vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_t **kept)
 {
     vhdl_symbol_t *base = index_base(type);
     vhdl_symbol_t *s;
+    report_bound_literal_limits(range);
     if (range && range->kind == KIND_RANGE) {
         bool open = node_w(range, 5).v == 1;
         s = new_anonymous_subtype(range, (int)node_w(range, 2).v, 0, 0, sym_w(base, 8).s ? sym_w(base, 8).s : base);
@@ -619,6 +640,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         return type_mark;
     }
     int direction = TOK_TO;
+    report_bound_literal_limits(constraint);
     if (constraint->kind == KIND_RANGE) {
         node_w(constraint, 4).s = type;
         direction = (int)node_w(constraint, 2).v;

@@ -59,10 +59,14 @@ int checked(int64_t w, vhdl_symbol_t *type)
     return (int)w;
 }
 
-int64_t width_type64(vhdl_symbol_t *type);
+// With refuse clear, a width past the limit is returned capped at limit + 1
+// instead of ending the compile (for the caller to refuse where it knows the
+// object).
+int64_t width_type64(vhdl_symbol_t *type, bool refuse = true);
 
 struct record_sum_t {
     int64_t total;
+    bool refuse;
 };
 
 int add_element_width(char *, vhdl_symbol_t *element, void *arg)
@@ -70,11 +74,14 @@ int add_element_width(char *, vhdl_symbol_t *element, void *arg)
     record_sum_t *sum = static_cast<record_sum_t *>(arg);
     if (element->kind != KIND_RECORD_ELEMENT || !sym_w(element, 8).s)
         return 0;
-    int64_t w = width_type64(sym_w(element, 8).s);
+    int64_t w = width_type64(sym_w(element, 8).s, sum->refuse);
     if (w > 0)
         sum->total += w;
-    if (sum->total > width_limit)
-        refuse_width(element);
+    if (sum->total > width_limit) {
+        if (sum->refuse)
+            refuse_width(element);
+        sum->total = width_limit + 1;
+    }
     return 0;
 }
 
@@ -108,7 +115,7 @@ int64_t scalar_width(vhdl_symbol_t *type)
     return bits_needed_u((unsigned long)m);
 }
 
-int64_t width_type64(vhdl_symbol_t *type)
+int64_t width_type64(vhdl_symbol_t *type, bool refuse)
 {
     if (!is_type(type))
         vhdl_internal("width_type of non type", lex_position());
@@ -119,17 +126,20 @@ int64_t width_type64(vhdl_symbol_t *type)
         vhdl_scope_t *elements = sym_w(type, 4).sc;
         if (!elements)
             vhdl_internal("record elements are undefined", lex_position());
-        record_sum_t sum{0};
+        record_sum_t sum{0, refuse};
         symbol_table_foreach(elements, add_element_width, &sum);
         return sum.total;
     }
     case CLASS_ARRAY: {
         int64_t n = index_count(sym_w(type, 3).s);
-        int64_t w = width_type64(sym_w(type, 2).s);
+        int64_t w = width_type64(sym_w(type, 2).s, refuse);
         // Both factors are below 2^32, so the product fits in 64 bits.
         int64_t p = n * w;
         int64_t result = n >= 0 ? p : -(p < 0 ? -p : p);
-        checked(result, type);
+        if (refuse)
+            checked(result, type);
+        else if (result > width_limit || result < -width_limit)
+            result = result > 0 ? width_limit + 1 : -width_limit - 1;
         return result;
     }
     case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
@@ -142,6 +152,17 @@ int64_t width_type64(vhdl_symbol_t *type)
 } // namespace
 
 int width_type(vhdl_symbol_t *type) { return checked(width_type64(type), type); }
+
+void check_object_width(int kind, const char *name, vhdl_symbol_t *type, const vhdl_node_t *where)
+{
+    if (!is_type(type))
+        return;
+    long limit = kind == KIND_CONSTANT || kind == KIND_GENERIC ? VALUE_BIT_LIMIT : OBJECT_BIT_LIMIT;
+    if (width_type64(type, false) > limit) {
+        std::string what = std::string("bit width of ") + (name ? path_tail(name) : "object");
+        vhdl_fatal_s(420, what.c_str(), where ? where : lex_position());
+    }
+}
 
 int width_scalar(vhdl_symbol_t *type, int index)
 {
@@ -463,6 +484,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         vhdl_internal("illegal type in width_symbol()", declaration);
     if (unconstrained_array(type))
         report_fatal_error_ss(0, 454, token_name(s->kind), s->name, declaration);
+    check_object_width(s->kind, s->name, type, declaration);
     int low = width_lobit(type);
     int64_t high = (int64_t)low + width_type(type) - 1;
     sym_w(s, 1).v = low;

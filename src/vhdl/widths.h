@@ -62,6 +62,14 @@ enum { MODE_INLINED_VARIABLE = 2097 };
 // non-static (objects of operator-instance connection lists).
 void width_symbol(vhdl_node_t *declaration, int flag = 0);
 
+// The most bits one object may hold: signals, ports and variables become
+// logic bit by bit, constants and generics are values only.
+enum : long { OBJECT_BIT_LIMIT = 1L << 20, VALUE_BIT_LIMIT = 1L << 24 };
+// Ends the compile with message 420 at the declaration when an object of the
+// kind and type would hold more bits than its limit; called before the
+// object's value is built.
+void check_object_width(int kind, const char *name, vhdl_symbol_t *type, const vhdl_node_t *where);
+
 // Builds and installs the encodings of the named enumeration types from an
 // ENUM_ENCODING text (messages 600 to 606 at the value or the name).
 void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t *at);

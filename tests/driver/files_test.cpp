@@ -302,6 +302,32 @@ TEST(InputLimits, BadInputIsRefusedWithAMessage)
          {"-f", "xnf", "in.vhd"}, "line 5 # 438: Loop range is unconstrained."},
         {"an endless argument file", "", {"@/dev/zero"},
          "ERROR argument file '/dev/zero' is larger than 1048576 bytes.\n"},
+        {"a vector bound past the 32-bit range",
+         "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\n"
+         "signal q : bit_vector(2147483648 downto 0);\nbegin\nq(0) <= a; y <= q(0);\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 3 # 512: Constraint: Literal value exceeds maximum positive value."},
+        {"a signal of two thousand million bits",
+         "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\n"
+         "signal q : bit_vector(2000000000 downto 0);\nbegin\nq(0) <= a; y <= q(0);\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 3 # 420: Result of \"bit width of q\" exceeds maximum possible value."},
+        {"a signal one bit past the limit",
+         "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\n"
+         "signal q : bit_vector(1048576 downto 0);\nbegin\nq(0) <= a; y <= q(0);\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 3 # 420: Result of \"bit width of q\" exceeds maximum possible value."},
+        {"a port of 2^31 bits",
+         "entity g is port (a : in bit_vector(2147483647 downto 0); y : out bit); end;\n"
+         "architecture r of g is\nbegin\ny <= a(0);\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 1 # 420: Result of \"bit width of a\" exceeds maximum possible value."},
+        {"a signal sized by a generic",
+         "entity g is generic (n : integer := 2000000); port (a : in bit; y : out bit); end;\n"
+         "architecture r of g is\nsignal q : bit_vector(n - 1 downto 0);\nbegin\nq(0) <= a; y <= q(0);\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 3 # 420: Result of \"bit width of q\" exceeds maximum possible value."},
+        {"a process variable of 2^32 bits in a record",
+         "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\n"
+         "type row is array (0 to 65535) of bit_vector(0 to 65535);\n"
+         "type rec is record x : row; end record;\nbegin\n"
+         "process (a) variable v : rec; begin v.x(0)(0) := a; y <= v.x(0)(0); end process;\nend;\n",
+         {"-f", "xnf", "in.vhd"}, "in.vhd line 6 # 420: Result of \"bit width of v\" exceeds maximum possible value."},
     };
     for (const case_t &c : cases) {
         temp_dir_t dir;
@@ -319,17 +345,36 @@ TEST(InputLimits, BadInputIsRefusedWithAMessage)
 // A port whose constraint holds a literal out of every range leaves an
 // anonymous subtype among the ports: it is no port, and the compile ends
 // through its own exit (the subtype's bounds were taken for a port's bits).
+// The literal is refused where it is written, as the same literal is in a
+// constant's value; a bound that fits goes on.
 TEST(InputLimits, PortConstraintsOutOfRangeEndTheCompile)
 {
-    for (const char *range : {"real range 0.0 to 1.0E400", "integer range 0 to 99999999999999999999"}) {
+    const struct {
+        const char *range;
+        const char *message; // null: compiles
+    } cases[] = {
+        {"real range 0.0 to 1.0E400", "line 1 # 512: Constraint: Literal value exceeds maximum positive value."},
+        {"integer range 0 to 99999999999999999999",
+         "line 1 # 512: Constraint: Literal value exceeds maximum positive value."},
+        // The literal is the operand of the minus: positive, like the
+        // same value in a constant.
+        {"integer range -99999999999999999999 to 0",
+         "line 1 # 512: Constraint: Literal value exceeds maximum positive value."},
+        {"integer range 0 to 2147483647", nullptr},
+        {"integer range -2147483647 to 0", nullptr},
+    };
+    for (const auto &c : cases) {
         temp_dir_t dir;
-        write_file(dir.file("in.vhd"), std::string("entity p is port (a : in ") + range +
+        write_file(dir.file("in.vhd"), std::string("entity p is port (a : in ") + c.range +
                                             "; y : out bit); end;\narchitecture r of p is\nbegin\n"
                                             "y <= '1';\nend;\n");
         run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "p.xnf", "in.vhd"}, dir.path);
-        EXPECT_TRUE(r.status == 0 || r.status == 1) << range << "\n" << r.all();
-        EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << range << "\n" << r.all();
-        EXPECT_EQ(r.all().find("terminate"), std::string::npos) << range << "\n" << r.all();
+        EXPECT_EQ(r.status, c.message ? 1 : 0) << c.range << "\n" << r.all();
+        if (c.message) {
+            EXPECT_NE(r.out.find(std::string("in.vhd ") + c.message), std::string::npos) << c.range << "\n" << r.out;
+        }
+        EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << c.range << "\n" << r.all();
+        EXPECT_EQ(r.all().find("terminate"), std::string::npos) << c.range << "\n" << r.all();
     }
 }
 

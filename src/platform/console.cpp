@@ -103,6 +103,10 @@ void platform_install_interrupt_handlers()
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = on_interrupt;
+    // The handler only notes the signal for the message pump: a read or
+    // write it breaks into is taken up again, never taken for the end of a
+    // source or a failed write.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &old_int_action);
     sigaction(SIGTERM, &action, &old_term_action);

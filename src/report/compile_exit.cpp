@@ -109,6 +109,13 @@ void compile_yield()
         report_hooks.yield();
 }
 
+void compile_poll()
+{
+    static unsigned calls = 0;
+    if ((++calls & 255u) == 0)
+        compile_yield();
+}
+
 void finish_compile(int code)
 {
     if (report_hooks.close_log_file != nullptr)

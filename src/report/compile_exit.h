@@ -62,6 +62,10 @@ void close_symbol_file();
 
 // Lets the console see an interrupt (it ends the compile with code 2).
 void compile_yield();
+// For the steps of long loops (creations of covers, network nodes, tree
+// nodes): runs compile_yield every 256th call, so that an interrupt ends the
+// compile through its own exit well within the grace time.
+void compile_poll();
 
 // One item of the constraint list handed to the netlist writers; items are
 // pushed at the front.

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vhdl/elab_services.h"
 #include <vector>
+
+#include "report/compile_exit.h"
+#include "vhdl/elab_services.h"
 
 #include "vhdl/lexer.h"
 #include "vhdl/messages.h"
@@ -17,7 +19,6 @@ int node_fixed_line;
 long node_created_count;
 long node_disposed_count;
 vhdl_scope_t *cond_variable_scope;
-void (*node_pump_hook)();
 
 namespace {
 
@@ -61,8 +62,9 @@ void pump()
 {
     if (++pump_counter >= 256) {
         pump_counter = 0;
-        if (node_pump_hook)
-            node_pump_hook();
+        // The compile's message pump: an interrupt seen there ends the
+        // compile, also in the middle of a long analysis or elaboration.
+        compile_yield();
     }
 }
 

@@ -64,8 +64,6 @@ void node_pool_release();
 
 // The scope that holds the "$$COND%d" variables of a compile.
 extern vhdl_scope_t *cond_variable_scope;
-// The window pump run every 256 creations or disposals (none by default).
-extern void (*node_pump_hook)();
 
 // Iterative walks: call fn on every node of a tree (payload trees, link and
 // next chains), depth first, without recursion; fn returning true stops.

@@ -49,31 +49,38 @@ TEST(CommandLine, UnknownOptionIsMessage29ThenUsage)
     EXPECT_LT(r.out.find(banner), usage);
 }
 
-// Interrupted during analysis: exit status 2, "Error." as the status, the
-// log file closed with what was printed, no output file. The design takes
-// seconds to analyse, the interrupt follows the log's first phase line within
-// milliseconds.
+// Interrupted during analysis: exit status 2, the log file closed with what
+// was printed, no output file. The source comes through standard input and
+// its second half is written only after the interrupt, so the interrupt
+// always finds the compile analysing; the read it interrupts goes on, and
+// the compile ends through its own exit.
 TEST(CommandLine, InterruptDuringAnalysis)
 {
     temp_dir_t dir;
-    std::string text = "entity big is port (x : out bit); end;\narchitecture r of big is\n";
-    const int n = 40000;
-    for (int i = 0; i < n; ++i)
-        text += "  signal s" + std::to_string(i) + " : bit;\n";
-    text += "begin\n";
-    for (int i = 0; i < n; ++i)
-        text += "  s" + std::to_string(i) + " <= s" + std::to_string((i + 1) % n) + " and s" +
-                std::to_string((i + 2) % n) + ";\n";
-    text += "  x <= s0;\nend;\n";
-    write_file(dir.file("big.vhd"), text);
+    // The first part fills the lexer's first read exactly (64 KiB): the
+    // interrupt comes while the next read waits with nothing read yet.
+    std::string first = "entity big is port (a : in bit; x : out bit); end;\narchitecture r of big is\n"
+                        "  signal s : bit;\n--";
+    first += std::string(65536 - first.size() - 1, ' ') + "\n";
+    const std::string rest = "begin\n  s <= not a;\n  x <= s;\nend;\n";
     std::string log = dir.file("run.log");
-    run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "big.vhd"}, dir.path, {}, 0, [&] {
-        return read_file(log).find("analyze....") != std::string::npos;
-    });
+    run_result_t r = run_tvvhdl_interrupted_in_input(
+        {"-f", "xnf", "-g", "run.log", "-o", "big.xnf", "-"}, dir.path, first,
+        [&] { return read_file(log).find("analyze....") != std::string::npos; }, rest);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_EQ(r.all().find("no errors."), std::string::npos) << r.out;
+    EXPECT_EQ(r.all().find("Unexpected end of file"), std::string::npos) << r.out;
     EXPECT_FALSE(file_exists(dir.file("big.xnf")));
+    EXPECT_FALSE(file_exists(dir.file("big.xsf")));
     EXPECT_NE(read_file(log).find("analyze...."), std::string::npos);
+    // The interrupted read was taken up again, not taken for the end of the
+    // source: the rest was read.
+    EXPECT_EQ(r.input_left, 0) << r.out;
+    // The same source uninterrupted compiles: the interrupt alone ended it.
+    temp_dir_t again;
+    write_file(again.file("big.vhd"), first + rest);
+    run_result_t whole = run_tvvhdl({"-f", "xnf", "-o", "big.xnf", "big.vhd"}, again.path);
+    EXPECT_EQ(whole.status, 0) << whole.out;
 }
 
 } // namespace
@@ -477,8 +484,9 @@ TEST(Analysis, ErrorLimitAndStopAfterTheFile)
     EXPECT_NE(r.out.find("analyze....                           \ntwo.vhd line "), std::string::npos) << r.out;
     std::stringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Users Guide", 0) != 0) // the guide's path is the build's, never wrapped
+        if (line.rfind("Users Guide", 0) != 0) { // the guide's path is the build's, never wrapped
             EXPECT_LE(line.size(), 79u) << line;
+        }
     EXPECT_NE(r.out.find("Users Guide :   " + program_dir() + "/vhdl_tug.txt\n"), std::string::npos) << r.out;
     // Terse test runs print neither the banner nor the guide's path.
     r = run_tvvhdl({"-f", "testa", "-a", "two.vhd"}, dir.path);

@@ -239,9 +239,9 @@ TEST(OutputFiles, FailedWritesAreDiskFullAndDevicesGetNoSideFiles)
 // code 2, leaving the old outputs and no new or temporary file. When the
 // compile was already done the outputs are whole; either way nothing is
 // half-written.
-TEST(OutputFiles, InterruptLeavesNoOutput)
+// A design that takes seconds to elaborate and many more to optimise.
+std::string slow_design()
 {
-    temp_dir_t dir;
     std::string text = "entity big is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
                        "architecture r of big is\n";
     const int n = 1500;
@@ -255,7 +255,13 @@ TEST(OutputFiles, InterruptLeavesNoOutput)
     for (int i = 0; i < 64; ++i)
         text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 11) + ";\n";
     text += "end;\n";
-    write_file(dir.file("big.vhd"), text);
+    return text;
+}
+
+TEST(OutputFiles, InterruptLeavesNoOutput)
+{
+    temp_dir_t dir;
+    write_file(dir.file("big.vhd"), slow_design());
     write_file(dir.file("o.xnf"), "old netlist\n");
     write_file(dir.file("o.xsf"), "old symbols\n");
     std::string log = dir.file("run.log");
@@ -272,6 +278,28 @@ TEST(OutputFiles, InterruptLeavesNoOutput)
     std::set<std::string> names = names_in(dir.path);
     names.erase("run.log");
     EXPECT_EQ(names, (std::set<std::string>{"big.vhd", "o.xnf", "o.xsf"}));
+}
+
+// An interrupt once a long phase has started ends the compile in that phase
+// through its own exit: code 2, the old outputs untouched, no temporary file
+// left, the log closed with the phase's line.
+TEST(OutputFiles, InterruptInALongPhaseEndsTheCompile)
+{
+    for (const char *phase : {"elaborate design", "optimize \"big\""}) {
+        temp_dir_t dir;
+        write_file(dir.file("big.vhd"), slow_design());
+        write_file(dir.file("o.xnf"), "old netlist\n");
+        write_file(dir.file("o.xsf"), "old symbols\n");
+        std::string log = dir.file("run.log");
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-g", "run.log", "-o", "o.xnf", "big.vhd"}, dir.path, {}, 0,
+                                    [&] { return read_file(log).find(phase) != std::string::npos; });
+        EXPECT_EQ(r.status, 2) << phase << "\n" << r.all();
+        EXPECT_EQ(read_file(dir.file("o.xnf")), "old netlist\n") << phase;
+        EXPECT_EQ(read_file(dir.file("o.xsf")), "old symbols\n") << phase;
+        EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"big.vhd", "o.xnf", "o.xsf", "run.log"})) << phase;
+        EXPECT_NE(read_file(log).find(phase), std::string::npos) << phase;
+        EXPECT_EQ(r.all().find("no errors."), std::string::npos) << phase;
+    }
 }
 
 } // namespace

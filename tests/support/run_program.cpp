@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,120 @@ temp_dir_t::~temp_dir_t()
     std::string cmd = "rm -rf '" + path + "'";
     if (std::system(cmd.c_str()) != 0) {
     }
+}
+
+namespace {
+
+void write_whole(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+int unread_bytes(int fd)
+{
+    int n = -1;
+    if (ioctl(fd, FIONREAD, &n) != 0)
+        return -1;
+    return n;
+}
+
+// True while the process waits in read(0, ...): the system call's number and
+// first argument as the kernel shows them.
+bool reading_standard_input(pid_t pid)
+{
+    std::string call = read_file("/proc/" + std::to_string(pid) + "/syscall");
+    return call.rfind("0 0x0 ", 0) == 0;
+}
+
+// True once the process has taken a SIGINT sent to it (none pending).
+bool interrupt_taken(pid_t pid)
+{
+    std::stringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+            if (mask & (1ull << (SIGINT - 1)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// True once the process has ended (a zombie not yet waited for).
+bool ended(pid_t pid)
+{
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(") ");
+    return stat.empty() || (paren != std::string::npos && stat[paren + 2] == 'Z');
+}
+
+} // namespace
+
+run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
+                                             const std::string &first, const std::function<bool()> &ready,
+                                             const std::string &rest)
+{
+    run_result_t r;
+    char out_name[] = "/tmp/tvoutXXXXXX";
+    char err_name[] = "/tmp/tverrXXXXXX";
+    int out_fd = mkstemp(out_name);
+    int err_fd = mkstemp(err_name);
+    int input[2];
+    if (pipe(input) != 0)
+        return r;
+    // A child that stops reading must not end the test with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        dup2(input[0], 0);
+        close(input[0]);
+        close(input[1]);
+        if (chdir(dir.c_str()) != 0)
+            _exit(99);
+        unsetenv("TARNVEL_LIB");
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(TVVHDL_PATH));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TVVHDL_PATH, argv.data());
+        _exit(98);
+    }
+    // The read end stays open here too, so that what the child left unread
+    // can be counted once it has ended.
+    write_whole(input[1], first);
+    for (int i = 0; i < 6000 && !(ready() && unread_bytes(input[1]) == 0 && reading_standard_input(pid)); ++i)
+        usleep(10000);
+    kill(pid, SIGINT);
+    // The rest goes only once the child has taken the signal and waits
+    // again, or has ended: the signal always breaks into a waiting read.
+    for (int i = 0; i < 6000 && !(interrupt_taken(pid) && (reading_standard_input(pid) || ended(pid))); ++i)
+        usleep(10000);
+    write_whole(input[1], rest);
+    close(input[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.input_left = unread_bytes(input[0]);
+    close(input[0]);
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.status = 128 + WTERMSIG(status);
+    close(out_fd);
+    close(err_fd);
+    r.out = read_file(out_name);
+    r.err = read_file(err_name);
+    unlink(out_name);
+    unlink(err_name);
+    return r;
 }
 
 run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string &dir,

@@ -22,6 +22,7 @@ struct run_result_t {
     std::string out;
     std::string err;
     int status = -1; // exit code, or 128 + signal
+    long input_left = -1; // bytes of a fed standard input left unread
     std::string all() const { return out + err; }
 };
 
@@ -49,6 +50,16 @@ run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string 
                         const std::function<bool()> &interrupt_when = nullptr,
                         const std::string &program = TVVHDL_PATH,
                         const std::function<void()> &after_interrupt = nullptr);
+
+// Runs tvvhdl with its standard input a pipe (read by the source "-"): writes
+// first, waits until ready() holds, the child has read all of first and is
+// waiting in a read of its standard input (at most a minute), sends SIGINT,
+// waits until the child has taken it (and waits in its read again, or has
+// ended), then writes rest and closes the pipe. Until the pipe is closed the compile
+// cannot get past its analysis, whatever the speed of the machine.
+run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
+                                             const std::string &first, const std::function<bool()> &ready,
+                                             const std::string &rest);
 
 // The directory of the built program (its library directory and guide sit
 // beside it).

@@ -7,6 +7,7 @@
 
 #include "optim/BDD/bdd.h"
 #include "optim/BDD/bdd_int.h"
+#include "report/compile_exit.h"
 
 static const char *const NEW_NODE = "optim/BDD/NEW_NODE";
 static const char *const EXTN_PTR = "optim/BDD/EXTN_PTR";
@@ -214,6 +215,7 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
         if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
         e = n->next;
     }
+    compile_poll();
     if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
     bdd_edge_t made = 0;
     {

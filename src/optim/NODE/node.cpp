@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "report/compile_exit.h"
+
 namespace {
 
 int node_id_counter = 0;
@@ -49,6 +51,7 @@ void node_reset_counters()
 
 node_t *node_allocate()
 {
+    compile_poll();
     node_t *node = zalloc_n<node_t>(1);
     node->type = UNASSIGNED;
     node->id = node_id_counter++;

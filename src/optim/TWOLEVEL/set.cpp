@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
+#include "report/compile_exit.h"
 #include "util/util.h"
 
 
@@ -200,6 +201,7 @@ static size_t family_words(int sets, int words_per_set) { return (size_t)sets * 
 cover_t *sf_create(int capacity, int sf_size)
 {
     check_elements(sf_size, "sf_create");
+    compile_poll();
     if (capacity < 0) capacity = 0;
     cover_t *F;
     if (sf_free_list) {

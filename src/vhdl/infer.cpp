@@ -972,7 +972,11 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     if (((flip_flop && elab_ff_set_reset_rework) || (latch && elab_latch_set_reset_rework)) &&
         (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE || set_reset == SR_ASYNC_BOTH)) {
         vhdl_node_t *m = chain_definition(data_value);
-        if (is_merge(m)) {
+        // A merge on a clock edge is no enable: a latch whose data holds
+        // through one (a register left alone by an asynchronous reset
+        // branch) is the flip-flop on that edge below, not a level latch
+        // enabled by the clock's level.
+        if (is_merge(m) && find_event(merge_c(m)) == EVENT_NONE) {
             if (is_old_value(merge_b(m), s, bit)) {
                 clock_enable = node_dup(merge_c(m));
                 data_value = merge_a(m);

@@ -58,4 +58,48 @@ TEST_F(ClockEnables, ExtractedAsClockEnables) { check(1); }
 
 TEST_F(ClockEnables, KeptInTheData) { check(0); }
 
+// A register the asynchronous reset branch leaves alone holds through an
+// edge merge: with the latch options of a vendor target it became a level
+// latch open while the reset is low, enabled by the clock's level, and
+// with every option it is a flip-flop on clk.
+TEST_F(ClockEnables, RegisterLeftAloneByTheResetStaysAFlipFlop)
+{
+    for (int ff : {0, 1})
+        for (int latch : {0, 1}) {
+            SCOPED_TRACE("flip-flop option " + std::to_string(ff) + ", latch option " + std::to_string(latch));
+            set_register_options(ff, latch, 0, 0, 0, 0);
+            network_t *n = network_of("reset_untouched.vhd");
+            ASSERT_NE(n, nullptr) << why;
+            expect_latches_clocked_by(n, "clk");
+            for (list_item_t *it = n->latches->first; it != nullptr; it = it->next)
+                EXPECT_EQ(static_cast<latch_t *>(it->data)->synch_type, 2)
+                    << static_cast<latch_t *>(it->data)->latch_output->name;
+
+            std::vector<values_t> vectors;
+            unsigned seed = 5;
+            for (int i = 0; i < 120; i++) {
+                seed = seed * 1103515245u + 12345u;
+                values_t v{{"clk", 1}, {"rst", i == 0 || (seed >> 16) % 11 == 0}};
+                set_bus(v, "d", 2, (seed >> 20) & 3);
+                vectors.push_back(v);
+            }
+            std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+            int t = 0, c = 0, y = 0;
+            for (size_t i = 0; i < vectors.size(); i++) {
+                values_t &v = vectors[i];
+                if (v["rst"])
+                    c = y = 0;
+                ASSERT_EQ(bus_value(trace[i], "y", 2), y) << "cycle " << i;
+                if (!v["rst"]) {
+                    if (c == 0)
+                        t = bus_value(v, "d", 2);
+                    y = t;
+                    c ^= 1;
+                }
+            }
+            blif_design_free(design);
+            design = nullptr;
+        }
+}
+
 } // namespace

@@ -21,7 +21,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
-                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd"}) {
+                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
+                             "scan_sync.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -773,6 +774,40 @@ TEST_F(Constructs, TableOfIntegersReadByAnIndexRegister)
             two = x == 2;
         }
     }
+}
+
+// Counters without reset or initial value start where the netlist's
+// registers do (at 0) and run free: the pulses over their windows and the
+// registered copies follow a model of the scan from that state, with the
+// enable that a clock-woken process holds at '1' never stopping them.
+TEST_F(Constructs, FreeRunningScanCountersAndTheirPulses)
+{
+    network_t *n = network_of(road_path("scan_sync.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs(200);
+    for (values_t &v : inputs)
+        set_std_logic(n, v, "clk", 1);
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int h = 0, v = 0, hs = 0, vs = 0, hsync = 0, vsync = 0, wraps = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        ASSERT_EQ(bus_value(trace[i], "col", 4), h) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "hsync"), hsync) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "vsync"), vsync) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "both"), hs & vs) << "cycle " << i;
+        hsync = hs;
+        vsync = vs;
+        hs = !(h >= 7 && h <= 9);
+        vs = !(v >= 3 && v <= 4);
+        if (v >= 5 && h >= 10) {
+            v = 0;
+            wraps++;
+        } else if (h == 10) {
+            v = (v + 1) & 15;
+        }
+        h = h == 11 ? 0 : h + 1;
+    }
+    EXPECT_GE(wraps, 2);
 }
 
 } // namespace

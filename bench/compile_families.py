@@ -2,9 +2,10 @@
 """Whole-compile cost by design family and size, run by hand (not in CI).
 
 Generates families of designs at growing sizes (adder + comparator, array
-multiplier, case state machine, case ROM, a wide multiplexer), adds the
-designs of a corpus MANIFEST when one is named, compiles each with tvvhdl in
-a child process and prints one line per design: user and wall seconds, peak
+multiplier, case state machine, case ROM, a wide multiplexer, an equality in
+a process, IF and CASE statements nested deep, a long positional aggregate),
+adds the designs of a corpus MANIFEST when one is named, compiles each with
+tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
 the transcript. With --peers the same design is also synthesised by GHDL
 (--synth) and Yosys (synth -lut 4) and their user seconds are printed beside.
@@ -168,12 +169,107 @@ end rtl;
 """
 
 
+def gen_eq(n):
+    """An N-bit numeric_std equality tested in a process."""
+    top = "eq%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a, b : in unsigned({n - 1} downto 0);
+        eq   : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (a, b)
+  begin
+    if a = b then eq <= '1'; else eq <= '0'; end if;
+  end process;
+end rtl;
+"""
+
+
+def gen_nestif(n):
+    """IF statements nested n deep, each level assigning the output."""
+    top = "nestif%d" % n
+    body = "    y <= '0';\n"
+    for i in range(n):
+        ind = "  " * (i + 2)
+        body += f"{ind}if c({i % 16}) = '{i // 16 % 2}' then\n{ind}  y <= d({(i * 7) % 16});\n"
+    for i in reversed(range(n)):
+        body += "  " * (i + 2) + "end if;\n"
+    return top, HEAD + f"""entity {top} is
+  port (c, d : in std_logic_vector(15 downto 0);
+        y    : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (c, d)
+  begin
+{body}  end process;
+end rtl;
+"""
+
+
+def gen_nestcase(n):
+    """CASE statements nested n deep on two-bit selectors, each level
+    assigning the output in every alternative."""
+    top = "nestcase%d" % n
+    body = ""
+    for i in range(n):
+        ind = "  " * (2 * i + 2)
+        k = 2 * (i % 8)
+        body += (f"{ind}case s({k + 1} downto {k}) is\n"
+                 f"{ind}  when \"00\" => y <= d({i % 16});\n"
+                 f"{ind}  when \"01\" => y <= d({(i + 5) % 16});\n"
+                 f"{ind}  when \"10\" => y <= not d({(i + 3) % 16});\n"
+                 f"{ind}  when others =>\n")
+    body += "  " * (2 * n + 2) + "y <= '1';\n"
+    for i in reversed(range(n)):
+        body += "  " * (2 * i + 2) + "end case;\n"
+    return top, HEAD + f"""entity {top} is
+  port (s, d : in std_logic_vector(15 downto 0);
+        y    : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (s, d)
+  begin
+{body}  end process;
+end rtl;
+"""
+
+
+def gen_aggr(n):
+    """A constant of n elements written as one positional aggregate, read by
+    an index."""
+    top = "aggr%d" % n
+    r = Lcg(n * 31 + 7)
+    a = max(1, (n - 1).bit_length())
+    elems = ", ".join("'1'" if r.next(2) else "'0'" for _ in range(n))
+    return top, HEAD + f"""entity {top} is
+  port (i : in unsigned({a - 1} downto 0);
+        y : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+  constant t : std_logic_vector(0 to {n - 1}) := ({elems});
+begin
+  y <= t(to_integer(i)) when to_integer(i) < {n} else '0';
+end rtl;
+"""
+
+
 FAMILIES = {
     "addcmp": (gen_addcmp, [32, 64, 128]),
     "mult": (gen_mult, [16, 24, 32]),
     "fsm": (gen_fsm, [64, 128, 256]),
     "rom": (gen_rom, [16, 64, 128, 256]),
     "mux": (gen_mux, [256]),
+    "eq": (gen_eq, [8, 16, 32]),
+    "nestif": (gen_nestif, [100, 200, 400]),
+    "nestcase": (gen_nestcase, [100, 200, 400]),
+    "aggr": (gen_aggr, [4096, 16384, 65536]),
 }
 
 # ---------------------------------------------------------------- running

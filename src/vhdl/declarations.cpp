@@ -26,10 +26,10 @@ vhdl_symbol_t *record_type_of(vhdl_symbol_t *s)
     if (s->kind == KIND_TYPE)
         type = s;
     else if (is_object_kind(s) || s->kind == KIND_RECORD_ELEMENT)
-        type = sym_w(s, 8).s;
-    else if (s->kind == KIND_SUBPROGRAM && sym_w(s, 4).n && node_w(sym_w(s, 4).n, 1).s)
-        type = sym_w(node_w(sym_w(s, 4).n, 1).s, 8).s;
-    return type && sym_w(type, 1).v == CLASS_RECORD ? type : nullptr;
+        type = object_type(s);
+    else if (s->kind == KIND_SUBPROGRAM && subprogram_result(s) && decl_symbol(subprogram_result(s)))
+        type = object_type(decl_symbol(subprogram_result(s)));
+    return type && type_class_code(type) == CLASS_RECORD ? type : nullptr;
 }
 
 bool is_slice(const vhdl_node_t *n)
@@ -38,7 +38,7 @@ bool is_slice(const vhdl_node_t *n)
         return false;
     if (n->kind == KIND_SLICE_NAME)
         return true;
-    return n->kind == KIND_ARRAY_INDEX && (node_w(n, 3).n || is_range_node(node_w(n, 2).n));
+    return n->kind == KIND_ARRAY_INDEX && (indexed_right(n) || is_range_node(indexed_left(n)));
 }
 
 } // namespace
@@ -68,10 +68,10 @@ vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node)
         vhdl_node_t *last = node;
         while (last->link && last->link->kind == KIND_DECLARATION)
             last = last->link;
-        return node_w(last, 1).s;
+        return decl_symbol(last);
     }
     case KIND_TYPE:
-        return node_w(node, 1).s;
+        return type_mark_type(node);
     default:
         report_numbered_error_s(0, 108, node_name(node), node);
         return nullptr;
@@ -117,7 +117,7 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     if (kind == KIND_CONSTANT && open_package_scope) {
         vhdl_symbol_t *deferred = symbol_lookup(open_package_scope, name, 0);
         if (deferred && deferred->kind == KIND_CONSTANT) {
-            if (sym_w(deferred, 8).s != type)
+            if (object_type(deferred) != type)
                 report_numbered_error_s(0, 173, name, lex_position());
             s = deferred;
         }
@@ -125,14 +125,15 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     if (!s)
         s = declare_symbol(name, kind);
     s->position = object_sequence++;
-    sym_w(s, 8).s = type;
-    sym_w(s, 3).v = word_set_half(word_set_half(0, 0, signal_kind), 1, mode);
+    set_object_type(s, type);
+    set_object_signal_kind(s, signal_kind);
+    set_object_mode(s, mode);
     bool constant_class = kind == KIND_RECORD_ELEMENT || kind == KIND_ENUMERATION_LITERAL ||
                           kind == KIND_GENERATE_PARAMETER || kind == KIND_LOOP_PARAMETER ||
                           kind == KIND_CONSTANT || kind == KIND_GENERIC;
-    sym_w(s, 5).v = word_set_half(0, 0, constant_class ? KIND_CONSTANT : 0);
+    set_object_constant_class(s, constant_class ? KIND_CONSTANT : 0);
     if (kind == KIND_CONSTANT && !value) {
-        sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, MODE_DEFERRED_CONSTANT);
+        set_object_mode(s, MODE_DEFERRED_CONSTANT);
         return node_new_declaration(s, nullptr, MODE_DEFERRED_CONSTANT);
     }
     vhdl_node_t *declaration = node_new_declaration(s, value, mode);
@@ -143,14 +144,14 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
             node_dispose(declaration);
             return nullptr;
         }
-        bool unconstrained = sym_w(type, 1).v == CLASS_ARRAY && (!sym_w(type, 3).s || is_uncons(type));
+        bool unconstrained = type_class_code(type) == CLASS_ARRAY && (!type_index_subtype(type) || is_uncons(type));
         if (unconstrained) {
             // The constant takes its value's type; the declared one is kept
             // for the inlining of subprograms.
             vhdl_symbol_t *value_type = type_symbol(value);
-            if (value_type && value_type->kind == KIND_TYPE && sym_w(value_type, 1).v == CLASS_ARRAY &&
-                sym_w(value_type, 3).s && !is_uncons(value_type)) {
-                sym_w(s, 8).s = value_type;
+            if (value_type && value_type->kind == KIND_TYPE && type_class_code(value_type) == CLASS_ARRAY &&
+                type_index_subtype(value_type) && !is_uncons(value_type)) {
+                set_object_type(s, value_type);
                 if (!unconstrained_constants)
                     unconstrained_constants = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
                 hash_table_insert(unconstrained_constants, s, type);
@@ -163,16 +164,16 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
         }
         // A value known only at elaboration, or a type whose bounds are not
         // known yet, is left to the elaborator.
-        if (unconstrained || !is_locally_static(value) || static_type(sym_w(s, 8).s) ||
+        if (unconstrained || !is_locally_static(value) || static_type(object_type(s)) ||
             calls_a_function(value) || selects_from_a_value(value))
             return declaration;
         width_symbol(declaration);
-        type_free_range_tree(sym_w(s, 8).s);
+        type_free_range_tree(object_type(s));
         node_dispose(declaration);
         return nullptr;
     }
     type_check(declaration);
-    if (kind != KIND_RECORD_ELEMENT && mode == 0 && sym_w(type, 1).v == CLASS_ARRAY && is_uncons(type))
+    if (kind != KIND_RECORD_ELEMENT && mode == 0 && type_class_code(type) == CLASS_ARRAY && is_uncons(type))
         report_numbered_error(0, 191, declaration);
     return declaration;
 }
@@ -204,16 +205,16 @@ vhdl_symbol_t *denoted_prefix(vhdl_node_t *node)
             report_numbered_error(0, 196, node);
             return nullptr;
         }
-        vhdl_symbol_t *array = denoted_prefix(node_w(node, 1).n);
-        vhdl_symbol_t *type = array && array->kind != KIND_TYPE ? sym_w(array, 8).s : array;
-        return type && sym_w(type, 1).v == CLASS_ARRAY ? sym_w(type, 2).s : nullptr;
+        vhdl_symbol_t *array = denoted_prefix(indexed_prefix(node));
+        vhdl_symbol_t *type = array && array->kind != KIND_TYPE ? object_type(array) : array;
+        return type && type_class_code(type) == CLASS_ARRAY ? type_element(type) : nullptr;
     }
     case KIND_UNDEFINED:
         return nullptr;
     case KIND_OPERATOR_NAME:
         return lookup_name(node_name(node));
     case KIND_TYPE_CONVERSION:
-        return name_symbol(node_w(node, 2).n);
+        return name_symbol(conversion_operand(node));
     default:
         return name_symbol(node);
     }
@@ -223,33 +224,34 @@ vhdl_node_t *selected_name(vhdl_node_t *node)
 {
     if (!node || node->kind != KIND_SELECTED_NAME)
         return node;
-    vhdl_node_t *prefix = node_w(node, 1).n;
-    vhdl_node_t *suffix = node_w(node, 2).n;
-    if (is_slice(prefix) && (prefix->kind == KIND_SLICE_NAME || node_w(prefix, 3).n)) {
+    vhdl_node_t *prefix = selected_prefix(node);
+    vhdl_node_t *suffix = selected_suffix(node);
+    if (is_slice(prefix) && (prefix->kind == KIND_SLICE_NAME || indexed_right(prefix))) {
         report_numbered_error(0, 196, prefix);
         return node;
     }
     if (!suffix || suffix->kind == KIND_ALL_SUFFIX)
         return node;
     vhdl_symbol_t *p = denoted_prefix(prefix);
-    if (p && p->kind == KIND_ALIAS && sym_w(p, 1).s)
-        p = sym_w(p, 1).s;
+    if (p && p->kind == KIND_ALIAS && alias_target(p))
+        p = alias_target(p);
     if (!p)
         return node;
     vhdl_scope_t *region = nullptr;
     bool element = false;
     if (vhdl_symbol_t *record = record_type_of(p)) {
-        region = sym_w(record, 4).sc;
+        region = type_record_scope(record);
         element = true;
     } else {
         switch (p->kind) {
-        case KIND_SUBPROGRAM: region = sym_w(p, 2).sc; break;
-        case KIND_LABEL: case KIND_LIBRARY: region = sym_w(p, 1).sc; break;
-        case KIND_ENTITY: region = sym_w(p, 5).sc; break;
-        case KIND_ARCHITECTURE: region = sym_w(p, 3).sc; break;
+        case KIND_SUBPROGRAM: region = subprogram_scope(p); break;
+        case KIND_LABEL: region = label_scope(p); break;
+        case KIND_LIBRARY: region = library_scope(p); break;
+        case KIND_ENTITY: region = entity_scope(p); break;
+        case KIND_ARCHITECTURE: region = architecture_scope(p); break;
         case KIND_PACKAGE:
-            region = sym_w(p, 1).sc;
-            sym_w(p, 4).v = 1;
+            region = package_scope(p);
+            set_package_selected(p, 1);
             break;
         default: break;
         }
@@ -263,7 +265,7 @@ vhdl_node_t *selected_name(vhdl_node_t *node)
     if (element) {
         if (found) {
             node_dispose(suffix);
-            node_w(node, 2).n = node_new_reference(found);
+            set_selected_suffix(node, node_new_reference(found));
             return node;
         }
         vhdl_node_t *undefined = node_new_undefined(text);

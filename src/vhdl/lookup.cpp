@@ -44,9 +44,9 @@ vhdl_scope_t *library_region()
         current_library = symbol_lookup(names, "work", 1);
         current_library->kind = KIND_LIBRARY;
     }
-    if (!sym_w(current_library, 1).sc)
-        sym_w(current_library, 1).sc = symbol_table_create();
-    return sym_w(current_library, 1).sc;
+    if (!library_scope(current_library))
+        set_library_scope(current_library, symbol_table_create());
+    return library_scope(current_library);
 }
 
 // Enters a use alias of the name for the target in one scope.
@@ -54,7 +54,7 @@ void add_use_alias(vhdl_scope_t *scope, const char *name, vhdl_symbol_t *target)
 {
     vhdl_symbol_t *s = symbol_lookup(scope, name, 1);
     s->kind = KIND_USE_ALIAS;
-    sym_w(s, 1).s = target;
+    set_use_alias_target(s, target);
 }
 
 // Moves the context clause's use list behind the current region's own.
@@ -81,10 +81,10 @@ void append_design_unit(vhdl_symbol_t *unit)
 // declaration, else where the lexer is.
 const vhdl_node_t *subprogram_location(vhdl_symbol_t *s)
 {
-    if (sym_w(s, 3).n)
-        return sym_w(s, 3).n;
-    if (sym_w(s, 4).n)
-        return sym_w(s, 4).n;
+    if (subprogram_parameters(s))
+        return subprogram_parameters(s);
+    if (subprogram_result(s))
+        return subprogram_result(s);
     return lex_position();
 }
 
@@ -92,7 +92,7 @@ int check_unfinished_entry(char *, vhdl_symbol_t *s, void *)
 {
     if (s->kind == KIND_SUBPROGRAM && !subprogram_has_body(s) && s->name[0] != '!')
         report_numbered_error_s(0, 175, plain_symbol_name(s->name), subprogram_location(s));
-    else if (s->kind == KIND_CONSTANT && word_half(sym_w(s, 3).v, 1) == MODE_DEFERRED_CONSTANT)
+    else if (s->kind == KIND_CONSTANT && object_mode(s) == MODE_DEFERRED_CONSTANT)
         report_numbered_error_s(0, 176, s->name, lex_position());
     return 0;
 }
@@ -152,11 +152,12 @@ struct architecture_search_t {
 int find_architecture_of_region(char *, vhdl_symbol_t *e, void *arg)
 {
     architecture_search_t *q = static_cast<architecture_search_t *>(arg);
-    if (q->found || !e || e->kind != KIND_ENTITY || sym_w(e, 5).sc != q->region)
+    if (q->found || !e || e->kind != KIND_ENTITY || entity_scope(e) != q->region)
         return 0;
-    for (vhdl_node_t *a = sym_w(e, 1).n; a; a = a->link)
-        if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s && ident_compare(node_w(a, 2).s->name, q->name) == 0)
-            q->found = node_w(a, 2).s;
+    for (vhdl_node_t *a = entity_architectures(e); a; a = a->link)
+        if (a->kind == KIND_ENTITY_ASPECT && aspect_architecture(a) &&
+            ident_compare(aspect_architecture(a)->name, q->name) == 0)
+            q->found = aspect_architecture(a);
     return 0;
 }
 
@@ -197,7 +198,7 @@ vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *s)
 {
     // A use alias never names itself, but a corrupt chain must not hang.
     for (int guard = 0; s && s->kind == KIND_USE_ALIAS && guard < 1000; guard++)
-        s = sym_w(s, 1).s;
+        s = use_alias_target(s);
     return s;
 }
 
@@ -267,19 +268,24 @@ vhdl_symbol_t *name_symbol(vhdl_node_t *node)
         switch (node->kind) {
         case KIND_STATE: case KIND_ALIAS: case KIND_ENTITY_ASPECT: case KIND_INSTANCE: case KIND_DECLARATION:
         case KIND_GROUP_TEMPLATE: case KIND_GROUP: case KIND_TYPE: case KIND_LABEL:
-            return node_w(node, 1).s;
-        case KIND_FCALL: case KIND_SPECIFICATION:
-            return node_w(node, 2).s;
+            return named_symbol(node);
+        case KIND_FCALL:
+            return call_callee(node);
+        case KIND_SPECIFICATION:
+            return spec_unit(node);
         case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-            node = node_w(node, 2).n;
+            node = binary_right(node);
             continue;
         case KIND_SELECTED_NAME: {
-            vhdl_node_t *suffix = node_w(node, 2).n;
-            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? node_w(node, 1).n : suffix;
+            vhdl_node_t *suffix = selected_suffix(node);
+            node = (suffix && suffix->kind == KIND_ALL_SUFFIX) ? selected_prefix(node) : suffix;
             continue;
         }
-        case KIND_ARRAY_INDEX: case KIND_REVERSE:
-            node = node_w(node, 1).n;
+        case KIND_ARRAY_INDEX:
+            node = indexed_prefix(node);
+            continue;
+        case KIND_REVERSE:
+            node = binary_left(node);
             continue;
         default:
             return nullptr;
@@ -299,7 +305,7 @@ vhdl_symbol_t *declare_symbol(const char *name, int kind)
     vhdl_symbol_t *s = current_scope_symbol(name);
     if (s->kind != KIND_UNDECLARED_SYMBOL) {
         // A deferred constant is completed by its full declaration.
-        bool deferred = s->kind == KIND_CONSTANT && kind == KIND_CONSTANT && !sym_w(s, 6).n;
+        bool deferred = s->kind == KIND_CONSTANT && kind == KIND_CONSTANT && !object_value(s);
         if (!deferred)
             report_fatal_error_ss(0, 115, name, token_name(s->kind), lex_position());
     }
@@ -323,16 +329,15 @@ void library_clause(vhdl_node_t *names)
         if (current_library) {
             name_list_cell_t *cell = zalloc_n<name_list_cell_t>(1);
             cell->name = dup_string(name);
-            cell->next = sym_w(current_library, 2).p ? static_cast<name_list_cell_t *>(sym_w(current_library, 2).p)
-                                                     : nullptr;
-            sym_w(current_library, 2).p = cell;
+            cell->next = static_cast<name_list_cell_t *>(library_dependencies(current_library));
+            set_library_dependencies(current_library, cell);
         }
         if (s->kind == KIND_LIBRARY)
             continue;
         report_redeclaration(s);
         name_list_cell_t *std_cell = zalloc_n<name_list_cell_t>(1);
         std_cell->name = dup_string("std");
-        sym_w(s, 2).p = std_cell;
+        set_library_dependencies(s, std_cell);
         int saved_counter = anonymous_name_counter;
         anonymous_name_counter = 0;
         std::string lower;
@@ -374,8 +379,8 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         unit = declare_symbol(name, KIND_ENTITY);
         scope_pop();
         scope_push();
-        sym_w(unit, 5).sc = current_scope();
-        sym_w(unit, 1).n = nullptr;
+        set_entity_scope(unit, current_scope());
+        set_entity_architectures(unit, nullptr);
         append_design_unit(unit);
         break;
     case KIND_ARCHITECTURE: {
@@ -384,7 +389,7 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         const char *entity_text = entity_name ? node_name(entity_name) : "";
         vhdl_symbol_t *entity = symbol_lookup(region, entity_text, 0);
         if (entity && entity->kind == KIND_ENTITY) {
-            vhdl_scope_t *entity_region = sym_w(entity, 5).sc;
+            vhdl_scope_t *entity_region = entity_scope(entity);
             vhdl_symbol_t *held = entity_region ? symbol_lookup(entity_region, name, 0) : nullptr;
             if (held && held->kind != KIND_UNDECLARED_SYMBOL && held->kind != KIND_ARCHITECTURE) {
                 // The name is one of the entity's ports, generics or
@@ -392,9 +397,9 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
                 // in that region (inside, the name stays the port's), so
                 // it is kept in a region of its own that no lookup sees;
                 // the entity's list of architectures finds it.
-                for (vhdl_node_t *a = sym_w(entity, 1).n; a; a = a->link)
-                    if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s &&
-                        ident_compare(node_w(a, 2).s->name, name) == 0)
+                for (vhdl_node_t *a = entity_architectures(entity); a; a = a->link)
+                    if (a->kind == KIND_ENTITY_ASPECT && aspect_architecture(a) &&
+                        ident_compare(aspect_architecture(a)->name, name) == 0)
                         report_fatal_error_ss(0, 115, name, token_name(KIND_ARCHITECTURE), lex_position());
                 scope_push_existing(symbol_table_create());
             } else {
@@ -404,19 +409,19 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
             scope_pop();
             architecture_begun = unit;
             scope_push();
-            sym_w(unit, 3).sc = current_scope();
-            sym_w(unit, 1).n = nullptr;
-            sym_w(unit, 2).n = nullptr;
+            set_architecture_scope(unit, current_scope());
+            set_architecture_statements(unit, nullptr);
+            set_architecture_declarations(unit, nullptr);
             sym_w(unit, 4).v = 0;
-            sym_w(unit, 5).n = nullptr;
+            set_architecture_block(unit, nullptr);
             entity_names_first = 1;
             use_list_append(entity_region);
             for (use_list_cell_t *c = entity_region ? entity_region->use_list : nullptr; c; c = c->next)
                 use_list_append(c->scope);
             vhdl_node_t *aspect = node_new_at(KIND_ENTITY_ASPECT, entity_name);
-            node_w(aspect, 1).s = entity;
-            node_w(aspect, 2).s = unit;
-            sym_w(entity, 1).n = node_append(sym_w(entity, 1).n, aspect);
+            set_aspect_entity(aspect, entity);
+            set_aspect_architecture(aspect, unit);
+            set_entity_architectures(entity, node_append(entity_architectures(entity), aspect));
         } else {
             report_numbered_error_s(0, 107, entity_text, entity_name ? entity_name : lex_position());
             scope_push();
@@ -427,10 +432,10 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         unit = declare_symbol(name, KIND_PACKAGE);
         scope_pop();
         scope_push();
-        sym_w(unit, 1).sc = current_scope();
-        sym_w(unit, 2).sc = nullptr;
-        sym_w(unit, 3).n = nullptr;
-        sym_w(unit, 4).v = 0;
+        set_package_scope(unit, current_scope());
+        set_package_body_scope(unit, nullptr);
+        set_package_declarations(unit, nullptr);
+        set_package_selected(unit, 0);
         append_design_unit(unit);
         break;
     case KIND_CONFIGURATION: {
@@ -443,8 +448,8 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         for (int i = 1; i <= 4; i++)
             sym_w(unit, i).p = nullptr;
         if (entity && entity->kind == KIND_ENTITY) {
-            scope_push_existing(sym_w(entity, 5).sc);
-            sym_w(unit, 3).s = entity;
+            scope_push_existing(entity_scope(entity));
+            set_configuration_entity(unit, entity);
             append_design_unit(unit);
         } else {
             report_numbered_error_s(0, 107, entity_text, entity_name ? entity_name : lex_position());
@@ -465,8 +470,8 @@ void begin_package_body(const char *name)
     vhdl_symbol_t *package = symbol_lookup(library_region(), name, 0);
     if (!package || package->kind != KIND_PACKAGE)
         report_fatal_error(0, 193, lex_position());
-    scope_push_existing(sym_w(package, 1).sc);
-    open_package_scope = sym_w(package, 1).sc;
+    scope_push_existing(package_scope(package));
+    open_package_scope = package_scope(package);
     scope_push();
     declare_unit_aliases(name, package);
     take_context_use_list();
@@ -502,7 +507,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
             check_unfinished_declarations(current_scope());
             check_unfinished_declarations(open_package_scope);
             if (unit && unit->kind == KIND_PACKAGE)
-                sym_w(unit, 2).sc = current_scope();
+                set_package_body_scope(unit, current_scope());
             scope_pop();
         }
     }
@@ -524,31 +529,31 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         type_check(list1);
         type_check(list2);
         type_check(list3);
-        sym_w(unit, 2).n = list2;
-        sym_w(unit, 3).n = list3;
-        sym_w(unit, 4).n = list1;
+        set_entity_generics(unit, list2);
+        set_entity_ports(unit, list3);
+        set_entity_items(unit, list1);
         break;
     case KIND_ARCHITECTURE:
         type_check(list1);
         type_check(list2);
-        sym_w(unit, 2).n = list1;
-        sym_w(unit, 1).n = list2;
+        set_architecture_declarations(unit, list1);
+        set_architecture_statements(unit, list2);
         break;
     case KIND_PACKAGE:
         type_check(list1);
-        sym_w(unit, 3).n = node_append(sym_w(unit, 3).n, list1);
-        sym_w(unit, 5).s = current_library;
+        set_package_declarations(unit, node_append(package_declarations(unit), list1));
+        set_package_library(unit, current_library);
         node_dispose(list2);
         node_dispose(list3);
         break;
     case KIND_CONFIGURATION:
         if (list1 && list1->kind == KIND_SPECIFICATION) {
-            vhdl_symbol_t *block = node_w(list1, 2).s;
+            vhdl_symbol_t *block = spec_unit(list1);
             if (!block || block->kind != KIND_ARCHITECTURE)
                 report_numbered_error(0, 117, list1);
-            sym_w(unit, 4).s = block;
-            sym_w(unit, 1).n = node_w(list1, 6).n;
-            node_w(list1, 6).n = nullptr;
+            set_configuration_architecture(unit, block);
+            set_configuration_items(unit, spec_items(list1));
+            set_spec_items(list1, nullptr);
             node_dispose(list1);
         } else {
             node_dispose(list1);
@@ -572,15 +577,15 @@ void use_clause(vhdl_node_t *name)
         return;
     vhdl_scope_t *region = nullptr;
     vhdl_symbol_t *single = nullptr;
-    if (name->kind == KIND_SELECTED_NAME && node_w(name, 2).n && node_w(name, 2).n->kind == KIND_ALL_SUFFIX) {
-        vhdl_node_t *prefix = node_w(name, 1).n;
+    if (name->kind == KIND_SELECTED_NAME && selected_suffix(name) && selected_suffix(name)->kind == KIND_ALL_SUFFIX) {
+        vhdl_node_t *prefix = selected_prefix(name);
         vhdl_symbol_t *s = name_symbol(prefix);
         if (s && s->kind == KIND_ALIAS)
-            s = sym_w(s, 1).s ? sym_w(s, 1).s : s;
+            s = alias_target(s) ? alias_target(s) : s;
         if (!s && prefix && prefix->kind == KIND_SELECTED_NAME) {
             // A library that has no files to load makes nothing visible.
-            vhdl_symbol_t *library = name_symbol(node_w(prefix, 1).n);
-            if (library && library->kind == KIND_LIBRARY && !sym_w(library, 1).sc)
+            vhdl_symbol_t *library = name_symbol(selected_prefix(prefix));
+            if (library && library->kind == KIND_LIBRARY && !library_scope(library))
                 return;
         }
         if (!s) {
@@ -588,13 +593,13 @@ void use_clause(vhdl_node_t *name)
             return;
         }
         switch (s->kind) {
-        case KIND_ENTITY: region = sym_w(s, 5).sc; break;
-        case KIND_ARCHITECTURE: region = sym_w(s, 3).sc; break;
+        case KIND_ENTITY: region = entity_scope(s); break;
+        case KIND_ARCHITECTURE: region = architecture_scope(s); break;
         case KIND_PACKAGE:
-            region = sym_w(s, 1).sc;
-            sym_w(s, 4).v = 1;
+            region = package_scope(s);
+            set_package_selected(s, 1);
             break;
-        case KIND_LIBRARY: region = sym_w(s, 1).sc; break;
+        case KIND_LIBRARY: region = library_scope(s); break;
         default:
             report_numbered_error_ss(0, 126, token_name(s->kind), s->name, name);
             return;
@@ -626,8 +631,8 @@ void begin_component(const char *name)
         entity = nullptr;
     vhdl_symbol_t *s = declare_symbol(name, KIND_COMPONENT);
     scope_push();
-    sym_w(s, 4).sc = current_scope();
-    sym_w(s, 5).s = entity;
+    set_component_scope(s, current_scope());
+    set_component_entity(s, entity);
 }
 
 void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, const char *end_name)
@@ -637,9 +642,9 @@ void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, 
     scope_pop();
     vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
     if (s && s->kind == KIND_COMPONENT) {
-        sym_w(s, 1).n = ports;
-        sym_w(s, 2).n = generics;
-        sym_w(s, 3).s = current_library;
+        set_component_ports(s, ports);
+        set_component_generics(s, generics);
+        set_component_library(s, current_library);
     } else {
         node_dispose(ports);
         node_dispose(generics);
@@ -657,17 +662,17 @@ vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
         return node_new_undefined(name);
     }
     s = follow_use_alias(s);
-    if (s->kind == KIND_LABEL && (sym_w(s, 3).v == KIND_BLOCK || sym_w(s, 3).v == KIND_FOR_LOOP)) {
-        if (!sym_w(s, 1).sc)
+    if (s->kind == KIND_LABEL && (label_construct(s) == KIND_BLOCK || label_construct(s) == KIND_FOR_LOOP)) {
+        if (!label_scope(s))
             vhdl_internal("missing label locals", lex_position());
-        scope_push_existing(sym_w(s, 1).sc);
+        scope_push_existing(label_scope(s));
         return node_from_symbol(s);
     }
     if (s->kind != KIND_ARCHITECTURE)
         if (vhdl_symbol_t *a = architecture_named(current_scope(), name))
             s = a;
     if (s->kind == KIND_ARCHITECTURE) {
-        scope_push_existing(sym_w(s, 3).sc);
+        scope_push_existing(architecture_scope(s));
         return node_new_reference(s);
     }
     report_numbered_error(0, 106, lex_position());
@@ -676,14 +681,14 @@ vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
 
 void push_bound_entity_region(vhdl_node_t *binding)
 {
-    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
+    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? aspect_entity(binding) : nullptr;
     if (entity && entity->kind == KIND_ENTITY)
-        scope_push_existing(sym_w(entity, 5).sc);
+        scope_push_existing(entity_scope(entity));
 }
 
 void pop_bound_entity_region(vhdl_node_t *binding)
 {
-    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? node_w(binding, 1).s : nullptr;
+    vhdl_symbol_t *entity = binding && binding->kind == KIND_ENTITY_ASPECT ? aspect_entity(binding) : nullptr;
     if (entity && entity->kind == KIND_ENTITY)
         scope_pop();
 }

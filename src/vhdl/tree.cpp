@@ -223,7 +223,7 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
             vhdl_symbol_t *alias = alias_node_symbol(s);
             vhdl_node_t *copy = alias ? node_dup(alias_tree(alias)) : nullptr;
             if (copy && copy->kind == KIND_STATE)
-                set_state_alias(copy, alias_reference(alias));
+                set_state_alias_type(copy, alias_type(alias));
             *job.target = copy;
             if (s->link)
                 work.push_back({s->link, chain_tail(job.target, true)});

@@ -489,7 +489,10 @@ int run_compile(int argc, char **argv)
     compile_exit_armed = 1;
     util_peak_memory_reset();
     set_out_of_memory_hook(out_of_memory_exit);
-    void *first_block = zalloc(0);
+    // The zero-byte first block marks where the compile's memory starts; only
+    // the mark is wanted, so it goes at once: a compile that ends early (an
+    // error stop, an analysis-only run) leaves no block of its own behind.
+    std::free(zalloc(0));
 
     // 2. Arguments, options, banner and target line.
     int count = argc;
@@ -679,6 +682,5 @@ int run_compile(int argc, char **argv)
     report_text("no errors.\n");
     report_compile_time();
     report_peak_memory(util_peak_memory());
-    std::free(first_block);
     finish_compile(0);
 }

@@ -278,10 +278,12 @@ static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
 // simplified); the order of the nodes kept is the same.
 static std::vector<node_t *> support_candidates(node_t *node)
 {
-    static node_marks_t seen_marks, visited_marks, available, fanin_cone;
+    // The fanin cone's marks and the available nodes' share one table (the
+    // tables are as long as the highest node id).
+    static node_marks_t seen_marks, visited_marks, available;
     long fanouts = 0;
     for (int i = 0; i < node->nin; i++) fanouts += node->fanin[i]->fanout->length;
-    const node_marks_t *expand = mark_fanin_cone(node, fanin_cone, 4 * fanouts + 256) ? &fanin_cone : nullptr;
+    const node_marks_t *expand = mark_fanin_cone(node, available, 4 * fanouts + 256) ? &available : nullptr;
     marked_order_t seen(seen_marks);
     std::vector<node_t *> cone;
     for (int i = 0; i < node->nin; i++) {

@@ -315,6 +315,53 @@ bool is_statement_kind(int kind)
     }
 }
 
+// The value of a divisor written as a negative integer literal.
+bool negative_literal(const vhdl_node_t *x, long *c)
+{
+    if (!x || x->next)
+        return false;
+    if (x->kind == KIND_UMINUS && node_w(x, 1).n && node_w(x, 1).n->kind == KIND_CONSTANT_NODE &&
+        !node_w(x, 1).n->next && (int32_t)node_w(node_w(x, 1).n, 2).v > 0) {
+        *c = (int32_t)node_w(node_w(x, 1).n, 2).v;
+        return true;
+    }
+    if (x->kind == KIND_CONSTANT_NODE && (int32_t)node_w(x, 2).v < 0 && (int32_t)node_w(x, 2).v > INT32_MIN &&
+        node_w(x, 3).v == 31) {
+        *c = -(long)(int32_t)node_w(x, 2).v;
+        return true;
+    }
+    return false;
+}
+
+// An integer division by a negative constant -c, as one by c: the operand
+// widths and the constant's sizing know only divisors above zero.
+// x / -c = 0 - (x / c); x rem -c = x rem c.
+bool negate_divisor(vhdl_node_t *n)
+{
+    vhdl_symbol_t *type = node_w(n, 4).s;
+    long c = 0;
+    if (!is_type(type) || sym_w(type, 1).v != CLASS_INTEGER || n->next || !negative_literal(node_w(n, 2).n, &c))
+        return false;
+    vhdl_node_t *divisor = node_int_const(c, node_w(n, 2).n);
+    node_dispose(node_w(n, 2).n);
+    node_w(n, 2).n = divisor;
+    if (n->kind == KIND_REM)
+        return true;
+    // The division itself moves, every word of it, below the negation.
+    vhdl_node_t *inner = node_new_at(n->kind, n);
+    for (int i = 1; i <= 8; i++) {
+        node_w(inner, i) = node_w(n, i);
+        node_w(n, i).v = 0;
+    }
+    // 0 - q: a difference has the sign bit a negation of an unsigned
+    // quotient would not get.
+    n->kind = TOK_MINUS;
+    node_w(n, 1).n = node_int_const(0, n);
+    node_w(n, 2).n = inner;
+    node_w(n, 4).s = type;
+    return true;
+}
+
 // Operators and the binary-shaped kinds.
 void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
@@ -346,6 +393,8 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
     left = node_w(n, 1).n;
     right = node_w(n, 2).n;
     vhdl_symbol_t *result = node_w(n, 4).s;
+    if ((kind == TOK_SLASH || kind == KIND_REM) && negate_divisor(n))
+        return;
     if (unconstrained(result)) {
         if (kind == TOK_AMPERSAND) {
             type_list_t *r = concat_range(type_symbol(left), type_symbol(right), n);

@@ -82,6 +82,29 @@ TEST_F(StaticTables, ImageTextsInProcessConstants)
     });
 }
 
+// Quotients round toward zero and remainders take the dividend's sign,
+// whatever the divisor's sign; every output is a 5-bit two's complement bus.
+TEST_F(StaticTables, NegativeConstantDivisors)
+{
+    network_t *n = network_of(values_path("negative_divisors.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs;
+    for (const char *o : {"q1", "q2", "r1", "r2", "r3"})
+        outputs = join(outputs, bus(o, 5));
+    expect_truth_table(n, join(bus("u", 4), bus("s", 4)), outputs, [](values_t &in) {
+        int u = bus_value(in, "u", 4), s = bus_value(in, "s", 4);
+        if (s >= 8)
+            s -= 16;
+        values_t out;
+        set_bus(out, "q1", 5, (u / -8) & 31);
+        set_bus(out, "q2", 5, (s / -3) & 31);
+        set_bus(out, "r1", 5, (u % -3) & 31);
+        set_bus(out, "r2", 5, (s % -8) & 31);
+        set_bus(out, "r3", 5, (s % -16) & 31);
+        return out;
+    });
+}
+
 } // namespace
 
 namespace {

@@ -100,6 +100,27 @@ bool ended(pid_t pid)
     return stat.empty() || (paren != std::string::npos && stat[paren + 2] == 'Z');
 }
 
+// Waits for the child, then takes its exit status and what it wrote to the
+// two capture files, which go.
+void collect(pid_t pid, run_result_t &r, int out_fd, int err_fd, const char *out_name,
+             const char *err_name, const std::function<void()> &after_end = {})
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (after_end)
+        after_end();
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.status = 128 + WTERMSIG(status);
+    close(out_fd);
+    close(err_fd);
+    r.out = read_file(out_name);
+    r.err = read_file(err_name);
+    unlink(out_name);
+    unlink(err_name);
+}
+
 } // namespace
 
 run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
@@ -146,20 +167,10 @@ run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &arg
         usleep(10000);
     write_whole(input[1], rest);
     close(input[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.input_left = unread_bytes(input[0]);
-    close(input[0]);
-    if (WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        r.status = 128 + WTERMSIG(status);
-    close(out_fd);
-    close(err_fd);
-    r.out = read_file(out_name);
-    r.err = read_file(err_name);
-    unlink(out_name);
-    unlink(err_name);
+    collect(pid, r, out_fd, err_fd, out_name, err_name, [&] {
+        r.input_left = unread_bytes(input[0]);
+        close(input[0]);
+    });
     return r;
 }
 
@@ -208,18 +219,7 @@ run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string 
         usleep(static_cast<useconds_t>(interrupt_after_ms) * 1000);
         kill(pid, SIGINT);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        r.status = 128 + WTERMSIG(status);
-    close(out_fd);
-    close(err_fd);
-    r.out = read_file(out_name);
-    r.err = read_file(err_name);
-    unlink(out_name);
-    unlink(err_name);
+    collect(pid, r, out_fd, err_fd, out_name, err_name);
     return r;
 }
 

@@ -292,13 +292,6 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             left = sign_extend(left, h + 1, op);
         if (right && twos_comp(rt))
             right = sign_extend(right, h + 1, op);
-        // A constant beside a wider unsigned operand (a sum's carry widens
-        // it) is read bit by bit up to the operator's width: its high bits
-        // are zeros, not bits outside it.
-        if (left_static && !twos_comp(lt) && value_high_bit(left) < h)
-            left = zero_extend(left, h + 1, op);
-        if (right && right_static && !twos_comp(rt) && value_high_bit(right) < h)
-            right = zero_extend(right, h + 1, op);
     }
     vhdl_node_t *args = nullptr, **tail = &args;
     for (long s : sizes) {

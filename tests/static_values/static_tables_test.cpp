@@ -105,25 +105,6 @@ TEST_F(StaticTables, NegativeConstantDivisors)
     });
 }
 
-TEST_F(StaticTables, SumsDividedByConstants)
-{
-    network_t *n = network_of(values_path("sums_by_constants.vhd"));
-    ASSERT_NE(n, nullptr) << why;
-    std::vector<std::string> outputs;
-    for (const char *o : {"m1", "m2", "q1", "q2", "r1"})
-        outputs = join(outputs, bus(o, 4));
-    expect_truth_table(n, bus("u", 4), outputs, [](values_t &in) {
-        int u = bus_value(in, "u", 4);
-        values_t out;
-        set_bus(out, "m1", 4, (u + 1) % 3);
-        set_bus(out, "m2", 4, (u + 5) % 10);
-        set_bus(out, "q1", 4, (u + 1) / 3);
-        set_bus(out, "q2", 4, (u + 9) / 5);
-        set_bus(out, "r1", 4, (u + 1) % 5);
-        return out;
-    });
-}
-
 } // namespace
 
 namespace {

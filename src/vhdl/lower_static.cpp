@@ -678,26 +678,35 @@ void take_left_subtype(vhdl_node_t *op, vhdl_node_t *left)
         node_w(op, 4).s = lt;
 }
 
-// A list of expressions through the link chain.
-vhdl_node_t *expression_list(vhdl_node_t *head, bool target)
+// Each element of a chain through the field `field`, taken off the chain
+// and replaced by what `lower` makes of it (nothing, one node or a chain of
+// its own, appended in order).
+template <class Lower>
+vhdl_node_t *lower_chain(vhdl_node_t *head, vhdl_node_t *vhdl_node_t::*field, Lower lower)
 {
     vhdl_node_t *out = nullptr, *tail = nullptr;
     for (vhdl_node_t *e = head; e;) {
-        vhdl_node_t *link = e->link;
-        e->link = nullptr;
-        vhdl_node_t *r = meta_expression(e, target);
+        vhdl_node_t *rest = e->*field;
+        e->*field = nullptr;
+        vhdl_node_t *r = lower(e);
         if (r) {
             if (tail)
-                tail->link = r;
+                tail->*field = r;
             else
                 out = r;
             tail = r;
-            while (tail->link)
-                tail = tail->link;
+            while (tail->*field)
+                tail = tail->*field;
         }
-        e = link;
+        e = rest;
     }
     return out;
+}
+
+// A list of expressions through the link chain.
+vhdl_node_t *expression_list(vhdl_node_t *head, bool target)
+{
+    return lower_chain(head, &vhdl_node_t::link, [target](vhdl_node_t *e) { return meta_expression(e, target); });
 }
 
 vhdl_node_t *new_static_value(vhdl_symbol_t *type, const vhdl_node_t *at)
@@ -1421,22 +1430,8 @@ vhdl_node_t *meta_expression(vhdl_node_t *chain, bool target)
     // The list the head belongs to stays with the new head.
     vhdl_node_t *link = chain->link;
     chain->link = nullptr;
-    vhdl_node_t *out = nullptr, *tail = nullptr;
-    for (vhdl_node_t *e = chain; e;) {
-        vhdl_node_t *next = e->next;
-        e->next = nullptr;
-        vhdl_node_t *r = expression(e, target);
-        if (r) {
-            if (tail)
-                tail->next = r;
-            else
-                out = r;
-            tail = r;
-            while (tail->next)
-                tail = tail->next;
-        }
-        e = next;
-    }
+    vhdl_node_t *out =
+        lower_chain(chain, &vhdl_node_t::next, [target](vhdl_node_t *e) { return expression(e, target); });
     if (!out)
         return link;
     out->link = link;

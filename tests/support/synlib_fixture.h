@@ -50,29 +50,7 @@ protected:
         temp_dir_t dir;
         std::string path = dir.file("t.vhd");
         write_file(path, text);
-        elab_test::elab_result_t r = elaborate_file(path, OUTPUT_TESTA, nullptr);
-        if (r.exit_code != -1) {
-            why = "elaboration stopped:\n" + r.transcript;
-            return nullptr;
-        }
-        try {
-            compile_exit_armed = 1;
-            optimize_design_units();
-            write_operator_models(operator_model_table, design_text, 0, 0);
-            read_set_file_name("design");
-            blif_input_buffer = design_text;
-            int result = read_blif_hierarchy(nullptr, &design, 1, 1);
-            blif_input_buffer = nullptr;
-            if (result != 1 || !design) {
-                why = std::string("design text does not read: ") + error_buffer_text() + "\n" +
-                      elab_test::buffer_text(design_text);
-                return nullptr;
-            }
-        } catch (const compile_exit_t &e) {
-            why = "compile exit " + std::to_string(e.code) + ":\n" + vhdl_test::transcript_text();
-            return nullptr;
-        }
-        return design->network;
+        return network_of_path(path);
     }
 
     // Every output of the design for every value of a and b.

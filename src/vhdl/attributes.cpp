@@ -985,3 +985,22 @@ vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_sym
     }
     return nullptr;
 }
+
+bool attribute_true(attribute_cell_t *cells, const char *name)
+{
+    vhdl_node_t *v = attribute_value(cells, name, nullptr);
+    if (!v)
+        return false;
+    vhdl_node_t *lowered = lower_expression(v, 0);
+    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (node_w(lowered, 2).v & 1);
+    node_dispose(lowered);
+    return on;
+}
+
+bool has_attribute(attribute_cell_t *cells, const char *name)
+{
+    for (attribute_cell_t *c = cells; c; c = c->next)
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0)
+            return true;
+    return false;
+}

@@ -90,6 +90,9 @@ vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *associatio
 void aggregate_encoded_choices(vhdl_node_t *aggregate);
 // A copy of the value of a user attribute of that name (and type), or null.
 vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_symbol_t *type);
+// Whether a user attribute of that name is given, and whether its value is true.
+bool has_attribute(attribute_cell_t *cells, const char *name);
+bool attribute_true(attribute_cell_t *cells, const char *name);
 // A packed constant of type string holding the text.
 vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location);
 vhdl_node_t *image_text(vhdl_symbol_t *type, long value, const vhdl_node_t *location, int *length);

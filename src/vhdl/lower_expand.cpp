@@ -667,25 +667,6 @@ bool globally_static(vhdl_node_t *tree)
     return !found;
 }
 
-bool attribute_is_true(attribute_cell_t *cells, const char *name)
-{
-    vhdl_node_t *v = attribute_value(cells, name, nullptr);
-    if (!v)
-        return false;
-    vhdl_node_t *lowered = lower_expression(v, 0);
-    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (node_w(lowered, 2).v & 1);
-    node_dispose(lowered);
-    return on;
-}
-
-bool has_attribute(attribute_cell_t *cells, const char *name)
-{
-    for (attribute_cell_t *c = cells; c; c = c->next)
-        if (c->attribute && ident_compare(c->attribute->name, name) == 0)
-            return true;
-    return false;
-}
-
 // A string literal given in a subprogram's own declarations keeps no type
 // of its own: it takes the attribute's.
 void type_string_value(vhdl_node_t *v, attribute_cell_t *cells, const char *name)
@@ -757,7 +738,7 @@ int subprogram_form(vhdl_symbol_t *sub, std::string *model)
         *model = attribute_text(cells, "macro");
         return !model->empty() && (*model)[0] == '_' ? OPI_FORM_MACRO : 0;
     }
-    if (has_attribute(cells, "macrocell") && attribute_is_true(cells, "macrocell"))
+    if (has_attribute(cells, "macrocell") && attribute_true(cells, "macrocell"))
         return 2;
     return 0;
 }
@@ -1259,7 +1240,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         predefined_operator(call, code, &ins);
         return ins;
     }
-    if (attribute_is_true(sub->attributes, "tarnvel_std_match")) {
+    if (attribute_true(sub->attributes, "tarnvel_std_match")) {
         vhdl_node_t *args = node_w(call, 1).n;
         node_w(call, 1).n = nullptr;
         vhdl_node_t *a = args ? node_dup(actual_value(args)) : nullptr;
@@ -1625,7 +1606,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
         int mode = symbol_mode(symbol);
         bool port = mode == MODE_BUFFER || mode == MODE_IN || mode == MODE_OUT || mode == MODE_INOUT ||
                     mode == MODE_LINKAGE;
-        if (!port && symbol->attributes && attribute_is_true(symbol->attributes, "Critical")) {
+        if (!port && symbol->attributes && attribute_true(symbol->attributes, "Critical")) {
             sym_w(m, 4).v = word_set_half(sym_w(m, 4).v, 0, 1);
             attribute_cells_free(m->attributes);
             m->attributes = unit_attributes(symbol->attributes, 0);

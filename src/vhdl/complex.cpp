@@ -219,7 +219,10 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
     int h = 0;
     bool extend = false;
     if (kind == KIND_ABS || kind == KIND_UMINUS) {
-        h = value_high_bit(left);
+        // The operand widened to the result's bits first: -(-8) is 8.
+        h = complex_operator_high_bit(op);
+        if (value_high_bit(left) < h)
+            left = twos_comp(lt) ? sign_extend(left, h + 1, op) : zero_extend(left, h + 1, op);
         sizes.push_back(h);
         result = node_w(op, 3).s;
         if (kind == KIND_UMINUS) {
@@ -292,6 +295,13 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             left = sign_extend(left, h + 1, op);
         if (right && twos_comp(rt))
             right = sign_extend(right, h + 1, op);
+        // A constant beside a wider unsigned operand (a sum's carry widens
+        // it) is read bit by bit up to the operator's width: its high bits
+        // are zeros, not bits outside it.
+        if (left_static && !twos_comp(lt) && value_high_bit(left) < h)
+            left = zero_extend(left, h + 1, op);
+        if (right && right_static && !twos_comp(rt) && value_high_bit(right) < h)
+            right = zero_extend(right, h + 1, op);
     }
     vhdl_node_t *args = nullptr, **tail = &args;
     for (long s : sizes) {
@@ -527,11 +537,28 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
         n->kind = KIND_SR0;
         node_w(n, 1).n = x;
         node_w(n, 2).n = int_const(k, n);
-    } else if (k - 1 >= value_high_bit(x)) {
-        // Every value of x is below the divisor: the remainder is x.
+    } else if (k - 1 >= value_high_bit(x) && (x->kind != KIND_FCALL || k - 1 >= h)) {
+        // Every value of x is below the divisor: the remainder is x. (An
+        // operator already made a call has the bits its operands gave it,
+        // not those of its subtype: u * u on 0 to 15 has eight.)
         become(n, x);
     } else {
         slice_low_bits(n, x, k);
+        // The bits above the slice are zeros: a reader of more bits (an
+        // assignment to a wider target) must not find x's bits there.
+        if (h > k - 1) {
+            vhdl_node_t *slice = node_new_at(KIND_ARRAY_INDEX, n);
+            for (int i = 1; i <= 8; i++) {
+                node_w(slice, i) = node_w(n, i);
+                node_w(n, i).v = 0;
+            }
+            vhdl_symbol_t *type = node_w(slice, 5).s;
+            n->kind = KIND_ZXT;
+            node_w(n, 1).n = slice;
+            node_w(n, 2).n = int_const(h + 1, n);
+            node_w(n, 4).s = type;
+            node_w(n, 5).v = word_set_half(word_set_half(0, 0, h), 1, 1);
+        }
     }
     (void)package_call;
     return true;

@@ -335,7 +335,7 @@ bool negative_literal(const vhdl_node_t *x, long *c)
 
 // An integer division by a negative constant -c, as one by c: the operand
 // widths and the constant's sizing know only divisors above zero.
-// x / -c = 0 - (x / c); x rem -c = x rem c.
+// x / -c = 0 - (x / c); x rem -c = x rem c; x mod -c below.
 bool negate_divisor(vhdl_node_t *n)
 {
     vhdl_symbol_t *type = node_w(n, 4).s;
@@ -347,6 +347,26 @@ bool negate_divisor(vhdl_node_t *n)
     node_w(n, 2).n = divisor;
     if (n->kind == KIND_REM)
         return true;
+    if (n->kind == KIND_MOD) {
+        // The result takes the divisor's sign: x mod -c is 0 where x mod c
+        // is, else x mod c - c, which is ((x - 1) mod c) + (1 - c) with no
+        // condition in it.
+        vhdl_node_t *dividend = node_new_at(TOK_MINUS, n);
+        node_w(dividend, 1).n = node_w(n, 1).n;
+        node_w(dividend, 2).n = node_int_const(1, n);
+        node_w(dividend, 4).s = type;
+        vhdl_node_t *inner = node_new_at(KIND_MOD, n);
+        for (int i = 1; i <= 8; i++) {
+            node_w(inner, i) = node_w(n, i);
+            node_w(n, i).v = 0;
+        }
+        node_w(inner, 1).n = dividend;
+        n->kind = TOK_PLUS;
+        node_w(n, 1).n = inner;
+        node_w(n, 2).n = node_int_const(1 - c, n);
+        node_w(n, 4).s = type;
+        return true;
+    }
     // The division itself moves, every word of it, below the negation.
     vhdl_node_t *inner = node_new_at(n->kind, n);
     for (int i = 1; i <= 8; i++) {
@@ -393,7 +413,7 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
     left = node_w(n, 1).n;
     right = node_w(n, 2).n;
     vhdl_symbol_t *result = node_w(n, 4).s;
-    if ((kind == TOK_SLASH || kind == KIND_REM) && negate_divisor(n))
+    if ((kind == TOK_SLASH || kind == KIND_REM || kind == KIND_MOD) && negate_divisor(n))
         return;
     if (unconstrained(result)) {
         if (kind == TOK_AMPERSAND) {

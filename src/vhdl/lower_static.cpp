@@ -522,6 +522,116 @@ vhdl_node_t *leftmost_bits(vhdl_node_t *x, int m, int hi)
     return s;
 }
 
+bool integer_valued(vhdl_node_t *x)
+{
+    vhdl_symbol_t *t = type_symbol(x);
+    return meta_is_type(t) && meta_type_class(t) == CLASS_INTEGER && settled(t);
+}
+
+bool is_integer_arithmetic(int kind)
+{
+    return kind == TOK_PLUS || kind == TOK_MINUS || kind == TOK_STAR || kind == TOK_SLASH || kind == KIND_MOD ||
+           kind == KIND_REM || kind == KIND_ABS || kind == KIND_UMINUS;
+}
+
+// The values an integer expression can take: its operands' subtypes (or
+// values) carried through the operators as VHDL computes them on the
+// whole integer. False when not known or beyond 32 bits.
+bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
+{
+    if (!x || depth > 64 || !integer_valued(x))
+        return false;
+    long long v;
+    if (meta_is_static(x) && meta_int_value(x, &v)) {
+        *lo = *hi = v;
+        return true;
+    }
+    int kind = x->kind;
+    if (!is_integer_arithmetic(kind)) {
+        vhdl_symbol_t *t = type_symbol(x);
+        *lo = type_low(t);
+        *hi = type_high(t);
+        return true;
+    }
+    long long al, ah, bl = 0, bh = 0;
+    if (!value_interval(node_w(x, 1).n, &al, &ah, depth + 1))
+        return false;
+    bool unary = kind == KIND_ABS || kind == KIND_UMINUS;
+    if (!unary && !value_interval(node_w(x, 2).n, &bl, &bh, depth + 1))
+        return false;
+    long long max_a = std::max(al < 0 ? -al : al, ah < 0 ? -ah : ah);
+    long long max_b = std::max(bl < 0 ? -bl : bl, bh < 0 ? -bh : bh);
+    switch (kind) {
+    case KIND_UMINUS: *lo = -ah; *hi = -al; break;
+    case KIND_ABS:
+        *lo = al >= 0 ? al : ah <= 0 ? -ah : 0;
+        *hi = max_a;
+        break;
+    case TOK_PLUS: *lo = al + bl; *hi = ah + bh; break;
+    case TOK_MINUS: *lo = al - bh; *hi = ah - bl; break;
+    case TOK_STAR: {
+        long long p[4] = {al * bl, al * bh, ah * bl, ah * bh};
+        *lo = *std::min_element(p, p + 4);
+        *hi = *std::max_element(p, p + 4);
+        break;
+    }
+    default:
+        // A divisor range that holds zero.
+        if (bl <= 0 && bh >= 0)
+            return false;
+        if (bl == bh && kind == TOK_SLASH) {
+            *lo = std::min(al / bl, ah / bl);
+            *hi = std::max(al / bl, ah / bl);
+        } else if (kind == TOK_SLASH) {
+            *lo = -max_a;
+            *hi = max_a;
+        } else if (kind == KIND_MOD && bl == bh) {
+            long long c = bl;
+            if (c > 0 && al >= 0 && ah < c)
+                *lo = al, *hi = ah;
+            else if (c < 0 && ah <= 0 && al > c)
+                *lo = al, *hi = ah;
+            else if (c > 0)
+                *lo = 0, *hi = c - 1;
+            else
+                *lo = c + 1, *hi = 0;
+        } else if (kind == KIND_MOD) {
+            *lo = bl < 0 ? -(max_b - 1) : 0;
+            *hi = bh > 0 ? max_b - 1 : 0;
+        } else {
+            // The remainder takes the dividend's sign.
+            *lo = al >= 0 ? 0 : std::max(al, -(max_b - 1));
+            *hi = ah <= 0 ? 0 : std::min(ah, max_b - 1);
+        }
+        break;
+    }
+    return *lo >= INT32_MIN && *hi <= INT32_MAX;
+}
+
+// An integer type word for values from lo to hi, of the base type of t.
+vhdl_symbol_t *interval_subtype(vhdl_symbol_t *t, long long lo, long long hi)
+{
+    vhdl_symbol_t *base = root_base_type(t);
+    if (!meta_is_type(base))
+        base = t;
+    return new_anonymous_subtype(nullptr, TOK_TO, (long)lo, (long)hi, base);
+}
+
+// An integer result that can go below zero is two's complement whatever
+// its operands' subtypes (u - 1 on a natural range is -1 at u = 0): the
+// operators above it and the assignment that widens it must see the sign.
+void sign_below_zero(vhdl_node_t *op, int type_word)
+{
+    vhdl_symbol_t *t = node_w(op, type_word).s;
+    if (!meta_is_type(t))
+        t = type_symbol(op);
+    if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t) || twos(t))
+        return;
+    long long lo, hi;
+    if (value_interval(op, &lo, &hi) && lo < 0)
+        node_w(op, type_word).s = interval_subtype(t, lo, hi);
+}
+
 } // namespace
 
 void operator_width(vhdl_node_t *op)
@@ -557,6 +667,15 @@ void operator_width(vhdl_node_t *op)
                 // one (8 in three bits is 0; 128 in eight signed bits -128).
                 long long value = node_w(v, 2).v;
                 int needed = high + 1;
+                // A negative value beside an operand that is never
+                // negative is signed: u + (-7) is no u + 9.
+                if (value < 0 && !twos(ot) && meta_type_class(ot) == CLASS_INTEGER && settled(ot)) {
+                    ot = interval_subtype(ot, value, std::max<long long>(type_high(ot), 0));
+                    node_w(v, 1).s = ot;
+                    w = width_type(ot);
+                    high = w > 0 && w <= 32 ? w - 1 : 31;
+                    needed = high + 1;
+                }
                 if (twos(ot))
                     needed = value < 0 ? bits_needed_u((unsigned long)~value) + 1 : bits_needed_u((unsigned long)value) + 1;
                 else if (value >= 0)
@@ -649,6 +768,8 @@ void operator_width(vhdl_node_t *op)
         h++;
     }
     set_high(op, 5, h);
+    if (is_integer_arithmetic(kind))
+        sign_below_zero(op, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -1349,7 +1470,15 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     }
     case KIND_ABS: case KIND_UMINUS: {
         vhdl_node_t *x = word(n, 1);
-        set_high(n, 4, operator_result_high_bit(x, 1));
+        int h = operator_result_high_bit(x, 1);
+        // The negation of an unsigned value, and the magnitude or the
+        // negation of the lowest signed one (-8 on four bits), need a bit
+        // more than the operand has.
+        if (integer_valued(x) && (kind == KIND_UMINUS || twos(type_symbol(x))) && h < 31)
+            h++;
+        set_high(n, 4, h);
+        if (integer_valued(x))
+            sign_below_zero(n, 3);
         return n;
     }
     case KIND_NOT:

@@ -486,6 +486,11 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
             node_w(n, x_is_left ? 1 : 2).n = nullptr;
             node_dispose(other);
             node_w(n, x_is_left ? 2 : 1).n = nullptr;
+            // A reader of the product's or quotient's bits above x's finds
+            // x's sign there (s * 1 is -8 on eight bits too).
+            int bits = kind == TOK_STAR ? 2 * h + 2 : h + 1;
+            if (tc && value_high_bit(x) < bits - 1 && bits <= 32)
+                x = sign_extend(x, bits, n);
             become(n, x);
         } else {
             become_constant(n, 0, 0);

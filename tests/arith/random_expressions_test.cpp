@@ -390,3 +390,60 @@ TEST_F(ArithDesigns, ExpressionGivenByHand)
 }
 
 } // namespace
+
+namespace {
+
+// Expressions the differential check found wrong or refused, one design a
+// group, each checked over every input against the evaluator.
+class ArithmeticCases : public ArithDesigns {};
+
+// Sums and differences divided by constants, constants beyond the
+// operand's width, products beside constants: each stopped with 407 or 422.
+TEST_F(ArithmeticCases, FalseErrors)
+{
+    expect_vhdl_values(table_design({"(u + 1) mod 3", "(u + 5) mod 10", "(u + 9) / 5", "(17 + u) rem (-5)",
+                                     "(u + 17) / (-9)", "(u * s) + 3", "3 + (31 + u)", "(0 - u) + 7",
+                                     "(u mod 2) rem (-4)", "((u + u) / 15) mod 16"}),
+                       "false errors");
+}
+
+// Divisors of either sign beyond the operand's range: u / (-16) gave 407,
+// u mod (-64) 422, u mod (-17) compiled as u.
+TEST_F(ArithmeticCases, NegativeDivisorsBeyondTheRange)
+{
+    expect_vhdl_values(table_design({"u / (-16)", "u mod (-64)", "u mod (-17)", "u mod (-8)", "s mod (-64)",
+                                     "s / (-17)", "(u - (-16)) mod (-3)", "(abs s) + (u / (-17))"}),
+                       "negative divisors");
+}
+
+// Results of natural operands that go below zero: (u - 1) mod 3 was
+// divided as a large unsigned value.
+TEST_F(ArithmeticCases, ResultsBelowZeroAreSigned)
+{
+    expect_vhdl_values(table_design({"(u - 1) mod 3", "(u - 8) / 3", "(u mod 8) - 7", "(abs (u - 15))",
+                                     "(u - 2) * 2", "(-(u + u))", "u + (-7)", "u - (-3)", "(-1) * u",
+                                     "(-5) * (-(u mod 5))", "s * ((-3) + (-u))"}),
+                       "below zero");
+}
+
+// The negation and the magnitude of the lowest value (-(-8) is 8 on four
+// signed bits gave -8), and the negation of a natural value.
+TEST_F(ArithmeticCases, NegationsAndMagnitudes)
+{
+    expect_vhdl_values(table_design({"(-s)", "(abs s)", "(abs (s * 2))", "(-u)", "(-u) rem 4", "(abs (s + s))",
+                                     "(s * (-5)) + (abs s)", "(abs s) mod 5", "(-s) / (-1)"}),
+                       "negations");
+}
+
+// Ports wider than the values: the sign of a mixed sum reaches the top
+// bits, a remainder by a power of two has zeros above its slice ((u * u)
+// mod 16 gave 16 at u = 4), and a product by 1 keeps its operand's sign.
+TEST_F(ArithmeticCases, WiderTargets)
+{
+    expect_vhdl_values(table_design({"u + s", "(u * u) rem 64", "(u * u) mod 16", "u - 1", "s - u", "(u + s) * u",
+                                     "s * 1", "1 * (s - 3)"},
+                                    20),
+                       "wider targets");
+}
+
+} // namespace

@@ -7,7 +7,8 @@
 //
 // The suite runs a fixed set of seeds. By hand, more: TV_ARITH_SEEDS=N
 // designs from TV_ARITH_FIRST (default 0), TV_ARITH_OUTPUTS expressions per
-// design (one attributes every failure to its expression).
+// design (one attributes every failure to its expression), TV_ARITH_DEPTH
+// operators deep at most (default 3).
 #include "road_fixture.h"
 
 #include <cstdint>
@@ -288,12 +289,15 @@ design_t design_of(const std::vector<std::unique_ptr<expr_t>> &expressions, rand
     return d;
 }
 
+long env_number(const char *name, long fallback);
+
 design_t make_design(uint64_t seed, int count)
 {
     random_t r(seed);
     std::vector<std::unique_ptr<expr_t>> expressions;
+    int depth = (int)env_number("TV_ARITH_DEPTH", 3);
     while ((int)expressions.size() < count) {
-        std::unique_ptr<expr_t> e = generate(r, 1 + r.below(3));
+        std::unique_ptr<expr_t> e = generate(r, 1 + r.below(depth));
         if (has_operand(*e))
             expressions.push_back(std::move(e));
     }

@@ -542,10 +542,8 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
         n->kind = KIND_SR0;
         node_w(n, 1).n = x;
         node_w(n, 2).n = int_const(k, n);
-    } else if (k - 1 >= value_high_bit(x) && (x->kind != KIND_FCALL || k - 1 >= h)) {
-        // Every value of x is below the divisor: the remainder is x. (An
-        // operator already made a call has the bits its operands gave it,
-        // not those of its subtype: u * u on 0 to 15 has eight.)
+    } else if (k - 1 >= value_high_bit(x)) {
+        // Every value of x is below the divisor: the remainder is x.
         become(n, x);
     } else {
         slice_low_bits(n, x, k);

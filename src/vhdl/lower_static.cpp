@@ -628,7 +628,11 @@ void sign_below_zero(vhdl_node_t *op, int type_word)
     if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t) || twos(t))
         return;
     long long lo, hi;
-    if (value_interval(op, &lo, &hi) && lo < 0)
+    if (!value_interval(op, &lo, &hi))
+        return;
+    // A product's values go beyond its operand's subtype (u * u on 0 to 15
+    // reaches 225): its type says how many bits it has.
+    if (lo < 0 || (op->kind == TOK_STAR && (lo < type_low(t) || hi > type_high(t))))
         node_w(op, type_word).s = interval_subtype(t, lo, hi);
 }
 

@@ -407,7 +407,8 @@ TEST_F(ArithmeticCases, FalseErrors)
 {
     expect_vhdl_values(table_design({"(u + 1) mod 3", "(u + 5) mod 10", "(u + 9) / 5", "(17 + u) rem (-5)",
                                      "(u + 17) / (-9)", "(u * s) + 3", "3 + (31 + u)", "(0 - u) + 7",
-                                     "(u mod 2) rem (-4)", "((u + u) / 15) mod 16"}),
+                                     "(u mod 2) rem (-4)", "((u + u) / 15) mod 16", "(abs u) mod 32",
+                                     "s + (((abs u) mod 32) / (-1))"}),
                        "false errors");
 }
 

@@ -3,6 +3,7 @@
 #include "net_test_util.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 using namespace nt;
@@ -355,6 +356,59 @@ TEST_F(Fixture, CoverOnBaseAndSubset)
             node_replace(t, s);
         },
         "node_replace: node does not have a function");
+}
+
+// Narrow and wide fanin lists (the check compares short lists pairwise and
+// sorts long ones), against a set model of the fanins.
+TEST(NodeFaninsSubset, MatchesSetInclusion)
+{
+    name_mode = LONG_NAME_MODE;
+    network_t *net = network_alloc();
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 16; i++) pis.push_back(add_pi(net, ("x" + std::to_string(i)).c_str()));
+    unsigned x = 7;
+    auto next = [&](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    auto pick = [&](unsigned count) {
+        std::vector<node_t *> chosen, pool = pis;
+        for (unsigned k = 0; k < count; k++) {
+            unsigned i = next((unsigned)pool.size());
+            chosen.push_back(pool[i]);
+            pool.erase(pool.begin() + i);
+        }
+        return chosen;
+    };
+    int inside = 0, outside = 0;
+    for (int round = 0; round < 400; round++) {
+        std::vector<node_t *> ff = pick(1 + next(16));
+        std::vector<node_t *> gf;
+        if (round % 2 == 0) {
+            // Drawn from f's fanins, in another order.
+            std::vector<node_t *> pool = ff;
+            for (unsigned k = 1 + next((unsigned)ff.size()); k > 0; k--) {
+                unsigned i = next((unsigned)pool.size());
+                gf.push_back(pool[i]);
+                pool.erase(pool.begin() + i);
+            }
+        } else {
+            gf = pick(1 + next(12));
+        }
+        std::set<node_t *> fs(ff.begin(), ff.end());
+        bool expected = gf.size() <= ff.size();
+        for (node_t *n : gf) expected = expected && fs.count(n) != 0;
+        (expected ? inside : outside)++;
+        node_t *f = make(ff, {std::string(ff.size(), '1')});
+        node_t *g = make(gf, {std::string(gf.size(), '1')});
+        EXPECT_EQ(node_fanins_subset(f, g), expected ? 1 : 0) << "round " << round << ": " << ff.size() << " and "
+                                                              << gf.size() << " fanins";
+        node_release(f);
+        node_release(g);
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+    network_free(net);
 }
 
 TEST(CubeLayout, SetupNarrowsAndRebuilds)

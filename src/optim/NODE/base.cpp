@@ -271,6 +271,16 @@ void node_common_base_by_name(node_t *f, node_t *g, node_t ***base, int *n, cove
 int node_fanins_subset(node_t *f, node_t *g)
 {
     if (g->nin > f->nin) return 0;
+    // Small fanin lists are compared directly: the sorted copies cost more
+    // than the pairs, and resubstitution asks this for many pairs.
+    if ((long)f->nin * g->nin <= 64) {
+        for (int j = 0; j < g->nin; j++) {
+            int i = 0;
+            while (i < f->nin && f->fanin[i] != g->fanin[j]) i++;
+            if (i == f->nin) return 0;
+        }
+        return 1;
+    }
     node_t **fs = node_array_copy(f->fanin, f->nin);
     node_t **gs = node_array_copy(g->fanin, g->nin);
     if (f->nin >= 2) sort_records(fs, f->nin, (int)sizeof(node_t *), node_compare_id);

@@ -1,26 +1,56 @@
 // Algebraic resubstitution: each node is divided by the existing nodes that
 // share a fanin with it, and rewritten over the divisors that divide it.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "optim/COMMAND/command.h"
 #include "optim/SIMPLIFY/simplify.h"
 
+namespace {
+
+// Whether every fanin of g is a fanin of f, f's fanin ids given sorted: the
+// test node_substitute makes first, without its two sorted copies per call
+// (most candidates fail it, and a wide node has many candidates).
+bool fanins_within(const std::vector<int> &f_ids, node_t *g)
+{
+    if (g->nin > (int)f_ids.size()) return false;
+    for (int i = 0; i < g->nin; i++)
+        if (!std::binary_search(f_ids.begin(), f_ids.end(), g->fanin[i]->id)) return false;
+    return true;
+}
+
+void sorted_fanin_ids(node_t *f, std::vector<int> &ids)
+{
+    ids.clear();
+    for (int i = 0; i < f->nin; i++) ids.push_back(f->fanin[i]->id);
+    std::sort(ids.begin(), ids.end());
+}
+
+} // namespace
+
 int resub_node(node_t *f, int use_complement)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
-    // Fixed before the first substitution: rewriting f changes its fanins.
-    array_t *candidates = array_new(sizeof(node_t *), 16);
-    for (int i = 0; i < f->nin; i++) {
-        array_t *out = network_tfo(f->fanin[i], 1);
-        array_concat(candidates, out);
-        array_release(out);
-    }
-    array_sort(candidates, node_compare_id);
-    array_unique(candidates, node_compare_id);
+    // The direct fanouts of f's fanins, by id, each once; fixed before the
+    // first substitution, since rewriting f changes its fanins.
+    std::vector<node_t *> candidates;
+    for (int i = 0; i < f->nin; i++)
+        for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
+            candidates.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+    std::sort(candidates.begin(), candidates.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<int> f_ids;
+    sorted_fanin_ids(f, f_ids);
     int changed = 0;
-    for (int i = 0; i < array_n(candidates); i++)
-        if (node_substitute(f, array_fetch(node_t *, candidates, i), use_complement)) changed = 1;
-    array_release(candidates);
+    for (node_t *g : candidates) {
+        // node_substitute refuses the candidates this skips.
+        if (g == f || g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT || !fanins_within(f_ids, g)) continue;
+        if (node_substitute(f, g, use_complement)) {
+            changed = 1;
+            sorted_fanin_ids(f, f_ids);
+        }
+    }
     return changed;
 }
 

@@ -16,7 +16,7 @@ struct RangeTest : st::OptimTest {
     {
         st::OptimTest::SetUp();
         m = bdd_start(4);
-        for (int i = 0; i < 6; i++) {
+        for (int i = 0; i < 12; i++) {
             node_t *n = node_allocate();
             n->name = dup_string(("x" + std::to_string(i)).c_str());
             x.push_back(n);
@@ -130,6 +130,97 @@ TEST_F(RangeTest, RandomVectorsMatchEnumeration)
         EXPECT_EQ(tuples(res, k), expected) << "round " << round;
         node_release(res);
     }
+}
+
+// Long vectors drawn from few functions: the splits meet the same cofactored
+// vectors many times over.
+TEST_F(RangeTest, LongVectorsOfRepeatedFunctionsMatchEnumeration)
+{
+    std::mt19937 rng(5);
+    const unsigned pool[] = {0xaaaa, 0xcccc, 0xa0a0, 0x6666, 0xfe80, 0x1ee1, 0x0ff0, 0x8001};
+    for (int round = 0; round < 200; round++) {
+        int k = 6 + (int)(rng() % 5);
+        std::vector<unsigned> tables;
+        for (int i = 0; i < k; i++) {
+            unsigned t = pool[rng() % 8];
+            if (rng() % 4 == 0) t ^= 0xffff;
+            tables.push_back(t);
+        }
+        std::set<unsigned> expected;
+        for (unsigned in = 0; in < 16; in++) {
+            unsigned tuple = 0;
+            for (int i = 0; i < k; i++) tuple |= ((tables[(size_t)i] >> in) & 1u) << i;
+            expected.insert(tuple);
+        }
+        std::vector<bdd_t *> fs;
+        for (unsigned t : tables) fs.push_back(from_table(t));
+        node_t *res = range(fs);
+        ASSERT_EQ(tuples(res, k), expected) << "round " << round;
+        node_release(res);
+    }
+}
+
+// Functions of ten variables in a manager full of garbage: collections,
+// which move the live nodes, run while ranges are computed, and the ranges
+// stay those found by enumerating every input.
+TEST_F(RangeTest, RangesHoldWhileTheManagerCollects)
+{
+    bdd_manager_t *big = bdd_start(10);
+    std::mt19937 rng(3);
+    auto from_bits = [&](const std::vector<bool> &table) {
+        bdd_t *acc = bdd_zero(big);
+        for (unsigned p = 0; p < 1024; p++) {
+            if (!table[p]) continue;
+            bdd_t *cube = bdd_one(big);
+            for (int i = 0; i < 10; i++) {
+                bdd_t *v = bdd_get_variable(big, i);
+                bdd_t *next = bdd_and(cube, v, 1, (int)((p >> i) & 1));
+                bdd_release(v);
+                bdd_release(cube);
+                cube = next;
+            }
+            bdd_t *next = bdd_or(acc, cube, 1, 1);
+            bdd_release(acc);
+            bdd_release(cube);
+            acc = next;
+        }
+        return acc;
+    };
+    int collected_inside = 0;
+    for (int round = 0; round < 12; round++) {
+        std::vector<std::vector<bool>> pool(3, std::vector<bool>(1024));
+        for (auto &t : pool)
+            for (unsigned p = 0; p < 1024; p++) t[p] = rng() % 3 == 0;
+        int k = 6 + round % 3;
+        std::vector<std::vector<bool>> tables;
+        for (int i = 0; i < k; i++) {
+            std::vector<bool> t = pool[rng() % 3];
+            if (rng() % 2)
+                for (unsigned p = 0; p < 1024; p++) t[p] = !t[p];
+            tables.push_back(t);
+        }
+        std::set<unsigned> expected;
+        for (unsigned in = 0; in < 1024; in++) {
+            unsigned tuple = 0;
+            for (int i = 0; i < k; i++) tuple |= (tables[(size_t)i][in] ? 1u : 0u) << i;
+            expected.insert(tuple);
+        }
+        array_t *F = array_new(sizeof(bdd_t *), k);
+        array_t *N = array_new(sizeof(node_t *), k);
+        for (int i = 0; i < k; i++) {
+            array_insert_last(bdd_t *, F, from_bits(tables[(size_t)i]));
+            array_insert_last(node_t *, N, x[(size_t)i]);
+        }
+        bdd_stats_t before, after;
+        bdd_get_stats(big, &before);
+        node_t *res = fanin_range(F, N, big, nullptr);
+        bdd_get_stats(big, &after);
+        if (after.collections > before.collections) collected_inside++;
+        ASSERT_EQ(tuples(res, k), expected) << "round " << round;
+        node_release(res);
+    }
+    EXPECT_GT(collected_inside, 0);
+    bdd_manager_free(big);
 }
 
 TEST_F(RangeTest, GroupsJoinFunctionsThroughSharedVariables)

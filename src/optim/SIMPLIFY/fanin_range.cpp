@@ -2,6 +2,8 @@
 // can take together, computed by output splitting. Constant functions fix
 // their fanin, functions without shared variables are independent, pairs
 // are read off directly and larger groups are split on their first member.
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "optim/NTBDD/ntbdd.h"
@@ -90,7 +92,90 @@ static void release_functions(array_t *functions)
         if (bdd_t *f = array_fetch(bdd_t *, functions, i)) bdd_release(f);
 }
 
+namespace {
+
+// The ranges already computed in one call, by the function vector (each
+// function's edge with its node). The splits meet the same cofactored
+// vectors again and again, so without this the recursion redoes whole
+// subtrees. An edge names a function only until the next garbage
+// collection, which may move nodes: the table is emptied when one happened.
+struct range_memo_t {
+    std::map<std::vector<uintptr_t>, node_t *> done;
+    int32_t collections = -1;
+    ~range_memo_t()
+    {
+        for (auto &entry : done) node_release(entry.second);
+    }
+    static int32_t collections_of(bdd_manager_t *m)
+    {
+        bdd_stats_t stats;
+        bdd_get_stats(m, &stats);
+        return stats.collections;
+    }
+    // Empties the table when the manager collected since it was filled.
+    void check(bdd_manager_t *m)
+    {
+        int32_t now = collections_of(m);
+        if (now == collections) return;
+        for (auto &entry : done) node_release(entry.second);
+        done.clear();
+        collections = now;
+    }
+};
+
+std::vector<uintptr_t> range_key(array_t *functions, array_t *nodes)
+{
+    std::vector<uintptr_t> key;
+    for (int j = 0; j < array_n(functions); j++) {
+        bdd_t *f = array_fetch(bdd_t *, functions, j);
+        if (f == nullptr) continue;
+        key.push_back(f->edge);
+        key.push_back(reinterpret_cast<uintptr_t>(array_fetch(node_t *, nodes, j)));
+    }
+    return key;
+}
+
+node_t *range_rec(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
+                  range_memo_t &memo);
+node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
+                    range_memo_t &memo);
+
+} // namespace
+
 node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves)
+{
+    range_memo_t memo;
+    return range_rec(functions, nodes, manager, leaves, memo);
+}
+
+namespace {
+
+node_t *range_rec(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
+                  range_memo_t &memo)
+{
+    memo.check(manager);
+    std::vector<uintptr_t> key = range_key(functions, nodes);
+    int32_t key_collections = memo.collections;
+    auto found = memo.done.find(key);
+    if (found != memo.done.end()) {
+        release_functions(functions);
+        array_release(functions);
+        array_release(nodes);
+        return node_duplicate(found->second);
+    }
+    node_t *result = range_split(functions, nodes, manager, leaves, memo);
+    memo.check(manager);
+    if (memo.collections == key_collections) memo.done.emplace(std::move(key), node_duplicate(result));
+    return result;
+}
+
+} // namespace
+
+namespace {
+
+// One call's work: constants fix their fanins, the rest split by groups.
+node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
+                    range_memo_t &memo)
 {
     node_t *r = node_constant(1);
     array_t *F = array_new(sizeof(bdd_t *), array_n(functions) + 1);
@@ -153,8 +238,8 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
             array_insert_last(node_t *, nn, x);
         }
         bdd_release(not_f1);
-        node_t *pos = fanin_range(pf, pn, manager, leaves);
-        node_t *neg = fanin_range(nf, nn, manager, leaves);
+        node_t *pos = range_rec(pf, pn, manager, leaves, memo);
+        node_t *neg = range_rec(nf, nn, manager, leaves, memo);
         a = node_and_release(a, node_or_release(pos, neg));
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
@@ -164,6 +249,8 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
     array_release(N);
     return node_and_release(r, a);
 }
+
+} // namespace
 
 static int support_size(node_t *node)
 {

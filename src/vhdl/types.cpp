@@ -341,6 +341,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         sym_w(type, 4).sc = current_scope();
         vhdl_node_t *gathered = nullptr;
         bool failed = false;
+        int position = 0;
         for (vhdl_node_t *e = definition; e; e = e->link) {
             if (e->kind != KIND_ARRAY)
                 vhdl_internal("Bogus record element definition", e);
@@ -350,10 +351,15 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
                 wanted++;
             vhdl_node_t *decls = declare_objects(ids, KIND_RECORD_ELEMENT, 0, node_w(e, 2).n, nullptr, 0);
             node_w(e, 1).n = node_w(e, 2).n = nullptr;
+            // An element's position is its place in the record, counted from
+            // 0, not the declaration sequence of other objects: positional
+            // aggregates are matched by it.
             int got = 0;
             for (vhdl_node_t *d = decls; d; d = d->link)
-                if (node_w(d, 1).s && node_w(d, 1).s->kind == KIND_RECORD_ELEMENT)
+                if (node_w(d, 1).s && node_w(d, 1).s->kind == KIND_RECORD_ELEMENT) {
+                    node_w(d, 1).s->position = position++;
                     got++;
+                }
             if (got < wanted)
                 failed = true;
             gathered = node_append(decls, gathered);

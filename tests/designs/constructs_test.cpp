@@ -22,7 +22,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
-                             "scan_sync.vhd"}) {
+                             "scan_sync.vhd", "record_positions.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -62,6 +62,31 @@ TEST_F(Constructs, RecordsAndArraysOfVectors)
                            set_bus(out, "q", 3, (p >> 1 & 1) | (p & 1) << 1 | (~p & 4));
                            set_bus(out, "t", 3, table[bus_value(in, "k", 2)]);
                            set_bus(out, "o", 6, 32 | (p >> 2 & 1));
+                           return out;
+                       });
+}
+
+// Positional record aggregates match elements by their place in the
+// record, whatever was declared before the record type.
+TEST_F(Constructs, PositionalRecordAggregates)
+{
+    network_t *n = network_of(road_path("record_positions.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(std::vector<std::string>{"a", "b"}, bus("v", 2)), join(bus("y", 5), bus("z", 4)),
+                       [](values_t &in) {
+                           int a = in["a"], b = in["b"], v = bus_value(in, "v", 2);
+                           // zf, nf, code, cf
+                           int zf = 0, nf = 1, code = 2, cf = 0;
+                           if (a || b) {
+                               zf = a;
+                               nf = b;
+                               code = v;
+                               cf = a ^ b;
+                           }
+                           values_t out;
+                           set_bus(out, "y", 5, zf << 4 | nf << 3 | code << 1 | cf);
+                           int swapped = (code & 1) << 1 | code >> 1;
+                           set_bus(out, "z", 4, nf << 3 | zf << 2 | swapped);
                            return out;
                        });
 }

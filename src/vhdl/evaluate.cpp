@@ -446,6 +446,16 @@ int bits_count(const vhdl_node_t *list, int index, int *all_constant, vhdl_node_
     return count;
 }
 
+// The number of single bits bitblast makes of one element.
+static long element_bits(const vhdl_node_t *e)
+{
+    if (e->kind == KIND_STATE && node_w(e, 2).v > node_w(e, 3).v && node_w(e, 3).v >= 0)
+        return (long)node_w(e, 2).v - (long)node_w(e, 3).v + 1;
+    if (e->kind == KIND_CONSTANT_NODE && const_high(e) > 0)
+        return const_high(e) + 1;
+    return 1;
+}
+
 vhdl_node_t *pack_const_bits(vhdl_node_t *list)
 {
     if (!list || !list->next)
@@ -453,24 +463,105 @@ vhdl_node_t *pack_const_bits(vhdl_node_t *list)
     for (const vhdl_node_t *e = list; e; e = e->next)
         if (!is_plain_element(e))
             return list;
-    std::vector<vhdl_node_t *> bits = split_bits(bitblast(list));
+    // Words of 32 bits from the low end, each placed where its first bit
+    // stands. An element that is a whole word already gives it without being
+    // cut into bits: a long constant assigned element by element is packed
+    // once per assignment.
     vhdl_node_t *head = nullptr, *tail = nullptr;
-    for (size_t i = 0; i < bits.size(); i += 32) {
-        size_t n = std::min<size_t>(32, bits.size() - i);
-        uint32_t v = 0;
-        for (size_t k = 0; k < n; k++)
-            v |= (const_bits(bits[i + k]) & 1) << k;
-        vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, bits[i]);
-        set_const_value(c, v);
-        node_w(c, 3).v = (long)n - 1;
+    auto put = [&](vhdl_node_t *c) {
         if (tail)
             tail->next = c;
         else
             head = c;
         tail = c;
+    };
+    std::vector<vhdl_node_t *> pending;
+    auto flush = [&]() {
+        uint32_t v = 0;
+        for (size_t k = 0; k < pending.size(); k++)
+            v |= (const_bits(pending[k]) & 1) << k;
+        vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, pending[0]);
+        set_const_value(c, v);
+        node_w(c, 3).v = (long)pending.size() - 1;
+        put(c);
+        dispose_all(pending);
+        pending.clear();
+    };
+    for (vhdl_node_t *e = list; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        long w = element_bits(e);
+        if (pending.empty() && (w == 32 || !next)) {
+            vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, e);
+            set_const_value(c, const_bits(e) & mask_of((int)w - 1));
+            node_w(c, 3).v = w - 1;
+            put(c);
+            node_dispose(e);
+        } else {
+            for (vhdl_node_t *b : split_bits(bitblast(e))) {
+                pending.push_back(b);
+                if (pending.size() == 32)
+                    flush();
+            }
+        }
+        e = next;
     }
-    dispose_all(bits);
+    if (!pending.empty())
+        flush();
     return head;
+}
+
+long bitblast_length(const vhdl_node_t *list)
+{
+    long total = 0;
+    for (const vhdl_node_t *e = list; e; e = e->next)
+        total += element_bits(e);
+    return total;
+}
+
+vhdl_node_t *splice_bits(vhdl_node_t *list, long low, long width, vhdl_node_t *value, const vhdl_node_t *at)
+{
+    bool plain = true;
+    for (const vhdl_node_t *e = list; e && plain; e = e->next)
+        plain = is_plain_element(e);
+    std::vector<vhdl_node_t *> fresh = split_bits(bitblast(value));
+    // Plain constant elements outside the replaced bits stay whole; the
+    // others are cut into bits as the replacement needs them.
+    std::vector<vhdl_node_t *> out;
+    long position = 0;
+    for (vhdl_node_t *e = list; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        long w = element_bits(e);
+        if (plain && (position + w <= low || position >= low + width)) {
+            out.push_back(e);
+        } else {
+            long at_bit = position;
+            for (vhdl_node_t *b : split_bits(bitblast(e))) {
+                long i = at_bit++ - low;
+                if (i < 0 || i >= width) {
+                    out.push_back(b);
+                    continue;
+                }
+                node_dispose(b);
+                if (i < (long)fresh.size()) {
+                    out.push_back(fresh[(size_t)i]);
+                    fresh[(size_t)i] = nullptr;
+                } else {
+                    out.push_back(node_bit_const(0, at));
+                }
+            }
+        }
+        position += w;
+        e = next;
+    }
+    dispose_all(fresh);
+    vhdl_node_t *result = chain_bits(out);
+    // A list that does not pack stays in single bits.
+    for (const vhdl_node_t *e = result; e; e = e->next)
+        if (!is_plain_element(e))
+            return bitblast(result);
+    return result;
 }
 
 char *bits_to_string(const vhdl_node_t *tree)
@@ -1125,15 +1216,34 @@ vhdl_node_t *select_bits(vhdl_node_t *p, vhdl_node_t *prefix, vhdl_node_t *high,
         free_shell(p);
         return prefix;
     }
-    std::vector<vhdl_node_t *> bits = expand(prefix);
-    if (hi < 0 || (long long)bits.size() < hi + 1 || lo < 0)
+    long long total = 0;
+    for (const vhdl_node_t *e = prefix; e; e = e->next)
+        total += element_bits(e);
+    if (hi < 0 || total < hi + 1 || lo < 0)
         vhdl_fatal(407, p);
+    // Only the elements that hold selected bits are cut into bits: an
+    // element of a long constant read by index costs its word, not the
+    // whole constant.
     std::vector<vhdl_node_t *> kept;
-    for (size_t i = 0; i < bits.size(); i++) {
-        if ((long long)i >= lo && (long long)i <= hi)
-            kept.push_back(bits[i]);
-        else
-            node_dispose(bits[i]);
+    long long position = 0;
+    for (vhdl_node_t *e = prefix; e;) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        long long w = element_bits(e);
+        if (position + w <= lo || position > hi) {
+            node_dispose(e);
+        } else {
+            long long i = position;
+            for (vhdl_node_t *b : split_bits(bitblast(e))) {
+                if (i >= lo && i <= hi)
+                    kept.push_back(b);
+                else
+                    node_dispose(b);
+                i++;
+            }
+        }
+        position += w;
+        e = next;
     }
     if (kept.empty())
         vhdl_internal("bit select error", p);

@@ -51,6 +51,14 @@ vhdl_node_t *bitblast(vhdl_node_t *node);
 // A list of plain constant bits packed into constants of at most 32 bits;
 // other lists unchanged.
 vhdl_node_t *pack_const_bits(vhdl_node_t *list);
+// The number of bits bitblast makes of a list.
+long bitblast_length(const vhdl_node_t *list);
+// The list (consumed) with bits low .. low + width - 1 (counted from the
+// first) replaced by the bits of value (consumed), zeros where value is
+// shorter: the same bits as blasting the list and replacing them, with
+// plain constant elements outside the range left whole when the list is all
+// plain constants. The list holds low + width bits at least.
+vhdl_node_t *splice_bits(vhdl_node_t *list, long low, long width, vhdl_node_t *value, const vhdl_node_t *at);
 // Sum of bit_i * 2^i over the list (the first 32 bits).
 int bits_value(const vhdl_node_t *list);
 // The text of a static string value (new string; "" without a constant).

@@ -1660,57 +1660,23 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
         meta_set_static_class(s, 0);
         return;
     }
-    std::vector<vhdl_node_t *> old_bits, new_bits;
-    for (vhdl_node_t *b = bitblast(node_dup(sym_w(s, 6).n)); b;) {
-        vhdl_node_t *next = b->next;
-        b->next = nullptr;
-        old_bits.push_back(b);
-        b = next;
-    }
-    for (vhdl_node_t *b = bitblast(value); b;) {
-        vhdl_node_t *next = b->next;
-        b->next = nullptr;
-        new_bits.push_back(b);
-        b = next;
-    }
-    if ((long)old_bits.size() < low) {
-        for (vhdl_node_t *b : old_bits)
-            node_dispose(b);
-        for (vhdl_node_t *b : new_bits)
-            node_dispose(b);
+    long total = bitblast_length(sym_w(s, 6).n);
+    if (total < low) {
+        node_dispose(value);
         vhdl_internal("merge_value() middle", target);
     }
-    if ((long)old_bits.size() < low + width) {
-        for (vhdl_node_t *b : old_bits)
-            node_dispose(b);
-        for (vhdl_node_t *b : new_bits)
-            node_dispose(b);
+    if (total < low + width) {
+        node_dispose(value);
         vhdl_internal("merge_value() tail", target);
     }
-    for (long i = 0; i < width; i++) {
-        node_dispose(old_bits[low + i]);
-        if (i < (long)new_bits.size()) {
-            old_bits[low + i] = new_bits[i];
-            new_bits[i] = nullptr;
-        } else {
-            old_bits[low + i] = node_bit_const(0, target);
-        }
-    }
-    for (vhdl_node_t *b : new_bits)
-        node_dispose(b);
-    vhdl_node_t *head = nullptr, *tail = nullptr;
-    for (vhdl_node_t *b : old_bits) {
-        if (tail)
-            tail->next = b;
-        else
-            head = b;
-        tail = b;
-    }
+    // The old value is consumed where it stands (a copy would cost the
+    // whole object per element assigned).
+    vhdl_node_t *head = splice_bits(sym_w(s, 6).n, low, width, value, target);
+    sym_w(s, 6).n = nullptr;
     vhdl_symbol_t *type = sym_w(s, 8).s;
     head = pack_const_bits(eval(head));
     if (single_constant(head) && meta_is_type(type))
         node_w(head, 1).s = type;
-    node_dispose(sym_w(s, 6).n);
     sym_w(s, 6).n = head;
 }
 

@@ -101,3 +101,71 @@ TEST_F(Sizes, LongAggregatesAndStrings)
         SetUp();
     }
 }
+
+// Constant tables read by a signal index and variables filled element by
+// element: the reads and the writes land inside, across and at the edges of
+// the packed words of the constant, for elements of one bit and of five.
+TEST_F(Sizes, TablesReadBySignalIndex)
+{
+    const int words = 45, width = 5, bits_n = 100;
+    auto word = [](int k) { return (int)(((uint32_t)k * 2654435761u >> 11) & 31u); };
+    std::string text = "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.numeric_std.all;\n"
+                       "entity tables is\n  port (i : in unsigned(6 downto 0);\n"
+                       "        y : out std_logic; w : out std_logic_vector(4 downto 0);\n"
+                       "        v : out std_logic_vector(4 downto 0));\nend tables;\n"
+                       "architecture r of tables is\n"
+                       "  type rom_t is array (0 to " + std::to_string(words - 1) + ") of std_logic_vector(4 downto 0);\n"
+                       "  constant bits : std_logic_vector(0 to " + std::to_string(bits_n - 1) + ") := (";
+    for (int p = 0; p < bits_n; p++)
+        text += std::string(p ? "," : "") + (pattern_bit(p) ? "'1'" : "'0'");
+    text += ");\n  constant rom : rom_t := (";
+    for (int k = 0; k < words; k++) {
+        std::string b;
+        for (int j = width - 1; j >= 0; j--)
+            b += (word(k) >> j & 1) ? '1' : '0';
+        text += std::string(k ? ", " : "") + "\"" + b + "\"";
+    }
+    text += ");\nbegin\n"
+            "  y <= bits(to_integer(i)) when to_integer(i) < " + std::to_string(bits_n) + " else '0';\n"
+            "  w <= rom(to_integer(i)) when to_integer(i) < " + std::to_string(words) + " else \"00000\";\n"
+            // A variable copied from the table element by element, with every
+            // seventh element inverted and elements 30 to 33 overwritten by a
+            // slice, then read by the index.
+            "  process (i)\n    variable t : rom_t;\n  begin\n"
+            "    for k in 0 to " + std::to_string(words - 1) + " loop\n"
+            "      if k mod 7 = 3 then t(k) := not rom(k); else t(k) := rom(k); end if;\n"
+            "    end loop;\n"
+            "    t(30 to 33) := rom(2 to 5);\n"
+            "    if to_integer(i) < " + std::to_string(words) + " then v <= t(to_integer(i)); else v <= \"11111\"; end if;\n"
+            "  end process;\nend r;\n";
+    temp_dir_t dir;
+    std::string path = dir.file("tables.vhd");
+    write_file(path, text);
+    network_t *net = network_of_path(path);
+    ASSERT_NE(net, nullptr) << why;
+    std::vector<std::string> outs = {"y"};
+    for (const std::string &o : bus("w", width))
+        outs.push_back(o);
+    for (const std::string &o : bus("v", width))
+        outs.push_back(o);
+    expect_truth_table(net, bus("i", 7), outs, [&](values_t &in) {
+        int i = 0;
+        for (int b = 0; b < 7; b++)
+            i |= in["i<" + std::to_string(b) + ">"] << b;
+        values_t out;
+        out["y"] = i < bits_n ? pattern_bit(i) : 0;
+        int rw = i < words ? word(i) : 0;
+        int tv = 31;
+        if (i < words) {
+            int k = i >= 30 && i <= 33 ? i - 28 : i;
+            tv = word(k);
+            if (!(i >= 30 && i <= 33) && i % 7 == 3)
+                tv ^= 31;
+        }
+        for (int b = 0; b < width; b++) {
+            out["w<" + std::to_string(b) + ">"] = rw >> b & 1;
+            out["v<" + std::to_string(b) + ">"] = tv >> b & 1;
+        }
+        return out;
+    });
+}

@@ -242,6 +242,55 @@ static void compl_merge_equal(set_t *L1, set_t *R1)
     }
 }
 
+// The same distance-1 merge found by content instead of by sorting: the
+// cubes of each side are equal outside v to at most one cube of the left
+// side when no two left cubes are, and then every right cube meets the same
+// left cube as in the sorted walk. A left side with two such cubes leaves
+// the lists untouched and returns false (the sorted walk decides which of
+// them takes the right cubes).
+static bool compl_merge_equal_by_content(set_t *L1, int nl, set_t *R1, const set_word_t *m)
+{
+    if (nl == 0)
+        return true;
+    const int words = set_words(L1[0]);
+    size_t cap = 16;
+    while (cap < 2 * (size_t)nl)
+        cap <<= 1;
+    const size_t mask = cap - 1;
+    static std::vector<int> slots;
+    slots.assign(cap, -1);
+    auto hash = [&](const set_word_t *a) {
+        uint64_t h = 1469598103934665603ull;
+        for (int w = 1; w <= words; w++)
+            h = (h ^ (a[w] | m[w])) * 1099511628211ull;
+        return (size_t)(h ^ h >> 29);
+    };
+    auto same = [&](const set_word_t *a, const set_word_t *b) {
+        for (int w = 1; w <= words; w++)
+            if ((a[w] | m[w]) != (b[w] | m[w]))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < nl; i++) {
+        size_t h = hash(L1[i]) & mask;
+        for (; slots[h] >= 0; h = (h + 1) & mask)
+            if (same(L1[slots[h]], L1[i]))
+                return false;
+        slots[h] = i;
+    }
+    for (set_t *r = R1; *r; ++r) {
+        for (size_t h = hash(*r) & mask; slots[h] >= 0; h = (h + 1) & mask) {
+            set_t l = L1[slots[h]];
+            if (same(l, *r)) {
+                set_flag_off(*r, SET_ACTIVE);
+                set_unite(l, l, *r);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 // Raises the active cubes of A1 in variable v towards the other half's
 // splitting cube when the lifted cube lies inside some cube of B1.
 static void compl_raise(set_t *A1, set_t *B1, const set_word_t *other_split, int v)
@@ -357,9 +406,14 @@ cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
     set_t *L1 = sf_pointer_list(L);
     set_t *R1 = sf_pointer_list(R);
-    cube_sort_masked(L1, (size_t)L->count);
-    cube_sort_masked(R1, (size_t)R->count);
-    compl_merge_equal(L1, R1);
+    // The raising steps below treat each cube on its own, so the lists'
+    // order matters only to the merge: a sort per merge was most of a large
+    // complement's time.
+    if (L->count + R->count < 16 || !compl_merge_equal_by_content(L1, L->count, R1, cube.var_mask[v])) {
+        cube_sort_masked(L1, (size_t)L->count);
+        cube_sort_masked(R1, (size_t)R->count);
+        compl_merge_equal(L1, R1);
+    }
     if (raising == 0) {
         compl_raise(L1, R1, cr, v);
         compl_raise(R1, L1, cl, v);

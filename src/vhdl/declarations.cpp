@@ -88,9 +88,9 @@ static bool calls_a_function(vhdl_node_t *value)
     return found;
 }
 
-// True when the value selects an element, a slice or a field: folding
-// alone does not reach into a constant table or record, static elaboration
-// does.
+// True when the value selects an element, a slice or a field, or joins
+// vectors: folding alone does not reach into a constant table or record,
+// nor does it concatenate; static elaboration does.
 static bool selects_from_a_value(vhdl_node_t *value)
 {
     vhdl_node_t *link = value->link;
@@ -98,7 +98,8 @@ static bool selects_from_a_value(vhdl_node_t *value)
     bool found = node_walk_any(
         value,
         [](vhdl_node_t *n, void *) {
-            return n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME;
+            return n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME ||
+                   n->kind == TOK_AMPERSAND;
         },
         nullptr);
     value->link = link;

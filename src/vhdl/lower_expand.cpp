@@ -52,6 +52,15 @@ struct walk_state_t {
     bool predef = false;           // the second walk: calls only
 };
 walk_state_t walk;
+// The formals of the calls being inlined whose actuals are known numbers,
+// innermost call last: a text attribute of a formal ('image of a parameter)
+// is written out while the body is expanded, before static elaboration
+// gives the formal its value.
+struct known_formal_t {
+    vhdl_symbol_t *formal;
+    long value;
+};
+std::vector<known_formal_t> known_formals;
 // The type of the call being inlined: the constraint of a function result
 // whose declared type has none.
 vhdl_symbol_t *inlined_call_type;
@@ -687,6 +696,62 @@ bool globally_static(vhdl_node_t *tree)
     return !found;
 }
 
+// The number a formal of an enclosing inlined call stands for.
+bool known_formal_value(vhdl_node_t *n, long *value)
+{
+    if (!n || n->kind != KIND_STATE || !node_w(n, 1).s)
+        return false;
+    vhdl_symbol_t *s = node_w(n, 1).s;
+    for (size_t i = known_formals.size(); i-- > 0;)
+        if (known_formals[i].formal == s || known_formals[i].formal == mapped(s)) {
+            *value = known_formals[i].value;
+            return true;
+        }
+    return false;
+}
+
+bool put_known_formal(vhdl_node_t *n, void *)
+{
+    long value = 0;
+    if (known_formal_value(n, &value))
+        node_set_int_const(n, value);
+    return false;
+}
+
+// Every reference in the tree to a formal whose number is known becomes
+// that number.
+void put_known_formals(vhdl_node_t *tree)
+{
+    if (!tree || known_formals.empty())
+        return;
+    vhdl_node_t *link = tree->link;
+    tree->link = nullptr;
+    node_walk_any(tree, put_known_formal, nullptr);
+    tree->link = link;
+}
+
+// The number a static scalar actual stands for, if it is known now.
+bool known_actual_value(vhdl_node_t *actual, long *value)
+{
+    if (!actual)
+        return false;
+    vhdl_node_t *link = actual->link;
+    actual->link = nullptr;
+    vhdl_node_t *copy = node_dup(actual);
+    actual->link = link;
+    put_known_formals(copy);
+    if (!globally_static(copy)) {
+        node_dispose(copy);
+        return false;
+    }
+    vhdl_node_t *v = eval_static_expanded(copy, 1);
+    bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next && word_half(node_w(v, 5).v, 0) == 0;
+    if (ok)
+        *value = (long)(int32_t)node_w(v, 2).v;
+    node_dispose(v);
+    return ok;
+}
+
 // A string literal given in a subprogram's own declarations keeps no type
 // of its own: it takes the attribute's.
 void type_string_value(vhdl_node_t *v, attribute_cell_t *cells, const char *name)
@@ -1043,6 +1108,7 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     // subtype runs from 1 to it. (Declaring the text by its own attribute
     // expanded that attribute again, without end.)
     long length = 0;
+    put_known_formals(node_w(n, 2).n);
     vhdl_node_t *value = eval_text_attribute(n, &length);
     // The constant's value is read as one the analysis folded: its first
     // character lowest (the text comes first character highest).
@@ -1370,7 +1436,25 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             is_static = false;
     vhdl_symbol_t *saved_call_type = inlined_call_type;
     inlined_call_type = function && is_type(node_w(call, 4).s) ? node_w(call, 4).s : nullptr;
+    size_t known_before = known_formals.size();
+    {
+        size_t i = 0;
+        for (vhdl_node_t *d = params; d; d = d->link) {
+            if (!is_formal_declaration(d))
+                continue;
+            vhdl_node_t *actual = i < actuals.size() ? actuals[i] : nullptr;
+            i++;
+            vhdl_symbol_t *f = node_w(d, 1).s;
+            long value = 0;
+            vhdl_symbol_t *ft = f ? symbol_type(f) : nullptr;
+            long cls = is_type(ft) ? sym_w(ft, 1).v : 0;
+            if ((cls == CLASS_INTEGER || cls == CLASS_ENUMERATED) && symbol_mode(f) != MODE_OUT &&
+                known_actual_value(actual, &value))
+                known_formals.push_back({f, value});
+        }
+    }
     expand_statements(&body);
+    known_formals.resize(known_before);
     inlined_call_type = saved_call_type;
     if (package_flag)
         package_depth--;

@@ -322,11 +322,13 @@ void lower_declaration(vhdl_node_t *d)
     node_w(d, 1).s = m;
     if (assign && !node_w(assign, 1).n)
         node_w(assign, 1).n = node_new_reference(m);
-    // A constant given by a function call: the call is inlined and run by
-    // static elaboration, which leaves the value as the constant's.
+    // A constant given by a function call, or one of an unconstrained array
+    // type whose value fixes its bounds: static elaboration runs the value
+    // (inlining the calls) and leaves it, and its type, as the constant's.
     vhdl_node_t *value = assign ? node_w(assign, 2).n : nullptr;
+    bool unconstrained = type && type->kind == KIND_TYPE && type_class_code(type) == CLASS_ARRAY && is_uncons(type);
     if (value && (m->kind == KIND_CONSTANT || m->kind == KIND_GENERIC) &&
-        calls_a_function(value)) {
+        (calls_a_function(value) || (unconstrained && m->kind == KIND_CONSTANT))) {
         node_dispose(lower_expression(node_new_assignment(node_new_reference(m), node_dup(value)), 2));
         if (sym_w(m, 6).n && all_constant(sym_w(m, 6).n)) {
             node_dispose(node_w(assign, 2).n);

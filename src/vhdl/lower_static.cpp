@@ -1746,6 +1746,10 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
 {
     vhdl_node_t *value = node_w(n, 2).n;
     node_w(n, 2).n = nullptr;
+    // A constant declared with an unconstrained array type takes its
+    // bounds from its value; a value computed by a function has them only
+    // now that the call is expanded.
+    vhdl_symbol_t *value_type = value ? type_symbol(value) : nullptr;
     vhdl_node_t *v = value && meta_is_static(value) ? meta_static_value(value) : value;
     for (vhdl_node_t *b = v; b; b = b->next)
         if (!is_constant_kind(b) && b->kind != KIND_STATIC_VALUE) {
@@ -1755,6 +1759,14 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
     if (!v)
         report_fatal_error_ss(0, 434, token_name(s->kind), s->name, n);
     vhdl_symbol_t *type = sym_w(s, 8).s;
+    if (meta_is_type(type) && meta_type_class(type) == CLASS_ARRAY && (is_uncons(type) || !settled(type)) &&
+        meta_is_type(value_type) && meta_type_class(value_type) == CLASS_ARRAY && settled(value_type) &&
+        !is_uncons(value_type)) {
+        sym_w(s, 8).s = type = value_type;
+        int low = width_lobit(type);
+        sym_w(s, 1).v = low;
+        sym_w(s, 2).v = low + width_type(type) - 1;
+    }
     if (single_constant(v) && meta_is_type(type) && is_scalar_class(meta_type_class(type)) &&
         meta_type_class(type) != CLASS_FLOATING && !width_is_enum_enc(type, nullptr)) {
         long long x = (long long)(int32_t)node_w(v, 2).v;

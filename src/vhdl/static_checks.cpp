@@ -349,9 +349,18 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
             report_not_static(187, "Attribute", token_name((int)code), n);
             return true;
         }
-        if (node_w(n, 2).n && !is_locally_static(node_w(n, 2).n)) {
-            report_not_static(187, "Attribute", token_name((int)code), n);
-            return true;
+        // A parameter known at elaboration (a generic, a constant, a
+        // constant parameter of a subprogram, fixed when a call is
+        // expanded) serves as well as a literal.
+        if (node_w(n, 2).n) {
+            int saved = quiet_checks;
+            quiet_checks = 1;
+            bool bad = ir_any(node_w(n, 2).n, breaks_elaboration, nullptr);
+            quiet_checks = saved;
+            if (bad) {
+                report_not_static(187, "Attribute", token_name((int)code), n);
+                return true;
+            }
         }
         return false;
     }

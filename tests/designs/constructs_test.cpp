@@ -542,6 +542,56 @@ TEST_F(Constructs, ConstantsOfFunctionCallsAndWhileLoops)
                        });
 }
 
+// Constants joined from literals and slices of other constants (once an
+// internal error, whether or not the type was constrained), read at the
+// architecture, in a process, from a package table and as a generic.
+TEST_F(Constructs, ConstantsJoinedByConcatenation)
+{
+    network_t *n = network_of(road_path("const_concat.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 8), {"s"}),
+                       join(join(join(join(join(bus("y", 8), bus("t", 4)), bus("u", 4)), bus("g", 4)), bus("m", 4)),
+                            bus("len", 4)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 8), s = in["s"];
+                           values_t out;
+                           set_bus(out, "y", 8, a ^ 0xA5);
+                           set_bus(out, "t", 4, 0xD);
+                           set_bus(out, "u", 4, s ? 0xE : 0x1);
+                           set_bus(out, "g", 4, s ? 0x2 : 0x3);
+                           set_bus(out, "m", 4, a & 0x6);
+                           set_bus(out, "len", 4, 8);
+                           return out;
+                       });
+}
+
+// String constants computed by functions from 'image of a parameter: the
+// text of each call's own number (it was refused with 187 in a constant of
+// the function, and read as the text of 1 in a return), through a nested
+// call and an enumeration; a vector constant sized by a function call.
+TEST_F(Constructs, TextConstantsOfFunctionParameters)
+{
+    network_t *n = network_of(road_path("const_text.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const std::string name = std::to_string((13 - 1) * 2) + "_slow", plain = std::to_string(13) + "x";
+    expect_truth_table(n, bus("a", 6),
+                       join(join(join(join(join(join(bus("len", 4), bus("c1", 8)), bus("c2", 8)), bus("c3", 8)),
+                                      bus("c4", 8)),
+                                 bus("digits", 4)),
+                            bus("y", 6)),
+                       [&](values_t &in) {
+                           values_t out;
+                           set_bus(out, "len", 4, (int)name.size());
+                           set_bus(out, "c1", 8, name[0]);
+                           set_bus(out, "c2", 8, name[1]);
+                           set_bus(out, "c3", 8, name[2]);
+                           set_bus(out, "c4", 8, name.back());
+                           set_bus(out, "digits", 4, (int)plain.size());
+                           set_bus(out, "y", 6, bus_value(in, "a", 6) ^ 0x3F);
+                           return out;
+                       });
+}
+
 TEST_F(Constructs, PackageSizesTablesAndLiterals)
 {
     network_t *n = network_of(road_path("pkg_sizes.vhd"));

@@ -2,7 +2,9 @@
 // recognisers, minimum base, division, cofactors and printing.
 #include "net_test_util.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <set>
 #include <string>
 
@@ -409,6 +411,40 @@ TEST(NodeFaninsSubset, MatchesSetInclusion)
     EXPECT_GT(inside, 100);
     EXPECT_GT(outside, 100);
     network_free(net);
+}
+
+// A cover moved onto a wide base (fanins spread over several words of a
+// cube, a base long enough to be looked up rather than searched): every
+// literal lands on its fanin's place in the base, every other place absent.
+TEST_F(Fixture, CoverOnWideBaseKeepsEachLiteral)
+{
+    std::mt19937 rng(9);
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 90; i++) pis.push_back(add_pi(net, ("w" + std::to_string(i)).c_str()));
+    for (int round = 0; round < 4; round++) {
+        std::vector<node_t *> base = pis;
+        std::shuffle(base.begin(), base.end(), rng);
+        std::vector<node_t *> fanins(base.begin(), base.begin() + 40 + 10 * round);
+        std::shuffle(fanins.begin(), fanins.end(), rng);
+        std::vector<std::string> cubes;
+        for (int k = 0; k < 12; k++) {
+            std::string t((size_t)fanins.size(), '-');
+            for (char &ch : t) ch = "01-------"[rng() % 9];
+            cubes.push_back(t);
+        }
+        node_t *f = make(fanins, cubes);
+        cover_t *moved = node_cover_on_base(f, base.data(), (int)base.size());
+        ASSERT_EQ(moved->count, f->F->count);
+        for (int k = 0; k < f->F->count; k++)
+            for (size_t j = 0; j < base.size(); j++) {
+                int want = NODE_LIT_ABSENT;
+                for (int i = 0; i < f->nin; i++)
+                    if (f->fanin[i] == base[j]) want = node_get_literal(node_get_cube(f, k), i);
+                ASSERT_EQ(node_get_literal(sf_set(moved, k), (int)j), want) << "cube " << k << " place " << j;
+            }
+        sf_release(moved);
+        node_release(f);
+    }
 }
 
 TEST(CubeLayout, SetupNarrowsAndRebuilds)

@@ -169,3 +169,74 @@ TEST(Containment, MergeAdjacentOverAllVariables)
         for (cover_t *f : {A, expect, got}) sf_release(f);
     }
 }
+
+// The intersection of two covers is every maximal distinct pairwise
+// intersection, in the order of one containment pass over the whole product,
+// whatever its size: products of many blocks, wide layouts of several words
+// and layouts with multiple-valued variables.
+TEST(Containment, IntersectionIsTheMaximalProductInContainmentOrder)
+{
+    std::mt19937 rng(77);
+    struct shape_t {
+        int nbin;
+        std::vector<int> mv;
+        int cubes;
+        double lit_prob;
+    };
+    const shape_t shapes[] = {{6, {}, 40, 0.4},  {12, {}, 60, 0.3}, {20, {}, 50, 0.15},
+                              {40, {}, 45, 0.05}, {9, {3}, 55, 0.25}, {33, {4}, 50, 0.06}};
+    for (const shape_t &s : shapes)
+        for (int round = 0; round < 3; round++) {
+            layout(s.nbin, s.mv);
+            cover_t *A = random_cover(rng, s.cubes, s.lit_prob), *B = random_cover(rng, s.cubes, s.lit_prob);
+            // Shared cubes give duplicate and contained intersections.
+            for (int k = 0; k < s.cubes / 4; k++) sf_add_set(B, sf_set(A, (int)(rng() % (unsigned)A->count)));
+            cover_t *product = sf_create(A->count * B->count, cube.size);
+            set_t t = set_new(cube.size);
+            for (int i = 0; i < A->count; i++)
+                for (int j = 0; j < B->count; j++) {
+                    if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
+                    set_zero(t, cube.size);
+                    set_intersect(t, sf_set(A, i), sf_set(B, j));
+                    sf_add_set(product, t);
+                }
+            set_free(t);
+            ASSERT_GT(product->count, 1000) << s.nbin; // several blocks
+            cover_t *expect = sf_drop_contained(product);
+            cover_t *got = cover_intersect(A, B);
+            ASSERT_EQ(texts_of(got), texts_of(expect)) << s.nbin << " round " << round;
+            for (cover_t *f : {A, B, expect, got}) sf_release(f);
+        }
+}
+
+// Merging on wide layouts (variables in several words of a set), where
+// cubes and their neighbours across one variable merge: the same cover as
+// the plain procedure, cube for cube.
+TEST(Containment, MergeAdjacentOnWideLayouts)
+{
+    std::mt19937 rng(41);
+    for (int nbin : {17, 31, 32, 33, 48, 70}) {
+        layout(nbin);
+        cover_t *A = random_cover(rng, 60, 4.0 / nbin);
+        set_t c = set_new(cube.size);
+        for (int k = 0, n = A->count; k < n; k++) {
+            set_assign(c, sf_set(A, k));
+            int v = (int)(rng() % (unsigned)nbin), f = cube.first_part[v];
+            // The neighbour across v (or v raised when the cube lacks it).
+            bool zero = set_has_element(c, f), one = set_has_element(c, f + 1);
+            if (zero && one) {
+                set_remove_element(c, f + (int)(rng() % 2));
+            } else {
+                if (zero) set_remove_element(c, f); else set_insert_element(c, f);
+                if (one) set_remove_element(c, f + 1); else set_insert_element(c, f + 1);
+            }
+            sf_add_set(A, c);
+        }
+        set_free(c);
+        cover_t *expect = merge_rounds(sf_duplicate(A));
+        cover_t *got = cover_merge_adjacent(sf_duplicate(A), nbin);
+        ASSERT_EQ(texts_of(got), texts_of(expect)) << nbin;
+        EXPECT_LT(got->count, A->count) << nbin;
+        for (cover_t *f : {A, expect, got}) sf_release(f);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 int cube_layout_cached = 0;
@@ -29,8 +30,10 @@ void fill_full(set_t s, int e)
 {
     int words = set_word_count(e);
     s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)words;
-    for (int w = 1; w <= words; w++) s[w] = 0;
-    for (int j = 0; j < e; j++) s[(j >> 5) + 1] |= 1u << (j & 31);
+    for (int w = 1; w <= words; w++) {
+        int left = e - 32 * (w - 1);
+        s[w] = left >= 32 ? ~0u : left <= 0 ? 0u : (1u << left) - 1u;
+    }
 }
 
 // Narrows the cached 100-variable layout to n binary variables in place.
@@ -170,16 +173,27 @@ cover_t *do_sf_permute(cover_t *cover, const int *map, int n, int repeated)
     for (int c = 0; c < cover->count; c++) {
         set_t old = sf_set(cover, c);
         fill_full(cube_new_set, size);
-        for (int v = nvars - 1; v >= 0; v--) {
-            int h = map[v];
-            if (h == -1) continue;
-            int lit = node_get_literal(old, v);
-            if (lit == NODE_LIT_NEG)
-                set_remove_element(cube_new_set, 2 * h + 1);
-            else if (lit == NODE_LIT_POS)
-                set_remove_element(cube_new_set, 2 * h);
-            else if (lit == NODE_LIT_EMPTY)
-                node_fatal_error("node", __LINE__, "do_sf_permute: improper set encountered\n");
+        // Only the variables with a literal change the full cube; they are
+        // found a word (16 variables) at a time, as a cover on a wide base
+        // has few literals per cube.
+        for (int first = 0; first < nvars; first += 16) {
+            unsigned int w = old[(first >> 4) + 1];
+            unsigned int held = ~(w & (w >> 1)) & 0x55555555u;
+            if (nvars - first < 16) held &= (1u << (2 * (nvars - first))) - 1u;
+            while (held != 0) {
+                int bit = __builtin_ctz(held);
+                held &= held - 1u;
+                int v = first + bit / 2;
+                int h = map[v];
+                if (h == -1) continue;
+                int lit = (int)((w >> bit) & 3u);
+                if (lit == NODE_LIT_NEG)
+                    set_remove_element(cube_new_set, 2 * h + 1);
+                else if (lit == NODE_LIT_POS)
+                    set_remove_element(cube_new_set, 2 * h);
+                else
+                    node_fatal_error("node", __LINE__, "do_sf_permute: improper set encountered\n");
+            }
         }
         if (repeated) {
             bool empty_var = false;
@@ -214,12 +228,23 @@ cover_t *node_cover_on_base(node_t *node, node_t **base, int n)
         if (same) return sf_duplicate(node->F);
     }
     std::vector<int> map((size_t)node->nin + 1, -1);
-    for (int i = 0; i < node->nin; i++)
-        for (int j = 0; j < n; j++)
-            if (base[j] == node->fanin[i]) {
-                map[(size_t)i] = j;
-                break;
-            }
+    if ((long)node->nin * n > 4096) {
+        // Wide bases (a don't care over many nodes): the first position of
+        // each base node, looked up rather than searched.
+        std::unordered_map<node_t *, int> position;
+        for (int j = n - 1; j >= 0; j--) position[base[j]] = j;
+        for (int i = 0; i < node->nin; i++) {
+            auto it = position.find(node->fanin[i]);
+            if (it != position.end()) map[(size_t)i] = it->second;
+        }
+    } else {
+        for (int i = 0; i < node->nin; i++)
+            for (int j = 0; j < n; j++)
+                if (base[j] == node->fanin[i]) {
+                    map[(size_t)i] = j;
+                    break;
+                }
+    }
     return do_sf_permute(node->F, map.data(), n, !node->fanins_distinct);
 }
 

@@ -14,17 +14,34 @@ static const char *const DC_FILTER = "optim/SIMPLIFY/dc_filter";
 static void *word_of(intptr_t v) { return reinterpret_cast<void *>(v); }
 static intptr_t value_of(void *w) { return reinterpret_cast<intptr_t>(w); }
 
+// Calls visit(pin, literal) for each pin of the cube that is not absent, in
+// pin order. A word of the cube holds 16 pins; the absent ones (both bits
+// set) are skipped a word at a time, since a don't-care cube over many
+// variables has few literals.
+template <typename Visit> static void for_each_literal(const unsigned int *cube, int nin, Visit visit)
+{
+    for (int base = 0; base < nin; base += 16) {
+        unsigned int w = cube[(base >> 4) + 1];
+        unsigned int held = ~(w & (w >> 1)) & 0x55555555u;
+        int left = nin - base;
+        if (left < 16) held &= (1u << (2 * left)) - 1u;
+        while (held != 0) {
+            int bit = __builtin_ctz(held);
+            held &= held - 1u;
+            visit(base + bit / 2, (int)((w >> bit) & 3u));
+        }
+    }
+}
+
 // Enters one cube as a row; cols maps the cube's pins to column numbers.
 static void add_cube_row(sm_matrix_t *M, int row, const unsigned int *cube, int nin, const std::vector<int> &cols,
                          intptr_t row_word, int fatal_line)
 {
-    for (int pin = 0; pin < nin; pin++) {
-        int lit = node_get_literal(cube, pin);
-        if (lit == NODE_LIT_ABSENT) continue;
+    for_each_literal(cube, nin, [&](int pin, int lit) {
         if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) node_fatal_error(SIMP_SM, fatal_line, "bad literal");
         sm_element_t *e = sm_insert(M, row, cols[(size_t)pin]);
         e->user_word = word_of(lit == NODE_LIT_POS ? 1 : 0);
-    }
+    });
     sm_row_t *r = sm_get_row(M, row);
     if (r != nullptr) r->user_word = word_of(row_word);
 }
@@ -48,8 +65,8 @@ sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc)
     int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
     for (int k = 0; k < ncubes_d; k++) {
         unsigned int *cube = node_get_cube(dc, k);
-        for (int pin = 0; pin < dc->nin; pin++) {
-            if (d_cols[(size_t)pin] >= 0 || node_get_literal(cube, pin) == NODE_LIT_ABSENT) continue;
+        for_each_literal(cube, dc->nin, [&](int pin, int) {
+            if (d_cols[(size_t)pin] >= 0) return;
             auto it = column.find(dc->fanin[pin]);
             if (it != column.end()) {
                 d_cols[(size_t)pin] = it->second;
@@ -58,7 +75,7 @@ sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc)
                 column_node.push_back(dc->fanin[pin]);
                 d_cols[(size_t)pin] = next++;
             }
-        }
+        });
     }
     for (int k = 0; k < ncubes_f; k++) add_cube_row(M, k, node_get_cube(f, k), f->nin, f_cols, 1, 56);
     for (int k = 0; k < ncubes_d; k++)

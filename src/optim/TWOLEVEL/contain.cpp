@@ -1,6 +1,7 @@
 // Containment on set families: dropping duplicate, contained and containing
 // sets, uniting minimal families, merging under a mask, cover intersection.
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -248,19 +249,169 @@ cover_t *cover_merge_under_mask(cover_t *A, const set_word_t *mask)
 
 cover_t *cover_merge_on_variable(cover_t *A, int v) { return cover_merge_under_mask(A, cube.var_mask[v]); }
 
-// Drops contained sets of a block and unites it into the result so far.
-static cover_t *flush_block(cover_t *result, cover_t *block)
-{
-    block = sf_drop_contained(block);
-    return result ? sf_union_contained(result, block) : block;
-}
+namespace {
+
+// The maximal sets among those added, kept with two indexes on the
+// elements the sets lack (their literals, for cubes): a set b holds a set a
+// when every element b lacks is lacked by a too, so the sets that may hold a
+// new set are found under the highest element each lacks, and the sets a
+// new one may hold all lack its rarest lacked element. Uniting every block
+// of a large product into the result so far compared each new set with the
+// whole result: quadratic in the product's size. The maximal sets of a union
+// do not depend on the order they came in, and the result is sorted as the
+// containment passes sort it, so the cover is the one the block unions build.
+struct maximal_pool_t {
+    int words;
+    const set_word_t *full;
+    std::vector<set_word_t> store;    // the sets, words + 1 each, in the order they came
+    std::vector<std::vector<uint32_t>> lacks; // per set: the elements it lacks, ascending
+    std::vector<uint64_t> sig;                // per set: one bit per lacked element's hash
+    std::vector<char> live;
+    size_t live_count = 0;
+    std::vector<std::vector<uint32_t>> by_top;  // sets by the highest element they lack
+    std::vector<std::vector<uint32_t>> by_lack; // sets by each element they lack
+    std::vector<uint32_t> universal;            // sets lacking nothing
+
+    maximal_pool_t(int w, const set_word_t *f) : words(w), full(f) {}
+
+    const set_word_t *at(uint32_t id) const { return &store[(size_t)id * (size_t)(words + 1)]; }
+
+    // Every element a lacks is lacked by b: b lies in a.
+    static bool lacks_subset(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+    {
+        if (a.size() > b.size()) return false;
+        size_t j = 0;
+        for (uint32_t e : a) {
+            while (j < b.size() && b[j] < e) j++;
+            if (j == b.size() || b[j] != e) return false;
+            j++;
+        }
+        return true;
+    }
+
+    void prune(std::vector<uint32_t> &list)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](uint32_t id) { return !live[id]; }), list.end());
+    }
+
+    static uint64_t bit(uint32_t e) { return uint64_t{1} << ((e * 0x9E3779B1u) >> 26); }
+
+    bool held(const std::vector<uint32_t> &a, uint64_t a_sig)
+    {
+        for (uint32_t id : universal)
+            if (live[id]) return true;
+        for (uint32_t e : a) {
+            if (e >= by_top.size()) continue;
+            std::vector<uint32_t> &list = by_top[e];
+            size_t dead = 0;
+            for (uint32_t id : list) {
+                if (!live[id])
+                    dead++;
+                else if ((sig[id] & ~a_sig) == 0 && lacks_subset(lacks[id], a))
+                    return true;
+            }
+            if (dead > 16 && dead > list.size() / 2) prune(list);
+        }
+        return false;
+    }
+
+    void kill(uint32_t id)
+    {
+        live[id] = 0;
+        live_count--;
+    }
+
+    void add(const set_word_t *s)
+    {
+        std::vector<uint32_t> a;
+        for (int w = 1; w <= words; w++) {
+            set_word_t z = full[w] & ~s[w];
+            while (z != 0) {
+                int bit = __builtin_ctz(z);
+                z &= z - 1u;
+                a.push_back((uint32_t)(32 * (w - 1) + bit));
+            }
+        }
+        uint64_t a_sig = 0;
+        for (uint32_t e : a) a_sig |= bit(e);
+        if (held(a, a_sig)) return;
+        if (a.empty()) {
+            for (size_t id = 0; id < live.size(); id++)
+                if (live[id]) kill((uint32_t)id);
+        } else {
+            uint32_t rare = a[0];
+            size_t best = SIZE_MAX;
+            for (uint32_t e : a) {
+                size_t n = e < by_lack.size() ? by_lack[e].size() : 0;
+                if (n < best) {
+                    best = n;
+                    rare = e;
+                }
+            }
+            if (best > 0) {
+                std::vector<uint32_t> &list = by_lack[rare];
+                size_t dead = 0;
+                for (uint32_t id : list) {
+                    if (!live[id]) {
+                        dead++;
+                        continue;
+                    }
+                    if ((a_sig & ~sig[id]) == 0 && lacks_subset(a, lacks[id])) {
+                        kill(id);
+                        dead++;
+                    }
+                }
+                if (dead > 16 && dead > list.size() / 2) prune(list);
+            }
+        }
+        uint32_t id = (uint32_t)live.size();
+        if (a.empty()) {
+            universal.push_back(id);
+        } else {
+            if (by_top.size() <= a.back()) by_top.resize((size_t)a.back() + 1);
+            by_top[a.back()].push_back(id);
+            for (uint32_t e : a) {
+                if (by_lack.size() <= e) by_lack.resize((size_t)e + 1);
+                by_lack[e].push_back(id);
+            }
+        }
+        store.insert(store.end(), s, s + words + 1);
+        lacks.push_back(std::move(a));
+        sig.push_back(a_sig);
+        live.push_back(1);
+        live_count++;
+    }
+
+    cover_t *to_cover(int sf_size)
+    {
+        cover_t *F = sf_create((int)live_count, sf_size);
+        for (size_t id = 0; id < live.size(); id++)
+            if (live[id]) sf_add_set(F, at((uint32_t)id));
+        // Already free of duplicates and contained sets: only the order
+        // (and the size keys) the containment pass leaves.
+        set_t *list = sf_sorted_list(F, cube_compare_desc);
+        cover_t *R = sf_from_list(list, F->count, F->sf_size);
+        sf_release(F);
+        return R;
+    }
+};
+
+} // namespace
 
 cover_t *cover_intersect(const cover_t *A, const cover_t *B)
 {
     const int block_size = 500;
-    cover_t *result = nullptr;
+    maximal_pool_t pool(set_word_count(cube.size), cube.full_set);
     cover_t *block = sf_create(block_size, cube.size);
     set_t t = cube.temp_sets[1];
+    // A block is freed of its duplicates and contained sets before it goes
+    // into the pool, so that the product never sits in memory whole.
+    auto flush = [&]() {
+        block = sf_drop_contained(block);
+        for (set_t p = sf_begin(block), e = sf_end(block); p < e; p = sf_next(block, p)) pool.add(p);
+        sf_release(block);
+        block = nullptr;
+    };
     for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a))
         for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b)) {
             if (!cube_intersects(a, b)) continue;
@@ -268,12 +419,12 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
             set_intersect(t, a, b);
             sf_add_set(block, t);
             if (block->count >= block_size) {
-                result = flush_block(result, block);
+                flush();
                 block = sf_create(block_size, cube.size);
             }
         }
-    result = flush_block(result, block);
-    return result;
+    flush();
+    return pool.to_cover(cube.size);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,14 +474,23 @@ struct merge_pool_t {
         w = (w & ~(3u << (2 * v & 31))) | (b << (2 * v & 31));
     }
 
+    // The pair bits of the variables held in data word w (the last word may
+    // be partly used).
+    set_word_t pair_mask(int w) const
+    {
+        int used = 2 * nvars - 32 * (w - 1);
+        if (used <= 0) return 0;
+        return used >= 32 ? ~set_word_t{0} : (set_word_t{1} << used) - 1u;
+    }
+
+    // A variable's literals are 2 minus its set bits (an empty pair counts
+    // two), so a cube's are twice the variables minus its set pair bits:
+    // counted a word at a time, as a cube is added for every merge.
     long cube_literals(const set_word_t *s) const
     {
-        long n = 0;
-        for (int v = 0; v < nvars; v++) {
-            unsigned b = bits_of(s, v);
-            n += 2 - (int)((b & 1u) + (b >> 1));
-        }
-        return n;
+        long set_bits = 0;
+        for (int w = 1; w <= words; w++) set_bits += __builtin_popcount(s[w] & pair_mask(w));
+        return 2L * nvars - set_bits;
     }
 
     int find(const set_word_t *s)
@@ -348,8 +508,16 @@ struct merge_pool_t {
         alive.push_back(1);
         by_content.emplace(hash(s), id);
         const set_word_t *c = at(id);
-        for (int v = 0; v < nvars; v++)
-            if (bits_of(c, v) != 3u) occurrences[(size_t)v].push_back(id);
+        // The variables whose pair is not full, in ascending order.
+        for (int w = 1; w <= words; w++) {
+            set_word_t x = c[w];
+            set_word_t held = ~(x & (x >> 1)) & 0x55555555u & pair_mask(w);
+            while (held != 0) {
+                int bit = __builtin_ctz(held);
+                held &= held - 1u;
+                occurrences[(size_t)(16 * (w - 1) + bit / 2)].push_back(id);
+            }
+        }
         literals += cube_literals(c);
         return id;
     }

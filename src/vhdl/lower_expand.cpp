@@ -837,8 +837,18 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
 {
     if (!actual)
         return nullptr;
-    if (actual->kind == KIND_QUALIFIED_EXPRESSION && node_w(actual, 1).n && node_w(actual, 1).n->kind == KIND_TYPE)
-        return node_w(node_w(actual, 1).n, 1).s;
+    if (actual->kind == KIND_QUALIFIED_EXPRESSION && node_w(actual, 1).n && node_w(actual, 1).n->kind == KIND_TYPE) {
+        vhdl_symbol_t *qualified = node_w(node_w(actual, 1).n, 1).s;
+        // unsigned'("0011") is as long as its operand: an unconstrained
+        // type mark takes the operand's constraint.
+        vhdl_node_t *operand = node_w(actual, 2).n;
+        if (unconstrained(qualified) && operand) {
+            vhdl_symbol_t *own = type_symbol(operand);
+            if (is_type(own) && !unconstrained(own))
+                return own;
+        }
+        return qualified;
+    }
     return type_symbol(actual);
 }
 

@@ -22,7 +22,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
-                             "scan_sync.vhd", "record_positions.vhd"}) {
+                             "scan_sync.vhd", "record_positions.vhd",
+                             "qualified_actuals.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -87,6 +88,31 @@ TEST_F(Constructs, PositionalRecordAggregates)
                            set_bus(out, "y", 5, zf << 4 | nf << 3 | code << 1 | cf);
                            int swapped = (code & 1) << 1 | code >> 1;
                            set_bus(out, "z", 4, nf << 3 | zf << 2 | swapped);
+                           return out;
+                       });
+}
+
+// A qualified string or aggregate of an unconstrained type, as an actual of
+// a subprogram with unconstrained formals, takes its operand's length.
+TEST_F(Constructs, QualifiedActualsOfUnconstrainedTypes)
+{
+    network_t *n = network_of(road_path("qualified_actuals.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("r", 4), bus("s", 4)),
+                       join(join(join(bus("n1", 5), bus("n2", 5)), bus("n3", 5)), join({"b1", "b2"}, bus("y", 4))),
+                       [](values_t &in) {
+                           int r = bus_value(in, "r", 4), s = bus_value(in, "s", 4);
+                           if (s >= 8)
+                               s -= 16;
+                           values_t out;
+                           set_bus(out, "n1", 5, 3);
+                           set_bus(out, "n2", 5, -3 & 31);
+                           // A named aggregate of an unconstrained type ranges
+                           // the index subtype's way: 0 to 3, index 0 leftmost.
+                           set_bus(out, "n3", 5, 7);
+                           out["b1"] = r == 3;
+                           out["b2"] = s < -2;
+                           set_bus(out, "y", 4, (r + 5) & 15);
                            return out;
                        });
 }

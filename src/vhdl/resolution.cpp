@@ -795,9 +795,13 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         vhdl_node_t *b = unary ? nullptr : node_w(node, 2).n;
         if (chosen_crosswise)
             std::swap(a, b);
-        if (left && (chosen_crosswise ? right : left)->next)
+        // An operand that is still open (several candidates, or an
+        // aggregate or string whose type comes from its context) takes the
+        // chosen operator's formal type: r = (3 downto 0 => '1').
+        const type_list_t *first = chosen_crosswise ? right : left, *second = chosen_crosswise ? left : right;
+        if (left && (first->next || !single_concrete(first)))
             type_coerce(0, a, formal_type(p1));
-        if (b && (chosen_crosswise ? left : right)->next)
+        if (b && (second->next || !single_concrete(second)))
             type_coerce(0, b, formal_type(p2));
         node_w(node, 1).n = nullptr;
         if (!unary)

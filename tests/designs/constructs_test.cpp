@@ -23,7 +23,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
-                             "qualified_actuals.vhd"}) {
+                             "qualified_actuals.vhd", "aggregate_operands.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -115,6 +115,23 @@ TEST_F(Constructs, QualifiedActualsOfUnconstrainedTypes)
                            set_bus(out, "y", 4, (r + 5) & 15);
                            return out;
                        });
+}
+
+TEST_F(Constructs, AggregatesAsOperatorOperands)
+{
+    network_t *n = network_of(road_path("aggregate_operands.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("r", 4), bus("s", 4)), join({"b1", "b2", "b3"}, bus("y", 4)), [](values_t &in) {
+        int r = bus_value(in, "r", 4), s = bus_value(in, "s", 4);
+        if (s >= 8)
+            s -= 16;
+        values_t out;
+        out["b1"] = r == 15;
+        out["b2"] = r == 1;
+        out["b3"] = s < -4;
+        set_bus(out, "y", 4, (r + 6) & 15);
+        return out;
+    });
 }
 
 // A function and a procedure over unconstrained parameters ('range,

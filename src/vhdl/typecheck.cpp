@@ -588,7 +588,24 @@ type_list_t *check_conversion(int collect, vhdl_node_t *node)
     vhdl_symbol_t *mark = type_mark_of(node_w(node, 1).n);
     if (!mark)
         return fail_list();
-    type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, operand));
+    type_list_t *operand_types = type_check_expr(collect, operand);
+    // An operand of several possible types (an overloaded function that
+    // returns either signed or std_logic_vector) is taken as the one of
+    // the mark's own type where it has it, not as a closely related one:
+    // the function chosen decides the value and its length.
+    if (!type_list_is_definite(operand_types) && operand_types->item != type_tc_fail) {
+        vhdl_symbol_t *own = nullptr;
+        int others = 0;
+        for (type_list_t *l = operand_types; l; l = l->next) {
+            if (l->item && l->item->kind == KIND_TYPE && root_base_type(l->item) == root_base_type(mark))
+                own = l->item;
+            else
+                others++;
+        }
+        if (own && others)
+            type_coerce(collect, operand, own);
+    }
+    type_list_t *types = type_list_intersect(node, single(mark), operand_types);
     if (types->item != type_tc_fail) {
         type_list_free(types);
         types = single(mark);

@@ -192,6 +192,19 @@ TEST_F(Arithmetic, PiecesBesideTypedVectors)
     }
 }
 
+// std_logic_vector(a + b) of an unsigned and a signed vector is five bits
+// long, the package's length (it was four, and refused against a
+// five-bit target).
+TEST_F(Arithmetic, MixedVectorSumsConverted)
+{
+    network_t *n = network_of(arith_path("mixed_conversions.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_outputs(n, {{"a", 4, false}, {"b", 4, true}},
+                   {{{"s", 5, false}, [](auto &x) { return (x[0] + x[1]) & 31; }},
+                    {{"d", 5, false}, [](auto &x) { return (x[0] - x[1]) & 31; }},
+                    {{"r", 5, false}, [](auto &x) { return (x[0] + x[1]) & 31; }}});
+}
+
 // A difference of two's complement operands carries the difference's sign
 // in its top bits, also where the result is wider than the operands and
 // where one side is a constant (those bits came out inverted: 0 - 0 gave

@@ -268,6 +268,9 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             sizes = {h};
             package = one_hot(lt) || one_hot(rt) ? "one_hot" : "unsigned";
             result = std_type_boolean;
+            // Bits compared: a narrower signed operand takes its sign into
+            // the bits the wider one has.
+            extend = !one_hot(lt) && !one_hot(rt);
         } else if (is_ordering(kind)) {
             sizes = {h};
             package = one_hot(lt) || one_hot(rt) ? "one_hot" : tc ? "signed" : "unsigned";

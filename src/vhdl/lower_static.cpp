@@ -620,19 +620,20 @@ vhdl_symbol_t *interval_subtype(vhdl_symbol_t *t, long long lo, long long hi)
 // An integer result that can go below zero is two's complement whatever
 // its operands' subtypes (u - 1 on a natural range is -1 at u = 0): the
 // operators above it and the assignment that widens it must see the sign.
-void sign_below_zero(vhdl_node_t *op, int type_word)
+void type_by_values(vhdl_node_t *op, int type_word)
 {
     vhdl_symbol_t *t = node_w(op, type_word).s;
     if (!meta_is_type(t))
         t = type_symbol(op);
-    if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t) || twos(t))
+    if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t))
         return;
     long long lo, hi;
     if (!value_interval(op, &lo, &hi))
         return;
-    // A product's values go beyond its operand's subtype (u * u on 0 to 15
-    // reaches 225): its type says how many bits it has.
-    if (lo < 0 || (op->kind == TOK_STAR && (lo < type_low(t) || hi > type_high(t))))
+    // A sum's or product's values go beyond its operand's subtype (u * u
+    // on 0 to 15 reaches 225): its type says how many bits it has to the
+    // operators and comparisons above it.
+    if ((lo < 0 && !twos(t)) || lo < type_low(t) || hi > type_high(t))
         node_w(op, type_word).s = interval_subtype(t, lo, hi);
 }
 
@@ -710,7 +711,12 @@ void operator_width(vhdl_node_t *op)
         if (x && unencoded_scalar(type_symbol(x)) && unencoded_scalar(type_symbol(d) ? type_symbol(d) : type_symbol(x)) &&
             meta_type_class(type_symbol(x)) != CLASS_FLOATING && meta_int_value(d, &dv)) {
             vhdl_symbol_t *xt = type_symbol(x);
-            int r = fold_against_bounds(rel, dv, type_low(xt), type_high(xt));
+            // An integer sum or product is bounded by what its operands can
+            // reach, not by the subtype it carries: u + 1 > 15 holds at 15.
+            long long lo = type_low(xt), hi = type_high(xt);
+            if (is_integer_arithmetic(x->kind) && !value_interval(x, &lo, &hi))
+                lo = INT32_MIN, hi = INT32_MAX;
+            int r = fold_against_bounds(rel, dv, lo, hi);
             if (r >= 0) {
                 node_set_bool_const(op, r);
                 return;
@@ -773,7 +779,7 @@ void operator_width(vhdl_node_t *op)
     }
     set_high(op, 5, h);
     if (is_integer_arithmetic(kind))
-        sign_below_zero(op, 4);
+        type_by_values(op, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -1482,7 +1488,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
             h++;
         set_high(n, 4, h);
         if (integer_valued(x))
-            sign_below_zero(n, 3);
+            type_by_values(n, 3);
         return n;
     }
     case KIND_NOT:

@@ -21,7 +21,10 @@ using namespace road_test;
 
 namespace {
 
-enum expr_kind_t { E_U, E_S, E_CONST, E_ADD, E_SUB, E_MUL, E_DIV, E_MOD, E_REM, E_ABS, E_NEG };
+// Comparisons stand only at the top of an output: 1 when true, else 0.
+enum expr_kind_t { E_U, E_S, E_CONST, E_ADD, E_SUB, E_MUL, E_DIV, E_MOD, E_REM, E_ABS, E_NEG, E_LT, E_LE, E_GT, E_GE, E_EQ, E_NE };
+
+bool is_comparison(expr_kind_t k) { return k >= E_LT; }
 
 struct expr_t {
     expr_kind_t kind;
@@ -129,6 +132,12 @@ long evaluate(const expr_t &e, long u, long s)
         long m = a % b;
         return m != 0 && ((m < 0) != (b < 0)) ? m + b : m;
     }
+    case E_LT: return a < b;
+    case E_LE: return a <= b;
+    case E_GT: return a > b;
+    case E_GE: return a >= b;
+    case E_EQ: return a == b;
+    case E_NE: return a != b;
     default: return 0;
     }
 }
@@ -144,7 +153,11 @@ std::string text(const expr_t &e)
     default: break;
     }
     const char *op = e.kind == E_ADD ? " + " : e.kind == E_SUB ? " - " : e.kind == E_MUL ? " * "
-                   : e.kind == E_DIV ? " / " : e.kind == E_MOD ? " mod " : " rem ";
+                   : e.kind == E_DIV ? " / " : e.kind == E_MOD ? " mod " : e.kind == E_REM ? " rem "
+                   : e.kind == E_LT ? " < " : e.kind == E_LE ? " <= " : e.kind == E_GT ? " > "
+                   : e.kind == E_GE ? " >= " : e.kind == E_EQ ? " = " : " /= ";
+    if (is_comparison(e.kind))
+        return text(*e.left) + op + text(*e.right);
     return "(" + text(*e.left) + op + text(*e.right) + ")";
 }
 
@@ -204,8 +217,9 @@ struct reader_t {
     std::unique_ptr<expr_t> binary()
     {
         std::unique_ptr<expr_t> left = primary();
-        const std::pair<const char *, expr_kind_t> ops[] = {{"+", E_ADD}, {"-", E_SUB}, {"*", E_MUL}, {"/", E_DIV},
-                                                            {"mod", E_MOD}, {"rem", E_REM}};
+        const std::pair<const char *, expr_kind_t> ops[] = {
+            {"+", E_ADD}, {"-", E_SUB}, {"*", E_MUL}, {"/=", E_NE}, {"/", E_DIV}, {"mod", E_MOD}, {"rem", E_REM},
+            {"<=", E_LE}, {">=", E_GE}, {"<", E_LT}, {">", E_GT}, {"=", E_EQ}};
         for (const auto &op : ops)
             if (take(op.first)) {
                 auto e = leaf(op.second);
@@ -276,12 +290,16 @@ design_t design_of(const std::vector<std::unique_ptr<expr_t>> &expressions, rand
                 o.low = std::min(o.low, v);
                 o.high = std::max(o.high, v);
             }
+        // A comparison's port holds both of its values, whatever it gives.
+        if (is_comparison(e->kind))
+            o.low = 0, o.high = 1;
         if (r && r->below(4) == 0)
             o.high += 20;
         o.high += wider;
         o.bits = port_bits(o.low, o.high);
         ports += ";\n        " + o.name + " : out integer range " + std::to_string(o.low) + " to " + std::to_string(o.high);
-        body += "  " + o.name + " <= " + o.expression + ";\n";
+        body += "  " + o.name + " <= " + (is_comparison(e->kind) ? "1 when " + o.expression + " else 0" : o.expression) +
+                ";\n";
         d.outputs.push_back(std::move(o));
     }
     d.source = "entity arith_random is\n  port (u : in integer range 0 to 15;\n        s : in integer range -8 to 7" +
@@ -296,10 +314,20 @@ design_t make_design(uint64_t seed, int count)
     random_t r(seed);
     std::vector<std::unique_ptr<expr_t>> expressions;
     int depth = (int)env_number("TV_ARITH_DEPTH", 3);
+    bool compare = env_number("TV_ARITH_COMPARE", 0) != 0;
     while ((int)expressions.size() < count) {
         std::unique_ptr<expr_t> e = generate(r, 1 + r.below(depth));
-        if (has_operand(*e))
-            expressions.push_back(std::move(e));
+        if (!has_operand(*e))
+            continue;
+        // Now and then the expression compared with another or with a
+        // constant at the edges of its values.
+        if (compare && r.below(3) == 0) {
+            auto c = leaf((expr_kind_t)(E_LT + r.below(6)));
+            c->left = std::move(e);
+            c->right = r.below(2) ? generate(r, 1) : leaf(E_CONST, addends[r.below(sizeof addends / sizeof *addends)]);
+            e = std::move(c);
+        }
+        expressions.push_back(std::move(e));
     }
     return design_of(expressions, &r);
 }
@@ -449,6 +477,17 @@ TEST_F(ArithmeticCases, WiderTargets)
                                      "s * 1", "1 * (s - 3)"},
                                     20),
                        "wider targets");
+}
+
+// Comparisons of sums and differences: a sum's bounds are what its operands
+// reach ((u + 1) > 15 was folded to false by u's subtype), and an equality
+// of two values of different widths compares the narrower one's sign too.
+TEST_F(ArithmeticCases, ComparisonsOfResults)
+{
+    expect_vhdl_values(table_design({"(u + 1) > 15", "(u + 1) = 16", "(s - u) < (-20)", "((-8) + s) = (-7)",
+                                     "(u - s) /= (-s)", "(s rem 8) /= (s rem (-3))", "(-u) /= (s + u)",
+                                     "(u * u) >= 200"}),
+                       "comparisons");
 }
 
 } // namespace

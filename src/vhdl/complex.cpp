@@ -618,7 +618,17 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
         if (one_hot(lt) || one_hot(rt))
             node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, ONE_HOT_MARK);
         int cl = sym_w(lt, 1).v, cr = sym_w(rt, 1).v;
-        if (cl != CLASS_ARRAY && cl != CLASS_RECORD && cr != CLASS_ARRAY && cr != CLASS_RECORD) {
+        if (cl == CLASS_INTEGER && cr == CLASS_INTEGER && (twos_comp(lt) || twos_comp(rt)) &&
+            word_half(node_w(n, 5).v, 1)) {
+            // Signed integers compared bit by bit on the comparison's
+            // width: a sum made a call has more bits than its subtype, and
+            // a constant beside it needs its sign up to there as well.
+            int h = complex_operator_high_bit(n);
+            if (value_high_bit(left) < h)
+                node_w(n, 1).n = twos_comp(lt) ? sign_extend(left, h + 1, n) : zero_extend(left, h + 1, n);
+            if (value_high_bit(right) < h)
+                node_w(n, 2).n = twos_comp(rt) ? sign_extend(right, h + 1, n) : zero_extend(right, h + 1, n);
+        } else if (cl != CLASS_ARRAY && cl != CLASS_RECORD && cr != CLASS_ARRAY && cr != CLASS_RECORD) {
             int wl = value_high_bit(left), wr = value_high_bit(right);
             if (wl < wr && twos_comp(lt))
                 node_w(n, 1).n = sign_extend(left, wr + 1, n);

@@ -481,12 +481,14 @@ TEST_F(ArithmeticCases, WiderTargets)
 
 // Comparisons of sums and differences: a sum's bounds are what its operands
 // reach ((u + 1) > 15 was folded to false by u's subtype), and an equality
-// of two values of different widths compares the narrower one's sign too.
+// of two values of different widths compares the narrower one's sign too,
+// a constant's as well ((s - 8) = (-9) was false at s = -1).
 TEST_F(ArithmeticCases, ComparisonsOfResults)
 {
     expect_vhdl_values(table_design({"(u + 1) > 15", "(u + 1) = 16", "(s - u) < (-20)", "((-8) + s) = (-7)",
                                      "(u - s) /= (-s)", "(s rem 8) /= (s rem (-3))", "(-u) /= (s + u)",
-                                     "(u * u) >= 200"}),
+                                     "(u * u) >= 200", "(s - 8) = (-9)", "(s mod (-16)) = (-1)", "(u * s) = (-5)",
+                                     "((-u) * s) = (-5)"}),
                        "comparisons");
 }
 

@@ -8,7 +8,8 @@
 // The suite runs a fixed set of seeds. By hand, more: TV_ARITH_SEEDS=N
 // designs from TV_ARITH_FIRST (default 0), TV_ARITH_OUTPUTS expressions per
 // design (one attributes every failure to its expression), TV_ARITH_DEPTH
-// operators deep at most (default 3).
+// operators deep at most (default 3), TV_ARITH_COMPARE=1 with comparisons,
+// TV_ARITH_VARIABLE=1 each value through a process variable.
 #include "road_fixture.h"
 
 #include <cstdint>
@@ -274,8 +275,12 @@ struct design_t {
 
 // One output for each expression, its port the range of the expression's
 // values (now and then, with a generator, a wider one).
+long env_number(const char *name, long fallback);
+
 design_t design_of(const std::vector<std::unique_ptr<expr_t>> &expressions, random_t *r, long wider = 0)
 {
+    // By hand: each value through a process variable of the whole integer.
+    bool through_variable = env_number("TV_ARITH_VARIABLE", 0) != 0;
     design_t d;
     std::string ports, body;
     for (const std::unique_ptr<expr_t> &e : expressions) {
@@ -298,16 +303,18 @@ design_t design_of(const std::vector<std::unique_ptr<expr_t>> &expressions, rand
         o.high += wider;
         o.bits = port_bits(o.low, o.high);
         ports += ";\n        " + o.name + " : out integer range " + std::to_string(o.low) + " to " + std::to_string(o.high);
-        body += "  " + o.name + " <= " + (is_comparison(e->kind) ? "1 when " + o.expression + " else 0" : o.expression) +
-                ";\n";
+        if (through_variable && !is_comparison(e->kind))
+            body += "  process (u, s)\n    variable v : integer;\n  begin\n    v := " + o.expression + ";\n    " + o.name +
+                    " <= v;\n  end process;\n";
+        else
+            body += "  " + o.name + " <= " +
+                    (is_comparison(e->kind) ? "1 when " + o.expression + " else 0" : o.expression) + ";\n";
         d.outputs.push_back(std::move(o));
     }
     d.source = "entity arith_random is\n  port (u : in integer range 0 to 15;\n        s : in integer range -8 to 7" +
                ports + ");\nend arith_random;\narchitecture r of arith_random is\nbegin\n" + body + "end r;\n";
     return d;
 }
-
-long env_number(const char *name, long fallback);
 
 design_t make_design(uint64_t seed, int count)
 {

@@ -139,6 +139,59 @@ TEST_F(FilterTest, RestrictToNodesCountsLiteralsOutsideTheSet)
     hash_table_free(set);
 }
 
+// Against the matrix route: the don't care beside one cube of the set's
+// nodes, filtered by fanin distance, gives the same node, fanin order and
+// cube order included, for sets in any order and with nodes the don't care
+// does not use.
+TEST_F(FilterTest, RestrictToNodesIsTheDistanceFilterBesideTheSetCube)
+{
+    std::mt19937 rng(19);
+    auto rows = [](node_t *n) {
+        std::vector<std::string> out;
+        for (int pin = 0; pin < n->nin; pin++) out.push_back(node_display_name(n->fanin[pin]));
+        out.push_back("|");
+        for (int c = 0; c < n->F->count; c++) {
+            std::string t;
+            for (int pin = 0; pin < n->nin; pin++) t += "?01-"[node_get_literal(node_get_cube(n, c), pin)];
+            out.push_back(t);
+        }
+        return out;
+    };
+    hash_table_t *all = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    for (node_t *x : v) hash_table_insert(all, x, nullptr);
+    int compared = 0;
+    for (int round = 0; round < 200; round++) {
+        std::vector<std::string> dcc;
+        for (int c = 0; c < 1 + (int)(rng() % 7); c++) {
+            std::string t;
+            for (int i = 0; i < 6; i++) t += "01---"[rng() % 5];
+            dcc.push_back(t);
+        }
+        std::vector<node_t *> members = v;
+        std::shuffle(members.begin(), members.end(), rng);
+        members.resize(rng() % 7);
+        hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+        for (node_t *x : members) hash_table_insert(set, x, nullptr);
+        int k = (int)(rng() % 4);
+        node_t *out = dc_restrict_to_nodes(over(dcc), set, k);
+        node_t *merged = dc_restrict_to_nodes(over(dcc), all, 99);
+        if (merged->nin > 0) {
+            node_t *p = st::make_node(members, {std::string(members.size(), '1')});
+            node_t *ref = dc_filter_by_distance(merged, p, k);
+            EXPECT_EQ(rows(out), rows(ref)) << "round " << round;
+            compared++;
+            node_release(ref);
+            node_release(p);
+        } else {
+            node_release(merged);
+        }
+        node_release(out);
+        hash_table_free(set);
+    }
+    EXPECT_GT(compared, 150);
+    hash_table_free(all);
+}
+
 TEST_F(FilterTest, MatrixPrintShowsNodeAndDontCareRows)
 {
     node_t *f = st::make_node({v[0], v[1]}, {"11"});

@@ -38,6 +38,25 @@ TEST_F(ResubTest, DivisorBecomesAFanin)
     network_free(n);
 }
 
+// f = abc + d, g = ab, h = g c: once f reads g it is h + d, though h was no
+// divisor of f as it first stood; one listed node is one resub_node call.
+TEST_F(ResubTest, DivisorReachableOnlyThroughAnEarlierOne)
+{
+    const char *text = ".model m\n.inputs a b c d\n.outputs f g h\n"
+                       ".names a b g\n11 1\n"
+                       ".names g c h\n11 1\n"
+                       ".names a b c d f\n111- 1\n---1 1\n.end\n";
+    network_t *n = st::read_blif_text(text);
+    std::string before = tv_eval::truth_table(n);
+    ASSERT_EQ(st::run(&n, "resub f"), 0);
+    node_t *f = find(n, "f");
+    EXPECT_EQ(f->nin, 2);
+    EXPECT_GE(node_fanin_position(f, find(n, "h")), 0);
+    EXPECT_GE(node_fanin_position(f, network_find_node(n, "d")), 0);
+    EXPECT_EQ(tv_eval::truth_table(n), before);
+    network_free(n);
+}
+
 TEST_F(ResubTest, ComplementOnlyWithoutMinusD)
 {
     for (const char *line : {"resub -d", "resub", "resub -d -a", "resub -d -b", "resub -b f"}) {

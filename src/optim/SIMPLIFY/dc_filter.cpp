@@ -3,7 +3,9 @@
 // cubes over other variables, large cubes reaching outside the node's
 // support and cubes too far from every cube of the node.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -323,32 +325,91 @@ static void node_merge_cubes_all_vars(node_t *node)
     node_minimum_base(node);
 }
 
+// The cubes of the don't care with at most k literals outside the set,
+// over the variables they use. This is the matrix of the don't care beside
+// one cube of the set's nodes, filtered by fanin distance: the set's nodes
+// first (in the set's order), the other variables after them in order of
+// first literal, and a cube's row gone when it has no literal. Built here
+// without that matrix, whose cube over the whole set made every call cost
+// the size of the set (full_simplify passes a node's whole fanin cone).
 node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k)
 {
     if (dc->nin == 0) return dc;
     node_merge_cubes_all_vars(dc);
     if (dc->nin == 0) return dc;
-    // p: one cube of the positive literals of the set's nodes.
-    std::vector<node_t *> members;
-    hash_gen_t *gen = hash_table_gen_start_ordered(set);
-    void *key = nullptr;
-    while (hash_table_gen_next(gen, &key) == 1) members.push_back(static_cast<node_t *>(key));
-    hash_table_gen_free(gen);
-    int n = (int)members.size();
+    const int nin = dc->nin;
+    const int ncubes = dc->F != nullptr ? dc->F->count : 0;
+    // Column order of each pin: (0, place in the set) or (1, first literal).
+    std::vector<std::pair<int, long>> column((size_t)nin, {2, 0});
+    std::vector<char> known((size_t)nin, 0);
+    long next_outside = 0;
+    for (int c = 0; c < ncubes; c++) {
+        unsigned int *cube = node_get_cube(dc, c);
+        for (int pin = 0; pin < nin; pin++) {
+            if (known[(size_t)pin] || node_get_literal(cube, pin) == NODE_LIT_ABSENT) continue;
+            node_t *n = dc->fanin[pin];
+            long seq = hash_table_sequence(set, n);
+            std::pair<int, long> col{0, seq};
+            if (seq < 0) {
+                col = {1, next_outside};
+                // A node on two pins is one column.
+                for (int other = 0; other < nin; other++)
+                    if (known[(size_t)other] && dc->fanin[other] == n) col = column[(size_t)other];
+                if (col.second == next_outside && col.first == 1) next_outside++;
+            }
+            column[(size_t)pin] = col;
+            known[(size_t)pin] = 1;
+        }
+    }
+    // The rows kept: each a list of (column, positive), later pins of one
+    // column overwriting earlier ones.
+    std::vector<std::vector<std::pair<std::pair<int, long>, bool>>> rows;
+    std::vector<std::pair<int, long>> used;
+    for (int c = 0; c < ncubes; c++) {
+        unsigned int *cube = node_get_cube(dc, c);
+        std::vector<std::pair<std::pair<int, long>, bool>> row;
+        for (int pin = 0; pin < nin; pin++) {
+            int lit = node_get_literal(cube, pin);
+            if (lit == NODE_LIT_ABSENT) continue;
+            if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) node_fatal_error("optim/SIMPLIFY/SIMP_SM", 86, "bad literal");
+            bool positive = lit == NODE_LIT_POS;
+            bool placed = false;
+            for (auto &e : row)
+                if (e.first == column[(size_t)pin]) {
+                    e.second = positive;
+                    placed = true;
+                }
+            if (!placed) row.push_back({column[(size_t)pin], positive});
+        }
+        if (row.empty()) continue;
+        int outside = 0;
+        for (const auto &e : row) outside += e.first.first == 1;
+        if (outside > k) continue;
+        for (const auto &e : row) used.push_back(e.first);
+        rows.push_back(std::move(row));
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    int n = (int)used.size();
     node_t **fanins = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
-    for (int i = 0; i < n; i++) fanins[i] = members[(size_t)i];
-    cover_t *P = sf_create(1, 2 * n);
+    for (int pin = 0; pin < nin; pin++) {
+        if (!known[(size_t)pin]) continue;
+        auto at = std::lower_bound(used.begin(), used.end(), column[(size_t)pin]);
+        if (at != used.end() && *at == column[(size_t)pin]) fanins[at - used.begin()] = dc->fanin[pin];
+    }
+    cover_t *F = sf_create((int)rows.size(), 2 * n);
     set_t cube = set_new(2 * n);
-    set_all(cube, 2 * n);
-    for (int i = 0; i < n; i++) node_set_literal(cube, i, NODE_LIT_POS);
-    sf_add_set(P, cube);
+    for (const auto &row : rows) {
+        set_all(cube, 2 * n);
+        for (const auto &e : row) {
+            int pos = (int)(std::lower_bound(used.begin(), used.end(), e.first) - used.begin());
+            node_set_literal(cube, pos, e.second ? NODE_LIT_POS : NODE_LIT_NEG);
+        }
+        sf_add_set(F, cube);
+    }
     set_free(cube);
-    node_t *p = node_from_cover(P, fanins, n);
-    sm_matrix_t *M = simp_dc_matrix(p, dc);
-    fanin_distance_filter(M, k);
-    node_release(p);
-    node_t *result = dc_matrix_to_node(M);
     node_release(dc);
-    sm_free(M);
-    return result;
+    node_t *node = node_allocate();
+    node_install_function(node, fanins, n, F);
+    return node;
 }

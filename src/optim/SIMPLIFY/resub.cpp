@@ -29,27 +29,46 @@ void sorted_fanin_ids(node_t *f, std::vector<int> &ids)
 
 } // namespace
 
+static bool id_before(const node_t *a, const node_t *b) { return a->id < b->id; }
+
 int resub_node(node_t *f, int use_complement)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
-    // The direct fanouts of f's fanins, by id, each once; fixed before the
-    // first substitution, since rewriting f changes its fanins.
-    std::vector<node_t *> candidates;
+    // The candidates are the direct fanouts of f's fanins, by id, each once,
+    // fixed before the first substitution (rewriting f changes its fanins).
+    std::vector<node_t *> all;
     for (int i = 0; i < f->nin; i++)
         for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
-            candidates.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-    std::sort(candidates.begin(), candidates.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+            all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
     std::vector<int> f_ids;
     sorted_fanin_ids(f, f_ids);
+    // node_substitute refuses the candidates this skips.
+    auto may_divide = [&](node_t *g) {
+        return g != f && g->type != PRIMARY_INPUT && g->type != PRIMARY_OUTPUT && fanins_within(f_ids, g);
+    };
+    // Until f changes, only the candidates within its fanins can divide it:
+    // those are sorted, not the whole list (a fanin feeding thousands of
+    // nodes made the sort most of the time spent here).
+    std::vector<node_t *> within;
+    for (node_t *g : all)
+        if (may_divide(g)) within.push_back(g);
+    std::sort(within.begin(), within.end(), id_before);
+    within.erase(std::unique(within.begin(), within.end()), within.end());
     int changed = 0;
-    for (node_t *g : candidates) {
-        // node_substitute refuses the candidates this skips.
-        if (g == f || g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT || !fanins_within(f_ids, g)) continue;
-        if (node_substitute(f, g, use_complement)) {
-            changed = 1;
-            sorted_fanin_ids(f, f_ids);
-        }
+    size_t i = 0;
+    for (; i < within.size(); i++)
+        if (node_substitute(f, within[i], use_complement)) break;
+    if (i == within.size()) return 0;
+    // f now reads a divisor, so a candidate left out above may divide it:
+    // the rest of the whole list, in id order, tested as f stands.
+    changed = 1;
+    sorted_fanin_ids(f, f_ids);
+    int done_id = within[i]->id;
+    std::sort(all.begin(), all.end(), id_before);
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (node_t *g : all) {
+        if (g->id <= done_id || !may_divide(g)) continue;
+        if (node_substitute(f, g, use_complement)) sorted_fanin_ids(f, f_ids);
     }
     return changed;
 }

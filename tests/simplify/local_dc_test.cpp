@@ -315,3 +315,58 @@ TEST_F(LocalDcTest, SupportDontCareComesFromTheNodesReadingOnlyTheFanins)
         network_free(n);
     }
 }
+
+// The satisfiability don't cares a command has built are not reused for
+// nodes that changed since: after every node's support don't care was
+// taken, a third of the nodes get the complement of their function, and the
+// support don't cares taken again are those of the changed network.
+TEST_F(LocalDcTest, SupportDontCareFollowsChangedNodes)
+{
+    auto by_definition = [](network_t *n, node_t *y) {
+        std::set<node_t *> fanins(y->fanin, y->fanin + y->nin);
+        node_t *expect = node_constant(0);
+        for (node_t *c : internal_nodes(n)) {
+            if (c == y || (c->nin == 0 && fanins.count(c) == 0)) continue;
+            bool reads_fanins_only = true;
+            for (int i = 0; i < c->nin; i++) reads_fanins_only = reads_fanins_only && fanins.count(c->fanin[i]) > 0;
+            if (!reads_fanins_only) continue;
+            int cubes = node_num_cube(c);
+            if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
+            node_t *sdc = node_sdc(c);
+            node_t *next = node_or(expect, sdc);
+            node_release(expect);
+            node_release(sdc);
+            expect = next;
+        }
+        return expect;
+    };
+    auto same = [](node_t *a, node_t *b) {
+        if (a->nin != b->nin || a->F->count != b->F->count) return false;
+        for (int i = 0; i < a->nin; i++)
+            if (a->fanin[i] != b->fanin[i]) return false;
+        for (int k = 0; k < a->F->count; k++)
+            for (int i = 0; i < a->nin; i++)
+                if (node_get_literal(sf_set(a->F, k), i) != node_get_literal(sf_set(b->F, k), i)) return false;
+        return true;
+    };
+    int changed_dc = 0;
+    for (unsigned seed = 1; seed <= 20; seed++) {
+        network_t *n = st::read_blif_text(layered_case(seed));
+        std::vector<node_t *> nodes = internal_nodes(n);
+        std::vector<node_t *> first;
+        for (node_t *y : nodes) first.push_back(dc_support(y));
+        for (size_t i = 0; i < nodes.size(); i += 3) node_replace(nodes[i], node_not(nodes[i]));
+        for (size_t i = 0; i < nodes.size(); i++) {
+            node_t *got = dc_support(nodes[i]);
+            node_t *expect = by_definition(n, nodes[i]);
+            EXPECT_TRUE(same(got, expect)) << "seed " << seed << " node " << node_display_name(nodes[i]);
+            if (!same(got, first[i])) changed_dc++;
+            node_release(got);
+            node_release(expect);
+            node_release(first[i]);
+        }
+        simp_sdc_cache_clear();
+        network_free(n);
+    }
+    EXPECT_GT(changed_dc, 20);
+}

@@ -542,6 +542,7 @@ int full_simplify_network(network_t *network, int dc_mode, int method, int filte
         full_simplify_loop(network, accept, method, dc_mode, filter, levels, manager, leaves);
 
     release_all(network, manager, leaves, levels, dc_table);
+    simp_sdc_cache_clear();
     if (full_simp_verbose) std::fprintf(command_output_stream, "\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 // deepening the network.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +41,67 @@ node_t *node_sdc(node_t *node)
     node_release(lit);
     node_release(f);
     return sdc;
+}
+
+// node_sdc of the nodes seen by the support and level don't cares, kept
+// for one command: a node is a candidate of every node that reads all of its
+// fanins, and its exclusive-or with its function (a complement) was built
+// again for each. An entry holds what the result is made from (the node's
+// id, its fanins with their ids, its cover word by word) and is used only
+// while they are unchanged, so a node changed or freed (its address taken by
+// another) gets a new one.
+namespace {
+
+struct sdc_entry_t {
+    int id = -1;
+    int distinct = 0;
+    std::vector<node_t *> fanins;
+    std::vector<int> fanin_ids;
+    std::vector<set_word_t> words;
+    int count = 0, words_per_set = 0, sf_size = 0;
+    node_t *sdc = nullptr;
+};
+
+std::unordered_map<node_t *, sdc_entry_t> sdc_cache;
+
+bool entry_matches(const sdc_entry_t &e, node_t *n)
+{
+    if (e.id != n->id || e.distinct != n->fanins_distinct || (int)e.fanins.size() != n->nin) return false;
+    for (int i = 0; i < n->nin; i++)
+        if (e.fanins[(size_t)i] != n->fanin[i] || e.fanin_ids[(size_t)i] != n->fanin[i]->id) return false;
+    const cover_t *F = n->F;
+    if (F->count != e.count || F->words_per_set != e.words_per_set || F->sf_size != e.sf_size) return false;
+    size_t words = (size_t)F->count * (size_t)F->words_per_set;
+    return words == 0 || std::memcmp(F->data, e.words.data(), words * sizeof(set_word_t)) == 0;
+}
+
+// The node's satisfiability don't care, owned by the cache.
+node_t *cached_sdc(node_t *n)
+{
+    sdc_entry_t &e = sdc_cache[n];
+    if (e.sdc != nullptr && entry_matches(e, n)) return e.sdc;
+    if (e.sdc != nullptr) node_release(e.sdc);
+    e.id = n->id;
+    e.distinct = n->fanins_distinct;
+    e.fanins.assign(n->fanin, n->fanin + n->nin);
+    e.fanin_ids.clear();
+    for (int i = 0; i < n->nin; i++) e.fanin_ids.push_back(n->fanin[i]->id);
+    const cover_t *F = n->F;
+    e.count = F->count;
+    e.words_per_set = F->words_per_set;
+    e.sf_size = F->sf_size;
+    e.words.assign(F->data, F->data + (size_t)F->count * (size_t)F->words_per_set);
+    e.sdc = node_sdc(n);
+    return e.sdc;
+}
+
+} // namespace
+
+void simp_sdc_cache_clear()
+{
+    for (auto &entry : sdc_cache)
+        if (entry.second.sdc != nullptr) node_release(entry.second.sdc);
+    sdc_cache.clear();
 }
 
 static bool is_zero_node(node_t *n) { return n->nin == 0 && n->F != nullptr && n->F->count == 0; }
@@ -536,11 +598,7 @@ node_t *dc_support(node_t *node)
         if (skip_candidate(c, node)) continue;
         long lits = dc.literals;
         if ((nin > 9 && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
-        if (c->type == INTERNAL) {
-            node_t *sdc = node_sdc(c);
-            dc.add(sdc);
-            node_release(sdc);
-        }
+        if (c->type == INTERNAL) dc.add(cached_sdc(c));
     }
     node_t *result = dc.to_node();
     array_release(sorted);
@@ -583,7 +641,9 @@ node_t *dc_level(node_t *node, hash_table_t *table)
         if (skip_candidate(c, node)) continue;
         if (nin > 15 && nin * lits > 6000) break;
         if (c->type == INTERNAL && simp_level_of(table, c) < level) {
-            dc = or_into(dc, node_sdc(c));
+            node_t *next = node_or(dc, cached_sdc(c));
+            node_release(dc);
+            dc = next;
             lits = node_num_literal(dc);
         }
     }

@@ -19,6 +19,7 @@ void (*simp_progress_advance)(int amount) = progress_advance;
 
 void simp_reset_state()
 {
+    simp_sdc_cache_clear();
     simp_fanin_level = 1;
     simp_fanout_level = 0;
     simp_trace = 0;
@@ -295,6 +296,7 @@ int com_simplify(network_t **network, int argc, char **argv)
     for (; drawn < 10; drawn++) simp_progress_advance(step);
     array_release(nodes);
     if (levels != nullptr) hash_table_free(levels);
+    simp_sdc_cache_clear();
     progress_share = 0;
     return 0;
 }
@@ -393,5 +395,6 @@ int com_simp(network_t **network, int argc, char **argv)
         if (node->type == INTERNAL) simp_node(node, method, dctype, accept, filter, nullptr);
     }
     array_release(nodes);
+    simp_sdc_cache_clear();
     return 0;
 }

@@ -118,6 +118,9 @@ int parse_fanin_depths(const char *text, int *fanin_depth, int *fanout_depth);
 // ---------------------------------------------------------------------------
 
 node_t *node_sdc(node_t *node);
+// Drops the satisfiability don't cares kept for the support and level
+// don't cares; each command of the package starts and ends with it.
+void simp_sdc_cache_clear();
 node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth);
 node_t *dc_fanout(node_t *node);
 node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);

@@ -419,12 +419,14 @@ TEST_P(RandomArithmetic, NetworkComputesVhdlValues)
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomArithmetic, ::testing::Range(first_seed, first_seed + seed_count));
 
 // By hand: TV_ARITH_EXPR="(u - 1) mod 3" compiles that one expression,
-// TV_ARITH_WIDER=20 with a port 20 above its highest value.
+// TV_ARITH_WIDER=20 with a port 20 above its highest value. Unset, the
+// expression below goes the same way, so the given-expression path is run
+// by the suite too.
 TEST_F(ArithDesigns, ExpressionGivenByHand)
 {
     const char *e = std::getenv("TV_ARITH_EXPR");
     if (!e || !*e)
-        GTEST_SKIP() << "TV_ARITH_EXPR is not set";
+        e = "((u - 1) mod 3) - ((s rem (-3)) * 2)";
     expect_vhdl_values(table_design({e}, env_number("TV_ARITH_WIDER", 0)), "given");
 }
 

@@ -88,7 +88,7 @@ bool is_object_kind(int kind)
 }
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
-bool is_array(const vhdl_symbol_t *t) { return is_type(t) && sym_w(const_cast<vhdl_symbol_t *>(t), 1).v == CLASS_ARRAY; }
+bool is_array(const vhdl_symbol_t *t) { return is_type(t) && type_class_code(const_cast<vhdl_symbol_t *>(t)) == CLASS_ARRAY; }
 
 int index_direction(vhdl_symbol_t *array)
 {
@@ -196,19 +196,19 @@ void wrap_reverse(vhdl_node_t *n, vhdl_symbol_t *type)
     node_w(n, 4).s = type;
 }
 
-vhdl_symbol_t *symbol_type(vhdl_symbol_t *s) { return s ? sym_w(s, 8).s : nullptr; }
-int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
-bool symbol_static(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT; }
+vhdl_symbol_t *symbol_type(vhdl_symbol_t *s) { return s ? object_type(s) : nullptr; }
+int symbol_mode(vhdl_symbol_t *s) { return object_mode(s); }
+bool symbol_static(vhdl_symbol_t *s) { return object_constant_class(s) == KIND_CONSTANT; }
 void set_symbol_static(vhdl_symbol_t *s, bool on)
 {
-    sym_w(s, 5).v = word_set_half(sym_w(s, 5).v, 0, on ? KIND_CONSTANT : 0);
+    set_object_constant_class(s, on ? KIND_CONSTANT : 0);
 }
 
 // The symbol a reference stands for: a mapped object's unique symbol.
 vhdl_symbol_t *mapped(vhdl_symbol_t *s)
 {
-    if (s && is_object_kind(s->kind) && sym_w(s, 7).s && is_object_kind(sym_w(s, 7).s->kind))
-        return sym_w(s, 7).s;
+    if (s && is_object_kind(s->kind) && object_mapped(s) && is_object_kind(object_mapped(s)->kind))
+        return object_mapped(s);
     return s;
 }
 
@@ -261,11 +261,11 @@ void declare_subtype(vhdl_symbol_t *array, const vhdl_node_t *at, vhdl_node_t **
 {
     if (!is_array(array))
         return;
-    vhdl_symbol_t *index = sym_w(array, 3).s;
+    vhdl_symbol_t *index = type_index_subtype(array);
     if (!is_type(index))
         return;
     vhdl_node_t *d = node_new_at(KIND_DECLARATION, at);
-    node_w(d, 1).s = index;
+    set_decl_symbol(d, index);
     vhdl_node_t **here = *insertion;
     walk_state_t saved = walk;
     walk.attribute_prefix = true;
@@ -329,12 +329,12 @@ bool negative_literal(const vhdl_node_t *x, long *c)
 {
     if (!x || x->next)
         return false;
-    if (x->kind == KIND_UMINUS && node_w(x, 1).n && node_w(x, 1).n->kind == KIND_CONSTANT_NODE &&
-        !node_w(x, 1).n->next && (int32_t)node_w(node_w(x, 1).n, 2).v > 0) {
-        *c = (int32_t)node_w(node_w(x, 1).n, 2).v;
+    if (x->kind == KIND_UMINUS && unary_operand(x) && unary_operand(x)->kind == KIND_CONSTANT_NODE &&
+        !unary_operand(x)->next && (int32_t)const_node_bits(unary_operand(x)) > 0) {
+        *c = (int32_t)const_node_bits(unary_operand(x));
         return true;
     }
-    if (x->kind == KIND_CONSTANT_NODE && (int32_t)node_w(x, 2).v < 0 && (int32_t)node_w(x, 2).v > INT32_MIN &&
+    if (x->kind == KIND_CONSTANT_NODE && (int32_t)const_node_bits(x) < 0 && (int32_t)const_node_bits(x) > INT32_MIN &&
         node_w(x, 3).v == 31) {
         *c = -(long)(int32_t)node_w(x, 2).v;
         return true;
@@ -347,13 +347,13 @@ bool negative_literal(const vhdl_node_t *x, long *c)
 // x / -c = 0 - (x / c); x rem -c = x rem c; x mod -c below.
 bool negate_divisor(vhdl_node_t *n)
 {
-    vhdl_symbol_t *type = node_w(n, 4).s;
+    vhdl_symbol_t *type = binary_resolved(n);
     long c = 0;
-    if (!is_type(type) || sym_w(type, 1).v != CLASS_INTEGER || n->next || !negative_literal(node_w(n, 2).n, &c))
+    if (!is_type(type) || type_class_code(type) != CLASS_INTEGER || n->next || !negative_literal(binary_right(n), &c))
         return false;
-    vhdl_node_t *divisor = node_int_const(c, node_w(n, 2).n);
-    node_dispose(node_w(n, 2).n);
-    node_w(n, 2).n = divisor;
+    vhdl_node_t *divisor = node_int_const(c, binary_right(n));
+    node_dispose(binary_right(n));
+    set_binary_right(n, divisor);
     if (n->kind == KIND_REM)
         return true;
     if (n->kind == KIND_MOD) {
@@ -361,7 +361,7 @@ bool negate_divisor(vhdl_node_t *n)
         // is, else x mod c - c, which is ((x - 1) mod c) + (1 - c) with no
         // condition in it.
         vhdl_node_t *dividend = node_new_at(TOK_MINUS, n);
-        node_w(dividend, 1).n = node_w(n, 1).n;
+        node_w(dividend, 1).n = binary_left(n);
         node_w(dividend, 2).n = node_int_const(1, n);
         node_w(dividend, 4).s = type;
         vhdl_node_t *inner = node_new_at(KIND_MOD, n);
@@ -385,9 +385,9 @@ bool negate_divisor(vhdl_node_t *n)
     // 0 - q: a difference has the sign bit a negation of an unsigned
     // quotient would not get.
     n->kind = TOK_MINUS;
-    node_w(n, 1).n = node_int_const(0, n);
-    node_w(n, 2).n = inner;
-    node_w(n, 4).s = type;
+    set_binary_left(n, node_int_const(0, n));
+    set_binary_right(n, inner);
+    set_binary_resolved(n, type);
     return true;
 }
 
@@ -395,11 +395,11 @@ bool negate_divisor(vhdl_node_t *n)
 void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     int kind = n->kind;
-    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    vhdl_node_t *left = binary_left(n), *right = binary_right(n);
     walk_state_t saved = walk;
     if (kind == TOK_AMPERSAND) {
         vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
-        if (is_array(lt) && is_array(rt) && sym_w(lt, 3).s != sym_w(rt, 3).s)
+        if (is_array(lt) && is_array(rt) && type_index_subtype(lt) != type_index_subtype(rt))
             walk.reverse = false;
     }
     if (kind == KIND_SELECTED_NAME)
@@ -419,39 +419,39 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk = saved;
     if (walk.predef)
         return;
-    left = node_w(n, 1).n;
-    right = node_w(n, 2).n;
-    vhdl_symbol_t *result = node_w(n, 4).s;
+    left = binary_left(n);
+    right = binary_right(n);
+    vhdl_symbol_t *result = binary_resolved(n);
     if ((kind == TOK_SLASH || kind == KIND_REM || kind == KIND_MOD) && negate_divisor(n))
         return;
     if (unconstrained(result)) {
         if (kind == TOK_AMPERSAND) {
             type_list_t *r = concat_range(type_symbol(left), type_symbol(right), n);
             if (r && is_type(r->item))
-                node_w(n, 4).s = r->item;
+                set_binary_resolved(n, r->item);
             type_list_free(r);
         } else if (kind == KIND_TYPE_CONVERSION) {
             vhdl_symbol_t *operand = type_symbol(right);
             if (is_array(operand) && is_array(result))
-                node_w(n, 4).s = new_anonymous_array_type(sym_w(operand, 3).s, sym_w(result, 2).s,
-                                                          sym_w(result, 8).s ? sym_w(result, 8).s : result);
+                set_binary_resolved(n, new_anonymous_array_type(type_index_subtype(operand), type_element(result),
+                                                          type_base(result) ? type_base(result) : result));
         } else if (kind != KIND_QUALIFIED_EXPRESSION && kind != TOK_ARROW && kind != KIND_SELECTED_NAME) {
             vhdl_symbol_t *operand = type_symbol(left);
             if (is_type(operand))
-                node_w(n, 4).s = operand;
+                set_binary_resolved(n, operand);
         }
     }
-    if (kind == TOK_AMPERSAND && is_type(node_w(n, 4).s))
-        node_w(n, 4).s = constrain_type(node_w(n, 4).s, n, insertion);
+    if (kind == TOK_AMPERSAND && is_type(binary_resolved(n)))
+        set_binary_resolved(n, constrain_type(binary_resolved(n), n, insertion));
     // A conversion to a subtype whose bounds depend on this call's
     // parameters (an alias of range 1 to a parameter's length) is to the
     // subtype as constrained for this call.
     vhdl_node_t *mark = kind == KIND_TYPE_CONVERSION ? left : nullptr;
-    if (mark && mark->kind == KIND_TYPE && is_type(node_w(mark, 1).s) && !unconstrained(node_w(mark, 1).s)) {
-        vhdl_symbol_t *before = node_w(mark, 1).s;
-        node_w(mark, 1).s = constrain_type(before, n, insertion);
-        if (node_w(n, 4).s == before)
-            node_w(n, 4).s = node_w(mark, 1).s;
+    if (mark && mark->kind == KIND_TYPE && is_type(type_mark_type(mark)) && !unconstrained(type_mark_type(mark))) {
+        vhdl_symbol_t *before = type_mark_type(mark);
+        set_type_mark_type(mark, constrain_type(before, n, insertion));
+        if (binary_resolved(n) == before)
+            set_binary_resolved(n, type_mark_type(mark));
     }
     if (kind == KIND_SXT && left && left->kind == KIND_REVERSE)
         unwrap_reverse(left);
@@ -469,7 +469,7 @@ void reverse_assigned_value(vhdl_node_t *assignment)
     vhdl_symbol_t *vt = type_symbol(value);
     if (!is_array(vt))
         return;
-    vhdl_symbol_t *ts = target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+    vhdl_symbol_t *ts = target->kind == KIND_STATE ? state_symbol(target) : nullptr;
     if (ts && (ts->kind == KIND_CONSTANT || ts->kind == KIND_GENERIC) && unconstrained(symbol_type(ts)) &&
         index_direction(vt) == TOK_DOWNTO)
         return;
@@ -511,7 +511,7 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
                 name = node_new_reference(f.found);
         }
         node_w(sel, 2).n = name;
-        if (name && name->kind == KIND_STATE && node_w(name, 1).s)
+        if (name && name->kind == KIND_STATE && state_symbol(name))
             node_w(sel, 4).s = sym_w(node_w(name, 1).s, 8).s;
         return sel;
     }
@@ -551,8 +551,8 @@ void split_aggregate_target(vhdl_node_t *assignment)
     node_w(assignment, 1).n = variable;
     long position = 0;
     for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link, position++) {
-        vhdl_node_t *choice = e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr;
-        vhdl_node_t *target = e->kind == TOK_ARROW ? node_w(e, 2).n : e;
+        vhdl_node_t *choice = e->kind == TOK_ARROW ? assoc_formal(e) : nullptr;
+        vhdl_node_t *target = e->kind == TOK_ARROW ? assoc_actual(e) : e;
         if (!target)
             continue;
         vhdl_node_t *t = node_dup(target);
@@ -568,7 +568,7 @@ void split_aggregate_target(vhdl_node_t *assignment)
 
 void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    if (!walk.predef && n->kind == TOK_ASSIGN && node_w(n, 1).n && node_w(n, 1).n->kind == KIND_AGGREGATE)
+    if (!walk.predef && n->kind == TOK_ASSIGN && assign_target(n) && assign_target(n)->kind == KIND_AGGREGATE)
         split_aggregate_target(n);
     expand_word(n, 2, insertion);
     walk_state_t saved = walk;
@@ -580,28 +580,28 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
     // A body's initialisation of a local to its default value: the default
     // is that of the local's type as constrained for this call, not of the
     // type before the parameters' bounds were known.
-    vhdl_node_t *target = node_w(n, 1).n, *value = node_w(n, 2).n;
-    if (target && target->kind == KIND_STATE && is_type(symbol_type(node_w(target, 1).s)) && value &&
-        value->kind == KIND_ATTRIBUTE && node_w(value, 4).v == ATTR_INIT && node_w(value, 1).n &&
-        node_w(value, 1).n->kind == KIND_TYPE) {
-        vhdl_symbol_t *&prefix_type = node_w(node_w(value, 1).n, 1).s;
-        if (node_w(value, 5).s == prefix_type)
-            node_w(value, 5).s = symbol_type(node_w(target, 1).s);
-        prefix_type = symbol_type(node_w(target, 1).s);
+    vhdl_node_t *target = assign_target(n), *value = assign_value(n);
+    if (target && target->kind == KIND_STATE && is_type(symbol_type(state_symbol(target))) && value &&
+        value->kind == KIND_ATTRIBUTE && attr_code(value) == ATTR_INIT && attr_prefix(value) &&
+        attr_prefix(value)->kind == KIND_TYPE) {
+        vhdl_symbol_t *&prefix_type = type_mark_type_slot(attr_prefix(value));
+        if (attr_type(value) == prefix_type)
+            set_attr_type(value, symbol_type(state_symbol(target)));
+        prefix_type = symbol_type(state_symbol(target));
     }
     // Likewise an aggregate typed by the local's declared subtype, whose
     // bounds depend on the parameters ((others => '0') of a local sized by
     // a parameter's length): it takes the local's type for this call.
     if (target && target->kind == KIND_STATE && value && value->kind == KIND_AGGREGATE &&
-        is_array(node_w(value, 3).s) && static_type(node_w(value, 3).s) && is_array(symbol_type(node_w(target, 1).s)))
-        node_w(value, 3).s = symbol_type(node_w(target, 1).s);
+        is_array(unary_type(value)) && static_type(unary_type(value)) && is_array(symbol_type(state_symbol(target))))
+        set_unary_type(value, symbol_type(state_symbol(target)));
     if (n->kind == KIND_RETURN) {
-        vhdl_node_t *target = node_w(n, 1).n;
-        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+        vhdl_node_t *target = assign_target(n);
+        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
         if (result && unconstrained(symbol_type(result))) {
-            vhdl_symbol_t *vt = type_symbol(node_w(n, 2).n);
+            vhdl_symbol_t *vt = type_symbol(assign_value(n));
             if (is_type(vt) && !is_uncons(vt))
-                sym_w(result, 8).s = constrain_type(vt, n, insertion);
+                set_object_type(result, constrain_type(vt, n, insertion));
         }
     }
     if (walk.reverse)
@@ -610,14 +610,14 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
 
 void expand_reference(vhdl_node_t *n)
 {
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s || walk.predef)
         return;
     if (!is_object_kind(s->kind))
         return;
     vhdl_symbol_t *m = mapped(s);
     if (m != s) {
-        node_w(n, 1).s = m;
+        set_state_symbol(n, m);
         return;
     }
     if (s->kind == KIND_CONSTANT || walk.attribute_prefix || !elab_scope)
@@ -640,7 +640,7 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
         return;
     if (n->kind == KIND_INDEX || n->kind == KIND_AGGREGATE)
         return;
-    if (unconstrained(node_w(n, 3).s) && n->kind != KIND_ANDR && n->kind != KIND_ORR) {
+    if (unconstrained(unary_type(n)) && n->kind != KIND_ANDR && n->kind != KIND_ORR) {
         vhdl_symbol_t *operand = type_symbol(node_w(n, 1).n);
         if (is_type(operand))
             node_w(n, 3).s = operand;
@@ -657,13 +657,13 @@ void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk = saved;
     if (walk.predef)
         return;
-    vhdl_symbol_t *t = node_w(n, 5).s;
+    vhdl_symbol_t *t = indexed_symbol(n);
     // A slice whose bounds name objects of this expansion (a loop's
     // parameter) has them declared here, so that what takes its type (a
     // conversion, a formal) sees its length once it is known.
-    vhdl_node_t *index = node_w(n, 2).n;
-    if ((node_w(n, 3).n || (index && index->kind == KIND_RANGE)) && is_type(t))
-        node_w(n, 5).s = t = constrain_type(t, n, insertion);
+    vhdl_node_t *index = indexed_left(n);
+    if ((indexed_right(n) || (index && index->kind == KIND_RANGE)) && is_type(t))
+        indexed_symbol_slot(n) = t = constrain_type(t, n, insertion);
     if (walk.reverse && ascending_constrained(t))
         wrap_reverse(n, t);
 }
@@ -672,7 +672,7 @@ bool globally_static_node(vhdl_node_t *n, void *)
 {
     switch (n->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (!s)
             return true;
         if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_PHYSICAL_UNIT)
@@ -745,7 +745,7 @@ bool known_actual_value(vhdl_node_t *actual, long *value)
         return false;
     }
     vhdl_node_t *v = eval_static_expanded(copy, 1);
-    bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next && word_half(node_w(v, 5).v, 0) == 0;
+    bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next && const_node_mark(v) == 0;
     if (ok)
         *value = (long)(int32_t)node_w(v, 2).v;
     node_dispose(v);
@@ -769,14 +769,14 @@ void type_string_value(vhdl_node_t *v, attribute_cell_t *cells, const char *name
 // when the value is not such a literal.
 bool literal_text(const vhdl_node_t *v, std::string *text)
 {
-    if (!v || v->kind != KIND_AGGREGATE || node_w(v, 5).v != 1)
+    if (!v || v->kind != KIND_AGGREGATE || aggregate_source(v) != 1)
         return false;
     std::string out;
-    for (const vhdl_node_t *e = node_w(v, 1).n; e; e = e->link) {
+    for (const vhdl_node_t *e = aggregate_associations(v); e; e = e->link) {
         const vhdl_node_t *c = e;
         if (c->kind == TOK_ARROW)
-            c = node_w(c, 2).n ? node_w(c, 2).n : node_w(c, 1).n;
-        const char *n = c && c->kind == KIND_STATE && node_w(c, 1).s ? node_w(c, 1).s->name : nullptr;
+            c = assoc_actual(c) ? assoc_actual(c) : assoc_formal(c);
+        const char *n = c && c->kind == KIND_STATE && state_symbol(c) ? state_symbol(c)->name : nullptr;
         if (!n || n[0] != '\'' || !n[1] || n[2] != '\'')
             return false;
         out += n[1];
@@ -830,14 +830,14 @@ int subprogram_form(vhdl_symbol_t *sub, std::string *model)
 
 vhdl_node_t *actual_value(vhdl_node_t *argument)
 {
-    return argument->kind == TOK_ARROW ? node_w(argument, 2).n : argument;
+    return argument->kind == TOK_ARROW ? assoc_actual(argument) : argument;
 }
 
 vhdl_symbol_t *actual_type(vhdl_node_t *actual)
 {
     if (!actual)
         return nullptr;
-    if (actual->kind == KIND_QUALIFIED_EXPRESSION && node_w(actual, 1).n && node_w(actual, 1).n->kind == KIND_TYPE) {
+    if (actual->kind == KIND_QUALIFIED_EXPRESSION && binary_left(actual) && binary_left(actual)->kind == KIND_TYPE) {
         vhdl_symbol_t *qualified = node_w(node_w(actual, 1).n, 1).s;
         // unsigned'("0011") is as long as its operand: an unconstrained
         // type mark takes the operand's constraint.
@@ -854,7 +854,7 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
 
 bool is_formal_declaration(const vhdl_node_t *d)
 {
-    return d->kind == KIND_DECLARATION && node_w(d, 1).s && is_object_kind(node_w(d, 1).s->kind);
+    return d->kind == KIND_DECLARATION && decl_symbol(d) && is_object_kind(decl_symbol(d)->kind);
 }
 
 vhdl_node_t *first_return(vhdl_node_t *tree)
@@ -887,10 +887,10 @@ void strip_reverse(vhdl_node_t *list)
     for (vhdl_node_t *a = list; a; a = a->link) {
         if (a->kind != TOK_ASSIGN && a->kind != KIND_RETURN)
             continue;
-        vhdl_node_t *v = node_w(a, 2).n;
+        vhdl_node_t *v = assign_value(a);
         while (v && v->kind == KIND_REVERSE)
             unwrap_reverse(v);
-        vhdl_node_t *t = node_w(a, 1).n;
+        vhdl_node_t *t = assign_target(a);
         while (t && t->kind == KIND_REVERSE)
             unwrap_reverse(t);
     }
@@ -899,17 +899,17 @@ void strip_reverse(vhdl_node_t *list)
 void clear_target_static(vhdl_node_t *list)
 {
     for (vhdl_node_t *a = list; a; a = a->link) {
-        if (a->kind == KIND_DECLARATION && node_w(a, 1).s && is_object_kind(node_w(a, 1).s->kind))
-            set_symbol_static(node_w(a, 1).s, false);
-        if ((a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) && node_w(a, 1).n &&
-            node_w(a, 1).n->kind == KIND_STATE && node_w(node_w(a, 1).n, 1).s)
-            set_symbol_static(node_w(node_w(a, 1).n, 1).s, false);
+        if (a->kind == KIND_DECLARATION && decl_symbol(a) && is_object_kind(decl_symbol(a)->kind))
+            set_symbol_static(decl_symbol(a), false);
+        if ((a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) && assign_target(a) &&
+            assign_target(a)->kind == KIND_STATE && state_symbol(assign_target(a)))
+            set_symbol_static(state_symbol(assign_target(a)), false);
     }
 }
 
 vhdl_node_t *output_formal(vhdl_node_t *connection)
 {
-    vhdl_node_t *f = connection->kind == KIND_RETURN ? node_w(connection, 1).n : node_w(connection, 2).n;
+    vhdl_node_t *f = connection->kind == KIND_RETURN ? assign_target(connection) : assign_value(connection);
     while (f && f->kind == KIND_REVERSE)
         f = node_w(f, 1).n;
     return f;
@@ -919,7 +919,7 @@ vhdl_node_t *formal_reference(vhdl_node_t *declarations)
 {
     for (vhdl_node_t *d = declarations; d; d = d->link)
         if (is_formal_declaration(d))
-            return node_new_reference(node_w(d, 1).s);
+            return node_new_reference(decl_symbol(d));
     return nullptr;
 }
 
@@ -930,15 +930,15 @@ void predefined_operator(vhdl_node_t *call, int code, vhdl_node_t ***insertion)
     if (code != TOK_PLUS && code != TOK_MINUS && code != TOK_STAR && code != TOK_SLASH && code != KIND_MOD &&
         code != KIND_REM)
         vhdl_internal("inline : thought it was a predef ", call);
-    vhdl_node_t *args = node_w(call, 1).n;
-    node_w(call, 1).n = nullptr;
+    vhdl_node_t *args = call_actuals(call);
+    set_call_actuals(call, nullptr);
     vhdl_node_t *left = nullptr, *right = nullptr;
     if (args) {
         left = actual_value(args);
         if (args->link)
             right = actual_value(args->link);
         if (args->kind == TOK_ARROW)
-            node_w(args, 2).n = nullptr;
+            set_assoc_actual(args, nullptr);
         if (args->link && args->link->kind == TOK_ARROW)
             node_w(args->link, 2).n = nullptr;
         if (left == args || right == args || (args->link && (left == args->link || right == args->link))) {
@@ -958,18 +958,18 @@ void predefined_operator(vhdl_node_t *call, int code, vhdl_node_t ***insertion)
     vhdl_symbol_t *first = type_symbol(left);
     vhdl_symbol_t *result = first;
     if ((code == TOK_PLUS || code == TOK_MINUS || code == TOK_STAR) && is_array(first)) {
-        vhdl_symbol_t *index = sym_w(first, 3).s;
-        long n = is_type(index) ? (long)sym_w(index, 5).v : 0;
+        vhdl_symbol_t *index = type_index_subtype(first);
+        long n = is_type(index) ? (long)type_left(index) : 0;
         long high = code == TOK_STAR ? 2 * n + 1 : n + 1;
-        vhdl_symbol_t *base = sym_w(first, 8).s ? sym_w(first, 8).s : first;
-        result = new_constrained_array_type(high, TOK_DOWNTO, 0, nullptr, sym_w(first, 2).s, base, call);
+        vhdl_symbol_t *base = type_base(first) ? type_base(first) : first;
+        result = new_constrained_array_type(high, TOK_DOWNTO, 0, nullptr, type_element(first), base, call);
         declare_subtype(result, call, insertion);
     }
     node_clear_payload(call);
     call->kind = code;
-    node_w(call, 1).n = left;
-    node_w(call, 2).n = right;
-    node_w(call, 4).s = result;
+    set_binary_left(call, left);
+    set_binary_right(call, right);
+    set_binary_resolved(call, result);
 }
 
 // The unique name of a formal or local: the local path and the name.
@@ -995,16 +995,16 @@ namespace {
 
 void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
 {
-    vhdl_symbol_t *s = node_w(d, 1).s;
+    vhdl_symbol_t *s = decl_symbol(d);
     if (!s || walk.predef)
         return;
     if (s->kind == KIND_TYPE) {
-        long cls = sym_w(s, 1).v;
+        long cls = type_class_code(s);
         if (cls != CLASS_ENUMERATED && cls != CLASS_PHYSICAL && cls != CLASS_INTEGER && cls != CLASS_FLOATING)
             return;
         // The kept copy of the range is the pristine one: each expansion
         // resolves its own copy of it.
-        vhdl_node_t *range = sym_w(s, 3).n ? sym_w(s, 3).n : sym_w(s, 2).n;
+        vhdl_node_t *range = type_range_copy(s) ? type_range_copy(s) : type_range(s);
         if (!range)
             return;
         vhdl_node_t *copy = dup_one(range);
@@ -1012,10 +1012,10 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
         walk.declaration = true;
         expand_chain(copy, insertion);
         walk = saved;
-        if (word_half(sym_w(s, 4).v, 0) == 0) {
+        if (type_range_direction(s) == 0) {
             int dir = 0;
             if (copy->kind == KIND_RANGE)
-                dir = (int)node_w(copy, 2).v;
+                dir = (int)range_direction(copy);
             else if (copy->kind == KIND_ATTRIBUTE) {
                 const char *what = token_name((int)node_w(copy, 4).v);
                 vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
@@ -1027,66 +1027,66 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
             }
             if (dir != TOK_TO && dir != TOK_DOWNTO)
                 vhdl_internal("unknown range direction", d);
-            sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 0, dir);
+            set_type_range_direction(s, dir);
         }
-        node_dispose(sym_w(s, 2).n);
-        sym_w(s, 2).n = copy;
+        node_dispose(type_range(s));
+        set_type_range(s, copy);
         return;
     }
     if (!is_object_kind(s->kind) && s->kind != KIND_SIGNAL_PARAMETER)
         return;
     if (is_unique_symbol(s))
         return;
-    vhdl_symbol_t *declared = node_w(d, 3).s && is_type(node_w(d, 3).s) ? node_w(d, 3).s : symbol_type(s);
+    vhdl_symbol_t *declared = decl_constraint(d) && is_type(decl_constraint(d)) ? decl_constraint(d) : symbol_type(s);
     if (s->kind == KIND_VARIABLE && symbol_mode(s) == MODE_RESULT && unconstrained(declared) &&
         is_array(inlined_call_type) && !unconstrained(inlined_call_type))
         declared = inlined_call_type;
     vhdl_symbol_t *m = map_local(s, d);
-    if (!m || sym_w(s, 7).s != m)
+    if (!m || object_mapped(s) != m)
         vhdl_internal("DECL not mapped", d);
     if (is_type(declared))
         declared = constrain_type(declared, d, insertion);
-    sym_w(m, 8).s = declared;
-    node_w(d, 1).s = m;
-    node_w(d, 3).s = nullptr;
-    vhdl_node_t *assign = node_w(d, 2).n;
+    set_object_type(m, declared);
+    set_decl_symbol(d, m);
+    set_decl_constraint(d, nullptr);
+    vhdl_node_t *assign = decl_init(d);
     if (assign) {
-        vhdl_node_t *value = node_w(assign, 2).n;
+        vhdl_node_t *value = assign_value(assign);
         // A default value (T'left of the declared type) follows the type
         // as constrained here; a text attribute names the type it images.
-        if (value && value->kind == KIND_ATTRIBUTE && node_w(value, 1).n && node_w(value, 1).n->kind == KIND_TYPE &&
+        if (value && value->kind == KIND_ATTRIBUTE && attr_prefix(value) && attr_prefix(value)->kind == KIND_TYPE &&
             !is_text_attribute_node(value))
-            node_w(node_w(value, 1).n, 1).s = declared;
+            type_mark_type_slot(attr_prefix(value)) = declared;
         walk_state_t saved = walk;
         walk.declaration = true;
         expand_word(assign, 2, insertion);
         walk = saved;
-        vhdl_node_t *target = node_w(assign, 1).n;
+        vhdl_node_t *target = assign_target(assign);
         if (target && target->kind == KIND_STATE)
-            node_w(target, 1).s = m;
+            set_state_symbol(target, m);
         // A constant of an unconstrained array type takes its bounds from
         // its value (a text whose length is known only now).
-        vhdl_node_t *v = node_w(assign, 2).n;
+        vhdl_node_t *v = assign_value(assign);
         vhdl_symbol_t *vt = v && !v->next ? type_symbol(v) : nullptr;
         if (m->kind == KIND_CONSTANT && unconstrained(declared) && is_array(vt) && !unconstrained(vt))
-            sym_w(m, 8).s = vt;
+            set_object_type(m, vt);
     }
-    node_w(d, 6).v = 1;
+    set_decl_expanded(d, 1);
 }
 
 void expand_while_loop(vhdl_node_t *n)
 {
-    vhdl_node_t *condition = node_w(n, 3).n;
-    node_w(n, 3).n = nullptr;
+    vhdl_node_t *condition = loop_condition(n);
+    set_loop_condition(n, nullptr);
     vhdl_node_t *exit = node_new_at(KIND_LEAVE, n);
-    node_w(exit, 1).s = node_w(n, 6).s;
+    set_leave_label(exit, loop_label_symbol(n));
     vhdl_node_t *negated = node_new_at(KIND_NOT, n);
-    node_w(negated, 1).n = condition;
-    node_w(negated, 3).s = std_type_boolean;
-    node_w(exit, 2).n = negated;
-    node_w(exit, 4).v = 1;
-    exit->link = node_w(n, 4).n;
-    node_w(n, 4).n = exit;
+    set_unary_operand(negated, condition);
+    set_unary_type(negated, std_type_boolean);
+    set_leave_condition(exit, negated);
+    set_leave_is_exit(exit, 1);
+    exit->link = loop_body(n);
+    set_loop_body(n, exit);
     n->kind = KIND_PLAIN_LOOP;
 }
 
@@ -1105,7 +1105,7 @@ vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
     std::snprintf(name, sizeof name, "$$ANON%d", ++anonymous_counter);
     vhdl_symbol_t *c = symbol_lookup(unique_scope(), name, 1);
     c->kind = KIND_CONSTANT;
-    sym_w(c, 8).s = type;
+    set_object_type(c, type);
     set_symbol_static(c, true);
     unique_symbols.insert(c);
     return c;
@@ -1122,7 +1122,7 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     vhdl_node_t *value = eval_text_attribute(n, &length);
     // The constant's value is read as one the analysis folded: its first
     // character lowest (the text comes first character highest).
-    vhdl_symbol_t *character = is_array(type) ? sym_w(type, 2).s : nullptr;
+    vhdl_symbol_t *character = is_array(type) ? type_element(type) : nullptr;
     if (length > 1 && value && value->kind == KIND_CONSTANT_NODE && is_type(character))
         value = pack_const_bits(reverse_elements(bitblast(value), (int)(width_type(character) - 1)));
     for (vhdl_node_t *e = value; e; e = e->next) {
@@ -1132,11 +1132,11 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     vhdl_symbol_t *index =
         new_anonymous_subtype(node_new_range(node_int_const(1, n), TOK_TO, node_int_const(length, n)), TOK_TO, 1,
                               length, std_type_integer);
-    vhdl_symbol_t *string_subtype = new_anonymous_array_type(index, is_array(type) ? sym_w(type, 2).s : nullptr, type);
+    vhdl_symbol_t *string_subtype = new_anonymous_array_type(index, is_array(type) ? type_element(type) : nullptr, type);
     vhdl_symbol_t *text = anonymous_constant(string_subtype);
     vhdl_node_t *text_decl = node_new_declaration(text, value, 0);
     vhdl_node_t *index_decl = node_new_at(KIND_DECLARATION, n);
-    node_w(index_decl, 1).s = index;
+    set_decl_symbol(index_decl, index);
     index_decl->link = text_decl;
     *insertion = insert_statements(*insertion, index_decl);
     node_make_reference(n, text);
@@ -1148,14 +1148,14 @@ void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk.attribute_prefix = true;
     expand_word(n, 1, insertion);
     walk.attribute_prefix = saved.attribute_prefix;
-    bool text = is_text_attribute((int)node_w(n, 4).v);
-    if (text && ident_compare_nocase(token_name((int)node_w(n, 4).v), "image") == 0)
+    bool text = is_text_attribute((int)attr_code(n));
+    if (text && ident_compare_nocase(token_name((int)attr_code(n)), "image") == 0)
         walk.reverse = false;
     expand_word(n, 2, insertion);
     walk = saved;
     if (walk.predef || !text)
         return;
-    vhdl_symbol_t *type = node_w(n, 3).n ? type_symbol(node_w(n, 3).n) : nullptr;
+    vhdl_symbol_t *type = attr_result(n) ? type_symbol(node_w(n, 3).n) : nullptr;
     if (!type || unconstrained(type))
         expand_text_attribute(n, insertion);
 }
@@ -1175,7 +1175,7 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
     case KIND_ALIAS:
         vhdl_internal("Alias not processed", n);
     case KIND_UNDEFINED:
-        vhdl_fatal_s(203, node_w(n, 1).t ? node_w(n, 1).t : "", n);
+        vhdl_fatal_s(203, name_text(n) ? name_text(n) : "", n);
     case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
     case KIND_COMBINATIONAL: case KIND_AGGREGATE: case KIND_INDEX:
         expand_unary(n, insertion);
@@ -1187,7 +1187,7 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         walk_state_t saved = walk;
         if (walk.target || walk.declaration)
             walk.reverse = false;
-        for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link) {
+        for (vhdl_node_t *a = call_actuals(n); a; a = a->link) {
             vhdl_node_t *value = actual_value(a);
             if (value)
                 for (vhdl_node_t *q = value; q; q = q->next)
@@ -1203,10 +1203,10 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         return;
     case KIND_CASE_STATEMENT:
         expand_word(n, 1, insertion);
-        for (vhdl_node_t *w = node_w(n, 2).n; w; w = w->link)
+        for (vhdl_node_t *w = case_alternatives(n); w; w = w->link)
             if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
                 expand_word(w, 1, insertion);
-        for (vhdl_node_t *w = node_w(n, 2).n; w; w = w->link)
+        for (vhdl_node_t *w = case_alternatives(n); w; w = w->link)
             if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
                 expand_statement_word(w, 2);
         return;
@@ -1327,7 +1327,7 @@ vhdl_node_t *inline_predef(vhdl_node_t *tree)
 
 vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int package_flag)
 {
-    vhdl_symbol_t *sub = node_w(call, 2).s;
+    vhdl_symbol_t *sub = call_callee(call);
     if (!sub || sub->kind != KIND_SUBPROGRAM)
         vhdl_internal("No routine defined", call);
     vhdl_node_t **ins = insertion;
@@ -1357,26 +1357,26 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     // call is the conversion to the type its body returns, whatever the
     // body does to get there.
     bool to_array = has_attribute(sub->attributes, "numeric_to_array");
-    if ((to_array || has_attribute(sub->attributes, "array_to_numeric")) && node_w(call, 1).n) {
-        vhdl_node_t *ret = first_return(sym_w(sub, 1).n);
-        vhdl_node_t *returned = ret ? node_w(ret, 2).n : nullptr;
+    if ((to_array || has_attribute(sub->attributes, "array_to_numeric")) && call_actuals(call)) {
+        vhdl_node_t *ret = first_return(subprogram_body(sub));
+        vhdl_node_t *returned = ret ? assign_value(ret) : nullptr;
         vhdl_symbol_t *type = returned ? type_symbol(returned) : nullptr;
         if (is_type(type) && !unconstrained(type)) {
-            vhdl_node_t *args = node_w(call, 1).n;
-            node_w(call, 1).n = nullptr;
+            vhdl_node_t *args = call_actuals(call);
+            set_call_actuals(call, nullptr);
             vhdl_node_t *v = actual_value(args);
             vhdl_node_t *operand = v ? dup_one(v) : nullptr;
             node_dispose(args);
             if (operand) {
                 node_clear_payload(call);
                 call->kind = KIND_TYPE_CONVERSION;
-                node_w(call, 2).n = operand;
-                node_w(call, 4).s = type;
+                set_conversion_operand(call, operand);
+                set_binary_resolved(call, type);
                 return ins;
             }
         }
     }
-    bool function = word_half(sym_w(sub, 6).v, 0) != 0;
+    bool function = subprogram_is_function(sub) != 0;
     std::string name = plain_name(sub->name);
     if (subprogram_inlining(sub)) {
         // Inlining it again would never end: the call stands for a zero
@@ -1385,7 +1385,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         node_set_int_const(call, 0);
         return ins;
     }
-    if (!sym_w(sub, 1).n)
+    if (!subprogram_body(sub))
         vhdl_internal("Routine has no statements body", call);
     subprogram_set_inlining(sub, 1);
     std::string saved_path = elab_local_path;
@@ -1402,13 +1402,13 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     node_fixed_file = call->file;
     node_fixed_line = call->line;
     std::vector<vhdl_node_t *> actuals;
-    for (vhdl_node_t *a = node_w(call, 1).n; a; a = a->link) {
+    for (vhdl_node_t *a = call_actuals(call); a; a = a->link) {
         vhdl_node_t *v = actual_value(a);
         vhdl_node_t *copy = v ? dup_one(v) : nullptr;
         actuals.push_back(copy);
     }
-    vhdl_node_t *params = node_dup(sym_w(sub, 3).n);
-    vhdl_node_t *body = node_dup(sym_w(sub, 1).n);
+    vhdl_node_t *params = node_dup(subprogram_parameters(sub));
+    vhdl_node_t *body = node_dup(subprogram_body(sub));
     node_fixed_position = saved_fixed;
     node_fixed_file = saved_file;
     node_fixed_line = saved_line;
@@ -1421,14 +1421,14 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
                 continue;
             vhdl_node_t *actual = i < actuals.size() ? actuals[i] : nullptr;
             i++;
-            vhdl_symbol_t *ft = symbol_type(node_w(d, 1).s);
+            vhdl_symbol_t *ft = symbol_type(decl_symbol(d));
             if (!actual || !unconstrained(ft))
                 continue;
             vhdl_symbol_t *at = actual_type(actual);
             if (unconstrained(at))
                 vhdl_fatal(440, actual);
             if (is_type(at))
-                node_w(d, 3).s = at;
+                set_decl_constraint(d, at);
         }
     }
     // The body's values keep the bit order they have everywhere else
@@ -1445,7 +1445,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         if (is_static && a && !globally_static(a))
             is_static = false;
     vhdl_symbol_t *saved_call_type = inlined_call_type;
-    inlined_call_type = function && is_type(node_w(call, 4).s) ? node_w(call, 4).s : nullptr;
+    inlined_call_type = function && is_type(call_type(call)) ? call_type(call) : nullptr;
     size_t known_before = known_formals.size();
     {
         size_t i = 0;
@@ -1486,7 +1486,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         *tail = d;
         tail = &d->link;
         if (is_formal_declaration(d)) {
-            vhdl_symbol_t *f = node_w(d, 1).s;
+            vhdl_symbol_t *f = decl_symbol(d);
             int mode = symbol_mode(f);
             if (mode != MODE_OUT && mode != MODE_INOUT && mode != MODE_BUFFER)
                 mode = MODE_IN;
@@ -1494,12 +1494,12 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             next_actual++;
             formals.push_back({f, mode, actual});
             if (mode != MODE_OUT && actual) {
-                vhdl_node_t *a = node_w(d, 2).n ? dup_one(node_w(d, 2).n) : node_new_at(TOK_ASSIGN, d);
-                if (!node_w(a, 1).n)
+                vhdl_node_t *a = decl_init(d) ? dup_one(decl_init(d)) : node_new_at(TOK_ASSIGN, d);
+                if (!assign_target(a))
                     node_w(a, 1).n = node_new_reference(f);
-                node_dispose(node_w(a, 2).n);
-                node_w(a, 2).n = dup_one(actual);
-                node_w(a, 3).n = nullptr;
+                node_dispose(assign_value(a));
+                set_assign_value(a, dup_one(actual));
+                set_assign_register(a, nullptr);
                 if (saved_walk.reverse)
                     reverse_assigned_value(a);
                 *tail = a;
@@ -1529,8 +1529,8 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
                         target->kind != KIND_SLICE_NAME && target->kind != KIND_SELECTED_NAME))
             vhdl_fatal_s(441, plain_name(f.symbol->name).c_str(), f.actual ? f.actual : call);
         vhdl_node_t *a = node_new_at(TOK_ASSIGN, call);
-        node_w(a, 1).n = dup_one(target);
-        node_w(a, 2).n = node_new_reference(f.symbol);
+        set_assign_target(a, dup_one(target));
+        set_assign_value(a, node_new_reference(f.symbol));
         if (saved_walk.reverse && !instance)
             reverse_assigned_value(a);
         *wb_tail = a;
@@ -1556,9 +1556,9 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         // Second operand: the other parameter statements and the body's
         // declarations.
         vhdl_node_t *declarations = nullptr, **dtail = &declarations, *others = nullptr, **otail = &others;
-        vhdl_node_t *label_statements = body ? node_w(body, 2).n : nullptr;
+        vhdl_node_t *label_statements = body ? label_node_statement(body) : nullptr;
         if (body)
-            node_w(body, 2).n = nullptr;
+            set_label_node_statement(body, nullptr);
         for (vhdl_node_t *s = label_statements; s;) {
             vhdl_node_t *link = s->link;
             s->link = nullptr;
@@ -1598,11 +1598,11 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             vhdl_node_t *b = formal_reference(opi_second_inputs(opi));
             if (a)
                 a->next = b;
-            node_w(comb, 1).n = a ? a : b;
-            node_w(comb, 3).s = type_symbol(formal);
+            set_unary_operand(comb, a ? a : b);
+            set_unary_type(comb, type_symbol(formal));
             vhdl_node_t *dep = node_new_at(TOK_ASSIGN, o);
-            node_w(dep, 1).n = dup_one(formal);
-            node_w(dep, 2).n = comb;
+            set_assign_target(dep, dup_one(formal));
+            set_assign_value(dep, comb);
             *deps_tail = dep;
             deps_tail = &dep->link;
         }
@@ -1631,7 +1631,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             }
             macro_call_value(mc) = value;
             macro_call_attribute(mc) = c->attribute;
-            macro_call_type(mc) = sym_w(c->attribute, 1).s;
+            macro_call_type(mc) = attribute_type(c->attribute);
             *ctail = mc;
             ctail = &mc->link;
         }
@@ -1658,8 +1658,8 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     subprogram_set_inlining(sub, 0);
 
     if (function) {
-        vhdl_node_t *result_decl = sym_w(sub, 4).n;
-        vhdl_symbol_t *result = result_decl ? node_w(result_decl, 1).s : nullptr;
+        vhdl_node_t *result_decl = subprogram_result(sub);
+        vhdl_symbol_t *result = result_decl ? decl_symbol(result_decl) : nullptr;
         vhdl_symbol_t *m = result ? mapped(result) : nullptr;
         if (!m || m == result)
             vhdl_fatal_s(442, name.c_str(), call);
@@ -1686,12 +1686,12 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     for (vhdl_node_t *a : actuals)
         node_dispose(a);
     // Variables of the subprogram forget this call's symbols.
-    if (sym_w(sub, 2).sc)
+    if (subprogram_scope(sub))
         symbol_table_foreach(
-            sym_w(sub, 2).sc,
+            subprogram_scope(sub),
             [](char *, vhdl_symbol_t *v, void *) {
                 if (v->kind == KIND_VARIABLE)
-                    sym_w(v, 7).s = nullptr;
+                    set_object_mapped(v, nullptr);
                 return 0;
             },
             nullptr);
@@ -1704,7 +1704,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
     vhdl_symbol_t *m = symbol_lookup(unique_scope(), name.c_str(), 1);
     if (m->kind != KIND_UNDECLARED_SYMBOL) {
         if (m->kind == KIND_VARIABLE && symbol_mode(m) == MODE_RESULT) {
-            sym_w(symbol, 7).s = m;
+            set_object_mapped(symbol, m);
             return m;
         }
         vhdl_internal("expected unique name in map_local", at);
@@ -1714,8 +1714,8 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
     for (int i = 1; i <= 5; i++)
         sym_w(m, i).v = sym_w(symbol, i).v;
     set_symbol_static(m, m->kind != KIND_SIGNAL);
-    sym_w(m, 6).n = node_dup(sym_w(symbol, 6).n);
-    sym_w(m, 8).s = sym_w(symbol, 8).s;
+    set_object_value(m, node_dup(object_value(symbol)));
+    set_object_type(m, object_type(symbol));
     if (symbol->kind == KIND_SIGNAL || symbol->kind == KIND_SIGNAL_PARAMETER) {
         int mode = symbol_mode(symbol);
         bool port = mode == MODE_BUFFER || mode == MODE_IN || mode == MODE_OUT || mode == MODE_INOUT ||
@@ -1727,7 +1727,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
         }
     }
     unique_symbols.insert(m);
-    sym_w(symbol, 7).s = m;
+    set_object_mapped(symbol, m);
     return m;
 }
 
@@ -1737,23 +1737,23 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
         vhdl_internal("map_non_static_type() not a type", at);
     if (!is_array(type))
         return type;
-    vhdl_symbol_t *element = sym_w(type, 2).s;
+    vhdl_symbol_t *element = type_element(type);
     if (is_array(element) && element != type_array_agg && static_type(element))
         element = map_non_static_type(element, at, tree_flag);
-    vhdl_symbol_t *index = sym_w(type, 3).s;
-    vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+    vhdl_symbol_t *index = type_index_subtype(type);
+    vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
     if (!is_type(index))
         return type;
-    vhdl_node_t *range = sym_w(index, 3).n ? sym_w(index, 3).n : sym_w(index, 2).n;
+    vhdl_node_t *range = type_range_copy(index) ? type_range_copy(index) : type_range(index);
     vhdl_node_t *copy = nullptr;
-    int direction = word_half(sym_w(index, 4).v, 0);
-    long left = (long)sym_w(index, 5).v, right = (long)sym_w(index, 6).v;
+    int direction = type_range_direction(index);
+    long left = (long)type_left(index), right = (long)type_right(index);
     if (range) {
         copy = dup_one(range);
         if (tree_flag)
             *tree_flag = 1;
         if (copy->kind == KIND_RANGE)
-            direction = (int)node_w(copy, 2).v;
+            direction = (int)range_direction(copy);
         // The bounds refer to this call's objects.
         vhdl_node_t **here = &copy;
         walk_state_t saved = walk;
@@ -1775,13 +1775,13 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 node_dispose(statements);
         }
         if (copy->kind == KIND_RANGE) {
-            vhdl_node_t *l = eval_static(node_dup(node_w(copy, 1).n), 1);
-            vhdl_node_t *r = eval_static(node_dup(node_w(copy, 3).n), 1);
+            vhdl_node_t *l = eval_static(node_dup(range_left(copy)), 1);
+            vhdl_node_t *r = eval_static(node_dup(range_right(copy)), 1);
             bool constant = l && r && l->kind == KIND_CONSTANT_NODE && r->kind == KIND_CONSTANT_NODE && !l->next &&
                             !r->next;
             if (constant) {
-                left = (long)node_w(l, 2).v;
-                right = (long)node_w(r, 2).v;
+                left = (long)const_node_bits(l);
+                right = (long)const_node_bits(r);
             }
             node_dispose(l);
             node_dispose(r);
@@ -1794,14 +1794,14 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 left = direction == TOK_DOWNTO ? INT_MAX : INT_MIN;
                 right = direction == TOK_DOWNTO ? INT_MIN : INT_MAX;
             }
-        } else if (copy->kind == KIND_ATTRIBUTE && !node_w(copy, 2).n &&
-                   (node_w(copy, 4).v == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
+        } else if (copy->kind == KIND_ATTRIBUTE && !attr_parameter(copy) &&
+                   (attr_code(copy) == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
             // x'range of an object whose type this call has constrained.
-            vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
-            vhdl_symbol_t *it = is_array(pt) && !static_type(pt) ? sym_w(pt, 3).s : nullptr;
+            vhdl_symbol_t *pt = attribute_prefix_type(attr_prefix(copy));
+            vhdl_symbol_t *it = is_array(pt) && !static_type(pt) ? type_index_subtype(pt) : nullptr;
             if (is_type(it)) {
-                bool reverse = node_w(copy, 4).v == ATTR_REVERSE_RANGE;
-                direction = word_half(sym_w(it, 4).v, 0);
+                bool reverse = attr_code(copy) == ATTR_REVERSE_RANGE;
+                direction = type_range_direction(it);
                 left = (long)sym_w(it, reverse ? 6 : 5).v;
                 right = (long)sym_w(it, reverse ? 5 : 6).v;
                 if (reverse)
@@ -1836,7 +1836,7 @@ attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind)
         if (skip)
             continue;
         vhdl_node_t *value = c->value ? lower_expression(node_dup(c->value), 0) : nullptr;
-        vhdl_symbol_t *type = sym_w(c->attribute, 1).s;
+        vhdl_symbol_t *type = attribute_type(c->attribute);
         if (value && is_array(type) && type != std_type_string && root_base_type(type) != std_type_string)
             value = reverse_elements(bitblast(value), element_high(type));
         attribute_cell_t *cell = zalloc_n<attribute_cell_t>(1);

@@ -97,9 +97,9 @@ bool is_scalar_class(int c)
     return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
 }
 
-vhdl_symbol_t *element_type(vhdl_symbol_t *array) { return meta_is_type(array) ? sym_w(array, 2).s : nullptr; }
-vhdl_symbol_t *index_type(vhdl_symbol_t *array) { return meta_is_type(array) ? sym_w(array, 3).s : nullptr; }
-int type_direction(vhdl_symbol_t *t) { return meta_is_type(t) ? word_half(sym_w(t, 4).v, 0) : 0; }
+vhdl_symbol_t *element_type(vhdl_symbol_t *array) { return meta_is_type(array) ? type_element(array) : nullptr; }
+vhdl_symbol_t *index_type(vhdl_symbol_t *array) { return meta_is_type(array) ? type_index_subtype(array) : nullptr; }
+int type_direction(vhdl_symbol_t *t) { return meta_is_type(t) ? type_range_direction(t) : 0; }
 
 bool is_scalar_class_code(int c)
 {
@@ -118,13 +118,13 @@ bool settled(vhdl_symbol_t *t, int depth = 0)
     case CLASS_ARRAY: {
         // An index range of the whole integer stands for a constraint not
         // known yet.
-        vhdl_symbol_t *it = sym_w(t, 3).s;
+        vhdl_symbol_t *it = type_index_subtype(t);
         if (meta_is_type(it) && is_scalar_class_code(meta_type_class(it))) {
-            long long span = (long long)sym_w(it, 6).v - (long long)sym_w(it, 5).v;
+            long long span = (long long)type_right(it) - (long long)type_left(it);
             if (span > (1LL << 24) || span < -(1LL << 24))
                 return false;
         }
-        return settled(sym_w(t, 2).s, depth + 1) && settled(it, depth + 1);
+        return settled(type_element(t), depth + 1) && settled(it, depth + 1);
     }
     default:
         return true;
@@ -136,7 +136,7 @@ bool non_static_node(vhdl_node_t *n, void *)
 {
     switch (n->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (!s)
             return true;
         return !(s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT ||
@@ -144,7 +144,7 @@ bool non_static_node(vhdl_node_t *n, void *)
     }
     case KIND_ARRAY_INDEX:
         // Without its layout an index cannot be evaluated yet.
-        return node_w(n, 4).n == nullptr;
+        return indexed_layout(n) == nullptr;
     case KIND_FCALL: case KIND_UNDEFINED: case KIND_OPERATOR_INSTANCE: case KIND_ATTRIBUTE: case KIND_COMBINATIONAL:
     case KIND_OPEN: case KIND_UNAFFECTED:
         return true;
@@ -176,7 +176,7 @@ bool meta_int_value(vhdl_node_t *tree, long long *value)
     tree->link = link;
     bool ok = single_constant(v);
     if (ok)
-        *value = (long long)(int32_t)node_w(v, 2).v;
+        *value = (long long)(int32_t)const_node_bits(v);
     node_dispose(v);
     return ok;
 }
@@ -220,17 +220,17 @@ vhdl_symbol_t *meta_new_symbol(const char *name, int kind)
 vhdl_node_t *meta_binary(int kind, vhdl_node_t *left, vhdl_node_t *right, vhdl_symbol_t *type, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = left;
-    node_w(n, 2).n = right;
-    node_w(n, 4).s = type;
+    set_binary_left(n, left);
+    set_binary_right(n, right);
+    set_binary_resolved(n, type);
     return n;
 }
 
 vhdl_node_t *meta_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(TOK_ASSIGN, at);
-    node_w(n, 1).n = target;
-    node_w(n, 2).n = value;
+    set_assign_target(n, target);
+    set_assign_value(n, value);
     return n;
 }
 
@@ -281,16 +281,16 @@ namespace {
 // only the object's type, once that is settled, not its value.
 bool bound_of_settled_array(vhdl_node_t *n)
 {
-    if (n->kind != KIND_ATTRIBUTE || !node_w(n, 1).n || node_w(n, 1).n->kind != KIND_STATE)
+    if (n->kind != KIND_ATTRIBUTE || !attr_prefix(n) || attr_prefix(n)->kind != KIND_STATE)
         return false;
-    switch ((int)node_w(n, 4).v) {
+    switch ((int)attr_code(n)) {
     case ATTR_LEFT: case ATTR_RIGHT: case ATTR_LOW: case ATTR_HIGH: case ATTR_LENGTH: case ATTR_RANGE: case ATTR_REVERSE_RANGE: case ATTR_ASCENDING:
         break;
     default:
         return false;
     }
-    vhdl_symbol_t *s = node_w(node_w(n, 1).n, 1).s;
-    vhdl_symbol_t *type = s ? sym_w(s, 8).s : nullptr;
+    vhdl_symbol_t *s = state_symbol(attr_prefix(n));
+    vhdl_symbol_t *type = s ? object_type(s) : nullptr;
     return meta_type_class(type) == CLASS_ARRAY && settled(type) && !is_uncons(type);
 }
 
@@ -298,27 +298,27 @@ bool unknown_value(vhdl_node_t *n, void *arg)
 {
     std::set<const vhdl_node_t *> *bound_prefixes = static_cast<std::set<const vhdl_node_t *> *>(arg);
     if (bound_prefixes && bound_of_settled_array(n))
-        bound_prefixes->insert(node_w(n, 1).n);
+        bound_prefixes->insert(attr_prefix(n));
     if (n->kind == KIND_FCALL || n->kind == KIND_UNDEFINED || n->kind == KIND_OPERATOR_INSTANCE)
         return true;
     if (n->kind != KIND_STATE || (bound_prefixes && bound_prefixes->count(n)))
         return false;
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s)
         return true;
     // The suffix of a selected name names a field, not a value.
     if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_PHYSICAL_UNIT || s->kind == KIND_RECORD_ELEMENT)
         return false;
-    return meta_static_class(s) != KIND_CONSTANT || !sym_w(s, 6).n;
+    return meta_static_class(s) != KIND_CONSTANT || !object_value(s);
 }
 
 // A name of an object (not a literal) whose value static elaboration
 // knows.
 bool static_name(vhdl_node_t *n, void *)
 {
-    vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+    vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
     return s && s->kind != KIND_ENUMERATION_LITERAL && s->kind != KIND_PHYSICAL_UNIT &&
-           meta_static_class(s) == KIND_CONSTANT && sym_w(s, 6).n;
+           meta_static_class(s) == KIND_CONSTANT && object_value(s);
 }
 
 bool settled_bound(vhdl_node_t *n, void *) { return bound_of_settled_array(n); }
@@ -345,8 +345,8 @@ vhdl_node_t *meta_fold(vhdl_node_t *tree)
     if (!tree)
         return nullptr;
     if (tree->kind == KIND_RANGE && !tree->next) {
-        node_w(tree, 1).n = meta_fold(node_w(tree, 1).n);
-        node_w(tree, 3).n = meta_fold(node_w(tree, 3).n);
+        set_range_left(tree, meta_fold(range_left(tree)));
+        set_range_right(tree, meta_fold(range_right(tree)));
         return tree;
     }
     if (tree->kind == KIND_OTHERS_CHOICE)
@@ -416,7 +416,7 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
     }
     case KIND_STATE:
         if (object_flag)
-            return (int)(node_w(node, 2).v - node_w(node, 3).v);
+            return (int)(state_high(node) - state_low(node));
         break;
     case KIND_ZXT: case KIND_SXT:
         if (object_flag && recorded_high(node, 5) >= -1)
@@ -434,9 +434,9 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
         return operator_result_high_bit(node_w(node, 2).n, object_flag);
     case KIND_SLICE_NAME: {
         long long lo, hi;
-        if (single_constant(node_w(node, 2).n) && single_constant(node_w(node, 3).n)) {
-            lo = node_w(node_w(node, 2).n, 2).v;
-            hi = node_w(node_w(node, 3).n, 2).v;
+        if (single_constant(indexed_left(node)) && single_constant(indexed_right(node))) {
+            lo = const_node_bits(indexed_left(node));
+            hi = const_node_bits(indexed_right(node));
             return (int)(hi - lo);
         }
         break;
@@ -444,13 +444,13 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
     case KIND_CONSTANT_NODE:
         // A value wider than its type (a literal beside a narrow operand)
         // keeps its own bits.
-        if (!node->next && meta_is_type(node_w(node, 1).s) && meta_type_class(node_w(node, 1).s) == CLASS_INTEGER &&
-            node_w(node, 3).v > type_high_bit(node))
-            return (int)node_w(node, 3).v;
-        if (!meta_is_type(node_w(node, 1).s) || node_w(node, 1).s == type_universal_integer) {
+        if (!node->next && meta_is_type(const_node_type(node)) && meta_type_class(const_node_type(node)) == CLASS_INTEGER &&
+            const_node_high(node) > type_high_bit(node))
+            return (int)const_node_high(node);
+        if (!meta_is_type(const_node_type(node)) || const_node_type(node) == type_universal_integer) {
             int h = 0;
             for (vhdl_node_t *e = node; e; e = e->next)
-                h += (int)node_w(e, 3).v + 1;
+                h += (int)const_node_high(e) + 1;
             return h - 1;
         }
         break;
@@ -467,7 +467,7 @@ namespace {
 bool is_universal(vhdl_node_t *n)
 {
     vhdl_symbol_t *t = type_symbol(n);
-    return t == type_universal_integer || (n->kind == KIND_CONSTANT_NODE && !node_w(n, 1).s);
+    return t == type_universal_integer || (n->kind == KIND_CONSTANT_NODE && !const_node_type(n));
 }
 
 bool unencoded_scalar(vhdl_symbol_t *t)
@@ -514,11 +514,11 @@ vhdl_node_t *leftmost_bits(vhdl_node_t *x, int m, int hi)
     vhdl_symbol_t *t = type_symbol(x);
     bool reversed = x->kind == KIND_REVERSE;
     vhdl_node_t *s = node_new_at(KIND_SLICE_NAME, x);
-    node_w(s, 1).n = x;
-    node_w(s, 2).n = node_int_const(reversed ? 0 : hi - m, x);
-    node_w(s, 3).n = node_int_const(reversed ? m : hi, x);
+    set_indexed_prefix(s, x);
+    set_indexed_left(s, node_int_const(reversed ? 0 : hi - m, x));
+    set_indexed_right(s, node_int_const(reversed ? m : hi, x));
     node_w(s, 6).v = word_set_half(0, 0, TOK_TO);
-    node_w(s, 5).s = t;
+    set_indexed_symbol(s, t);
     return s;
 }
 
@@ -642,9 +642,9 @@ void type_by_values(vhdl_node_t *op, int type_word)
 void operator_width(vhdl_node_t *op)
 {
     int kind = op->kind;
-    vhdl_node_t *left = node_w(op, 1).n, *right = node_w(op, 2).n;
+    vhdl_node_t *left = binary_left(op), *right = binary_right(op);
     if ((left && !settled(type_symbol(left))) || (right && !settled(type_symbol(right))) ||
-        !settled(node_w(op, 4).s))
+        !settled(binary_resolved(op)))
         return;
     if (!left || !right) {
         set_high(op, 5, left ? operator_result_high_bit(left, 1) : 0);
@@ -657,20 +657,20 @@ void operator_width(vhdl_node_t *op)
     // A universal operand takes the other operand's type and width.
     bool lu = is_universal(left), ru = is_universal(right);
     if (lu != ru) {
-        vhdl_node_t *&u = lu ? node_w(op, 1).n : node_w(op, 2).n;
+        vhdl_node_t *&u = lu ? binary_left_slot(op) : binary_right_slot(op);
         vhdl_node_t *other = lu ? right : left;
         vhdl_symbol_t *ot = type_symbol(other);
         if (meta_is_type(ot) && ot != type_universal_integer && meta_is_static(u)) {
             vhdl_node_t *v = meta_static_value(u);
             if (single_constant(v)) {
-                node_w(v, 1).s = ot;
+                set_const_node_type(v, ot);
                 int w = width_type(ot);
                 int high = w > 0 && w <= 32 ? w - 1 : 31;
                 // A value the other operand's type cannot hold keeps the
                 // bits it needs, so that u + 8 or a / 128 on narrow
                 // operands computes with the value written, not a wrapped
                 // one (8 in three bits is 0; 128 in eight signed bits -128).
-                long long value = node_w(v, 2).v;
+                long long value = const_node_bits(v);
                 int needed = high + 1;
                 // A negative value beside an operand that is never
                 // negative is signed: u + (-7) is no u + 9.
@@ -687,12 +687,12 @@ void operator_width(vhdl_node_t *op)
                     needed = bits_needed_u((unsigned long)value);
                 if (needed - 1 > high)
                     high = needed - 1 < 31 ? needed - 1 : 31;
-                node_w(v, 3).v = high;
+                set_const_node_high(v, high);
             }
             u = v;
         }
-        left = node_w(op, 1).n;
-        right = node_w(op, 2).n;
+        left = binary_left(op);
+        right = binary_right(op);
     }
     vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
     if (is_relational(kind)) {
@@ -744,9 +744,9 @@ void operator_width(vhdl_node_t *op)
                 // operand is below.
                 int m = l < r ? l : r;
                 if (l > r)
-                    node_w(op, 1).n = leftmost_bits(left, m, l);
+                    set_binary_left(op, leftmost_bits(left, m, l));
                 else
-                    node_w(op, 2).n = leftmost_bits(right, m, r);
+                    set_binary_right(op, leftmost_bits(right, m, r));
                 if (l < r) {
                     if (kind == TOK_GT)
                         ;
@@ -806,7 +806,7 @@ void take_left_subtype(vhdl_node_t *op, vhdl_node_t *left)
         meta_type_class(ot) != CLASS_ARRAY || is_uncons(ot) || !settled(ot))
         return;
     if (width_type(ot) != width_type(lt))
-        node_w(op, 4).s = lt;
+        set_binary_resolved(op, lt);
 }
 
 // Each element of a chain through the field `field`, taken off the chain
@@ -859,18 +859,18 @@ vhdl_node_t *element_positions_to_codes(vhdl_node_t *value, vhdl_symbol_t *type)
     if (!meta_is_type(element) || meta_type_class(element) != CLASS_ENUMERATED ||
         !width_is_enum_enc(element, &code_width))
         return value;
-    vhdl_symbol_t *base = meta_is_type(sym_w(element, 8).s) ? sym_w(element, 8).s : element;
+    vhdl_symbol_t *base = meta_is_type(type_base(element)) ? type_base(element) : element;
     int position_width = bits_needed(type_high(base));
     long count = width_type(type) / (code_width > 0 ? code_width : 1);
     if (position_width == code_width || count <= 0)
         return value;
     for (vhdl_node_t *e = value; e; e = e->next)
-        if (e->kind != KIND_CONSTANT_NODE || word_half(node_w(e, 5).v, 0) != 0)
+        if (e->kind != KIND_CONSTANT_NODE || const_node_mark(e) != 0)
             return value;
     std::vector<int> bits;
     for (vhdl_node_t *b = bitblast(node_dup(value)); b;) {
         vhdl_node_t *next = b->next;
-        bits.push_back((int)(node_w(b, 2).v & 1));
+        bits.push_back((int)(const_node_bits(b) & 1));
         b->next = nullptr;
         node_dispose(b);
         b = next;
@@ -910,7 +910,7 @@ std::vector<vhdl_symbol_t *> record_elements(vhdl_symbol_t *type)
 {
     std::vector<vhdl_symbol_t *> elements;
     symbol_table_foreach(
-        sym_w(type, 4).sc,
+        type_record_scope(type),
         [](char *, vhdl_symbol_t *e, void *arg) {
             if (e->kind == KIND_RECORD_ELEMENT)
                 static_cast<std::vector<vhdl_symbol_t *> *>(arg)->push_back(e);
@@ -931,7 +931,7 @@ bool holds_ascending(vhdl_symbol_t *type, int depth = 0)
         return type_direction(index_type(type)) == TOK_TO || holds_ascending(element_type(type), depth + 1);
     if (meta_type_class(type) == CLASS_RECORD)
         for (vhdl_symbol_t *e : record_elements(type))
-            if (holds_ascending(sym_w(e, 8).s, depth + 1))
+            if (holds_ascending(object_type(e), depth + 1))
                 return true;
     return false;
 }
@@ -961,7 +961,7 @@ void turn_ascending_bits(std::vector<vhdl_node_t *> &bits, size_t low, vhdl_symb
     } else if (meta_type_class(type) == CLASS_RECORD) {
         size_t offset = low;
         for (vhdl_symbol_t *e : record_elements(type)) {
-            vhdl_symbol_t *et = sym_w(e, 8).s;
+            vhdl_symbol_t *et = object_type(e);
             turn_ascending_bits(bits, offset, et, depth + 1);
             offset += meta_is_type(et) ? (size_t)width_type(et) : 0;
         }
@@ -992,11 +992,11 @@ void turn_folded_value(vhdl_symbol_t *s)
 {
     if (!bit_ordered.insert(s).second)
         return;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
-    vhdl_node_t *value = sym_w(s, 6).n;
+    vhdl_symbol_t *type = object_type(s);
+    vhdl_node_t *value = object_value(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
         return;
-    sym_w(s, 6).n = turned_value(value, type);
+    set_object_value(s, turned_value(value, type));
 }
 
 } // namespace
@@ -1005,7 +1005,7 @@ vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
 {
     if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || bit_ordered.count(s))
         return value;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
         return value;
     return turned_value(value, type);
@@ -1015,7 +1015,7 @@ vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
 {
     if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !bit_ordered.count(s))
         return value;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
         return value;
     // Turning the elements of every ascending array is its own inverse.
@@ -1034,16 +1034,16 @@ namespace {
 
 vhdl_node_t *reference(vhdl_node_t *n, bool target)
 {
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s)
         return n;
     if (s->kind == KIND_PHYSICAL_UNIT) {
-        vhdl_node_t *c = node_int_const((long)sym_w(s, 4).v, n);
-        node_w(c, 1).s = sym_w(s, 1).s;
+        vhdl_node_t *c = node_int_const((long)unit_value(s), n);
+        node_w(c, 1).s = unit_type(s);
         node_dispose(n);
         return c;
     }
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_symbol_t *type = object_type(s);
     bool is_static = s->kind == KIND_ENUMERATION_LITERAL || meta_static_class(s) == KIND_CONSTANT;
     if (is_static && !target && reads_last_activation(s)) {
         stop_static(s);
@@ -1052,7 +1052,7 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
     if (is_static && !target && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC))
         turn_folded_value(s);
     if (is_static && !target) {
-        vhdl_node_t *value = sym_w(s, 6).n;
+        vhdl_node_t *value = object_value(s);
         if (!value) {
             const char *what = meta_role(s) == MODE_RESULT ? "Result of Function" : token_name(s->kind);
             vhdl_error_ss(430, what, s->name, n);
@@ -1065,8 +1065,8 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
             // A value of more than 32 bits is a chain of words; its head
             // carries the object's type, or an index into it would not know
             // the element layout.
-            if (copy && copy->kind == KIND_CONSTANT_NODE && (!node_w(copy, 1).s || copy->next) && meta_is_type(type))
-                node_w(copy, 1).s = type;
+            if (copy && copy->kind == KIND_CONSTANT_NODE && (!const_node_type(copy) || copy->next) && meta_is_type(type))
+                set_const_node_type(copy, type);
             bool encodable = s->kind != KIND_VARIABLE && s->kind != KIND_CONSTANT_PARAMETER &&
                              meta_role(s) != MODE_RESULT;
             if (encodable && encode_enum_values && single_constant(copy) && meta_is_type(type) &&
@@ -1080,7 +1080,7 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
     }
     if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT)
         return n;
-    long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+    long low = (long)object_low(s), high = (long)object_high(s);
     if (std::strncmp(s->name, "$$COND", 6) == 0 && meta_is_type(type) && type != std_type_boolean) {
         low = width_lobit(type);
         high = low + width_type(type) - 1;
@@ -1092,8 +1092,8 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
         node_dispose(n);
         return v;
     }
-    node_w(n, 2).v = high;
-    node_w(n, 3).v = low;
+    set_state_high(n, high);
+    set_state_low(n, low);
     return n;
 }
 
@@ -1103,7 +1103,7 @@ vhdl_node_t *binary_operator(vhdl_node_t *n)
 {
     word(n, 1);
     word(n, 2);
-    vhdl_node_t *l = node_w(n, 1).n, *r = node_w(n, 2).n;
+    vhdl_node_t *l = binary_left(n), *r = binary_right(n);
     int kind = n->kind;
     if (is_ordering(kind) && (has_metalogic(l) || has_metalogic(r)))
         vhdl_error_s(532, "n ordering", n);
@@ -1132,9 +1132,9 @@ vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
     vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, at);
     vhdl_symbol_t *it = index_type(array);
     if (meta_type_class(array) == CLASS_ARRAY && meta_is_type(it)) {
-        node_w(layout, 1).v = width_type(element_type(array));
-        node_w(layout, 2).v = type_index_low(it);
-        node_w(layout, 3).v = type_index_high(it);
+        set_layout_width(layout, width_type(element_type(array)));
+        set_layout_low(layout, type_index_low(it));
+        set_layout_high(layout, type_index_high(it));
         if (width_is_one_hot(it))
             node_w(layout, 4).v = ONE_HOT_MARK;
     } else {
@@ -1152,7 +1152,7 @@ bool reverse_operand;
 
 vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
 {
-    if (node_w(n, 4).n || n->kind == KIND_SLICE_NAME) {
+    if (indexed_layout(n) || n->kind == KIND_SLICE_NAME) {
         // Already a bit selection (a second walk over the same tree).
         word(n, 1, target);
         word(n, 2);
@@ -1161,28 +1161,28 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
     }
     word(n, 2);
     word(n, 3);
-    vhdl_node_t *index = node_w(n, 2).n;
+    vhdl_node_t *index = indexed_left(n);
     // A range or a subtype as the index supplies the slice bounds.
-    if (index && index->kind == KIND_RANGE && !node_w(n, 3).n) {
-        node_w(n, 2).n = node_w(index, 1).n;
-        node_w(n, 3).n = node_w(index, 3).n;
-        node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, (int)node_w(index, 2).v);
-        node_w(index, 1).n = node_w(index, 3).n = nullptr;
+    if (index && index->kind == KIND_RANGE && !indexed_right(n)) {
+        set_indexed_left(n, range_left(index));
+        set_indexed_right(n, range_right(index));
+        set_indexed_direction(n, (int)range_direction(index));
+        range_left_slot(index) = range_right_slot(index) = nullptr;
         node_dispose(index);
-    } else if (index && index->kind == KIND_STATIC_VALUE && meta_is_type(node_w(index, 3).s) && !node_w(n, 3).n) {
+    } else if (index && index->kind == KIND_STATIC_VALUE && meta_is_type(static_value_type(index)) && !node_w(n, 3).n) {
         vhdl_symbol_t *t = node_w(index, 3).s;
         node_w(n, 2).n = node_typed_const((long)sym_w(t, 5).v, t, n);
         node_w(n, 3).n = node_typed_const((long)sym_w(t, 6).v, t, n);
-        node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, type_direction(t));
+        set_indexed_direction(n, type_direction(t));
         node_dispose(index);
     }
     // A conversion to another array subtype keeps the operand's bits and
     // gives way to it, but the elements are numbered by the subtype's range.
-    vhdl_node_t *conversion = node_w(n, 1).n;
+    vhdl_node_t *conversion = indexed_prefix(n);
     vhdl_symbol_t *converted = nullptr;
-    vhdl_node_t *mark = conversion && conversion->kind == KIND_TYPE_CONVERSION ? node_w(conversion, 1).n : nullptr;
-    if (mark && mark->kind == KIND_TYPE && meta_type_class(node_w(mark, 1).s) == CLASS_ARRAY)
-        converted = node_w(mark, 1).s;
+    vhdl_node_t *mark = conversion && conversion->kind == KIND_TYPE_CONVERSION ? binary_left(conversion) : nullptr;
+    if (mark && mark->kind == KIND_TYPE && meta_type_class(type_mark_type(mark)) == CLASS_ARRAY)
+        converted = type_mark_type(mark);
     vhdl_node_t *prefix = word(n, 1, target);
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (prefix && prefix->kind == KIND_REVERSE)
@@ -1192,41 +1192,41 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         pt = converted;
     if (!settled(pt))
         return n;
-    bool slice = node_w(n, 3).n != nullptr;
-    vhdl_symbol_t *result_type = meta_is_type(node_w(n, 5).s) ? node_w(n, 5).s : pt;
+    bool slice = indexed_right(n) != nullptr;
+    vhdl_symbol_t *result_type = meta_is_type(indexed_symbol(n)) ? indexed_symbol(n) : pt;
     if (meta_type_class(pt) == CLASS_ARRAY) {
         vhdl_symbol_t *it = index_type(pt);
         if (type_direction(it) == TOK_TO) {
             if (prefix->kind == KIND_REVERSE) {
-                node_w(n, 1).n = node_w(prefix, 1).n;
-                node_w(prefix, 1).n = nullptr;
+                node_w(n, 1).n = binary_left(prefix);
+                set_binary_left(prefix, nullptr);
                 node_dispose(prefix);
             } else {
                 vhdl_node_t *r = node_new_at(KIND_REVERSE, prefix);
-                node_w(r, 1).n = prefix;
-                node_w(r, 2).n = node_int_const(width_type(element_type(pt)) - 1, prefix);
-                node_w(r, 4).s = pt;
-                node_w(n, 1).n = r;
+                set_binary_left(r, prefix);
+                set_binary_right(r, node_int_const(width_type(element_type(pt)) - 1, prefix));
+                set_binary_resolved(r, pt);
+                set_indexed_prefix(n, r);
             }
         }
         long long a, b;
-        bool sa = meta_int_value(node_w(n, 2).n, &a);
-        bool sb = slice && meta_int_value(node_w(n, 3).n, &b);
+        bool sa = meta_int_value(indexed_left(n), &a);
+        bool sb = slice && meta_int_value(indexed_right(n), &b);
         if (sa) {
-            vhdl_node_t *v = meta_static_value(node_w(n, 2).n);
-            node_w(n, 2).n = v;
+            vhdl_node_t *v = meta_static_value(indexed_left(n));
+            set_indexed_left(n, v);
             check_index_in_range(n, v);
         }
         if (sb) {
-            vhdl_node_t *v = meta_static_value(node_w(n, 3).n);
-            node_w(n, 3).n = v;
+            vhdl_node_t *v = meta_static_value(indexed_right(n));
+            set_indexed_right(n, v);
             check_index_in_range(n, v);
         }
         if (slice) {
             if (target && (!sa || !sb))
                 vhdl_error(509, n);
-            int direction = word_half(node_w(n, 6).v, 0);
-            bool null_range = sa && sb && const_range_is_null(node_w(n, 2).n, direction, node_w(n, 3).n);
+            int direction = indexed_direction(n);
+            bool null_range = sa && sb && const_range_is_null(indexed_left(n), direction, indexed_right(n));
             if (null_range || (direction && direction != type_direction(it))) {
                 vhdl_node_t *v = new_static_value(result_type, n);
                 node_dispose(n);
@@ -1248,16 +1248,16 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
             // The selected elements come out lowest index first; the
             // slice's value holds its rightmost (highest) element lowest.
             if (type_direction(it) == TOK_TO && !reversed) {
-                node_w(n, 4).n = layout_for(pt, n);
+                set_indexed_layout(n, layout_for(pt, n));
                 vhdl_node_t *r = node_new_at(KIND_REVERSE, n);
-                node_w(r, 1).n = n;
-                node_w(r, 2).n = node_int_const(width_type(element_type(pt)) - 1, n);
-                node_w(r, 4).s = result_type;
+                set_binary_left(r, n);
+                set_binary_right(r, node_int_const(width_type(element_type(pt)) - 1, n));
+                set_binary_resolved(r, result_type);
                 return r;
             }
         }
     }
-    node_w(n, 4).n = layout_for(pt, n);
+    set_indexed_layout(n, layout_for(pt, n));
     return n;
 }
 
@@ -1267,10 +1267,10 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (meta_type_class(pt) != CLASS_RECORD)
         vhdl_fatal(432, n);
-    vhdl_node_t *suffix = node_w(n, 2).n;
+    vhdl_node_t *suffix = selected_suffix(n);
     const char *name = suffix ? node_name(suffix) : nullptr;
     char *key = name ? ident_normalize(name) : nullptr;
-    vhdl_symbol_t *element = key ? symbol_lookup(sym_w(pt, 4).sc, key, 0) : nullptr;
+    vhdl_symbol_t *element = key ? symbol_lookup(type_record_scope(pt), key, 0) : nullptr;
     std::free(key);
     if (!element || element->kind != KIND_RECORD_ELEMENT)
         vhdl_internal("Illegal record element", n);
@@ -1279,23 +1279,23 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
         long offset;
     } sum{element->position, 0};
     symbol_table_foreach(
-        sym_w(pt, 4).sc,
+        type_record_scope(pt),
         [](char *, vhdl_symbol_t *e, void *arg) {
             sum_t *s = static_cast<sum_t *>(arg);
             if (e->kind == KIND_RECORD_ELEMENT && e->position < s->position)
-                s->offset += width_type(sym_w(e, 8).s);
+                s->offset += width_type(object_type(e));
             return 0;
         },
         &sum);
-    vhdl_symbol_t *et = sym_w(element, 8).s;
-    node_w(n, 1).n = node_w(n, 2).n = nullptr;
+    vhdl_symbol_t *et = object_type(element);
+    selected_prefix_slot(n) = selected_suffix_slot(n) = nullptr;
     node_dispose(suffix);
     node_clear_payload(n);
     n->kind = KIND_SLICE_NAME;
-    node_w(n, 1).n = prefix;
-    node_w(n, 2).n = node_int_const(sum.offset, n);
-    node_w(n, 3).n = node_int_const(sum.offset + width_type(et) - 1, n);
-    node_w(n, 5).s = et;
+    set_indexed_prefix(n, prefix);
+    set_indexed_left(n, node_int_const(sum.offset, n));
+    set_indexed_right(n, node_int_const(sum.offset + width_type(et) - 1, n));
+    set_indexed_symbol(n, et);
     node_w(n, 6).v = word_set_half(0, 0, TOK_TO);
     return n;
 }
@@ -1303,27 +1303,27 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
 vhdl_node_t *type_conversion(vhdl_node_t *n)
 {
     vhdl_node_t *operand = word(n, 2);
-    vhdl_node_t *mark = node_w(n, 1).n;
-    vhdl_symbol_t *tt = mark && mark->kind == KIND_TYPE ? node_w(mark, 1).s : node_w(n, 4).s;
+    vhdl_node_t *mark = binary_left(n);
+    vhdl_symbol_t *tt = mark && mark->kind == KIND_TYPE ? type_mark_type(mark) : binary_resolved(n);
     vhdl_symbol_t *ot = operand ? type_symbol(operand) : nullptr;
     if (!operand || !meta_is_type(tt) || !meta_is_type(ot) || !settled(tt) || !settled(ot))
         return n;
     int tw = width_type(tt), ow = width_type(ot);
     node_dispose(mark);
-    node_w(n, 1).n = nullptr;
-    node_w(n, 2).n = nullptr;
+    set_binary_left(n, nullptr);
+    set_conversion_operand(n, nullptr);
     if (ow < tw) {
         bool sign = twos(ot) || (twos(tt) && meta_type_class(ot) == CLASS_ARRAY);
         node_clear_payload(n);
         n->kind = sign ? KIND_SXT : KIND_ZXT;
-        node_w(n, 1).n = operand;
-        node_w(n, 2).n = node_int_const(tw, n);
-        node_w(n, 4).s = tt;
+        set_binary_left(n, operand);
+        set_binary_right(n, node_int_const(tw, n));
+        set_binary_resolved(n, tt);
         set_high(n, 5, tw - 1);
         return n;
     }
     if (single_constant(operand))
-        node_w(operand, 1).s = tt;
+        set_const_node_type(operand, tt);
     operand->next = n->next;
     n->next = nullptr;
     node_dispose(n);
@@ -1338,7 +1338,7 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
         word(n, 1);
         return n;
     }
-    vhdl_symbol_t *type = node_w(n, 3).s;
+    vhdl_symbol_t *type = unary_type(n);
     vhdl_node_t *chain = eval_aggregate(n);
     if (n->kind == KIND_STATIC_VALUE) {
         node_dispose(chain);
@@ -1360,8 +1360,8 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
         }
         chain = coded;
     }
-    node_dispose(node_w(n, 1).n);
-    node_w(n, 1).n = meta_expression(chain, false);
+    node_dispose(aggregate_associations(n));
+    set_aggregate_associations(n, meta_expression(chain, false));
     set_high(n, 4, meta_is_type(type) && settled(type) ? width_type(type) - 1
                                                         : operator_result_high_bit(node_w(n, 1).n, 1));
     // The elements come lowest index first; a value holds its rightmost
@@ -1369,9 +1369,9 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
     if (meta_type_class(type) == CLASS_ARRAY && type_direction(index_type(type)) == TOK_TO && settled(type)) {
         vhdl_node_t *r = node_new_at(KIND_REVERSE, n);
         vhdl_symbol_t *et = element_type(type);
-        node_w(r, 1).n = n;
-        node_w(r, 2).n = node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n);
-        node_w(r, 4).s = type;
+        set_binary_left(r, n);
+        set_binary_right(r, node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n));
+        set_binary_resolved(r, type);
         return r;
     }
     return n;
@@ -1379,22 +1379,22 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
 
 vhdl_node_t *attribute(vhdl_node_t *n)
 {
-    vhdl_node_t *prefix = node_w(n, 1).n;
+    vhdl_node_t *prefix = attr_prefix(n);
     if (prefix && (prefix->kind == KIND_ARRAY_INDEX || prefix->kind == KIND_SLICE_NAME)) {
         word(prefix, 2);
         word(prefix, 3);
     }
     // The signal of an 'event or 'stable: register inference tells the
     // clock's own level from enables ANDed beside the edge by it.
-    vhdl_symbol_t *event_signal = prefix && prefix->kind == KIND_STATE ? node_w(prefix, 1).s : nullptr;
+    vhdl_symbol_t *event_signal = prefix && prefix->kind == KIND_STATE ? state_symbol(prefix) : nullptr;
     // An attribute evaluated before (inside a default value) has lost its
     // prefix and holds its value.
     if (prefix)
         eval_attribute(n);
-    vhdl_node_t *value = node_w(n, 2).n;
+    vhdl_node_t *value = attr_parameter(n);
     if (!value || value->kind == KIND_TYPE)
         return n;
-    node_w(n, 2).n = nullptr;
+    set_attr_parameter(n, nullptr);
     vhdl_node_t *result = meta_expression(value, false);
     if (!result)
         return n;
@@ -1403,7 +1403,7 @@ vhdl_node_t *attribute(vhdl_node_t *n)
         e->line = n->line;
     }
     if (event_signal && result->kind == KIND_CONSTANT_NODE && !result->next) {
-        int mark = word_half(node_w(result, 5).v, 0);
+        int mark = const_node_mark(result);
         if (mark == CONST_FLAG_EVENT || mark == CONST_FLAG_STABLE)
             node_w(result, CONST_EVENT_SIGNAL).s = event_signal;
     }
@@ -1420,12 +1420,12 @@ vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type)
     int width = 0;
     if (!n || n->next || n->kind != KIND_CONSTANT_NODE || !meta_is_type(type) ||
         meta_type_class(type) != CLASS_ENUMERATED || !width_is_enum_enc(type, &width) ||
-        word_half(node_w(n, 5).v, 0) != 0 || width <= 0 || width > 30)
+        const_node_mark(n) != 0 || width <= 0 || width > 30)
         return n;
-    vhdl_symbol_t *base = meta_is_type(sym_w(type, 8).s) ? sym_w(type, 8).s : type;
+    vhdl_symbol_t *base = meta_is_type(type_base(type)) ? type_base(type) : type;
     int position_width = bits_needed(type_high(base));
-    long value = (long)node_w(n, 2).v;
-    if (position_width == width || (int)node_w(n, 3).v + 1 != position_width || value < type_low(base) ||
+    long value = (long)const_node_bits(n);
+    if (position_width == width || (int)const_node_high(n) + 1 != position_width || value < type_low(base) ||
         value > type_high(base))
         return n;
     return width_get_enum_enc(type, n);
@@ -1473,7 +1473,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         vhdl_node_t *l = word(n, 1);
         vhdl_node_t *r = word(n, 2);
         if ((kind == KIND_ZXT || kind == KIND_SXT) && single_constant(r))
-            set_high(n, 5, (int)node_w(r, 2).v - 1);
+            set_high(n, 5, (int)const_node_bits(r) - 1);
         if (kind == KIND_MAP && l && r && meta_type_class(type_symbol(r)) == CLASS_ARRAY)
             check_lengths(l, r, n);
         return n;
@@ -1505,16 +1505,16 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return type_conversion(n);
     case KIND_QUALIFIED_EXPRESSION: {
         vhdl_node_t *operand = word(n, 2);
-        vhdl_node_t *mark = node_w(n, 1).n;
+        vhdl_node_t *mark = binary_left(n);
         if (operand && mark && mark->kind == KIND_TYPE) {
-            vhdl_symbol_t *qt = node_w(mark, 1).s, *ot = type_symbol(operand);
+            vhdl_symbol_t *qt = type_mark_type(mark), *ot = type_symbol(operand);
             if (meta_type_class(qt) == CLASS_ARRAY && meta_type_class(ot) == CLASS_ARRAY && !is_uncons(qt) &&
                 !is_uncons(ot))
                 check_operand_lengths(qt, ot, n);
         }
         if (!operand)
             return n;
-        node_w(n, 2).n = nullptr;
+        set_binary_right(n, nullptr);
         operand->next = n->next;
         n->next = nullptr;
         node_dispose(n);
@@ -1529,7 +1529,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         vhdl_node_t *p = word(n, 1, target);
         reverse_operand = false;
         word(n, 2);
-        if (!node_w(n, 2).n && p) {
+        if (!binary_right(n) && p) {
             vhdl_symbol_t *t = meta_is_type(node_w(n, 4).s) ? node_w(n, 4).s : type_symbol(p);
             vhdl_symbol_t *et = element_type(t);
             node_w(n, 2).n = node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n);
@@ -1600,39 +1600,39 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
     switch (target->kind) {
     case KIND_STATE:
         *low = 0;
-        *width = (long)(node_w(target, 2).v - node_w(target, 3).v + 1);
+        *width = (long)(state_high(target) - state_low(target) + 1);
         return true;
     case KIND_SLICE_NAME: {
         long base, w;
-        if (!target_bits(node_w(target, 1).n, &base, &w))
+        if (!target_bits(indexed_prefix(target), &base, &w))
             return false;
         long long lo, hi;
-        if (!meta_int_value(node_w(target, 2).n, &lo) || !meta_int_value(node_w(target, 3).n, &hi))
+        if (!meta_int_value(indexed_left(target), &lo) || !meta_int_value(indexed_right(target), &hi))
             return false;
         *low = base + (long)lo;
         *width = (long)(hi - lo + 1);
         return true;
     }
     case KIND_ARRAY_INDEX: {
-        vhdl_node_t *prefix = node_w(target, 1).n;
+        vhdl_node_t *prefix = indexed_prefix(target);
         // An ascending array is indexed through a Reverse of it: element
         // k counted from the reversed value's low end is element k from
         // the object's high end.
         bool turned = prefix && prefix->kind == KIND_REVERSE;
         if (turned)
-            prefix = node_w(prefix, 1).n;
+            prefix = binary_left(prefix);
         long base, w;
         if (!prefix || !target_bits(prefix, &base, &w))
             return false;
-        vhdl_node_t *layout = node_w(target, 4).n;
-        long ew = layout ? (long)node_w(layout, 1).v : 1, lb = layout ? (long)node_w(layout, 2).v : 0;
+        vhdl_node_t *layout = indexed_layout(target);
+        long ew = layout ? (long)layout_width(layout) : 1, lb = layout ? (long)layout_low(layout) : 0;
         if (ew <= 0)
             ew = 1;
         long long a, b;
-        if (!meta_int_value(node_w(target, 2).n, &a))
+        if (!meta_int_value(indexed_left(target), &a))
             return false;
         b = a;
-        if (node_w(target, 3).n && !meta_int_value(node_w(target, 3).n, &b))
+        if (indexed_right(target) && !meta_int_value(indexed_right(target), &b))
             return false;
         long long lo = a < b ? a : b, hi = a < b ? b : a;
         *low = turned ? base + w - (long)((hi - lb + 1) * ew) : base + (long)((lo - lb) * ew);
@@ -1655,9 +1655,9 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
         node_dispose(value);
         return;
     }
-    if (!sym_w(s, 6).n || target->kind == KIND_STATE) {
-        node_dispose(sym_w(s, 6).n);
-        sym_w(s, 6).n = value;
+    if (!object_value(s) || target->kind == KIND_STATE) {
+        node_dispose(object_value(s));
+        set_object_value(s, value);
         return;
     }
     long low, width;
@@ -1666,7 +1666,7 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
         meta_set_static_class(s, 0);
         return;
     }
-    long total = bitblast_length(sym_w(s, 6).n);
+    long total = bitblast_length(object_value(s));
     if (total < low) {
         node_dispose(value);
         vhdl_internal("merge_value() middle", target);
@@ -1677,13 +1677,13 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
     }
     // The old value is consumed where it stands (a copy would cost the
     // whole object per element assigned).
-    vhdl_node_t *head = splice_bits(sym_w(s, 6).n, low, width, value, target);
-    sym_w(s, 6).n = nullptr;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_node_t *head = splice_bits(object_value(s), low, width, value, target);
+    set_object_value(s, nullptr);
+    vhdl_symbol_t *type = object_type(s);
     head = pack_const_bits(eval(head));
     if (single_constant(head) && meta_is_type(type))
-        node_w(head, 1).s = type;
-    sym_w(s, 6).n = head;
+        set_const_node_type(head, type);
+    set_object_value(s, head);
 }
 
 void report_assertion_text(vhdl_node_t *condition, vhdl_node_t *severity, vhdl_node_t *report,
@@ -1731,8 +1731,8 @@ bool is_plain_object(vhdl_node_t *n)
     case KIND_STATE:
         return true;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
-        return meta_is_static(node_w(n, 2).n) && (!node_w(n, 3).n || meta_is_static(node_w(n, 3).n)) &&
-               node_w(n, 1).n && is_plain_object(node_w(n, 1).n);
+        return meta_is_static(indexed_left(n)) && (!indexed_right(n) || meta_is_static(indexed_right(n))) &&
+               indexed_prefix(n) && is_plain_object(indexed_prefix(n));
     case KIND_TYPE_CONVERSION: case KIND_REVERSE:
         return node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n &&
                is_plain_object(node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n);
@@ -1750,8 +1750,8 @@ vhdl_node_t *drop(vhdl_node_t *n)
 // Generics and constants: the value becomes the symbol's static value.
 vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
 {
-    vhdl_node_t *value = node_w(n, 2).n;
-    node_w(n, 2).n = nullptr;
+    vhdl_node_t *value = assign_value(n);
+    set_assign_value(n, nullptr);
     // A constant declared with an unconstrained array type takes its
     // bounds from its value; a value computed by a function has them only
     // now that the call is expanded.
@@ -1764,31 +1764,31 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
         }
     if (!v)
         report_fatal_error_ss(0, 434, token_name(s->kind), s->name, n);
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_symbol_t *type = object_type(s);
     if (meta_is_type(type) && meta_type_class(type) == CLASS_ARRAY && (is_uncons(type) || !settled(type)) &&
         meta_is_type(value_type) && meta_type_class(value_type) == CLASS_ARRAY && settled(value_type) &&
         !is_uncons(value_type)) {
         sym_w(s, 8).s = type = value_type;
         int low = width_lobit(type);
         sym_w(s, 1).v = low;
-        sym_w(s, 2).v = low + width_type(type) - 1;
+        set_object_high(s, low + width_type(type) - 1);
     }
     if (single_constant(v) && meta_is_type(type) && is_scalar_class(meta_type_class(type)) &&
         meta_type_class(type) != CLASS_FLOATING && !width_is_enum_enc(type, nullptr)) {
-        long long x = (long long)(int32_t)node_w(v, 2).v;
+        long long x = (long long)(int32_t)const_node_bits(v);
         if (x < type_low(type) || x > type_high(type)) {
             node_dispose(v);
             vhdl_fatal(s->kind == KIND_GENERIC ? 435 : 436, n);
         }
     }
     if (single_constant(v) && meta_is_type(type)) {
-        node_w(v, 1).s = type;
+        set_const_node_type(v, type);
         int w = width_type(type);
         if (w > 0 && w <= 32)
-            node_w(v, 3).v = w - 1;
+            set_const_node_high(v, w - 1);
     }
-    node_dispose(sym_w(s, 6).n);
-    sym_w(s, 6).n = v;
+    node_dispose(object_value(s));
+    set_object_value(s, v);
     bit_ordered.insert(s);
     return drop(n);
 }
@@ -1808,11 +1808,11 @@ vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
 {
     if (!object)
         return nullptr;
-    vhdl_symbol_t *type = sym_w(object, 8).s;
-    vhdl_node_t *value = node_w(n, 2).n;
+    vhdl_symbol_t *type = object_type(object);
+    vhdl_node_t *value = assign_value(n);
     // A Reverse put around the value for the old type's direction carries
     // that type; the value's own is beneath it.
-    vhdl_node_t *inner = value && value->kind == KIND_REVERSE ? node_w(value, 1).n : value;
+    vhdl_node_t *inner = value && value->kind == KIND_REVERSE ? binary_left(value) : value;
     vhdl_symbol_t *vt = inner ? type_symbol(inner) : nullptr;
     if (!meta_is_type(type) || settled(type) || meta_type_class(type) != CLASS_ARRAY ||
         meta_type_class(vt) != CLASS_ARRAY || !settled(vt) || is_uncons(vt))
@@ -1823,8 +1823,8 @@ vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
     bool ascending = type_direction(index_type(vt)) == TOK_TO;
     if (turned != ascending) {
         if (value->kind == KIND_REVERSE) {
-            vhdl_node_t *inner = node_w(value, 1).n;
-            node_w(value, 1).n = nullptr;
+            vhdl_node_t *inner = binary_left(value);
+            set_binary_left(value, nullptr);
             node_dispose(value);
             node_w(n, 2).n = inner;
         } else {
@@ -1835,40 +1835,40 @@ vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
             node_w(n, 2).n = r;
         }
     }
-    sym_w(object, 8).s = vt;
+    set_object_type(object, vt);
     int low = width_lobit(vt);
-    sym_w(object, 1).v = low;
-    sym_w(object, 2).v = low + width_type(vt) - 1;
+    set_object_low(object, low);
+    set_object_high(object, low + width_type(vt) - 1);
     return vt;
 }
 
 vhdl_node_t *assignment(vhdl_node_t *n)
 {
     vhdl_node_t *value = word(n, 2);
-    vhdl_node_t *target = node_w(n, 1).n;
+    vhdl_node_t *target = assign_target(n);
     if (n->kind == KIND_RETURN) {
-        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+        vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
         n->kind = TOK_ASSIGN;
         vhdl_symbol_t *type = settle_type(n, result);
         if (meta_is_type(type) && settled(type) && !is_uncons(type)) {
             int low = width_lobit(type);
-            sym_w(result, 1).v = low;
-            sym_w(result, 2).v = low + width_type(type) - 1;
+            set_object_low(result, low);
+            set_object_high(result, low + width_type(type) - 1);
         }
     }
     // An element assigned through an index that is not static.
-    if (target && target->kind == KIND_ARRAY_INDEX && !node_w(target, 3).n && !node_w(target, 4).n) {
+    if (target && target->kind == KIND_ARRAY_INDEX && !indexed_right(target) && !indexed_layout(target)) {
         word(target, 2);
-        vhdl_node_t *index = node_w(target, 2).n;
-        vhdl_node_t *prefix = node_w(target, 1).n;
+        vhdl_node_t *index = indexed_left(target);
+        vhdl_node_t *prefix = indexed_prefix(target);
         if (index && !meta_is_static(index) && prefix &&
             meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
             return meta_dynamic_index(n);
     }
-    if (target && target->kind == KIND_STATE && node_w(target, 1).s &&
-        (node_w(target, 1).s->kind == KIND_VARIABLE || node_w(target, 1).s->kind == KIND_CONSTANT_PARAMETER))
-        settle_type(n, node_w(target, 1).s);
-    value = node_w(n, 2).n;
+    if (target && target->kind == KIND_STATE && state_symbol(target) &&
+        (state_symbol(target)->kind == KIND_VARIABLE || state_symbol(target)->kind == KIND_CONSTANT_PARAMETER))
+        settle_type(n, state_symbol(target));
+    value = assign_value(n);
     target = word(n, 1, true);
     if (!target || !value)
         return n;
@@ -1878,11 +1878,11 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         int th = operator_result_high_bit(target, 1), vh = operator_result_high_bit(value, 1);
         if (vh < th) {
             vhdl_node_t *x = node_new_at(KIND_SXT, value);
-            node_w(x, 1).n = value;
-            node_w(x, 2).n = node_int_const(th + 1, value);
-            node_w(x, 4).s = vt;
+            set_binary_left(x, value);
+            set_binary_right(x, node_int_const(th + 1, value));
+            set_binary_resolved(x, vt);
             set_high(x, 5, th);
-            node_w(n, 2).n = value = x;
+            assign_value_slot(n) = value = x;
         }
     }
     if (known)
@@ -1891,7 +1891,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
     if ((tc == CLASS_PHYSICAL || tc == CLASS_INTEGER) && !predefined_operations_flag && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
         if (single_constant(v) && !width_is_enum_enc(tt, nullptr)) {
-            long long x = (long long)(int32_t)node_w(v, 2).v;
+            long long x = (long long)(int32_t)const_node_bits(v);
             if (x < type_low(tt) || x > type_high(tt))
                 vhdl_error(271, n);
         }
@@ -1914,7 +1914,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
     if (meta_declared_level(s) == meta_level && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
         if (target->kind == KIND_STATE && encode_enum_values)
-            v = position_to_code(v, sym_w(s, 8).s);
+            v = position_to_code(v, object_type(s));
         if (all_constant_bits(v)) {
             // What may be read where the paths of an open exit join again
             // stops being static there: the process's own variables, and
@@ -1929,11 +1929,11 @@ vhdl_node_t *assignment(vhdl_node_t *n)
                     if ((own || first < e.epoch) &&
                         std::find(e.assigned.begin(), e.assigned.end(), s) == e.assigned.end())
                         e.assigned.push_back(s);
-            if (single_constant(v) && meta_is_type(sym_w(s, 8).s) && target->kind == KIND_STATE)
-                node_w(v, 1).s = sym_w(s, 8).s;
+            if (single_constant(v) && meta_is_type(object_type(s)) && target->kind == KIND_STATE)
+                set_const_node_type(v, object_type(s));
             if (target->kind == KIND_STATE) {
-                node_dispose(sym_w(s, 6).n);
-                sym_w(s, 6).n = v;
+                node_dispose(object_value(s));
+                set_object_value(s, v);
             } else {
                 merge_value(target, v);
             }
@@ -1964,8 +1964,8 @@ vhdl_node_t *if_statement(vhdl_node_t *n)
         return take_statements(n, (v & 1) ? 2 : 3);
     meta_level++;
     meta_branch_level++;
-    node_w(n, 2).n = meta_statements(node_w(n, 2).n);
-    node_w(n, 3).n = meta_statements(node_w(n, 3).n);
+    set_if_then_part(n, meta_statements(if_then_part(n)));
+    set_if_else_part(n, meta_statements(if_else_part(n)));
     meta_level--;
     meta_branch_level--;
     return n;
@@ -1974,27 +1974,27 @@ vhdl_node_t *if_statement(vhdl_node_t *n)
 vhdl_node_t *case_statement(vhdl_node_t *n)
 {
     vhdl_node_t *selector = word(n, 1);
-    for (vhdl_node_t *a = node_w(n, 2).n; a; a = a->link)
+    for (vhdl_node_t *a = case_alternatives(n); a; a = a->link)
         if (a->kind == KIND_WHEN || a->kind == KIND_DC_CASE)
-            node_w(a, 1).n = expression_list(node_w(a, 1).n, false);
+            set_when_choices(a, expression_list(when_choices(a), false));
     vhdl_node_t *before = nullptr;
     bool is_static = selector && meta_is_static(selector);
     if (selector && !is_static && !is_plain_object(selector)) {
         vhdl_node_t *t = new_typed_cond_variable(selector);
         vhdl_node_t *ref = meta_expression(t, true);
         before = meta_assignment(node_dup(ref), selector, n);
-        node_w(n, 1).n = ref;
+        set_case_selector(n, ref);
     }
     case_to_when(n);
-    if (node_w(n, 1).n)
+    if (case_selector(n))
         vhdl_internal("Bad otherw in meta", n);
     if (is_static) {
-        vhdl_node_t **slot = &node_w(n, 2).n;
+        vhdl_node_t **slot = &case_alternatives_slot(n);
         for (vhdl_node_t *a = *slot; a; slot = &a->link, a = a->link) {
             long long v;
-            if (meta_int_value(node_w(a, 1).n, &v) && v != 0) {
-                vhdl_node_t *chosen = node_w(a, 2).n;
-                node_w(a, 2).n = nullptr;
+            if (meta_int_value(when_choices(a), &v) && v != 0) {
+                vhdl_node_t *chosen = when_body(a);
+                set_when_body(a, nullptr);
                 node_dispose(n);
                 return meta_statements(chosen);
             }
@@ -2003,8 +2003,8 @@ vhdl_node_t *case_statement(vhdl_node_t *n)
     }
     meta_level++;
     meta_branch_level++;
-    for (vhdl_node_t *a = node_w(n, 2).n; a; a = a->link)
-        node_w(a, 2).n = meta_statements(node_w(a, 2).n);
+    for (vhdl_node_t *a = case_alternatives(n); a; a = a->link)
+        set_when_body(a, meta_statements(when_body(a)));
     meta_level--;
     meta_branch_level--;
     if (before) {
@@ -2016,14 +2016,14 @@ vhdl_node_t *case_statement(vhdl_node_t *n)
 
 bool is_next_of(const vhdl_node_t *leave, const vhdl_symbol_t *label)
 {
-    vhdl_symbol_t *l = node_w(leave, 1).s;
+    vhdl_symbol_t *l = leave_label(leave);
     return l == label;
 }
 
 vhdl_node_t *leave(vhdl_node_t *n)
 {
-    vhdl_node_t *cond = node_w(n, 2).n = expression_list(node_w(n, 2).n, false);
-    vhdl_symbol_t *label = node_w(n, 1).s;
+    vhdl_node_t *cond = leave_condition_slot(n) = expression_list(leave_condition(n), false);
+    vhdl_symbol_t *label = leave_label(n);
     int entered = label ? meta_label_level(label) : -1;
     bool is_static = true;
     long long v = 1;
@@ -2039,7 +2039,7 @@ vhdl_node_t *leave(vhdl_node_t *n)
     // taken at run time. Exits left behind earlier in the same list only
     // raise the level for the static values of variables.
     if (entered != meta_branch_level || !is_static) {
-        open_exits.push_back(open_exit_t{label, node_w(n, 3).v == 1, {}, ++exits_opened});
+        open_exits.push_back(open_exit_t{label, leave_is_next(n) == 1, {}, ++exits_opened});
         return n;
     }
     if (!v)
@@ -2051,10 +2051,10 @@ vhdl_node_t *leave(vhdl_node_t *n)
 
 vhdl_node_t *label_statement(vhdl_node_t *n)
 {
-    vhdl_symbol_t *label = node_w(n, 1).s;
+    vhdl_symbol_t *label = label_node_symbol(n);
     if (label)
         meta_set_label_level(label, meta_branch_level);
-    node_w(n, 2).n = meta_statements(node_w(n, 2).n);
+    set_label_node_statement(n, meta_statements(label_node_statement(n)));
     if (meta_pending && is_next_of(meta_pending, label))
         meta_clear_pending();
     meta_join_exits(label, false);
@@ -2070,7 +2070,7 @@ vhdl_node_t *assertion(vhdl_node_t *n)
     if (cond && meta_int_value(cond, &v) && (v & 1) == 0) {
         word(n, 2);
         word(n, 3);
-        report_assertion_text(cond, node_w(n, 3).n, node_w(n, 2).n, n, (int)node_w(n, 5).v);
+        report_assertion_text(cond, assert_severity(n), assert_report(n), n, (int)assert_is_report(n));
     }
     return drop(n);
 }
@@ -2078,8 +2078,8 @@ vhdl_node_t *assertion(vhdl_node_t *n)
 void clear_formal_marks(vhdl_node_t *list)
 {
     for (vhdl_node_t *a = list; a; a = a->link) {
-        vhdl_node_t *t = (a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) ? node_w(a, 1).n : nullptr;
-        vhdl_symbol_t *s = t && t->kind == KIND_STATE ? node_w(t, 1).s : nullptr;
+        vhdl_node_t *t = (a->kind == TOK_ASSIGN || a->kind == KIND_RETURN) ? assign_target(a) : nullptr;
+        vhdl_symbol_t *s = t && t->kind == KIND_STATE ? state_symbol(t) : nullptr;
         if (s && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
             stop_static(s);
     }
@@ -2090,17 +2090,17 @@ void clear_formal_marks(vhdl_node_t *list)
 // as an attribute of the type) is statically elaborated here.
 void declare(vhdl_node_t *d, int flag)
 {
-    vhdl_symbol_t *s = node_w(d, 1).s;
+    vhdl_symbol_t *s = decl_symbol(d);
     if (!s)
         return;
     // A subtype whose range names objects without a value yet (the formals
     // of a subprogram the range was written in) keeps its bounds.
     if (s->kind == KIND_TYPE && is_scalar_class_code(meta_type_class(s)) &&
-        (!values_known(node_w(d, 2).n) || !values_known(sym_w(s, 2).n)))
+        (!values_known(decl_init(d)) || !values_known(type_range(s))))
         return;
     // An object whose array type has no constraint yet keeps the bit range
     // it was given when it was mapped.
-    if (s->kind != KIND_TYPE && meta_is_type(sym_w(s, 8).s) && !settled(sym_w(s, 8).s))
+    if (s->kind != KIND_TYPE && meta_is_type(object_type(s)) && !settled(object_type(s)))
         return;
     width_symbol(d, flag);
     // An initial value is computed once, before the first activation.
@@ -2111,7 +2111,7 @@ void declare(vhdl_node_t *d, int flag)
     if (s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT_PARAMETER &&
         s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
         return;
-    vhdl_node_t *init = sym_w(s, 6).n;
+    vhdl_node_t *init = object_value(s);
     if (init && all_constant_bits(init)) {
         turn_folded_value(s);
         return;
@@ -2121,12 +2121,12 @@ void declare(vhdl_node_t *d, int flag)
     bit_ordered.insert(s);
     init = meta_expression(init, false);
     if (meta_is_static(init)) {
-        vhdl_symbol_t *type = sym_w(s, 8).s;
+        vhdl_symbol_t *type = object_type(s);
         init = meta_static_value(init);
         if (single_constant(init) && meta_is_type(type))
-            node_w(init, 1).s = type;
+            set_const_node_type(init, type);
     }
-    sym_w(s, 6).n = init;
+    set_object_value(s, init);
 }
 
 vhdl_node_t *connection_list(vhdl_node_t *list)
@@ -2177,7 +2177,7 @@ void parameter_string(vhdl_node_t *n)
             piece = name + "=\"" + (s ? s : "") + "\"";
             std::free(s);
         } else {
-            long v = single_constant(value) ? (long)(int32_t)node_w(value, 2).v : (long)bits_value(value);
+            long v = single_constant(value) ? (long)(int32_t)const_node_bits(value) : (long)bits_value(value);
             piece = name + "=" + std::to_string(v);
         }
         node_dispose(value);
@@ -2203,8 +2203,8 @@ void parameter_string(vhdl_node_t *n)
             if (a->kind == TOK_ASSIGN)
                 last = a;
         if (last && opi_model_name(n) && std::strcmp(opi_model_name(n), "_MUX_U") == 0) {
-            opi_control(n) = node_w(last, 2).n;
-            node_w(last, 2).n = nullptr;
+            opi_control(n) = assign_value(last);
+            set_assign_value(last, nullptr);
         }
         node_dispose(rest);
     }
@@ -2302,8 +2302,8 @@ struct held_scan_t {
 bool note_assigned(vhdl_node_t *n, void *arg)
 {
     held_scan_t *scan = static_cast<held_scan_t *>(arg);
-    if (n->kind == TOK_ASSIGN && node_w(n, 1).n)
-        if (vhdl_symbol_t *s = static_object_symbol(node_w(n, 1).n))
+    if (n->kind == TOK_ASSIGN && assign_target(n))
+        if (vhdl_symbol_t *s = static_object_symbol(assign_target(n)))
             if (scan->declared.count(s))
                 scan->assigned->insert(s);
     return false;
@@ -2319,7 +2319,7 @@ void find_held_variables(vhdl_node_t *body)
     scan.assigned = &held_variables;
     const std::string &path = elab_local_path;
     for (vhdl_node_t *d = body; d; d = d->link) {
-        vhdl_symbol_t *s = d->kind == KIND_DECLARATION ? node_w(d, 1).s : nullptr;
+        vhdl_symbol_t *s = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
         if (!s || s->kind != KIND_VARIABLE || !s->name || path.empty())
             continue;
         if (std::strncmp(s->name, path.c_str(), path.size()) == 0 && !std::strchr(s->name + path.size(), '/'))

@@ -20,9 +20,9 @@ vhdl_symbol_t *selector_symbol(vhdl_node_t *selector)
     while (selector) {
         switch (selector->kind) {
         case KIND_STATE:
-            return node_w(selector, 1).s;
+            return state_symbol(selector);
         case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_REVERSE:
-            selector = node_w(selector, 1).n;
+            selector = indexed_prefix(selector);
             break;
         case KIND_TYPE_CONVERSION: case KIND_QUALIFIED_EXPRESSION:
             selector = node_w(selector, 2).n;
@@ -38,7 +38,7 @@ vhdl_symbol_t *assigned_symbol(vhdl_node_t *s)
 {
     if (s->kind != TOK_ASSIGN && s->kind != KIND_RETURN)
         return nullptr;
-    return selector_symbol(node_w(s, 1).n);
+    return selector_symbol(assign_target(s));
 }
 
 // True when a statement of the list (or below it) assigns the object; with
@@ -75,8 +75,8 @@ bool assigns(vhdl_node_t *list, vhdl_symbol_t *object, const vhdl_node_t *stop, 
 vhdl_node_t *boolean_node(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = operand;
-    node_w(n, 3).s = std_type_boolean;
+    set_unary_operand(n, operand);
+    set_unary_type(n, std_type_boolean);
     return n;
 }
 
@@ -98,7 +98,7 @@ vhdl_node_t *any_of(std::vector<vhdl_node_t *> &conds, const vhdl_node_t *at)
 
 bool single_constant(const vhdl_node_t *n) { return n && n->kind == KIND_CONSTANT_NODE && !n->next; }
 
-long long constant_value(const vhdl_node_t *n) { return (long long)(int32_t)node_w(n, 2).v; }
+long long constant_value(const vhdl_node_t *n) { return (long long)(int32_t)const_node_bits(n); }
 
 // selector OP value, with its width fixed (a comparison against the
 // bounds of the selector's type may fold).
@@ -121,8 +121,8 @@ vhdl_node_t *compare(int kind, vhdl_node_t *selector, vhdl_node_t *value, const 
 // The condition of one range choice.
 vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool encoded, bool *always, bool *null_range)
 {
-    vhdl_node_t *lo = node_w(range, 1).n, *hi = node_w(range, 3).n;
-    if ((int)node_w(range, 2).v == TOK_DOWNTO) {
+    vhdl_node_t *lo = range_left(range), *hi = range_right(range);
+    if ((int)range_direction(range) == TOK_DOWNTO) {
         vhdl_node_t *t = lo;
         lo = hi;
         hi = t;
@@ -150,13 +150,13 @@ vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool enc
                 vhdl_internal("select high bits of wot?", range);
             // The other bits of the selector equal lo's.
             vhdl_node_t *bits = node_new_at(KIND_SLICE_NAME, selector);
-            node_w(bits, 1).n = dup_alone(selector);
-            node_w(bits, 2).n = node_int_const(nbits, selector);
-            node_w(bits, 3).n = node_int_const(width - 1, selector);
+            set_indexed_prefix(bits, dup_alone(selector));
+            set_indexed_left(bits, node_int_const(nbits, selector));
+            set_indexed_right(bits, node_int_const(width - 1, selector));
             node_w(bits, 6).v = word_set_half(0, 0, TOK_TO);
             vhdl_node_t *value = node_int_const((long)(a >> nbits), selector);
-            node_w(value, 3).v = width - 1 - nbits;
-            node_w(value, 1).s = nullptr;
+            set_const_node_high(value, width - 1 - nbits);
+            set_const_node_type(value, nullptr);
             vhdl_node_t *eq = meta_binary(TOK_EQ, bits, value, std_type_boolean, range);
             node_w(eq, 5).v = word_set_half(word_set_half(0, 0, width - 1 - nbits), 1, 1);
             return eq;
@@ -177,12 +177,12 @@ vhdl_node_t *choice_in_value_order(vhdl_node_t *c)
     vhdl_symbol_t *t = type_symbol(c);
     if (c->kind != KIND_CONSTANT_NODE || c->next || meta_type_class(t) != CLASS_ARRAY)
         return c;
-    vhdl_symbol_t *index = sym_w(t, 3).s, *element = sym_w(t, 2).s;
-    if (!meta_is_type(index) || !meta_is_type(element) || word_half(sym_w(index, 4).v, 0) != TOK_TO)
+    vhdl_symbol_t *index = type_index_subtype(t), *element = type_element(t);
+    if (!meta_is_type(index) || !meta_is_type(element) || type_range_direction(index) != TOK_TO)
         return c;
     vhdl_node_t *turned = pack_const_bits(reverse_elements(node_dup(c), width_type(element) - 1));
     if (turned && turned->kind == KIND_CONSTANT_NODE && !turned->next)
-        node_w(turned, 1).s = t;
+        set_const_node_type(turned, t);
     return turned;
 }
 
@@ -190,7 +190,7 @@ vhdl_node_t *choice_in_value_order(vhdl_node_t *c)
 
 void case_to_when(vhdl_node_t *cs)
 {
-    vhdl_node_t *selector = node_w(cs, 1).n;
+    vhdl_node_t *selector = case_selector(cs);
     vhdl_symbol_t *type = selector ? type_symbol(selector) : nullptr;
     if (!meta_is_type(type))
         vhdl_internal("Unable to determine type of case expr", cs);
@@ -203,7 +203,7 @@ void case_to_when(vhdl_node_t *cs)
     std::vector<vhdl_node_t *> dont_care_choices;
     bool unused_codes = false;
     if (cls == CLASS_ENUMERATED) {
-        vhdl_symbol_t *base = sym_w(type, 8).s && meta_is_type(sym_w(type, 8).s) ? sym_w(type, 8).s : type;
+        vhdl_symbol_t *base = type_base(type) && meta_is_type(type_base(type)) ? type_base(type) : type;
         long low = type_low(type), high = type_high(type), base_low = type_low(base), base_high = type_high(base);
         possible = high - low + 1;
         // Literals of the base type outside the subtype cannot occur.
@@ -233,7 +233,7 @@ void case_to_when(vhdl_node_t *cs)
     bool restore = false;
     if (object) {
         bool unused = false;
-        restore = assigns(node_w(cs, 2).n, object, nullptr, &unused);
+        restore = assigns(case_alternatives(cs), object, nullptr, &unused);
         if (restore && object->kind == KIND_SIGNAL && meta_root_statements()) {
             bool reached = false;
             if (assigns(meta_root_statements(), object, cs, &reached))
@@ -246,11 +246,11 @@ void case_to_when(vhdl_node_t *cs)
     std::vector<vhdl_node_t *> conditions;
     vhdl_node_t *others = nullptr;
     vhdl_node_t *out = nullptr, *tail = nullptr;
-    for (vhdl_node_t *a = node_w(cs, 2).n; a;) {
+    for (vhdl_node_t *a = case_alternatives(cs); a;) {
         vhdl_node_t *next = a->link;
         a->link = nullptr;
-        vhdl_node_t *list = node_w(a, 1).n;
-        node_w(a, 1).n = nullptr;
+        vhdl_node_t *list = when_choices(a);
+        set_when_choices(a, nullptr);
         bool is_others = false, always = false;
         std::vector<vhdl_node_t *> conds;
         int count = 0;
@@ -282,8 +282,8 @@ void case_to_when(vhdl_node_t *cs)
         }
         if (restore && count == 1 && single_constant(list) && a->kind == KIND_WHEN) {
             vhdl_node_t *set = meta_assignment(dup_alone(selector), dup_alone(list), a);
-            set->link = node_w(a, 2).n;
-            node_w(a, 2).n = set;
+            set->link = when_body(a);
+            set_when_body(a, set);
         }
         node_dispose(list);
         if (is_others) {
@@ -305,7 +305,7 @@ void case_to_when(vhdl_node_t *cs)
         } else {
             for (vhdl_node_t *c : conds)
                 conditions.push_back(node_dup(c));
-            node_w(a, 1).n = any_of(conds, a);
+            set_when_choices(a, any_of(conds, a));
             if (tail)
                 tail->link = a;
             else
@@ -319,7 +319,7 @@ void case_to_when(vhdl_node_t *cs)
             node_w(others, 1).n = node_bool_const(1, others);
         } else {
             vhdl_node_t *any = any_of(conditions, others);
-            node_w(others, 1).n = boolean_node(KIND_NOT, any, others);
+            set_when_choices(others, boolean_node(KIND_NOT, any, others));
         }
         if (cls == CLASS_ENUMERATED)
             others->kind = KIND_DC_CASE;
@@ -346,18 +346,18 @@ void case_to_when(vhdl_node_t *cs)
     }
     if (unused_codes && !has_others) {
         vhdl_node_t *dc = node_new_at(KIND_DC_CASE, cs);
-        node_w(dc, 1).n = node_bool_const(1, cs);
+        set_when_choices(dc, node_bool_const(1, cs));
         // The unused codes are those no other alternative selects: the
         // others of the whole case.
         vhdl_node_t *any = nullptr;
         std::vector<vhdl_node_t *> all;
         for (vhdl_node_t *a = out; a; a = a->link)
-            if (node_w(a, 1).n)
-                all.push_back(node_dup(node_w(a, 1).n));
+            if (when_choices(a))
+                all.push_back(node_dup(when_choices(a)));
         if (!all.empty()) {
             any = any_of(all, cs);
-            node_dispose(node_w(dc, 1).n);
-            node_w(dc, 1).n = boolean_node(KIND_NOT, any, cs);
+            node_dispose(when_choices(dc));
+            set_when_choices(dc, boolean_node(KIND_NOT, any, cs));
         }
         if (tail)
             tail->link = dc;
@@ -371,7 +371,7 @@ void case_to_when(vhdl_node_t *cs)
     }
     if (has_others ? possible < choices - 1 : possible < choices)
         vhdl_error(282, cs);
-    node_w(cs, 2).n = out;
-    node_dispose(node_w(cs, 1).n);
-    node_w(cs, 1).n = nullptr;
+    set_case_alternatives(cs, out);
+    node_dispose(case_selector(cs));
+    set_case_selector(cs, nullptr);
 }

@@ -1474,9 +1474,9 @@ void make_tree_nodes(reader_t &r, uint32_t index)
         }
         vhdl_node_t *m = node_create((int)node_word(t, i, 2), file, (int32_t)node_word(t, i, 1));
         if (m->kind == KIND_OPERATOR_INSTANCE) {
-            std::free(node_w(m, 6).t);
-            std::free(node_w(m, 7).t);
-            node_w(m, 6).t = node_w(m, 7).t = nullptr;
+            std::free(operator_model(m));
+            std::free(operator_parameters(m));
+            operator_model_slot(m) = operator_parameters_slot(m) = nullptr;
         }
         r.made_nodes[t.first + i] = m;
     }

@@ -52,7 +52,7 @@ bool is_plain_constant_chain(const vhdl_node_t *n)
     if (!n)
         return false;
     for (; n; n = n->next)
-        if (n->kind != KIND_CONSTANT_NODE || word_half(node_w(n, 5).v, 0) != 0)
+        if (n->kind != KIND_CONSTANT_NODE || const_node_mark(n) != 0)
             return false;
     return true;
 }
@@ -67,11 +67,11 @@ int value_high_bit(vhdl_node_t *x)
         int count = bits_count(x, -1, &all, nullptr, nullptr);
         return count > 0 ? count - 1 : 0;
     }
-    if (x->kind == KIND_CONSTANT_NODE && node_w(x, 3).v >= 0)
-        return (int)node_w(x, 3).v;
+    if (x->kind == KIND_CONSTANT_NODE && const_node_high(x) >= 0)
+        return (int)const_node_high(x);
     // A reference with a range of its own; a whole object by its type.
-    if (x->kind == KIND_STATE && node_w(x, 3).v >= 0 && node_w(x, 2).v > node_w(x, 3).v)
-        return (int)(node_w(x, 2).v - node_w(x, 3).v);
+    if (x->kind == KIND_STATE && state_low(x) >= 0 && state_high(x) > state_low(x))
+        return (int)(state_high(x) - state_low(x));
     vhdl_symbol_t *t = type_symbol(x);
     int w = is_type(t) ? width_type(t) : 1;
     return w > 0 ? w - 1 : 0;
@@ -98,16 +98,16 @@ int complex_operator_high_bit(vhdl_node_t *op)
 {
     int kind = op->kind;
     if (kind == KIND_ABS || kind == KIND_UMINUS) {
-        if (word_half(node_w(op, 4).v, 1))
+        if (unary_high_bit_given(op))
             return word_half(node_w(op, 4).v, 0);
         return value_high_bit(node_w(op, 1).n);
     }
-    if (word_half(node_w(op, 5).v, 1))
-        return word_half(node_w(op, 5).v, 0);
-    int l = value_high_bit(node_w(op, 1).n);
+    if (binary_high_bit_given(op))
+        return binary_high_bit(op);
+    int l = value_high_bit(binary_left(op));
     if (is_shift(kind) || kind == TOK_SLASH || kind == KIND_MOD || kind == KIND_REM)
         return l;
-    int r = value_high_bit(node_w(op, 2).n);
+    int r = value_high_bit(binary_right(op));
     return l > r ? l : r;
 }
 
@@ -118,18 +118,18 @@ vhdl_node_t *int_const(long v, const vhdl_node_t *at) { return node_int_const(v,
 vhdl_node_t *sign_extend(vhdl_node_t *x, int bits, const vhdl_node_t *at)
 {
     vhdl_node_t *e = node_new_at(KIND_SXT, at);
-    node_w(e, 1).n = x;
-    node_w(e, 2).n = int_const(bits, at);
-    node_w(e, 4).s = type_symbol(x);
+    set_binary_left(e, x);
+    set_binary_right(e, int_const(bits, at));
+    set_binary_resolved(e, type_symbol(x));
     return e;
 }
 
 vhdl_node_t *zero_extend(vhdl_node_t *x, int bits, const vhdl_node_t *at)
 {
     vhdl_node_t *e = node_new_at(KIND_ZXT, at);
-    node_w(e, 1).n = x;
-    node_w(e, 2).n = int_const(bits, at);
-    node_w(e, 4).s = type_symbol(x);
+    set_binary_left(e, x);
+    set_binary_right(e, int_const(bits, at));
+    set_binary_resolved(e, type_symbol(x));
     return e;
 }
 
@@ -157,9 +157,9 @@ void become_constant(vhdl_node_t *n, long value, int high)
     vhdl_symbol_t *type = type_symbol(n);
     node_clear_payload(n);
     n->kind = KIND_CONSTANT_NODE;
-    node_w(n, 1).s = is_type(type) ? type : nullptr;
-    node_w(n, 2).v = value;
-    node_w(n, 3).v = high;
+    set_const_node_type(n, is_type(type) ? type : nullptr);
+    set_const_node_bits(n, value);
+    set_const_node_high(n, high);
 }
 
 bool contains_static_value(vhdl_node_t *tree)
@@ -224,7 +224,7 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
         if (value_high_bit(left) < h)
             left = twos_comp(lt) ? sign_extend(left, h + 1, op) : zero_extend(left, h + 1, op);
         sizes.push_back(h);
-        result = node_w(op, 3).s;
+        result = unary_type(op);
         if (kind == KIND_UMINUS) {
             package = "unsigned_arith";
             function = "MINUS";
@@ -232,14 +232,14 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             package = twos_comp(lt) ? "signed_arith" : "unsigned_arith_alu";
         }
     } else if (kind == KIND_ARRAY_INDEX) {
-        vhdl_node_t *layout = node_w(op, 4).n;
+        vhdl_node_t *layout = indexed_layout(op);
         if (!layout || layout->kind != KIND_INDEX_LAYOUT)
             vhdl_internal("bit siz", op);
-        long w = (long)node_w(layout, 1).v;
+        long w = (long)layout_width(layout);
         if (w <= 0)
             w = 1;
-        long low = (long)node_w(layout, 2).v, high = (long)node_w(layout, 3).v;
-        if (node_w(layout, 4).v == ONE_HOT_MARK) {
+        long low = (long)layout_low(layout), high = (long)layout_high(layout);
+        if (layout_one_hot(layout) == ONE_HOT_MARK) {
             package = "one_hot";
             sizes = {high + 1, w - 1, (high + 1) * w - 1};
         } else {
@@ -249,10 +249,10 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             sizes = {i, (1L << i) * w, w - 1, w * low, (high + 1) * w - 1};
         }
         function = "array_index";
-        result = node_w(op, 5).s;
+        result = indexed_symbol(op);
     } else {
         h = complex_operator_high_bit(op);
-        result = node_w(op, 4).s;
+        result = binary_resolved(op);
         bool tc = twos_comp(lt) || twos_comp(rt);
         if (is_shift(kind)) {
             sizes = {h, value_high_bit(right)};
@@ -317,24 +317,24 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
     }
     // The operator's operands now belong to the call.
     if (kind == KIND_ARRAY_INDEX) {
-        node_w(op, 1).n = nullptr;
-        node_w(op, 2).n = nullptr;
+        set_indexed_prefix(op, nullptr);
+        set_indexed_left(op, nullptr);
     } else {
         node_w(op, 1).n = nullptr;
         node_w(op, 2).n = nullptr;
     }
     node_clear_payload(op);
     op->kind = KIND_FCALL;
-    node_w(op, 1).n = args;
-    node_w(op, 2).s = f;
-    node_w(op, 4).s = result;
-    node_w(op, 5).v = 1;
+    set_call_actuals(op, args);
+    set_call_callee(op, f);
+    set_call_type(op, result);
+    set_call_resolution(op, 1);
     *package_call = 1;
 }
 
 vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call)
 {
-    vhdl_node_t *then_part = node_w(if_node, 2).n, *else_part = node_w(if_node, 3).n;
+    vhdl_node_t *then_part = if_then_part(if_node), *else_part = if_else_part(if_node);
     auto last_assignment = [](vhdl_node_t *list) {
         vhdl_node_t *found = nullptr;
         for (vhdl_node_t *s = list; s; s = s->link)
@@ -345,10 +345,10 @@ vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call)
     vhdl_node_t *a = last_assignment(then_part), *b = last_assignment(else_part);
     if (!a || !b)
         return if_node;
-    if (then_part->kind == TOK_ASSIGN && else_part->kind == TOK_ASSIGN && node_w(then_part, 2).n &&
-        node_w(else_part, 2).n && node_same_bit(node_w(then_part, 2).n, node_w(else_part, 2).n))
+    if (then_part->kind == TOK_ASSIGN && else_part->kind == TOK_ASSIGN && assign_value(then_part) &&
+        assign_value(else_part) && node_same_bit(assign_value(then_part), assign_value(else_part)))
         return if_node;
-    vhdl_node_t *target = node_w(a, 1).n;
+    vhdl_node_t *target = assign_target(a);
     int width = value_high_bit(target) + 1;
     if (width < 3)
         return if_node;
@@ -369,19 +369,19 @@ vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call)
     }
     vhdl_node_t *call = node_new_at(KIND_FCALL, if_node);
     vhdl_node_t *size = int_const(width - 1, if_node);
-    vhdl_node_t *then_value = node_w(a, 2).n, *else_value = node_w(b, 2).n;
-    node_w(a, 2).n = nullptr;
-    node_w(b, 2).n = nullptr;
-    vhdl_node_t *condition = node_w(if_node, 1).n;
-    node_w(if_node, 1).n = nullptr;
+    vhdl_node_t *then_value = assign_value(a), *else_value = assign_value(b);
+    set_assign_value(a, nullptr);
+    set_assign_value(b, nullptr);
+    vhdl_node_t *condition = if_condition(if_node);
+    set_if_condition(if_node, nullptr);
     size->link = then_value;
     then_value->link = else_value;
     else_value->link = condition;
-    node_w(call, 1).n = size;
-    node_w(call, 2).s = f;
-    node_w(call, 4).s = type_symbol(target);
-    node_w(call, 5).v = 1;
-    node_w(a, 2).n = call;
+    set_call_actuals(call, size);
+    set_call_callee(call, f);
+    set_call_type(call, type_symbol(target));
+    set_call_resolution(call, 1);
+    set_assign_value(a, call);
     vhdl_node_t *rest_a = a->link, *rest_b = b->link;
     a->link = nullptr;
     node_dispose(rest_a);
@@ -389,8 +389,8 @@ vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call)
     b->link = nullptr;
     node_dispose(b);
     *tail = a;
-    node_w(if_node, 2).n = nullptr;
-    node_w(if_node, 3).n = nullptr;
+    set_if_then_part(if_node, nullptr);
+    set_if_else_part(if_node, nullptr);
     *package_call = 1;
     return head;
 }
@@ -429,20 +429,20 @@ int log2_exact(long c)
 
 void slice_low_bits(vhdl_node_t *n, vhdl_node_t *x, int k)
 {
-    vhdl_symbol_t *type = node_w(n, 4).s;
-    node_w(n, 1).n = nullptr;
-    node_w(n, 2).n = nullptr;
+    vhdl_symbol_t *type = binary_resolved(n);
+    set_binary_left(n, nullptr);
+    set_binary_right(n, nullptr);
     node_clear_payload(n);
     n->kind = KIND_ARRAY_INDEX;
-    node_w(n, 1).n = x;
-    node_w(n, 2).n = int_const(k - 1, n);
-    node_w(n, 3).n = int_const(0, n);
+    set_indexed_prefix(n, x);
+    set_indexed_left(n, int_const(k - 1, n));
+    set_indexed_right(n, int_const(0, n));
     vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, n);
-    node_w(layout, 1).v = 1;
-    node_w(layout, 2).v = 0;
-    node_w(layout, 3).v = k - 1;
-    node_w(n, 4).n = layout;
-    node_w(n, 5).s = type;
+    set_layout_width(layout, 1);
+    set_layout_low(layout, 0);
+    set_layout_high(layout, k - 1);
+    set_indexed_layout(n, layout);
+    set_indexed_symbol(n, type);
     node_w(n, 6).v = word_set_half(0, 0, TOK_DOWNTO);
 }
 
@@ -450,7 +450,7 @@ void slice_low_bits(vhdl_node_t *n, vhdl_node_t *x, int k)
 bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *package_call)
 {
     int kind = n->kind;
-    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    vhdl_node_t *left = binary_left(n), *right = binary_right(n);
     long c = 0;
     vhdl_node_t *x = nullptr;
     bool x_is_left = true;
@@ -476,7 +476,7 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
             c -= 1L << count;
     }
     // The constant's own width (a literal has 32 bits) does not count.
-    int h = word_half(node_w(n, 5).v, 1) ? complex_operator_high_bit(n) : value_high_bit(x);
+    int h = binary_high_bit_given(n) ? complex_operator_high_bit(n) : value_high_bit(x);
     if (c == 0) {
         if (kind != TOK_STAR)
             vhdl_fatal(422, n);
@@ -512,25 +512,25 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
             return false;
         const char *function = kind == TOK_SLASH ? "shift_quotient" : kind == KIND_REM ? "shift_remainder" : "shift_modulus";
         vhdl_symbol_t *f = package_function(load_named("signed_arith"), function, n);
-        vhdl_symbol_t *result = node_w(n, 4).s;
-        node_w(n, 1).n = nullptr;
-        node_w(n, 2).n = nullptr;
+        vhdl_symbol_t *result = binary_resolved(n);
+        set_binary_left(n, nullptr);
+        set_binary_right(n, nullptr);
         node_dispose(right);
         vhdl_node_t *args = int_const(high, n);
         args->link = int_const(k, n);
         args->link->link = sign_extend(x, high + 1, n);
         node_clear_payload(n);
         n->kind = KIND_FCALL;
-        node_w(n, 1).n = args;
-        node_w(n, 2).s = f;
-        node_w(n, 4).s = result;
-        node_w(n, 5).v = 1;
+        set_call_actuals(n, args);
+        set_call_callee(n, f);
+        set_call_type(n, result);
+        set_call_resolution(n, 1);
         *package_call = 1;
         return true;
     }
     vhdl_node_t *other = x_is_left ? right : left;
-    node_w(n, 1).n = nullptr;
-    node_w(n, 2).n = nullptr;
+    set_binary_left(n, nullptr);
+    set_binary_right(n, nullptr);
     node_dispose(other);
     if (kind == TOK_STAR) {
         // The shift keeps its operand's width: the operand is first widened
@@ -539,12 +539,12 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
         if (value_high_bit(x) < 2 * h + 1)
             x = tc ? sign_extend(x, 2 * h + 2, n) : zero_extend(x, 2 * h + 2, n);
         n->kind = KIND_SL0;
-        node_w(n, 1).n = x;
-        node_w(n, 2).n = int_const(k, n);
+        set_binary_left(n, x);
+        set_binary_right(n, int_const(k, n));
     } else if (kind == TOK_SLASH) {
         n->kind = KIND_SR0;
-        node_w(n, 1).n = x;
-        node_w(n, 2).n = int_const(k, n);
+        set_binary_left(n, x);
+        set_binary_right(n, int_const(k, n));
     } else if (k - 1 >= value_high_bit(x)) {
         // Every value of x is below the divisor: the remainder is x.
         become(n, x);
@@ -577,7 +577,7 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
     int kind = n->kind;
     bool ls = complex_word(n, 1, package_call);
     bool rs = complex_word(n, 2, package_call);
-    vhdl_node_t *left = node_w(n, 1).n, *right = node_w(n, 2).n;
+    vhdl_node_t *left = binary_left(n), *right = binary_right(n);
     switch (kind) {
     case TOK_POWER:
         if (ls && rs)
@@ -616,8 +616,8 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
             vhdl_internal("No type in complex equaltiy operator", n);
         // A one-hot comparison compares codes by their set bit.
         if (one_hot(lt) || one_hot(rt))
-            node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, ONE_HOT_MARK);
-        int cl = sym_w(lt, 1).v, cr = sym_w(rt, 1).v;
+            set_indexed_direction(n, ONE_HOT_MARK);
+        int cl = type_class_code(lt), cr = type_class_code(rt);
         if (cl == CLASS_INTEGER && cr == CLASS_INTEGER && (twos_comp(lt) || twos_comp(rt)) &&
             word_half(node_w(n, 5).v, 1)) {
             // Signed integers compared bit by bit on the comparison's
@@ -673,23 +673,23 @@ bool complex_index(vhdl_node_t *n, int *package_call)
     in_target = false;
     // A four-entry constant table indexed twice by one-bit values: the
     // two-input gate it stands for (before the inner index is lowered).
-    vhdl_node_t *inner_index = node_w(n, 1).n;
-    if (!node_w(n, 3).n && inner_index && inner_index->kind == KIND_ARRAY_INDEX && !node_w(inner_index, 3).n) {
-        vhdl_node_t *table = node_w(inner_index, 1).n;
-        if (table && table->kind == KIND_CONSTANT_NODE && !table->next && node_w(table, 3).v == 3 &&
-            word_half(node_w(table, 5).v, 0) == 0) {
+    vhdl_node_t *inner_index = indexed_prefix(n);
+    if (!indexed_right(n) && inner_index && inner_index->kind == KIND_ARRAY_INDEX && !indexed_right(inner_index)) {
+        vhdl_node_t *table = indexed_prefix(inner_index);
+        if (table && table->kind == KIND_CONSTANT_NODE && !table->next && const_node_high(table) == 3 &&
+            const_node_mark(table) == 0) {
             bool is = complex_word(n, 2, package_call);
             bool js = complex_word(inner_index, 2, package_call);
-            vhdl_node_t *outer = node_w(n, 2).n, *inner = node_w(inner_index, 2).n;
-            int gate = table_gate((long)node_w(table, 2).v);
+            vhdl_node_t *outer = indexed_left(n), *inner = indexed_left(inner_index);
+            int gate = table_gate((long)const_node_bits(table));
             if (gate && !is && !js && one_bit(outer) && one_bit(inner)) {
                 in_target = target;
-                node_w(inner_index, 2).n = nullptr;
-                node_w(n, 2).n = nullptr;
+                set_indexed_left(inner_index, nullptr);
+                set_indexed_left(n, nullptr);
                 node_clear_payload(n);
                 n->kind = gate;
-                node_w(n, 1).n = inner;
-                node_w(n, 2).n = outer;
+                set_binary_left(n, inner);
+                set_binary_right(n, outer);
                 return false;
             }
         }
@@ -698,14 +698,14 @@ bool complex_index(vhdl_node_t *n, int *package_call)
     bool is = complex_word(n, 2, package_call);
     bool js = complex_word(n, 3, package_call);
     in_target = target;
-    vhdl_node_t *prefix = node_w(n, 1).n, *index = node_w(n, 2).n, *index2 = node_w(n, 3).n;
+    vhdl_node_t *prefix = indexed_prefix(n), *index = indexed_left(n), *index2 = indexed_right(n);
     bool slice = index2 != nullptr;
     if (!slice && !is && one_bit(index)) {
         // Small constant tables.
-        if (prefix && prefix->kind == KIND_CONSTANT_NODE && !prefix->next && node_w(prefix, 3).v == 1 &&
-            word_half(node_w(prefix, 5).v, 0) == 0) {
-            long v = (long)node_w(prefix, 2).v & 3;
-            node_w(n, 2).n = nullptr;
+        if (prefix && prefix->kind == KIND_CONSTANT_NODE && !prefix->next && const_node_high(prefix) == 1 &&
+            const_node_mark(prefix) == 0) {
+            long v = (long)const_node_bits(prefix) & 3;
+            set_indexed_left(n, nullptr);
             if (v == 0 || v == 3) {
                 node_dispose(index);
                 become_constant(n, v == 3 ? 1 : 0, 0);
@@ -713,17 +713,17 @@ bool complex_index(vhdl_node_t *n, int *package_call)
             }
             if (v == 1) {
                 vhdl_node_t *inverted = node_logic_not(index);
-                node_w(n, 1).n = nullptr;
+                set_indexed_prefix(n, nullptr);
                 node_dispose(prefix);
-                node_dispose(node_w(n, 4).n);
-                node_w(n, 4).n = nullptr;
+                node_dispose(indexed_layout(n));
+                set_indexed_layout(n, nullptr);
                 become(n, inverted);
                 return false;
             }
-            node_w(n, 1).n = nullptr;
+            set_indexed_prefix(n, nullptr);
             node_dispose(prefix);
-            node_dispose(node_w(n, 4).n);
-            node_w(n, 4).n = nullptr;
+            node_dispose(indexed_layout(n));
+            set_indexed_layout(n, nullptr);
             become(n, index);
             return false;
         }
@@ -768,7 +768,7 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         bool s = complex_word(n, 1, package_call);
         if (s)
             return true;
-        operator_to_package_call(n, node_w(n, 1).n, nullptr, package_call, 0, 0);
+        operator_to_package_call(n, unary_operand(n), nullptr, package_call, 0, 0);
         return false;
     }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
@@ -811,9 +811,9 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         bool tristate = tristate_seen;
         tristate_seen = saved || tristate;
         // Multiplexer inference; the IF is rewritten by the caller.
-        if (elab_mux_inference && node_w(n, 7).v == IF_FROM_CONDITIONAL_ASSIGNMENT && node_w(n, 3).n && !tristate &&
-            !cs && !(node_w(n, 2).n && ts) && !(node_w(n, 3).n && es))
-            node_w(n, 6).v = -1;
+        if (elab_mux_inference && if_origin(n) == IF_FROM_CONDITIONAL_ASSIGNMENT && if_else_part(n) && !tristate &&
+            !cs && !(if_then_part(n) && ts) && !(if_else_part(n) && es))
+            set_if_mux(n, -1);
         return false;
     }
     case KIND_TRISTATE:
@@ -842,8 +842,8 @@ bool complex_list(vhdl_node_t **head, int *package_call)
         for (vhdl_node_t *q = p; q; q = q->next)
             if (!complex_node(q, package_call))
                 all = false;
-        if (p->kind == KIND_IF_STATEMENT && node_w(p, 6).v == -1) {
-            node_w(p, 6).v = 0;
+        if (p->kind == KIND_IF_STATEMENT && if_mux(p) == -1) {
+            set_if_mux(p, 0);
             vhdl_node_t *link = p->link;
             p->link = nullptr;
             vhdl_node_t *replacement = mux_lowering(p, package_call);
@@ -910,7 +910,7 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
         vhdl_fatal_s(31, path, nullptr);
     }
     vhdl_symbol_t *std_library = symbol_lookup(scope_stack[1], "std", 0);
-    if (!std_library || std_library->kind != KIND_LIBRARY || !sym_w(std_library, 1).sc) {
+    if (!std_library || std_library->kind != KIND_LIBRARY || !library_scope(std_library)) {
         std::remove(path);
         vhdl_internal("Error: cant find predefined operations", nullptr);
     }
@@ -951,10 +951,10 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     context_use_list = saved_context;
     std::memcpy(scope_stack, saved_stack, sizeof saved_stack);
     scope_depth = saved_depth;
-    vhdl_symbol_t *package = symbol_lookup(sym_w(std_library, 1).sc, name, 0);
+    vhdl_symbol_t *package = symbol_lookup(library_scope(std_library), name, 0);
     if (!package || package->kind != KIND_PACKAGE)
         vhdl_internal("Error: cant find predefined operations", nullptr);
-    vhdl_scope_t *scope = sym_w(package, 1).sc;
+    vhdl_scope_t *scope = package_scope(package);
     // The functions live in the body; the declarations in the package
     // scope point at the same symbols.
     if (cache)

@@ -27,22 +27,22 @@ version_entry_t *version_table_new(int count)
 
 void version_table_free(vhdl_symbol_t *object)
 {
-    if (!object || !sym_w(object, 9).p)
+    if (!object || !object_versions(object))
         return;
-    version_entry_t *table = static_cast<version_entry_t *>(sym_w(object, 9).p);
-    long count = (long)sym_w(object, 2).v - (long)sym_w(object, 1).v + 1;
+    version_entry_t *table = static_cast<version_entry_t *>(object_versions(object));
+    long count = (long)object_high(object) - (long)object_low(object) + 1;
     for (long b = 0; b < count; b++)
         version_cells_free(table[b].versions);
-    std::free(sym_w(object, 9).p);
-    sym_w(object, 9).p = nullptr;
+    std::free(object_versions(object));
+    set_object_versions(object, nullptr);
 }
 
 namespace {
 
 bool is_int_constant(const vhdl_node_t *n)
 {
-    return n && n->kind == KIND_CONSTANT_NODE && !n->next && word_half(node_w(n, 5).v, 0) == 0 &&
-           (node_w(n, 1).s == nullptr || sym_w(node_w(n, 1).s, 1).v != CLASS_FLOATING);
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && const_node_mark(n) == 0 &&
+           (const_node_type(n) == nullptr || type_class_code(const_node_type(n)) != CLASS_FLOATING);
 }
 
 // A new Constant of the value typed like the model (or universal).
@@ -50,14 +50,14 @@ vhdl_node_t *constant_like(long long value, const vhdl_node_t *model, vhdl_symbo
 {
     vhdl_node_t *c = node_int_const((long)value, model);
     if (type && type != type_universal_integer) {
-        node_w(c, 1).s = type;
+        set_const_node_type(c, type);
     }
     return c;
 }
 
 vhdl_symbol_t *constant_type(const vhdl_node_t *a, const vhdl_node_t *b)
 {
-    vhdl_symbol_t *ta = node_w(a, 1).s, *tb = node_w(b, 1).s;
+    vhdl_symbol_t *ta = const_node_type(a), *tb = const_node_type(b);
     if (ta && ta != type_universal_integer)
         return ta;
     return tb;
@@ -69,7 +69,7 @@ vhdl_node_t *fold_operator(vhdl_node_t *tree, vhdl_symbol_t *type)
 {
     vhdl_node_t *value = eval(tree);
     if (value && value->kind == KIND_CONSTANT_NODE && !value->next && type)
-        node_w(value, 1).s = type;
+        set_const_node_type(value, type);
     return value;
 }
 
@@ -86,8 +86,8 @@ bool is_logical(int kind)
 
 bool is_physical(const vhdl_node_t *n)
 {
-    vhdl_symbol_t *t = node_w(n, 1).s;
-    return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_PHYSICAL;
+    vhdl_symbol_t *t = const_node_type(n);
+    return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_PHYSICAL;
 }
 
 // True when the exact result of an integer operator lies within 32 bits.
@@ -109,7 +109,7 @@ bool fits_exactly(int kind, long long a, long long b)
 }
 
 // One-bit operands of the logical operators: booleans and bits.
-bool is_logic_constant(const vhdl_node_t *n) { return is_int_constant(n) && node_w(n, 3).v == 0; }
+bool is_logic_constant(const vhdl_node_t *n) { return is_int_constant(n) && const_node_high(n) == 0; }
 
 vhdl_node_t *fold_static(vhdl_node_t *tree);
 
@@ -123,32 +123,32 @@ bool is_bound_attribute(int code)
 // value (a Constant, or a Range for 'range and 'reverse_range).
 vhdl_node_t *fold_attribute(vhdl_node_t *tree)
 {
-    int code = (int)node_w(tree, 4).v;
-    vhdl_node_t *prefix = node_w(tree, 1).n;
+    int code = (int)attr_code(tree);
+    vhdl_node_t *prefix = attr_prefix(tree);
     if (!is_bound_attribute(code) || !prefix)
         return tree;
     if (prefix->kind == KIND_ATTRIBUTE) {
-        if (node_w(prefix, 4).v != ATTR_BASE || node_w(prefix, 2).n)
+        if (attr_code(prefix) != ATTR_BASE || attr_parameter(prefix))
             return tree;
     } else if (prefix->kind != KIND_TYPE && prefix->kind != KIND_STATE) {
         return tree;
     }
-    vhdl_symbol_t *type = prefix->kind == KIND_ATTRIBUTE ? attribute_prefix_type(node_w(prefix, 1).n)
+    vhdl_symbol_t *type = prefix->kind == KIND_ATTRIBUTE ? attribute_prefix_type(attr_prefix(prefix))
                                                          : attribute_prefix_type(prefix);
     // A type mark names its type without a symbol lookup (the default
     // values of objects are T'left of a type node).
     if (!type || type->kind != KIND_TYPE ||
         (prefix->kind != KIND_TYPE &&
-         !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? node_w(prefix, 1).n : prefix)))
+         !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? attr_prefix(prefix) : prefix)))
         return tree;
     if (prefix->kind == KIND_ATTRIBUTE)
         type = sym_w(type, 8).s ? sym_w(type, 8).s : type;
-    int cls = (int)sym_w(type, 1).v;
+    int cls = (int)type_class_code(type);
     bool scalar = cls == CLASS_ENUMERATED || cls == CLASS_INTEGER || cls == CLASS_PHYSICAL;
     if ((!scalar && cls != CLASS_ARRAY) || static_type(type) || is_uncons(type))
         return tree;
     // A dimension beyond the array's is the checks' to report.
-    vhdl_node_t *parameter = node_w(tree, 2).n;
+    vhdl_node_t *parameter = attr_parameter(tree);
     // A parameter still in its parentheses stands for its one expression.
     if (parameter && parameter->kind == KIND_AGGREGATE) {
         vhdl_node_t *only = node_w(parameter, 1).n;
@@ -159,21 +159,21 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
         node_w(tree, 2).n = parameter = only;
     }
     if (parameter) {
-        node_w(tree, 2).n = parameter = fold_static(parameter);
+        attr_parameter_slot(tree) = parameter = fold_static(parameter);
         if (!is_int_constant(parameter))
             return tree;
         if (cls == CLASS_ARRAY) {
             vhdl_symbol_t *t = type;
-            for (long k = 1; k < (long)node_w(parameter, 2).v; k++) {
-                t = sym_w(t, 2).s;
-                if (!t || t->kind != KIND_TYPE || sym_w(t, 1).v != CLASS_ARRAY)
+            for (long k = 1; k < (long)const_node_bits(parameter); k++) {
+                t = type_element(t);
+                if (!t || t->kind != KIND_TYPE || type_class_code(t) != CLASS_ARRAY)
                     return tree;
             }
         }
     }
     eval_attribute(tree);
-    vhdl_node_t *value = node_w(tree, 2).n;
-    node_w(tree, 2).n = nullptr;
+    vhdl_node_t *value = attr_parameter(tree);
+    set_attr_parameter(tree, nullptr);
     if (!value)
         return tree;
     value->file = tree->file;
@@ -185,7 +185,7 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
 bool is_foldable_element(const vhdl_node_t *n)
 {
     for (; n; n = n->next) {
-        if (n->kind == KIND_CONSTANT_NODE && word_half(node_w(n, 5).v, 0) == 0)
+        if (n->kind == KIND_CONSTANT_NODE && const_node_mark(n) == 0)
             continue;
         return false;
     }
@@ -196,10 +196,10 @@ bool is_foldable_element(const vhdl_node_t *n)
 // packed, when every element is static; otherwise the aggregate itself.
 vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
 {
-    vhdl_symbol_t *type = node_w(tree, 3).s;
+    vhdl_symbol_t *type = unary_type(tree);
     if (!type || type->kind != KIND_TYPE || type == type_array_agg || static_type(type) || is_uncons(type))
         return tree;
-    int cls = (int)sym_w(type, 1).v;
+    int cls = (int)type_class_code(type);
     if (cls != CLASS_ARRAY && cls != CLASS_RECORD)
         return tree;
     vhdl_node_t *copy = node_dup(tree);
@@ -237,7 +237,7 @@ vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
     value->file = tree->file;
     value->line = tree->line;
     if (!value->next)
-        node_w(value, 1).s = type;
+        set_const_node_type(value, type);
     node_dispose(tree);
     return value;
 }
@@ -250,7 +250,7 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
     case KIND_CONSTANT_NODE:
         return tree;
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(tree, 1).s;
+        vhdl_symbol_t *s = state_symbol(tree);
         if (!s)
             return tree;
         vhdl_node_t *value = nullptr;
@@ -258,9 +258,9 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         // variables that still have a static value) stand for their value.
         bool is_static = s->kind == KIND_CONSTANT || s->kind == KIND_ENUMERATION_LITERAL ||
                          ((s->kind == KIND_CONSTANT_PARAMETER || s->kind == KIND_GENERIC) &&
-                          word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT);
-        if (is_static && sym_w(s, 6).n && sym_w(s, 6).n->kind == KIND_CONSTANT_NODE && !sym_w(s, 6).n->next)
-            value = sym_w(s, 6).n;
+                          object_constant_class(s) == KIND_CONSTANT);
+        if (is_static && object_value(s) && object_value(s)->kind == KIND_CONSTANT_NODE && !object_value(s)->next)
+            value = object_value(s);
         if (!value)
             return tree;
         vhdl_node_t *copy = node_dup(value);
@@ -270,30 +270,30 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         return copy;
     }
     case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS: {
-        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
-        vhdl_node_t *op = node_w(tree, 1).n;
+        set_unary_operand(tree, fold_static(unary_operand(tree)));
+        vhdl_node_t *op = unary_operand(tree);
         if (!is_int_constant(op))
             return tree;
-        return fold_operator(tree, node_w(op, 1).s);
+        return fold_operator(tree, const_node_type(op));
     }
     case KIND_NOT: {
-        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
-        vhdl_node_t *op = node_w(tree, 1).n;
+        set_unary_operand(tree, fold_static(unary_operand(tree)));
+        vhdl_node_t *op = unary_operand(tree);
         if (!is_logic_constant(op))
             return tree;
-        return fold_operator(tree, node_w(op, 1).s);
+        return fold_operator(tree, const_node_type(op));
     }
     case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM:
     case TOK_POWER: case TOK_EQ: case TOK_NE: case TOK_LT: case TOK_LE: case TOK_GT: case TOK_GE:
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
-        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
-        node_w(tree, 2).n = fold_static(node_w(tree, 2).n);
-        vhdl_node_t *a = node_w(tree, 1).n, *b = node_w(tree, 2).n;
+        set_binary_left(tree, fold_static(binary_left(tree)));
+        set_binary_right(tree, fold_static(binary_right(tree)));
+        vhdl_node_t *a = binary_left(tree), *b = binary_right(tree);
         bool logical = is_logical(tree->kind);
         if (logical ? !is_logic_constant(a) || !is_logic_constant(b) : !is_int_constant(a) || !is_int_constant(b))
             return tree;
         // A negative exponent of an integer is refused by the usage checks.
-        if (tree->kind == TOK_POWER && node_w(b, 2).v < 0)
+        if (tree->kind == TOK_POWER && const_node_bits(b) < 0)
             return tree;
         if (is_relation(tree->kind))
             return fold_operator(tree, std_type_boolean);
@@ -304,30 +304,30 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         return fold_operator(tree, constant_type(a, b));
     }
     case KIND_RANGE:
-        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
-        node_w(tree, 3).n = fold_static(node_w(tree, 3).n);
+        set_range_left(tree, fold_static(range_left(tree)));
+        set_range_right(tree, fold_static(range_right(tree)));
         return tree;
     case KIND_ATTRIBUTE:
         return fold_attribute(tree);
     case KIND_AGGREGATE:
         return fold_aggregate(tree);
     case KIND_ZXT: {
-        node_w(tree, 1).n = fold_static(node_w(tree, 1).n);
-        vhdl_node_t *a = node_w(tree, 1).n, *b = node_w(tree, 2).n;
+        set_binary_left(tree, fold_static(binary_left(tree)));
+        vhdl_node_t *a = binary_left(tree), *b = binary_right(tree);
         if (!a || a->kind != KIND_CONSTANT_NODE || !is_int_constant(b))
             return tree;
         for (vhdl_node_t *e = a; e; e = e->next)
-            if (e->kind != KIND_CONSTANT_NODE || word_half(node_w(e, 5).v, 0) != 0)
+            if (e->kind != KIND_CONSTANT_NODE || const_node_mark(e) != 0)
                 return tree;
         return eval(tree);
     }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
-        node_w(tree, 2).n = fold_static(node_w(tree, 2).n);
-        vhdl_node_t *op = node_w(tree, 2).n;
-        vhdl_node_t *type = node_w(tree, 1).n;
+        set_binary_right(tree, fold_static(binary_right(tree)));
+        vhdl_node_t *op = binary_right(tree);
+        vhdl_node_t *type = binary_left(tree);
         if (!is_int_constant(op) || !type || type->kind != KIND_TYPE)
             return tree;
-        vhdl_node_t *c = constant_like((long long)node_w(op, 2).v, tree, node_w(type, 1).s);
+        vhdl_node_t *c = constant_like((long long)const_node_bits(op), tree, type_mark_type(type));
         node_dispose(tree);
         return c;
     }
@@ -381,16 +381,16 @@ bool is_uncons(vhdl_symbol_t *type)
 {
     if (!type || type->kind != KIND_TYPE)
         vhdl_internal("is_uncons() not a type", nullptr);
-    switch ((int)sym_w(type, 1).v) {
+    switch ((int)type_class_code(type)) {
     case CLASS_RECORD: {
         struct walk_t {
             bool found;
         } w{false};
         symbol_table_foreach(
-            sym_w(type, 4).sc,
+            type_record_scope(type),
             [](char *, vhdl_symbol_t *e, void *arg) {
                 walk_t *w = static_cast<walk_t *>(arg);
-                if (!w->found && e->kind == KIND_RECORD_ELEMENT && sym_w(e, 8).s && is_uncons(sym_w(e, 8).s))
+                if (!w->found && e->kind == KIND_RECORD_ELEMENT && object_type(e) && is_uncons(object_type(e)))
                     w->found = true;
                 return 0;
             },
@@ -400,9 +400,9 @@ bool is_uncons(vhdl_symbol_t *type)
     case CLASS_ARRAY:
         if (type == type_array_agg)
             return false;
-        return (sym_w(type, 3).s && is_uncons(sym_w(type, 3).s)) || (sym_w(type, 2).s && is_uncons(sym_w(type, 2).s));
+        return (type_index_subtype(type) && is_uncons(type_index_subtype(type))) || (type_element(type) && is_uncons(type_element(type)));
     case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
-        return word_half(sym_w(type, 4).v, 1) != 0;
+        return type_unconstrained(type) != 0;
     default:
         return false;
     }
@@ -413,7 +413,7 @@ bool const_range_is_null(const vhdl_node_t *left, int direction, const vhdl_node
     if (!left || !right || left->kind != KIND_CONSTANT_NODE || right->kind != KIND_CONSTANT_NODE || left->next ||
         right->next)
         return false;
-    long l = (long)node_w(left, 2).v, r = (long)node_w(right, 2).v;
+    long l = (long)const_node_bits(left), r = (long)const_node_bits(right);
     return direction == TOK_TO ? r < l : l < r;
 }
 
@@ -422,8 +422,8 @@ vhdl_symbol_t *static_object_symbol(vhdl_node_t *node)
     while (node) {
         switch (node->kind) {
         case KIND_STATE: {
-            vhdl_symbol_t *s = node_w(node, 1).s;
-            return s && word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT ? s : nullptr;
+            vhdl_symbol_t *s = state_symbol(node);
+            return s && object_constant_class(s) == KIND_CONSTANT ? s : nullptr;
         }
         case KIND_ARRAY_INDEX: case KIND_SELECTED_NAME: case KIND_SLICE_NAME: case KIND_REVERSE:
             node = node_w(node, 1).n;
@@ -440,15 +440,15 @@ vhdl_symbol_t *static_object_symbol(vhdl_node_t *node)
 
 void node_set_bool_const(vhdl_node_t *node, int value)
 {
-    node_dispose(node_w(node, 1).n);
-    node_dispose(node_w(node, 2).n);
-    node_w(node, 1).n = node_w(node, 2).n = nullptr;
+    node_dispose(binary_left(node));
+    node_dispose(binary_right(node));
+    binary_left_slot(node) = binary_right_slot(node) = nullptr;
     node->kind = KIND_CONSTANT_NODE;
     for (int i = 1; i <= 8; i++)
         node_w(node, i).v = 0;
-    node_w(node, 1).s = std_type_boolean;
-    node_w(node, 2).v = value ? 1 : 0;
-    node_w(node, 3).v = 0;
+    set_const_node_type(node, std_type_boolean);
+    set_const_node_bits(node, value ? 1 : 0);
+    set_const_node_high(node, 0);
 }
 
 const char *path_tail(const char *name)
@@ -479,13 +479,13 @@ void append_text(std::string &out, const vhdl_node_t *n)
         return;
     switch (n->kind) {
     case KIND_CONSTANT_NODE:
-        out += std::to_string((long)node_w(n, 2).v);
+        out += std::to_string((long)const_node_bits(n));
         return;
     case KIND_STATE: case KIND_TYPE: case KIND_LABEL:
         out += node_w(n, 1).s ? node_w(n, 1).s->name : "?";
         return;
     case KIND_UNDEFINED: case KIND_OPERATOR_NAME:
-        out += node_w(n, 1).t ? node_w(n, 1).t : "";
+        out += name_text(n) ? name_text(n) : "";
         return;
     case KIND_FCALL:
         out += node_w(n, 2).s ? node_w(n, 2).s->name : "?";
@@ -496,11 +496,11 @@ void append_text(std::string &out, const vhdl_node_t *n)
         }
         return;
     case KIND_RANGE:
-        append_text(out, node_w(n, 1).n);
+        append_text(out, range_left(n));
         out += " ";
-        out += token_name((int)node_w(n, 2).v);
+        out += token_name((int)range_direction(n));
         out += " ";
-        append_text(out, node_w(n, 3).n);
+        append_text(out, range_right(n));
         return;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         append_text(out, node_w(n, 1).n);
@@ -516,7 +516,7 @@ void append_text(std::string &out, const vhdl_node_t *n)
         return;
     case KIND_INDEX: case KIND_AGGREGATE:
         out += "(";
-        append_list(out, node_w(n, 1).n);
+        append_list(out, unary_operand(n));
         out += ")";
         return;
     case KIND_ATTRIBUTE:
@@ -550,11 +550,11 @@ void append_text(std::string &out, const vhdl_node_t *n)
         n->kind == KIND_XOR || n->kind == KIND_XNOR || n->kind == KIND_MOD || n->kind == KIND_REM ||
         n->kind == KIND_QUALIFIED_EXPRESSION || n->kind == KIND_TYPE_CONVERSION) {
         out += "(";
-        append_text(out, node_w(n, 1).n);
+        append_text(out, binary_left(n));
         out += " ";
         out += token_name(n->kind);
         out += " ";
-        append_text(out, node_w(n, 2).n);
+        append_text(out, binary_right(n));
         out += ")";
         return;
     }

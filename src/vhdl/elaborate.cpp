@@ -84,23 +84,23 @@ int symbol_mode(vhdl_symbol_t *s)
 {
     if (s->kind < KIND_SIGNAL_PARAMETER || s->kind > KIND_VARIABLE)
         return 0;
-    return word_half(sym_w(s, 3).v, 1);
+    return object_mode(s);
 }
 
 bool ascending_array(vhdl_symbol_t *type)
 {
-    if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ARRAY)
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY)
         return false;
-    vhdl_symbol_t *index = sym_w(type, 3).s;
-    return index && word_half(sym_w(index, 4).v, 0) == TOK_TO;
+    vhdl_symbol_t *index = type_index_subtype(type);
+    return index && type_range_direction(index) == TOK_TO;
 }
 
 // The bits of a symbol from its left bound to its right one.
 std::vector<int> bits_left_to_right(vhdl_symbol_t *s)
 {
     std::vector<int> bits;
-    long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
-    if (ascending_array(sym_w(s, 8).s))
+    long low = (long)object_low(s), high = (long)object_high(s);
+    if (ascending_array(object_type(s)))
         for (long b = low; b <= high; b++)
             bits.push_back((int)b);
     else
@@ -147,18 +147,18 @@ vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, const vhdl_node_t *at)
         r->file = at->file;
         r->line = at->line;
     }
-    node_w(r, 2).v = bit;
-    node_w(r, 3).v = bit;
+    set_state_high(r, bit);
+    set_state_low(r, bit);
     return r;
 }
 
 vhdl_node_t *implicit_association(port_bit_driver_t *bit, int mode)
 {
     vhdl_symbol_t *s = bit->symbol;
-    const vhdl_node_t *at = sym_w(s, 6).n;
+    const vhdl_node_t *at = object_value(s);
     vhdl_node_t *map = node_new_at(KIND_MAP, at);
-    node_w(map, 1).n = bit_reference(s, bit->bit, at);
-    node_w(map, 2).n = bit_reference(s, bit->bit, at);
+    set_binary_left(map, bit_reference(s, bit->bit, at));
+    set_binary_right(map, bit_reference(s, bit->bit, at));
     node_w(map, 5).v = word_set_half(word_set_half(0, 0, mode), 1, 1);
     return map;
 }
@@ -247,7 +247,7 @@ char *bit_key(vhdl_symbol_t *symbol, int bit, int star)
 {
     std::string key = star ? "*" : "";
     key += symbol->name;
-    if (sym_w(symbol, 2).v != 0)
+    if (object_high(symbol) != 0)
         key += "<" + std::to_string(bit) + ">";
     return dup_string(key.c_str());
 }
@@ -279,7 +279,7 @@ void record_port_bit_driver(hash_table_t *table, port_bit_driver_t *bit, int che
         vhdl_symbol_t *s = bit->symbol;
         std::free(key);
         std::free(bit);
-        report_fatal_error_s(0, 400, name.c_str(), sym_w(s, 6).n);
+        report_fatal_error_s(0, 400, name.c_str(), object_value(s));
         return;
     }
     std::free(key);
@@ -290,16 +290,16 @@ void write_port_lines(vhdl_node_t *ports, hash_table_t *driven, hash_table_t *us
 {
     bool any_output = false;
     for (vhdl_node_t *p = ports; p; p = p->link) {
-        vhdl_symbol_t *s = p->kind == KIND_DECLARATION ? node_w(p, 1).s : nullptr;
+        vhdl_symbol_t *s = p->kind == KIND_DECLARATION ? decl_symbol(p) : nullptr;
         if (s && symbol_mode(s) != 0 && symbol_mode(s) != MODE_IN)
             any_output = true;
     }
     if (!any_output)
         return;
     for (vhdl_node_t *p = ports; p; p = p->link) {
-        if (p->kind != KIND_DECLARATION || !node_w(p, 1).s)
+        if (p->kind != KIND_DECLARATION || !decl_symbol(p))
             continue;
-        vhdl_symbol_t *s = elab_mapped_symbol(node_w(p, 1).s);
+        vhdl_symbol_t *s = elab_mapped_symbol(decl_symbol(p));
         int mode = symbol_mode(s);
         if (mode == 0 || mode == MODE_LINKAGE)
             continue;
@@ -332,25 +332,25 @@ void write_port_lines(vhdl_node_t *ports, hash_table_t *driven, hash_table_t *us
 
 int bit_init_value(vhdl_symbol_t *symbol, int bit)
 {
-    vhdl_node_t *value = sym_w(symbol, 6).n;
+    vhdl_node_t *value = object_value(symbol);
     if (!value)
         return 0;
     if (value->kind == KIND_STATIC_VALUE)
         return 0;
     vhdl_node_t *bits = bitblast(node_dup(value));
-    long index = (long)bit - (long)sym_w(symbol, 1).v;
+    long index = (long)bit - (long)object_low(symbol);
     vhdl_node_t *e = bits;
     for (long i = 0; e && i < index; i++)
         e = e->next;
     if (!e || index < 0) {
         node_dispose(bits);
-        vhdl_internal("Signal init value too small", sym_w(symbol, 6).n);
+        vhdl_internal("Signal init value too small", object_value(symbol));
     }
     if (e->kind != KIND_CONSTANT_NODE) {
         node_dispose(bits);
-        vhdl_internal("Signal init value is bogus", sym_w(symbol, 6).n);
+        vhdl_internal("Signal init value is bogus", object_value(symbol));
     }
-    int v = (int)(node_w(e, 2).v & 1);
+    int v = (int)(const_node_bits(e) & 1);
     node_dispose(bits);
     return v;
 }
@@ -375,7 +375,7 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
         if (is_cond_name(name))
             continue;
         int mode = symbol_mode(s);
-        report_warning(0, mode == MODE_IN || mode == MODE_INOUT ? 703 : 702, name.c_str(), sym_w(s, 6).n);
+        report_warning(0, mode == MODE_IN || mode == MODE_INOUT ? 703 : 702, name.c_str(), object_value(s));
     }
     for (auto &entry : table_entries(used)) {
         const char *key = entry.first;
@@ -400,7 +400,7 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
             std::string name = message_name(key);
             if (!is_cond_name(name)) {
                 bool port = mode == MODE_BUFFER || mode == MODE_OUT || mode == MODE_INOUT;
-                report_warning(0, port ? 701 : 700, name.c_str(), sym_w(s, 6).n);
+                report_warning(0, port ? 701 : 700, name.c_str(), object_value(s));
             }
             if (bit_init_value(s, b->bit) == 1)
                 append_line(body, "1");
@@ -442,10 +442,10 @@ void pad_label(const char *label, int width)
 
 void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file, const char *top_name, int form)
 {
-    if (!aspect || aspect->kind != KIND_ENTITY_ASPECT || !node_w(aspect, 1).s)
+    if (!aspect || aspect->kind != KIND_ENTITY_ASPECT || !aspect_entity(aspect))
         vhdl_internal("Design is not an entity aspect", aspect);
-    vhdl_symbol_t *entity = node_w(aspect, 1).s;
-    vhdl_symbol_t *architecture = node_w(aspect, 2).s;
+    vhdl_symbol_t *entity = aspect_entity(aspect);
+    vhdl_symbol_t *architecture = aspect_architecture(aspect);
     char *model = unique_model_name(top_name, 0);
     elab_top_model_name = model;
     elab_aspects_reset();
@@ -466,24 +466,24 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     elab_local_path.clear();
     elaboration_top_name = entity->name;
 
-    elab_lower_declarations(node_dup(sym_w(entity, 2).n));
-    elab_lower_declarations(node_dup(sym_w(entity, 3).n));
+    elab_lower_declarations(node_dup(entity_generics(entity)));
+    elab_lower_declarations(node_dup(entity_ports(entity)));
 
     text_buffer_t *interface_text = text_buffer_new();
     append_line(interface_text, std::string(".model ") + model);
-    write_port_lines(sym_w(entity, 3).n, nullptr, nullptr, interface_text);
+    write_port_lines(entity_ports(entity), nullptr, nullptr, interface_text);
     append_line(body, std::string(".model ") + model);
-    write_port_lines(sym_w(entity, 3).n, driven, used, body);
+    write_port_lines(entity_ports(entity), driven, used, body);
 
     if (symbol_file && form == 2)
         write_symbol_file(symbol_file, entity, model);
 
-    vhdl_node_t *statements = node_dup(sym_w(entity, 4).n);
+    vhdl_node_t *statements = node_dup(entity_items(entity));
     if (architecture) {
-        statements = node_append(statements, node_dup(sym_w(architecture, 2).n));
+        statements = node_append(statements, node_dup(architecture_declarations(architecture)));
         statements = node_append(statements, extra);
         extra = nullptr;
-        statements = node_append(statements, node_dup(sym_w(architecture, 1).n));
+        statements = node_append(statements, node_dup(architecture_statements(architecture)));
     }
     node_dispose(extra);
     elab_mark_elaborating(entity, architecture, 1);
@@ -503,7 +503,7 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     std::free(elaboration_instance_path);
     elaboration_instance_path = dup_string("");
     elaboration_top_name = nullptr;
-    design_unit_add(dup_string(model), interface_text, body, architecture ? sym_w(architecture, 1).n : nullptr, 0);
+    design_unit_add(dup_string(model), interface_text, body, architecture ? architecture_statements(architecture) : nullptr, 0);
     std::free(model);
     elab_aspects_reset();
 }
@@ -512,25 +512,25 @@ vhdl_node_t *find_entity_aspect(vhdl_symbol_t *entity, vhdl_symbol_t *architectu
 {
     if (!entity || entity->kind != KIND_ENTITY)
         return nullptr;
-    for (vhdl_node_t *a = sym_w(entity, 1).n; a; a = a->link)
-        if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s == architecture)
+    for (vhdl_node_t *a = entity_architectures(entity); a; a = a->link)
+        if (a->kind == KIND_ENTITY_ASPECT && aspect_architecture(a) == architecture)
             return a;
     return nullptr;
 }
 
 void elaborate_package(vhdl_symbol_t *package)
 {
-    if (!package || package->kind != KIND_PACKAGE || sym_w(package, 4).v == 0)
+    if (!package || package->kind != KIND_PACKAGE || package_selected(package) == 0)
         return;
     if (elaboration_object_table)
         elab_scope = elaboration_object_table;
     else if (!elab_scope)
         elab_scope = symbol_table_create();
     std::string saved = elab_local_path;
-    vhdl_symbol_t *library = sym_w(package, 5).s;
+    vhdl_symbol_t *library = package_library(package);
     elab_local_path = std::string("/") + (library ? library->name : "") + "/" + package->name + "/";
-    sym_w(package, 4).v = 0;
-    elab_lower_declarations(node_dup(sym_w(package, 3).n));
+    set_package_selected(package, 0);
+    elab_lower_declarations(node_dup(package_declarations(package)));
     elab_local_path = saved;
 }
 
@@ -538,28 +538,28 @@ void write_symbol_file(FILE *file, vhdl_symbol_t *entity, const char *model_name
 {
     std::fprintf(file, "LCANET, 5\n");
     std::fprintf(file, "SYM, I1, %s\n", model_name);
-    vhdl_node_t *ports = sym_w(entity, 3).n;
+    vhdl_node_t *ports = entity_ports(entity);
     for (vhdl_node_t *p = ports; p; p = p->link) {
-        if (p->kind != KIND_DECLARATION || !node_w(p, 1).s)
+        if (p->kind != KIND_DECLARATION || !decl_symbol(p))
             continue;
-        vhdl_symbol_t *s = elab_mapped_symbol(node_w(p, 1).s);
-        if (symbol_mode(s) == 0 || sym_w(s, 2).v <= 0)
+        vhdl_symbol_t *s = elab_mapped_symbol(decl_symbol(p));
+        if (symbol_mode(s) == 0 || object_high(s) <= 0)
             continue;
         std::fprintf(file, "BUS, %s", s->name);
         write_symbol_bits(file, s);
         std::fprintf(file, "\n");
     }
     for (vhdl_node_t *p = ports; p; p = p->link) {
-        if (p->kind != KIND_DECLARATION || !node_w(p, 1).s)
+        if (p->kind != KIND_DECLARATION || !decl_symbol(p))
             continue;
-        vhdl_symbol_t *s = elab_mapped_symbol(node_w(p, 1).s);
+        vhdl_symbol_t *s = elab_mapped_symbol(decl_symbol(p));
         int mode = symbol_mode(s);
         if (mode == 0)
             continue;
         // A linkage port has no direction of its own; it is listed like an
         // inout one, which is the closest a symbol pin can say.
         const char *field = mode == MODE_IN ? ", I, " : mode == MODE_INOUT || mode == MODE_LINKAGE ? ", B, " : ", O, ";
-        for (long b = (long)sym_w(s, 2).v; b >= (long)sym_w(s, 1).v; b--) {
+        for (long b = (long)object_high(s); b >= (long)object_low(s); b--) {
             char *name = bit_key(s, (int)b, 0);
             std::fprintf(file, "PIN, %s%s%s\n", name, field, name);
             std::free(name);

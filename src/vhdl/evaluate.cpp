@@ -29,14 +29,14 @@ const long long max_int = 2147483647LL;
 // Small accessors
 // ---------------------------------------------------------------------------
 
-int const_flag(const vhdl_node_t *n) { return word_half(node_w(n, 5).v, 0); }
-void set_const_flag(vhdl_node_t *n, int flag) { node_w(n, 5).v = word_set_half(node_w(n, 5).v, 0, flag); }
-uint32_t const_bits(const vhdl_node_t *n) { return (uint32_t)(uintptr_t)node_w(n, 2).v; }
+int const_flag(const vhdl_node_t *n) { return const_node_mark(n); }
+void set_const_flag(vhdl_node_t *n, int flag) { set_const_node_mark(n, flag); }
+uint32_t const_bits(const vhdl_node_t *n) { return (uint32_t)(uintptr_t)const_node_bits(n); }
 int32_t const_int(const vhdl_node_t *n) { return (int32_t)const_bits(n); }
-void set_const_value(vhdl_node_t *n, uint32_t v) { node_w(n, 2).v = (intptr_t)(int32_t)v; }
+void set_const_value(vhdl_node_t *n, uint32_t v) { set_const_node_bits(n, (intptr_t)(int32_t)v); }
 int const_high(const vhdl_node_t *n)
 {
-    long h = (long)node_w(n, 3).v;
+    long h = (long)const_node_high(n);
     return h < 0 ? 0 : h > 31 ? 31 : (int)h;
 }
 
@@ -72,24 +72,24 @@ void free_shell(vhdl_node_t *n)
 vhdl_node_t *new_bit(uint32_t v, const vhdl_node_t *at)
 {
     vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, at);
-    node_w(c, 1).s = std_type_bit;
-    node_w(c, 2).v = v & 1;
-    node_w(c, 3).v = 0;
+    set_const_node_type(c, std_type_bit);
+    set_const_node_bits(c, v & 1);
+    set_const_node_high(c, 0);
     return c;
 }
 
 vhdl_node_t *new_binary(int kind, vhdl_node_t *w1, vhdl_node_t *w2, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = w1;
-    node_w(n, 2).n = w2;
+    set_binary_left(n, w1);
+    set_binary_right(n, w2);
     return n;
 }
 
 vhdl_node_t *new_unary(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = operand;
+    set_unary_operand(n, operand);
     return n;
 }
 
@@ -151,12 +151,12 @@ bool is_static_value(const vhdl_node_t *n) { return n && n->kind == KIND_STATIC_
 // The defining value of a versioned STATE in process mode, or null.
 vhdl_node_t *version_value(const vhdl_node_t *n)
 {
-    if (!eval_process_mode || !eval_version_definition || !n || n->kind != KIND_STATE || !node_w(n, 4).p)
+    if (!eval_process_mode || !eval_version_definition || !n || n->kind != KIND_STATE || !state_version_cell(n))
         return nullptr;
-    vhdl_node_t *def = eval_version_definition(node_w(n, 4).p);
+    vhdl_node_t *def = eval_version_definition(state_version_cell(n));
     if (!def || def->kind == KIND_REGISTER_ASSIGNMENT)
         return nullptr;
-    return def->kind == TOK_ASSIGN ? node_w(def, 2).n : def;
+    return def->kind == TOK_ASSIGN ? assign_value(def) : def;
 }
 
 bool is_state_bit(const vhdl_node_t *n) { return n && n->kind == KIND_STATE; }
@@ -167,28 +167,28 @@ bool contains_bit(const vhdl_node_t *b, const vhdl_node_t *s, int k)
     if (node_same_bit(b, s))
         return true;
     if (k && b && b->kind == k)
-        return node_same_bit(node_w(b, 1).n, s) || node_same_bit(node_w(b, 2).n, s);
+        return node_same_bit(binary_left(b), s) || node_same_bit(binary_right(b), s);
     return false;
 }
 
 bool complementary_one(const vhdl_node_t *a, const vhdl_node_t *b, int k)
 {
-    if (a && a->kind == KIND_NOT && is_state_bit(node_w(a, 1).n)) {
-        const vhdl_node_t *s = node_w(a, 1).n;
+    if (a && a->kind == KIND_NOT && is_state_bit(unary_operand(a))) {
+        const vhdl_node_t *s = unary_operand(a);
         if (contains_bit(b, s, k))
             return true;
         if (const vhdl_node_t *d = version_value(b))
-            if (k && d->kind == k && (node_same_bit(node_w(d, 1).n, s) || node_same_bit(node_w(d, 2).n, s)))
+            if (k && d->kind == k && (node_same_bit(binary_left(d), s) || node_same_bit(binary_right(d), s)))
                 return true;
     }
     if (is_state_bit(a)) {
         if (const vhdl_node_t *d = version_value(b)) {
-            if (d->kind == KIND_NOT && node_same_bit(node_w(d, 1).n, a))
+            if (d->kind == KIND_NOT && node_same_bit(unary_operand(d), a))
                 return true;
             if (k && d->kind == k)
                 for (int i = 1; i <= 2; i++) {
                     const vhdl_node_t *o = node_w(d, i).n;
-                    if (o && o->kind == KIND_NOT && node_same_bit(node_w(o, 1).n, a))
+                    if (o && o->kind == KIND_NOT && node_same_bit(unary_operand(o), a))
                         return true;
                 }
         }
@@ -211,9 +211,9 @@ void absorb_one(vhdl_node_t *&a, const vhdl_node_t *b, int inner)
         const vhdl_node_t *u = node_w(a, i).n;
         const vhdl_node_t *v = node_w(a, 3 - i).n;
         bool hit = false;
-        if (b && b->kind == KIND_NOT && node_same_bit(u, node_w(b, 1).n))
+        if (b && b->kind == KIND_NOT && node_same_bit(u, unary_operand(b)))
             hit = true;
-        else if (is_state_bit(b) && u && u->kind == KIND_NOT && node_same_bit(node_w(u, 1).n, b))
+        else if (is_state_bit(b) && u && u->kind == KIND_NOT && node_same_bit(unary_operand(u), b))
             hit = true;
         if (hit && v) {
             vhdl_node_t *copy = node_dup(v);
@@ -244,7 +244,7 @@ vhdl_node_t *combine(int kind, vhdl_node_t *y, vhdl_node_t *x, const vhdl_node_t
     }
     if (y_fits && x && x->kind == reduction) {
         y->next = take(x, 1);
-        node_w(x, 1).n = y;
+        set_unary_operand(x, y);
         return x;
     }
     return new_binary(kind, y, x, at);
@@ -354,8 +354,8 @@ bool is_metalogic_const(const vhdl_node_t *node)
 
 bool node_same_bit(const vhdl_node_t *a, const vhdl_node_t *b)
 {
-    return a && b && a->kind == KIND_STATE && b->kind == KIND_STATE && node_w(a, 1).s == node_w(b, 1).s &&
-           node_w(a, 2).v == node_w(b, 2).v && node_w(a, 3).v == node_w(b, 3).v && node_w(a, 4).p == node_w(b, 4).p;
+    return a && b && a->kind == KIND_STATE && b->kind == KIND_STATE && state_symbol(a) == state_symbol(b) &&
+           state_high(a) == state_high(b) && state_low(a) == state_low(b) && state_version_cell(a) == state_version_cell(b);
 }
 
 // ---------------------------------------------------------------------------
@@ -377,17 +377,17 @@ vhdl_node_t *bitblast(vhdl_node_t *node)
     for (vhdl_node_t *e = node; e;) {
         vhdl_node_t *next = e->next;
         e->next = nullptr;
-        if (e->kind == KIND_STATE && node_w(e, 2).v > node_w(e, 3).v && node_w(e, 3).v >= 0) {
-            long high = (long)node_w(e, 2).v, low = (long)node_w(e, 3).v;
-            node_w(e, 2).v = low;
+        if (e->kind == KIND_STATE && state_high(e) > state_low(e) && state_low(e) >= 0) {
+            long high = (long)state_high(e), low = (long)state_low(e);
+            set_state_high(e, low);
             put(e);
             for (long b = low + 1; b <= high; b++) {
                 vhdl_node_t *bit = node_new_at(KIND_STATE, e);
-                node_w(bit, 1).s = node_w(e, 1).s;
-                node_w(bit, 2).v = b;
-                node_w(bit, 3).v = b;
-                node_w(bit, 4).p = node_w(e, 4).p;
-                node_w(bit, 5).s = node_w(e, 5).s;
+                set_state_symbol(bit, state_symbol(e));
+                set_state_high(bit, b);
+                set_state_low(bit, b);
+                set_state_version_cell(bit, state_version_cell(e));
+                set_state_alias_type(bit, state_alias_type(e));
                 put(bit);
             }
         } else if (e->kind == KIND_CONSTANT_NODE && const_high(e) > 0) {
@@ -395,7 +395,7 @@ vhdl_node_t *bitblast(vhdl_node_t *node)
             uint32_t v = const_bits(e);
             int flag = const_flag(e);
             set_const_value(e, v & 1);
-            node_w(e, 3).v = 0;
+            set_const_node_high(e, 0);
             put(e);
             for (int b = 1; b <= high; b++) {
                 vhdl_node_t *bit = new_bit((v >> b) & 1, e);
@@ -449,7 +449,7 @@ int bits_count(const vhdl_node_t *list, int index, int *all_constant, vhdl_node_
 // The number of single bits bitblast makes of one element.
 static long element_bits(const vhdl_node_t *e)
 {
-    if (e->kind == KIND_STATE && node_w(e, 2).v > node_w(e, 3).v && node_w(e, 3).v >= 0)
+    if (e->kind == KIND_STATE && state_high(e) > state_low(e) && state_low(e) >= 0)
         return (long)node_w(e, 2).v - (long)node_w(e, 3).v + 1;
     if (e->kind == KIND_CONSTANT_NODE && const_high(e) > 0)
         return const_high(e) + 1;
@@ -595,7 +595,7 @@ vhdl_node_t *node_logic_not(vhdl_node_t *bit)
     switch (bit->kind) {
     case KIND_CONSTANT_NODE:
         set_const_value(bit, const_bits(bit) == 0 ? 1 : 0);
-        node_w(bit, 3).v = 0;
+        set_const_node_high(bit, 0);
         return bit;
     case KIND_NOT: {
         vhdl_node_t *u = take(bit, 1);
@@ -603,21 +603,21 @@ vhdl_node_t *node_logic_not(vhdl_node_t *bit)
         return u;
     }
     case KIND_AND: case KIND_OR: {
-        vhdl_node_t *a = node_w(bit, 1).n, *b = node_w(bit, 2).n;
+        vhdl_node_t *a = binary_left(bit), *b = binary_right(bit);
         if (a && b && a->kind == KIND_NOT && b->kind == KIND_NOT) {
             vhdl_node_t *na = take(a, 1), *nb = take(b, 1);
             free_shell(a);
             free_shell(b);
-            node_w(bit, 1).n = na;
-            node_w(bit, 2).n = nb;
+            set_binary_left(bit, na);
+            set_binary_right(bit, nb);
             bit->kind = bit->kind == KIND_AND ? KIND_OR : KIND_AND;
             return bit;
         }
         break;
     }
     case KIND_ANDR: case KIND_ORR: {
-        bool all = node_w(bit, 1).n != nullptr;
-        for (vhdl_node_t *o = node_w(bit, 1).n; o && all; o = o->next)
+        bool all = unary_operand(bit) != nullptr;
+        for (vhdl_node_t *o = unary_operand(bit); o && all; o = o->next)
             all = o->kind == KIND_NOT;
         if (all) {
             std::vector<vhdl_node_t *> ops = split_bits(take(bit, 1));
@@ -626,7 +626,7 @@ vhdl_node_t *node_logic_not(vhdl_node_t *bit)
                 free_shell(o);
                 o = u;
             }
-            node_w(bit, 1).n = chain_bits(ops);
+            set_unary_operand(bit, chain_bits(ops));
             bit->kind = bit->kind == KIND_ANDR ? KIND_ORR : KIND_ANDR;
             return bit;
         }
@@ -726,7 +726,7 @@ vhdl_node_t *bits_reduce(vhdl_node_t *reduction, vhdl_node_t *operand)
         free_shell(reduction);
         return kept[0];
     }
-    node_w(reduction, 1).n = chain_bits(kept);
+    set_unary_operand(reduction, chain_bits(kept));
     reduction->next = nullptr;
     return reduction;
 }
@@ -893,7 +893,7 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
     case KIND_ARRAY_INDEX: {
         // b and c are the offsets of the highest and lowest bit selected.
         long long c = third ? const_int(third) : b;
-        vhdl_symbol_t *type = node_w(op, 5).s;
+        vhdl_symbol_t *type = indexed_symbol(op);
         if (type && type->kind != KIND_TYPE)
             type = nullptr;
         if (b < c) {
@@ -902,7 +902,7 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
             free_shell(op);
             node_clear_payload(left);
             left->kind = KIND_STATIC_VALUE;
-            node_w(left, 3).s = type;
+            set_static_value_type(left, type);
             return left;
         }
         // Bits outside the prefix do not exist.
@@ -910,7 +910,7 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
             vhdl_fatal(407, op);
         r = (int32_t)(((uint32_t)a >> c) & mask_of((int)(b - c)));
         h = (int)(b - c);
-        node_w(left, 1).s = type;
+        set_const_node_type(left, type);
         break;
     }
     default:
@@ -922,13 +922,13 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
     switch (kind) {
     case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE:
         if (std_type_boolean)
-            node_w(left, 1).s = std_type_boolean;
+            set_const_node_type(left, std_type_boolean);
         break;
     default:
         break;
     }
     set_const_value(left, (uint32_t)(int32_t)r);
-    node_w(left, 3).v = h;
+    set_const_node_high(left, h);
     node_dispose(right);
     node_dispose(third);
     free_shell(op);
@@ -1176,8 +1176,8 @@ vhdl_node_t *assignment(vhdl_node_t *p, vhdl_node_t *target, vhdl_node_t *value)
                 node_dispose(v[0]);
                 v[0] = copy_bit(d);
             }
-    node_w(p, 1).n = chain_bits(t);
-    node_w(p, 2).n = chain_bits(v);
+    set_assign_target(p, chain_bits(t));
+    set_assign_value(p, chain_bits(v));
     return p;
 }
 
@@ -1199,7 +1199,7 @@ vhdl_node_t *select_bits(vhdl_node_t *p, vhdl_node_t *prefix, vhdl_node_t *high,
     node_dispose(low);
     if (hi < lo) {
         vhdl_node_t *marker = node_new_at(KIND_STATIC_VALUE, high);
-        node_w(marker, 3).s = node_w(p, 5).s && node_w(p, 5).s->kind == KIND_TYPE ? node_w(p, 5).s : nullptr;
+        set_static_value_type(marker, indexed_symbol(p) && node_w(p, 5).s->kind == KIND_TYPE ? node_w(p, 5).s : nullptr);
         node_dispose(high);
         node_dispose(prefix);
         free_shell(p);
@@ -1207,12 +1207,12 @@ vhdl_node_t *select_bits(vhdl_node_t *p, vhdl_node_t *prefix, vhdl_node_t *high,
     }
     node_dispose(high);
     if (prefix && prefix->kind == KIND_STATE && !prefix->next) {
-        long long base = (long long)node_w(prefix, 3).v;
-        long long top = (long long)node_w(prefix, 2).v;
+        long long base = (long long)state_low(prefix);
+        long long top = (long long)state_high(prefix);
         if (lo < 0 || base + hi > top)
             vhdl_fatal(407, p);
-        node_w(prefix, 3).v = (intptr_t)(base + lo);
-        node_w(prefix, 2).v = (intptr_t)(base + hi);
+        set_state_low(prefix, (intptr_t)(base + lo));
+        set_state_high(prefix, (intptr_t)(base + hi));
         free_shell(p);
         return prefix;
     }
@@ -1276,13 +1276,13 @@ vhdl_node_t *state_value(vhdl_node_t *p)
     if (!d)
         return p;
     if (is_plain_const(d) && const_bits(d) == 0) {
-        vhdl_symbol_t *type = node_w(d, 1).s;
+        vhdl_symbol_t *type = const_node_type(d);
         node_clear_payload(p);
         p->kind = KIND_CONSTANT_NODE;
-        node_w(p, 1).s = type;
-        node_w(p, 2).v = node_w(d, 2).v;
-        node_w(p, 3).v = node_w(d, 3).v;
-        node_w(p, 5).v = node_w(d, 5).v;
+        set_const_node_type(p, type);
+        set_const_node_bits(p, const_node_bits(d));
+        set_const_node_high(p, const_node_high(d));
+        set_const_node_flags(p, const_node_flags(d));
         return p;
     }
     if (d->kind == KIND_STATE) {
@@ -1308,7 +1308,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
     } else {
         switch (kind) {
         case TOK_ASSIGN:
-            if (static_object_symbol(node_w(p, 1).n)) {
+            if (static_object_symbol(assign_target(p))) {
                 node_make_declaration(p);
                 eval_all_constant = 0;
                 return p;
@@ -1324,12 +1324,12 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             break;
         case KIND_COMBINATIONAL:
             if (!eval_process_mode)
-                node_w(p, 1).n = eval_word(p, 1);
+                set_unary_operand(p, eval_word(p, 1));
             all = 0;
             break;
         case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
             left = eval_word(p, 1);
-            bool to = word_half(node_w(p, 6).v, 0) == TOK_TO;
+            bool to = indexed_direction(p) == TOK_TO;
             if (kind == KIND_SLICE_NAME) {
                 third = eval_word(p, 2);
                 right = eval_word(p, 3);
@@ -1342,11 +1342,11 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                 vhdl_node_t *layout = take(p, 4);
                 if (!layout)
                     vhdl_internal("array missing siz", p);
-                long width = (long)node_w(layout, 1).v;
-                long low_bound = (long)node_w(layout, 2).v;
+                long width = (long)layout_width(layout);
+                long low_bound = (long)layout_low(layout);
                 if (width <= 0)
                     width = 1;
-                if (node_w(layout, 4).v == ONE_HOT_MARK) {
+                if (layout_one_hot(layout) == ONE_HOT_MARK) {
                     right = one_hot_position(right);
                     third = one_hot_position(third);
                 }
@@ -1359,9 +1359,9 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                     if (!third)
                         third = copy_bit(right);
                     set_const_value(third, (uint32_t)(int32_t)new_lo);
-                    node_w(third, 3).v = bits_needed((long)(int32_t)new_lo) - 1;
+                    set_const_node_high(third, bits_needed((long)(int32_t)new_lo) - 1);
                     set_const_value(right, (uint32_t)(int32_t)new_hi);
-                    node_w(right, 3).v = bits_needed((long)(int32_t)new_hi) - 1;
+                    set_const_node_high(right, bits_needed((long)(int32_t)new_hi) - 1);
                 }
             }
             all = is_plain_const(left) && is_plain_const(right) && (!third || is_plain_const(third));
@@ -1373,8 +1373,8 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             all = 0;
             break;
         case KIND_RANGE:
-            node_w(p, 1).n = eval_word(p, 1);
-            node_w(p, 3).n = eval_word(p, 3);
+            set_range_left(p, eval_word(p, 1));
+            set_range_right(p, eval_word(p, 3));
             eval_all_constant = 0;
             return p;
         case KIND_LEAVE: case KIND_WAIT: case KIND_LABEL:
@@ -1393,14 +1393,14 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                 dispose_all(bits, 1);
                 cond = bits[0];
             }
-            node_w(p, 1).n = cond;
-            node_w(p, 2).n = eval_word(p, 2);
-            node_w(p, 3).n = eval_word(p, 3);
+            set_if_condition(p, cond);
+            set_if_then_part(p, eval_word(p, 2));
+            set_if_else_part(p, eval_word(p, 3));
             all = 0;
             break;
         }
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP:
-            node_w(p, 4).n = eval_word(p, 4);
+            set_loop_body(p, eval_word(p, 4));
             all = 0;
             break;
         case KIND_ATTRIBUTE:
@@ -1490,11 +1490,11 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
         return bits_logic_op(p, left, right);
     case KIND_CASE_STATEMENT:
-        if (!node_w(p, 2).n)
+        if (!case_alternatives(p))
             node_make_declaration(p);
         return p;
     case KIND_IF_STATEMENT:
-        if (!node_w(p, 1).n)
+        if (!if_condition(p))
             node_make_declaration(p);
         return p;
     // An unrolled loop (a while loop is one without iteration scheme) is
@@ -1516,7 +1516,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
     }
     case KIND_COMBINATIONAL: {
         vhdl_node_t *operand = take(p, 1);
-        node_w(p, 1).n = operand ? bitblast(operand) : nullptr;
+        set_unary_operand(p, operand ? bitblast(operand) : nullptr);
         return p;
     }
     default:
@@ -1530,7 +1530,7 @@ void regroup_wide_orr(vhdl_node_t *orr)
 {
     std::vector<vhdl_node_t *> ops = split_bits(take(orr, 1));
     if (ops.size() <= 26) {
-        node_w(orr, 1).n = chain_bits(ops);
+        set_unary_operand(orr, chain_bits(ops));
         return;
     }
     std::vector<vhdl_node_t *> groups;
@@ -1539,7 +1539,7 @@ void regroup_wide_orr(vhdl_node_t *orr)
         groups.push_back(new_unary(KIND_ORR, chain_bits(part), orr));
     }
     std::vector<vhdl_node_t *> reversed(groups.rbegin(), groups.rend());
-    node_w(orr, 1).n = chain_bits(reversed);
+    set_unary_operand(orr, chain_bits(reversed));
 }
 
 } // namespace
@@ -1588,7 +1588,7 @@ vhdl_node_t *eval(vhdl_node_t *tree)
             if (all && count <= 32) {
                 vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, value);
                 set_const_value(c, (uint32_t)bits_value(value));
-                node_w(c, 3).v = count - 1;
+                set_const_node_high(c, count - 1);
                 node_dispose(value);
                 value = value_end = c;
             }

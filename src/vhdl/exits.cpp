@@ -15,7 +15,7 @@ bool is_bit_reference(const vhdl_node_t *n)
         return false;
     if (n->kind == KIND_CONSTANT_NODE)
         return true;
-    return n->kind == KIND_STATE && node_w(n, 2).v == node_w(n, 3).v;
+    return n->kind == KIND_STATE && state_high(n) == state_low(n);
 }
 
 // The AND of a condition list (consumed); true when there is none.
@@ -26,7 +26,7 @@ vhdl_node_t *single_condition(vhdl_node_t *conds, const vhdl_node_t *at)
     if (!conds->link)
         return conds;
     vhdl_node_t *andr = node_new_at(KIND_ANDR, at);
-    node_w(andr, 3).s = std_type_boolean;
+    set_unary_type(andr, std_type_boolean);
     vhdl_node_t *head = nullptr, *tail = nullptr;
     for (vhdl_node_t *c = conds; c;) {
         vhdl_node_t *link = c->link;
@@ -40,13 +40,13 @@ vhdl_node_t *single_condition(vhdl_node_t *conds, const vhdl_node_t *at)
             tail = tail->next;
         c = link;
     }
-    node_w(andr, 1).n = head;
+    set_unary_operand(andr, head);
     return andr;
 }
 
 void add_condition(vhdl_node_t *exit, vhdl_node_t *cond)
 {
-    vhdl_node_t **slot = &node_w(exit, 2).n;
+    vhdl_node_t **slot = &leave_condition_slot(exit);
     while (*slot)
         slot = &(*slot)->link;
     *slot = cond;
@@ -55,8 +55,8 @@ void add_condition(vhdl_node_t *exit, vhdl_node_t *cond)
 vhdl_node_t *negation(vhdl_node_t *cond)
 {
     vhdl_node_t *n = node_new_at(KIND_NOT, cond);
-    node_w(n, 1).n = cond;
-    node_w(n, 3).s = std_type_boolean;
+    set_unary_operand(n, cond);
+    set_unary_type(n, std_type_boolean);
     return n;
 }
 
@@ -133,21 +133,21 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         switch (s->kind) {
         case KIND_LEAVE:
             // Nothing after an exit that is always taken can run.
-            if (!node_w(s, 2).n) {
+            if (!leave_condition(s)) {
                 node_dispose(s->link);
                 s->link = nullptr;
             }
             slot = &s->link;
             break;
         case KIND_IF_STATEMENT: {
-            vhdl_node_t *cond = node_w(s, 1).n;
-            node_w(s, 1).n = nullptr;
+            vhdl_node_t *cond = if_condition(s);
+            set_if_condition(s, nullptr);
             if (!cond)
                 cond = node_bool_const(1, s);
             cond = copyable(single_condition(cond, s), &slot, s);
-            node_w(s, 1).n = cond;
-            vhdl_node_t *then_exits = restructure_exits(nullptr, &node_w(s, 2).n);
-            vhdl_node_t *else_exits = restructure_exits(nullptr, &node_w(s, 3).n);
+            set_if_condition(s, cond);
+            vhdl_node_t *then_exits = restructure_exits(nullptr, &if_then_part_slot(s));
+            vhdl_node_t *else_exits = restructure_exits(nullptr, &if_else_part_slot(s));
             for (vhdl_node_t *e = then_exits; e; e = e->link)
                 add_condition(e, node_dup(cond));
             for (vhdl_node_t *e = else_exits; e; e = e->link)
@@ -161,12 +161,12 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         }
         case KIND_CASE_STATEMENT: {
             vhdl_node_t *all = nullptr, *tail = nullptr;
-            for (vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
-                vhdl_node_t *cond = node_w(a, 1).n;
-                node_w(a, 1).n = nullptr;
+            for (vhdl_node_t *a = case_alternatives(s); a; a = a->link) {
+                vhdl_node_t *cond = when_choices(a);
+                set_when_choices(a, nullptr);
                 cond = copyable(single_condition(cond, a), &slot, a);
-                node_w(a, 1).n = cond;
-                vhdl_node_t *exits = restructure_exits(nullptr, &node_w(a, 2).n);
+                set_when_choices(a, cond);
+                vhdl_node_t *exits = restructure_exits(nullptr, &when_body_slot(a));
                 for (vhdl_node_t *e = exits; e; e = e->link)
                     add_condition(e, node_dup(cond));
                 if (!exits)
@@ -181,11 +181,11 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
             break;
         }
         case KIND_LABEL:
-            slot = replace_statement(slot, block_statements(node_w(s, 1).s, &node_w(s, 2).n));
+            slot = replace_statement(slot, block_statements(label_node_symbol(s), &label_node_statement_slot(s)));
             break;
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
             // An unrolled loop is its iteration blocks; its exits end here.
-            slot = replace_statement(slot, block_statements(node_w(s, 6).s, &node_w(s, 4).n));
+            slot = replace_statement(slot, block_statements(loop_label_symbol(s), &loop_body_slot(s)));
             break;
         default:
             slot = &s->link;
@@ -213,18 +213,18 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         if (rest) {
             std::vector<vhdl_node_t *> singles;
             for (vhdl_node_t *e : run)
-                singles.push_back(single_condition(node_dup(node_w(e, 2).n), e));
+                singles.push_back(single_condition(node_dup(leave_condition(e)), e));
             if (singles.size() == 1) {
                 cond = singles[0];
             } else {
                 vhdl_node_t *orr = node_new_at(KIND_ORR, run[0]);
-                node_w(orr, 3).s = std_type_boolean;
+                set_unary_type(orr, std_type_boolean);
                 vhdl_node_t *tail = nullptr;
                 for (vhdl_node_t *c : singles) {
                     if (tail)
                         tail->next = c;
                     else
-                        node_w(orr, 1).n = c;
+                        set_unary_operand(orr, c);
                     tail = c;
                 }
                 cond = orr;
@@ -233,7 +233,7 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         vhdl_node_t *at = run[0];
         for (vhdl_node_t *e : run) {
             e->link = nullptr;
-            if (label && node_w(e, 1).s == label) {
+            if (label && leave_label(e) == label) {
                 if (e != at)
                     node_dispose(e);
                 continue;
@@ -247,11 +247,11 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         if (rest) {
             vhdl_node_t *branch = node_new_at(KIND_IF_STATEMENT, at);
             *slot = branch;
-            node_w(branch, 1).n = copyable(cond, &slot, at);
-            node_w(branch, 3).n = rest;
-            slot = &node_w(branch, 3).n;
+            set_if_condition(branch, copyable(cond, &slot, at));
+            set_if_else_part(branch, rest);
+            slot = &if_else_part_slot(branch);
         }
-        if (label && node_w(at, 1).s == label)
+        if (label && leave_label(at) == label)
             node_dispose(at);
         if (!rest)
             break;

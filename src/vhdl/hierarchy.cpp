@@ -57,11 +57,8 @@ aspect_state_t &aspect_state(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
 
 void append_line(text_buffer_t *text, const std::string &line) { text_buffer_append(text, line.c_str(), 1); }
 
-int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+int symbol_mode(vhdl_symbol_t *s) { return object_mode(s); }
 
-int map_mode(const vhdl_node_t *m) { return word_half(node_w(m, 5).v, 0); }
-int map_form(const vhdl_node_t *m) { return word_half(node_w(m, 5).v, 1); }
-void set_map_form(vhdl_node_t *m, int form) { node_w(m, 5).v = word_set_half(node_w(m, 5).v, 1, form); }
 
 std::string key_of(vhdl_symbol_t *s, int bit, int star)
 {
@@ -75,19 +72,19 @@ const char *label_name(vhdl_node_t *label)
 {
     if (!label)
         return nullptr;
-    if (label->kind == KIND_LABEL && node_w(label, 1).s)
-        return node_w(label, 1).s->name;
-    if (label->kind == KIND_STATE && node_w(label, 1).s)
+    if (label->kind == KIND_LABEL && label_node_symbol(label))
+        return label_node_symbol(label)->name;
+    if (label->kind == KIND_STATE && state_symbol(label))
         return node_w(label, 1).s->name;
     return node_name(label);
 }
 
 bool ascending(vhdl_symbol_t *type)
 {
-    if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ARRAY)
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY)
         return false;
-    vhdl_symbol_t *index = sym_w(type, 3).s;
-    return index && word_half(sym_w(index, 4).v, 0) == TOK_TO;
+    vhdl_symbol_t *index = type_index_subtype(type);
+    return index && type_range_direction(index) == TOK_TO;
 }
 
 // One bit of a lowered association: a bit of a signal or port, a constant,
@@ -115,7 +112,7 @@ bool static_int(vhdl_node_t *expression, long *value)
     vhdl_node_t *v = elab_eval_static(node_dup(expression));
     bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next;
     if (ok)
-        *value = (long)node_w(v, 2).v;
+        *value = (long)const_node_bits(v);
     node_dispose(v);
     return ok;
 }
@@ -127,12 +124,12 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
     if (!name)
         return false;
     if (name->kind == KIND_STATE) {
-        vhdl_symbol_t *s = elab_mapped_symbol(node_w(name, 1).s);
+        vhdl_symbol_t *s = elab_mapped_symbol(state_symbol(name));
         // Literals and constants are values, not nets.
         if (!s || (s->kind != KIND_SIGNAL && s->kind != KIND_VARIABLE))
             return false;
-        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
-        if (ascending(sym_w(s, 8).s))
+        long low = (long)object_low(s), high = (long)object_high(s);
+        if (ascending(object_type(s)))
             for (long b = low; b <= high; b++)
                 out.push_back({s, (int)b, -1});
         else
@@ -142,26 +139,26 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
     }
     if (name->kind != KIND_ARRAY_INDEX && name->kind != KIND_SLICE_NAME)
         return false;
-    vhdl_node_t *prefix = node_w(name, 1).n;
+    vhdl_node_t *prefix = indexed_prefix(name);
     if (!prefix || prefix->kind != KIND_STATE)
         return false;
-    vhdl_symbol_t *s = elab_mapped_symbol(node_w(prefix, 1).s);
-    vhdl_symbol_t *type = s ? sym_w(s, 8).s : nullptr;
-    if (!type || type->kind != KIND_TYPE || sym_w(type, 1).v != CLASS_ARRAY)
+    vhdl_symbol_t *s = elab_mapped_symbol(state_symbol(prefix));
+    vhdl_symbol_t *type = s ? object_type(s) : nullptr;
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY)
         return false;
-    long element_width = width_type(sym_w(type, 2).s);
+    long element_width = width_type(type_element(type));
     long left = 0, right = 0;
     int direction = ascending(type) ? TOK_TO : TOK_DOWNTO;
-    vhdl_node_t *index = node_w(name, 2).n;
+    vhdl_node_t *index = indexed_left(name);
     if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
         // A slice: the index is a discrete range.
         vhdl_node_t *r = elab_eval_static(node_dup(index));
-        bool ok = r && r->kind == KIND_RANGE && node_w(r, 1).n && node_w(r, 3).n &&
-                  node_w(r, 1).n->kind == KIND_CONSTANT_NODE && node_w(r, 3).n->kind == KIND_CONSTANT_NODE;
+        bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+                  range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
         if (ok) {
-            left = (long)node_w(node_w(r, 1).n, 2).v;
-            right = (long)node_w(node_w(r, 3).n, 2).v;
-            direction = (int)node_w(r, 2).v;
+            left = (long)const_node_bits(range_left(r));
+            right = (long)const_node_bits(range_right(r));
+            direction = (int)range_direction(r);
         }
         node_dispose(r);
         if (!ok)
@@ -174,10 +171,10 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
     } else {
         right = left;
     }
-    if (node_w(name, 3).n) {
+    if (indexed_right(name)) {
         if (!static_int(node_w(name, 3).n, &right))
             return false;
-        int d = word_half(node_w(name, 6).v, 0);
+        int d = indexed_direction(name);
         if (d == TOK_TO || d == TOK_DOWNTO)
             direction = d;
     }
@@ -185,7 +182,7 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
     for (long i = left;; i += step) {
         long first = i * element_width;
         for (long b = first + element_width - 1; b >= first; b--) {
-            if (b < (long)sym_w(s, 1).v || b > (long)sym_w(s, 2).v)
+            if (b < (long)object_low(s) || b > (long)object_high(s))
                 vhdl_fatal(407, name);
             out.push_back({s, (int)b, -1});
         }
@@ -216,7 +213,7 @@ bool constant_bits(vhdl_node_t *expression, vhdl_symbol_t *type, size_t width, s
     vhdl_node_t *bits = bitblast(v);
     std::vector<int> lsb_first;
     for (vhdl_node_t *e = bits; e; e = e->next)
-        lsb_first.push_back(e->kind == KIND_CONSTANT_NODE ? (int)(node_w(e, 2).v & 1) : 0);
+        lsb_first.push_back(e->kind == KIND_CONSTANT_NODE ? (int)(const_node_bits(e) & 1) : 0);
     node_dispose(bits);
     while (lsb_first.size() < width)
         lsb_first.push_back(0);
@@ -233,7 +230,7 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
 {
     if (!actual)
         return nullptr;
-    if (actual->kind == KIND_STATE && node_w(actual, 1).s)
+    if (actual->kind == KIND_STATE && state_symbol(actual))
         return sym_w(elab_mapped_symbol(node_w(actual, 1).s), 8).s;
     return type_symbol(actual);
 }
@@ -241,10 +238,10 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
 vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
 {
     for (vhdl_node_t *m = maps; m; m = m->link) {
-        vhdl_node_t *f = node_w(m, 1).n;
+        vhdl_node_t *f = binary_left(m);
         while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
             f = node_w(f, 1).n;
-        if (f && f->kind == KIND_STATE && node_w(f, 1).s == formal)
+        if (f && f->kind == KIND_STATE && state_symbol(f) == formal)
             return m;
     }
     return nullptr;
@@ -252,10 +249,10 @@ vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
 
 vhdl_symbol_t *formal_symbol(vhdl_node_t *map)
 {
-    vhdl_node_t *f = node_w(map, 1).n;
+    vhdl_node_t *f = binary_left(map);
     while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
-        f = node_w(f, 1).n;
-    return f && f->kind == KIND_STATE ? node_w(f, 1).s : nullptr;
+        f = indexed_prefix(f);
+    return f && f->kind == KIND_STATE ? state_symbol(f) : nullptr;
 }
 
 bool is_open(vhdl_node_t *actual) { return !actual || actual->kind == KIND_OPEN; }
@@ -277,7 +274,7 @@ int actual_net_counter;
 // pipeline, and the port is connected to that net.
 bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_unit_t &outer)
 {
-    vhdl_symbol_t *type = sym_w(a.formal, 8).s;
+    vhdl_symbol_t *type = object_type(a.formal);
     if (!type || type->kind != KIND_TYPE)
         return false;
     vhdl_scope_t *inner_scope = elab_scope;
@@ -287,9 +284,9 @@ bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_
     std::string name = outer.local_path + "$actual" + std::to_string(++actual_net_counter);
     vhdl_symbol_t *net = symbol_lookup(elab_scope, name.c_str(), 1);
     net->kind = KIND_SIGNAL;
-    sym_w(net, 1).v = sym_w(a.formal, 1).v;
-    sym_w(net, 2).v = sym_w(a.formal, 2).v;
-    sym_w(net, 8).s = type;
+    set_object_low(net, object_low(a.formal));
+    set_object_high(net, object_high(a.formal));
+    set_object_type(net, type);
     vhdl_node_t *assignment = node_new_assignment(node_new_reference(net), node_dup(actual));
     // The assignment is lowered like a process body of the containing unit.
     text_buffer_t *text = process_pipeline(lower_expression(assignment, 3), nullptr, outer.used, outer.driven, nullptr);
@@ -318,17 +315,17 @@ std::vector<association_t> lower_port_map(vhdl_node_t *maps, const outer_unit_t 
         a.form = map_form(m);
         vhdl_symbol_t *formal = formal_symbol(m);
         a.formal = formal ? elab_mapped_symbol(formal) : nullptr;
-        if (!a.formal || !name_bits(node_w(m, 1).n, a.formal_bits))
+        if (!a.formal || !name_bits(binary_left(m), a.formal_bits))
             vhdl_internal("map debug1 ..", m);
         if (a.mode == 0)
             a.mode = symbol_mode(a.formal);
-        vhdl_node_t *actual = node_w(m, 2).n;
+        vhdl_node_t *actual = binary_right(m);
         if (is_open(actual)) {
             a.open = true;
         } else if (!name_bits(actual, a.actual_bits)) {
             a.actual_bits.clear();
             if (a.mode != MODE_IN ||
-                !constant_bits(actual, sym_w(a.formal, 8).s, a.formal_bits.size(), a.actual_bits)) {
+                !constant_bits(actual, object_type(a.formal), a.formal_bits.size(), a.actual_bits)) {
                 a.actual_bits.clear();
                 if (a.mode == MODE_IN && outer)
                     lower_actual_expression(actual, a, *outer);
@@ -564,7 +561,7 @@ int unit_form(attribute_cell_t *cells, std::string *foreign_name, bool component
         if (component && component_symbol) {
             bool parameterized = sym_w(component_symbol, 2).n != nullptr;
             for (vhdl_node_t *p = sym_w(component_symbol, 1).n; p && !parameterized; p = p->link)
-                if (p->kind == KIND_DECLARATION && node_w(p, 1).s && sym_w(node_w(p, 1).s, 8).s &&
+                if (p->kind == KIND_DECLARATION && decl_symbol(p) && sym_w(decl_symbol(p), 8).s &&
                     is_uncons(sym_w(node_w(p, 1).s, 8).s))
                     parameterized = true;
             if (parameterized)
@@ -598,25 +595,25 @@ bool label_matches(vhdl_node_t *names, const char *label, bool bound_already)
 vhdl_node_t *&statements_of(vhdl_node_t *s)
 {
     if (s->kind == KIND_BLOCK)
-        return node_w(s, 3).n;
+        return block_items_slot(s);
     if (s->kind == KIND_IF_STATEMENT)
-        return node_w(s, 2).n;
+        return if_then_part_slot(s);
     return node_w(s, 4).n;
 }
 
 vhdl_symbol_t *statement_label(vhdl_node_t *s)
 {
     if (s->kind == KIND_IF_STATEMENT)
-        return node_w(s, 5).s;
+        return if_label(s);
     if (s->kind == KIND_FOR_LOOP)
-        return node_w(s, 6).s;
+        return loop_label_symbol(s);
     return nullptr;
 }
 
 const char *block_label(vhdl_node_t *s)
 {
     if (s->kind == KIND_BLOCK)
-        return label_name(node_w(s, 1).n);
+        return label_name(block_label_node(s));
     vhdl_symbol_t *l = statement_label(s);
     return l ? l->name : nullptr;
 }
@@ -687,19 +684,19 @@ void bind_spec(vhdl_node_t *spec, vhdl_node_t *list)
 // its name in its library, with that entity's last architecture.
 void bind_default(vhdl_node_t *instance)
 {
-    vhdl_symbol_t *component = node_w(instance, 1).s;
-    vhdl_symbol_t *entity = sym_w(component, 5).s;
+    vhdl_symbol_t *component = instance_unit(instance);
+    vhdl_symbol_t *entity = component_entity(component);
     if (!entity || entity->kind != KIND_ENTITY) {
-        vhdl_symbol_t *library = sym_w(component, 3).s;
+        vhdl_symbol_t *library = component_library(component);
         if (!library)
             vhdl_internal("Cant find component binding library", instance);
-        entity = sym_w(library, 1).sc ? symbol_lookup(sym_w(library, 1).sc, component->name, 0) : nullptr;
+        entity = library_scope(library) ? symbol_lookup(library_scope(library), component->name, 0) : nullptr;
     }
     if (!entity || entity->kind != KIND_ENTITY)
         return;
     vhdl_node_t *b = node_new_at(KIND_ENTITY_ASPECT, instance);
-    node_w(b, 1).s = entity;
-    node_w(instance, 6).n = b;
+    set_aspect_entity(b, entity);
+    set_instance_binding(instance, b);
 }
 
 void bind_list(vhdl_node_t *list, vhdl_node_t *items)
@@ -715,21 +712,21 @@ void bind_list(vhdl_node_t *list, vhdl_node_t *items)
 void bind_defaults(vhdl_node_t *list)
 {
     for (vhdl_node_t *s = list; s; s = s->link)
-        if (s->kind == KIND_INSTANCE && node_w(s, 1).s && node_w(s, 1).s->kind == KIND_COMPONENT &&
-            !node_w(s, 6).n)
+        if (s->kind == KIND_INSTANCE && instance_unit(s) && instance_unit(s)->kind == KIND_COMPONENT &&
+            !instance_binding(s))
             bind_default(s);
 }
 
 // The architecture a binding names, else the entity's last one.
 vhdl_symbol_t *bound_architecture(vhdl_node_t *aspect)
 {
-    if (node_w(aspect, 2).s)
-        return node_w(aspect, 2).s;
-    vhdl_symbol_t *entity = node_w(aspect, 1).s;
+    if (aspect_architecture(aspect))
+        return aspect_architecture(aspect);
+    vhdl_symbol_t *entity = aspect_entity(aspect);
     vhdl_symbol_t *last = nullptr;
-    for (vhdl_node_t *a = entity ? sym_w(entity, 1).n : nullptr; a; a = a->link)
-        if (a->kind == KIND_ENTITY_ASPECT && node_w(a, 2).s)
-            last = node_w(a, 2).s;
+    for (vhdl_node_t *a = entity ? entity_architectures(entity) : nullptr; a; a = a->link)
+        if (a->kind == KIND_ENTITY_ASPECT && aspect_architecture(a))
+            last = aspect_architecture(a);
     return last;
 }
 
@@ -739,17 +736,17 @@ int aspect_steps(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
     if (st.steps >= 0)
         return st.steps;
     st.steps = 0;
-    st.steps = architecture ? count_elaboration_steps(sym_w(architecture, 1).n) : 0;
+    st.steps = architecture ? count_elaboration_steps(architecture_statements(architecture)) : 0;
     return st.steps;
 }
 
 // The entity aspect an instance elaborates, or null for a black box.
 vhdl_node_t *instance_aspect(vhdl_node_t *instance)
 {
-    vhdl_symbol_t *unit = node_w(instance, 1).s;
+    vhdl_symbol_t *unit = instance_unit(instance);
     if (unit && unit->kind == KIND_ENTITY)
-        return node_w(instance, 5).n;
-    return node_w(instance, 6).n;
+        return instance_entity_aspect(instance);
+    return instance_binding(instance);
 }
 
 // ---------------------------------------------------------------------------
@@ -764,16 +761,16 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
 {
     vhdl_node_t *result = nullptr;
     for (vhdl_node_t *d = entity_formals; d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
-        vhdl_symbol_t *e = node_w(d, 1).s;
+        vhdl_symbol_t *e = decl_symbol(d);
         vhdl_symbol_t *c = nullptr;
         vhdl_node_t *bm = binding_maps ? find_map(binding_maps, e) : nullptr;
         vhdl_node_t *actual = nullptr;
         bool have = false;
         if (bm) {
             vhdl_node_t *ba = node_w(bm, 2).n;
-            if (ba && ba->kind == KIND_STATE && node_w(ba, 1).s && node_w(ba, 1).s->kind != KIND_CONSTANT) {
+            if (ba && ba->kind == KIND_STATE && state_symbol(ba) && state_symbol(ba)->kind != KIND_CONSTANT) {
                 c = node_w(ba, 1).s;
             } else {
                 actual = node_dup(ba);
@@ -781,23 +778,23 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
             }
         } else {
             for (vhdl_node_t *cd = component_formals; cd; cd = cd->link)
-                if (cd->kind == KIND_DECLARATION && node_w(cd, 1).s &&
-                    ident_compare(node_w(cd, 1).s->name, e->name) == 0)
-                    c = node_w(cd, 1).s;
+                if (cd->kind == KIND_DECLARATION && decl_symbol(cd) &&
+                    ident_compare(decl_symbol(cd)->name, e->name) == 0)
+                    c = decl_symbol(cd);
         }
         if (!have && c) {
             vhdl_node_t *im = find_map(instance_maps, c);
             if (im)
-                actual = node_dup(node_w(im, 2).n);
+                actual = node_dup(binary_right(im));
             have = im != nullptr;
         }
         if (!have)
             continue;
         vhdl_node_t *map = node_new_at(KIND_MAP, actual ? actual : at);
-        node_w(map, 1).n = node_new_reference(e);
-        node_w(map, 1).n->file = d->file;
-        node_w(map, 1).n->line = d->line;
-        node_w(map, 2).n = actual ? actual : node_new_at(KIND_OPEN, at);
+        set_binary_left(map, node_new_reference(e));
+        binary_left(map)->file = d->file;
+        binary_left(map)->line = d->line;
+        set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
         node_w(map, 5).v = word_set_half(0, 0, ports ? symbol_mode(e) : 0);
         result = node_append(result, map);
     }
@@ -820,7 +817,7 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
         if (m->kind != KIND_MAP)
             continue;
         vhdl_symbol_t *g = formal_symbol(m);
-        vhdl_node_t *actual = node_w(m, 2).n;
+        vhdl_node_t *actual = binary_right(m);
         if (!g || is_open(actual))
             continue;
         vhdl_node_t *v = elab_eval_static(node_dup(actual));
@@ -836,26 +833,26 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
 {
     vhdl_node_t *g = node_dup(generics);
     for (vhdl_node_t *d = g; d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
         for (auto &v : values)
-            if (v.first == node_w(d, 1).s && v.second) {
-                vhdl_node_t *assign = node_w(d, 2).n;
+            if (v.first == decl_symbol(d) && v.second) {
+                vhdl_node_t *assign = decl_init(d);
                 if (!assign) {
                     assign = node_new_assignment(node_new_reference(v.first), nullptr);
                     node_w(d, 2).n = assign;
                 }
-                node_dispose(node_w(assign, 2).n);
-                node_w(assign, 2).n = v.second;
+                node_dispose(assign_value(assign));
+                set_assign_value(assign, v.second);
                 v.second = nullptr;
             }
     }
     elab_lower_declarations(g);
     vhdl_node_t *p = node_dup(ports);
     for (vhdl_node_t *d = p; d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
-        vhdl_symbol_t *s = node_w(d, 1).s;
+        vhdl_symbol_t *s = decl_symbol(d);
         vhdl_symbol_t *type = sym_w(s, 8).s;
         if (!type || type->kind != KIND_TYPE || !is_uncons(type))
             continue;
@@ -907,10 +904,10 @@ void set_instance_path(const std::string &path)
 void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const char *log_word, bool component,
                               instance_context_t &cx)
 {
-    vhdl_symbol_t *entity = node_w(aspect, 1).s;
+    vhdl_symbol_t *entity = aspect_entity(aspect);
     vhdl_symbol_t *architecture = bound_architecture(aspect);
-    vhdl_symbol_t *comp = component ? node_w(instance, 1).s : nullptr;
-    const char *label = label_name(node_w(instance, 4).n);
+    vhdl_symbol_t *comp = component ? instance_unit(instance) : nullptr;
+    const char *label = label_name(instance_label(instance));
     std::string label_text = label ? label : "";
     std::string saved_path = elaboration_instance_path ? elaboration_instance_path : "";
     std::string saved_local = elab_local_path;
@@ -924,15 +921,15 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     vhdl_node_t *port_maps, *generic_maps;
     bool had_generics;
     if (component) {
-        vhdl_node_t *binding_ports = node_w(aspect, 3).n, *binding_generics = node_w(aspect, 4).n;
-        port_maps = compose_maps(sym_w(entity, 3).n, binding_ports, sym_w(comp, 1).n, node_w(instance, 2).n, true,
+        vhdl_node_t *binding_ports = aspect_port_map(aspect), *binding_generics = aspect_generic_map(aspect);
+        port_maps = compose_maps(entity_ports(entity), binding_ports, component_ports(comp), instance_port_map(instance), true,
                                  instance);
-        generic_maps = compose_maps(sym_w(entity, 2).n, binding_generics, sym_w(comp, 2).n, node_w(instance, 3).n,
+        generic_maps = compose_maps(entity_generics(entity), binding_generics, component_generics(comp), instance_generic_map(instance),
                                     false, instance);
-        had_generics = node_w(instance, 3).n != nullptr || binding_generics != nullptr;
+        had_generics = instance_generic_map(instance) != nullptr || binding_generics != nullptr;
     } else {
-        port_maps = node_dup(node_w(instance, 2).n);
-        generic_maps = node_dup(node_w(instance, 3).n);
+        port_maps = node_dup(instance_port_map(instance));
+        generic_maps = node_dup(instance_generic_map(instance));
         had_generics = generic_maps != nullptr;
     }
     for (vhdl_node_t *m = port_maps; m; m = m->link)
@@ -948,7 +945,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     auto values = generic_values(generic_maps);
     elab_scope = symbol_table_create();
     elab_local_path.clear();
-    lower_interface(sym_w(entity, 2).n, values, sym_w(entity, 3).n, port_maps);
+    lower_interface(entity_generics(entity), values, entity_ports(entity), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
     std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
 
@@ -962,7 +959,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     }
     // An entity port that the map does not name is absent.
     int declared = 0;
-    for (vhdl_node_t *d = sym_w(entity, 3).n; d; d = d->link)
+    for (vhdl_node_t *d = entity_ports(entity); d; d = d->link)
         if (d->kind == KIND_DECLARATION)
             declared++;
     bool absent = (int)assocs.size() < declared;
@@ -1000,12 +997,12 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         text_buffer_t *body = text_buffer_new();
         append_line(body, ".model " + model);
         write_sub_unit_port_lines(assocs, false, driven, used, body);
-        vhdl_node_t *statements = node_dup(sym_w(entity, 4).n);
+        vhdl_node_t *statements = node_dup(entity_items(entity));
         if (architecture)
-            statements = node_append(statements, node_dup(sym_w(architecture, 2).n));
-        statements = node_append(statements, node_dup(node_w(aspect, 5).n));
+            statements = node_append(statements, node_dup(architecture_declarations(architecture)));
+        statements = node_append(statements, node_dup(aspect_items(aspect)));
         if (architecture)
-            statements = node_append(statements, node_dup(sym_w(architecture, 1).n));
+            statements = node_append(statements, node_dup(architecture_statements(architecture)));
         set_instance_path(path);
         long clock = clock_msec();
         st.elaborating++;
@@ -1032,7 +1029,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         write_sub_unit_port_lines(all, false, nullptr, nullptr, interface_text);
         int ungroup = comp && attribute_true(comp->attributes, "ungroup") ? 1 : 0;
         design_unit_add(dup_string(model.c_str()), interface_text, body,
-                        architecture ? sym_w(architecture, 1).n : nullptr, ungroup);
+                        architecture ? architecture_statements(architecture) : nullptr, ungroup);
         st2.has_first = true;
         st2.first_path = path;
         st2.first_model = model;
@@ -1060,8 +1057,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
 // A component without a bound entity: a black box of the component's name.
 void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
 {
-    vhdl_symbol_t *comp = node_w(instance, 1).s;
-    const char *label = label_name(node_w(instance, 4).n);
+    vhdl_symbol_t *comp = instance_unit(instance);
+    const char *label = label_name(instance_label(instance));
     std::string label_text = label ? label : "";
     std::string saved_local = elab_local_path;
     vhdl_scope_t *saved_scope = elab_scope;
@@ -1083,22 +1080,22 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
     } else {
         log_write(" : No Entity bound to this instance.\n");
     }
-    vhdl_node_t *port_maps = node_dup(node_w(instance, 2).n);
-    vhdl_node_t *generic_maps = node_dup(node_w(instance, 3).n);
+    vhdl_node_t *port_maps = node_dup(instance_port_map(instance));
+    vhdl_node_t *generic_maps = node_dup(instance_generic_map(instance));
     int kind = output_kind;
     if ((kind == OUTPUT_EDIF || kind == OUTPUT_MINC || kind == OUTPUT_TESTC) && form != 4)
         for (vhdl_node_t *a = port_maps; a; a = a->link)
-            if (a->kind == KIND_MAP && is_open(node_w(a, 2).n)) {
+            if (a->kind == KIND_MAP && is_open(binary_right(a))) {
                 vhdl_symbol_t *f = formal_symbol(a);
-                node_dispose(node_w(a, 2).n);
-                node_w(a, 2).n = new_cond_variable(a);
-                vhdl_symbol_t *v = node_w(node_w(a, 2).n, 1).s;
-                if (f && sym_w(f, 8).s) {
-                    vhdl_symbol_t *t = sym_w(f, 8).s;
-                    sym_w(v, 8).s = t;
+                node_dispose(binary_right(a));
+                set_binary_right(a, new_cond_variable(a));
+                vhdl_symbol_t *v = state_symbol(binary_right(a));
+                if (f && object_type(f)) {
+                    vhdl_symbol_t *t = object_type(f);
+                    set_object_type(v, t);
                     if (t->kind == KIND_TYPE && !is_uncons(t) && !static_type(t)) {
-                        sym_w(v, 1).v = width_lobit(t);
-                        sym_w(v, 2).v = width_lobit(t) + width_type(t) - 1;
+                        set_object_low(v, width_lobit(t));
+                        set_object_high(v, width_lobit(t) + width_type(t) - 1);
                     }
                 }
             }
@@ -1108,7 +1105,7 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
     auto values = generic_values(generic_maps);
     elab_scope = symbol_table_create();
     elab_local_path.clear();
-    lower_interface(sym_w(comp, 2).n, values, sym_w(comp, 1).n, port_maps);
+    lower_interface(component_generics(comp), values, component_ports(comp), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
     std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
     elab_scope = saved_scope;
@@ -1121,16 +1118,16 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
 
 void elaborate_instance(vhdl_node_t *instance, instance_context_t &cx)
 {
-    vhdl_symbol_t *unit = node_w(instance, 1).s;
+    vhdl_symbol_t *unit = instance_unit(instance);
     if (unit && unit->kind == KIND_ENTITY) {
-        vhdl_node_t *aspect = node_w(instance, 5).n;
+        vhdl_node_t *aspect = instance_entity_aspect(instance);
         if (!aspect)
             vhdl_internal("bogus instance ", instance);
-        bool configured = node_w(aspect, 5).n != nullptr;
+        bool configured = aspect_items(aspect) != nullptr;
         elaborate_bound_instance(instance, aspect, configured ? "configuration : " : "entity    : ", false, cx);
     } else if (unit && unit->kind == KIND_COMPONENT) {
-        vhdl_node_t *binding = node_w(instance, 6).n;
-        if (binding && node_w(binding, 1).s && node_w(binding, 1).s->kind == KIND_ENTITY)
+        vhdl_node_t *binding = instance_binding(instance);
+        if (binding && aspect_entity(binding) && aspect_entity(binding)->kind == KIND_ENTITY)
             elaborate_bound_instance(instance, binding, "component : ", true, cx);
         else
             elaborate_black_box(instance, cx);
@@ -1147,19 +1144,19 @@ void elaborate_instance(vhdl_node_t *instance, instance_context_t &cx)
 // guard signal and the assignment of the guard expression to it.
 void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
 {
-    vhdl_symbol_t *signal = node_w(guard, 2).s;
-    if (!signal || !node_w(guard, 1).n)
+    vhdl_symbol_t *signal = guard_signal(guard);
+    if (!signal || !guard_expression(guard))
         return;
     vhdl_symbol_t *label = symbol_lookup(elab_scope, "_guard", 1);
     label->kind = KIND_LABEL;
     vhdl_node_t *declaration = node_new_declaration(signal, nullptr, 0);
-    declaration->link = node_new_assignment(node_new_reference(signal), node_dup(node_w(guard, 1).n));
+    declaration->link = node_new_assignment(node_new_reference(signal), node_dup(guard_expression(guard)));
     vhdl_node_t *process = node_new_at(KIND_PROCESS, guard);
-    node_w(process, 1).n = declaration;
+    set_process_items(process, declaration);
     vhdl_node_t *label_node = node_new_at(KIND_LABEL, guard);
-    node_w(label_node, 1).s = label;
-    node_w(process, 2).n = label_node;
-    node_w(process, 3).v = 3;
+    set_label_node_symbol(label_node, label);
+    set_process_label_node(process, label_node);
+    set_process_kind(process, 3);
     elaborate_process(process, cx.driven, cx.used, cx.text);
     node_dispose(process);
 }
@@ -1167,7 +1164,7 @@ void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
 void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
 {
     std::string saved = elab_local_path;
-    const char *label = label_name(node_w(block, 1).n);
+    const char *label = label_name(block_label_node(block));
     std::string l = label ? label : "_";
     elab_local_path += l + "/";
     if (l[0] != '_') {
@@ -1175,9 +1172,9 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
         log_write(l.c_str());
     }
     log_write("\n");
-    if (vhdl_node_t *guard = node_w(block, 4).n)
+    if (vhdl_node_t *guard = block_guard(block))
         elaborate_guard(guard, cx);
-    vhdl_node_t *map = node_w(block, 2).n;
+    vhdl_node_t *map = block_map(block);
     if (map) {
         std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values = generic_values(node_w(map, 2).n);
         lower_interface(node_w(map, 4).n, values, node_w(map, 3).n, node_w(map, 1).n);
@@ -1231,26 +1228,26 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
         }
         node_dispose(maps);
     }
-    vhdl_node_t *body = node_w(block, 3).n;
-    node_w(block, 3).n = nullptr;
+    vhdl_node_t *body = block_items(block);
+    set_block_items(block, nullptr);
     elaborate_statements(body, cx.driven, cx.used, cx.text, cx.clock);
     elab_local_path = saved;
 }
 
 void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
 {
-    vhdl_node_t *value = elab_eval_static(node_w(g, 1).n);
-    node_w(g, 1).n = nullptr;
+    vhdl_node_t *value = elab_eval_static(if_condition(g));
+    set_if_condition(g, nullptr);
     if (!value || value->kind != KIND_CONSTANT_NODE)
         report_fatal_error(0, 187, value ? value : g);
-    bool on = (node_w(value, 2).v & 1) != 0;
+    bool on = (const_node_bits(value) & 1) != 0;
     node_dispose(value);
     vhdl_symbol_t *label = statement_label(g);
     std::string l = label ? label->name : "_";
     std::string saved = elab_local_path;
     elab_local_path += l + "/";
-    vhdl_node_t *body = node_w(g, 2).n;
-    node_w(g, 2).n = nullptr;
+    vhdl_node_t *body = if_then_part(g);
+    set_if_then_part(g, nullptr);
     if (on) {
         if (l[0] != '_') {
             log_write("   generate :  ");
@@ -1267,30 +1264,30 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
 
 void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
 {
-    vhdl_node_t *range = elab_eval_static(node_dup(node_w(g, 2).n));
+    vhdl_node_t *range = elab_eval_static(node_dup(loop_range(g)));
     if (!range || range->kind != KIND_RANGE)
         vhdl_internal("Illegal generate range", g);
-    vhdl_node_t *l = node_w(range, 1).n, *r = node_w(range, 3).n;
+    vhdl_node_t *l = range_left(range), *r = range_right(range);
     if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
         report_fatal_error(0, 403, g);
-    long left = (long)node_w(l, 2).v, right = (long)node_w(r, 2).v;
-    int direction = (int)node_w(range, 2).v;
+    long left = (long)const_node_bits(l), right = (long)const_node_bits(r);
+    int direction = (int)range_direction(range);
     node_dispose(range);
-    vhdl_node_t *parameter_ref = node_w(g, 1).n;
-    vhdl_symbol_t *parameter = parameter_ref ? node_w(parameter_ref, 1).s : nullptr;
+    vhdl_node_t *parameter_ref = loop_parameter(g);
+    vhdl_symbol_t *parameter = parameter_ref ? state_symbol(parameter_ref) : nullptr;
     vhdl_symbol_t *label = statement_label(g);
     std::string name = label ? label->name : "_";
     std::string saved = elab_local_path;
-    vhdl_node_t *body = node_w(g, 4).n;
+    vhdl_node_t *body = loop_body(g);
     int body_steps = count_elaboration_steps(body);
     long step = direction == TOK_DOWNTO ? -1 : 1;
     bool ran = false;
-    vhdl_node_t *saved_value = parameter ? sym_w(parameter, 6).n : nullptr;
+    vhdl_node_t *saved_value = parameter ? object_value(parameter) : nullptr;
     for (long v = left; step > 0 ? v <= right : v >= right; v += step) {
         if (parameter) {
-            vhdl_symbol_t *type = sym_w(parameter, 8).s;
-            sym_w(parameter, 6).n = type ? node_typed_const(v, type, g) : node_int_const(v, g);
-            sym_w(parameter, 5).v = word_set_half(sym_w(parameter, 5).v, 0, KIND_CONSTANT);
+            vhdl_symbol_t *type = object_type(parameter);
+            set_object_value(parameter, type ? node_typed_const(v, type, g) : node_int_const(v, g));
+            set_object_constant_class(parameter, KIND_CONSTANT);
         }
         std::string index = name + "(" + std::to_string(v) + ")";
         elab_local_path = saved + index + "/";
@@ -1303,13 +1300,13 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
             elab_total_steps += body_steps;
         elaborate_statements(node_dup(body), cx.driven, cx.used, cx.text, cx.clock);
         if (parameter) {
-            node_dispose(sym_w(parameter, 6).n);
-            sym_w(parameter, 6).n = nullptr;
+            node_dispose(object_value(parameter));
+            set_object_value(parameter, nullptr);
         }
         ran = true;
     }
     if (parameter)
-        sym_w(parameter, 6).n = saved_value;
+        set_object_value(parameter, saved_value);
     if (ran)
         advance_elaboration_progress(body_steps);
     elab_local_path = saved;
@@ -1343,18 +1340,18 @@ int count_elaboration_steps(vhdl_node_t *statements)
         case KIND_INSTANCE: {
             n += 1;
             vhdl_node_t *aspect = instance_aspect(s);
-            if (aspect && node_w(aspect, 1).s && node_w(aspect, 1).s->kind == KIND_ENTITY)
-                n += aspect_steps(node_w(aspect, 1).s, bound_architecture(aspect));
+            if (aspect && aspect_entity(aspect) && aspect_entity(aspect)->kind == KIND_ENTITY)
+                n += aspect_steps(aspect_entity(aspect), bound_architecture(aspect));
             break;
         }
         case KIND_BLOCK:
-            n += count_elaboration_steps(node_w(s, 3).n);
+            n += count_elaboration_steps(block_items(s));
             break;
         case KIND_IF_STATEMENT:
-            n += count_elaboration_steps(node_w(s, 2).n);
+            n += count_elaboration_steps(if_then_part(s));
             break;
         case KIND_FOR_LOOP:
-            n += count_elaboration_steps(node_w(s, 4).n);
+            n += count_elaboration_steps(loop_body(s));
             break;
         default:
             break;

@@ -30,17 +30,17 @@ bool is_merge(const vhdl_node_t *d)
 {
     if (!d || d->kind != TOK_ASSIGN || assignment_merge_mark(d) != 1)
         return false;
-    const vhdl_node_t *v = node_w(d, 2).n;
+    const vhdl_node_t *v = assign_value(d);
     if (!v || v->kind != KIND_OR)
         return false;
-    const vhdl_node_t *l = node_w(v, 1).n, *r = node_w(v, 2).n;
-    return l && r && l->kind == KIND_AND && r->kind == KIND_AND && node_w(r, 2).n && node_w(r, 2).n->kind == KIND_NOT;
+    const vhdl_node_t *l = binary_left(v), *r = binary_right(v);
+    return l && r && l->kind == KIND_AND && r->kind == KIND_AND && binary_right(r) && binary_right(r)->kind == KIND_NOT;
 }
 
 // The branches of a merge OR(AND(a, c), AND(b, NOT c)).
-vhdl_node_t *&merge_a(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 1).n, 1).n; }
-vhdl_node_t *&merge_c(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 1).n, 2).n; }
-vhdl_node_t *&merge_b(vhdl_node_t *m) { return node_w(node_w(node_w(m, 2).n, 2).n, 1).n; }
+vhdl_node_t *&merge_a(vhdl_node_t *m) { return binary_left_slot(binary_left(assign_value(m))); }
+vhdl_node_t *&merge_c(vhdl_node_t *m) { return binary_right_slot(binary_left(assign_value(m))); }
+vhdl_node_t *&merge_b(vhdl_node_t *m) { return binary_left_slot(binary_right(assign_value(m))); }
 
 bool is_copy_value(const vhdl_node_t *v)
 {
@@ -52,9 +52,9 @@ vhdl_node_t *follow(vhdl_node_t *n)
 {
     for (int guard = 0; n && guard < 100000; guard++) {
         vhdl_node_t *d = definition_of(n);
-        if (!d || d->kind != TOK_ASSIGN || !is_copy_value(node_w(d, 2).n))
+        if (!d || d->kind != TOK_ASSIGN || !is_copy_value(assign_value(d)))
             return n;
-        n = node_w(d, 2).n;
+        n = assign_value(d);
     }
     return n;
 }
@@ -66,7 +66,7 @@ vhdl_node_t *chain_definition(vhdl_node_t *n)
         vhdl_node_t *d = definition_of(n);
         if (!d)
             return nullptr;
-        vhdl_node_t *v = d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+        vhdl_node_t *v = d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
         if (v && !v->next && v->kind == KIND_STATE && state_version(v))
             n = v;
         else
@@ -81,7 +81,7 @@ bool is_constant(vhdl_node_t *n)
     return f && f->kind == KIND_CONSTANT_NODE;
 }
 
-int constant_bit(vhdl_node_t *n) { return (int)(node_w(follow(n), 2).v & 1); }
+int constant_bit(vhdl_node_t *n) { return (int)(const_node_bits(follow(n)) & 1); }
 
 bool is_tristate(vhdl_node_t *n)
 {
@@ -89,14 +89,14 @@ bool is_tristate(vhdl_node_t *n)
     return f && f->kind == KIND_TRISTATE;
 }
 
-vhdl_symbol_t *target_symbol(vhdl_node_t *s) { return node_w(node_w(s, 1).n, 1).s; }
-int target_bit(vhdl_node_t *s) { return state_bit(node_w(s, 1).n); }
+vhdl_symbol_t *target_symbol(vhdl_node_t *s) { return state_symbol(assign_target(s)); }
+int target_bit(vhdl_node_t *s) { return state_bit(assign_target(s)); }
 
 // The bit as it was when the process started: x read without a version.
 bool is_old_value(vhdl_node_t *n, vhdl_symbol_t *s, int bit)
 {
     vhdl_node_t *f = follow(n);
-    return f && f->kind == KIND_STATE && !state_version(f) && node_w(f, 1).s == s && state_bit(f) == bit;
+    return f && f->kind == KIND_STATE && !state_version(f) && state_symbol(f) == s && state_bit(f) == bit;
 }
 
 bool is_final(vhdl_node_t *s)
@@ -104,7 +104,7 @@ bool is_final(vhdl_node_t *s)
     vhdl_node_t *t = node_w(s, 1).n;
     if (!t || t->kind != KIND_STATE || !state_version(t))
         return false;
-    version_entry_t *e = symbol_version_entry(node_w(t, 1).s, state_bit(t));
+    version_entry_t *e = symbol_version_entry(state_symbol(t), state_bit(t));
     return e && e->versions == state_version(t);
 }
 
@@ -129,9 +129,9 @@ vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NO
 vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(KIND_STATE, at);
-    node_w(n, 1).s = s;
-    node_w(n, 2).v = bit;
-    node_w(n, 3).v = bit;
+    set_state_symbol(n, s);
+    set_state_high(n, bit);
+    set_state_low(n, bit);
     state_set_version(n, cell);
     return n;
 }
@@ -139,8 +139,8 @@ vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, cons
 // A statement turned into a plain copy of a reference.
 void make_copy(vhdl_node_t *s, vhdl_node_t *value)
 {
-    node_dispose(node_w(s, 2).n);
-    node_w(s, 2).n = value;
+    node_dispose(assign_value(s));
+    set_assign_value(s, value);
     assignment_set_merge_mark(s, 0);
 }
 
@@ -168,7 +168,7 @@ bool both_versioned(vhdl_node_t *m)
 bool is_critical(vhdl_symbol_t *s)
 {
     vhdl_node_t *v = attribute_value(s->attributes, "critical", nullptr);
-    bool on = v && v->kind == KIND_CONSTANT_NODE && (node_w(v, 2).v & 1);
+    bool on = v && v->kind == KIND_CONSTANT_NODE && (const_node_bits(v) & 1);
     node_dispose(v);
     return on;
 }
@@ -238,7 +238,7 @@ struct hold_t {
 
 bool is_const_bit(const vhdl_node_t *n, int v)
 {
-    return n && n->kind == KIND_CONSTANT_NODE && !n->next && (int)(node_w(n, 2).v & 1) == v &&
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && (int)(const_node_bits(n) & 1) == v &&
            !is_metalogic_const(n);
 }
 
@@ -471,10 +471,10 @@ vhdl_node_t *flatten(vhdl_node_t *statements)
             s = next;
             continue;
         }
-        vhdl_node_t *then_part = flatten(node_w(s, 2).n);
-        vhdl_node_t *else_part = flatten(node_w(s, 3).n);
-        vhdl_node_t *merges = node_w(s, 4).n;
-        node_w(s, 2).n = node_w(s, 3).n = node_w(s, 4).n = nullptr;
+        vhdl_node_t *then_part = flatten(if_then_part(s));
+        vhdl_node_t *else_part = flatten(if_else_part(s));
+        vhdl_node_t *merges = if_merges(s);
+        if_then_part_slot(s) = if_else_part_slot(s) = if_merges_slot(s) = nullptr;
         for (vhdl_node_t *m = merges; m; m = m->link)
             if (is_final(m))
                 examine(m);
@@ -497,27 +497,27 @@ int find_event_walk(const vhdl_node_t *n, seen_t &seen)
         return EVENT_NONE;
     switch (n->kind) {
     case KIND_CONSTANT_NODE: {
-        int mark = word_half(node_w(n, 5).v, 0);
+        int mark = const_node_mark(n);
         return mark == EVENT_STABLE || mark == EVENT_EVENT ? mark : EVENT_NONE;
     }
     case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
-        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next) {
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next) {
             int k = find_event_walk(e, seen);
             if (k != EVENT_NONE)
                 return k;
         }
         return EVENT_NONE;
     case KIND_NOT:
-        return find_event_walk(node_w(n, 1).n, seen);
+        return find_event_walk(unary_operand(n), seen);
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
-        int k = find_event_walk(node_w(n, 1).n, seen);
-        return k != EVENT_NONE ? k : find_event_walk(node_w(n, 2).n, seen);
+        int k = find_event_walk(binary_left(n), seen);
+        return k != EVENT_NONE ? k : find_event_walk(binary_right(n), seen);
     }
     case KIND_STATE: {
         vhdl_node_t *d = definition_of(n);
         if (!d || d->kind != TOK_ASSIGN || !seen.insert(d).second)
             return EVENT_NONE;
-        return find_event_walk(node_w(d, 2).n, seen);
+        return find_event_walk(assign_value(d), seen);
     }
     case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
     case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
@@ -538,17 +538,17 @@ bool find_event_state_walk(const vhdl_node_t *n, seen_t &seen)
             return true;
         if (d->kind != TOK_ASSIGN || !seen.insert(d).second)
             return false;
-        return find_event_state_walk(node_w(d, 2).n, seen);
+        return find_event_state_walk(assign_value(d), seen);
     }
     case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
-        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next)
             if (find_event_state_walk(e, seen))
                 return true;
         return false;
     case KIND_NOT:
-        return find_event_state_walk(node_w(n, 1).n, seen);
+        return find_event_state_walk(unary_operand(n), seen);
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-        return find_event_state_walk(node_w(n, 1).n, seen) || find_event_state_walk(node_w(n, 2).n, seen);
+        return find_event_state_walk(binary_left(n), seen) || find_event_state_walk(binary_right(n), seen);
     case KIND_CONSTANT_NODE: case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE:
     case KIND_REGISTER_ASSIGNMENT: case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
         return false;
@@ -563,9 +563,9 @@ void purge_event_walk(vhdl_node_t *n, seen_t &seen)
         return;
     switch (n->kind) {
     case KIND_CONSTANT_NODE: {
-        int mark = word_half(node_w(n, 5).v, 0);
+        int mark = const_node_mark(n);
         if (mark == EVENT_STABLE || mark == EVENT_EVENT)
-            node_w(n, 5).v = word_set_half(node_w(n, 5).v, 0, 0);
+            set_const_node_mark(n, 0);
         return;
     }
     case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
@@ -573,16 +573,16 @@ void purge_event_walk(vhdl_node_t *n, seen_t &seen)
             purge_event_walk(e, seen);
         return;
     case KIND_NOT:
-        purge_event_walk(node_w(n, 1).n, seen);
+        purge_event_walk(unary_operand(n), seen);
         return;
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-        purge_event_walk(node_w(n, 1).n, seen);
-        purge_event_walk(node_w(n, 2).n, seen);
+        purge_event_walk(binary_left(n), seen);
+        purge_event_walk(binary_right(n), seen);
         return;
     case KIND_STATE: {
         vhdl_node_t *d = definition_of(n);
         if (d && d->kind == TOK_ASSIGN && seen.insert(d).second)
-            purge_event_walk(node_w(d, 2).n, seen);
+            purge_event_walk(assign_value(d), seen);
         return;
     }
     case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
@@ -598,7 +598,7 @@ bool has_prefix(const vhdl_symbol_t *s, const char *prefix)
     return s->name && std::strncmp(path_tail(s->name), prefix, std::strlen(prefix)) == 0;
 }
 
-int symbol_role(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+int symbol_role(vhdl_symbol_t *s) { return object_mode(s); }
 
 bool in_list(assigned_bit_t *list, vhdl_symbol_t *s, int bit)
 {
@@ -618,7 +618,7 @@ void to_constant(vhdl_node_t *n, const vhdl_node_t *value)
 
 void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
 {
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s || s->kind != KIND_VARIABLE || state_version(n))
         return;
     int bit = state_bit(n);
@@ -637,7 +637,7 @@ void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
             return;
         bool registered = d->kind == KIND_REGISTER_ASSIGNMENT;
         if (d->kind == TOK_ASSIGN) {
-            vhdl_node_t *v = node_w(d, 2).n;
+            vhdl_node_t *v = assign_value(d);
             vhdl_node_t *vd = v && !v->next ? definition_of(v) : nullptr;
             registered = vd && vd->kind == KIND_REGISTER_ASSIGNMENT;
         }
@@ -648,13 +648,13 @@ void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
     if (!cond && symbol_version_entry(s, bit) && (symbol_version_entry(s, bit)->flags & VERSION_ASSIGNED) &&
         !has_prefix(s, "$"))
         return;
-    vhdl_node_t *init = sym_w(s, 6).n;
+    vhdl_node_t *init = object_value(s);
     if (init && init->kind == TOK_ASSIGN)
         init = node_w(init, 2).n;
     if (!init)
         vhdl_internal("Variable has no init value", n);
     vhdl_node_t *bitsv = bitblast(node_dup(init));
-    long index = (long)bit - (long)sym_w(s, 1).v;
+    long index = (long)bit - (long)object_low(s);
     vhdl_node_t *e = bitsv;
     for (long i = 0; e && i < index; i++)
         e = e->next;
@@ -683,14 +683,14 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
         case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_DECLARATION: case KIND_ASSERTION:
             break;
         case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_COMBINATIONAL:
-            feedback_walk(node_w(n, 1).n, bits);
+            feedback_walk(unary_operand(n), bits);
             break;
         case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-            feedback_walk(node_w(n, 1).n, bits);
-            feedback_walk(node_w(n, 2).n, bits);
+            feedback_walk(binary_left(n), bits);
+            feedback_walk(binary_right(n), bits);
             break;
         case TOK_ASSIGN:
-            feedback_walk(node_w(n, 2).n, bits);
+            feedback_walk(assign_value(n), bits);
             break;
         case KIND_REGISTER_ASSIGNMENT:
             feedback_walk(node_w(n, REGA_DATA).n, bits);
@@ -703,7 +703,7 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
         case KIND_OPERATOR_INSTANCE:
             for (int i = 1; i <= 5; i++)
                 for (vhdl_node_t *l = node_w(n, i).n; l; l = l->link)
-                    feedback_walk(l->kind == TOK_ASSIGN ? node_w(l, 2).n : l, bits);
+                    feedback_walk(l->kind == TOK_ASSIGN ? assign_value(l) : l, bits);
             break;
         default:
             vhdl_internal("bad type in regs_feedback", n);
@@ -719,21 +719,21 @@ void clock_conjuncts(vhdl_node_t *n, std::vector<vhdl_node_t *> &out, seen_t &se
     if (!n)
         return;
     if (depth < 64) {
-        if (n->kind == KIND_AND && node_w(n, 1).n && node_w(n, 2).n && !node_w(n, 1).n->next &&
-            !node_w(n, 2).n->next) {
-            clock_conjuncts(node_w(n, 1).n, out, seen, depth + 1);
-            clock_conjuncts(node_w(n, 2).n, out, seen, depth + 1);
+        if (n->kind == KIND_AND && binary_left(n) && binary_right(n) && !binary_left(n)->next &&
+            !binary_right(n)->next) {
+            clock_conjuncts(binary_left(n), out, seen, depth + 1);
+            clock_conjuncts(binary_right(n), out, seen, depth + 1);
             return;
         }
         if (n->kind == KIND_ANDR) {
-            for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+            for (vhdl_node_t *e = unary_operand(n); e; e = e->next)
                 clock_conjuncts(e, out, seen, depth + 1);
             return;
         }
         if (n->kind == KIND_STATE) {
-            vhdl_symbol_t *s = node_w(n, 1).s;
+            vhdl_symbol_t *s = state_symbol(n);
             vhdl_node_t *d = definition_of(n);
-            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
             if (s && s->name && path_tail(s->name)[0] == '$' && v && !v->next && seen.insert(d).second) {
                 clock_conjuncts(v, out, seen, depth + 1);
                 return;
@@ -747,11 +747,11 @@ void clock_conjuncts(vhdl_node_t *n, std::vector<vhdl_node_t *> &out, seen_t &se
 // a WAIT UNTIL adds, which names no signal).
 bool is_event_mark(const vhdl_node_t *n)
 {
-    if (n && n->kind == KIND_NOT && node_w(n, 1).n && !node_w(n, 1).n->next)
-        n = node_w(n, 1).n;
+    if (n && n->kind == KIND_NOT && unary_operand(n) && !unary_operand(n)->next)
+        n = unary_operand(n);
     if (!n || n->kind != KIND_CONSTANT_NODE)
         return false;
-    int mark = word_half(node_w(n, 5).v, 0);
+    int mark = const_node_mark(n);
     return mark == EVENT_STABLE || mark == EVENT_EVENT;
 }
 
@@ -761,16 +761,16 @@ vhdl_symbol_t *event_signal_of(const vhdl_node_t *n)
     if (!is_event_mark(n))
         return nullptr;
     if (n->kind == KIND_NOT)
-        n = node_w(n, 1).n;
+        n = unary_operand(n);
     return node_w(n, CONST_EVENT_SIGNAL).s;
 }
 
 // The signal a level conjunct reads (s or NOT s), or null.
 vhdl_symbol_t *level_signal_of(const vhdl_node_t *n)
 {
-    if (n && n->kind == KIND_NOT && node_w(n, 1).n && !node_w(n, 1).n->next)
-        n = node_w(n, 1).n;
-    return n && n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+    if (n && n->kind == KIND_NOT && unary_operand(n) && !unary_operand(n)->next)
+        n = unary_operand(n);
+    return n && n->kind == KIND_STATE ? state_symbol(n) : nullptr;
 }
 
 // A clock expression that ANDs other conditions beside an edge (the edge of
@@ -884,15 +884,15 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     if (!edge_check || elab_clock_level_without_event) {
         for (int guard = 0; clock && guard < 100000; guard++) {
             if (clock->kind == KIND_NOT && !clock->next) {
-                vhdl_node_t *operand = node_w(clock, 1).n;
-                node_w(clock, 1).n = nullptr;
+                vhdl_node_t *operand = unary_operand(clock);
+                set_unary_operand(clock, nullptr);
                 node_dispose(clock);
                 clock = operand;
                 inverted = !inverted;
                 continue;
             }
             vhdl_node_t *d = clock->kind == KIND_STATE ? definition_of(clock) : nullptr;
-            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
             if (v && !v->next && (v->kind == KIND_NOT || v->kind == KIND_STATE)) {
                 node_dispose(clock);
                 clock = node_dup(v);
@@ -1022,14 +1022,14 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     reg_word(descriptor, REG_CONTROL2) = control2;
     reg_word(descriptor, REG_CLOCK_ENABLE) = clock_enable;
     node_w(descriptor, REG_SET_RESET_KIND).v = set_reset;
-    node_dispose(node_w(assignment, 2).n);
+    node_dispose(assign_value(assignment));
     node_w(assignment, REGA_DATA).n = new_data;
-    node_dispose(node_w(assignment, 3).n);
+    node_dispose(assign_register(assignment));
     node_w(assignment, REGA_DESCRIPTOR).n = descriptor;
     assignment_set_merge_mark(assignment, 0);
     assignment->kind = KIND_REGISTER_ASSIGNMENT;
     for (vhdl_node_t *level : copies)
-        make_copy(level, bit_reference(s, bit, state_version(node_w(assignment, 1).n), level));
+        make_copy(level, bit_reference(s, bit, state_version(assign_target(assignment)), level));
     return true;
 }
 
@@ -1073,7 +1073,7 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                                       [](vhdl_node_t *n, void *) {
                                           if (n->kind != KIND_CONSTANT_NODE)
                                               return false;
-                                          int mark = word_half(node_w(n, 5).v, 0);
+                                          int mark = const_node_mark(n);
                                           return mark == EVENT_STABLE || mark == EVENT_EVENT;
                                       },
                                       nullptr)
@@ -1086,7 +1086,7 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
             continue;
-        vhdl_node_t *v = node_w(s, 2).n;
+        vhdl_node_t *v = assign_value(s);
         if (v && !v->next && v->kind == KIND_STATE && state_version(v)) {
             // Only a merge whose value the bit keeps: a copy of another
             // object's intermediate version (the operand of an inlined

@@ -105,7 +105,7 @@ bool symbol_is_critical(vhdl_symbol_t *s)
     for (attribute_cell_t *c = s->attributes; c; c = c->next) {
         if (!c->attribute || !c->attribute->name || ident_compare_nocase(c->attribute->name, "critical") != 0)
             continue;
-        if (c->value && c->value->kind == KIND_CONSTANT_NODE && node_w(c->value, 2).v != 0)
+        if (c->value && c->value->kind == KIND_CONSTANT_NODE && const_node_bits(c->value) != 0)
             return true;
     }
     return false;
@@ -174,18 +174,18 @@ void collect_bits(vhdl_node_t *e, bit_list_t &list, int kind, vhdl_node_t *state
                 b->statement = statement;
             if (kind == 2) {
                 b->tristate = 1;
-                sym_w(s, 7).v = lif_process_number;
+                set_object_tristate_process(s, lif_process_number);
             }
             break;
         }
         case KIND_CONSTANT_NODE: case KIND_TRISTATE:
             break;
         case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL: case KIND_NOT:
-            collect_bits(node_w(e, 1).n, list, kind, statement);
+            collect_bits(unary_operand(e), list, kind, statement);
             break;
         case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-            collect_bits(node_w(e, 1).n, list, kind, statement);
-            collect_bits(node_w(e, 2).n, list, kind, statement);
+            collect_bits(binary_left(e), list, kind, statement);
+            collect_bits(binary_right(e), list, kind, statement);
             break;
         case KIND_REGISTER_DESCRIPTOR:
             for (int w = REG_CLOCK; w <= REG_FIFTH; w++)
@@ -233,13 +233,13 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
                 return;
             lif_set_mark(def, LIF_MARK_WRITTEN);
             if (is_assignment(def))
-                pre_walk(node_w(def, 2).n, s->name, ref_bit(e));
+                pre_walk(assign_value(def), s->name, ref_bit(e));
             return;
         }
         case KIND_CONSTANT_NODE: {
-            int flag = word_half(node_w(e, 5).v, 0);
+            int flag = const_node_mark(e);
             if (flag == CONST_FLAG_METALOGIC || flag == CONST_FLAG_DONT_CARE) {
-                node_w(e, 2).v = 0;
+                set_const_node_bits(e, 0);
                 dont_care_indicator = 1;
             } else if (flag == CONST_FLAG_STABLE) {
                 vhdl_error(516, current_statement ? current_statement : e);
@@ -249,11 +249,11 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
             return;
         }
         case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
-            for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next)
+            for (vhdl_node_t *x = unary_operand(e); x; x = x->next)
                 pre_walk(x, name, bit);
             return;
         case KIND_NOT:
-            pre_walk(node_w(e, 1).n, name, bit);
+            pre_walk(unary_operand(e), name, bit);
             return;
         case KIND_REGISTER_DESCRIPTOR:
             pre_walk(node_w(e, REG_CLOCK).n, name, bit);
@@ -263,8 +263,8 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
             pre_walk(node_w(e, REG_FIFTH).n, name, bit);
             return;
         case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-            pre_walk(node_w(e, 1).n, name, bit);
-            pre_walk(node_w(e, 2).n, name, bit);
+            pre_walk(binary_left(e), name, bit);
+            pre_walk(binary_right(e), name, bit);
             return;
         case KIND_TRISTATE:
             return;
@@ -295,14 +295,14 @@ bool is_dc_const(const vhdl_node_t *e)
 {
     if (!e || e->kind != KIND_CONSTANT_NODE)
         return false;
-    int flag = word_half(node_w(e, 5).v, 0);
+    int flag = const_node_mark(e);
     return flag == CONST_FLAG_METALOGIC || flag == CONST_FLAG_DONT_CARE;
 }
 
 void set_const(vhdl_node_t *e, int value)
 {
-    node_w(e, 2).v = value;
-    node_w(e, 5).v = word_set_half(node_w(e, 5).v, 0, 0);
+    set_const_node_bits(e, value);
+    set_const_node_mark(e, 0);
 }
 
 void replace_by_const(vhdl_node_t *e, int value)
@@ -310,9 +310,9 @@ void replace_by_const(vhdl_node_t *e, int value)
     node_clear_payload(e);
     vhdl_node_t *next = e->next;
     e->kind = KIND_CONSTANT_NODE;
-    node_w(e, 1).s = std_type_bit;
-    node_w(e, 2).v = value;
-    node_w(e, 3).v = 0;
+    set_const_node_type(e, std_type_bit);
+    set_const_node_bits(e, value);
+    set_const_node_high(e, 0);
     e->next = next;
 }
 
@@ -350,7 +350,7 @@ bool cone_has_constant(const vhdl_node_t *e)
             switch (n->kind) {
             case KIND_CONSTANT_NODE:
                 // A plain 0 stays what it is.
-                if (is_dc_const(n) || (node_w(n, 2).v & 1))
+                if (is_dc_const(n) || (const_node_bits(n) & 1))
                     return true;
                 break;
             case KIND_STATE: {
@@ -363,18 +363,18 @@ bool cone_has_constant(const vhdl_node_t *e)
                         return true;
                     break;
                 }
-                bool found = cone_has_constant(node_w(def, 2).n);
+                bool found = cone_has_constant(assign_value(def));
                 dc_cone_memo[def] = found;
                 if (found)
                     return true;
                 break;
             }
             case KIND_ANDR: case KIND_ORR: case KIND_NOT:
-                work.push_back(node_w(n, 1).n);
+                work.push_back(unary_operand(n));
                 break;
             case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR:
-                work.push_back(node_w(n, 1).n);
-                work.push_back(node_w(n, 2).n);
+                work.push_back(binary_left(n));
+                work.push_back(binary_right(n));
                 break;
             default:
                 // The walk leaves the rest as it is (xor, xnor, tri-states).
@@ -388,7 +388,7 @@ bool cone_has_constant(const vhdl_node_t *e)
 // The NOT node in place takes its operand's content.
 void unwrap_not(vhdl_node_t *e)
 {
-    vhdl_node_t *x = node_w(e, 1).n;
+    vhdl_node_t *x = unary_operand(e);
     e->kind = x->kind;
     std::memcpy(e->w, x->w, sizeof e->w);
     std::memset(x->w, 0, sizeof x->w);
@@ -417,7 +417,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
             if (lif_marks(def) & LIF_MARK_WRITTEN)
                 return 0;
             lif_set_mark(def, LIF_MARK_WRITTEN);
-            int r = dc_walk(node_w(def, 2).n, s->name, ref_bit(e));
+            int r = dc_walk(assign_value(def), s->name, ref_bit(e));
             if (r)
                 lif_set_mark(def, LIF_MARK_SHARED);
             else
@@ -427,14 +427,14 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         int r = 0;
         if (!(lif_marks(def) & LIF_MARK_WRITTEN)) {
             lif_set_mark(def, LIF_MARK_WRITTEN);
-            r = dc_walk(node_w(def, 2).n, s->name, ref_bit(e));
+            r = dc_walk(assign_value(def), s->name, ref_bit(e));
         }
         lif_set_mark(def, LIF_MARK_SHARED);
         return r;
     }
     case KIND_ANDR: {
         int any = 0;
-        for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next) {
+        for (vhdl_node_t *x = unary_operand(e); x; x = x->next) {
             bool was_dc_const = is_dc_const(x);
             int r = dc_walk(x, name, bit);
             if (r && was_dc_const)
@@ -446,7 +446,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
     case KIND_ORR: {
         std::vector<vhdl_node_t *> elements;
         std::vector<int> dc, was_const, had_constant;
-        for (vhdl_node_t *x = node_w(e, 1).n; x;) {
+        for (vhdl_node_t *x = unary_operand(e); x;) {
             vhdl_node_t *n = x->next;
             x->next = nullptr;
             was_const.push_back(x->kind == KIND_CONSTANT_NODE);
@@ -466,7 +466,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
                 elements[i]->next = head;
                 head = elements[i];
             }
-            node_w(e, 1).n = head;
+            set_unary_operand(e, head);
             return 0;
         }
         for (size_t i = 0; i < elements.size(); i++) {
@@ -489,13 +489,13 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
             replace_by_const(e, 1);
             return 1;
         }
-        node_w(e, 1).n = head;
+        set_unary_operand(e, head);
         return 1;
     }
     case KIND_NOT: {
         // When x is don't care, so is NOT x: the function is x's own, not
         // its complement.
-        vhdl_node_t *x = node_w(e, 1).n;
+        vhdl_node_t *x = unary_operand(e);
         int r = dc_walk(x, name, bit);
         if (r && x->next)
             dc_value_mangled = true;
@@ -506,15 +506,15 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
     case KIND_AND: case KIND_NAND: {
         // The side without a don't-care part (a branch's condition) is kept
         // as a factor: its real value.
-        bool lc = cone_has_constant(node_w(e, 1).n), rc = cone_has_constant(node_w(e, 2).n);
-        int l = dc_walk(node_w(e, 1).n, name, bit);
-        int r = dc_walk(node_w(e, 2).n, name, bit);
+        bool lc = cone_has_constant(binary_left(e)), rc = cone_has_constant(binary_right(e));
+        int l = dc_walk(binary_left(e), name, bit);
+        int r = dc_walk(binary_right(e), name, bit);
         if ((l && !r && rc) || (r && !l && lc))
             dc_value_mangled = true;
         return l || r;
     }
     case KIND_OR: case KIND_NOR: {
-        vhdl_node_t *left = node_w(e, 1).n, *right = node_w(e, 2).n;
+        vhdl_node_t *left = binary_left(e), *right = binary_right(e);
         bool left_const = left->kind == KIND_CONSTANT_NODE, right_const = right->kind == KIND_CONSTANT_NODE;
         bool lc = cone_has_constant(left), rc = cone_has_constant(right);
         int l = dc_walk(left, name, bit);
@@ -559,7 +559,7 @@ bool in_sensitivity_list(vhdl_symbol_t *s)
 {
     if (!lif_current_process)
         return true;
-    for (vhdl_node_t *n = node_w(lif_current_process, 4).n; n; n = n->link)
+    for (vhdl_node_t *n = process_sensitivity(lif_current_process); n; n = n->link)
         for (vhdl_node_t *b = n; b; b = b->next)
             if (b->kind == KIND_STATE && ref_symbol(b) == s)
                 return true;
@@ -573,7 +573,7 @@ void sensitivity_statement(vhdl_node_t *def, std::unordered_set<vhdl_node_t *> &
     if (!def || !seen.insert(def).second)
         return;
     if (is_assignment(def)) {
-        sensitivity_walk(node_w(def, 2).n, seen);
+        sensitivity_walk(assign_value(def), seen);
         return;
     }
     if (!is_register(def))
@@ -615,14 +615,14 @@ void sensitivity_walk(vhdl_node_t *e, std::unordered_set<vhdl_node_t *> &seen)
         return;
     }
     case KIND_NOT:
-        sensitivity_walk(node_w(e, 1).n, seen);
+        sensitivity_walk(unary_operand(e), seen);
         return;
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-        sensitivity_walk(node_w(e, 1).n, seen);
-        sensitivity_walk(node_w(e, 2).n, seen);
+        sensitivity_walk(binary_left(e), seen);
+        sensitivity_walk(binary_right(e), seen);
         return;
     case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
-        for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next)
+        for (vhdl_node_t *x = unary_operand(e); x; x = x->next)
             sensitivity_walk(x, seen);
         return;
     case KIND_CONSTANT_NODE: case KIND_TRISTATE:
@@ -651,8 +651,8 @@ std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial);
 
 std::string two_input(vhdl_node_t *e, const char *name, int bit, long serial, const char *const *rows, int n)
 {
-    std::string l = gate_net(node_w(e, 1).n, name, bit, serial);
-    std::string r = gate_net(node_w(e, 2).n, name, bit, serial);
+    std::string l = gate_net(binary_left(e), name, bit, serial);
+    std::string r = gate_net(binary_right(e), name, bit, serial);
     std::string g = new_gate("_B");
     line(".names " + l + " " + r + " " + g);
     for (int i = 0; i < n; i++)
@@ -670,7 +670,7 @@ std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial)
         if (is_assignment(def) && same_name(s, name) && ref_bit(e) == bit && !(lif_marks(def) & LIF_MARK_SHARED) &&
             lif_walk_serial(def) != serial) {
             lif_set_walk_serial(def, serial);
-            std::string v = gate_net(node_w(def, 2).n, name, bit, serial);
+            std::string v = gate_net(assign_value(def), name, bit, serial);
             line(".names " + v + " " + net);
             line("1 1");
         }
@@ -679,12 +679,12 @@ std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial)
     case KIND_CONSTANT_NODE: {
         std::string g = new_gate("_C");
         line(".names " + g);
-        if (node_w(e, 2).v & 1)
+        if (const_node_bits(e) & 1)
             line("1");
         return g;
     }
     case KIND_NOT: {
-        std::string v = gate_net(node_w(e, 1).n, name, bit, serial);
+        std::string v = gate_net(unary_operand(e), name, bit, serial);
         std::string g = new_gate("_N");
         line(".names " + v + " " + g);
         line("0 1");
@@ -716,7 +716,7 @@ std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial)
     }
     case KIND_ANDR: case KIND_ORR: {
         std::vector<std::string> nets;
-        for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next)
+        for (vhdl_node_t *x = unary_operand(e); x; x = x->next)
             nets.push_back(gate_net(x, name, bit, serial));
         std::string g = new_gate("_M");
         std::string header = ".names";
@@ -728,7 +728,7 @@ std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial)
         return g;
     }
     case KIND_TRISTATE: {
-        vhdl_error_s(470, node_w(e, 1).s ? "'Z'" : "NULL", e);
+        vhdl_error_s(470, const_node_type(e) ? "'Z'" : "NULL", e);
         std::string g = new_gate("_C");
         line(".names " + g);
         return g;
@@ -809,7 +809,7 @@ int const_bit_value(const vhdl_node_t *node)
 {
     if (!node || node->kind != KIND_CONSTANT_NODE)
         return -1;
-    return (int)(node_w(node, 2).v & 1);
+    return (int)(const_node_bits(node) & 1);
 }
 
 void lif_line(text_buffer_t *text, const std::string &line) { text_buffer_append(text, line.c_str(), 1); }
@@ -888,11 +888,11 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
     for (attribute_cell_t *c = attributes; c; c = c->next) {
         if (!c->attribute)
             continue;
-        vhdl_symbol_t *type = sym_w(c->attribute, 1).s;
+        vhdl_symbol_t *type = attribute_type(c->attribute);
         if (!type)
             continue;
-        vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
-        int cls = (int)sym_w(base, 1).v;
+        vhdl_symbol_t *base = type_base(type) ? sym_w(type, 8).s : type;
+        int cls = (int)type_class_code(base);
         std::string code, value;
         if (base == std_type_boolean || type == std_type_boolean) {
             vhdl_node_t *v = lowered_value(c->value);
@@ -966,7 +966,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     vhdl_node_t *statement = cell_statement(cell);
     if (!cell || !statement)
         vhdl_internal("No rev in lif_process", statement);
-    vhdl_node_t *target = node_w(statement, 1).n;
+    vhdl_node_t *target = assign_target(statement);
     text_buffer_t *text = text_buffer_new();
     text_buffer_t *saved = bit_text;
     bit_text = text;
@@ -1033,7 +1033,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
         }
         line(latch);
     } else {
-        vhdl_node_t *value = node_w(statement, 2).n;
+        vhdl_node_t *value = assign_value(statement);
         std::string v = gate_net(value, name, bit, ++walk_serial);
         line(".names " + v + " " + net);
         line("1 1");
@@ -1104,7 +1104,7 @@ void mark_output_bit(port_bit_driver_t *b)
             pre_walk(d, b->symbol->name, -1);
         pre_walk(node_w(s, REGA_DATA).n, b->symbol->name, -1);
     } else if (is_assignment(s)) {
-        pre_walk(node_w(s, 2).n, b->symbol->name, b->bit);
+        pre_walk(assign_value(s), b->symbol->name, b->bit);
     }
     current_statement = saved;
 }
@@ -1129,7 +1129,7 @@ void register_polarity(vhdl_node_t *statement)
 
 bool statement_targets_bit(vhdl_node_t *s)
 {
-    vhdl_node_t *t = node_w(s, 1).n;
+    vhdl_node_t *t = assign_target(s);
     return t && t->kind == KIND_STATE && ref_symbol(t);
 }
 
@@ -1143,8 +1143,8 @@ void collect_symbols(vhdl_node_t *tree, std::vector<vhdl_symbol_t *> &out, std::
         tree,
         [](vhdl_node_t *n, void *arg) {
             ctx_t *c = static_cast<ctx_t *>(arg);
-            if (n->kind == KIND_STATE && node_w(n, 1).s) {
-                vhdl_symbol_t *s = node_w(n, 1).s;
+            if (n->kind == KIND_STATE && state_symbol(n)) {
+                vhdl_symbol_t *s = state_symbol(n);
                 if ((s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && c->seen->insert(s).second)
                     c->out->push_back(s);
             }
@@ -1178,19 +1178,19 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
     std::vector<vhdl_node_t *> instances;
     for (vhdl_node_t *s = statements; s; s = s->link) {
         if (is_assignment(s) && statement_targets_bit(s)) {
-            collect_bits(node_w(s, 1).n, writes, 0, s);
-            collect_bits(node_w(s, 2).n, reads, 1, s);
+            collect_bits(assign_target(s), writes, 0, s);
+            collect_bits(assign_value(s), reads, 1, s);
         } else if (is_register(s) && statement_targets_bit(s)) {
             vhdl_node_t *d = node_w(s, REGA_DESCRIPTOR).n;
             int store = d ? reg_storage_kind(d) : 0;
-            collect_bits(node_w(s, 1).n, writes, store == STORE_TH || store == STORE_TL ? 2 : 0, s);
+            collect_bits(assign_target(s), writes, store == STORE_TH || store == STORE_TL ? 2 : 0, s);
             collect_bits(node_w(s, REGA_DATA).n, reads, 1, s);
             if (d)
                 collect_bits(d, reads, 1, s);
         } else if (s->kind == KIND_OPERATOR_INSTANCE) {
             instances.push_back(s);
-            for_each_connection(opi_first_inputs(s), [&](vhdl_node_t *c) { collect_bits(node_w(c, 2).n, reads, 1, s); });
-            for_each_connection(opi_second_inputs(s), [&](vhdl_node_t *c) { collect_bits(node_w(c, 2).n, reads, 1, s); });
+            for_each_connection(opi_first_inputs(s), [&](vhdl_node_t *c) { collect_bits(assign_value(c), reads, 1, s); });
+            for_each_connection(opi_second_inputs(s), [&](vhdl_node_t *c) { collect_bits(assign_value(c), reads, 1, s); });
             if (opi_control(s) && opi_control(s)->kind != KIND_MACRO_CALL)
                 collect_bits(opi_control(s), reads, 1, s);
         }
@@ -1198,7 +1198,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
 
     // Reads of signals missing from the sensitivity list (explicit processes
     // with a list only: a process that waits has none).
-    if (process && node_w(process, 3).v == 1 && node_w(process, 4).n) {
+    if (process && process_kind(process) == 1 && process_sensitivity(process)) {
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
@@ -1251,12 +1251,12 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
     for (vhdl_node_t *s = statements; s; s = s->link) {
         if ((is_assignment(s) || is_register(s)) && statement_targets_bit(s)) {
             if (lif_marks(s) & LIF_MARK_WRITTEN) {
-                vhdl_node_t *t = node_w(s, 1).n;
+                vhdl_node_t *t = assign_target(s);
                 lif_process(ref_symbol(t), ref_bit(t), ref_version(t) ? ref_version(t) : nullptr);
             }
         } else if (s->kind == KIND_OPERATOR_INSTANCE) {
             auto write_formal = [](vhdl_node_t *c) {
-                vhdl_node_t *t = node_w(c, 1).n;
+                vhdl_node_t *t = assign_target(c);
                 if (opi_connection_flag(c) && t && t->kind == KIND_STATE)
                     lif_process(ref_symbol(t), ref_bit(t), ref_version(t));
             };
@@ -1285,13 +1285,13 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
         dc_cone_memo.clear();
         for (vhdl_node_t *s = statements; s; s = s->link)
             if (is_assignment(s) && !dc_cone_memo.count(s))
-                dc_cone_memo[s] = cone_has_constant(node_w(s, 2).n);
+                dc_cone_memo[s] = cone_has_constant(assign_value(s));
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
             if (!is_assignment(s))
                 continue;
-            vhdl_node_t *value = node_w(s, 2).n;
+            vhdl_node_t *value = assign_value(s);
             bool dc_const = is_dc_const(value);
             lif_set_mark(s, LIF_MARK_WRITTEN);
             dc_value_mangled = false;
@@ -1311,7 +1311,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
                 continue;
             lif_set_mark(def, LIF_MARK_WRITTEN);
             dc_value_mangled = false;
-            if (dc_walk(node_w(def, 2).n, ref_symbol(data)->name, ref_bit(data)) && !dc_value_mangled)
+            if (dc_walk(assign_value(def), ref_symbol(data)->name, ref_bit(data)) && !dc_value_mangled)
                 register_dc.push_back(reference_name(data));
         }
         dc_cone_memo.clear();
@@ -1329,7 +1329,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
                 if (is_assignment(s) && statement_targets_bit(s) && (lif_marks(s) & LIF_MARK_WRITTEN))
                     pending.push_back(s);
             for (vhdl_node_t *s : pending) {
-                vhdl_node_t *t = node_w(s, 1).n;
+                vhdl_node_t *t = assign_target(s);
                 lif_process(ref_symbol(t), ref_bit(t), ref_version(t));
             }
         } else {

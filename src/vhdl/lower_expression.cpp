@@ -16,7 +16,7 @@
 static vhdl_node_t *lower_static_value(vhdl_node_t *tree)
 {
     if (tree->kind == TOK_ASSIGN) {
-        node_w(tree, 2).n = eval_static(node_w(tree, 2).n, 0);
+        set_assign_value(tree, eval_static(assign_value(tree), 0));
         return tree;
     }
     return eval_static(tree, 0);

@@ -29,7 +29,7 @@ bool is_mappable_kind(int kind)
            kind == KIND_SIGNAL_PARAMETER || kind == KIND_CONSTANT_PARAMETER;
 }
 
-bool is_static_class(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0) == KIND_CONSTANT; }
+bool is_static_class(vhdl_symbol_t *s) { return object_constant_class(s) == KIND_CONSTANT; }
 
 bool all_constant(const vhdl_node_t *value)
 {
@@ -51,18 +51,18 @@ bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SL
 vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
 {
     if (n->kind == KIND_STATE) {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (s) {
             s = elab_mapped_symbol(s);
-            node_w(n, 1).s = s;
+            set_state_symbol(n, s);
         }
         bool substitutable = s && !in_prefix && is_static_class(s) &&
                              (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC ||
                               s->kind == KIND_GENERATE_PARAMETER) &&
-                             all_constant(sym_w(s, 6).n);
+                             all_constant(object_value(s));
         if (!substitutable)
             return n;
-        vhdl_node_t *value = node_dup(sym_w(s, 6).n);
+        vhdl_node_t *value = node_dup(object_value(s));
         value = selected ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
             e->file = n->file;
@@ -70,9 +70,9 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         }
         // A value of more than 32 bits is a chain of words: its head carries
         // the object's type, so that an element or field of it can be found.
-        vhdl_symbol_t *type = sym_w(s, 8).s;
-        if (value->kind == KIND_CONSTANT_NODE && (!node_w(value, 1).s || value->next) && type && type->kind == KIND_TYPE)
-            node_w(value, 1).s = type;
+        vhdl_symbol_t *type = object_type(s);
+        if (value->kind == KIND_CONSTANT_NODE && (!const_node_type(value) || value->next) && type && type->kind == KIND_TYPE)
+            set_const_node_type(value, type);
         node_dispose(n);
         return value;
     }
@@ -137,12 +137,12 @@ bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
             }
         }
     }
-    bool ok = r && r->kind == KIND_RANGE && node_w(r, 1).n && node_w(r, 3).n &&
-              node_w(r, 1).n->kind == KIND_CONSTANT_NODE && node_w(r, 3).n->kind == KIND_CONSTANT_NODE;
+    bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+              range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
     if (ok) {
-        *left = (long)node_w(node_w(r, 1).n, 2).v;
-        *direction = (int)node_w(r, 2).v;
-        *right = (long)node_w(node_w(r, 3).n, 2).v;
+        *left = (long)const_node_bits(range_left(r));
+        *direction = (int)range_direction(r);
+        *right = (long)const_node_bits(range_right(r));
     }
     node_dispose(r);
     return ok;
@@ -154,11 +154,11 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
 {
     if (!type || type->kind != KIND_TYPE || !static_type(type))
         return type;
-    long cls = sym_w(type, 1).v;
+    long cls = type_class_code(type);
     if (cls == CLASS_ARRAY) {
-        vhdl_symbol_t *element = map_non_static_type(sym_w(type, 2).s, at);
-        vhdl_symbol_t *index = sym_w(type, 3).s;
-        vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+        vhdl_symbol_t *element = map_non_static_type(type_element(type), at);
+        vhdl_symbol_t *index = type_index_subtype(type);
+        vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
         // An unconstrained array (a constant of type string) takes its
         // bounds from its value, not from its index subtype.
         if (index && static_type(index) && !is_uncons(index)) {
@@ -169,7 +169,7 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
                 report_fatal_error(0, 403, at);
             return new_constrained_array_type(left, direction, right, nullptr, element, base, at);
         }
-        if (element != sym_w(type, 2).s)
+        if (element != type_element(type))
             return new_anonymous_array_type(index, element, base);
         return type;
     }
@@ -199,36 +199,36 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *s, const vhdl_node_t *at)
     for (int i = 1; i <= 5; i++)
         sym_w(m, i).v = sym_w(s, i).v;
     sym_w(m, 5).v = word_set_half(sym_w(s, 5).v, 0, m->kind == KIND_SIGNAL ? 0 : KIND_CONSTANT);
-    sym_w(m, 6).n = node_dup(sym_w(s, 6).n);
+    set_object_value(m, node_dup(object_value(s)));
     if (meta_value_is_as_read(s))
         meta_mark_value_as_read(m);
-    sym_w(m, 8).s = sym_w(s, 8).s;
-    sym_w(s, 7).s = m;
+    set_object_type(m, object_type(s));
+    set_object_mapped(s, m);
     return m;
 }
 
 void lower_type_declaration(vhdl_symbol_t *type)
 {
-    long cls = sym_w(type, 1).v;
+    long cls = type_class_code(type);
     if (cls != CLASS_ENUMERATED && cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
         return;
-    vhdl_node_t *range = sym_w(type, 3).n ? sym_w(type, 3).n : sym_w(type, 2).n;
+    vhdl_node_t *range = type_range_copy(type) ? type_range_copy(type) : sym_w(type, 2).n;
     long left = 0, right = 0;
     int direction = TOK_TO;
     if (!range || !static_range(range, &left, &direction, &right))
         return;
     // The copy of the range stays, so that the next instance evaluates it
     // with its own generics.
-    if (sym_w(type, 2).n && sym_w(type, 3).n) {
-        node_dispose(sym_w(type, 2).n);
-        sym_w(type, 2).n = nullptr;
-    } else if (sym_w(type, 2).n) {
+    if (type_range(type) && type_range_copy(type)) {
+        node_dispose(type_range(type));
+        set_type_range(type, nullptr);
+    } else if (type_range(type)) {
         sym_w(type, 3).n = sym_w(type, 2).n;
         sym_w(type, 2).n = nullptr;
     }
-    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 0, direction);
-    sym_w(type, 5).v = left;
-    sym_w(type, 6).v = right;
+    set_type_range_direction(type, direction);
+    set_type_left(type, left);
+    set_type_right(type, right);
 }
 
 // Attribute elements of a default value replaced by their values.
@@ -241,8 +241,8 @@ vhdl_node_t *attribute_values(vhdl_node_t *chain)
         vhdl_node_t *v = e;
         if (e->kind == KIND_ATTRIBUTE) {
             eval_attribute(e);
-            v = attribute_values(node_w(e, 2).n);
-            node_w(e, 2).n = nullptr;
+            v = attribute_values(attr_parameter(e));
+            set_attr_parameter(e, nullptr);
             node_dispose(e);
         }
         if (v) {
@@ -262,7 +262,7 @@ vhdl_node_t *attribute_values(vhdl_node_t *chain)
 // element.
 vhdl_node_t *default_value(vhdl_symbol_t *type) { return attribute_values(width_var_init(type)); }
 
-bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && node_w(v, 4).v == ATTR_INIT; }
+bool is_init_attribute(const vhdl_node_t *v) { return v && v->kind == KIND_ATTRIBUTE && attr_code(v) == ATTR_INIT; }
 
 // True when the value (not what follows it in its list) calls a function.
 bool calls_a_function(vhdl_node_t *value)
@@ -280,21 +280,21 @@ void check_static_value_range(vhdl_symbol_t *m, const vhdl_node_t *d)
 {
     if (m->kind != KIND_GENERIC && m->kind != KIND_CONSTANT)
         return;
-    vhdl_node_t *v = sym_w(m, 6).n;
-    vhdl_symbol_t *type = sym_w(m, 8).s;
+    vhdl_node_t *v = object_value(m);
+    vhdl_symbol_t *type = object_type(m);
     if (!v || v->next || v->kind != KIND_CONSTANT_NODE || !type || type->kind != KIND_TYPE)
         return;
-    long cls = (long)sym_w(type, 1).v;
+    long cls = (long)type_class_code(type);
     if (cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
         return;
-    long long x = (long long)(int32_t)node_w(v, 2).v;
+    long long x = (long long)(int32_t)const_node_bits(v);
     if (x < type_low(type) || x > type_high(type))
         vhdl_fatal(m->kind == KIND_GENERIC ? 435 : 436, d);
 }
 
 void lower_declaration(vhdl_node_t *d)
 {
-    vhdl_symbol_t *s = node_w(d, 1).s;
+    vhdl_symbol_t *s = decl_symbol(d);
     if (!s)
         return;
     if (s->kind == KIND_TYPE) {
@@ -303,40 +303,40 @@ void lower_declaration(vhdl_node_t *d)
     }
     if (!is_mappable_kind(s->kind))
         return;
-    vhdl_symbol_t *type = map_non_static_type(sym_w(s, 8).s, d);
-    vhdl_node_t *assign = node_w(d, 2).n;
+    vhdl_symbol_t *type = map_non_static_type(object_type(s), d);
+    vhdl_node_t *assign = decl_init(d);
     if (assign) {
-        node_w(assign, 2).n = expand_names(node_w(assign, 2).n, false);
-        vhdl_node_t *target = node_w(assign, 1).n;
-        if (target && target->kind == KIND_STATE && node_w(target, 1).s == s)
-            node_dispose(node_w(assign, 1).n), node_w(assign, 1).n = nullptr;
+        set_assign_value(assign, expand_names(assign_value(assign), false));
+        vhdl_node_t *target = assign_target(assign);
+        if (target && target->kind == KIND_STATE && state_symbol(target) == s)
+            node_dispose(assign_target(assign)), assign_target_slot(assign) = nullptr;
     }
-    if (assign && (!node_w(assign, 2).n || is_init_attribute(node_w(assign, 2).n)) && type &&
+    if (assign && (!assign_value(assign) || is_init_attribute(assign_value(assign))) && type &&
         type->kind == KIND_TYPE) {
         check_object_width(s->kind, s->name, type, d);
-        node_dispose(node_w(assign, 2).n);
-        node_w(assign, 2).n = default_value(type);
+        node_dispose(assign_value(assign));
+        set_assign_value(assign, default_value(type));
     }
     vhdl_symbol_t *m = map_local(s, d);
-    sym_w(m, 8).s = type;
-    node_w(d, 1).s = m;
-    if (assign && !node_w(assign, 1).n)
-        node_w(assign, 1).n = node_new_reference(m);
+    set_object_type(m, type);
+    set_decl_symbol(d, m);
+    if (assign && !assign_target(assign))
+        set_assign_target(assign, node_new_reference(m));
     // A constant given by a function call, or one of an unconstrained array
     // type whose value fixes its bounds: static elaboration runs the value
     // (inlining the calls) and leaves it, and its type, as the constant's.
-    vhdl_node_t *value = assign ? node_w(assign, 2).n : nullptr;
+    vhdl_node_t *value = assign ? assign_value(assign) : nullptr;
     bool unconstrained = type && type->kind == KIND_TYPE && type_class_code(type) == CLASS_ARRAY && is_uncons(type);
     if (value && (m->kind == KIND_CONSTANT || m->kind == KIND_GENERIC) &&
         (calls_a_function(value) || (unconstrained && m->kind == KIND_CONSTANT))) {
         node_dispose(lower_expression(node_new_assignment(node_new_reference(m), node_dup(value)), 2));
-        if (sym_w(m, 6).n && all_constant(sym_w(m, 6).n)) {
-            node_dispose(node_w(assign, 2).n);
-            node_w(assign, 2).n = node_dup(sym_w(m, 6).n);
+        if (object_value(m) && all_constant(object_value(m))) {
+            node_dispose(assign_value(assign));
+            set_assign_value(assign, node_dup(object_value(m)));
         }
     }
     width_symbol(d);
-    if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(sym_w(m, 6).n))
+    if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(object_value(m)))
         report_fatal_error_ss(0, 434, token_name(m->kind), m->name, d);
     check_static_value_range(m, d);
 }
@@ -345,8 +345,8 @@ void lower_declaration(vhdl_node_t *d)
 
 vhdl_symbol_t *elab_mapped_symbol(vhdl_symbol_t *symbol)
 {
-    if (symbol && is_mappable_kind(symbol->kind) && sym_w(symbol, 7).s)
-        return sym_w(symbol, 7).s;
+    if (symbol && is_mappable_kind(symbol->kind) && object_mapped(symbol))
+        return object_mapped(symbol);
     return symbol;
 }
 

@@ -20,10 +20,10 @@ namespace {
 
 const vhdl_symbol_t *process_label(const vhdl_node_t *process)
 {
-    const vhdl_node_t *label = node_w(process, 2).n;
+    const vhdl_node_t *label = process_label_node(process);
     if (!label)
         vhdl_internal("Process has no label", process);
-    const vhdl_symbol_t *s = label->kind == KIND_LABEL ? node_w(label, 1).s : nullptr;
+    const vhdl_symbol_t *s = label->kind == KIND_LABEL ? label_node_symbol(label) : nullptr;
     if (!s || s->kind != KIND_LABEL || !s->name)
         vhdl_internal("Process has bogus label", process);
     return s;
@@ -98,12 +98,12 @@ void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t 
     meta_nesting_reset();
     const vhdl_symbol_t *label = process_label(process);
     elab_local_path += std::string(label->name) + "/";
-    log_process_line((int)node_w(process, 3).v, label->name);
+    log_process_line((int)process_kind(process), label->name);
 
-    vhdl_node_t *body = lower_expression(node_w(process, 1).n, 3);
-    node_w(process, 1).n = nullptr;
+    vhdl_node_t *body = lower_expression(process_items(process), 3);
+    set_process_items(process, nullptr);
     // The sensitivity list names the same unique objects as the body.
-    node_w(process, 4).n = lower_expression(expand_tree(node_w(process, 4).n, EXPAND_LOWERING), 99);
+    set_process_sensitivity(process, lower_expression(expand_tree(process_sensitivity(process), EXPAND_LOWERING), 99));
 
     char *report = nullptr;
     text_buffer_t *result = process_pipeline(body, process, used, driven, &report);

@@ -75,7 +75,7 @@ void detach_outputs(vhdl_node_t *instance, size_t from, vhdl_node_t *extension, 
         *link = c->link;
         vhdl_node_t *value = extension ? node_dup(extension) : node_bit_const(0, c);
         node_dispose(output_formal(c));
-        node_w(c, 2).n = value;
+        set_assign_value(c, value);
         c->link = after->link;
         after->link = c;
         after = c;

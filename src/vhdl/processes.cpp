@@ -34,7 +34,7 @@ vhdl_symbol_t *declare_statement_label(const char *name, int statement_kind)
         entity_names_first = 1;
     vhdl_symbol_t *label = declare_symbol(name, KIND_LABEL);
     entity_names_first = saved;
-    sym_w(label, 3).v = statement_kind;
+    set_label_construct(label, statement_kind);
     return label;
 }
 
@@ -43,15 +43,15 @@ vhdl_symbol_t *generated_label(int statement_kind)
 {
     std::string name = "_" + std::to_string(anonymous_name_counter++);
     vhdl_symbol_t *label = declare_symbol(name.c_str(), KIND_LABEL);
-    sym_w(label, 3).v = statement_kind;
-    sym_w(label, 1).sc = nullptr;
+    set_label_construct(label, statement_kind);
+    set_label_scope(label, nullptr);
     return label;
 }
 
 vhdl_node_t *label_node(vhdl_symbol_t *label, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(KIND_LABEL, at);
-    node_w(n, 1).s = label;
+    set_label_node_symbol(n, label);
     return n;
 }
 
@@ -63,7 +63,7 @@ vhdl_symbol_t *base_symbol(vhdl_node_t *name)
         name = node_w(name, 1).n;
     if (!name || name->kind != KIND_STATE)
         return nullptr;
-    return node_w(name, 1).s;
+    return state_symbol(name);
 }
 
 struct wait_search_t {
@@ -96,13 +96,13 @@ vhdl_node_t *unwrap_endless_loop(vhdl_node_t *statements)
 {
     if (!statements || statements->link || statements->kind != KIND_LABEL)
         return statements;
-    vhdl_node_t *loop = node_w(statements, 2).n;
+    vhdl_node_t *loop = label_node_statement(statements);
     if (!loop || loop->kind != KIND_PLAIN_LOOP)
         return statements;
-    vhdl_node_t *body = node_w(loop, 4).n;
+    vhdl_node_t *body = loop_body(loop);
     if (!body || body->kind != KIND_WAIT || ir_any(body, is_leave, nullptr))
         return statements;
-    node_w(loop, 4).n = nullptr;
+    set_loop_body(loop, nullptr);
     node_dispose(statements);
     return body;
 }
@@ -112,9 +112,9 @@ void mark_process_variables(vhdl_node_t *declarations)
     for (vhdl_node_t *d = declarations; d; d = d->link) {
         if (d->kind != KIND_DECLARATION)
             continue;
-        vhdl_symbol_t *s = node_w(d, 1).s;
+        vhdl_symbol_t *s = decl_symbol(d);
         if (s && s->kind == KIND_VARIABLE)
-            sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, MODE_PROCESS_VARIABLE);
+            set_object_mode(s, MODE_PROCESS_VARIABLE);
     }
 }
 
@@ -158,7 +158,7 @@ bool concurrent_assignment_ok(vhdl_node_t *target, int guarded, vhdl_node_t *wav
             vhdl_error(143, target);
             return false;
         }
-        if (!std_type_boolean || root_base_type(sym_w(g, 8).s) != std_type_boolean) {
+        if (!std_type_boolean || root_base_type(object_type(g)) != std_type_boolean) {
             vhdl_error(144, target);
             return false;
         }
@@ -208,21 +208,21 @@ void attach_conditional(condition_context_t *context, condition_context_t *first
 
 void record_reference(vhdl_node_t *n)
 {
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s || (s->kind != KIND_SIGNAL && s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL_PARAMETER &&
                s->kind != KIND_CONSTANT_PARAMETER)) {
         node_w(n, 4).v = 0;
         return;
     }
-    long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+    long low = (long)object_low(s), high = (long)object_high(s);
     long count = high - low + 1;
     if (count > 0) {
-        version_entry_t *table = static_cast<version_entry_t *>(sym_w(s, 9).p);
+        version_entry_t *table = static_cast<version_entry_t *>(object_versions(s));
         if (!table) {
             table = version_table_new((int)count);
-            sym_w(s, 9).p = table;
+            set_object_versions(s, table);
         }
-        long from = (long)node_w(n, 3).v, to = (long)node_w(n, 2).v;
+        long from = (long)state_low(n), to = (long)state_high(n);
         if (from > to)
             std::swap(from, to);
         if (from < low)
@@ -250,12 +250,12 @@ void premult_node(vhdl_node_t *n, condition_context_t *context, condition_contex
 {
     switch (n->kind) {
     case TOK_ASSIGN:
-        if (!node_w(n, 2).n) {
+        if (!assign_value(n)) {
             node_clear_payload(n);
             n->kind = KIND_DECLARATION;
             return;
         }
-        premult_list(node_w(n, 2).n, context);
+        premult_list(assign_value(n), context);
         return;
     case KIND_STATE:
         record_reference(n);
@@ -263,26 +263,26 @@ void premult_node(vhdl_node_t *n, condition_context_t *context, condition_contex
     case KIND_CONSTANT_NODE: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE:
         return;
     case KIND_CASE_STATEMENT: {
-        for (vhdl_node_t *alt = node_w(n, 2).n; alt; alt = alt->link)
-            premult_list(node_w(alt, 1).n, context);
+        for (vhdl_node_t *alt = case_alternatives(n); alt; alt = alt->link)
+            premult_list(when_choices(alt), context);
         condition_context_t *previous = nullptr;
-        for (vhdl_node_t *alt = node_w(n, 2).n; alt; alt = alt->link) {
+        for (vhdl_node_t *alt = case_alternatives(n); alt; alt = alt->link) {
             condition_context_t *c = child_context(context);
             if (!previous)
                 attach_conditional(context, c, last);
             else
                 previous->next_alternative = c;
             previous = c;
-            premult_list(node_w(alt, 2).n, c);
+            premult_list(when_body(alt), c);
         }
         return;
     }
     case KIND_WAIT: {
-        vhdl_node_t *condition = node_w(n, 2).n;
+        vhdl_node_t *condition = wait_condition(n);
         if (!condition) {
-            bool forever = !node_w(n, 1).n;
-            node_dispose(node_w(n, 1).n);
-            node_w(n, 1).n = nullptr;
+            bool forever = !wait_signals(n);
+            node_dispose(wait_signals(n));
+            set_wait_signals(n, nullptr);
             if (forever) {
                 node_dispose(n->link);
                 n->link = nullptr;
@@ -292,28 +292,28 @@ void premult_node(vhdl_node_t *n, condition_context_t *context, condition_contex
             return;
         }
         // WAIT UNTIL c; rest  ==>  IF c AND TRUE'event THEN rest END IF
-        node_w(n, 2).n = nullptr;
-        node_dispose(node_w(n, 1).n);
-        node_w(n, 1).n = nullptr;
+        set_wait_condition(n, nullptr);
+        node_dispose(wait_signals(n));
+        set_wait_signals(n, nullptr);
         vhdl_node_t *rest = n->link;
         n->link = nullptr;
         vhdl_node_t *mark = node_bool_const(1, condition);
-        node_w(mark, 5).v = word_set_half(node_w(mark, 5).v, 0, WAIT_UNTIL_MARK);
+        set_const_node_mark(mark, WAIT_UNTIL_MARK);
         node_clear_payload(n);
         n->kind = KIND_IF_STATEMENT;
-        node_w(n, 1).n = node_new_binary(condition, KIND_AND, mark);
-        node_w(n, 2).n = rest;
+        set_if_condition(n, node_new_binary(condition, KIND_AND, mark));
+        set_if_then_part(n, rest);
         premult_node(n, context, last);
         return;
     }
     case KIND_IF_STATEMENT: {
-        premult_list(node_w(n, 1).n, context);
+        premult_list(if_condition(n), context);
         condition_context_t *then_context = child_context(context);
         condition_context_t *else_context = child_context(context);
         then_context->next_alternative = else_context;
         attach_conditional(context, then_context, last);
-        premult_list(node_w(n, 2).n, then_context);
-        premult_list(node_w(n, 3).n, else_context);
+        premult_list(if_then_part(n), then_context);
+        premult_list(if_else_part(n), else_context);
         return;
     }
     case KIND_OPERATOR_INSTANCE:
@@ -325,12 +325,12 @@ void premult_node(vhdl_node_t *n, condition_context_t *context, condition_contex
             premult_list(node_w(n, i).n, context);
         return;
     case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_UPLUS: case KIND_UMINUS: case KIND_COMBINATIONAL:
-        premult_list(node_w(n, 1).n, context);
+        premult_list(unary_operand(n), context);
         return;
     default:
         if (is_premult_binary(n->kind)) {
-            premult_list(node_w(n, 1).n, context);
-            premult_list(node_w(n, 2).n, context);
+            premult_list(binary_left(n), context);
+            premult_list(binary_right(n), context);
             return;
         }
         vhdl_internal("bad type in premult", n);
@@ -363,7 +363,7 @@ void begin_process()
         label = declare_statement_label(pending_process_label, KIND_PROCESS);
     scope_push();
     if (label)
-        sym_w(label, 1).sc = current_scope();
+        set_label_scope(label, current_scope());
     in_process = 1;
 }
 
@@ -383,7 +383,7 @@ vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declaration
         if (sensitivity)
             vhdl_error(140, wait);
         else
-            sensitivity = node_dup(node_w(wait, 1).n);
+            sensitivity = node_dup(wait_signals(wait));
         bool first = wait == statements;
         if (!first)
             vhdl_error(500, wait);
@@ -395,10 +395,10 @@ vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declaration
     check_statement_placement(statements, 0, nullptr);
     mark_process_variables(declarations);
     vhdl_node_t *n = node_new_at(KIND_PROCESS, statements ? statements : lex_position());
-    node_w(n, 1).n = node_append(declarations, statements);
-    node_w(n, 2).n = label_node(generated_label(KIND_PROCESS), n);
-    node_w(n, 3).v = kind;
-    node_w(n, 4).n = sensitivity;
+    set_process_items(n, node_append(declarations, statements));
+    set_process_label_node(n, label_node(generated_label(KIND_PROCESS), n));
+    set_process_kind(n, kind);
+    set_process_sensitivity(n, sensitivity);
     return n;
 }
 
@@ -414,8 +414,8 @@ void label_concurrent_statement(vhdl_node_t *statement, const char *label)
     vhdl_symbol_t *s = lookup_name(label);
     if (!s || s->kind != KIND_LABEL)
         s = declare_statement_label(label, KIND_PROCESS);
-    node_dispose(node_w(statement, 2).n);
-    node_w(statement, 2).n = label_node(s, statement);
+    node_dispose(process_label_node(statement));
+    set_process_label_node(statement, label_node(s, statement));
 }
 
 vhdl_node_t *relabel_statement(const char *label, vhdl_node_t *statement)
@@ -423,8 +423,8 @@ vhdl_node_t *relabel_statement(const char *label, vhdl_node_t *statement)
     if (!statement || !label || statement->kind != KIND_PROCESS)
         return statement;
     vhdl_symbol_t *s = declare_statement_label(label, 0);
-    node_dispose(node_w(statement, 2).n);
-    node_w(statement, 2).n = label_node(s, statement);
+    node_dispose(process_label_node(statement));
+    set_process_label_node(statement, label_node(s, statement));
     return statement;
 }
 
@@ -437,16 +437,16 @@ vhdl_node_t *new_labelled_statement(const char *label, vhdl_node_t *statement)
         return new_instance(label, statement, nullptr, nullptr);
     }
     vhdl_node_t *n = node_new_at(KIND_PROCESS, statement);
-    node_w(n, 1).n = statement;
+    set_process_items(n, statement);
     vhdl_symbol_t *s = label ? declare_statement_label(label, 0) : generated_label(KIND_PROCESS);
-    node_w(n, 2).n = label_node(s, statement);
-    node_w(n, 3).v = 2;
+    set_process_label_node(n, label_node(s, statement));
+    set_process_kind(n, 2);
     return n;
 }
 
 void check_passive(vhdl_node_t *statement)
 {
-    if (statement && statement->kind == KIND_PROCESS && contains_signal_assignment(node_w(statement, 1).n))
+    if (statement && statement->kind == KIND_PROCESS && contains_signal_assignment(process_items(statement)))
         vhdl_error(139, statement);
 }
 
@@ -460,7 +460,7 @@ vhdl_node_t *concurrent_conditional_assignment(vhdl_node_t *target, int guarded,
         pairs.push_back(p);
     std::vector<vhdl_node_t *> waveforms;
     for (vhdl_node_t *p : pairs)
-        waveforms.push_back(node_w(p, 1).n);
+        waveforms.push_back(binary_left(p));
     waveforms.push_back(waveform);
     vhdl_symbol_t *guard = nullptr;
     if (!concurrent_assignment_ok(target, guarded, waveforms.data(), (int)waveforms.size(), &guard)) {
@@ -477,15 +477,15 @@ vhdl_node_t *concurrent_conditional_assignment(vhdl_node_t *target, int guarded,
     // part is the rest of the chain.
     for (size_t i = pairs.size(); i-- > 0;) {
         vhdl_node_t *p = pairs[i];
-        vhdl_node_t *assign = node_new_assignment(node_dup(target), node_w(p, 1).n);
-        vhdl_node_t *c = node_w(p, 2).n;
-        node_w(p, 1).n = node_w(p, 2).n = nullptr;
+        vhdl_node_t *assign = node_new_assignment(node_dup(target), binary_left(p));
+        vhdl_node_t *c = binary_right(p);
+        binary_left_slot(p) = binary_right_slot(p) = nullptr;
         bool has_else = last != nullptr;
         last = new_if_statement(c, assign, nullptr, last);
         // Multiplexer inference looks for the two-way choices of such
         // assignments.
         if (last && has_else)
-            node_w(last, 7).v = 1;
+            set_if_origin(last, 1);
     }
     node_dispose(conditional);
     vhdl_node_t *sensitivity = nullptr;
@@ -500,7 +500,7 @@ vhdl_node_t *concurrent_selected_assignment(vhdl_node_t *selector, vhdl_node_t *
 {
     std::vector<vhdl_node_t *> waveforms{waveform};
     for (vhdl_node_t *p = more; p; p = p->link)
-        waveforms.push_back(node_w(p, 1).n);
+        waveforms.push_back(binary_left(p));
     vhdl_symbol_t *guard = nullptr;
     if (!concurrent_assignment_ok(target, guarded, waveforms.data(), (int)waveforms.size(), &guard)) {
         node_dispose(selector);
@@ -516,10 +516,10 @@ vhdl_node_t *concurrent_selected_assignment(vhdl_node_t *selector, vhdl_node_t *
         alternatives->line = choices->line;
     }
     for (vhdl_node_t *p = more; p; p = p->link) {
-        vhdl_node_t *alt = new_case_alternative(node_w(p, 2).n, node_new_assignment(node_dup(target), node_w(p, 1).n));
+        vhdl_node_t *alt = new_case_alternative(binary_right(p), node_new_assignment(node_dup(target), binary_left(p)));
         alt->file = p->file;
         alt->line = p->line;
-        node_w(p, 1).n = node_w(p, 2).n = nullptr;
+        binary_left_slot(p) = binary_right_slot(p) = nullptr;
         alternatives = node_append(alternatives, alt);
     }
     node_dispose(more);
@@ -536,13 +536,13 @@ vhdl_node_t *procedure_call_statement(vhdl_node_t *name)
     if (!name)
         return nullptr;
     if (name->kind == KIND_FCALL) {
-        node_w(name, 3).v = 1;
+        set_call_is_procedure(name, 1);
         return name;
     }
     if (name->kind == KIND_INSTANCE)
         return name;
-    if (name->kind == KIND_ARRAY_INDEX && node_w(name, 1).n && node_w(name, 1).n->kind == KIND_UNDEFINED)
-        vhdl_error_s(203, node_name(node_w(name, 1).n), name);
+    if (name->kind == KIND_ARRAY_INDEX && indexed_prefix(name) && indexed_prefix(name)->kind == KIND_UNDEFINED)
+        vhdl_error_s(203, node_name(indexed_prefix(name)), name);
     else
         vhdl_error_s(146, node_name(name), name);
     node_dispose(name);
@@ -556,10 +556,10 @@ vhdl_node_t *node_new_assertion(vhdl_node_t *condition, vhdl_node_t *report, vhd
     if (!severity) {
         severity = node_typed_const(condition ? 2 : 0, std_type_severity_level, n);
     }
-    node_w(n, 5).v = condition ? 0 : 1;
-    node_w(n, 1).n = condition ? condition : node_bool_const(0, n);
-    node_w(n, 2).n = report;
-    node_w(n, 3).n = severity;
+    set_assert_is_report(n, condition ? 0 : 1);
+    set_assert_condition(n, condition ? condition : node_bool_const(0, n));
+    set_assert_report(n, report);
+    set_assert_severity(n, severity);
     return n;
 }
 

@@ -15,7 +15,7 @@ int share_style = 0;
 
 bool bit_target(const vhdl_node_t *s)
 {
-    const vhdl_node_t *t = node_w(s, 1).n;
+    const vhdl_node_t *t = assign_target(s);
     return t && t->kind == KIND_STATE;
 }
 
@@ -28,7 +28,7 @@ vhdl_node_t *defining_value(const vhdl_node_t *ref)
     vhdl_node_t *def = cell_statement(ref_version(ref));
     if (!def || def->kind != TOK_ASSIGN)
         return nullptr;
-    return node_w(def, 2).n;
+    return assign_value(def);
 }
 
 // True when the version is an instance output (its definition's value is a
@@ -62,10 +62,10 @@ vhdl_node_t *clean_value(vhdl_node_t *value)
 {
     value = eval(value);
     if (value && value->kind == KIND_NOT && !value->next) {
-        vhdl_node_t *x = node_w(value, 1).n;
+        vhdl_node_t *x = unary_operand(value);
         vhdl_node_t *xv = defining_value(x);
         if (xv && xv->kind == KIND_NOT) {
-            vhdl_node_t *y = node_w(xv, 1).n;
+            vhdl_node_t *y = unary_operand(xv);
             if (y && y->kind == KIND_STATE && !defined_by_combinational(y)) {
                 vhdl_node_t *copy = node_dup(y);
                 node_dispose(value);
@@ -88,13 +88,13 @@ vhdl_node_t *clean_connections(vhdl_node_t *list, bool operand)
             c = next;
             continue;
         }
-        node_w(c, 2).n = clean_value(node_w(c, 2).n);
+        set_assign_value(c, clean_value(assign_value(c)));
         if (operand) {
-            const vhdl_node_t *k = copy_chain_constant(node_w(c, 2).n);
-            if (k && const_bit_value(k) == 1 && node_w(c, 2).n != k) {
-                vhdl_node_t *one = node_bit_const(1, node_w(c, 2).n);
-                node_dispose(node_w(c, 2).n);
-                node_w(c, 2).n = one;
+            const vhdl_node_t *k = copy_chain_constant(assign_value(c));
+            if (k && const_bit_value(k) == 1 && assign_value(c) != k) {
+                vhdl_node_t *one = node_bit_const(1, assign_value(c));
+                node_dispose(assign_value(c));
+                set_assign_value(c, one);
             }
         }
         *tail = c;
@@ -107,7 +107,7 @@ vhdl_node_t *clean_connections(vhdl_node_t *list, bool operand)
 bool all_constant(vhdl_node_t *list)
 {
     for (vhdl_node_t *c = list; c; c = c->link)
-        if (c->kind == TOK_ASSIGN && (!node_w(c, 2).n || node_w(c, 2).n->kind != KIND_CONSTANT_NODE))
+        if (c->kind == TOK_ASSIGN && (!assign_value(c) || assign_value(c)->kind != KIND_CONSTANT_NODE))
             return false;
     return true;
 }
@@ -122,7 +122,7 @@ int64_t operand_value(vhdl_node_t *list, bool is_signed)
     for (vhdl_node_t *c = list; c; c = c->link) {
         if (c->kind != TOK_ASSIGN)
             continue;
-        top = const_bit_value(node_w(c, 2).n) == 1;
+        top = const_bit_value(assign_value(c)) == 1;
         if (n < 64 && top)
             v |= (uint64_t)1 << n;
         n++;
@@ -176,8 +176,8 @@ vhdl_node_t *fold_instance(vhdl_node_t *instance)
         index++;
         int value = bit < 64 ? (int)((result >> bit) & 1) : 0;
         bit++;
-        node_dispose(node_w(c, 2).n);
-        node_w(c, 2).n = node_bit_const(value, c);
+        node_dispose(assign_value(c));
+        set_assign_value(c, node_bit_const(value, c));
         *tail = c;
         tail = &c->link;
         c = next;
@@ -200,7 +200,7 @@ vhdl_node_t *clean_eval(vhdl_node_t *statements)
         vhdl_node_t *place = s;
         if ((s->kind == TOK_ASSIGN || s->kind == KIND_REGISTER_ASSIGNMENT) && bit_target(s)) {
             if (s->kind == TOK_ASSIGN)
-                node_w(s, 2).n = clean_value(node_w(s, 2).n);
+                set_assign_value(s, clean_value(assign_value(s)));
         } else if (s->kind == KIND_OPERATOR_INSTANCE) {
             opi_first_inputs(s) = clean_connections(opi_first_inputs(s), true);
             opi_second_inputs(s) = clean_connections(opi_second_inputs(s), true);
@@ -255,7 +255,7 @@ bool same_value(const vhdl_node_t *a, const vhdl_node_t *b)
     if (!a || !b)
         return false;
     if (a->kind == KIND_CONSTANT_NODE && b->kind == KIND_CONSTANT_NODE)
-        return node_w(a, 2).v == node_w(b, 2).v;
+        return const_node_bits(a) == const_node_bits(b);
     return node_same_bit(a, b);
 }
 
@@ -265,7 +265,7 @@ bool equal_operands(vhdl_node_t *x, vhdl_node_t *y)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); i++)
-        if (!same_value(node_w(a[i], 2).n, node_w(b[i], 2).n))
+        if (!same_value(assign_value(a[i]), assign_value(b[i])))
             return false;
     return true;
 }
@@ -331,7 +331,7 @@ bool read_elsewhere(const std::vector<vhdl_node_t *> &list, size_t from, const v
         }
         if (!(lif_marks(s) & LIF_MARK_WRITTEN))
             continue;
-        if (reads(node_w(s, 2).n, bit) || (s->kind == KIND_REGISTER_ASSIGNMENT && reads(node_w(s, 3).n, bit)))
+        if (reads(node_w(s, 2).n, bit) || (s->kind == KIND_REGISTER_ASSIGNMENT && reads(assign_register(s), bit)))
             return true;
     }
     return false;
@@ -347,9 +347,9 @@ vhdl_node_t *merge_into(vhdl_node_t *p, vhdl_node_t *q)
         if (i < qo.size()) {
             if (opi_connection_flag(c))
                 opi_set_connection_flag(qo[i], 1);
-            node_dispose(node_w(c, 2).n);
-            node_w(c, 2).n = node_dup(node_w(qo[i], 1).n);
-            node_w(c, 2).n->next = nullptr;
+            node_dispose(assign_value(c));
+            set_assign_value(c, node_dup(assign_target(qo[i])));
+            assign_value(c)->next = nullptr;
         }
         opi_set_connection_flag(c, 0);
         c->link = nullptr;
@@ -384,10 +384,10 @@ vhdl_node_t *term_condition(vhdl_node_t *term, const vhdl_node_t *bit)
 {
     if (!term || term->kind != KIND_AND)
         return nullptr;
-    if (node_same_bit(node_w(term, 1).n, bit))
-        return node_w(term, 2).n;
-    if (node_same_bit(node_w(term, 2).n, bit))
-        return node_w(term, 1).n;
+    if (node_same_bit(binary_left(term), bit))
+        return binary_right(term);
+    if (node_same_bit(binary_right(term), bit))
+        return binary_left(term);
     return nullptr;
 }
 
@@ -409,16 +409,16 @@ bool try_add_sub_pair(std::vector<vhdl_node_t *> &list, size_t ia, size_t ib)
     std::vector<vhdl_node_t *> merges;
     vhdl_node_t *sum_condition = nullptr;
     for (size_t k = 0; k < ao.size(); k++) {
-        vhdl_node_t *w = node_w(ao[k], 1).n, *y = node_w(bo[k], 1).n;
+        vhdl_node_t *w = assign_target(ao[k]), *y = assign_target(bo[k]);
         vhdl_node_t *found = nullptr, *condition = nullptr;
         for (size_t i = ib + 1; i < list.size() && !found; i++) {
             vhdl_node_t *s = list[i];
             if (!s || s->kind != TOK_ASSIGN)
                 continue;
-            vhdl_node_t *v = node_w(s, 2).n;
+            vhdl_node_t *v = assign_value(s);
             if (!v || v->kind != KIND_OR)
                 continue;
-            vhdl_node_t *t1 = node_w(v, 1).n, *t2 = node_w(v, 2).n;
+            vhdl_node_t *t1 = binary_left(v), *t2 = binary_right(v);
             vhdl_node_t *cw = term_condition(t1, w), *cy = term_condition(t2, y);
             if (!(cw && cy)) {
                 cw = term_condition(t2, w);
@@ -440,17 +440,17 @@ bool try_add_sub_pair(std::vector<vhdl_node_t *> &list, size_t ia, size_t ib)
     excluded.push_back(b);
     if (merges.size() == ao.size()) {
         for (size_t k = 0; k < ao.size(); k++)
-            if (read_elsewhere(list, ia + 1, node_w(ao[k], 1).n, excluded) ||
-                read_elsewhere(list, ia + 1, node_w(bo[k], 1).n, excluded))
+            if (read_elsewhere(list, ia + 1, assign_target(ao[k]), excluded) ||
+                read_elsewhere(list, ia + 1, assign_target(bo[k]), excluded))
                 return false;
         set_prefix(a, "_ADS_");
         node_dispose(opi_control(a));
         opi_control(a) = node_dup(sum_condition);
         opi_control(a)->next = nullptr;
         for (size_t k = 0; k < merges.size(); k++) {
-            node_dispose(node_w(merges[k], 2).n);
-            node_w(merges[k], 2).n = node_dup(node_w(ao[k], 1).n);
-            node_w(merges[k], 2).n->next = nullptr;
+            node_dispose(assign_value(merges[k]));
+            assign_value_slot(merges[k]) = node_dup(assign_target(ao[k]));
+            assign_value(merges[k])->next = nullptr;
             assignment_set_merge_mark(merges[k], 0);
         }
         node_dispose(b);

@@ -36,7 +36,7 @@ bool mostly_constant(vhdl_node_t *list)
     int n = 0, constants = 0;
     each_connection(list, [&](vhdl_node_t *c) {
         n++;
-        vhdl_node_t *v = node_w(c, 2).n;
+        vhdl_node_t *v = assign_value(c);
         if (v && v->kind == KIND_CONSTANT_NODE)
             constants++;
     });
@@ -47,8 +47,8 @@ std::string instance_name(vhdl_node_t *process, int number)
 {
     std::string label;
     if (process) {
-        vhdl_node_t *l = node_w(process, 2).n;
-        vhdl_symbol_t *s = l ? node_w(l, 1).s : nullptr;
+        vhdl_node_t *l = process_label_node(process);
+        vhdl_symbol_t *s = l ? label_node_symbol(l) : nullptr;
         if (s && s->name)
             label = s->name;
     }
@@ -119,7 +119,7 @@ bool has_constant_operands(const vhdl_node_t *instance)
 
 char *instance_parameter_suffix(const vhdl_node_t *instance)
 {
-    const char *p = node_w(instance, 7).t;
+    const char *p = operator_parameters(instance);
     std::string out;
     if (p) {
         std::string text = p;
@@ -195,7 +195,7 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
             out += " Sel=-" + control_net;
     }
     auto input = [&](vhdl_node_t *c) {
-        vhdl_node_t *t = node_w(c, 1).n;
+        vhdl_node_t *t = assign_target(c);
         if (!opi_connection_flag(c) || !t || t->kind != KIND_STATE)
             return;
         out += " " + formal_short(ref_symbol(t)) + "<" + std::to_string(ref_bit(t)) + ">=-" + ref_net(t);
@@ -208,8 +208,8 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
     // design once the hierarchy is flattened.
     bool open_unused = is_shifter(instance);
     each_connection(opi_outputs(instance), [&](vhdl_node_t *c) {
-        vhdl_node_t *actual = node_w(c, 1).n;
-        vhdl_node_t *formal = node_w(c, 2).n;
+        vhdl_node_t *actual = assign_target(c);
+        vhdl_node_t *formal = assign_value(c);
         bool used = opi_connection_flag(c) || mag;
         if ((!used && !open_unused) || !actual || actual->kind != KIND_STATE)
             return;
@@ -240,7 +240,7 @@ bool constant_one(vhdl_node_t *list)
     if (c.empty())
         return false;
     for (size_t i = 0; i < c.size(); i++)
-        if (const_bit_value(node_w(c[i], 2).n) != (i == 0 ? 1 : 0))
+        if (const_bit_value(assign_value(c[i])) != (i == 0 ? 1 : 0))
             return false;
     return true;
 }
@@ -313,8 +313,8 @@ void term_parts(vhdl_node_t *term, vhdl_node_t *count_term, vhdl_node_t **value,
     // The condition of one term is the complement of the other's.
     vhdl_node_t *ca = node_w(count_term, 1).n, *cb = node_w(count_term, 2).n;
     auto complement = [](vhdl_node_t *x, vhdl_node_t *y) {
-        return (x->kind == KIND_NOT && node_same_bit(node_w(x, 1).n, y)) ||
-               (y->kind == KIND_NOT && node_same_bit(node_w(y, 1).n, x));
+        return (x->kind == KIND_NOT && node_same_bit(unary_operand(x), y)) ||
+               (y->kind == KIND_NOT && node_same_bit(unary_operand(y), x));
     };
     if (complement(a, ca) || complement(a, cb)) {
         *condition = a;
@@ -329,16 +329,16 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
 {
     bits.clear();
     for (vhdl_node_t *c : connection_vector(list)) {
-        vhdl_node_t *formal = node_w(c, 1).n;
+        vhdl_node_t *formal = assign_target(c);
         loop_bit_t bit;
-        vhdl_node_t *v = node_w(c, 2).n;
+        vhdl_node_t *v = assign_value(c);
         bool done = false;
         for (int step = 0; v && step < 1000 && !done; step++) {
             if (v->kind == KIND_AND) {
-                vhdl_node_t *e = node_w(v, 2).n;
+                vhdl_node_t *e = binary_right(v);
                 vhdl_node_t *ev = e && e->kind == KIND_STATE ? cell_statement(ref_version(e)) : nullptr;
-                if (ev && ev->kind == TOK_ASSIGN && const_bit_value(node_w(ev, 2).n) == 1) {
-                    v = node_w(v, 1).n;
+                if (ev && ev->kind == TOK_ASSIGN && const_bit_value(assign_value(ev)) == 1) {
+                    v = binary_left(v);
                     continue;
                 }
                 return false;
@@ -369,20 +369,20 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
             if (def->kind != TOK_ASSIGN)
                 return false;
             if (in_list(opi_dependencies(instance), def)) {
-                vhdl_node_t *out = node_w(def, 1).n;
+                vhdl_node_t *out = assign_target(def);
                 if (!out || ref_bit(out) != ref_bit(formal))
                     return false;
                 bool includes = false;
-                vhdl_node_t *comb = node_w(def, 2).n;
+                vhdl_node_t *comb = assign_value(def);
                 if (comb && comb->kind == KIND_COMBINATIONAL)
-                    for (vhdl_node_t *x = node_w(comb, 1).n; x && !includes; x = x->next)
+                    for (vhdl_node_t *x = unary_operand(comb); x && !includes; x = x->next)
                         includes = node_same_bit(x, formal);
                 if (!includes)
                     return false;
                 done = true;
                 break;
             }
-            vhdl_node_t *value = node_w(def, 2).n;
+            vhdl_node_t *value = assign_value(def);
             if (value && value->kind == KIND_OR && bit.ff && !bit.merge && elab_counter_clock_enable) {
                 int sr = reg_set_reset_kind(node_w(bit.ff, REGA_DESCRIPTOR).n);
                 vhdl_node_t *next = nullptr;
@@ -449,11 +449,11 @@ int count_references(vhdl_node_t *statements, version_cell_t *cell)
         };
         if (s->kind == KIND_OPERATOR_INSTANCE) {
             for (vhdl_node_t *list : {opi_first_inputs(s), opi_second_inputs(s), opi_outputs(s)})
-                each_connection(list, [&](vhdl_node_t *c) { count_in(node_w(c, 2).n); });
+                each_connection(list, [&](vhdl_node_t *c) { count_in(assign_value(c)); });
             count_in(opi_control(s));
         } else if (s->kind == TOK_ASSIGN || s->kind == KIND_REGISTER_ASSIGNMENT) {
-            count_in(node_w(s, 2).n);
-            count_in(node_w(s, 3).n);
+            count_in(assign_value(s));
+            count_in(assign_register(s));
         }
         s->link = saved;
     }
@@ -545,7 +545,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         vhdl_node_t *load = value;
         if (load && load->kind == KIND_STATE) {
             vhdl_node_t *def = cell_statement(ref_version(load));
-            if (def && def->kind == TOK_ASSIGN && node_w(def, 2).n && node_w(def, 2).n->kind == KIND_CONSTANT_NODE)
+            if (def && def->kind == TOK_ASSIGN && assign_value(def) && assign_value(def)->kind == KIND_CONSTANT_NODE)
                 load = node_w(def, 2).n;
         }
         node_dispose(node_w(first[i], 2).n);
@@ -576,7 +576,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
             if (inc)
                 wraps = wraps && reduction_of_all_bits(c, KIND_ANDR, bits);
             else
-                wraps = wraps && c && c->kind == KIND_NOT && reduction_of_all_bits(node_w(c, 1).n, KIND_ORR, bits);
+                wraps = wraps && c && c->kind == KIND_NOT && reduction_of_all_bits(unary_operand(c), KIND_ORR, bits);
         }
         if (wraps)
             for (const loop_bit_t &b : bits) {

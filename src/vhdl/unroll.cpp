@@ -26,28 +26,28 @@ vhdl_symbol_t *new_block_label()
 {
     std::string name = "_" + std::to_string(block_counter++);
     vhdl_symbol_t *label = meta_new_symbol(name.c_str(), KIND_LABEL);
-    sym_w(label, 3).v = KIND_LABEL;
+    set_label_construct(label, KIND_LABEL);
     return label;
 }
 
 vhdl_node_t *new_block(vhdl_symbol_t *label, vhdl_node_t *statements, const vhdl_node_t *at)
 {
     vhdl_node_t *block = node_new_at(KIND_LABEL, at);
-    node_w(block, 1).s = label;
-    node_w(block, 2).n = statements;
+    set_label_node_symbol(block, label);
+    set_label_node_statement(block, statements);
     return block;
 }
 
 void set_parameter_value(vhdl_symbol_t *parameter, long long value, const vhdl_node_t *at)
 {
-    vhdl_symbol_t *type = sym_w(parameter, 8).s;
+    vhdl_symbol_t *type = object_type(parameter);
     vhdl_node_t *c = node_typed_const((long)value, meta_is_type(type) ? type : nullptr, at);
     if (!meta_is_type(type)) {
         node_w(c, 3).v = 31;
         node_w(c, 1).s = type_universal_integer;
     }
-    node_dispose(sym_w(parameter, 6).n);
-    sym_w(parameter, 6).n = c;
+    node_dispose(object_value(parameter));
+    set_object_value(parameter, c);
     meta_set_static_class(parameter, KIND_CONSTANT);
 }
 
@@ -58,17 +58,17 @@ template <typename F> void each_statement(vhdl_node_t *list, F &&f)
         f(s);
         switch (s->kind) {
         case KIND_IF_STATEMENT:
-            each_statement(node_w(s, 2).n, f);
-            each_statement(node_w(s, 3).n, f);
+            each_statement(if_then_part(s), f);
+            each_statement(if_else_part(s), f);
             break;
         case KIND_CASE_STATEMENT:
-            each_statement(node_w(s, 2).n, f);
+            each_statement(case_alternatives(s), f);
             break;
         case KIND_WHEN: case KIND_DC_CASE: case KIND_LABEL:
             each_statement(node_w(s, 2).n, f);
             break;
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
-            each_statement(node_w(s, 4).n, f);
+            each_statement(loop_body(s), f);
             break;
         default:
             break;
@@ -114,11 +114,11 @@ void loop_remap(vhdl_node_t *statements, long iteration)
             vhdl_internal("Unexpected node in loop_remap()", s);
         if (s->kind != KIND_DECLARATION)
             return;
-        vhdl_symbol_t *v = node_w(s, 1).s;
+        vhdl_symbol_t *v = decl_symbol(s);
         if (!v)
             return;
         if (v->kind == KIND_CONSTANT_PARAMETER) {
-            sym_w(v, 7).s = nullptr;
+            set_object_mapped(v, nullptr);
             return;
         }
         if (v->kind != KIND_VARIABLE || meta_static_class(v) == KIND_CONSTANT || m.symbols.count(v))
@@ -130,7 +130,7 @@ void loop_remap(vhdl_node_t *statements, long iteration)
         for (int i = 1; i <= 5; i++)
             sym_w(copy, i) = sym_w(v, i);
         sym_w(copy, 8) = sym_w(v, 8);
-        sym_w(copy, 6).n = node_dup(sym_w(v, 6).n);
+        set_object_value(copy, node_dup(object_value(v)));
         copy->position = v->position;
         m.symbols[v] = copy;
     });
@@ -144,11 +144,11 @@ void meta_label_next(vhdl_node_t *statements, vhdl_symbol_t *block_label, vhdl_s
     each_statement(statements, [&](vhdl_node_t *s) {
         if (!is_statement_list_kind(s->kind))
             vhdl_internal("Unexpected node in meta_label_next()\n", s);
-        if (s->kind != KIND_LEAVE || node_w(s, 3).v != 1)
+        if (s->kind != KIND_LEAVE || leave_is_next(s) != 1)
             return;
-        vhdl_symbol_t *l = node_w(s, 1).s;
+        vhdl_symbol_t *l = leave_label(s);
         if (l && (l == loop_label || std::strcmp(l->name, "_next") == 0))
-            node_w(s, 1).s = block_label;
+            set_leave_label(s, block_label);
     });
 }
 
@@ -157,7 +157,7 @@ namespace {
 // A next statement of this loop that became pending ends one iteration.
 bool pending_next_of(vhdl_symbol_t *loop_label)
 {
-    if (!meta_pending || node_w(meta_pending, 3).v != 1)
+    if (!meta_pending || leave_is_next(meta_pending) != 1)
         return false;
     vhdl_symbol_t *l = node_w(meta_pending, 1).s;
     return l && (l == loop_label || std::strcmp(l->name, "_next") == 0);
@@ -171,10 +171,10 @@ vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value,
     vhdl_symbol_t *label = new_block_label();
     vhdl_node_t *block = new_block(label, nullptr, at);
     meta_set_label_level(label, meta_branch_level);
-    node_w(block, 2).n = meta_statements(copy);
-    if (meta_pending && node_w(meta_pending, 1).s == label)
+    set_label_node_statement(block, meta_statements(copy));
+    if (meta_pending && leave_label(meta_pending) == label)
         meta_clear_pending();
-    meta_label_next(node_w(block, 2).n, label, loop_label);
+    meta_label_next(label_node_statement(block), label, loop_label);
     if (pending_next_of(loop_label))
         meta_clear_pending();
     meta_join_exits(loop_label, true);
@@ -199,7 +199,7 @@ vhdl_node_t *type_bound(vhdl_symbol_t *type, bool low, const vhdl_node_t *at)
 vhdl_node_t *reference_to(vhdl_symbol_t *s, const vhdl_node_t *at)
 {
     vhdl_node_t *r = node_new_at(KIND_STATE, at);
-    node_w(r, 1).s = s;
+    set_state_symbol(r, s);
     return r;
 }
 
@@ -207,17 +207,17 @@ vhdl_node_t *reference_to(vhdl_symbol_t *s, const vhdl_node_t *at)
 
 vhdl_node_t *meta_loop(vhdl_node_t *n)
 {
-    vhdl_symbol_t *loop_label = node_w(n, 6).s;
+    vhdl_symbol_t *loop_label = loop_label_symbol(n);
     if (loop_label)
         meta_set_label_level(loop_label, meta_branch_level);
-    vhdl_node_t *body = node_w(n, 4).n;
-    node_w(n, 4).n = nullptr;
+    vhdl_node_t *body = loop_body(n);
+    set_loop_body(n, nullptr);
     vhdl_node_t *blocks = nullptr, *tail = nullptr;
     if (n->kind == KIND_WHILE_LOOP) {
         // The condition is an exit of the loop itself at the head of the
         // body.
-        vhdl_node_t *cond = node_w(n, 3).n;
-        node_w(n, 3).n = nullptr;
+        vhdl_node_t *cond = loop_condition(n);
+        set_loop_condition(n, nullptr);
         if (cond) {
             vhdl_node_t *exit = node_new_at(KIND_LEAVE, n);
             node_w(exit, 1).s = loop_label;
@@ -232,24 +232,24 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         n->kind = KIND_PLAIN_LOOP;
     }
     if (n->kind == KIND_FOR_LOOP) {
-        vhdl_node_t *index = node_w(n, 1).n;
-        vhdl_symbol_t *parameter = index && index->kind == KIND_STATE ? node_w(index, 1).s : nullptr;
+        vhdl_node_t *index = loop_parameter(n);
+        vhdl_symbol_t *parameter = index && index->kind == KIND_STATE ? state_symbol(index) : nullptr;
         if (!parameter || (parameter->kind != KIND_LOOP_PARAMETER && parameter->kind != KIND_GENERATE_PARAMETER))
             vhdl_internal("Illegal loop index", n);
         int saved_encode = encode_enum_values;
         encode_enum_values = 0;
-        vhdl_node_t *range = node_w(n, 2).n = meta_expression(node_w(n, 2).n, false);
+        vhdl_node_t *range = loop_range_slot(n) = meta_expression(loop_range(n), false);
         if (!range || range->kind != KIND_RANGE) {
             encode_enum_values = saved_encode;
             vhdl_internal("Expected loop range", n);
         }
-        if (node_w(range, 5).v)
+        if (range_unconstrained(range))
             vhdl_fatal(438, range);
-        int direction = (int)node_w(range, 2).v;
+        int direction = (int)range_direction(range);
         long long left, right;
-        vhdl_symbol_t *ptype = sym_w(parameter, 8).s;
-        bool ls = meta_int_value(node_w(range, 1).n, &left);
-        bool rs = meta_int_value(node_w(range, 3).n, &right);
+        vhdl_symbol_t *ptype = object_type(parameter);
+        bool ls = meta_int_value(range_left(range), &left);
+        bool rs = meta_int_value(range_right(range), &right);
         encode_enum_values = saved_encode;
         vhdl_node_t *guard = nullptr;
         if ((!ls || !rs) && meta_is_type(ptype)) {
@@ -295,10 +295,10 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             if ((step > 0 && v >= INT_MAX) || (step < 0 && v <= INT_MIN))
                 break;
         }
-        node_dispose(node_w(n, 1).n);
-        node_w(n, 1).n = nullptr;
-        node_dispose(node_w(n, 2).n);
-        node_w(n, 2).n = nullptr;
+        node_dispose(loop_parameter(n));
+        set_loop_parameter(n, nullptr);
+        node_dispose(loop_range(n));
+        set_loop_range(n, nullptr);
     } else {
         for (long count = 0; !meta_pending; count++) {
             if (count >= iteration_limit) {
@@ -311,54 +311,54 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         }
     }
     node_dispose(body);
-    if (meta_pending && loop_label && node_w(meta_pending, 1).s == loop_label)
+    if (meta_pending && loop_label && leave_label(meta_pending) == loop_label)
         meta_clear_pending();
     meta_join_exits(loop_label, false);
     meta_join_exits(loop_label, true);
     if (!blocks)
         blocks = new_block(new_block_label(), nullptr, n);
-    node_w(n, 4).n = blocks;
+    set_loop_body(n, blocks);
     return n;
 }
 
 vhdl_node_t *meta_dynamic_index(vhdl_node_t *n)
 {
-    vhdl_node_t *target = node_w(n, 1).n;
-    vhdl_node_t *value = node_w(n, 2).n;
-    vhdl_node_t *prefix = node_w(target, 1).n;
-    vhdl_node_t *index = node_w(target, 2).n;
+    vhdl_node_t *target = assign_target(n);
+    vhdl_node_t *value = assign_value(n);
+    vhdl_node_t *prefix = indexed_prefix(target);
+    vhdl_node_t *index = indexed_left(target);
     vhdl_symbol_t *array = type_symbol(prefix);
-    vhdl_symbol_t *itype = sym_w(array, 3).s;
+    vhdl_symbol_t *itype = type_index_subtype(array);
     // t := value; k := index; for j in the index range: if j = k then a(j) := t.
     vhdl_node_t *t = new_typed_cond_variable(value);
     vhdl_node_t *k = new_typed_cond_variable(index);
     vhdl_node_t *first = meta_assignment(t, value, n);
     vhdl_node_t *second = meta_assignment(k, index, n);
-    node_w(n, 2).n = nullptr;
-    node_w(target, 2).n = nullptr;
+    set_assign_value(n, nullptr);
+    set_indexed_left(target, nullptr);
     std::string name = "$$INDEX" + std::to_string(block_counter);
     vhdl_symbol_t *j = meta_new_symbol(name.c_str(), KIND_LOOP_PARAMETER);
-    sym_w(j, 8).s = itype;
-    sym_w(j, 1).v = width_lobit(itype);
-    sym_w(j, 2).v = width_lobit(itype) + width_type(itype) - 1;
+    set_object_type(j, itype);
+    set_object_low(j, width_lobit(itype));
+    set_object_high(j, width_lobit(itype) + width_type(itype) - 1);
     meta_set_static_class(j, KIND_CONSTANT);
     vhdl_node_t *element = target;
-    node_w(element, 2).n = reference_to(j, n);
-    node_w(n, 1).n = nullptr;
+    set_indexed_left(element, reference_to(j, n));
+    set_assign_target(n, nullptr);
     vhdl_node_t *guarded = meta_assignment(element, node_dup(t), n);
     vhdl_node_t *test = node_new_at(KIND_IF_STATEMENT, n);
-    node_w(test, 1).n = meta_binary(TOK_EQ, reference_to(j, n), node_dup(k), std_type_boolean, n);
-    node_w(test, 2).n = guarded;
+    set_if_condition(test, meta_binary(TOK_EQ, reference_to(j, n), node_dup(k), std_type_boolean, n));
+    set_if_then_part(test, guarded);
     vhdl_node_t *loop = node_new_at(KIND_FOR_LOOP, n);
-    node_w(loop, 1).n = reference_to(j, n);
-    int direction = word_half(sym_w(itype, 4).v, 0) == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO;
+    set_loop_parameter(loop, reference_to(j, n));
+    int direction = type_range_direction(itype) == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO;
     vhdl_node_t *range = node_new_at(KIND_RANGE, n);
-    node_w(range, 1).n = type_bound(itype, direction == TOK_TO, n);
-    node_w(range, 2).v = direction;
-    node_w(range, 3).n = type_bound(itype, direction != TOK_TO, n);
-    node_w(loop, 2).n = range;
-    node_w(loop, 4).n = test;
-    node_w(loop, 6).s = new_block_label();
+    set_range_left(range, type_bound(itype, direction == TOK_TO, n));
+    set_range_direction(range, direction);
+    set_range_right(range, type_bound(itype, direction != TOK_TO, n));
+    set_loop_range(loop, range);
+    set_loop_body(loop, test);
+    set_loop_label_symbol(loop, new_block_label());
     node_dispose(n);
     first->link = second;
     second->link = loop;

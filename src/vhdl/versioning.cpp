@@ -60,15 +60,15 @@ bool name_starts(const vhdl_symbol_t *s, const char *prefix)
 
 bool is_cond_variable(const vhdl_symbol_t *s) { return name_starts(s, "$$COND"); }
 
-long symbol_low(vhdl_symbol_t *s) { return (long)sym_w(s, 1).v; }
-long symbol_bits(vhdl_symbol_t *s) { return (long)sym_w(s, 2).v - (long)sym_w(s, 1).v + 1; }
+long symbol_low(vhdl_symbol_t *s) { return (long)object_low(s); }
+long symbol_bits(vhdl_symbol_t *s) { return (long)object_high(s) - (long)object_low(s) + 1; }
 
 version_entry_t *ensure_table(vhdl_symbol_t *s)
 {
     version_entry_t *table = symbol_version_table(s);
     if (!table && symbol_bits(s) > 0) {
         table = version_table_new((int)symbol_bits(s));
-        sym_w(s, 9).p = table;
+        set_object_versions(s, table);
     }
     return table;
 }
@@ -76,9 +76,9 @@ version_entry_t *ensure_table(vhdl_symbol_t *s)
 vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(KIND_STATE, at);
-    node_w(n, 1).s = s;
-    node_w(n, 2).v = bit;
-    node_w(n, 3).v = bit;
+    set_state_symbol(n, s);
+    set_state_high(n, bit);
+    set_state_low(n, bit);
     state_set_version(n, cell);
     return n;
 }
@@ -122,7 +122,7 @@ void subst_expression(vhdl_node_t *n, condition_context_t *context)
         case KIND_STATE: {
             if (state_version(n))
                 vhdl_internal("rev assigned twice", n);
-            vhdl_symbol_t *s = node_w(n, 1).s;
+            vhdl_symbol_t *s = state_symbol(n);
             if (!s)
                 vhdl_internal("mult(), illegal state", n);
             if (s->kind == KIND_VARIABLE)
@@ -137,11 +137,11 @@ void subst_expression(vhdl_node_t *n, condition_context_t *context)
         case KIND_CONSTANT_NODE: case KIND_TRISTATE:
             break;
         case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_COMBINATIONAL:
-            subst_expression(node_w(n, 1).n, context);
+            subst_expression(unary_operand(n), context);
             break;
         case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
-            subst_expression(node_w(n, 1).n, context);
-            subst_expression(node_w(n, 2).n, context);
+            subst_expression(binary_left(n), context);
+            subst_expression(binary_right(n), context);
             break;
         default:
             vhdl_internal("bad type in subst_version", n);
@@ -179,8 +179,8 @@ assigned_bit_t *take_record(assigned_bit_t **list, vhdl_symbol_t *s, int bit)
 vhdl_node_t *new_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_node_t *at)
 {
     vhdl_node_t *a = node_new_at(TOK_ASSIGN, at);
-    node_w(a, 1).n = target;
-    node_w(a, 2).n = value;
+    set_assign_target(a, target);
+    set_assign_value(a, value);
     return a;
 }
 
@@ -205,16 +205,16 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
     condition_context_t *e = t->next_alternative;
     if (!e)
         vhdl_internal("bad type in subst_version", s);
-    vhdl_node_t *condition = node_w(s, 1).n;
+    vhdl_node_t *condition = if_condition(s);
     subst_expression(condition, p);
     if (!condition)
         condition = node_w(s, 1).n = node_bit_const(0, s);
     assigned_bit_t *then_list = nullptr, *else_list = nullptr;
-    node_w(s, 2).n = subst_statements(node_w(s, 2).n, t, 1, &then_list);
-    node_w(s, 3).n = subst_statements(node_w(s, 3).n, e, 1, &else_list);
+    set_if_then_part(s, subst_statements(if_then_part(s), t, 1, &then_list));
+    set_if_else_part(s, subst_statements(if_else_part(s), e, 1, &else_list));
     filter_region(&then_list);
     filter_region(&else_list);
-    vhdl_node_t *merges = node_w(s, 4).n;
+    vhdl_node_t *merges = if_merges(s);
     for (assigned_bit_t *x = then_list; x; x = x->next) {
         version_cell_t *other;
         if (assigned_bit_t *o = take_record(&else_list, x->symbol, x->bit)) {
@@ -235,7 +235,7 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
         m->link = merges;
         merges = m;
     }
-    node_w(s, 4).n = merges;
+    set_if_merges(s, merges);
     assigned_bits_free(then_list);
     assigned_bits_free(else_list);
     return s;
@@ -246,7 +246,7 @@ bool is_tristate_version(version_cell_t *cell)
 {
     for (int guard = 0; cell && guard < 100000; guard++) {
         vhdl_node_t *d = cell->definition;
-        vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? node_w(d, 2).n : nullptr;
+        vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
         if (!v || v->next)
             return false;
         if (v->kind == KIND_TRISTATE)
@@ -283,7 +283,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
 {
     std::vector<alternative_t> alts;
     condition_context_t *c = next_context(p, last, s);
-    for (vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
+    for (vhdl_node_t *a = case_alternatives(s); a; a = a->link) {
         if (a->kind != KIND_WHEN && a->kind != KIND_DC_CASE)
             vhdl_internal("bad type in subst_version", a);
         if (!c)
@@ -292,19 +292,19 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         alt.node = a;
         alt.context = c;
         alt.dont_care = a->kind == KIND_DC_CASE;
-        if (!node_w(a, 1).n)
+        if (!when_choices(a))
             node_w(a, 1).n = node_bit_const(0, a);
         alts.push_back(alt);
         c = c->next_alternative;
     }
     for (alternative_t &a : alts)
-        subst_expression(node_w(a.node, 1).n, p);
+        subst_expression(when_choices(a.node), p);
     // The bits the alternatives assign, in order of first appearance.
     std::vector<std::pair<vhdl_symbol_t *, int>> assigned;
     for (alternative_t &a : alts) {
         if (a.dont_care)
             continue;
-        node_w(a.node, 2).n = subst_statements(node_w(a.node, 2).n, a.context, 1, &a.bits);
+        when_body_slot(a.node) = subst_statements(when_body(a.node), a.context, 1, &a.bits);
         filter_region(&a.bits);
         std::vector<assigned_bit_t *> in_order;
         for (assigned_bit_t *x = a.bits; x; x = x->next)
@@ -321,16 +321,16 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     for (alternative_t &a : alts) {
         if (!a.dont_care)
             continue;
-        node_dispose(node_w(a.node, 2).n);
+        node_dispose(when_body(a.node));
         std::vector<vhdl_node_t *> dc;
         for (auto &b : assigned) {
             vhdl_node_t *zero = node_bit_const(0, a.node);
-            node_w(zero, 5).v = word_set_half(node_w(zero, 5).v, 0, CONST_FLAG_DONT_CARE);
+            set_const_node_mark(zero, CONST_FLAG_DONT_CARE);
             dc.push_back(new_assignment(bit_reference(b.first, b.second, nullptr, a.node), zero, a.node));
         }
         for (size_t i = 0; i + 1 < dc.size(); i++)
             dc[i]->link = dc[i + 1];
-        node_w(a.node, 2).n = subst_statements(dc.empty() ? nullptr : dc[0], a.context, 1, &a.bits);
+        when_body_slot(a.node) = subst_statements(dc.empty() ? nullptr : dc[0], a.context, 1, &a.bits);
     }
     // Tri-state values become registers of their own after the merges.
     struct tristate_t {
@@ -341,7 +341,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     std::vector<tristate_t> tristates;
     auto tristate_value = [](assigned_bit_t *x) -> vhdl_node_t ** {
         vhdl_node_t *d = x->cell ? x->cell->definition : nullptr;
-        if (d && d->kind == TOK_ASSIGN && node_w(d, 2).n && node_w(d, 2).n->kind == KIND_TRISTATE)
+        if (d && d->kind == TOK_ASSIGN && assign_value(d) && assign_value(d)->kind == KIND_TRISTATE)
             return &node_w(d, 2).n;
         return nullptr;
     };
@@ -377,14 +377,14 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             std::vector<bool> assigns(alts.size(), false);
             assigns[i] = true;
             terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, x->cell, s),
-                                 node_dup(node_w(alts[i].node, 1).n), s));
+                                 node_dup(when_choices(alts[i].node)), s));
             for (size_t j = 0; j < alts.size(); j++) {
                 if (j == i)
                     continue;
                 if (assigned_bit_t *y = take_record(&alts[j].bits, x->symbol, x->bit)) {
                     assigns[j] = true;
                     terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, y->cell, s),
-                                         node_dup(node_w(alts[j].node, 1).n), s));
+                                         node_dup(when_choices(alts[j].node)), s));
                     delete y;
                 }
             }
@@ -398,12 +398,12 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             if (2 * m < n) {
                 for (size_t j = 0; j < alts.size(); j++)
                     if (assigns[j])
-                        d_terms.push_back(invert(node_dup(node_w(alts[j].node, 1).n), s));
+                        d_terms.push_back(invert(node_dup(when_choices(alts[j].node)), s));
                 d = reduction(KIND_ANDR, d_terms, s);
             } else {
                 for (size_t j = 0; j < alts.size(); j++)
                     if (!assigns[j])
-                        d_terms.push_back(node_dup(node_w(alts[j].node, 1).n));
+                        d_terms.push_back(node_dup(when_choices(alts[j].node)));
                 d = reduction(KIND_ORR, d_terms, s);
             }
             version_cell_t *before = find_reference(x->symbol, x->bit, p);
@@ -423,10 +423,10 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 std::vector<vhdl_node_t *> taken;
                 for (size_t j = 0; j < alts.size(); j++)
                     if (assigns[j])
-                        taken.push_back(node_dup(node_w(alts[j].node, 1).n));
+                        taken.push_back(node_dup(when_choices(alts[j].node)));
                 vhdl_node_t *any = reduction(KIND_ORR, taken, s);
                 vhdl_node_t *merge =
-                    if_merge(x->symbol, x->bit, state_version(node_w(chosen, 1).n), nullptr, any, s);
+                    if_merge(x->symbol, x->bit, state_version(assign_target(chosen)), nullptr, any, s);
                 node_dispose(any);
                 *list = version_assign(merge, p, record, *list);
                 merges.push_back(merge);
@@ -479,8 +479,8 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     }
     std::vector<vhdl_node_t *> parts;
     for (alternative_t &a : alts) {
-        parts.push_back(node_w(a.node, 2).n);
-        node_w(a.node, 2).n = nullptr;
+        parts.push_back(when_body(a.node));
+        when_body_slot(a.node) = nullptr;
     }
     for (vhdl_node_t *m : merges)
         parts.push_back(m);
@@ -498,7 +498,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
 std::vector<vhdl_node_t *> split_assignment(vhdl_node_t *s)
 {
     std::vector<vhdl_node_t *> out{s};
-    vhdl_node_t *target = node_w(s, 1).n, *value = node_w(s, 2).n;
+    vhdl_node_t *target = assign_target(s), *value = assign_value(s);
     if (!target || !target->next)
         return out;
     vhdl_node_t *t = target->next, *v = value ? value->next : nullptr;
@@ -533,7 +533,7 @@ vhdl_node_t *subst_operator_list(vhdl_node_t *l, condition_context_t *context, a
 {
     for (vhdl_node_t *n = l; n; n = n->link) {
         if (n->kind == TOK_ASSIGN) {
-            subst_expression(node_w(n, 2).n, context);
+            subst_expression(assign_value(n), context);
             // One assignment per bit, as in a statement list.
             vhdl_node_t *next = n->link;
             n->link = nullptr;
@@ -573,7 +573,7 @@ vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *c
         vhdl_node_t *r = s;
         switch (s->kind) {
         case TOK_ASSIGN: {
-            subst_expression(node_w(s, 2).n, context);
+            subst_expression(assign_value(s), context);
             std::vector<vhdl_node_t *> parts = split_assignment(s);
             for (vhdl_node_t *a : parts)
                 *list = version_assign(a, context, record, *list);
@@ -652,10 +652,10 @@ vhdl_node_t *subst_version(vhdl_node_t *statements, condition_context_t *context
 assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *context, int record,
                                assigned_bit_t *list)
 {
-    vhdl_node_t *target = node_w(assignment, 1).n;
-    if (!target || target->kind != KIND_STATE || !node_w(target, 1).s)
+    vhdl_node_t *target = assign_target(assignment);
+    if (!target || target->kind != KIND_STATE || !state_symbol(target))
         vhdl_internal("Assignment to CONSTANT", assignment);
-    vhdl_symbol_t *s = node_w(target, 1).s;
+    vhdl_symbol_t *s = state_symbol(target);
     if (!ensure_table(s))
         vhdl_internal("Assignment to CONSTANT", assignment);
     if (state_version(target))

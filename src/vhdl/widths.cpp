@@ -26,7 +26,7 @@ const int64_t width_limit = 2147483647;
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
 
-long type_class(vhdl_symbol_t *t) { return sym_w(t, 1).v; }
+long type_class(vhdl_symbol_t *t) { return type_class_code(t); }
 
 bool is_scalar_class(long c)
 {
@@ -35,14 +35,14 @@ bool is_scalar_class(long c)
 
 vhdl_symbol_t *base_of(vhdl_symbol_t *t)
 {
-    vhdl_symbol_t *b = sym_w(t, 8).s;
+    vhdl_symbol_t *b = type_base(t);
     return b ? b : t;
 }
 
 // Encodings are filed under the base type of the base type.
 vhdl_symbol_t *encoding_key(vhdl_symbol_t *t) { return base_of(base_of(t)); }
 
-int direction_of(vhdl_symbol_t *t) { return word_half(sym_w(t, 4).v, 0); }
+int direction_of(vhdl_symbol_t *t) { return type_range_direction(t); }
 
 // A width that no longer fits the 32-bit words of bit ranges ends the
 // compile with a message naming the type.
@@ -72,9 +72,9 @@ struct record_sum_t {
 int add_element_width(char *, vhdl_symbol_t *element, void *arg)
 {
     record_sum_t *sum = static_cast<record_sum_t *>(arg);
-    if (element->kind != KIND_RECORD_ELEMENT || !sym_w(element, 8).s)
+    if (element->kind != KIND_RECORD_ELEMENT || !object_type(element))
         return 0;
-    int64_t w = width_type64(sym_w(element, 8).s, sum->refuse);
+    int64_t w = width_type64(object_type(element), sum->refuse);
     if (w > 0)
         sum->total += w;
     if (sum->total > width_limit) {
@@ -90,7 +90,7 @@ int64_t index_count(vhdl_symbol_t *type)
     if (!is_type(type))
         vhdl_internal("width_type of non type", lex_position());
     vhdl_symbol_t *t = type_class(type) == CLASS_ENUMERATED ? base_of(type) : type;
-    int64_t left = (int64_t)sym_w(t, 5).v, right = (int64_t)sym_w(t, 6).v;
+    int64_t left = (int64_t)type_left(t), right = (int64_t)type_right(t);
     int64_t d = direction_of(t) == TOK_DOWNTO ? left - right : right - left;
     int code_width;
     if (width_is_enum_enc(t, &code_width))
@@ -123,7 +123,7 @@ int64_t width_type64(vhdl_symbol_t *type, bool refuse)
     case 0:
         return 0;
     case CLASS_RECORD: {
-        vhdl_scope_t *elements = sym_w(type, 4).sc;
+        vhdl_scope_t *elements = type_record_scope(type);
         if (!elements)
             vhdl_internal("record elements are undefined", lex_position());
         record_sum_t sum{0, refuse};
@@ -131,8 +131,8 @@ int64_t width_type64(vhdl_symbol_t *type, bool refuse)
         return sum.total;
     }
     case CLASS_ARRAY: {
-        int64_t n = index_count(sym_w(type, 3).s);
-        int64_t w = width_type64(sym_w(type, 2).s, refuse);
+        int64_t n = index_count(type_index_subtype(type));
+        int64_t w = width_type64(type_element(type), refuse);
         // Both factors are below 2^32, so the product fits in 64 bits.
         int64_t p = n * w;
         int64_t result = n >= 0 ? p : -(p < 0 ? -p : p);
@@ -179,7 +179,7 @@ int width_lobit(vhdl_symbol_t *type)
     case CLASS_RECORD: case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
         return 0;
     case CLASS_ARRAY:
-        return checked((int64_t)type_low(sym_w(type, 3).s) * width_type64(sym_w(type, 2).s), type);
+        return checked((int64_t)type_low(type_index_subtype(type)) * width_type64(type_element(type)), type);
     default:
         vhdl_internal("Unknown in width_lobit()", lex_position());
     }
@@ -253,13 +253,13 @@ vhdl_node_t *width_get_enum_enc(vhdl_symbol_t *type, vhdl_node_t *value)
 
 int type_low(vhdl_symbol_t *type)
 {
-    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    long l = type_left(type), r = type_right(type);
     return (int)(l < r ? l : r);
 }
 
 int type_high(vhdl_symbol_t *type)
 {
-    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    long l = type_left(type), r = type_right(type);
     return (int)(l > r ? l : r);
 }
 
@@ -295,7 +295,7 @@ bool type_range_is_null(vhdl_symbol_t *type)
         type = encoding_key(type);
     if (!is_scalar_class(type_class(type)))
         return false;
-    long l = sym_w(type, 5).v, r = sym_w(type, 6).v;
+    long l = type_left(type), r = type_right(type);
     return direction_of(type) == TOK_DOWNTO ? l < r : r < l;
 }
 
@@ -303,18 +303,18 @@ void type_free_range_tree(vhdl_symbol_t *type)
 {
     if (!type || type_class(type) != CLASS_INTEGER)
         return;
-    node_dispose(sym_w(type, 2).n);
-    sym_w(type, 2).n = nullptr;
+    node_dispose(type_range(type));
+    set_type_range(type, nullptr);
 }
 
 int static_int_value(vhdl_node_t *expression, int mode)
 {
     if (expression && expression->kind == KIND_CONSTANT_NODE && !expression->next)
-        return (int)node_w(expression, 2).v;
+        return (int)const_node_bits(expression);
     vhdl_node_t *copy = node_dup(expression);
     vhdl_node_t *value = mode ? eval_static_expanded(copy, 1) : eval_static(copy, 1);
     if (value && value->kind == KIND_CONSTANT_NODE && !value->next) {
-        int v = (int)node_w(value, 2).v;
+        int v = (int)const_node_bits(value);
         node_dispose(value);
         return v;
     }
@@ -325,11 +325,11 @@ int static_int_value(vhdl_node_t *expression, int mode)
 
 void eval_type_range(vhdl_symbol_t *type, int mode)
 {
-    vhdl_node_t *copy = node_dup(sym_w(type, 2).n);
+    vhdl_node_t *copy = node_dup(type_range(type));
     if (!copy)
         return;
     vhdl_node_t *range = copy;
-    if (copy->kind == KIND_ATTRIBUTE && (node_w(copy, 4).v == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
+    if (copy->kind == KIND_ATTRIBUTE && (attr_code(copy) == ATTR_RANGE || attr_code(copy) == ATTR_REVERSE_RANGE)) {
         copy = eval_static(copy, 1);
         range = copy;
         for (int i = 0; i < 4 && range && range->kind != KIND_RANGE; i++)
@@ -337,12 +337,12 @@ void eval_type_range(vhdl_symbol_t *type, int mode)
     }
     if (!range || range->kind != KIND_RANGE)
         vhdl_internal("ill-formed range", copy ? copy : lex_position());
-    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 0, (int)node_w(range, 2).v);
-    sym_w(type, 4).v = word_set_half(sym_w(type, 4).v, 1, (int)node_w(range, 5).v);
-    sym_w(type, 5).v = static_int_value(node_w(range, 1).n, mode);
-    sym_w(type, 6).v = static_int_value(node_w(range, 3).n, mode);
-    vhdl_symbol_t *base = sym_w(type, 8).s;
-    if (base && base != type && !sym_w(base, 2).n &&
+    set_type_range_direction(type, (int)range_direction(range));
+    set_type_unconstrained(type, (int)range_unconstrained(range));
+    set_type_left(type, static_int_value(range_left(range), mode));
+    set_type_right(type, static_int_value(range_right(range), mode));
+    vhdl_symbol_t *base = type_base(type);
+    if (base && base != type && !type_range(base) &&
         (type_low(type) < type_low(base) || type_high(type) > type_high(base)))
         report_numbered_error(0, 281, range);
     node_dispose(copy);
@@ -353,7 +353,7 @@ int const_int_value(vhdl_node_t *node)
     if (!node)
         return 0;
     if (!node->next)
-        return (int)node_w(node, 2).v;
+        return (int)const_node_bits(node);
     // A chain of bits: every bit a plain constant, then valued as a whole.
     vhdl_node_t *copy = node_dup(node);
     for (vhdl_node_t *b = copy; b; b = b->next) {
@@ -361,7 +361,7 @@ int const_int_value(vhdl_node_t *node)
             node_clear_payload(b);
             b->kind = KIND_CONSTANT_NODE;
         }
-        node_w(b, 5).v = 0;
+        set_const_node_flags(b, 0);
     }
     int v = static_int_value(copy, 1);
     node_dispose(copy);
@@ -375,10 +375,10 @@ vhdl_node_t *one_hot_position(vhdl_node_t *node)
     vhdl_node_t *bits = bitblast(node);
     long position = 0;
     for (vhdl_node_t *b = bits; b; b = b->next, position++)
-        if (b->kind == KIND_CONSTANT_NODE && (node_w(b, 2).v & 1))
+        if (b->kind == KIND_CONSTANT_NODE && (const_node_bits(b) & 1))
             break;
     vhdl_node_t *result = node_typed_const(position, type_universal_integer, bits);
-    node_w(result, 3).v = 31;
+    set_const_node_high(result, 31);
     node_dispose(bits);
     return result;
 }
@@ -395,14 +395,14 @@ bool is_object_symbol_kind(int k)
 // stand-in standard package counts as unknown too).
 bool unconstrained_array(vhdl_symbol_t *t)
 {
-    return type_class(t) == CLASS_ARRAY && (!sym_w(t, 3).s || !sym_w(t, 2).s || is_uncons(t));
+    return type_class(t) == CLASS_ARRAY && (!type_index_subtype(t) || !type_element(t) || is_uncons(t));
 }
 
-int role_of(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
-void set_role(vhdl_symbol_t *s, int role) { sym_w(s, 3).v = word_set_half(sym_w(s, 3).v, 1, role); }
-void set_nesting_level(vhdl_symbol_t *s, int level) { sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 1, level); }
-int static_class_of(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0); }
-void set_static_class(vhdl_symbol_t *s, int c) { sym_w(s, 5).v = word_set_half(sym_w(s, 5).v, 0, c); }
+int role_of(vhdl_symbol_t *s) { return object_mode(s); }
+void set_role(vhdl_symbol_t *s, int role) { set_object_mode(s, role); }
+void set_nesting_level(vhdl_symbol_t *s, int level) { set_object_width_mark(s, level); }
+int static_class_of(vhdl_symbol_t *s) { return object_constant_class(s); }
+void set_static_class(vhdl_symbol_t *s, int c) { set_object_constant_class(s, c); }
 
 // Gives a value tree its type: every constant bit of it, or a placeholder
 // for a value that does not exist.
@@ -415,7 +415,7 @@ vhdl_node_t *typed_value(vhdl_node_t *value, vhdl_symbol_t *type, const vhdl_nod
     }
     for (vhdl_node_t *b = value; b; b = b->next)
         if (b->kind == KIND_CONSTANT_NODE)
-            node_w(b, 1).s = type;
+            set_const_node_type(b, type);
     return value;
 }
 
@@ -425,20 +425,20 @@ void width_symbol(vhdl_node_t *declaration, int flag)
 {
     if (!declaration || declaration->kind != KIND_DECLARATION)
         vhdl_internal("width_symbol() of non DECL", declaration ? declaration : lex_position());
-    vhdl_symbol_t *s = node_w(declaration, 1).s;
+    vhdl_symbol_t *s = decl_symbol(declaration);
     if (!s)
         return;
-    int mode = node_w(declaration, 6).v ? 99 : 0;
-    node_w(declaration, 1).s = nullptr;
+    int mode = decl_expanded(declaration) ? 99 : 0;
+    set_decl_symbol(declaration, nullptr);
     if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_SUBPROGRAM)
         return;
     if (s->kind == KIND_TYPE) {
-        if (is_scalar_class(type_class(s)) && sym_w(s, 2).n) {
+        if (is_scalar_class(type_class(s)) && type_range(s)) {
             // A scalar type's declaration carries the constraint in place of
             // an initial value.
-            if (vhdl_node_t *constraint = node_w(declaration, 2).n) {
-                node_dispose(sym_w(s, 2).n);
-                sym_w(s, 2).n = node_dup(constraint);
+            if (vhdl_node_t *constraint = decl_init(declaration)) {
+                node_dispose(type_range(s));
+                set_type_range(s, node_dup(constraint));
                 node_dispose(constraint);
                 node_w(declaration, 2).n = nullptr;
             }
@@ -452,14 +452,14 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         set_nesting_level(s, meta_nesting_level());
         return;
     }
-    vhdl_node_t *assign = node_w(declaration, 2).n;
-    vhdl_node_t *declared = assign ? node_w(assign, 2).n : nullptr;
-    vhdl_symbol_t *type = sym_w(s, 8).s;
+    vhdl_node_t *assign = decl_init(declaration);
+    vhdl_node_t *declared = assign ? assign_value(assign) : nullptr;
+    vhdl_symbol_t *type = object_type(s);
     if ((s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC) && is_type(type) && unconstrained_array(type) &&
         declared) {
         vhdl_symbol_t *value_type = type_symbol(declared);
         if (value_type)
-            type = sym_w(s, 8).s = value_type;
+            type = object_type_slot(s) = value_type;
         // A text attribute is of type string, unconstrained: its length is
         // known once the text is.
         if (is_type(type) && unconstrained_array(type) && is_text_attribute_node(declared)) {
@@ -468,16 +468,16 @@ void width_symbol(vhdl_node_t *declaration, int flag)
             // The value of a constant declaration holds its first
             // character lowest, like every value the analysis folds.
             if (length > 1 && text->kind == KIND_CONSTANT_NODE)
-                text = pack_const_bits(reverse_elements(bitblast(text), (int)(width_type(sym_w(type, 2).s) - 1)));
+                text = pack_const_bits(reverse_elements(bitblast(text), (int)(width_type(type_element(type)) - 1)));
             for (vhdl_node_t *e = text; e; e = e->next) {
                 e->file = declared->file;
                 e->line = declared->line;
             }
-            vhdl_symbol_t *base = sym_w(type, 8).s ? sym_w(type, 8).s : type;
-            type = sym_w(s, 8).s =
-                new_constrained_array_type(1, TOK_TO, length, nullptr, sym_w(type, 2).s, base, declaration);
-            node_dispose(node_w(assign, 2).n);
-            node_w(assign, 2).n = declared = text;
+            vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
+            type = object_type_slot(s) =
+                new_constrained_array_type(1, TOK_TO, length, nullptr, type_element(type), base, declaration);
+            node_dispose(assign_value(assign));
+            assign_value_slot(assign) = declared = text;
         }
     }
     if (!is_type(type))
@@ -487,16 +487,16 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     check_object_width(s->kind, s->name, type, declaration);
     int low = width_lobit(type);
     int64_t high = (int64_t)low + width_type(type) - 1;
-    sym_w(s, 1).v = low;
-    sym_w(s, 2).v = checked(high, type);
+    set_object_low(s, low);
+    set_object_high(s, checked(high, type));
     if (!assign)
         vhdl_internal("Missing init structure", declaration);
-    if (!node_w(assign, 2).n) {
+    if (!assign_value(assign)) {
         node_w(assign, 2).n = width_var_init(type);
         if (!node_w(assign, 2).n)
             vhdl_internal("No default init value", declaration);
     }
-    declared = node_w(assign, 2).n;
+    declared = assign_value(assign);
     bool folded = true;
     for (const vhdl_node_t *e = declared; e && folded; e = e->next)
         folded = e->kind == KIND_CONSTANT_NODE;
@@ -510,7 +510,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
             lowered->file = assign->file;
             lowered->line = assign->line;
             if (scalar && lowered->kind == KIND_CONSTANT_NODE && !lowered->next)
-                node_w(lowered, 3).v = width_type(type) - 1;
+                set_const_node_high(lowered, width_type(type) - 1);
         }
     } else if (s->kind == KIND_CONSTANT_PARAMETER || s->kind == KIND_VARIABLE) {
         set_nesting_level(s, meta_nesting_level());
@@ -533,15 +533,15 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     }
     if (flag && (s->kind == KIND_VARIABLE || s->kind == KIND_CONSTANT_PARAMETER))
         set_static_class(s, 0);
-    node_dispose(sym_w(s, 6).n);
-    sym_w(s, 6).n = typed_value(lowered, type, lowered ? lowered : declaration);
+    node_dispose(object_value(s));
+    set_object_value(s, typed_value(lowered, type, lowered ? lowered : declaration));
     // Computed by elaboration (not a value the analysis folded already),
     // the value is in the order references read it, rightmost element
     // lowest.
     if (elaboration_started && !folded)
         meta_mark_value_as_read(s);
     node_dispose(assign);
-    node_w(declaration, 2).n = nullptr;
+    set_decl_init(declaration, nullptr);
 }
 
 void enum_encoding_free(enum_encoding_t *chain)

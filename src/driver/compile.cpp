@@ -303,11 +303,11 @@ vhdl_symbol_t *declare_library_std()
 // names, and the standard types are bound.
 void bind_package_standard(vhdl_symbol_t *std_library)
 {
-    vhdl_scope_t *scope = sym_w(std_library, 1).sc;
+    vhdl_scope_t *scope = library_scope(std_library);
     vhdl_symbol_t *standard = scope ? symbol_lookup(scope, "standard", 0) : nullptr;
     if (standard == nullptr || standard->kind != KIND_PACKAGE)
         report_fatal_error(0, 82, nullptr);
-    scope_stack[0] = sym_w(standard, 1).sc;
+    scope_stack[0] = package_scope(standard);
     bind_standard_types();
 }
 
@@ -317,11 +317,11 @@ vhdl_symbol_t *declare_library_work()
 {
     vhdl_symbol_t *work = symbol_lookup(scope_stack[1], "work", 1);
     work->kind = KIND_LIBRARY;
-    sym_w(work, 1).sc = symbol_table_create();
+    set_library_scope(work, symbol_table_create());
     name_list_cell_t *depends = static_cast<name_list_cell_t *>(zalloc(sizeof(name_list_cell_t)));
     depends->name = dup_string("std");
-    sym_w(work, 2).p = depends;
-    sym_w(work, 3).t = nullptr;
+    set_library_dependencies(work, depends);
+    set_library_source_path(work, nullptr);
     current_library = work;
     elaboration_object_table = symbol_table_create();
     return work;
@@ -330,14 +330,14 @@ vhdl_symbol_t *declare_library_work()
 // 1 when the entity declares a port of mode out, inout or buffer.
 int entity_has_output_port(vhdl_symbol_t *entity)
 {
-    if (entity == nullptr || sym_w(entity, 5).sc == nullptr)
+    if (entity == nullptr || entity_scope(entity) == nullptr)
         return 0;
     int found = 0;
     symbol_table_foreach(
-        sym_w(entity, 5).sc,
+        entity_scope(entity),
         [](char *, vhdl_symbol_t *symbol, void *arg) {
             if (symbol->kind == KIND_SIGNAL) {
-                int mode = word_half(sym_w(symbol, 3).v, 1);
+                int mode = object_mode(symbol);
                 if (mode == MODE_OUT || mode == MODE_INOUT || mode == MODE_BUFFER) {
                     *static_cast<int *>(arg) = 1;
                     return 1; // stop

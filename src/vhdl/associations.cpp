@@ -24,8 +24,8 @@ const int bound_mark = 99;
 // anonymous subtype declarations among them carry mode 0.
 bool is_formal(const vhdl_node_t *d)
 {
-    return d && d->kind == KIND_DECLARATION && node_w(d, 4).v != 0 && node_w(d, 1).s &&
-           node_w(d, 1).s->kind != KIND_TYPE;
+    return d && d->kind == KIND_DECLARATION && decl_mode(d) != 0 && decl_symbol(d) &&
+           decl_symbol(d)->kind != KIND_TYPE;
 }
 
 vhdl_node_t *first_formal(vhdl_node_t *d)
@@ -35,7 +35,7 @@ vhdl_node_t *first_formal(vhdl_node_t *d)
     return d;
 }
 
-const char *formal_name(const vhdl_node_t *d) { return node_w(d, 1).s->name; }
+const char *formal_name(const vhdl_node_t *d) { return decl_symbol(d)->name; }
 
 // A copy of one list element without the rest of its list.
 vhdl_node_t *dup_one(vhdl_node_t *n)
@@ -52,15 +52,15 @@ vhdl_node_t *dup_one(vhdl_node_t *n)
 vhdl_node_t *new_arrow(vhdl_node_t *formal, vhdl_node_t *actual, const vhdl_node_t *position)
 {
     vhdl_node_t *n = node_new_at(TOK_ARROW, position);
-    node_w(n, 1).n = formal;
-    node_w(n, 2).n = actual;
+    set_assoc_formal(n, formal);
+    set_assoc_actual(n, actual);
     return n;
 }
 
 // A name node for a formal, placed at the formal's declaration.
 vhdl_node_t *formal_name_node(vhdl_node_t *formal)
 {
-    vhdl_node_t *n = node_new_reference(node_w(formal, 1).s);
+    vhdl_node_t *n = node_new_reference(decl_symbol(formal));
     n->file = formal->file;
     n->line = formal->line;
     return n;
@@ -75,18 +75,18 @@ bool simple_formal(const vhdl_node_t *f)
 int mark_of(const vhdl_node_t *n) { return word_half(node_w(n, 6).v, 0); }
 void set_mark(vhdl_node_t *n) { node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, bound_mark); }
 
-int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+int symbol_mode(vhdl_symbol_t *s) { return object_mode(s); }
 
 // Message 223 for a formal named twice by simple name; true when found.
 bool report_duplicates(int collect, vhdl_node_t *named)
 {
     for (vhdl_node_t *a = named; a; a = a->link) {
-        vhdl_node_t *f = node_w(a, 1).n;
+        vhdl_node_t *f = assoc_formal(a);
         if (!simple_formal(f))
             continue;
         const char *name = base_formal_name(f);
         for (vhdl_node_t *b = a->link; b; b = b->link) {
-            vhdl_node_t *g = node_w(b, 1).n;
+            vhdl_node_t *g = assoc_formal(b);
             if (simple_formal(g) && ident_compare(name, base_formal_name(g)) == 0) {
                 report_numbered_error_s(collect, 223, name, g);
                 return true;
@@ -110,7 +110,7 @@ bool mode_conflict(int port, int actual)
 
 bool is_type_mark(const vhdl_node_t *n) { return n && n->kind == KIND_TYPE; }
 
-vhdl_symbol_t *type_mark_of(const vhdl_node_t *n) { return is_type_mark(n) ? node_w(n, 1).s : nullptr; }
+vhdl_symbol_t *type_mark_of(const vhdl_node_t *n) { return is_type_mark(n) ? type_mark_type(n) : nullptr; }
 
 bool is_scalar_class(long c)
 {
@@ -128,7 +128,7 @@ const char *base_formal_name(vhdl_node_t *name)
     while (name) {
         switch (name->kind) {
         case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
-            name = node_w(name, 1).n;
+            name = indexed_prefix(name);
             continue;
         case KIND_TYPE_CONVERSION:
             name = node_w(name, 2).n;
@@ -182,14 +182,14 @@ vhdl_node_t *named_associations(int collect, vhdl_node_t *actuals, vhdl_node_t *
 
 vhdl_node_t *association_actual(vhdl_node_t *associations, vhdl_node_t *formal)
 {
-    if (!formal || !node_w(formal, 1).s)
+    if (!formal || !decl_symbol(formal))
         return nullptr;
     const char *name = formal_name(formal);
     for (vhdl_node_t *a = associations; a; a = a->link) {
         if (a->kind == TOK_ARROW || a->kind == KIND_MAP) {
-            if (node_w(a, 1).n && ident_compare(base_formal_name(node_w(a, 1).n), name) == 0)
-                return node_w(a, 2).n;
-        } else if (a->kind == KIND_DECLARATION && node_w(a, 1).s && ident_compare(node_w(a, 1).s->name, name) == 0) {
+            if (assoc_formal(a) && ident_compare(base_formal_name(assoc_formal(a)), name) == 0)
+                return assoc_actual(a);
+        } else if (a->kind == KIND_DECLARATION && decl_symbol(a) && ident_compare(decl_symbol(a)->name, name) == 0) {
             vhdl_node_t *init = node_w(a, 2).n;
             return init ? node_w(init, 1).n : nullptr;
         }
@@ -202,7 +202,7 @@ vhdl_node_t *formal_associations(vhdl_node_t *named, vhdl_node_t *port)
     vhdl_node_t *result = nullptr, *last = nullptr;
     const char *name = formal_name(port);
     for (vhdl_node_t *a = named; a; a = a->link) {
-        if (a->kind != TOK_ARROW || ident_compare(base_formal_name(node_w(a, 1).n), name) != 0)
+        if (a->kind != TOK_ARROW || ident_compare(base_formal_name(assoc_formal(a)), name) != 0)
             continue;
         set_mark(a);
         vhdl_node_t *copy = dup_one(a);
@@ -221,8 +221,8 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
         return nullptr;
     switch (formal->kind) {
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
-        vhdl_node_t *prefix = resolve_formal(node_w(formal, 1).n, ports);
-        node_w(formal, 1).n = prefix;
+        vhdl_node_t *prefix = resolve_formal(indexed_prefix(formal), ports);
+        set_indexed_prefix(formal, prefix);
         if (!prefix) {
             node_dispose(formal);
             return nullptr;
@@ -264,9 +264,9 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
             args->link = nullptr;
             vhdl_node_t *index = node_new_at(KIND_ARRAY_INDEX, bound);
             node_w(index, 1).n = bound;
-            node_w(index, 2).n = args->kind == TOK_ARROW ? node_w(args, 2).n : args;
+            node_w(index, 2).n = args->kind == TOK_ARROW ? assoc_actual(args) : args;
             if (args->kind == TOK_ARROW) {
-                node_w(args, 2).n = nullptr;
+                set_assoc_actual(args, nullptr);
                 node_dispose(args);
             }
             bound = index;
@@ -280,7 +280,7 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
     const char *name = base_formal_name(formal);
     for (vhdl_node_t *p = first_formal(ports); p; p = first_formal(p->link)) {
         if (ident_compare(formal_name(p), name) == 0) {
-            vhdl_node_t *ref = node_new_reference(node_w(p, 1).s);
+            vhdl_node_t *ref = node_new_reference(decl_symbol(p));
             ref->file = formal->file;
             ref->line = formal->line;
             ref->link = formal->link;
@@ -296,8 +296,8 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
 
 bool check_association_mode(vhdl_node_t *port, vhdl_node_t *actual, const vhdl_node_t *position)
 {
-    vhdl_symbol_t *formal = node_w(port, 1).s;
-    int mode = (int)node_w(port, 4).v;
+    vhdl_symbol_t *formal = decl_symbol(port);
+    int mode = (int)decl_mode(port);
     if (!actual)
         return true;
     if (formal->kind == KIND_GENERIC || (mode == MODE_IN && !is_signal_name(actual)))
@@ -358,14 +358,14 @@ vhdl_node_t *port_map_named(vhdl_node_t *actuals, vhdl_node_t *ports)
 vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, const vhdl_node_t *position, int flag)
 {
     vhdl_node_t *result = nullptr, *last = nullptr;
-    vhdl_symbol_t *symbol = node_w(port, 1).s;
-    int mode = (int)node_w(port, 4).v;
+    vhdl_symbol_t *symbol = decl_symbol(port);
+    int mode = (int)decl_mode(port);
     vhdl_node_t *a = associations;
     do {
         vhdl_node_t *formal, *actual = nullptr;
         if (a) {
-            formal = resolve_formal(node_dup(node_w(a, 1).n), port);
-            actual = node_dup(node_w(a, 2).n);
+            formal = resolve_formal(node_dup(assoc_formal(a)), port);
+            actual = node_dup(assoc_actual(a));
             if (!formal) {
                 node_dispose(actual);
                 a = a->link;
@@ -380,13 +380,13 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
         if (actual && actual->kind != KIND_OPEN) {
             check_association_mode(port, actual, position);
             map = node_new_at(KIND_MAP, actual);
-            node_w(map, 1).n = formal;
-            node_w(map, 2).n = actual;
+            set_binary_left(map, formal);
+            set_binary_right(map, actual);
             node_w(map, 5).v = word_set_half(0, 0, mode);
         } else {
             const vhdl_node_t *at = actual ? actual : position;
-            if (node_w(port, 5).v != 1) {
-                vhdl_symbol_t *type = sym_w(symbol, 8).s;
+            if (decl_init_written(port) != 1) {
+                vhdl_symbol_t *type = object_type(symbol);
                 if (mode == MODE_IN)
                     report_numbered_error_s(0, 104, symbol->name, at);
                 else if (type && type->kind == KIND_TYPE && is_uncons(type))
@@ -394,10 +394,10 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
             }
             if (flag) {
                 vhdl_node_t *open = node_new_at(KIND_OPEN, at);
-                node_w(open, 4).v = mode;
+                set_decl_mode(open, mode);
                 map = node_new_at(KIND_MAP, at);
-                node_w(map, 1).n = formal;
-                node_w(map, 2).n = open;
+                set_binary_left(map, formal);
+                set_binary_right(map, open);
                 node_w(map, 5).v = word_set_half(0, 0, mode);
             } else {
                 node_dispose(formal);
@@ -435,7 +435,7 @@ vhdl_node_t *port_map_associations(vhdl_node_t *ports, vhdl_node_t *port_map, co
     }
     for (vhdl_node_t *a = named; a; a = a->link)
         if (mark_of(a) != bound_mark)
-            report_numbered_error_s(0, 197, base_formal_name(node_w(a, 1).n), node_w(a, 1).n ? node_w(a, 1).n : a);
+            report_numbered_error_s(0, 197, base_formal_name(assoc_formal(a)), assoc_formal(a) ? assoc_formal(a) : a);
     node_dispose(named);
     node_dispose(port_map);
     return result;
@@ -444,12 +444,12 @@ vhdl_node_t *port_map_associations(vhdl_node_t *ports, vhdl_node_t *port_map, co
 vhdl_node_t *generic_association(vhdl_node_t *generic, vhdl_node_t *actual)
 {
     vhdl_node_t *map = node_new_at(KIND_MAP, actual);
-    vhdl_node_t *formal = node_new_reference(node_w(generic, 1).s);
+    vhdl_node_t *formal = node_new_reference(decl_symbol(generic));
     formal->file = generic->file;
     formal->line = generic->line;
-    node_w(map, 1).n = formal;
-    node_w(map, 2).n = dup_one(actual);
-    node_w(map, 5).v = word_set_half(0, 0, (int)node_w(generic, 4).v);
+    set_binary_left(map, formal);
+    set_binary_right(map, dup_one(actual));
+    node_w(map, 5).v = word_set_half(0, 0, (int)decl_mode(generic));
     return map;
 }
 
@@ -461,7 +461,7 @@ vhdl_node_t *generic_map_associations(vhdl_node_t *generics, vhdl_node_t *generi
         return nullptr;
     }
     for (vhdl_node_t *a = named; a; a = a->link) {
-        vhdl_node_t *f = node_w(a, 1).n;
+        vhdl_node_t *f = assoc_formal(a);
         if (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_FCALL || f->kind == KIND_SELECTED_NAME))
             report_numbered_error(0, 502, f);
     }
@@ -472,7 +472,7 @@ vhdl_node_t *generic_map_associations(vhdl_node_t *generics, vhdl_node_t *generi
             vhdl_node_t *map = generic_association(g, actual);
             map->link = result;
             result = map;
-        } else if (flag && node_w(g, 5).v != 1) {
+        } else if (flag && decl_init_written(g) != 1) {
             report_numbered_error_s(0, 103, formal_name(g), generic_map ? generic_map : lex_position());
         }
     }
@@ -489,15 +489,15 @@ vhdl_node_t *new_instance(const char *label, vhdl_node_t *unit, vhdl_node_t *gen
 {
     vhdl_symbol_t *s = nullptr;
     vhdl_node_t *ports = nullptr, *generics = nullptr;
-    if (unit && unit->kind == KIND_ENTITY_ASPECT && node_w(unit, 1).s && node_w(unit, 1).s->kind == KIND_ENTITY) {
-        s = node_w(unit, 1).s;
-        generics = sym_w(s, 2).n;
-        ports = sym_w(s, 3).n;
-    } else if (unit && unit->kind == KIND_INSTANCE && node_w(unit, 1).s &&
-               node_w(unit, 1).s->kind == KIND_COMPONENT) {
-        s = node_w(unit, 1).s;
-        ports = sym_w(s, 1).n;
-        generics = sym_w(s, 2).n;
+    if (unit && unit->kind == KIND_ENTITY_ASPECT && aspect_entity(unit) && aspect_entity(unit)->kind == KIND_ENTITY) {
+        s = aspect_entity(unit);
+        generics = entity_generics(s);
+        ports = entity_ports(s);
+    } else if (unit && unit->kind == KIND_INSTANCE && instance_unit(unit) &&
+               instance_unit(unit)->kind == KIND_COMPONENT) {
+        s = instance_unit(unit);
+        ports = component_ports(s);
+        generics = component_generics(s);
     } else {
         if (unit && unit->kind != KIND_ENTITY_ASPECT)
             report_numbered_error_ss(0, 101, node_name(unit), "Component", unit);
@@ -507,12 +507,12 @@ vhdl_node_t *new_instance(const char *label, vhdl_node_t *unit, vhdl_node_t *gen
         return nullptr;
     }
     vhdl_node_t *n = node_new_at(KIND_INSTANCE, unit);
-    node_w(n, 1).s = s;
-    node_w(n, 3).n = generic_map_associations(generics, generic_map, 1);
-    node_w(n, 2).n = port_map_associations(ports, port_map, unit, 1);
-    node_w(n, 4).n = new_label(label, nullptr, KIND_INSTANCE);
+    set_instance_unit(n, s);
+    set_instance_generic_map(n, generic_map_associations(generics, generic_map, 1));
+    set_instance_port_map(n, port_map_associations(ports, port_map, unit, 1));
+    set_instance_label(n, new_label(label, nullptr, KIND_INSTANCE));
     if (unit->kind == KIND_ENTITY_ASPECT)
-        node_w(n, 5).n = unit;
+        set_instance_entity_aspect(n, unit);
     else
         node_dispose(unit);
     return n;
@@ -532,12 +532,12 @@ vhdl_node_t *entity_aspect(vhdl_node_t *name, const char *architecture, int kind
     vhdl_node_t *result = nullptr;
     if (s->kind == KIND_ENTITY) {
         vhdl_node_t *chosen = nullptr;
-        for (vhdl_node_t *a = sym_w(s, 1).n; a; a = a->link) {
+        for (vhdl_node_t *a = entity_architectures(s); a; a = a->link) {
             if (a->kind != KIND_ENTITY_ASPECT)
                 continue;
             if (!architecture)
                 chosen = a;
-            else if (node_w(a, 2).s && ident_compare(node_w(a, 2).s->name, architecture) == 0)
+            else if (aspect_architecture(a) && ident_compare(aspect_architecture(a)->name, architecture) == 0)
                 chosen = a;
         }
         if (chosen) {
@@ -572,8 +572,8 @@ vhdl_node_t *discrete_range_of(vhdl_node_t *node)
         return node;
     // A scalar type mark stands for its own range, any other name in a
     // range position for its 'range.
-    vhdl_symbol_t *type = node->kind == KIND_TYPE ? node_w(node, 1).s : nullptr;
-    if (type && is_scalar_class(sym_w(type, 1).v)) {
+    vhdl_symbol_t *type = node->kind == KIND_TYPE ? type_mark_type(node) : nullptr;
+    if (type && is_scalar_class(type_class_code(type))) {
         vhdl_node_t *range = type_mark_range(node);
         if (range) {
             range->link = node->link;
@@ -610,8 +610,8 @@ vhdl_node_t *first_operand_for(vhdl_node_t *name, vhdl_node_t *elements)
     node_dispose(rest);
     node_dispose(name);
     if (first->kind == TOK_ARROW) {
-        vhdl_node_t *value = node_w(first, 2).n;
-        node_w(first, 2).n = nullptr;
+        vhdl_node_t *value = assoc_actual(first);
+        set_assoc_actual(first, nullptr);
         value->link = first->link;
         first->link = nullptr;
         node_dispose(first);
@@ -622,7 +622,7 @@ vhdl_node_t *first_operand_for(vhdl_node_t *name, vhdl_node_t *elements)
 
 vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
 {
-    const char *text = node_w(name, 1).t;
+    const char *text = name_text(name);
     int code = operator_code(text);
     int count = 0;
     for (vhdl_node_t *e = elements; e; e = e->link)
@@ -671,12 +671,12 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
     if (!name)
         vhdl_internal("Array name,function name, or type name is not declared", lex_position());
     vhdl_node_t *elements = aggregate ? aggregate_elements(aggregate, 1) : nullptr;
-    if (name->kind == KIND_FCALL && !node_w(name, 1).n) {
+    if (name->kind == KIND_FCALL && !call_actuals(name)) {
         bool named = false, dropped = false;
         for (vhdl_node_t *e = elements; e; e = e->link) {
             if (e->kind == TOK_ARROW) {
                 named = true;
-                vhdl_node_t *f = node_w(e, 1).n;
+                vhdl_node_t *f = assoc_formal(e);
                 if (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_FCALL || f->kind == KIND_SELECTED_NAME))
                     report_numbered_error(0, 502, f);
             } else if (named && !dropped) {
@@ -688,8 +688,8 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
             node_dispose(elements);
             elements = nullptr;
         }
-        node_w(name, 1).n = elements;
-        node_w(name, 3).v = 0;
+        set_call_actuals(name, elements);
+        set_call_is_procedure(name, 0);
         node_w(name, 6).v = word_set_half(node_w(name, 6).v, 0, predefined_operations_flag ? 1 : 0);
         return name;
     }
@@ -699,16 +699,16 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
         vhdl_node_t *n = node_new_at(KIND_ARRAY_INDEX, name);
         n->link = name->link;
         name->link = nullptr;
-        node_w(n, 1).n = name;
-        node_w(n, 2).n = elements;
+        set_indexed_prefix(n, name);
+        set_indexed_left(n, elements);
         return n;
     }
     if (name->kind == KIND_TYPE) {
         vhdl_node_t *n = node_new_at(KIND_TYPE_CONVERSION, name);
         n->link = name->link;
         name->link = nullptr;
-        node_w(n, 1).n = name;
-        node_w(n, 2).n = elements;
+        set_binary_left(n, name);
+        set_conversion_operand(n, elements);
         return n;
     }
     vhdl_node_t *link = name->link;
@@ -721,8 +721,8 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
         if (e->kind == KIND_TYPE)
             e = discrete_range_of(e);
         vhdl_node_t *index = node_new_at(KIND_ARRAY_INDEX, name);
-        node_w(index, 1).n = n;
-        node_w(index, 2).n = e;
+        set_indexed_prefix(index, n);
+        set_indexed_left(index, e);
         n = index;
     }
     n->link = link;
@@ -759,9 +759,9 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
     int code = code_symbol->kind;
     vhdl_symbol_t *mark = type_mark_of(prefix);
     // T'base'attr: the prefix of the outer attribute is T'base.
-    if (!mark && prefix && prefix->kind == KIND_ATTRIBUTE && node_w(prefix, 4).v == ATTR_BASE)
-        mark = type_mark_of(node_w(prefix, 1).n);
-    long type_class = mark ? sym_w(root_base_type(mark), 1).v : 0;
+    if (!mark && prefix && prefix->kind == KIND_ATTRIBUTE && attr_code(prefix) == ATTR_BASE)
+        mark = type_mark_of(attr_prefix(prefix));
+    long type_class = mark ? type_class_code(root_base_type(mark)) : 0;
     switch (code) {
     case ATTR_BASE:
         if (!is_type_mark(prefix))
@@ -807,9 +807,9 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
         break;
     }
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, nullptr);
-    node_w(n, 1).n = prefix;
-    node_w(n, 2).n = params;
-    node_w(n, 4).v = code;
+    set_attr_prefix(n, prefix);
+    set_attr_parameter(n, params);
+    set_attr_code(n, code);
     return n;
 }
 
@@ -820,7 +820,7 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
 vhdl_node_t *new_aggregate(vhdl_node_t *first, vhdl_node_t *rest)
 {
     vhdl_node_t *n = node_new_at(KIND_AGGREGATE, first);
-    node_w(n, 1).n = node_append(first, rest);
+    set_aggregate_associations(n, node_append(first, rest));
     return n;
 }
 
@@ -828,9 +828,9 @@ vhdl_node_t *aggregate_elements(vhdl_node_t *aggregate, int unwrap)
 {
     if (!aggregate || aggregate->kind != KIND_AGGREGATE)
         vhdl_internal("expected aggregate", aggregate ? aggregate : lex_position());
-    vhdl_node_t *elements = node_w(aggregate, 1).n;
+    vhdl_node_t *elements = aggregate_associations(aggregate);
     if (unwrap || (elements && !elements->link && elements->kind != TOK_ARROW)) {
-        node_w(aggregate, 1).n = nullptr;
+        set_aggregate_associations(aggregate, nullptr);
         node_dispose(aggregate);
         return elements;
     }
@@ -850,7 +850,7 @@ vhdl_node_t *aggregate_elements(vhdl_node_t *aggregate, int unwrap)
             in_positional_run = false;
             bool has_others = false;
             int choices = 0;
-            for (vhdl_node_t *c = node_w(e, 1).n; c; c = c->link) {
+            for (vhdl_node_t *c = assoc_formal(e); c; c = c->link) {
                 choices++;
                 if (c->kind != KIND_OTHERS_CHOICE)
                     continue;
@@ -863,13 +863,13 @@ vhdl_node_t *aggregate_elements(vhdl_node_t *aggregate, int unwrap)
             }
             if (has_others && choices > 1)
                 report_numbered_error(0, 161, e);
-            if (!has_others && node_w(e, 1).n)
+            if (!has_others && assoc_formal(e))
                 named_seen = true;
         }
         *tail = e;
         tail = &e->link;
         e = next;
     }
-    node_w(aggregate, 1).n = head;
+    set_aggregate_associations(aggregate, head);
     return aggregate;
 }

@@ -26,20 +26,20 @@ namespace {
 
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
-long type_class(vhdl_symbol_t *t) { return is_type(t) ? sym_w(t, 1).v : 0; }
+long type_class(vhdl_symbol_t *t) { return is_type(t) ? type_class_code(t) : 0; }
 bool is_scalar_class(long c)
 {
     return c == CLASS_ENUMERATED || c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING;
 }
 vhdl_symbol_t *base_of(vhdl_symbol_t *t)
 {
-    vhdl_symbol_t *b = is_type(t) ? sym_w(t, 8).s : nullptr;
+    vhdl_symbol_t *b = is_type(t) ? type_base(t) : nullptr;
     return b ? b : t;
 }
-int direction_of(vhdl_symbol_t *t) { return word_half(sym_w(t, 4).v, 0); }
+int direction_of(vhdl_symbol_t *t) { return type_range_direction(t); }
 bool ascending(vhdl_symbol_t *t) { return direction_of(t) != TOK_DOWNTO; }
-long left_of(vhdl_symbol_t *t) { return (long)(int32_t)sym_w(t, 5).v; }
-long right_of(vhdl_symbol_t *t) { return (long)(int32_t)sym_w(t, 6).v; }
+long left_of(vhdl_symbol_t *t) { return (long)(int32_t)type_left(t); }
+long right_of(vhdl_symbol_t *t) { return (long)(int32_t)type_right(t); }
 
 // A null range has no elements, whatever its bounds; it is judged by its
 // direction.
@@ -50,7 +50,7 @@ vhdl_node_t *universal(long value, const vhdl_node_t *at) { return node_int_cons
 vhdl_node_t *flagged_bool(long value, int flag, const vhdl_node_t *at)
 {
     vhdl_node_t *c = node_bool_const(value, at);
-    node_w(c, 5).v = word_set_half(node_w(c, 5).v, 0, flag);
+    set_const_node_mark(c, flag);
     return c;
 }
 
@@ -79,8 +79,8 @@ vhdl_symbol_t *attribute_prefix_symbol(vhdl_node_t *prefix)
     if (!prefix)
         return nullptr;
     if (prefix->kind == KIND_ATTRIBUTE) {
-        vhdl_node_t *value = node_w(prefix, 2).n;
-        return value && value->kind == KIND_TYPE ? node_w(value, 1).s : nullptr;
+        vhdl_node_t *value = attr_parameter(prefix);
+        return value && value->kind == KIND_TYPE ? type_mark_type(value) : nullptr;
     }
     return name_symbol(prefix);
 }
@@ -92,13 +92,13 @@ vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix)
         return nullptr;
     switch (prefix->kind) {
     case KIND_TYPE:
-        return node_w(prefix, 1).s;
+        return type_mark_type(prefix);
     case KIND_ATTRIBUTE: {
         vhdl_node_t *value = node_w(prefix, 2).n;
-        return value && value->kind == KIND_TYPE ? node_w(value, 1).s : nullptr;
+        return value && value->kind == KIND_TYPE ? type_mark_type(value) : nullptr;
     }
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(prefix, 1).s;
+        vhdl_symbol_t *s = state_symbol(prefix);
         if (!s)
             return nullptr;
         if (s->kind == KIND_TYPE)
@@ -106,8 +106,8 @@ vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix)
         switch (s->kind) {
         case KIND_SIGNAL: case KIND_CONSTANT: case KIND_GENERIC: case KIND_VARIABLE: case KIND_CONSTANT_PARAMETER:
         case KIND_SIGNAL_PARAMETER: case KIND_LOOP_PARAMETER: case KIND_GENERATE_PARAMETER:
-            if (is_type(sym_w(s, 8).s))
-                return sym_w(s, 8).s;
+            if (is_type(object_type(s)))
+                return object_type(s);
             break;
         default:
             break;
@@ -132,9 +132,9 @@ vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
     for (const char *p = text; *p; p++) {
         // Last character first: it is the least significant byte.
         vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, location);
-        node_w(c, 1).s = std_type_character;
-        node_w(c, 2).v = (unsigned char)*p;
-        node_w(c, 3).v = high;
+        set_const_node_type(c, std_type_character);
+        set_const_node_bits(c, (unsigned char)*p);
+        set_const_node_high(c, high);
         c->next = chain;
         chain = c;
     }
@@ -145,7 +145,7 @@ vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
     }
     chain = pack_const_bits(chain);
     for (vhdl_node_t *c = chain; c; c = c->next)
-        node_w(c, 1).s = std_type_string;
+        set_const_node_type(c, std_type_string);
     return chain;
 }
 
@@ -154,9 +154,9 @@ namespace {
 vhdl_symbol_t *literal_at(vhdl_symbol_t *type, long position)
 {
     for (vhdl_symbol_t *t = type; is_type(t);) {
-        if (sym_w(t, 7).l) {
+        if (type_literals(t)) {
             long k = 0;
-            for (type_list_t *l = sym_w(t, 7).l; l; l = l->next, k++)
+            for (type_list_t *l = type_literals(t); l; l = l->next, k++)
                 if (k == position)
                     return l->item;
             return nullptr;
@@ -172,8 +172,8 @@ vhdl_symbol_t *literal_at(vhdl_symbol_t *type, long position)
 type_list_t *literal_list(vhdl_symbol_t *type)
 {
     for (vhdl_symbol_t *t = type; is_type(t);) {
-        if (sym_w(t, 7).l)
-            return sym_w(t, 7).l;
+        if (type_literals(t))
+            return type_literals(t);
         vhdl_symbol_t *b = sym_w(t, 8).s;
         if (!b || b == t)
             break;
@@ -244,7 +244,7 @@ vhdl_node_t *instance_path_text(vhdl_symbol_t *prefix, int code, const vhdl_node
     if (!prefix) {
         path = "wot?";
     } else if (prefix->kind == KIND_PACKAGE) {
-        vhdl_symbol_t *library = sym_w(prefix, 5).s;
+        vhdl_symbol_t *library = package_library(prefix);
         path = std::string("/") + (library && library->name ? library->name : "") + "/" + prefix->name;
     } else if (prefix->name && prefix->name[0] == '/') {
         path = prefix->name;
@@ -293,8 +293,8 @@ void fix_anonymous_length(vhdl_symbol_t *type, int length)
     vhdl_symbol_t *bound = node_w(right, 1).s;
     if (!bound || bound->kind != KIND_CONSTANT || !bound->name || std::strncmp(bound->name, "$$ANON", 6) != 0)
         return;
-    node_dispose(sym_w(bound, 6).n);
-    sym_w(bound, 6).n = universal(length, right);
+    node_dispose(object_value(bound));
+    set_object_value(bound, universal(length, right));
     eval_type_range(index, 0);
 }
 
@@ -325,18 +325,18 @@ vhdl_node_t *range_of(vhdl_symbol_t *t, bool reverse, const vhdl_node_t *at)
         dir = dir == TOK_TO ? TOK_DOWNTO : TOK_TO;
     }
     vhdl_node_t *lc = node_new_at(KIND_CONSTANT_NODE, at);
-    node_w(lc, 1).s = t;
-    node_w(lc, 2).v = l;
-    node_w(lc, 3).v = 31;
+    set_const_node_type(lc, t);
+    set_const_node_bits(lc, l);
+    set_const_node_high(lc, 31);
     vhdl_node_t *rc = node_new_at(KIND_CONSTANT_NODE, at);
-    node_w(rc, 1).s = t;
-    node_w(rc, 2).v = rb;
-    node_w(rc, 3).v = 31;
-    node_w(r, 1).n = lc;
-    node_w(r, 2).v = dir;
-    node_w(r, 3).n = rc;
-    node_w(r, 4).s = t;
-    node_w(r, 5).v = word_half(sym_w(t, 4).v, 1);
+    set_const_node_type(rc, t);
+    set_const_node_bits(rc, rb);
+    set_const_node_high(rc, 31);
+    set_range_left(r, lc);
+    set_range_direction(r, dir);
+    set_range_right(r, rc);
+    set_range_type_mark(r, t);
+    set_range_unconstrained(r, type_unconstrained(t));
     return r;
 }
 
@@ -352,10 +352,10 @@ const char *attribute_printable_name(int code)
 
 void eval_attribute(vhdl_node_t *attr)
 {
-    vhdl_node_t *prefix = node_w(attr, 1).n;
+    vhdl_node_t *prefix = attr_prefix(attr);
     if (prefix && prefix->kind == KIND_ATTRIBUTE)
         eval_attribute(prefix);
-    int code = (int)node_w(attr, 4).v;
+    int code = (int)attr_code(attr);
     if (code == 0)
         vhdl_internal("Unknown attribute", attr);
 
@@ -381,12 +381,12 @@ void eval_attribute(vhdl_node_t *attr)
         vhdl_internal("Unknown attribute prefix type", attr);
     if (code != ATTR_LAST_VALUE) {
         node_dispose(prefix);
-        node_w(attr, 1).n = prefix = nullptr;
+        attr_prefix_slot(attr) = prefix = nullptr;
     }
 
     // 3. The parameter: static with its value, or not static (n = 1).
-    vhdl_node_t *parameter = node_w(attr, 2).n;
-    node_w(attr, 2).n = nullptr;
+    vhdl_node_t *parameter = attr_parameter(attr);
+    set_attr_parameter(attr, nullptr);
     bool is_static = true;
     long n = 1;
     if (parameter) {
@@ -394,7 +394,7 @@ void eval_attribute(vhdl_node_t *attr)
         if (is_locally_static(parameter))
             value = eval_static_expanded(node_dup(parameter), 1);
         if (value && value->kind == KIND_CONSTANT_NODE) {
-            n = (long)(int32_t)node_w(value, 2).v;
+            n = (long)(int32_t)const_node_bits(value);
             if (code != ATTR_VALUE) {
                 node_dispose(parameter);
                 parameter = nullptr;
@@ -414,7 +414,7 @@ void eval_attribute(vhdl_node_t *attr)
         for (vhdl_node_t *e = chain; e; e = e->next)
             if (e->kind == KIND_ATTRIBUTE)
                 eval_attribute(e);
-        node_w(attr, 2).n = chain;
+        set_attr_parameter(attr, chain);
         return;
     }
 
@@ -422,11 +422,11 @@ void eval_attribute(vhdl_node_t *attr)
     vhdl_symbol_t *t = ptype;
     if (type_class(t) == CLASS_ARRAY && !path) {
         for (long k = 1; k < n; k++) {
-            t = sym_w(t, 2).s;
+            t = type_element(t);
             if (type_class(t) != CLASS_ARRAY)
                 vhdl_internal("Param value too large", attr);
         }
-        t = sym_w(t, 3).s;
+        t = type_index_subtype(t);
         if (!is_type(t))
             vhdl_internal("var_init() missing array index", attr);
     }
@@ -463,9 +463,9 @@ void eval_attribute(vhdl_node_t *attr)
     case ATTR_EVENT: value = flagged_bool(1, CONST_FLAG_EVENT, attr); break;
     case ATTR_LAST_VALUE: {
         value = node_new_at(KIND_NOT, attr);
-        node_w(value, 1).n = prefix;
-        node_w(value, 3).s = ptype;
-        node_w(attr, 1).n = nullptr;
+        set_unary_operand(value, prefix);
+        set_unary_type(value, ptype);
+        set_attr_prefix(attr, nullptr);
         break;
     }
     case ATTR_RANGE: case ATTR_REVERSE_RANGE:
@@ -485,7 +485,7 @@ void eval_attribute(vhdl_node_t *attr)
         } else {
             value = instance_path_text(symbol, code, attr, &length);
         }
-        vhdl_node_t *result = node_w(attr, 3).n;
+        vhdl_node_t *result = attr_result(attr);
         if (code != ATTR_VALUE && result && result->kind == KIND_TYPE)
             fix_anonymous_length(node_w(result, 1).s, length);
         break;
@@ -495,14 +495,14 @@ void eval_attribute(vhdl_node_t *attr)
         break;
     }
     node_dispose(parameter);
-    node_w(attr, 2).n = value;
+    set_attr_parameter(attr, value);
 }
 
 bool is_text_attribute_node(const vhdl_node_t *n)
 {
     if (!n || n->kind != KIND_ATTRIBUTE)
         return false;
-    int code = (int)node_w(n, 4).v;
+    int code = (int)attr_code(n);
     return code == ATTR_IMAGE || code == ATTR_PATH_NAME || code == ATTR_INSTANCE_NAME || code == ATTR_SIMPLE_NAME;
 }
 
@@ -515,13 +515,13 @@ vhdl_node_t *eval_text_attribute(const vhdl_node_t *attr, long *length)
     a->link = link;
     a->next = next;
     eval_attribute(copy);
-    vhdl_node_t *text = node_w(copy, 2).n;
-    node_w(copy, 2).n = nullptr;
+    vhdl_node_t *text = attr_parameter(copy);
+    set_attr_parameter(copy, nullptr);
     node_dispose(copy);
     long bits = 0;
     for (vhdl_node_t *e = text; e; e = e->next)
         if (e->kind == KIND_CONSTANT_NODE)
-            bits += (long)node_w(e, 3).v + 1;
+            bits += (long)const_node_high(e) + 1;
     int char_bits = std_type_character ? width_type(std_type_character) : 8;
     *length = char_bits > 0 ? bits / char_bits : 0;
     if (!text)
@@ -538,11 +538,11 @@ vhdl_node_t *default_left_attribute(vhdl_symbol_t *type)
     if (!type)
         vhdl_internal("No type for variable make init value", nullptr);
     vhdl_node_t *prefix = node_create(KIND_TYPE, "", 0);
-    node_w(prefix, 1).s = type;
+    set_type_mark_type(prefix, type);
     vhdl_node_t *n = node_create(KIND_ATTRIBUTE, "", 0);
-    node_w(n, 1).n = prefix;
+    set_attr_prefix(n, prefix);
     vhdl_symbol_t *left = attribute_name_scope ? symbol_lookup(attribute_name_scope, "left", 0) : nullptr;
-    node_w(n, 4).v = left ? left->kind : ATTR_LEFT;
+    set_attr_code(n, left ? left->kind : ATTR_LEFT);
     return n;
 }
 
@@ -563,8 +563,8 @@ int collect_element(char *, vhdl_symbol_t *element, void *arg)
 std::vector<vhdl_symbol_t *> record_elements(vhdl_symbol_t *type)
 {
     element_list_t list;
-    if (sym_w(type, 4).sc)
-        symbol_table_foreach(sym_w(type, 4).sc, collect_element, &list);
+    if (type_record_scope(type))
+        symbol_table_foreach(type_record_scope(type), collect_element, &list);
     std::stable_sort(list.elements.begin(), list.elements.end(),
                      [](const vhdl_symbol_t *a, const vhdl_symbol_t *b) { return a->position < b->position; });
     return list.elements;
@@ -573,7 +573,7 @@ std::vector<vhdl_symbol_t *> record_elements(vhdl_symbol_t *type)
 vhdl_node_t *null_array(vhdl_symbol_t *type, const vhdl_node_t *at)
 {
     vhdl_node_t *marker = at ? node_new_at(KIND_STATIC_VALUE, at) : node_create(KIND_STATIC_VALUE, "", 0);
-    node_w(marker, 3).s = type;
+    set_static_value_type(marker, type);
     return marker;
 }
 
@@ -637,7 +637,7 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *type)
         // is the record's order.
         chain_builder_t chain;
         for (vhdl_symbol_t *e : record_elements(type)) {
-            vhdl_symbol_t *et = sym_w(e, 8).s;
+            vhdl_symbol_t *et = object_type(e);
             if (!et)
                 vhdl_internal("Elaborating record declaration", nullptr);
             chain.add(width_var_init(et));
@@ -645,7 +645,7 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *type)
         return chain.head;
     }
     case CLASS_ARRAY: {
-        vhdl_symbol_t *index = sym_w(type, 3).s;
+        vhdl_symbol_t *index = type_index_subtype(type);
         if (!index)
             vhdl_internal("var_init() missing array index", nullptr);
         if (is_uncons(type))
@@ -655,7 +655,7 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *type)
         long low = type_index_low(index), high = type_index_high(index);
         if (high < low)
             return null_array(type, nullptr);
-        vhdl_node_t *element = width_var_init(sym_w(type, 2).s);
+        vhdl_node_t *element = width_var_init(type_element(type));
         vhdl_node_t *chain = nullptr, *tail = nullptr;
         for (long i = low; i <= high; i++) {
             vhdl_node_t *copy = node_dup(element);
@@ -692,30 +692,30 @@ vhdl_node_t *others_association(vhdl_node_t *associations)
 {
     vhdl_node_t *found = nullptr;
     for (vhdl_node_t *a = associations; a; a = a->link)
-        if (a->kind == TOK_ARROW && is_others(node_w(a, 1).n))
+        if (a->kind == TOK_ARROW && is_others(assoc_formal(a)))
             found = a;
     return found;
 }
 
 // The value an association supplies (a positional element is its own value).
-const vhdl_node_t *association_value(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? node_w(a, 2).n : a; }
-const vhdl_node_t *association_choices(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? node_w(a, 1).n : nullptr; }
+const vhdl_node_t *association_value(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? assoc_actual(a) : a; }
+const vhdl_node_t *association_choices(const vhdl_node_t *a) { return a->kind == TOK_ARROW ? assoc_formal(a) : nullptr; }
 
 long range_low(const vhdl_node_t *r)
 {
-    vhdl_node_t *bound = node_w(r, 2).v == TOK_DOWNTO ? node_w(r, 3).n : node_w(r, 1).n;
+    vhdl_node_t *bound = range_direction(r) == TOK_DOWNTO ? range_right(r) : range_left(r);
     return static_int_value(bound, 1);
 }
 
 long range_high(const vhdl_node_t *r)
 {
-    vhdl_node_t *bound = node_w(r, 2).v == TOK_DOWNTO ? node_w(r, 1).n : node_w(r, 3).n;
+    vhdl_node_t *bound = range_direction(r) == TOK_DOWNTO ? range_left(r) : range_right(r);
     return static_int_value(bound, 1);
 }
 
 [[noreturn]] void untyped_aggregate(vhdl_node_t *aggregate)
 {
-    int form = (int)node_w(aggregate, 5).v;
+    int form = (int)aggregate_source(aggregate);
     vhdl_fatal(form == 1 ? 225 : form == 2 ? 226 : 224, aggregate);
 }
 
@@ -748,10 +748,10 @@ vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *associatio
 
 void aggregate_encoded_choices(vhdl_node_t *aggregate)
 {
-    vhdl_symbol_t *type = node_w(aggregate, 3).s;
+    vhdl_symbol_t *type = unary_type(aggregate);
     if (type_class(type) != CLASS_ARRAY)
         return;
-    vhdl_symbol_t *index = sym_w(type, 3).s;
+    vhdl_symbol_t *index = type_index_subtype(type);
     enum_encoding_t *codes = is_type(index) ? width_enum_encoding(base_of(index)) : nullptr;
     if (!codes)
         return;
@@ -766,7 +766,7 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
             continue;
         link_builder_t choices;
         for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
-            if (c->kind == KIND_CONSTANT_NODE && !c->next && word_half(node_w(c, 5).v, 0) == 0) {
+            if (c->kind == KIND_CONSTANT_NODE && !c->next && const_node_mark(c) == 0) {
                 choices.add(code_of((long)(int32_t)node_w(c, 2).v, c));
             } else if (c->kind == KIND_RANGE) {
                 long lo = range_low(c), hi = range_high(c);
@@ -796,7 +796,7 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
         vhdl_node_t *a = *at;
         const vhdl_node_t *c = association_choices(a);
         bool drop = c && (c->kind == KIND_TRISTATE ||
-                          (c->kind == KIND_CONSTANT_NODE && word_half(node_w(c, 5).v, 0) != 0));
+                          (c->kind == KIND_CONSTANT_NODE && const_node_mark(c) != 0));
         if (drop) {
             *at = a->link;
             a->link = nullptr;
@@ -815,13 +815,13 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
         return done;
     }
     node_w(aggregate, 4).v = 1;
-    vhdl_symbol_t *type = node_w(aggregate, 3).s;
+    vhdl_symbol_t *type = unary_type(aggregate);
     if (!is_type(type))
         untyped_aggregate(aggregate);
     chain_builder_t chain;
 
     if (type_class(type) == CLASS_RECORD) {
-        vhdl_node_t *associations = node_w(aggregate, 1).n;
+        vhdl_node_t *associations = aggregate_associations(aggregate);
         vhdl_node_t *others = others_association(associations);
         std::vector<vhdl_symbol_t *> elements = record_elements(type);
         for (size_t k = 0; k < elements.size(); k++) {
@@ -852,11 +852,11 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 supplier = others;
             if (!supplier)
                 vhdl_fatal(451, aggregate);
-            chain.add(element_value(supplier, sym_w(e, 8).s));
+            chain.add(element_value(supplier, object_type(e)));
         }
     } else {
-        vhdl_symbol_t *index = sym_w(type, 3).s;
-        vhdl_symbol_t *element_type = sym_w(type, 2).s;
+        vhdl_symbol_t *index = type_index_subtype(type);
+        vhdl_symbol_t *element_type = type_element(type);
         if (!is_type(index))
             vhdl_internal("var_init() missing array index", aggregate);
         // The choice checks run once; the choices are evaluated in any case
@@ -865,11 +865,11 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
             node_w(aggregate, AGGREGATE_CHECKED_WORD).v = 1;
             check_array_aggregate(aggregate);
         }
-        for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
-            if (a->kind != TOK_ARROW || !node_w(a, 1).n)
+        for (vhdl_node_t *a = aggregate_associations(aggregate); a; a = a->link) {
+            if (a->kind != TOK_ARROW || !assoc_formal(a))
                 continue;
             link_builder_t evaluated;
-            for (vhdl_node_t *c = node_w(a, 1).n; c;) {
+            for (vhdl_node_t *c = assoc_formal(a); c;) {
                 vhdl_node_t *next = c->link;
                 c->link = nullptr;
                 vhdl_node_t *v = is_others(c) ? c : eval_static_expanded(c, 1);
@@ -878,24 +878,24 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 evaluated.add(v);
                 c = next;
             }
-            node_w(a, 1).n = evaluated.head;
+            set_assoc_formal(a, evaluated.head);
         }
-        vhdl_node_t *first = node_w(aggregate, 1).n;
+        vhdl_node_t *first = aggregate_associations(aggregate);
         if (first && !first->link && first->kind == TOK_ARROW) {
-            const vhdl_node_t *r = node_w(first, 1).n;
+            const vhdl_node_t *r = assoc_formal(first);
             if (r && r->kind == KIND_RANGE && !r->link &&
-                const_range_is_null(node_w(r, 1).n, (int)node_w(r, 2).v, node_w(r, 3).n)) {
+                const_range_is_null(range_left(r), (int)range_direction(r), range_right(r))) {
                 node_clear_payload(aggregate);
                 aggregate->kind = KIND_STATIC_VALUE;
-                node_w(aggregate, 3).s = type;
+                set_static_value_type(aggregate, type);
                 return nullptr;
             }
         }
         aggregate_encoded_choices(aggregate);
-        vhdl_node_t *associations = node_w(aggregate, 1).n;
+        vhdl_node_t *associations = aggregate_associations(aggregate);
         vhdl_node_t *others = others_association(associations);
         long low = type_index_low(index), high = type_index_high(index);
-        int form = (int)node_w(aggregate, 5).v;
+        int form = (int)aggregate_source(aggregate);
         bool null_range = range_is_null(index) && type_class(index) != CLASS_ENUMERATED;
         if (null_range && form != 0)
             high = low;
@@ -950,7 +950,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                          k = first_open(k + 1))
                         take(low + (long)k, a);
                 } else if (c->kind == KIND_CONSTANT_NODE && !c->next) {
-                    long v = (long)(int32_t)node_w(c, 2).v;
+                    long v = (long)(int32_t)const_node_bits(c);
                     if (low <= v && v <= high)
                         take(v, a);
                 }
@@ -963,8 +963,8 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
             chain.add(element_value(supplier, element_type));
         }
     }
-    node_dispose(node_w(aggregate, 1).n);
-    node_w(aggregate, 1).n = nullptr;
+    node_dispose(aggregate_associations(aggregate));
+    set_aggregate_associations(aggregate, nullptr);
     node_w(aggregate, 6).v = width_type(type) - 1;
     return chain.head;
 }
@@ -992,7 +992,7 @@ bool attribute_true(attribute_cell_t *cells, const char *name)
     if (!v)
         return false;
     vhdl_node_t *lowered = lower_expression(v, 0);
-    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (node_w(lowered, 2).v & 1);
+    bool on = lowered && lowered->kind == KIND_CONSTANT_NODE && (const_node_bits(lowered) & 1);
     node_dispose(lowered);
     return on;
 }

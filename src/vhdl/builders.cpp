@@ -157,9 +157,9 @@ int bits_needed_u(unsigned long value)
 vhdl_node_t *node_const_here(long value, int high_bit, vhdl_symbol_t *type)
 {
     vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, nullptr);
-    node_w(n, 1).s = type;
-    node_w(n, 2).v = value;
-    node_w(n, 3).v = high_bit;
+    set_const_node_type(n, type);
+    set_const_node_bits(n, value);
+    set_const_node_high(n, high_bit);
     return n;
 }
 
@@ -183,13 +183,13 @@ type_list_t *homonym_list(vhdl_symbol_t *symbol)
 vhdl_node_t *node_new_reference(vhdl_symbol_t *symbol)
 {
     vhdl_node_t *n = node_new_at(KIND_STATE, nullptr);
-    node_w(n, 1).s = symbol;
-    node_w(n, 2).v = 0;
-    node_w(n, 3).v = 0;
+    set_state_symbol(n, symbol);
+    set_state_high(n, 0);
+    set_state_low(n, 0);
     if (symbol && symbol->kind == KIND_ENUMERATION_LITERAL) {
         type_list_t *list = homonym_list(symbol);
         list = type_list_append(list, lookup_overloads(symbol->name, KIND_ENUMERATION_LITERAL));
-        node_w(n, 7).l = type_list_unique(list);
+        set_state_overloads(n, type_list_unique(list));
     }
     return n;
 }
@@ -205,37 +205,37 @@ vhdl_node_t *node_from_symbol(vhdl_symbol_t *symbol)
         node_fixed_position = 1;
         node_fixed_file = here->file;
         node_fixed_line = here->line;
-        vhdl_node_t *copy = node_dup(sym_w(symbol, 2).n);
+        vhdl_node_t *copy = node_dup(alias_tree(symbol));
         node_fixed_position = saved;
         node_fixed_file = saved_file;
         node_fixed_line = saved_line;
         if (copy && copy->kind == KIND_STATE)
-            node_w(copy, 5).s = sym_w(symbol, 3).s;
+            set_state_alias_type(copy, alias_type(symbol));
         if (!copy)
             copy = node_new_undefined(symbol->name);
         return copy;
     }
     case KIND_TYPE: {
         vhdl_node_t *n = node_new_at(KIND_TYPE, nullptr);
-        node_w(n, 1).s = symbol;
+        set_type_mark_type(n, symbol);
         return n;
     }
     case KIND_SUBPROGRAM: {
         vhdl_node_t *n = node_new_at(KIND_FCALL, nullptr);
-        node_w(n, 2).s = symbol;
+        set_call_callee(n, symbol);
         type_list_t *list = homonym_list(symbol);
         list = type_list_append(list, lookup_overloads(symbol->name, KIND_SUBPROGRAM));
-        node_w(n, 7).l = type_list_drop_same_profile(type_list_unique(list));
+        set_call_candidates(n, type_list_drop_same_profile(type_list_unique(list)));
         return n;
     }
     case KIND_LABEL: {
         vhdl_node_t *n = node_new_at(KIND_LABEL, nullptr);
-        node_w(n, 1).s = symbol;
+        set_label_node_symbol(n, symbol);
         return n;
     }
     case KIND_COMPONENT: {
         vhdl_node_t *n = node_new_at(KIND_INSTANCE, nullptr);
-        node_w(n, 1).s = symbol;
+        set_instance_unit(n, symbol);
         return n;
     }
     default:
@@ -246,7 +246,7 @@ vhdl_node_t *node_from_symbol(vhdl_symbol_t *symbol)
 vhdl_node_t *node_new_undefined(const char *text)
 {
     vhdl_node_t *n = node_new_at(KIND_UNDEFINED, nullptr);
-    node_w(n, 1).t = dup_string(text ? text : "");
+    set_name_text(n, dup_string(text ? text : ""));
     return n;
 }
 
@@ -272,7 +272,7 @@ void push_component_region(vhdl_node_t *name)
     if (scope_depth + 1 >= SCOPE_STACK_SIZE)
         vhdl_internal("scope stack overflow", lex_position());
     scope_depth++;
-    scope_stack[scope_depth] = sym_w(s, 4).sc;
+    scope_stack[scope_depth] = component_scope(s);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,9 +282,9 @@ void push_component_region(vhdl_node_t *name)
 vhdl_node_t *node_new_unary(int kind, vhdl_node_t *operand)
 {
     vhdl_node_t *n = node_new_at(kind, operand);
-    node_w(n, 1).n = operand;
+    set_unary_operand(n, operand);
     if (!predefined_operations_flag)
-        node_w(n, 2).l = operator_candidates(token_name(kind), KIND_SUBPROGRAM);
+        set_unary_candidates(n, operator_candidates(token_name(kind), KIND_SUBPROGRAM));
     return n;
 }
 
@@ -293,19 +293,19 @@ vhdl_node_t *node_new_binary(vhdl_node_t *left, int kind, vhdl_node_t *right)
     if (kind == TOK_POWER && !right)
         return left;
     vhdl_node_t *n = node_new_at(kind, nullptr);
-    node_w(n, 1).n = left;
-    node_w(n, 2).n = right;
+    set_binary_left(n, left);
+    set_binary_right(n, right);
     if (!predefined_operations_flag)
-        node_w(n, 3).l = operator_candidates(token_name(kind), KIND_SUBPROGRAM);
+        set_binary_candidates(n, operator_candidates(token_name(kind), KIND_SUBPROGRAM));
     return n;
 }
 
 vhdl_node_t *node_new_range(vhdl_node_t *left, int direction, vhdl_node_t *right)
 {
     vhdl_node_t *n = node_new_at(KIND_RANGE, nullptr);
-    node_w(n, 1).n = left;
-    node_w(n, 2).v = direction;
-    node_w(n, 3).n = right;
+    set_range_left(n, left);
+    set_range_direction(n, direction);
+    set_range_right(n, right);
     check_no_unit_names(left);
     check_no_unit_names(right);
     return n;
@@ -322,8 +322,8 @@ vhdl_node_t *range_with_type_mark(vhdl_node_t *type_name, vhdl_node_t *range, in
     vhdl_symbol_t *type = name_symbol(type_name);
     if (!is_type_symbol(type))
         vhdl_error_s(108, node_name(type_name), type_name ? type_name : lex_position());
-    node_w(range, 4).s = is_type_symbol(type) ? type : nullptr;
-    node_w(range, 5).v = flag;
+    set_range_type_mark(range, is_type_symbol(type) ? type : nullptr);
+    set_range_unconstrained(range, flag);
     return range;
 }
 
@@ -363,7 +363,7 @@ vhdl_node_t *array_literal(vhdl_node_t *elements, long high, int form, bool skip
     for (vhdl_symbol_t *lit = lookup_name("'0'"); lit; lit = lit->homonym) {
         if (lit->kind != KIND_ENUMERATION_LITERAL)
             continue;
-        vhdl_symbol_t *element = sym_w(lit, 8).s;
+        vhdl_symbol_t *element = object_type(lit);
         if (skip_character && element && element == std_type_character)
             continue;
         *tail = type_list_new(new_constrained_array_type(0, TOK_TO, high, nullptr, element, type_array_agg, elements),
@@ -371,9 +371,9 @@ vhdl_node_t *array_literal(vhdl_node_t *elements, long high, int form, bool skip
         tail = &(*tail)->next;
     }
     vhdl_node_t *n = node_new_at(KIND_AGGREGATE, nullptr);
-    node_w(n, 1).n = elements;
-    node_w(n, 5).v = form;
-    node_w(n, 8).l = candidates;
+    set_aggregate_associations(n, elements);
+    set_aggregate_source(n, form);
+    set_unary_types(n, candidates);
     return n;
 }
 
@@ -432,14 +432,14 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
     }
     bool real = strcmp(kind, "real") == 0;
     vhdl_node_t *n = node_const_here(value, 31, real ? type_universal_real : type_universal_integer);
-    node_w(n, 4).v = status;
+    set_const_node_status(n, status);
     return n;
 }
 
 vhdl_node_t *physical_literal(vhdl_node_t *number, vhdl_node_t *unit)
 {
     bool plain = number && number->kind == KIND_CONSTANT_NODE && !number->next &&
-                 (node_w(number, 1).s == type_universal_integer || node_w(number, 1).s == type_universal_real);
+                 (const_node_type(number) == type_universal_integer || node_w(number, 1).s == type_universal_real);
     if (!plain) {
         vhdl_error(127, number ? number : lex_position());
         node_dispose(unit);
@@ -447,7 +447,7 @@ vhdl_node_t *physical_literal(vhdl_node_t *number, vhdl_node_t *unit)
     }
     vhdl_symbol_t *s = name_symbol(unit);
     if (s && s->kind == KIND_PHYSICAL_UNIT) {
-        node_w(number, 1).s = sym_w(s, 1).s;
+        set_const_node_type(number, unit_type(s));
         return node_new_binary(number, TOK_STAR, unit);
     }
     vhdl_error_s(125, node_name(unit), unit ? unit : lex_position());
@@ -467,13 +467,13 @@ vhdl_symbol_t *new_anonymous_subtype(vhdl_node_t *range, int direction, long lef
              anonymous_name_counter);
     vhdl_symbol_t *s = symbol_lookup(declaration_scope(), name, 1);
     s->kind = KIND_TYPE;
-    sym_w(s, 1).v = base ? sym_w(base, 1).v : 0;
-    sym_w(s, 2).n = range;
-    sym_w(s, 3).n = nullptr;
+    set_type_class_code(s, base ? type_class_code(base) : 0);
+    set_type_range(s, range);
+    set_type_range_copy(s, nullptr);
     sym_w(s, 4).v = word_set_half(0, 0, direction);
-    sym_w(s, 5).v = left;
-    sym_w(s, 6).v = right;
-    sym_w(s, 8).s = base;
+    set_type_left(s, left);
+    set_type_right(s, right);
+    set_type_base(s, base);
     return s;
 }
 
@@ -488,11 +488,11 @@ vhdl_symbol_t *new_anonymous_array_type(vhdl_symbol_t *index, vhdl_symbol_t *ele
         snprintf(name, sizeof name, ">%s>$%d", library_name(), anonymous_name_counter);
     vhdl_symbol_t *s = symbol_lookup(declaration_scope(), name, 1);
     s->kind = KIND_TYPE;
-    sym_w(s, 1).v = CLASS_ARRAY;
-    sym_w(s, 2).s = element;
-    sym_w(s, 3).s = index;
+    set_type_class_code(s, CLASS_ARRAY);
+    set_type_element(s, element);
+    set_type_index_subtype(s, index);
     sym_w(s, 4).v = 0;
-    sym_w(s, 8).s = base ? base : s;
+    set_type_base(s, base ? base : s);
     return s;
 }
 
@@ -500,10 +500,10 @@ vhdl_symbol_t *new_constrained_array_type(long left, int direction, long right, 
                                           vhdl_symbol_t *element, vhdl_symbol_t *base, const vhdl_node_t *position)
 {
     if (!range && base) {
-        vhdl_symbol_t *index = sym_w(base, 3).s;
-        if (index && index->kind == KIND_TYPE && word_half(sym_w(index, 4).v, 1) == 0 &&
-            sym_w(index, 1).v >= CLASS_ENUMERATED) {
-            long a = sym_w(index, 5).v, b = sym_w(index, 6).v;
+        vhdl_symbol_t *index = type_index_subtype(base);
+        if (index && index->kind == KIND_TYPE && type_unconstrained(index) == 0 &&
+            type_class_code(index) >= CLASS_ENUMERATED) {
+            long a = type_left(index), b = type_right(index);
             long low = a < b ? a : b, high = a < b ? b : a;
             bool outside = direction == TOK_TO ? (left < low || right > high) : (left > high || right < low);
             if (outside)
@@ -521,21 +521,21 @@ vhdl_symbol_t *new_constrained_array_type(long left, int direction, long right, 
 vhdl_node_t *node_new_declaration(vhdl_symbol_t *symbol, vhdl_node_t *initial, int mode)
 {
     vhdl_node_t *n = node_new_at(KIND_DECLARATION, nullptr);
-    node_w(n, 1).s = symbol;
-    node_w(n, 4).v = mode;
+    set_decl_symbol(n, symbol);
+    set_decl_mode(n, mode);
     if (!symbol || symbol->kind == KIND_RECORD_ELEMENT || symbol->kind == KIND_TYPE || symbol->kind == KIND_SUBPROGRAM)
         return n;
     vhdl_node_t *assign = node_new_at(TOK_ASSIGN, nullptr);
-    node_w(assign, 1).n = node_new_reference(symbol);
+    set_assign_target(assign, node_new_reference(symbol));
     if (initial) {
-        node_w(assign, 2).n = initial;
-        node_w(n, 5).v = 1;
+        set_assign_value(assign, initial);
+        set_decl_init_written(n, 1);
     } else {
-        vhdl_symbol_t *type = symbol->kind == KIND_ALIAS ? sym_w(symbol, 3).s : sym_w(symbol, 8).s;
-        node_w(assign, 2).n = default_init_value(type, n);
-        node_w(n, 5).v = 0;
+        vhdl_symbol_t *type = symbol->kind == KIND_ALIAS ? alias_type(symbol) : object_type(symbol);
+        set_assign_value(assign, default_init_value(type, n));
+        set_decl_init_written(n, 0);
     }
-    node_w(n, 2).n = assign;
+    set_decl_init(n, assign);
     return n;
 }
 
@@ -551,8 +551,8 @@ vhdl_node_t *node_new_assignment(vhdl_node_t *target, vhdl_node_t *value)
         return nullptr;
     }
     vhdl_node_t *n = node_new_at(TOK_ASSIGN, nullptr);
-    node_w(n, 1).n = target;
-    node_w(n, 2).n = value;
+    set_assign_target(n, target);
+    set_assign_value(n, value);
     return n;
 }
 
@@ -615,17 +615,17 @@ vhdl_node_t *new_if_statement(vhdl_node_t *condition, vhdl_node_t *then_part, vh
         return nullptr;
     }
     vhdl_node_t *n = node_new_at(KIND_IF_STATEMENT, condition);
-    node_w(n, 1).n = condition;
-    node_w(n, 2).n = then_part;
-    node_w(n, 3).n = elsif_chain;
+    set_if_condition(n, condition);
+    set_if_then_part(n, then_part);
+    set_if_else_part(n, elsif_chain);
     vhdl_node_t *last = n;
-    while (node_w(last, 3).n && node_w(last, 3).n->kind == KIND_IF_STATEMENT)
-        last = node_w(last, 3).n;
+    while (if_else_part(last) && if_else_part(last)->kind == KIND_IF_STATEMENT)
+        last = if_else_part(last);
     if (else_part) {
-        if (node_w(last, 3).n)
+        if (if_else_part(last))
             node_dispose(else_part); // cannot happen: the chain ends without an else
         else
-            node_w(last, 3).n = else_part;
+            set_if_else_part(last, else_part);
     }
     return n;
 }
@@ -633,11 +633,11 @@ vhdl_node_t *new_if_statement(vhdl_node_t *condition, vhdl_node_t *then_part, vh
 vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives, vhdl_node_t *target)
 {
     vhdl_node_t *n = node_new_at(KIND_CASE_STATEMENT, selector);
-    node_w(n, 1).n = selector;
-    node_w(n, 2).n = alternatives;
+    set_case_selector(n, selector);
+    set_case_alternatives(n, alternatives);
     node_w(n, 3).n = target;
     for (vhdl_node_t *alt = alternatives; alt; alt = alt->link) {
-        vhdl_node_t *choices = alt->kind == KIND_WHEN || alt->kind == KIND_DC_CASE ? node_w(alt, 1).n : nullptr;
+        vhdl_node_t *choices = alt->kind == KIND_WHEN || alt->kind == KIND_DC_CASE ? when_choices(alt) : nullptr;
         for (vhdl_node_t *c = choices; c; c = c->link) {
             if (c->kind != KIND_OTHERS_CHOICE)
                 continue;
@@ -653,8 +653,8 @@ vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives
 vhdl_node_t *new_case_alternative(vhdl_node_t *choices, vhdl_node_t *statements)
 {
     vhdl_node_t *n = node_new_at(KIND_WHEN, choices);
-    node_w(n, 1).n = choices;
-    node_w(n, 2).n = statements;
+    set_when_choices(n, choices);
+    set_when_body(n, statements);
     return n;
 }
 
@@ -664,12 +664,12 @@ struct signal_refs_t {
 };
 bool collect_signal_ref(vhdl_node_t *n, void *arg)
 {
-    if (n->kind == KIND_STATE && node_w(n, 1).s && node_w(n, 1).s->kind == KIND_SIGNAL) {
+    if (n->kind == KIND_STATE && state_symbol(n) && state_symbol(n)->kind == KIND_SIGNAL) {
         signal_refs_t *r = (signal_refs_t *)arg;
         vhdl_node_t *copy = node_new_at(KIND_STATE, n);
         for (int i = 0; i < 8; i++)
             copy->w[i] = n->w[i];
-        node_w(copy, 7).l = type_list_copy(node_w(n, 7).l);
+        set_state_overloads(copy, type_list_copy(state_overloads(n)));
         r->list = node_append(r->list, copy);
     }
     return false;
@@ -686,8 +686,8 @@ vhdl_node_t *new_wait_statement(vhdl_node_t *sensitivity, vhdl_node_t *condition
     check_static_signal_names(sensitivity);
     check_readable(sensitivity);
     vhdl_node_t *n = node_new_at(KIND_WAIT, nullptr);
-    node_w(n, 1).n = sensitivity;
-    node_w(n, 2).n = condition;
+    set_wait_signals(n, sensitivity);
+    set_wait_condition(n, condition);
     return n;
 }
 
@@ -719,10 +719,10 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
         s = declare_symbol(generated, KIND_LABEL);
     }
     current_label = s;
-    sym_w(s, 3).v = kind;
-    sym_w(s, 1).sc = nullptr;
-    node_w(n, 1).s = s;
-    node_w(n, 2).n = statement;
+    set_label_construct(s, kind);
+    set_label_scope(s, nullptr);
+    set_label_node_symbol(n, s);
+    set_label_node_statement(n, statement);
     return n;
 }
 
@@ -731,13 +731,13 @@ void open_label_region()
     if (!current_label)
         vhdl_internal("current label ???", lex_position());
     scope_push();
-    sym_w(current_label, 1).sc = current_scope();
+    set_label_scope(current_label, current_scope());
     vhdl_symbol_t *pointer = symbol_lookup(current_scope(), "_label_pointer", 1);
     if (!pointer)
         vhdl_internal("cant find label pointer", lex_position());
     pointer->kind = KIND_ALIAS;
-    sym_w(pointer, 1).s = current_label;
-    sym_w(pointer, 2).n = nullptr;
+    set_alias_target(pointer, current_label);
+    set_alias_tree(pointer, nullptr);
 }
 
 vhdl_node_t *declare_loop_parameter(char *name, int kind, vhdl_node_t *range)
@@ -749,7 +749,7 @@ vhdl_node_t *declare_loop_parameter(char *name, int kind, vhdl_node_t *range)
     type_list_t *types = type_check_expr(0, range);
     vhdl_symbol_t *type = (types && !types->next && types->item != type_tc_fail) ? types->item : type_overload;
     type_list_free(types);
-    sym_w(s, 8).s = type;
+    set_object_type(s, type);
     free_if_set(name);
     return pair;
 }
@@ -760,22 +760,22 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
     if (!scheme) {
         loop = node_new_at(KIND_PLAIN_LOOP, nullptr);
     } else if (scheme->kind == TOK_ARROW) {
-        vhdl_node_t *parameter = node_w(scheme, 1).n;
-        vhdl_node_t *range = node_w(scheme, 2).n;
+        vhdl_node_t *parameter = assoc_formal(scheme);
+        vhdl_node_t *range = assoc_actual(scheme);
         if (!parameter || parameter->kind != KIND_STATE)
             vhdl_internal("Ilegal loop counter", scheme);
         if (!range || (range->kind != KIND_RANGE && range->kind != KIND_ATTRIBUTE))
             vhdl_internal("Ilegal loop range", scheme);
         loop = node_new_at(KIND_FOR_LOOP, nullptr);
-        node_w(loop, 1).n = node_new_reference(node_w(parameter, 1).s);
-        node_w(loop, 2).n = node_dup(range);
+        set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
+        set_loop_range(loop, node_dup(range));
         node_dispose(scheme);
     } else {
         loop = node_new_at(KIND_WHILE_LOOP, nullptr);
-        node_w(loop, 3).n = scheme;
+        set_loop_condition(loop, scheme);
     }
-    node_w(loop, 4).n = body;
-    node_w(loop, 6).s = nullptr;
+    set_loop_body(loop, body);
+    set_loop_label_symbol(loop, nullptr);
     if (!labelled) {
         free_if_set(closing);
         return loop;
@@ -783,15 +783,15 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
     vhdl_symbol_t *pointer = symbol_lookup(current_scope(), "_label_pointer", 0);
     if (!pointer)
         vhdl_internal("LOOP default label not found", lex_position());
-    vhdl_symbol_t *label = sym_w(pointer, 1).s;
-    node_w(loop, 6).s = label;
+    vhdl_symbol_t *label = alias_target(pointer);
+    set_loop_label_symbol(loop, label);
     if (closing && ident_compare(label->name, closing) != 0)
         vhdl_error_ss(134, "Loop", "Loop", lex_position());
     free_if_set(closing);
     scope_pop();
     vhdl_node_t *n = node_new_at(KIND_LABEL, loop);
-    node_w(n, 1).s = label;
-    node_w(n, 2).n = loop;
+    set_label_node_symbol(n, label);
+    set_label_node_statement(n, loop);
     return n;
 }
 
@@ -801,7 +801,7 @@ vhdl_node_t *new_exit_statement(char *label_name, vhdl_node_t *condition, int ex
     if (label_name) {
         label = lookup_name(label_name);
         if (exit_flag == 1) {
-            if (!label || label->kind != KIND_LABEL || sym_w(label, 3).v != KIND_FOR_LOOP)
+            if (!label || label->kind != KIND_LABEL || label_construct(label) != KIND_FOR_LOOP)
                 vhdl_error(136, lex_position());
         } else if (!label) {
             vhdl_internal("RETURN default label not found", lex_position());
@@ -814,13 +814,13 @@ vhdl_node_t *new_exit_statement(char *label_name, vhdl_node_t *condition, int ex
             node_dispose(condition);
             return nullptr;
         }
-        label = sym_w(pointer, 1).s;
+        label = alias_target(pointer);
     }
     vhdl_node_t *n = node_new_at(KIND_LEAVE, nullptr);
-    node_w(n, 1).s = label;
-    node_w(n, 2).n = condition;
-    node_w(n, 3).v = 0;
-    node_w(n, 4).v = exit_flag;
+    set_leave_label(n, label);
+    set_leave_condition(n, condition);
+    set_leave_is_next(n, 0);
+    set_leave_is_exit(n, exit_flag);
     return n;
 }
 
@@ -829,17 +829,17 @@ vhdl_node_t *new_next_statement(char *label_name, vhdl_node_t *condition)
     vhdl_symbol_t *label;
     if (label_name) {
         label = lookup_name(label_name);
-        if (!label || label->kind != KIND_LABEL || sym_w(label, 3).v != KIND_FOR_LOOP)
+        if (!label || label->kind != KIND_LABEL || label_construct(label) != KIND_FOR_LOOP)
             vhdl_error(137, lex_position());
         free(label_name);
     } else {
         label = symbol_lookup(current_scope(), "_next", 1);
     }
     vhdl_node_t *n = node_new_at(KIND_LEAVE, nullptr);
-    node_w(n, 1).s = label;
-    node_w(n, 2).n = condition;
-    node_w(n, 3).v = 1;
-    node_w(n, 4).v = 0;
+    set_leave_label(n, label);
+    set_leave_condition(n, condition);
+    set_leave_is_next(n, 1);
+    set_leave_is_exit(n, 0);
     return n;
 }
 
@@ -851,10 +851,10 @@ vhdl_node_t *new_return_statement(vhdl_node_t *expression)
         node_dispose(expression);
         return nullptr;
     }
-    vhdl_symbol_t *sub = sym_w(pointer, 1).s;
+    vhdl_symbol_t *sub = alias_target(pointer);
     if (!sub || sub->kind != KIND_SUBPROGRAM)
         vhdl_internal("Illegal return_pointer", lex_position());
-    bool is_function = word_half(sym_w(sub, 6).v, 0) != 0;
+    bool is_function = subprogram_is_function(sub) != 0;
     if (expression && !is_function) {
         vhdl_error(109, expression);
         node_dispose(expression);
@@ -891,16 +891,16 @@ vhdl_node_t *new_return_statement(vhdl_node_t *expression)
 vhdl_node_t *end_generate_statement(vhdl_node_t *scheme, vhdl_node_t *declarations, vhdl_node_t *statements,
                                     vhdl_node_t *label_node, char *closing)
 {
-    vhdl_symbol_t *label = label_node ? node_w(label_node, 1).s : nullptr;
+    vhdl_symbol_t *label = label_node ? label_node_symbol(label_node) : nullptr;
     if (label)
-        sym_w(label, 1).sc = current_scope();
+        set_label_scope(label, current_scope());
     vhdl_node_t *body = node_append(declarations, statements);
     if (scheme && scheme->kind == KIND_IF_STATEMENT) {
-        node_w(scheme, 2).n = node_append(node_w(scheme, 2).n, body);
-        node_w(scheme, 5).s = label;
+        set_if_then_part(scheme, node_append(if_then_part(scheme), body));
+        set_if_label(scheme, label);
     } else if (scheme) {
-        node_w(scheme, 4).n = node_append(node_w(scheme, 4).n, body);
-        node_w(scheme, 6).s = label;
+        set_loop_body(scheme, node_append(loop_body(scheme), body));
+        set_loop_label_symbol(scheme, label);
     } else {
         node_dispose(body);
     }
@@ -921,11 +921,11 @@ void begin_block_statement(const char *label, vhdl_node_t *guard)
     node_dispose(new_label(label, nullptr, KIND_BLOCK));
     vhdl_symbol_t *s = current_label;
     scope_push();
-    sym_w(s, 1).sc = current_scope();
+    set_label_scope(s, current_scope());
     if (guard) {
         vhdl_symbol_t *g = declare_symbol("guard", KIND_SIGNAL);
         sym_w(g, 3).v = word_set_half(0, 0, SIGNAL_KIND_GUARD);
-        sym_w(g, 8).s = std_type_boolean;
+        set_object_type(g, std_type_boolean);
     }
 }
 
@@ -936,15 +936,15 @@ vhdl_node_t *new_block_statement(char *label, vhdl_node_t *guard, vhdl_node_t *g
     if (ports || generics) {
         map = node_new_at(KIND_BLOCK_MAP, nullptr);
         if (ports) {
-            node_w(map, 3).n = node_w(ports, 1).n;
-            node_w(map, 1).n = port_map_associations(node_w(ports, 1).n, node_w(ports, 2).n, lex_position(), 0);
-            node_w(ports, 1).n = node_w(ports, 2).n = nullptr;
+            set_map_port_interface(map, binary_left(ports));
+            set_map_ports(map, port_map_associations(binary_left(ports), binary_right(ports), lex_position(), 0));
+            binary_left_slot(ports) = binary_right_slot(ports) = nullptr;
             node_dispose(ports);
         }
         if (generics) {
-            node_w(map, 4).n = node_w(generics, 1).n;
-            node_w(map, 2).n = generic_map_associations(node_w(generics, 1).n, node_w(generics, 2).n, 0);
-            node_w(generics, 1).n = node_w(generics, 2).n = nullptr;
+            set_map_generic_interface(map, binary_left(generics));
+            set_map_generics(map, generic_map_associations(binary_left(generics), binary_right(generics), 0));
+            binary_left_slot(generics) = binary_right_slot(generics) = nullptr;
             node_dispose(generics);
         }
     }
@@ -952,16 +952,16 @@ vhdl_node_t *new_block_statement(char *label, vhdl_node_t *guard, vhdl_node_t *g
     vhdl_node_t *guard_node = nullptr;
     if (guard) {
         guard_node = node_new_at(KIND_BLOCK_GUARD, guard);
-        node_w(guard_node, 1).n = guard;
-        node_w(guard_node, 2).s = symbol_lookup(current_scope(), "guard", 0);
+        set_guard_expression(guard_node, guard);
+        set_guard_signal(guard_node, symbol_lookup(current_scope(), "guard", 0));
     }
     check_unfinished_declarations(current_scope());
     scope_pop();
     vhdl_node_t *n = node_new_at(KIND_BLOCK, nullptr);
-    node_w(n, 1).n = node_from_name(label);
-    node_w(n, 2).n = map;
-    node_w(n, 3).n = list;
-    node_w(n, 4).n = guard_node;
+    set_block_label_node(n, node_from_name(label));
+    set_block_map(n, map);
+    set_block_items(n, list);
+    set_block_guard(n, guard_node);
     if (closing && ident_compare(label, closing) != 0)
         vhdl_error_ss(134, "Block", "Block", lex_position());
     free_if_set(label);
@@ -1001,27 +1001,27 @@ vhdl_node_t *new_configuration_specification(vhdl_node_t *instances, vhdl_node_t
     }
     node_clear_payload(name);
     name->kind = KIND_SPECIFICATION;
-    node_w(name, 1).v = instances ? KIND_COMPONENT : KIND_BLOCK;
-    node_w(name, 2).s = s;
+    set_spec_target_kind(name, instances ? KIND_COMPONENT : KIND_BLOCK);
+    set_spec_unit(name, s);
     node_w(name, 3).n = kept;
-    node_w(name, 4).n = instances;
-    node_w(name, 5).n = binding;
+    set_spec_instances(name, instances);
+    set_spec_binding(name, binding);
     if (instances && items && items->kind == KIND_SPECIFICATION && !items->link) {
         node_w(name, 6).n = node_dup(node_w(items, 6).n);
         node_dispose(items);
     } else {
-        node_w(name, 6).n = items;
+        set_spec_items(name, items);
     }
     if (binding) {
-        vhdl_symbol_t *entity = node_w(binding, 1).s;
+        vhdl_symbol_t *entity = aspect_entity(binding);
         bool is_entity = entity && entity->kind == KIND_ENTITY;
-        node_w(binding, 4).n = generic_map_associations(is_entity ? sym_w(entity, 2).n : nullptr,
-                                                        node_w(binding, 4).n, 0);
-        node_w(binding, 3).n = port_map_associations(is_entity ? sym_w(entity, 3).n : nullptr,
-                                                     node_w(binding, 3).n, binding, 0);
+        set_aspect_generic_map(binding, generic_map_associations(is_entity ? entity_generics(entity) : nullptr,
+                                                        aspect_generic_map(binding), 0));
+        set_aspect_port_map(binding, port_map_associations(is_entity ? entity_ports(entity) : nullptr,
+                                                     aspect_port_map(binding), binding, 0));
         if (binding->kind == KIND_ENTITY_ASPECT) {
-            node_w(name, 6).n = node_append(node_w(name, 6).n, node_w(binding, 5).n);
-            node_w(binding, 5).n = nullptr;
+            set_spec_items(name, node_append(spec_items(name), aspect_items(binding)));
+            set_aspect_items(binding, nullptr);
         }
     }
     return name;
@@ -1058,7 +1058,7 @@ int signature_matches(vhdl_symbol_t *subprogram, vhdl_symbol_t **out, vhdl_node_
         return 0;
     vhdl_node_t *p = params;
     for (vhdl_node_t *d = sym_w(subprogram, 3).n; d; d = d->link) {
-        vhdl_symbol_t *obj = d->kind == KIND_DECLARATION ? node_w(d, 1).s : nullptr;
+        vhdl_symbol_t *obj = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
         vhdl_symbol_t *type = obj ? sym_w(obj, 8).s : nullptr;
         if (!type)
             continue;
@@ -1076,7 +1076,7 @@ int signature_matches(vhdl_symbol_t *subprogram, vhdl_symbol_t **out, vhdl_node_
 vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int required)
 {
     if (name && name->kind == KIND_OPERATOR_NAME) {
-        vhdl_error_s(528, node_w(name, 1).t, name);
+        vhdl_error_s(528, name_text(name), name);
         node_dispose(signature);
         return name;
     }
@@ -1101,7 +1101,7 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
                 vhdl_symbol_t *type = name_symbol(ret);
                 if (type_coerce(name, type) == 0) {
                     for (vhdl_symbol_t *h = s; h; h = h->homonym)
-                        if (h->kind == KIND_ENUMERATION_LITERAL && base_of(sym_w(h, 8).s) == base_of(type)) {
+                        if (h->kind == KIND_ENUMERATION_LITERAL && base_of(object_type(h)) == base_of(type)) {
                             chosen = h;
                             break;
                         }
@@ -1109,7 +1109,7 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
             }
         } else {
             int matches = 0;
-            type_list_t *candidates = name->kind == KIND_FCALL ? node_w(name, 7).l : nullptr;
+            type_list_t *candidates = name->kind == KIND_FCALL ? call_candidates(name) : nullptr;
             if (candidates) {
                 for (type_list_t *c = candidates; c; c = c->next)
                     if (c->item && c->item->kind == KIND_SUBPROGRAM && signature_matches(c->item, &chosen, signature))
@@ -1129,13 +1129,13 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
         }
         vhdl_node_t *replacement = node_from_symbol(chosen);
         if (replacement->kind == KIND_FCALL) {
-            node_w(replacement, 5).v = 2;
-            type_list_free(node_w(replacement, 7).l);
-            node_w(replacement, 7).l = nullptr;
+            set_call_resolution(replacement, 2);
+            type_list_free(call_candidates(replacement));
+            set_call_candidates(replacement, nullptr);
         } else if (replacement->kind == KIND_STATE) {
-            node_w(replacement, 6).v = 1;
-            type_list_free(node_w(replacement, 7).l);
-            node_w(replacement, 7).l = nullptr;
+            set_state_by_signature(replacement, 1);
+            type_list_free(state_overloads(replacement));
+            set_state_overloads(replacement, nullptr);
         }
         node_dispose(name);
         node_dispose(signature);

@@ -14,8 +14,8 @@
 
 namespace {
 
-bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_ARRAY; }
-bool is_record(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_RECORD; }
+bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_ARRAY; }
+bool is_record(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_RECORD; }
 bool same_base(vhdl_symbol_t *a, vhdl_symbol_t *b) { return a && b && root_base_type(a) == root_base_type(b); }
 bool unconstrained_array(vhdl_symbol_t *t) { return is_array(t) && is_uncons(t); }
 
@@ -38,13 +38,13 @@ bool is_unary(int k) { return k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS 
 
 vhdl_symbol_t *formal_type(vhdl_node_t *declaration)
 {
-    vhdl_symbol_t *s = declaration ? node_w(declaration, 1).s : nullptr;
-    return s ? sym_w(s, 8).s : nullptr;
+    vhdl_symbol_t *s = declaration ? decl_symbol(declaration) : nullptr;
+    return s ? object_type(s) : nullptr;
 }
 
 vhdl_symbol_t *result_type_of(vhdl_symbol_t *f)
 {
-    vhdl_node_t *result = f ? sym_w(f, 4).n : nullptr;
+    vhdl_node_t *result = f ? subprogram_result(f) : nullptr;
     return formal_type(result);
 }
 
@@ -68,7 +68,7 @@ vhdl_symbol_t *common_operand_type(int collect, vhdl_node_t *left, vhdl_node_t *
 vhdl_node_t *next_formal(vhdl_node_t *declarations)
 {
     for (vhdl_node_t *d = declarations; d; d = d->link)
-        if (d->kind == KIND_DECLARATION && node_w(d, 4).v != 0)
+        if (d->kind == KIND_DECLARATION && decl_mode(d) != 0)
             return d;
     vhdl_internal("finding next formal", declarations);
 }
@@ -78,12 +78,12 @@ void resolve_literal_by_type(vhdl_node_t *reference, vhdl_symbol_t *type)
     if (!reference || !type)
         return;
     if (is_array(type))
-        type = sym_w(type, 2).s;
-    for (type_list_t *l = node_w(reference, 7).l; l; l = l->next) {
-        if (l->item && same_base(sym_w(l->item, 8).s, type)) {
-            node_w(reference, 1).s = l->item;
-            type_list_free(node_w(reference, 7).l);
-            node_w(reference, 7).l = nullptr;
+        type = type_element(type);
+    for (type_list_t *l = state_overloads(reference); l; l = l->next) {
+        if (l->item && same_base(object_type(l->item), type)) {
+            set_state_symbol(reference, l->item);
+            type_list_free(state_overloads(reference));
+            set_state_overloads(reference, nullptr);
             return;
         }
     }
@@ -127,9 +127,9 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     type_list_free(candidates.l);
     candidates.l = nullptr;
     vhdl_node_t *left = node_w(node, 1).n;
-    vhdl_node_t *right = unary ? nullptr : node_w(node, 2).n;
+    vhdl_node_t *right = unary ? nullptr : binary_right(node);
     if (chosen) {
-        vhdl_node_t *first = next_formal(sym_w(chosen, 3).n);
+        vhdl_node_t *first = next_formal(subprogram_parameters(chosen));
         type_coerce(collect, left, formal_type(first));
         if (right)
             type_coerce(collect, right, formal_type(next_formal(first->link)));
@@ -140,10 +140,10 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         node->kind = KIND_FCALL;
         if (left)
             left->link = right;
-        node_w(node, 1).n = left;
-        node_w(node, 2).s = chosen;
-        node_w(node, 4).s = type;
-        node_w(node, 5).v = 1;
+        set_call_actuals(node, left);
+        set_call_callee(node, chosen);
+        set_call_type(node, type);
+        set_call_resolution(node, 1);
         return;
     }
     vhdl_symbol_t *recorded = type;
@@ -151,7 +151,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         type_coerce(collect, left, type);
         if (unconstrained_array(type))
             recorded = type_symbol(left);
-        node_w(node, 3).s = recorded;
+        set_unary_type(node, recorded);
         return;
     }
     if (k == TOK_AMPERSAND) {
@@ -163,20 +163,20 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
                          (is_array(own) && same_base(own, type) && root_base_type(own) != type_array_agg);
             // Likewise here: a literal or aggregate beside a vector is a
             // piece of an array of scalars, never one of its elements.
-            vhdl_symbol_t *element = is_array(type) ? sym_w(type, 2).s : nullptr;
+            vhdl_symbol_t *element = is_array(type) ? type_element(type) : nullptr;
             if (operand->kind == KIND_AGGREGATE && element && element->kind == KIND_TYPE &&
-                sym_w(element, 1).v != CLASS_ARRAY && sym_w(element, 1).v != CLASS_RECORD)
+                type_class_code(element) != CLASS_ARRAY && type_class_code(element) != CLASS_RECORD)
                 whole = true;
-            type_coerce(collect, operand, whole ? type : sym_w(type, 2).s);
+            type_coerce(collect, operand, whole ? type : type_element(type));
         }
         if (unconstrained_array(type)) {
             type_list_t *r = concat_range(type_symbol(left), type_symbol(right), node);
             recorded = r ? r->item : type;
             type_list_free(r);
             if (recorded && root_base_type(recorded) == type_array_agg)
-                sym_w(recorded, 8).s = type;
+                set_type_base(recorded, type);
         }
-        node_w(node, 4).s = recorded;
+        set_binary_resolved(node, recorded);
         return;
     }
     if (is_shift(k)) {
@@ -202,8 +202,8 @@ namespace {
 
 // The choices and the value of an aggregate element; a bare expression is
 // a positional element.
-vhdl_node_t *element_choices(vhdl_node_t *e) { return e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr; }
-vhdl_node_t *element_value(vhdl_node_t *e) { return e->kind == TOK_ARROW ? node_w(e, 2).n : e; }
+vhdl_node_t *element_choices(vhdl_node_t *e) { return e->kind == TOK_ARROW ? assoc_formal(e) : nullptr; }
+vhdl_node_t *element_value(vhdl_node_t *e) { return e->kind == TOK_ARROW ? assoc_actual(e) : e; }
 
 // The record element at a position.
 vhdl_symbol_t *record_element_at(vhdl_symbol_t *record, int position)
@@ -213,7 +213,7 @@ vhdl_symbol_t *record_element_at(vhdl_symbol_t *record, int position)
         vhdl_symbol_t *found;
     } f{position, nullptr};
     symbol_table_foreach(
-        sym_w(record, 4).sc,
+        type_record_scope(record),
         [](char *, vhdl_symbol_t *e, void *arg) {
             find_t *f = static_cast<find_t *>(arg);
             if (!f->found && e->kind == KIND_RECORD_ELEMENT && e->position == f->position)
@@ -228,7 +228,7 @@ int record_element_count(vhdl_symbol_t *record)
 {
     int count = 0;
     symbol_table_foreach(
-        sym_w(record, 4).sc,
+        type_record_scope(record),
         [](char *, vhdl_symbol_t *e, void *arg) {
             if (e->kind == KIND_RECORD_ELEMENT)
                 (*static_cast<int *>(arg))++;
@@ -251,7 +251,7 @@ void coerce_record_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t 
                 lowest = p;
         first_position = lowest == (1 << 30) ? 0 : lowest;
     }
-    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link) {
+    for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link) {
         vhdl_node_t *choices = element_choices(e);
         vhdl_symbol_t *element = nullptr;
         if (!choices) {
@@ -279,12 +279,12 @@ void coerce_record_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t 
         } else {
             vhdl_symbol_t *base = nullptr;
             for (vhdl_node_t *c = choices; c; c = c->link) {
-                vhdl_symbol_t *found = symbol_lookup(sym_w(type, 4).sc, node_name(c), 0);
+                vhdl_symbol_t *found = symbol_lookup(type_record_scope(type), node_name(c), 0);
                 if (!found || found->kind != KIND_RECORD_ELEMENT) {
                     report_numbered_error(collect, 253, c);
                     return;
                 }
-                vhdl_symbol_t *b = root_base_type(sym_w(found, 8).s);
+                vhdl_symbol_t *b = root_base_type(object_type(found));
                 if (base && b != base) {
                     report_numbered_error_s(collect, 204, "|", c);
                     return;
@@ -293,49 +293,49 @@ void coerce_record_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t 
                 element = found;
             }
         }
-        if (element && check_expr_type(element_value(e), sym_w(element, 8).s, 1)) {
+        if (element && check_expr_type(element_value(e), object_type(element), 1)) {
             report_type_mismatch(collect, aggregate);
             return;
         }
         counter++;
     }
-    node_w(aggregate, 3).s = type;
+    set_unary_type(aggregate, type);
 }
 
 bool is_nul_string(vhdl_node_t *aggregate)
 {
-    vhdl_node_t *only = node_w(aggregate, 1).n;
-    if (node_w(aggregate, 5).v != 1 || !only || only->link || only->kind != TOK_ARROW)
+    vhdl_node_t *only = aggregate_associations(aggregate);
+    if (aggregate_source(aggregate) != 1 || !only || only->link || only->kind != TOK_ARROW)
         return false;
-    vhdl_node_t *value = node_w(only, 2).n;
-    vhdl_symbol_t *s = value && value->kind == KIND_STATE ? node_w(value, 1).s : nullptr;
+    vhdl_node_t *value = assoc_actual(only);
+    vhdl_symbol_t *s = value && value->kind == KIND_STATE ? state_symbol(value) : nullptr;
     return s && s->kind == KIND_ENUMERATION_LITERAL && ident_compare(s->name, "NUL") == 0;
 }
 
 long low_bound(vhdl_symbol_t *index)
 {
-    long a = (long)sym_w(index, 5).v, b = (long)sym_w(index, 6).v;
+    long a = (long)type_left(index), b = (long)type_right(index);
     return a < b ? a : b;
 }
 
 void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
 {
-    vhdl_symbol_t *element = sym_w(type, 2).s, *index = sym_w(type, 3).s;
-    long form = node_w(aggregate, 5).v;
+    vhdl_symbol_t *element = type_element(type), *index = type_index_subtype(type);
+    long form = aggregate_source(aggregate);
     if (is_nul_string(aggregate)) {
-        for (type_list_t *l = node_w(aggregate, 8).l; l; l = l->next)
-            if (l->item && same_base(sym_w(l->item, 2).s, element)) {
-                node_w(aggregate, 3).s = l->item;
+        for (type_list_t *l = unary_types(aggregate); l; l = l->next)
+            if (l->item && same_base(type_element(l->item), element)) {
+                set_unary_type(aggregate, l->item);
                 break;
             }
-        if (!node_w(aggregate, 3).s)
+        if (!unary_type(aggregate))
             node_w(aggregate, 3).s = type;
-        type_list_free(node_w(aggregate, 8).l);
-        node_w(aggregate, 8).l = nullptr;
+        type_list_free(unary_types(aggregate));
+        set_unary_types(aggregate, nullptr);
         return;
     }
     bool has_others = false;
-    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link) {
+    for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link) {
         for (vhdl_node_t *c = element_choices(e); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE) {
                 has_others = true;
@@ -354,13 +354,13 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
     // The number of elements, or the one non-static range that gives it.
     long count = 0;
     vhdl_node_t *kept_range = nullptr;
-    vhdl_node_t *first = node_w(aggregate, 1).n;
+    vhdl_node_t *first = aggregate_associations(aggregate);
     vhdl_node_t *only_choice = first && !first->link ? element_choices(first) : nullptr;
     if (only_choice && !only_choice->link && only_choice->kind == KIND_RANGE && !is_locally_static(only_choice)) {
         kept_range = only_choice;
     } else {
         for (vhdl_node_t *e = first; e; e = e->link) {
-            vhdl_node_t **slot = &node_w(e, 1).n;
+            vhdl_node_t **slot = &assoc_formal_slot(e);
             if (e->kind != TOK_ARROW || !*slot) {
                 count++;
                 continue;
@@ -378,11 +378,11 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
                     break;
                 if (value->kind == KIND_CONSTANT_NODE) {
                     count++;
-                } else if (value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
-                           node_w(value, 1).n->kind == KIND_CONSTANT_NODE &&
-                           node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
-                    long l = (long)node_w(node_w(value, 1).n, 2).v, r = (long)node_w(node_w(value, 3).n, 2).v;
-                    long length = node_w(value, 2).v == TOK_DOWNTO ? l - r + 1 : r - l + 1;
+                } else if (value->kind == KIND_RANGE && range_left(value) && range_right(value) &&
+                           range_left(value)->kind == KIND_CONSTANT_NODE &&
+                           range_right(value)->kind == KIND_CONSTANT_NODE) {
+                    long l = (long)const_node_bits(range_left(value)), r = (long)const_node_bits(range_right(value));
+                    long length = range_direction(value) == TOK_DOWNTO ? l - r + 1 : r - l + 1;
                     if (length >= 0)
                         count += length;
                 }
@@ -395,11 +395,11 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
         return;
     }
     if (form == 0 && unconstrained && index) {
-        int direction = word_half(sym_w(index, 4).v, 0);
+        int direction = type_range_direction(index);
         if (!direction)
             direction = TOK_TO;
-        vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(sym_w(index, 3).n ? sym_w(index, 3).n
-                                                                                               : sym_w(index, 2).n);
+        vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(type_range_copy(index) ? sym_w(index, 3).n
+                                                                                               : type_range(index));
         vhdl_symbol_t *result;
         if (range && range->kind == KIND_RANGE) {
             // The far bound is the near one plus the count less one.
@@ -413,7 +413,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             }
             long left = 0, right = 0;
             vhdl_node_t *value = eval_static(node_dup(range), 0);
-            if (value && value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
+            if (value && value->kind == KIND_RANGE && range_left(value) && range_right(value) &&
                 node_w(value, 1).n->kind == KIND_CONSTANT_NODE && node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
                 left = (long)node_w(node_w(value, 1).n, 2).v;
                 right = (long)node_w(node_w(value, 3).n, 2).v;
@@ -429,7 +429,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             node_dispose(range);
             long left, right;
             if (direction == TOK_TO) {
-                left = (long)sym_w(index, 5).v;
+                left = (long)type_left(index);
                 right = left + count - 1;
             } else {
                 right = (long)sym_w(index, 6).v;
@@ -438,37 +438,37 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
                                                 aggregate);
         }
-        node_w(aggregate, 3).s = result;
+        set_unary_type(aggregate, result);
         return;
     }
-    node_w(aggregate, 3).s = type;
+    set_unary_type(aggregate, type);
     if (form == 1 || form == 2) {
         vhdl_symbol_t *chosen = nullptr;
-        for (type_list_t *l = node_w(aggregate, 8).l; l && !chosen; l = l->next) {
+        for (type_list_t *l = unary_types(aggregate); l && !chosen; l = l->next) {
             vhdl_symbol_t *candidate = l->item;
-            if (!candidate || !same_base(sym_w(candidate, 2).s, element))
+            if (!candidate || !same_base(type_element(candidate), element))
                 continue;
             chosen = candidate;
-            sym_w(candidate, 8).s = root_base_type(type);
-            vhdl_symbol_t *own = sym_w(candidate, 3).s;
+            set_type_base(candidate, root_base_type(type));
+            vhdl_symbol_t *own = type_index_subtype(candidate);
             if (own && index) {
-                if (word_half(sym_w(own, 4).v, 0) == TOK_TO) {
+                if (type_range_direction(own) == TOK_TO) {
                     long shift = low_bound(index);
-                    sym_w(own, 5).v += shift;
-                    sym_w(own, 6).v += shift;
+                    type_left_slot(own) += shift;
+                    type_right_slot(own) += shift;
                 }
-                if (word_half(sym_w(index, 4).v, 0) == TOK_DOWNTO && word_half(sym_w(own, 4).v, 0) == TOK_TO) {
-                    sym_w(own, 4).v = word_set_half(sym_w(own, 4).v, 0, TOK_DOWNTO);
-                    intptr_t t = sym_w(own, 5).v;
-                    sym_w(own, 5).v = sym_w(own, 6).v;
-                    sym_w(own, 6).v = t;
+                if (type_range_direction(index) == TOK_DOWNTO && type_range_direction(own) == TOK_TO) {
+                    set_type_range_direction(own, TOK_DOWNTO);
+                    intptr_t t = type_left(own);
+                    set_type_left(own, type_right(own));
+                    set_type_right(own, t);
                 }
             }
         }
         if (chosen)
-            node_w(aggregate, 3).s = chosen;
-        type_list_free(node_w(aggregate, 8).l);
-        node_w(aggregate, 8).l = nullptr;
+            set_unary_type(aggregate, chosen);
+        type_list_free(unary_types(aggregate));
+        set_unary_types(aggregate, nullptr);
     }
 }
 
@@ -476,7 +476,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
 
 void coerce_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
 {
-    if (!aggregate || node_w(aggregate, 3).s || !type || type->kind != KIND_TYPE)
+    if (!aggregate || unary_type(aggregate) || !type || type->kind != KIND_TYPE)
         return;
     if (is_array(type) && type != type_array_agg)
         coerce_array_aggregate(collect, aggregate, type);
@@ -499,21 +499,21 @@ int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     } else {
         switch (k) {
         case TOK_ASSIGN: case KIND_RETURN:
-            type_coerce(collect, node_w(node, 2).n, type);
-            type_coerce(collect, node_w(node, 1).n, type);
+            type_coerce(collect, assign_value(node), type);
+            type_coerce(collect, assign_target(node), type);
             break;
         case TOK_ARROW: case KIND_MAP: case KIND_QUALIFIED_EXPRESSION: case KIND_SELECTED_NAME:
-            type_coerce(collect, node_w(node, 2).n, type);
-            node_w(node, 4).s = type;
+            type_coerce(collect, binary_right(node), type);
+            set_binary_resolved(node, type);
             break;
         case KIND_STATE: {
-            vhdl_symbol_t *s = node_w(node, 1).s;
-            if (s && s->kind == KIND_ENUMERATION_LITERAL && node_w(node, 7).l)
+            vhdl_symbol_t *s = state_symbol(node);
+            if (s && s->kind == KIND_ENUMERATION_LITERAL && state_overloads(node))
                 resolve_literal_by_type(node, type);
             break;
         }
         case KIND_FCALL:
-            if (node_w(node, 5).v != 1)
+            if (call_resolution(node) != 1)
                 type_list_free(resolve_call(node, type, 1));
             break;
         case KIND_RANGE:
@@ -525,7 +525,7 @@ int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
             coerce_aggregate(collect, node, type);
             break;
         case KIND_TRISTATE:
-            node_w(node, 1).s = type;
+            set_const_node_type(node, type);
             break;
         case KIND_CONSTANT_NODE: case KIND_ALIAS: case KIND_ARRAY_INDEX: case KIND_OTHERS_CHOICE:
         case KIND_OPERATOR_NAME: case KIND_UNDEFINED: case KIND_TYPE_CONVERSION: case KIND_SLICE_NAME:

@@ -36,16 +36,16 @@ type_list_t *types_of_one(int collect, vhdl_node_t *n)
 }
 type_list_t *fail_list() { return single(type_tc_fail); }
 
-long type_class(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE ? (long)sym_w(root_base_type(t), 1).v : 0; }
-bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && sym_w(t, 1).v == CLASS_ARRAY; }
-vhdl_symbol_t *element_of(vhdl_symbol_t *t) { return is_array(t) ? sym_w(t, 2).s : nullptr; }
-vhdl_symbol_t *index_of(vhdl_symbol_t *t) { return is_array(t) ? sym_w(t, 3).s : nullptr; }
+long type_class(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE ? (long)type_class_code(root_base_type(t)) : 0; }
+bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_ARRAY; }
+vhdl_symbol_t *element_of(vhdl_symbol_t *t) { return is_array(t) ? type_element(t) : nullptr; }
+vhdl_symbol_t *index_of(vhdl_symbol_t *t) { return is_array(t) ? type_index_subtype(t) : nullptr; }
 bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg; }
 
 bool is_formal(const vhdl_node_t *d)
 {
-    return d && d->kind == KIND_DECLARATION && node_w(d, 4).v != 0 && node_w(d, 1).s &&
-           node_w(d, 1).s->kind != KIND_TYPE;
+    return d && d->kind == KIND_DECLARATION && decl_mode(d) != 0 && decl_symbol(d) &&
+           decl_symbol(d)->kind != KIND_TYPE;
 }
 
 vhdl_node_t *first_formal(vhdl_node_t *d)
@@ -55,16 +55,16 @@ vhdl_node_t *first_formal(vhdl_node_t *d)
     return d;
 }
 
-vhdl_symbol_t *formal_type(const vhdl_node_t *d) { return d ? sym_w(node_w(d, 1).s, 8).s : nullptr; }
+vhdl_symbol_t *formal_type(const vhdl_node_t *d) { return d ? object_type(decl_symbol(d)) : nullptr; }
 
 vhdl_symbol_t *result_type_of(vhdl_symbol_t *subprogram)
 {
-    vhdl_node_t *result = subprogram ? sym_w(subprogram, 4).n : nullptr;
-    vhdl_symbol_t *s = result ? node_w(result, 1).s : nullptr;
-    return s ? sym_w(s, 8).s : nullptr;
+    vhdl_node_t *result = subprogram ? subprogram_result(subprogram) : nullptr;
+    vhdl_symbol_t *s = result ? decl_symbol(result) : nullptr;
+    return s ? object_type(s) : nullptr;
 }
 
-bool is_function(vhdl_symbol_t *subprogram) { return sym_w(subprogram, 4).n != nullptr; }
+bool is_function(vhdl_symbol_t *subprogram) { return subprogram_result(subprogram) != nullptr; }
 
 bool is_relational(int k)
 {
@@ -79,7 +79,7 @@ bool is_unary(int k) { return k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS 
 
 bool has_homonyms(vhdl_node_t *call)
 {
-    if (type_list_t *l = node_w(call, 7).l)
+    if (type_list_t *l = call_candidates(call))
         return l->next != nullptr;
     vhdl_symbol_t *s = node_w(call, 2).s;
     return s && s->homonym && s->homonym->kind == s->kind;
@@ -181,7 +181,7 @@ const type_list_t *actual_types(vhdl_node_t *actual, long index, type_list_t **o
 bool check_classes(vhdl_node_t *call, const std::vector<bound_formal_t> &bound)
 {
     for (const bound_formal_t &b : bound) {
-        vhdl_symbol_t *formal = node_w(b.formal, 1).s;
+        vhdl_symbol_t *formal = decl_symbol(b.formal);
         vhdl_node_t *actual = b.value;
         if (!actual) {
             vhdl_node_t *init = node_w(b.formal, 2).n;
@@ -210,7 +210,7 @@ bool check_classes(vhdl_node_t *call, const std::vector<bound_formal_t> &bound)
         }
         type_list_t *own = nullptr;
         const type_list_t *types = actual_types(actual, b.actual, &own);
-        bool fits = list_compatible(types, sym_w(formal, 8).s);
+        bool fits = list_compatible(types, object_type(formal));
         type_list_free(own);
         if (!fits) {
             report_numbered_error_s(1, 207, formal->name, actual);
@@ -225,18 +225,18 @@ bool check_classes(vhdl_node_t *call, const std::vector<bound_formal_t> &bound)
 bool bind_actuals(vhdl_node_t *call, vhdl_symbol_t *candidate, std::vector<bound_formal_t> &bound)
 {
     bound.clear();
-    vhdl_node_t *actuals = node_w(call, 1).n;
-    vhdl_node_t *formals = sym_w(candidate, 3).n;
+    vhdl_node_t *actuals = call_actuals(call);
+    vhdl_node_t *formals = subprogram_parameters(candidate);
     vhdl_node_t *named = named_associations(1, actuals, formals);
     if (!named && actuals)
         return false;
     // named keeps the order of the written actuals, one for one.
     std::vector<vhdl_node_t *> names;
     for (vhdl_node_t *a = named; a; a = a->link)
-        names.push_back(node_w(a, 1).n);
+        names.push_back(assoc_formal(a));
     bool ok = true;
     for (vhdl_node_t *f = first_formal(formals); f; f = first_formal(f->link)) {
-        const char *name = node_w(f, 1).s->name;
+        const char *name = decl_symbol(f)->name;
         long found = -1;
         for (size_t i = 0; i < names.size(); i++)
             if (names[i] && ident_compare(base_formal_name(names[i]), name) == 0) {
@@ -250,9 +250,9 @@ bool bind_actuals(vhdl_node_t *call, vhdl_symbol_t *candidate, std::vector<bound
                 b.value = nullptr, b.actual = -1;
         }
         if (!b.value) {
-            vhdl_node_t *init = node_w(f, 2).n;
-            if (node_w(f, 4).v == MODE_IN && node_w(f, 5).v == 1 && init && node_w(init, 2).n) {
-                b.value = node_w(init, 2).n;
+            vhdl_node_t *init = decl_init(f);
+            if (decl_mode(f) == MODE_IN && decl_init_written(f) == 1 && init && assign_value(init)) {
+                b.value = assign_value(init);
                 b.actual = -1;
             } else {
                 report_numbered_error_s(1, 222, name, call);
@@ -266,7 +266,7 @@ bool bind_actuals(vhdl_node_t *call, vhdl_symbol_t *candidate, std::vector<bound
     for (size_t i = 0; ok && i < names.size(); i++) {
         bool used = false;
         for (const bound_formal_t &b : bound)
-            used = used || ident_compare(base_formal_name(names[i]), node_w(b.formal, 1).s->name) == 0;
+            used = used || ident_compare(base_formal_name(names[i]), decl_symbol(b.formal)->name) == 0;
         if (!used) {
             report_numbered_error(1, 216, names[i] ? names[i] : call);
             ok = false;
@@ -291,11 +291,11 @@ vhdl_node_t *ordered_actuals(const std::vector<bound_formal_t> &bound, vhdl_node
             value->link = link;
         }
         vhdl_node_t *arrow = node_new_at(TOK_ARROW, value ? value : call);
-        vhdl_node_t *name = node_new_reference(node_w(b.formal, 1).s);
+        vhdl_node_t *name = node_new_reference(decl_symbol(b.formal));
         name->file = arrow->file;
         name->line = arrow->line;
-        node_w(arrow, 1).n = name;
-        node_w(arrow, 2).n = copy;
+        set_assoc_formal(arrow, name);
+        set_assoc_actual(arrow, copy);
         *tail = arrow;
         tail = &arrow->link;
     }
@@ -304,7 +304,7 @@ vhdl_node_t *ordered_actuals(const std::vector<bound_formal_t> &bound, vhdl_node
 
 const char *call_name(vhdl_node_t *call)
 {
-    vhdl_symbol_t *s = node_w(call, 2).s;
+    vhdl_symbol_t *s = call_callee(call);
     return s ? plain_symbol_name(s->name) : node_name(call);
 }
 
@@ -321,15 +321,15 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
     if (call_nesting == 0)
         collect_buffer_reset();
     call_nesting++;
-    bool procedure_call = node_w(call, 3).v != 0;
-    type_list_t *candidates = node_w(call, 7).l;
+    bool procedure_call = call_is_procedure(call) != 0;
+    type_list_t *candidates = call_candidates(call);
     type_list_t *own_candidates = nullptr;
     if (!candidates)
         candidates = own_candidates = homonym_list(node_w(call, 2).s);
 
     call_actuals_t actuals;
-    for (vhdl_node_t *a = node_w(call, 1).n; a; a = a->link) {
-        actuals.values.push_back(a->kind == TOK_ARROW ? node_w(a, 2).n : a);
+    for (vhdl_node_t *a = call_actuals(call); a; a = a->link) {
+        actuals.values.push_back(a->kind == TOK_ARROW ? assoc_actual(a) : a);
         actuals.types.push_back(nullptr);
         actuals.typed.push_back(false);
     }
@@ -340,7 +340,7 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
     vhdl_symbol_t *accepted = nullptr;
     std::vector<bound_formal_t> accepted_bound, bound;
     int accepted_count = 0;
-    bool signature_bound = node_w(call, 5).v == 2;
+    bool signature_bound = call_resolution(call) == 2;
     for (type_list_t *c = candidates; c; c = c->next) {
         vhdl_symbol_t *f = follow_use_alias(c->item);
         if (!f || f->kind != KIND_SUBPROGRAM)
@@ -391,15 +391,15 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
         } else if (accepted_count == 1) {
             vhdl_node_t *ordered = ordered_actuals(accepted_bound, call);
             for (vhdl_node_t *a = ordered; a; a = a->link)
-                if (node_w(a, 2).n)
-                    expr_type_mismatch(node_w(a, 2).n, sym_w(node_w(node_w(a, 1).n, 1).s, 8).s);
-            node_dispose(node_w(call, 1).n);
-            node_w(call, 1).n = ordered;
-            node_w(call, 2).s = accepted;
-            node_w(call, 5).v = 1;
-            node_w(call, 4).s = procedure_call ? nullptr : result_type_of(accepted);
-            type_list_free(node_w(call, 7).l);
-            node_w(call, 7).l = nullptr;
+                if (assoc_actual(a))
+                    expr_type_mismatch(assoc_actual(a), object_type(state_symbol(assoc_formal(a))));
+            node_dispose(call_actuals(call));
+            set_call_actuals(call, ordered);
+            set_call_callee(call, accepted);
+            set_call_resolution(call, 1);
+            set_call_type(call, procedure_call ? nullptr : result_type_of(accepted));
+            type_list_free(call_candidates(call));
+            set_call_candidates(call, nullptr);
             answer = results ? results : fail_list();
         } else {
             // Several result types: the context chooses later.
@@ -428,9 +428,9 @@ bounds_t index_bounds(vhdl_symbol_t *index)
     bounds_t b{0, 0, TOK_TO};
     if (!index)
         return b;
-    b.left = sym_w(index, 5).v;
-    b.right = sym_w(index, 6).v;
-    int d = word_half(sym_w(index, 4).v, 0);
+    b.left = type_left(index);
+    b.right = type_right(index);
+    int d = type_range_direction(index);
     b.direction = d == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO;
     return b;
 }
@@ -443,14 +443,14 @@ long long length_of(const bounds_t &b)
 
 bool unconstrained(vhdl_symbol_t *t) { return is_array(t) && !based_on_array_agg(t) && is_uncons(t); }
 
-vhdl_symbol_t *base_of(vhdl_symbol_t *t) { return t ? (sym_w(t, 8).s ? sym_w(t, 8).s : t) : t; }
+vhdl_symbol_t *base_of(vhdl_symbol_t *t) { return t ? (type_base(t) ? type_base(t) : t) : t; }
 
 // The index range of an operand as a Range tree (static bounds as
 // constants), for ranges that are not known statically.
 vhdl_node_t *range_tree_of(vhdl_symbol_t *array, const vhdl_node_t *position)
 {
     vhdl_symbol_t *index = index_of(array);
-    vhdl_node_t *tree = index ? sym_w(index, 2).n : nullptr;
+    vhdl_node_t *tree = index ? type_range(index) : nullptr;
     if (!tree) {
         bounds_t b = index_bounds(index);
         return node_new_range(node_int_const((long)b.left, position), b.direction,
@@ -467,8 +467,8 @@ vhdl_node_t *range_tree_of(vhdl_symbol_t *array, const vhdl_node_t *position)
 // The length of a range tree as an expression.
 vhdl_node_t *range_length(vhdl_node_t *range)
 {
-    vhdl_node_t *l = node_dup(node_w(range, 1).n), *r = node_dup(node_w(range, 3).n);
-    vhdl_node_t *span = node_w(range, 2).v == TOK_DOWNTO ? node_new_binary(l, TOK_MINUS, r)
+    vhdl_node_t *l = node_dup(range_left(range)), *r = node_dup(range_right(range));
+    vhdl_node_t *span = range_direction(range) == TOK_DOWNTO ? node_new_binary(l, TOK_MINUS, r)
                                                           : node_new_binary(r, TOK_MINUS, l);
     return node_new_binary(span, TOK_PLUS, node_int_const(1, range));
 }
@@ -476,7 +476,7 @@ vhdl_node_t *range_length(vhdl_node_t *range)
 bool has_range_tree(vhdl_symbol_t *array)
 {
     vhdl_symbol_t *index = index_of(array);
-    return index && sym_w(index, 2).n;
+    return index && type_range(index);
 }
 
 } // namespace
@@ -564,7 +564,7 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
             range = range_tree_of(right, position);
             more = piece_left ? range_length(range_tree_of(left, position)) : node_int_const(1, position);
         }
-        int high_word = node_w(range, 2).v == TOK_DOWNTO ? 1 : 3;
+        int high_word = range_direction(range) == TOK_DOWNTO ? 1 : 3;
         node_w(range, high_word).n = node_new_binary(node_w(range, high_word).n, TOK_PLUS, more);
         type_list_free(type_check_expr(0, range));
     }
@@ -691,9 +691,9 @@ vhdl_node_t *take_named(vhdl_node_t *node, int word, std::string &name)
     vhdl_node_t *operand = node_w(node, word).n;
     if (!operand || operand->kind != TOK_ARROW)
         return operand;
-    name = base_formal_name(node_w(operand, 1).n);
-    vhdl_node_t *value = node_w(operand, 2).n;
-    node_w(operand, 2).n = nullptr;
+    name = base_formal_name(assoc_formal(operand));
+    vhdl_node_t *value = assoc_actual(operand);
+    set_assoc_actual(operand, nullptr);
     node_dispose(operand);
     node_w(node, word).n = value;
     return value;
@@ -743,7 +743,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         f = follow_use_alias(f);
         if (!f || f->kind != KIND_SUBPROGRAM || !is_function(f))
             continue;
-        vhdl_node_t *p1 = first_formal(sym_w(f, 3).n);
+        vhdl_node_t *p1 = first_formal(subprogram_parameters(f));
         vhdl_node_t *p2 = p1 ? first_formal(p1->link) : nullptr;
         if (!p1 || (p2 && first_formal(p2->link)))
             continue;
@@ -754,7 +754,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             if (!left_name.empty() && ident_compare(left_name.c_str(), node_w(p1, 1).s->name) != 0)
                 continue;
         } else if (!left_name.empty() || !right_name.empty()) {
-            const char *n1 = node_w(p1, 1).s->name, *n2 = node_w(p2, 1).s->name;
+            const char *n1 = decl_symbol(p1)->name, *n2 = decl_symbol(p2)->name;
             bool straight = (left_name.empty() || ident_compare(left_name.c_str(), n1) == 0) &&
                             (right_name.empty() || ident_compare(right_name.c_str(), n2) == 0);
             crosswise = !straight && (left_name.empty() || ident_compare(left_name.c_str(), n2) == 0) &&
@@ -789,10 +789,10 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         return fail_list();
     }
     if (count == 1 && user_count == 1) {
-        vhdl_node_t *p1 = first_formal(sym_w(chosen, 3).n);
+        vhdl_node_t *p1 = first_formal(subprogram_parameters(chosen));
         vhdl_node_t *p2 = unary ? nullptr : first_formal(p1->link);
         vhdl_node_t *a = node_w(node, 1).n;
-        vhdl_node_t *b = unary ? nullptr : node_w(node, 2).n;
+        vhdl_node_t *b = unary ? nullptr : binary_right(node);
         if (chosen_crosswise)
             std::swap(a, b);
         // An operand that is still open (several candidates, or an
@@ -805,17 +805,17 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             type_coerce(0, b, formal_type(p2));
         node_w(node, 1).n = nullptr;
         if (!unary)
-            node_w(node, 2).n = nullptr;
+            set_binary_right(node, nullptr);
         candidate_word.l = nullptr;
         type_list_free(fitting);
         node_clear_payload(node);
         node->kind = KIND_FCALL;
         if (a)
             a->link = b;
-        node_w(node, 1).n = a;
-        node_w(node, 2).s = chosen;
-        node_w(node, 4).s = result_type_of(chosen);
-        node_w(node, 5).v = 1;
+        set_call_actuals(node, a);
+        set_call_callee(node, chosen);
+        set_call_type(node, result_type_of(chosen));
+        set_call_resolution(node, 1);
         type_list_free(results);
         type_list_free(left);
         type_list_free(right);
@@ -829,7 +829,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             return results;
         }
         vhdl_node_t *a = node_w(node, 1).n;
-        vhdl_node_t *b = unary ? nullptr : node_w(node, 2).n;
+        vhdl_node_t *b = unary ? nullptr : binary_right(node);
         if (is_shift(k)) {
             bool integer_right = false;
             for (type_list_t *t = right; t; t = t->next)
@@ -869,7 +869,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
                 type_coerce(0, a, ls);
                 type_coerce(0, b, ls);
             }
-            node_w(node, 4).s = lc ? lc : rc;
+            set_binary_resolved(node, lc ? lc : rc);
         } else if (vhdl_symbol_t *rt = single_concrete(results)) {
             if (!single_concrete(left))
                 type_coerce(0, a, unary || k != TOK_AMPERSAND ? rt : rt);
@@ -879,17 +879,17 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             // one element of an array of scalars: it is a piece of the
             // result (s & "10"), typed like it.
             if (b && !single_concrete(right) && k == TOK_AMPERSAND && b->kind == KIND_AGGREGATE && is_array(rt)) {
-                vhdl_symbol_t *element = sym_w(rt, 2).s;
-                if (element && element->kind == KIND_TYPE && sym_w(element, 1).v != CLASS_ARRAY &&
-                    sym_w(element, 1).v != CLASS_RECORD)
+                vhdl_symbol_t *element = type_element(rt);
+                if (element && element->kind == KIND_TYPE && type_class_code(element) != CLASS_ARRAY &&
+                    type_class_code(element) != CLASS_RECORD)
                     type_coerce(0, b, rt);
             }
         }
         if (!is_relational(k)) {
             if (unary)
-                node_w(node, 3).s = r;
+                set_unary_type(node, r);
             else
-                node_w(node, 4).s = r;
+                set_binary_resolved(node, r);
         }
         type_list_free(candidate_word.l);
         candidate_word.l = nullptr;

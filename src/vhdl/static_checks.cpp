@@ -42,14 +42,14 @@ int walk_children(vhdl_node_t *n, vhdl_node_t **out)
         add(2); break;
     case KIND_AGGREGATE:
         // The characters of a string or bit-string literal are literals.
-        if (node_w(n, 5).v != 1 && node_w(n, 5).v != 2)
+        if (aggregate_source(n) != 1 && aggregate_source(n) != 2)
             add(1);
         break;
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_PROCESS: case KIND_COMBINATIONAL:
         add(1); break;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
         // A type mark applied to an operand is a conversion, not a primary.
-        vhdl_node_t *prefix = node_w(n, 1).n;
+        vhdl_node_t *prefix = indexed_prefix(n);
         bool conversion = prefix && prefix->kind == KIND_TYPE && !prefix->link;
         if (!conversion)
             add(1);
@@ -107,7 +107,7 @@ bool unit_name_primary(vhdl_node_t *n, void *)
     vhdl_symbol_t *s = nullptr;
     switch (n->kind) {
     case KIND_STATE:
-        s = node_w(n, 1).s;
+        s = state_symbol(n);
         if (!s || (s->kind != KIND_ENTITY && s->kind != KIND_ARCHITECTURE && s->kind != KIND_LIBRARY &&
                    s->kind != KIND_COMPONENT && s->kind != KIND_PACKAGE && s->kind != KIND_CONFIGURATION))
             return false;
@@ -128,8 +128,8 @@ bool signal_target(vhdl_node_t *t)
         return false;
     switch (t->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(t, 1).s;
-        vhdl_symbol_t *alias = node_w(t, 5).s;
+        vhdl_symbol_t *s = state_symbol(t);
+        vhdl_symbol_t *alias = state_alias_type(t);
         if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER)) {
             if (quiet_checks)
                 return true;
@@ -163,8 +163,8 @@ bool signal_target(vhdl_node_t *t)
         int saved = quiet_checks;
         quiet_checks = 1;
         bool any = false;
-        for (vhdl_node_t *e = node_w(t, 1).n; e && !any; e = e->link)
-            any = signal_target(e->kind == TOK_ARROW ? node_w(e, 2).n : e);
+        for (vhdl_node_t *e = aggregate_associations(t); e && !any; e = e->link)
+            any = signal_target(e->kind == TOK_ARROW ? assoc_actual(e) : e);
         quiet_checks = saved;
         if (!any && !quiet_checks)
             report_numbered_error_s(0, 185, token_name(t->kind), t);
@@ -176,8 +176,8 @@ bool signal_target(vhdl_node_t *t)
         return signal_target(node_w(t, 2).n);
     case KIND_FCALL:
         if (quiet_checks) {
-            for (vhdl_node_t *a = node_w(t, 1).n; a; a = a->link)
-                if (!signal_target(a->kind == TOK_ARROW ? node_w(a, 2).n : a))
+            for (vhdl_node_t *a = call_actuals(t); a; a = a->link)
+                if (!signal_target(a->kind == TOK_ARROW ? assoc_actual(a) : a))
                     return false;
             return true;
         }
@@ -200,7 +200,7 @@ bool variable_target(vhdl_node_t *t)
         return false;
     switch (t->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(t, 1).s;
+        vhdl_symbol_t *s = state_symbol(t);
         if (s && s->kind == KIND_VARIABLE)
             return true;
         if (!quiet_checks) {
@@ -218,7 +218,7 @@ bool variable_target(vhdl_node_t *t)
         quiet_checks = 1;
         bool any = false;
         for (vhdl_node_t *e = node_w(t, 1).n; e && !any; e = e->link)
-            any = variable_target(e->kind == TOK_ARROW ? node_w(e, 2).n : e);
+            any = variable_target(e->kind == TOK_ARROW ? assoc_actual(e) : e);
         quiet_checks = saved;
         if (!any && !quiet_checks)
             report_numbered_error_s(0, 186, token_name(t->kind), t);
@@ -254,7 +254,7 @@ bool breaks_local(vhdl_node_t *n, void *)
 {
     switch (n->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (!s)
             return false;
         switch (s->kind) {
@@ -273,12 +273,12 @@ bool breaks_local(vhdl_node_t *n, void *)
             report_not_static(505, token_name(s->kind), shown_name(s), n);
             return true;
         case KIND_CONSTANT:
-            if (!sym_w(s, 6).n) {
+            if (!object_value(s)) {
                 if (!quiet_checks)
                     report_numbered_error_s(0, 506, shown_name(s), n);
                 return true;
             }
-            return static_type(sym_w(s, 8).s);
+            return static_type(object_type(s));
         case KIND_ENTITY: case KIND_ARCHITECTURE: case KIND_CONFIGURATION:
             return true;
         default:
@@ -288,14 +288,14 @@ bool breaks_local(vhdl_node_t *n, void *)
     case KIND_TYPE: case KIND_LABEL:
         return true;
     case KIND_FCALL: {
-        vhdl_symbol_t *f = node_w(n, 2).s;
-        if (!f || f->kind != KIND_SUBPROGRAM || !sym_w(f, 1).n || sym_w(f, 7).v == TOK_IMPURE)
+        vhdl_symbol_t *f = call_callee(n);
+        if (!f || f->kind != KIND_SUBPROGRAM || !subprogram_body(f) || sym_w(f, 7).v == TOK_IMPURE)
             return true;
         int saved = quiet_checks;
         quiet_checks = 1;
         bool bad = false;
-        for (vhdl_node_t *a = node_w(n, 1).n; a && !bad; a = a->link)
-            bad = ir_any(a->kind == TOK_ARROW ? node_w(a, 2).n : a, breaks_local, nullptr);
+        for (vhdl_node_t *a = call_actuals(n); a && !bad; a = a->link)
+            bad = ir_any(a->kind == TOK_ARROW ? assoc_actual(a) : a, breaks_local, nullptr);
         quiet_checks = saved;
         return bad;
     }
@@ -304,13 +304,13 @@ bool breaks_local(vhdl_node_t *n, void *)
             report_numbered_error_s(0, 203, node_name(n), n);
         return true;
     case KIND_ATTRIBUTE: {
-        long code = node_w(n, 4).v;
+        long code = attr_code(n);
         if (is_signal_attribute(code) || code == ATTR_INIT || code == KIND_USER_ATTRIBUTE || code == ATTR_DRIVING_VALUE ||
             (code >= ATTR_IMAGE && code <= ATTR_DRIVING))
             return true;
-        vhdl_node_t *prefix = node_w(n, 1).n;
+        vhdl_node_t *prefix = attr_prefix(n);
         vhdl_symbol_t *s = prefix ? name_symbol(prefix) : nullptr;
-        vhdl_symbol_t *type = s ? (s->kind == KIND_TYPE ? s : sym_w(s, 8).s) : nullptr;
+        vhdl_symbol_t *type = s ? (s->kind == KIND_TYPE ? s : object_type(s)) : nullptr;
         return !type || static_type(type);
     }
     default:
@@ -322,7 +322,7 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
 {
     switch (n->kind) {
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (!s)
             return false;
         if (s->kind == KIND_LOOP_PARAMETER || s->kind == KIND_SIGNAL_PARAMETER || s->kind == KIND_SIGNAL ||
@@ -333,18 +333,18 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
         return false;
     }
     case KIND_FCALL: {
-        vhdl_symbol_t *f = node_w(n, 2).s;
+        vhdl_symbol_t *f = call_callee(n);
         if (f && f->kind == KIND_SUBPROGRAM && sym_w(f, 7).v == TOK_IMPURE) {
             report_not_static(187, token_name(f->kind), plain_symbol_name(f->name), n);
             return true;
         }
-        for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link)
-            if (ir_any(a->kind == TOK_ARROW ? node_w(a, 2).n : a, breaks_elaboration, nullptr))
+        for (vhdl_node_t *a = call_actuals(n); a; a = a->link)
+            if (ir_any(a->kind == TOK_ARROW ? assoc_actual(a) : a, breaks_elaboration, nullptr))
                 return true;
         return false;
     }
     case KIND_ATTRIBUTE: {
-        long code = node_w(n, 4).v;
+        long code = attr_code(n);
         if (code == ATTR_INIT || code == KIND_USER_ATTRIBUTE) {
             report_not_static(187, "Attribute", token_name((int)code), n);
             return true;
@@ -382,7 +382,7 @@ bool signal_assignment_node(vhdl_node_t *n, void *)
 {
     if (n->kind != TOK_ASSIGN)
         return false;
-    return is_signal_name(node_w(n, 1).n);
+    return is_signal_name(assign_target(n));
 }
 
 bool non_static_index(vhdl_node_t *n, void *)
@@ -391,8 +391,8 @@ bool non_static_index(vhdl_node_t *n, void *)
         return false;
     int saved = quiet_checks;
     quiet_checks = 1;
-    bool bad = (node_w(n, 2).n && ir_any(node_w(n, 2).n, breaks_elaboration, nullptr)) ||
-               (node_w(n, 3).n && ir_any(node_w(n, 3).n, breaks_elaboration, nullptr));
+    bool bad = (indexed_left(n) && ir_any(indexed_left(n), breaks_elaboration, nullptr)) ||
+               (indexed_right(n) && ir_any(node_w(n, 3).n, breaks_elaboration, nullptr));
     quiet_checks = saved;
     return bad;
 }
@@ -436,9 +436,9 @@ bool is_guarded_target(vhdl_node_t *target)
     while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
                       target->kind == KIND_SELECTED_NAME))
         target = node_w(target, 1).n;
-    if (!target || target->kind != KIND_STATE || !node_w(target, 1).s)
+    if (!target || target->kind != KIND_STATE || !state_symbol(target))
         return false;
-    vhdl_symbol_t *s = node_w(target, 1).s;
+    vhdl_symbol_t *s = state_symbol(target);
     int kind = symbol_signal_kind(s);
     return s->kind == KIND_SIGNAL && (kind == TOK_REGISTER || kind == TOK_BUS);
 }
@@ -449,9 +449,9 @@ void check_readable(vhdl_node_t *names)
         vhdl_node_t *base = n;
         while (base && (base->kind == KIND_ARRAY_INDEX || base->kind == KIND_SLICE_NAME ||
                         base->kind == KIND_SELECTED_NAME))
-            base = node_w(base, 1).n;
-        if (base && base->kind == KIND_STATE && node_w(base, 1).s) {
-            vhdl_symbol_t *s = node_w(base, 1).s;
+            base = indexed_prefix(base);
+        if (base && base->kind == KIND_STATE && state_symbol(base)) {
+            vhdl_symbol_t *s = state_symbol(base);
             if (s->kind == KIND_SIGNAL && symbol_mode(s) == MODE_OUT)
                 report_numbered_error_s(0, 188, s->name, n);
         }
@@ -475,13 +475,13 @@ bool static_type(vhdl_symbol_t *type)
         return true;
     if (type->kind != KIND_TYPE)
         vhdl_internal("static_type() not a type", lex_position());
-    switch ((int)sym_w(type, 1).v) {
+    switch ((int)type_class_code(type)) {
     case CLASS_RECORD: {
         bool found = false;
         symbol_table_foreach(
-            sym_w(type, 4).sc,
+            type_record_scope(type),
             [](char *, vhdl_symbol_t *e, void *arg) {
-                if (e->kind == KIND_RECORD_ELEMENT && static_type(sym_w(e, 8).s))
+                if (e->kind == KIND_RECORD_ELEMENT && static_type(object_type(e)))
                     *static_cast<bool *>(arg) = true;
                 return 0;
             },
@@ -489,11 +489,11 @@ bool static_type(vhdl_symbol_t *type)
         return found;
     }
     case CLASS_ARRAY:
-        if (type == sym_w(type, 8).s && !sym_w(type, 3).s)
+        if (type == type_base(type) && !type_index_subtype(type))
             return false;
-        return (sym_w(type, 3).s && static_type(sym_w(type, 3).s)) || (sym_w(type, 2).s && static_type(sym_w(type, 2).s));
+        return (type_index_subtype(type) && static_type(type_index_subtype(type))) || (type_element(type) && static_type(type_element(type)));
     case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
-        return word_half(sym_w(type, 4).v, 1) != 0 || sym_w(type, 2).n != nullptr;
+        return type_unconstrained(type) != 0 || type_range(type) != nullptr;
     default:
         return false;
     }

@@ -46,16 +46,16 @@ bool is_operator_name(const char *name) { return symbol_lookup(operator_function
 
 vhdl_symbol_t *parameter_type(vhdl_node_t *declaration)
 {
-    vhdl_symbol_t *s = node_w(declaration, 1).s;
-    return s ? sym_w(s, 8).s : nullptr;
+    vhdl_symbol_t *s = decl_symbol(declaration);
+    return s ? object_type(s) : nullptr;
 }
 
 // The parameter declarations proper (anonymous subtype declarations carry
 // mode 0).
 bool is_parameter_declaration(const vhdl_node_t *d)
 {
-    return d->kind == KIND_DECLARATION && node_w(d, 4).v != 0 && node_w(d, 1).s &&
-           node_w(d, 1).s->kind != KIND_TYPE;
+    return d->kind == KIND_DECLARATION && decl_mode(d) != 0 && decl_symbol(d) &&
+           decl_symbol(d)->kind != KIND_TYPE;
 }
 
 struct outside_walk_t {
@@ -66,7 +66,7 @@ bool report_outside_reference(vhdl_node_t *n, void *arg)
 {
     if (n->kind != KIND_STATE)
         return false;
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s)
         return false;
     if (s->kind != KIND_SIGNAL_PARAMETER && s->kind != KIND_CONSTANT_PARAMETER && s->kind != KIND_SIGNAL &&
@@ -114,13 +114,13 @@ vhdl_node_t *node_new_interface(vhdl_node_t *identifiers, int object_class, int 
                                 vhdl_node_t *constraint, vhdl_node_t *default_value, int signal_kind)
 {
     vhdl_node_t *n = node_new_at(KIND_INTERFACE_ELEMENT, identifiers);
-    node_w(n, 1).v = object_class;
-    node_w(n, 2).n = identifiers;
-    node_w(n, 3).v = mode;
-    node_w(n, 4).n = type_mark;
-    node_w(n, 5).n = constraint;
-    node_w(n, 6).v = signal_kind;
-    node_w(n, 7).n = default_value;
+    set_iface_class(n, object_class);
+    set_iface_names(n, identifiers);
+    set_iface_mode(n, mode);
+    set_iface_type_mark(n, type_mark);
+    set_iface_constraint(n, constraint);
+    set_iface_signal_kind(n, signal_kind);
+    set_iface_default(n, default_value);
     return n;
 }
 
@@ -137,27 +137,27 @@ int routine_signature(const char *name, vhdl_node_t *interfaces, vhdl_node_t *re
     for (vhdl_node_t *e = interfaces; e; e = e->link) {
         if (e->kind != KIND_INTERFACE_ELEMENT)
             continue;
-        switch ((int)node_w(e, 1).v) {
+        switch ((int)iface_class(e)) {
         case KIND_SIGNAL_PARAMETER: key += "s "; break;
         case KIND_CONSTANT_PARAMETER: key += "c "; break;
         case KIND_VARIABLE: key += "v "; break;
         default: break;
         }
-        for (vhdl_node_t *id = node_w(e, 2).n; id; id = id->link) {
+        for (vhdl_node_t *id = iface_names(e); id; id = id->link) {
             key += node_name(id);
             key += ' ';
         }
-        if (const char *m = mode_word((int)node_w(e, 3).v)) {
+        if (const char *m = mode_word((int)iface_mode(e))) {
             key += m;
             key += ' ';
         }
-        append_expression(key, node_w(e, 4).n);
-        append_expression(key, node_w(e, 5).n);
-        if (node_w(e, 6).v == TOK_BUS)
+        append_expression(key, iface_type_mark(e));
+        append_expression(key, iface_constraint(e));
+        if (iface_signal_kind(e) == TOK_BUS)
             key += "b ";
-        else if (node_w(e, 6).v == TOK_REGISTER)
+        else if (iface_signal_kind(e) == TOK_REGISTER)
             key += "r ";
-        append_expression(key, node_w(e, 7).n);
+        append_expression(key, iface_default(e));
     }
     if (return_type)
         key += node_name(return_type);
@@ -204,12 +204,12 @@ bool same_subprogram_profile(vhdl_symbol_t *a, vhdl_symbol_t *b)
 {
     if (!a || !b || a->kind != KIND_SUBPROGRAM || b->kind != KIND_SUBPROGRAM)
         return false;
-    vhdl_node_t *ra = sym_w(a, 4).n, *rb = sym_w(b, 4).n;
+    vhdl_node_t *ra = subprogram_result(a), *rb = subprogram_result(b);
     if (!ra != !rb)
         return false;
     if (ra && root_base_type(parameter_type(ra)) != root_base_type(parameter_type(rb)))
         return false;
-    vhdl_node_t *pa = sym_w(a, 3).n, *pb = sym_w(b, 3).n;
+    vhdl_node_t *pa = subprogram_parameters(a), *pb = subprogram_parameters(b);
     for (;;) {
         while (pa && !is_parameter_declaration(pa))
             pa = pa->link;
@@ -236,7 +236,7 @@ void resolve_local_names(vhdl_node_t *tree)
             return;
         }
         case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_INDEX: case KIND_AGGREGATE:
-            resolve_local_names(node_w(tree, 1).n);
+            resolve_local_names(unary_operand(tree));
             return;
         case KIND_ARRAY_INDEX: case KIND_ATTRIBUTE:
             resolve_local_names(node_w(tree, 1).n);
@@ -244,8 +244,8 @@ void resolve_local_names(vhdl_node_t *tree)
             tree = tree->next;
             continue;
         case KIND_RANGE:
-            resolve_local_names(node_w(tree, 1).n);
-            tree = node_w(tree, 3).n;
+            resolve_local_names(range_left(tree));
+            tree = range_right(tree);
             continue;
         default:
             if ((tree->kind >= TOK_AMPERSAND && tree->kind <= TOK_SLASH) ||
@@ -255,8 +255,8 @@ void resolve_local_names(vhdl_node_t *tree)
                 tree->kind == KIND_XNOR || tree->kind == KIND_TYPE_CONVERSION ||
                 tree->kind == KIND_QUALIFIED_EXPRESSION || tree->kind == KIND_SELECTED_NAME ||
                 tree->kind == KIND_REVERSE) {
-                resolve_local_names(node_w(tree, 1).n);
-                tree = node_w(tree, 2).n;
+                resolve_local_names(binary_left(tree));
+                tree = binary_right(tree);
                 continue;
             }
             return;
@@ -282,9 +282,9 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         if (!symbol_lookup(current_scope(), name, 0)) {
             vhdl_symbol_t *alias = symbol_lookup(current_scope(), name, 1);
             alias->kind = KIND_USE_ALIAS;
-            sym_w(alias, 1).s = symbol_lookup(open_package_scope, name, 0);
+            set_use_alias_target(alias, symbol_lookup(open_package_scope, name, 0));
         }
-        scope_push_existing(sym_w(s, 2).sc);
+        scope_push_existing(subprogram_scope(s));
         existing = true;
     }
     if (existing) {
@@ -302,28 +302,28 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         for (vhdl_node_t *e = parameters; e; e = e->link) {
             if (e->kind != KIND_INTERFACE_ELEMENT)
                 continue;
-            int mode = (int)node_w(e, 3).v;
+            int mode = (int)iface_mode(e);
             if (mode == 0 || mode == KIND_UNDEFINED)
                 mode = MODE_IN;
             if (is_function && (mode == MODE_OUT || mode == MODE_INOUT))
                 report_fatal_error(0, 192, e);
             if (mode != MODE_IN && mode != MODE_OUT && mode != MODE_INOUT)
                 vhdl_internal("Unknown parameter mode in interface list", e);
-            int object_class = (int)node_w(e, 1).v;
+            int object_class = (int)iface_class(e);
             if (object_class == 0 || object_class == KIND_UNDEFINED)
                 object_class = mode == MODE_IN ? KIND_CONSTANT_PARAMETER : KIND_VARIABLE;
             if (object_class != KIND_SIGNAL_PARAMETER && object_class != KIND_CONSTANT_PARAMETER &&
                 object_class != KIND_VARIABLE)
                 vhdl_internal("Unknown symbol type in interface list", e);
-            resolve_local_names(node_w(e, 5).n);
-            resolve_local_names(node_w(e, 7).n);
-            vhdl_node_t *subtype = subtype_indication(nullptr, node_w(e, 4).n, node_w(e, 5).n);
-            node_w(e, 4).n = node_w(e, 5).n = nullptr;
-            vhdl_node_t *identifiers = node_w(e, 2).n;
-            node_w(e, 2).n = nullptr;
-            vhdl_node_t *value = node_dup(node_w(e, 7).n);
+            resolve_local_names(iface_constraint(e));
+            resolve_local_names(iface_default(e));
+            vhdl_node_t *subtype = subtype_indication(nullptr, iface_type_mark(e), iface_constraint(e));
+            iface_type_mark_slot(e) = iface_constraint_slot(e) = nullptr;
+            vhdl_node_t *identifiers = iface_names(e);
+            set_iface_names(e, nullptr);
+            vhdl_node_t *value = node_dup(iface_default(e));
             declarations = node_append(declarations, declare_objects(identifiers, object_class, mode, subtype, value,
-                                                                     (int)node_w(e, 6).v));
+                                                                     (int)iface_signal_kind(e)));
         }
         node_dispose(parameters);
         vhdl_node_t *result = nullptr;
@@ -336,7 +336,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         std::string label = std::string("_LABEL:") + s->name;
         declare_symbol(label.c_str(), KIND_LABEL);
         vhdl_symbol_t *pointer = declare_symbol("_return_pointer", KIND_ALIAS);
-        sym_w(pointer, 1).s = s;
+        set_alias_target(pointer, s);
         if (is_operator_name(name)) {
             int count = 0;
             for (vhdl_node_t *d = declarations; d; d = d->link)
@@ -351,10 +351,10 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
             else if (count > most && !predefined_operations_flag)
                 report_numbered_error(0, 112, lex_position());
         }
-        sym_w(s, 1).n = nullptr;
-        sym_w(s, 2).sc = current_scope();
-        sym_w(s, 3).n = declarations;
-        sym_w(s, 4).n = result;
+        set_subprogram_body(s, nullptr);
+        set_subprogram_scope(s, current_scope());
+        set_subprogram_parameters(s, declarations);
+        set_subprogram_result(s, result);
         sym_w(s, 6).v = word_set_half(word_set_half(0, 0, is_function ? 1 : 0), 1, signature);
         sym_w(s, 7).v = purity;
         // Homographs: another subprogram of the region with this profile.
@@ -369,7 +369,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         type_check(result);
     }
     vhdl_node_t *declaration = node_new_at(KIND_DECLARATION, nullptr);
-    node_w(declaration, 1).s = s;
+    set_decl_symbol(declaration, s);
     return declaration;
 }
 
@@ -379,20 +379,20 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
     vhdl_symbol_t *pointer = lookup_name("_return_pointer");
     if (!pointer || pointer->kind != KIND_ALIAS)
         vhdl_internal("Unable to find return_pointer", lex_position());
-    vhdl_symbol_t *s = sym_w(pointer, 1).s;
+    vhdl_symbol_t *s = alias_target(pointer);
     std::string label_name = std::string("_LABEL:") + (s ? s->name : "");
     vhdl_symbol_t *label_symbol = lookup_name(label_name.c_str());
     if (!label_symbol)
         vhdl_internal("end routine, cant find return label", lex_position());
-    sym_w(label_symbol, 3).v = KIND_LEAVE;
+    set_label_construct(label_symbol, KIND_LEAVE);
     vhdl_node_t *label = node_new_at(KIND_LABEL, nullptr);
-    node_w(label, 1).s = label_symbol;
+    set_label_node_symbol(label, label_symbol);
     if (!specification || specification->kind != KIND_DECLARATION)
         vhdl_internal("In routine specification", lex_position());
     if (!s || s->kind != KIND_SUBPROGRAM)
         vhdl_internal("Very strange routine", lex_position());
-    node_dispose(sym_w(s, 1).n);
-    sym_w(s, 1).n = label;
+    node_dispose(subprogram_body(s));
+    set_subprogram_body(s, label);
     bool function = is_function_symbol(s) != 0;
     if (function) {
         outside_walk_t walk{current_scope()};
@@ -411,14 +411,14 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
     // The initial values of the body's variables are assigned at every call.
     vhdl_node_t *initialisations = nullptr;
     for (vhdl_node_t *d = declarations; d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s || node_w(d, 1).s->kind != KIND_VARIABLE)
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d) || decl_symbol(d)->kind != KIND_VARIABLE)
             continue;
-        vhdl_symbol_t *v = node_w(d, 1).s;
-        vhdl_node_t *assign = node_w(d, 2).n;
-        vhdl_node_t *value = assign ? node_dup(node_w(assign, 2).n) : default_init_value(sym_w(v, 8).s, d);
+        vhdl_symbol_t *v = decl_symbol(d);
+        vhdl_node_t *assign = decl_init(d);
+        vhdl_node_t *value = assign ? node_dup(assign_value(assign)) : default_init_value(sym_w(v, 8).s, d);
         vhdl_node_t *init = node_new_at(TOK_ASSIGN, d);
-        node_w(init, 1).n = node_new_reference(v);
-        node_w(init, 2).n = value;
+        set_assign_target(init, node_new_reference(v));
+        set_assign_value(init, value);
         initialisations = node_append(initialisations, init);
     }
     if (vhdl_node_t *wait = find_wait(statements))
@@ -430,12 +430,12 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
         if (!found)
             report_numbered_error(0, 172, specification);
     }
-    vhdl_node_t *body = node_append(declarations, node_dup(sym_w(s, 4).n));
+    vhdl_node_t *body = node_append(declarations, node_dup(subprogram_result(s)));
     body = node_append(body, initialisations);
     body = node_append(body, statements);
-    node_w(label, 2).n = body;
-    type_check(sym_w(s, 3).n);
-    type_check(sym_w(s, 4).n);
+    set_label_node_statement(label, body);
+    type_check(subprogram_parameters(s));
+    type_check(subprogram_result(s));
     type_check(label);
     return specification;
 }
@@ -445,10 +445,10 @@ vhdl_node_t *default_init_value(vhdl_symbol_t *type, const vhdl_node_t *position
     if (!type)
         vhdl_internal("No type for variable make init value", position);
     vhdl_node_t *prefix = node_new_at(KIND_TYPE, position);
-    node_w(prefix, 1).s = type;
+    set_type_mark_type(prefix, type);
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, position);
-    node_w(n, 1).n = prefix;
+    set_attr_prefix(n, prefix);
     vhdl_symbol_t *code = symbol_lookup(attribute_name_scope, "_init", 0);
-    node_w(n, 4).v = code ? code->kind : ATTR_INIT;
+    set_attr_code(n, code ? code->kind : ATTR_INIT);
     return n;
 }

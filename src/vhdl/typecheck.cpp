@@ -26,8 +26,8 @@ void fill_pseudo(vhdl_symbol_t *s, const char *name, int type_class)
     *s = vhdl_symbol_t{};
     s->kind = KIND_TYPE;
     s->name = const_cast<char *>(name);
-    sym_w(s, 1).v = type_class;
-    sym_w(s, 8).s = s;
+    set_type_class_code(s, type_class);
+    set_type_base(s, s);
 }
 
 struct pseudo_start_t {
@@ -76,10 +76,10 @@ void init_pseudo_types()
     fill_pseudo(&pseudo_universal_real, "_universal_real", CLASS_FLOATING);
     for (vhdl_symbol_t *s : {&pseudo_universal_integer, &pseudo_universal_real}) {
         sym_w(s, 4).v = word_set_half(0, 0, TOK_TO);
-        sym_w(s, 5).v = -2147483647;
-        sym_w(s, 6).v = 2147483647;
+        set_type_left(s, -2147483647);
+        set_type_right(s, 2147483647);
     }
-    sym_w(&pseudo_array_agg, 3).s = &pseudo_universal_integer;
+    type_index_subtype_slot(&pseudo_array_agg) = &pseudo_universal_integer;
     std_type_boolean = std_type_bit = std_type_character = nullptr;
     std_type_integer = std_type_bit_vector = std_type_time = std_type_string = nullptr;
     std_type_real = std_type_severity_level = std_ulogic = nullptr;
@@ -103,7 +103,7 @@ void bind_standard_types()
 vhdl_symbol_t *root_base_type(vhdl_symbol_t *type)
 {
     for (int guard = 0; type && guard < 10000; guard++) {
-        vhdl_symbol_t *base = sym_w(type, 8).s;
+        vhdl_symbol_t *base = type_base(type);
         if (!base || base == type)
             return type;
         type = base;
@@ -117,13 +117,13 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
     if (!ra || !rb)
         return false;
     if (ra == type_array_agg && rb == type_array_agg) {
-        vhdl_symbol_t *ea = root_base_type(sym_w(a, 2).s), *eb = root_base_type(sym_w(b, 2).s);
+        vhdl_symbol_t *ea = root_base_type(type_element(a)), *eb = root_base_type(type_element(b));
         if (ea != eb)
             return false;
     }
     if (ra == rb)
         return true;
-    auto cls = [](vhdl_symbol_t *t) { return (int)sym_w(t, 1).v; };
+    auto cls = [](vhdl_symbol_t *t) { return (int)type_class_code(t); };
     for (int turn = 0; turn < 2; turn++) {
         vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
         vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
@@ -133,15 +133,15 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
             return true;
         if (x == type_aggregate && (cls(y) == CLASS_RECORD || cls(y) == CLASS_ARRAY))
             return true;
-        if (x == type_array_agg && cls(y) == CLASS_ARRAY && sym_w(xt, 2).s && sym_w(yt, 2).s &&
-            types_compatible(sym_w(xt, 2).s, sym_w(yt, 2).s))
+        if (x == type_array_agg && cls(y) == CLASS_ARRAY && type_element(xt) && type_element(yt) &&
+            types_compatible(type_element(xt), type_element(yt)))
             return true;
     }
     // A one-element view: an array of the other type, of the same width.
     for (int turn = 0; turn < 2; turn++) {
         vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
         vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
-        if (cls(x) == CLASS_ARRAY && x != type_array_agg && sym_w(x, 2).s && root_base_type(sym_w(x, 2).s) == y &&
+        if (cls(x) == CLASS_ARRAY && x != type_array_agg && type_element(x) && root_base_type(type_element(x)) == y &&
             xt->kind == KIND_TYPE && yt->kind == KIND_TYPE && !is_uncons(xt) && !static_type(xt) &&
             width_type(xt) == width_type(yt))
             return true;
@@ -157,7 +157,7 @@ bool is_range_node(const vhdl_node_t *node)
         return false;
     if (node->kind == KIND_RANGE)
         return true;
-    return node->kind == KIND_ATTRIBUTE && (node_w(node, 4).v == ATTR_RANGE || node_w(node, 4).v == ATTR_REVERSE_RANGE);
+    return node->kind == KIND_ATTRIBUTE && (attr_code(node) == ATTR_RANGE || attr_code(node) == ATTR_REVERSE_RANGE);
 }
 
 
@@ -174,7 +174,7 @@ vhdl_symbol_t *case_type_now;
 // and the checks below it report in the same mode.
 int collect_now;
 
-long type_class_of(vhdl_symbol_t *t) { return t ? (long)sym_w(t, 1).v : 0; }
+long type_class_of(vhdl_symbol_t *t) { return t ? (long)type_class_code(t) : 0; }
 
 bool is_array_type(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_of(t) == CLASS_ARRAY; }
 
@@ -192,8 +192,8 @@ bool is_numeric_type(vhdl_symbol_t *t)
 
 bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg; }
 
-vhdl_symbol_t *element_of(vhdl_symbol_t *array) { return is_array_type(array) ? sym_w(array, 2).s : nullptr; }
-vhdl_symbol_t *index_of(vhdl_symbol_t *array) { return is_array_type(array) ? sym_w(array, 3).s : nullptr; }
+vhdl_symbol_t *element_of(vhdl_symbol_t *array) { return is_array_type(array) ? type_element(array) : nullptr; }
+vhdl_symbol_t *index_of(vhdl_symbol_t *array) { return is_array_type(array) ? type_index_subtype(array) : nullptr; }
 
 type_list_t *single(vhdl_symbol_t *t) { return type_list_new(t, nullptr); }
 type_list_t *fail_list() { return single(type_tc_fail); }
@@ -372,7 +372,7 @@ bool targets_signal(vhdl_node_t *target)
     while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
                       target->kind == KIND_SELECTED_NAME))
         target = node_w(target, 1).n;
-    vhdl_symbol_t *s = target && target->kind == KIND_STATE ? node_w(target, 1).s : nullptr;
+    vhdl_symbol_t *s = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
     return s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER);
 }
 
@@ -384,7 +384,7 @@ void report_type_mismatch(int collect, vhdl_node_t *node)
         return;
     switch (node->kind) {
     case TOK_ASSIGN:
-        report_numbered_error_s(collect, 204, targets_signal(node_w(node, 1).n) ? "<=" : ":=", node);
+        report_numbered_error_s(collect, 204, targets_signal(assign_target(node)) ? "<=" : ":=", node);
         return;
     case KIND_MAP:
         report_numbered_error_s(collect, 207, node_name(node_w(node, 1).n), node);
@@ -393,7 +393,7 @@ void report_type_mismatch(int collect, vhdl_node_t *node)
         report_numbered_error_s(collect, 204, token_name((int)node_w(node, 2).v), node);
         return;
     case KIND_AGGREGATE: {
-        long form = node_w(node, 5).v;
+        long form = aggregate_source(node);
         report_numbered_error(collect, form == 1 ? 225 : form == 2 ? 226 : 224, node);
         return;
     }
@@ -483,13 +483,13 @@ int expr_type_mismatch(vhdl_node_t *expression, vhdl_symbol_t *type) { return ch
 vhdl_symbol_t *slice_type(vhdl_node_t *range, vhdl_symbol_t *array)
 {
     vhdl_symbol_t *element = element_of(array), *base = root_base_type(array);
-    int direction = range && range->kind == KIND_RANGE ? (int)node_w(range, 2).v : TOK_TO;
+    int direction = range && range->kind == KIND_RANGE ? (int)range_direction(range) : TOK_TO;
     if (range && range->kind == KIND_RANGE && is_locally_static(range)) {
         vhdl_node_t *value = eval_static(node_dup(range), 0);
-        if (value && value->kind == KIND_RANGE && node_w(value, 1).n && node_w(value, 3).n &&
-            node_w(value, 1).n->kind == KIND_CONSTANT_NODE && node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
-            long left = (long)node_w(node_w(value, 1).n, 2).v, right = (long)node_w(node_w(value, 3).n, 2).v;
-            vhdl_symbol_t *t = new_constrained_array_type(left, (int)node_w(value, 2).v, right, nullptr, element, base,
+        if (value && value->kind == KIND_RANGE && range_left(value) && range_right(value) &&
+            range_left(value)->kind == KIND_CONSTANT_NODE && range_right(value)->kind == KIND_CONSTANT_NODE) {
+            long left = (long)const_node_bits(range_left(value)), right = (long)const_node_bits(range_right(value));
+            vhdl_symbol_t *t = new_constrained_array_type(left, (int)range_direction(value), right, nullptr, element, base,
                                                           range);
             node_dispose(value);
             return t;
@@ -512,7 +512,7 @@ void record_type(vhdl_node_t *node, vhdl_symbol_t *type)
         k == KIND_TYPE_CONVERSION || k == KIND_SELECTED_NAME || k == TOK_ARROW || k == KIND_RANGE)
         node_w(node, 4).s = type;
     else if (is_unary_operator(k) || k == KIND_AGGREGATE)
-        node_w(node, 3).s = type;
+        set_unary_type(node, type);
     else if (k == KIND_ARRAY_INDEX || k == KIND_SLICE_NAME || k == KIND_ATTRIBUTE)
         node_w(node, 5).s = type;
 }
@@ -529,7 +529,7 @@ vhdl_symbol_t *type_mark_of(vhdl_node_t *mark)
     if (!mark)
         return nullptr;
     if (mark->kind == KIND_TYPE)
-        return node_w(mark, 1).s;
+        return type_mark_type(mark);
     vhdl_symbol_t *s = name_symbol(mark);
     return s && s->kind == KIND_TYPE ? s : nullptr;
 }
@@ -537,8 +537,8 @@ vhdl_symbol_t *type_mark_of(vhdl_node_t *mark)
 type_list_t *literal_candidates(vhdl_node_t *node)
 {
     type_list_t *result = nullptr, **tail = &result;
-    for (type_list_t *l = node_w(node, 7).l; l; l = l->next) {
-        vhdl_symbol_t *t = l->item ? sym_w(l->item, 8).s : nullptr;
+    for (type_list_t *l = state_overloads(node); l; l = l->next) {
+        vhdl_symbol_t *t = l->item ? object_type(l->item) : nullptr;
         if (!t)
             continue;
         *tail = type_list_new(t, nullptr);
@@ -549,12 +549,12 @@ type_list_t *literal_candidates(vhdl_node_t *node)
 
 type_list_t *check_state(int collect, vhdl_node_t *node)
 {
-    vhdl_symbol_t *s = node_w(node, 1).s;
-    if (s && s->kind == KIND_ENUMERATION_LITERAL && !node_w(node, 6).v && node_w(node, 7).l) {
+    vhdl_symbol_t *s = state_symbol(node);
+    if (s && s->kind == KIND_ENUMERATION_LITERAL && !state_by_signature(node) && state_overloads(node)) {
         type_list_t *types = literal_candidates(node);
         if (types && type_list_is_definite(types)) {
-            type_list_free(node_w(node, 7).l);
-            node_w(node, 7).l = nullptr;
+            type_list_free(state_overloads(node));
+            set_state_overloads(node, nullptr);
         }
         if (types)
             return types;
@@ -566,12 +566,12 @@ type_list_t *check_state(int collect, vhdl_node_t *node)
 
 type_list_t *check_constant(vhdl_node_t *node)
 {
-    long status = node_w(node, 4).v;
+    long status = const_node_status(node);
     if (status >= 1 && status <= 3 && !literal_status_quiet) {
-        node_w(node, 4).v = 0;
+        set_const_node_status(node, 0);
         report_numbered_error(0, status == 1 ? 512 : status == 2 ? 513 : 514, node);
     }
-    vhdl_symbol_t *t = node_w(node, 1).s;
+    vhdl_symbol_t *t = const_node_type(node);
     if (!t)
         vhdl_internal("constant has no type !!!!!", node);
     return single(t);
@@ -579,13 +579,13 @@ type_list_t *check_constant(vhdl_node_t *node)
 
 type_list_t *check_conversion(int collect, vhdl_node_t *node)
 {
-    vhdl_node_t *operand = node_w(node, 2).n;
+    vhdl_node_t *operand = conversion_operand(node);
     if (!operand || operand->link || operand->kind == TOK_ARROW || operand->kind == KIND_RANGE ||
         operand->kind == KIND_AGGREGATE || operand->kind == KIND_TRISTATE) {
         report_numbered_error(collect, 113, operand ? operand : node);
         return fail_list();
     }
-    vhdl_symbol_t *mark = type_mark_of(node_w(node, 1).n);
+    vhdl_symbol_t *mark = type_mark_of(binary_left(node));
     if (!mark)
         return fail_list();
     type_list_t *operand_types = type_check_expr(collect, operand);
@@ -646,7 +646,7 @@ void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
 
 type_list_t *check_array_index(int collect, vhdl_node_t *node)
 {
-    vhdl_node_t *prefix = node_w(node, 1).n;
+    vhdl_node_t *prefix = indexed_prefix(node);
     // A type mark applied to a parenthesised expression is a conversion.
     if (prefix && prefix->kind == KIND_TYPE && !node_w(node, 3).n && !node_w(node, 4).n) {
         node->kind = KIND_TYPE_CONVERSION;
@@ -664,7 +664,7 @@ type_list_t *check_array_index(int collect, vhdl_node_t *node)
     type_list_free(prefix_types);
     vhdl_symbol_t *result = array;
     // Each index enters one dimension.
-    for (vhdl_node_t *index = node_w(node, 2).n; index; index = index->link) {
+    for (vhdl_node_t *index = indexed_left(node); index; index = index->link) {
         if (!is_array_type(result))
             report_fatal_error(0, 286, node);
         vhdl_symbol_t *element = element_of(result);
@@ -674,7 +674,7 @@ type_list_t *check_array_index(int collect, vhdl_node_t *node)
         check_index(index, index_type);
         if (is_range_node(index)) {
             if (index->kind == KIND_RANGE && index_type && !is_uncons(index_type) && !is_uncons(result)) {
-                int a = word_half(sym_w(index_type, 4).v, 0), b = (int)node_w(index, 2).v;
+                int a = type_range_direction(index_type), b = (int)range_direction(index);
                 if (a && b && a != b)
                     report_numbered_error(collect, 227, index);
             }
@@ -683,15 +683,15 @@ type_list_t *check_array_index(int collect, vhdl_node_t *node)
             result = element;
         }
     }
-    if (!node_w(node, 2).n && !is_array_type(result))
+    if (!indexed_left(node) && !is_array_type(result))
         report_fatal_error(0, 286, node);
     return single(result);
 }
 
 type_list_t *check_range(int collect, vhdl_node_t *node)
 {
-    vhdl_node_t *left = node_w(node, 1).n, *right = node_w(node, 3).n;
-    vhdl_symbol_t *mark = node_w(node, 4).s;
+    vhdl_node_t *left = range_left(node), *right = range_right(node);
+    vhdl_symbol_t *mark = range_type_mark(node);
     if (mark && mark->kind == KIND_TYPE) {
         if (check_expr_type(left, mark, 1) || check_expr_type(right, mark, 1)) {
             report_type_mismatch(collect, node);
@@ -726,12 +726,12 @@ type_list_t *check_range(int collect, vhdl_node_t *node)
 
 type_list_t *check_aggregate(int collect, vhdl_node_t *node)
 {
-    long form = node_w(node, 5).v;
-    if (node_w(node, 3).s)
-        return single(node_w(node, 3).s);
+    long form = aggregate_source(node);
+    if (unary_type(node))
+        return single(unary_type(node));
     if (form != 1 && form != 2)
         return single(type_aggregate);
-    type_list_t *types = node_w(node, 8).l ? type_list_copy(node_w(node, 8).l) : nullptr;
+    type_list_t *types = unary_types(node) ? type_list_copy(unary_types(node)) : nullptr;
     if (!types)
         return single(type_aggregate);
     if (!types->next && !based_on_array_agg(types->item))
@@ -742,7 +742,7 @@ type_list_t *check_aggregate(int collect, vhdl_node_t *node)
 // The string an operator name spells, in place of the name.
 void operator_name_to_string(vhdl_node_t *node)
 {
-    std::string text = node_w(node, 1).t ? node_w(node, 1).t : "";
+    std::string text = name_text(node) ? name_text(node) : "";
     vhdl_node_t *literal = literal_node(text.c_str(), "", "string");
     node_clear_payload(node);
     node->kind = KIND_AGGREGATE;
@@ -764,15 +764,15 @@ bool attribute_is(long code, std::initializer_list<long> codes)
 
 type_list_t *check_attribute(int collect, vhdl_node_t *node)
 {
-    long code = node_w(node, 4).v;
-    vhdl_node_t *prefix = node_w(node, 1).n;
+    long code = attr_code(node);
+    vhdl_node_t *prefix = attr_prefix(node);
     if (code == 0 || code == KIND_USER_ATTRIBUTE)
         return fail_list();
     if (attribute_is(code, {ATTR_PATH_NAME, ATTR_INSTANCE_NAME, ATTR_SIMPLE_NAME}))
         return single(std_type_string ? std_type_string : type_tc_fail);
     vhdl_symbol_t *p = nullptr;
     if (prefix && prefix->kind == KIND_TYPE) {
-        p = node_w(prefix, 1).s;
+        p = type_mark_type(prefix);
     } else {
         type_list_t *types = type_check_expr(collect, prefix);
         if (types->item == type_tc_fail)
@@ -796,12 +796,12 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         report_numbered_error_s(collect, 211, token_name((int)code), node);
         return fail_list();
     }
-    vhdl_node_t *param = node_w(node, 2).n;
+    vhdl_node_t *param = attr_parameter(node);
     // A parenthesised parameter written as a one-element aggregate is the
     // expression itself.
-    if (param && param->kind == KIND_AGGREGATE && node_w(param, 5).v == 0 && !node_w(param, 3).s) {
+    if (param && param->kind == KIND_AGGREGATE && aggregate_source(param) == 0 && !unary_type(param)) {
         vhdl_node_t *only = node_w(param, 1).n;
-        if (only && !only->link && only->kind == TOK_ARROW && !node_w(only, 1).n) {
+        if (only && !only->link && only->kind == TOK_ARROW && !assoc_formal(only)) {
             vhdl_node_t *value = node_w(only, 2).n;
             node_w(only, 2).n = nullptr;
             node_dispose(param);
@@ -822,7 +822,7 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         param_type = std_type_string;
     else if (param) {
         node_dispose(param);
-        node_w(node, 2).n = param = nullptr;
+        attr_parameter_slot(node) = param = nullptr;
     }
     if (array && attribute_is(code, {ATTR_POS, ATTR_VAL, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE})) {
         report_numbered_error_s(collect, 230, token_name((int)code), node);
@@ -837,21 +837,21 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_LENGTH, ATTR_RANGE,
                                 ATTR_REVERSE_RANGE, ATTR_ASCENDING})) {
             if (!param) {
-                node_w(node, 2).n = param = node_int_const(1, node);
+                attr_parameter_slot(node) = param = node_int_const(1, node);
             } else if (!check_locally_static(param)) {
                 node_dispose(param);
                 node_w(node, 2).n = node_int_const(1, node);
                 return fail_list();
             } else {
                 vhdl_node_t *value = eval_static(param, 0);
-                node_w(node, 2).n = param = value;
+                attr_parameter_slot(node) = param = value;
                 if (!value || value->kind != KIND_CONSTANT_NODE) {
                     report_numbered_error(collect, 212, node);
                     node_dispose(value);
                     node_w(node, 2).n = param = node_int_const(1, node);
                 }
             }
-            dimension = (int)node_w(param, 2).v;
+            dimension = (int)const_node_bits(param);
         }
     } else {
         if (param && attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_ASCENDING})) {
@@ -920,12 +920,12 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         vhdl_node_t *leftmost = node;
         while (leftmost && is_binary_operator(leftmost->kind) && !leftmost->link) {
             chain.push_back(leftmost);
-            leftmost = node_w(leftmost, 1).n;
+            leftmost = binary_left(leftmost);
         }
         type_list_t *types = type_check_expr(collect, leftmost);
         for (size_t i = chain.size(); i-- > 0;) {
             vhdl_node_t *op = chain[i];
-            type_list_t *right = type_check_expr(collect, node_w(op, 2).n);
+            type_list_t *right = type_check_expr(collect, binary_right(op));
             types = resolve_operator(op, types, right);
             if (!types)
                 types = fail_list();
@@ -935,12 +935,12 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         return types;
     }
     if (is_unary_operator(k))
-        return resolve_operator(node, type_check_expr(collect, node_w(node, 1).n), nullptr);
+        return resolve_operator(node, type_check_expr(collect, unary_operand(node)), nullptr);
     if (is_operand_passing(k))
         return type_check_expr(collect, node_w(node, 1).n);
     switch (k) {
     case TOK_ARROW:
-        return type_check_expr(collect, node_w(node, 2).n);
+        return type_check_expr(collect, assoc_actual(node));
     case KIND_STATE:
         return check_state(collect, node);
     case KIND_CONSTANT_NODE:
@@ -950,13 +950,13 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         return type_check_expr(collect, alias ? sym_w(alias, 2).n : nullptr);
     }
     case KIND_MAP:
-        return type_list_intersect(node, type_check_expr(collect, node_w(node, 1).n),
-                                   type_check_expr(collect, node_w(node, 2).n));
+        return type_list_intersect(node, type_check_expr(collect, binary_left(node)),
+                                   type_check_expr(collect, binary_right(node)));
     case KIND_QUALIFIED_EXPRESSION: {
-        vhdl_symbol_t *mark = type_mark_of(node_w(node, 1).n);
+        vhdl_symbol_t *mark = type_mark_of(binary_left(node));
         if (!mark)
             return fail_list();
-        type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, node_w(node, 2).n));
+        type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, binary_right(node)));
         if (types->item != type_tc_fail) {
             type_list_free(types);
             types = single(mark);
@@ -966,8 +966,8 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
     case KIND_ARRAY_INDEX:
         return check_array_index(collect, node);
     case KIND_FCALL:
-        if (node_w(node, 5).v == 1)
-            return single(node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail);
+        if (call_resolution(node) == 1)
+            return single(call_type(node) ? call_type(node) : type_tc_fail);
         return resolve_call(node, nullptr, 1);
     case KIND_RANGE:
         return check_range(collect, node);
@@ -979,15 +979,15 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
     case KIND_AGGREGATE:
         return check_aggregate(collect, node);
     case KIND_UNDEFINED:
-        report_numbered_error_s(collect, 203, node_w(node, 1).t ? node_w(node, 1).t : "", node);
+        report_numbered_error_s(collect, 203, name_text(node) ? name_text(node) : "", node);
         return fail_list();
     case KIND_LABEL:
         return fail_list();
     case KIND_TYPE_CONVERSION:
         return check_conversion(collect, node);
     case KIND_SELECTED_NAME:
-        type_list_free(type_check_expr(collect, node_w(node, 1).n));
-        return type_check_expr(collect, node_w(node, 2).n);
+        type_list_free(type_check_expr(collect, selected_prefix(node)));
+        return type_check_expr(collect, selected_suffix(node));
     case KIND_SLICE_NAME: case KIND_STATIC_VALUE: case KIND_STD_MATCH: {
         vhdl_symbol_t *t = type_symbol(node);
         return single(t ? t : type_tc_fail);
@@ -1030,8 +1030,8 @@ bool not_boolean(vhdl_node_t *condition)
 
 void check_assignment(int collect, vhdl_node_t *assign)
 {
-    type_list_t *types = type_list_intersect(assign, type_check_expr(collect, node_w(assign, 1).n),
-                                             type_check_expr(collect, node_w(assign, 2).n));
+    type_list_t *types = type_list_intersect(assign, type_check_expr(collect, assign_target(assign)),
+                                             type_check_expr(collect, assign_value(assign)));
     if (!type_list_is_definite(types))
         report_type_mismatch(collect, assign);
     type_list_free(types);
@@ -1053,11 +1053,11 @@ bool has_homonyms(vhdl_symbol_t *s)
 
 void check_procedure_call(int collect, vhdl_node_t *call)
 {
-    if (node_w(call, 5).v == 1)
+    if (call_resolution(call) == 1)
         return;
     type_list_free(resolve_call(call, nullptr, 1));
-    if (node_w(call, 5).v != 1 && has_homonyms(node_w(call, 2).s))
-        report_numbered_error_s(collect, 228, node_w(call, 2).s->name, call);
+    if (call_resolution(call) != 1 && has_homonyms(call_callee(call)))
+        report_numbered_error_s(collect, 228, call_callee(call)->name, call);
 }
 
 // The selector of a case statement (or a selected signal assignment) and
@@ -1065,13 +1065,13 @@ void check_procedure_call(int collect, vhdl_node_t *call)
 void check_case(int collect, vhdl_node_t *node)
 {
     bool selected = node_w(node, 3).n != nullptr;
-    vhdl_node_t *selector = node_w(node, 1).n;
-    vhdl_node_t *alternatives = node_w(node, 2).n;
+    vhdl_node_t *selector = case_selector(node);
+    vhdl_node_t *alternatives = case_alternatives(node);
     type_list_t *types = type_check_expr(collect, selector);
     bool definite = type_list_is_definite(types);
     if (types->item != type_tc_fail && !definite && alternatives) {
         vhdl_node_t *choice = alternatives->kind == KIND_WHEN || alternatives->kind == KIND_DC_CASE
-                                  ? node_w(alternatives, 1).n
+                                  ? when_choices(alternatives)
                                   : nullptr;
         while (choice && choice->kind == KIND_OTHERS_CHOICE)
             choice = choice->link;
@@ -1119,18 +1119,18 @@ void check_when(int collect, vhdl_node_t *node)
 {
     vhdl_symbol_t *type = case_type_now;
     if (type && type != type_tc_fail) {
-        for (vhdl_node_t *c = node_w(node, 1).n; c; c = c->link) {
+        for (vhdl_node_t *c = when_choices(node); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE)
                 continue;
             if (c->kind == KIND_RANGE)
-                node_w(c, 4).s = type;
+                set_range_type_mark(c, type);
             if (check_expr_type(c, type, 1)) {
                 report_type_mismatch(collect, node);
                 break;
             }
         }
     }
-    type_check_stmt(collect, node_w(node, 2).n);
+    type_check_stmt(collect, when_body(node));
 }
 
 void check_map_list(int collect, vhdl_node_t *list)
@@ -1148,21 +1148,21 @@ void check_map_list(int collect, vhdl_node_t *list)
 
 void check_declaration(int collect, vhdl_node_t *node)
 {
-    vhdl_symbol_t *s = node_w(node, 1).s;
+    vhdl_symbol_t *s = decl_symbol(node);
     if (!s)
         return;
     if (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE) {
-        vhdl_node_t *assign = node_w(node, 2).n;
-        if (!assign || node_w(node, 5).v != 1 || !node_w(assign, 2).n)
+        vhdl_node_t *assign = decl_init(node);
+        if (!assign || decl_init_written(node) != 1 || !assign_value(assign))
             return;
         check_assignment(collect, assign);
-        vhdl_symbol_t *type = sym_w(s, 8).s;
-        int mode = word_half(sym_w(s, 3).v, 1);
+        vhdl_symbol_t *type = object_type(s);
+        int mode = object_mode(s);
         bool interface = s->kind == KIND_GENERIC || (s->kind == KIND_SIGNAL && mode != 0);
         if (interface && type && is_array_type(type) && is_uncons(type)) {
-            vhdl_symbol_t *value = type_symbol(node_w(assign, 2).n);
+            vhdl_symbol_t *value = type_symbol(assign_value(assign));
             if (value && value != type_tc_fail && is_array_type(value))
-                node_w(node, 3).s = value;
+                set_decl_constraint(node, value);
         }
     }
 }
@@ -1180,70 +1180,70 @@ void check_statement(int collect, vhdl_node_t *n)
         check_when(collect, n);
         break;
     case KIND_LABEL:
-        type_check_stmt(collect, node_w(n, 2).n);
+        type_check_stmt(collect, label_node_statement(n));
         break;
     case KIND_LEAVE:
-        if (not_boolean(node_w(n, 2).n))
-            report_numbered_error(collect, node_w(n, 3).v == 1 ? 289 : 290, node_w(n, 2).n);
+        if (not_boolean(leave_condition(n)))
+            report_numbered_error(collect, leave_is_next(n) == 1 ? 289 : 290, leave_condition(n));
         break;
     case KIND_CASE_STATEMENT:
         check_case(collect, n);
         break;
     case KIND_WAIT:
-        for (vhdl_node_t *s = node_w(n, 1).n; s; s = s->link)
+        for (vhdl_node_t *s = wait_signals(n); s; s = s->link)
             type_list_free(type_check_expr(collect, s));
-        if (not_boolean(node_w(n, 2).n))
-            report_numbered_error(collect, 234, node_w(n, 2).n);
+        if (not_boolean(wait_condition(n)))
+            report_numbered_error(collect, 234, wait_condition(n));
         break;
     case KIND_SPECIFICATION:
         break;
     case KIND_BLOCK:
-        if (node_w(n, 4).n)
-            check_statement(collect, node_w(n, 4).n);
-        if (node_w(n, 2).n)
-            check_statement(collect, node_w(n, 2).n);
-        type_check_stmt(collect, node_w(n, 3).n);
+        if (block_guard(n))
+            check_statement(collect, block_guard(n));
+        if (block_map(n))
+            check_statement(collect, block_map(n));
+        type_check_stmt(collect, block_items(n));
         break;
     case KIND_BLOCK_GUARD:
-        if (not_boolean(node_w(n, 1).n))
-            report_numbered_error(collect, 208, node_w(n, 1).n);
+        if (not_boolean(guard_expression(n)))
+            report_numbered_error(collect, 208, guard_expression(n));
         break;
     case KIND_PROCESS:
-        for (vhdl_node_t *s = node_w(n, 4).n; s; s = s->link)
+        for (vhdl_node_t *s = process_sensitivity(n); s; s = s->link)
             type_list_free(type_check_expr(collect, s));
-        type_check_stmt(collect, node_w(n, 1).n);
+        type_check_stmt(collect, process_items(n));
         break;
     case KIND_INSTANCE:
-        check_map_list(collect, node_w(n, 2).n);
-        check_map_list(collect, node_w(n, 3).n);
+        check_map_list(collect, instance_port_map(n));
+        check_map_list(collect, instance_generic_map(n));
         break;
     case KIND_ASSERTION:
-        if (not_boolean(node_w(n, 1).n))
-            report_numbered_error(collect, 244, node_w(n, 1).n);
-        if (node_w(n, 3).n && std_type_severity_level && check_expr_type(node_w(n, 3).n, std_type_severity_level, 1))
-            report_numbered_error(collect, 245, node_w(n, 3).n);
-        if (node_w(n, 2).n && std_type_string && check_expr_type(node_w(n, 2).n, std_type_string, 1))
-            report_numbered_error(collect, 246, node_w(n, 2).n);
+        if (not_boolean(assert_condition(n)))
+            report_numbered_error(collect, 244, assert_condition(n));
+        if (assert_severity(n) && std_type_severity_level && check_expr_type(assert_severity(n), std_type_severity_level, 1))
+            report_numbered_error(collect, 245, assert_severity(n));
+        if (assert_report(n) && std_type_string && check_expr_type(assert_report(n), std_type_string, 1))
+            report_numbered_error(collect, 246, assert_report(n));
         break;
     case KIND_DECLARATION:
         check_declaration(collect, n);
         break;
     case KIND_BLOCK_MAP:
-        type_check_stmt(collect, node_w(n, 3).n);
-        check_map_list(collect, node_w(n, 1).n);
-        type_check_stmt(collect, node_w(n, 4).n);
-        check_map_list(collect, node_w(n, 2).n);
+        type_check_stmt(collect, map_port_interface(n));
+        check_map_list(collect, map_ports(n));
+        type_check_stmt(collect, map_generic_interface(n));
+        check_map_list(collect, map_generics(n));
         break;
     case KIND_WHILE_LOOP:
-        if (not_boolean(node_w(n, 3).n))
-            report_numbered_error(collect, 291, node_w(n, 3).n);
-        type_check_stmt(collect, node_w(n, 4).n);
+        if (not_boolean(loop_condition(n)))
+            report_numbered_error(collect, 291, loop_condition(n));
+        type_check_stmt(collect, loop_body(n));
         break;
     case KIND_PLAIN_LOOP:
-        type_check_stmt(collect, node_w(n, 4).n);
+        type_check_stmt(collect, loop_body(n));
         break;
     case KIND_FOR_LOOP: {
-        vhdl_node_t *range = node_w(n, 2).n;
+        vhdl_node_t *range = loop_range(n);
         type_list_t *types = type_check_expr(collect, range);
         if (!type_list_is_definite(types)) {
             report_type_mismatch(collect, range ? range : n);
@@ -1251,18 +1251,18 @@ void check_statement(int collect, vhdl_node_t *n)
             long c = type_class_of(root_base_type(types->item));
             if (c != CLASS_INTEGER && c != CLASS_ENUMERATED)
                 report_numbered_error(collect, 243, range ? range : n);
-            else if (range && range->kind == KIND_RANGE && !node_w(range, 4).s)
+            else if (range && range->kind == KIND_RANGE && !range_type_mark(range))
                 node_w(range, 4).s = types->item;
         }
         type_list_free(types);
-        type_check_stmt(collect, node_w(n, 4).n);
+        type_check_stmt(collect, loop_body(n));
         break;
     }
     case KIND_IF_STATEMENT:
-        if (not_boolean(node_w(n, 1).n))
-            report_numbered_error(collect, 233, node_w(n, 1).n);
-        type_check_stmt(collect, node_w(n, 2).n);
-        type_check_stmt(collect, node_w(n, 3).n);
+        if (not_boolean(if_condition(n)))
+            report_numbered_error(collect, 233, if_condition(n));
+        type_check_stmt(collect, if_then_part(n));
+        type_check_stmt(collect, if_else_part(n));
         break;
     case KIND_MACRO_CALL:
         if (node_w(n, 3).s)
@@ -1314,13 +1314,13 @@ vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
         return r && sym_w(r, 8).s ? sym_w(r, 8).s : type_tc_fail;
     }
     case KIND_PHYSICAL_UNIT:
-        return sym_w(s, 1).s ? sym_w(s, 1).s : type_tc_fail;
+        return unit_type(s) ? unit_type(s) : type_tc_fail;
     case KIND_ALIAS:
         return sym_w(s, 3).s ? sym_w(s, 3).s : type_tc_fail;
     default:
         if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_ENUMERATION_LITERAL ||
             (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
-            return sym_w(s, 8).s ? sym_w(s, 8).s : type_tc_fail;
+            return object_type(s) ? object_type(s) : type_tc_fail;
         return type_tc_fail;
     }
 }
@@ -1342,8 +1342,8 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     if (is_relational(k) || k == KIND_STD_MATCH)
         return std_type_boolean;
     if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP) {
-        if (node_w(node, 4).s && node_w(node, 4).s->kind == KIND_TYPE)
-            return node_w(node, 4).s;
+        if (binary_resolved(node) && binary_resolved(node)->kind == KIND_TYPE)
+            return binary_resolved(node);
         vhdl_symbol_t *left = operand_type(node, 1, depth);
         if (k == TOK_AMPERSAND && !is_array_type(left))
             return operand_type(node, 2, depth);
@@ -1355,7 +1355,7 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_FOR_LOOP: case KIND_IF_STATEMENT:
         return type_tc_fail;
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(node, 1).s;
+        vhdl_symbol_t *s = state_symbol(node);
         return declared_type(s);
     }
     case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_UNAFFECTED: case KIND_TYPE:
@@ -1363,20 +1363,20 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_ALIAS:
         return declared_type(node_w(node, 1).s);
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_COMBINATIONAL:
-        return node_w(node, 3).s ? node_w(node, 3).s : operand_type(node, 1, depth);
+        return unary_type(node) ? unary_type(node) : operand_type(node, 1, depth);
     case KIND_ORR: case KIND_ANDR:
         return operand_type(node, 1, depth);
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
-        if (node_w(node, 5).s && node_w(node, 5).s->kind == KIND_TYPE)
-            return node_w(node, 5).s;
-        if (node_w(node, 3).n)
+        if (indexed_symbol(node) && indexed_symbol(node)->kind == KIND_TYPE)
+            return indexed_symbol(node);
+        if (indexed_right(node))
             return type_overload;
         return operand_type(node, 2, depth);
     case KIND_LABEL:
         return node_w(node, 2).n ? operand_type(node, 2, depth) : type_tc_fail;
     case KIND_FCALL: {
-        if (node_w(node, 5).v == 1)
-            return node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail;
+        if (call_resolution(node) == 1)
+            return call_type(node) ? call_type(node) : type_tc_fail;
         vhdl_symbol_t *f = node_w(node, 2).s;
         if (type_list_length(node_w(node, 7).l) > 1 || (!node_w(node, 7).l && f && f->homonym &&
                                                          f->homonym->kind == KIND_SUBPROGRAM))
@@ -1392,27 +1392,27 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
         return t;
     }
     case KIND_AGGREGATE:
-        return node_w(node, 3).s ? node_w(node, 3).s : type_tc_fail;
+        return unary_type(node) ? unary_type(node) : type_tc_fail;
     case KIND_STATIC_VALUE:
         return node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail;
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
-        if (node_w(node, 4).s)
-            return node_w(node, 4).s;
+        if (binary_resolved(node))
+            return binary_resolved(node);
         vhdl_node_t *mark = node_w(node, 1).n;
-        if (mark && mark->kind == KIND_TYPE && node_w(mark, 1).s)
+        if (mark && mark->kind == KIND_TYPE && type_mark_type(mark))
             return node_w(mark, 1).s;
         return operand_type(node, 2, depth);
     }
     case KIND_SELECTED_NAME:
-        if (node_w(node, 4).s)
-            return node_w(node, 4).s;
+        if (binary_resolved(node))
+            return binary_resolved(node);
         return operand_type(node, 2, depth);
     case KIND_DECLARATION:
         return declared_type(node_w(node, 1).s);
     case KIND_OPEN:
         return type_dont_care;
     case KIND_ATTRIBUTE:
-        return node_w(node, 5).s ? node_w(node, 5).s : type_tc_fail;
+        return attr_type(node) ? attr_type(node) : type_tc_fail;
     default:
         vhdl_internal("bad node in type symbol", node);
     }

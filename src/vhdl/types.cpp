@@ -36,41 +36,41 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
         return nullptr;
     switch (n->kind) {
     case KIND_CONSTANT_NODE:
-        return node_w(n, 1).s;
+        return const_node_type(n);
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
-        return s ? sym_w(s, 8).s : nullptr;
+        vhdl_symbol_t *s = state_symbol(n);
+        return s ? object_type(s) : nullptr;
     }
     case KIND_TYPE:
         return node_w(n, 1).s;
     case KIND_ATTRIBUTE: {
-        vhdl_node_t *prefix = node_w(n, 1).n;
-        vhdl_symbol_t *p = prefix ? (prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : bound_type(prefix)) : nullptr;
-        long code = node_w(n, 4).v;
+        vhdl_node_t *prefix = attr_prefix(n);
+        vhdl_symbol_t *p = prefix ? (prefix->kind == KIND_TYPE ? type_mark_type(prefix) : bound_type(prefix)) : nullptr;
+        long code = attr_code(n);
         if (!p)
             return nullptr;
-        if (sym_w(p, 1).v == CLASS_ARRAY && (code == ATTR_RANGE || code == ATTR_REVERSE_RANGE || code == ATTR_LEFT || code == ATTR_RIGHT ||
+        if (type_class_code(p) == CLASS_ARRAY && (code == ATTR_RANGE || code == ATTR_REVERSE_RANGE || code == ATTR_LEFT || code == ATTR_RIGHT ||
                                              code == ATTR_LOW || code == ATTR_HIGH))
-            return sym_w(p, 3).s;
+            return type_index_subtype(p);
         if (code == ATTR_LENGTH || code == ATTR_POS)
             return type_universal_integer;
         return p;
     }
     case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS:
-        return bound_type(node_w(n, 1).n);
+        return bound_type(unary_operand(n));
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
         return bound_type(node_w(n, 1).n);
     case KIND_FCALL: {
-        vhdl_symbol_t *f = node_w(n, 2).s;
-        vhdl_node_t *result = f && f->kind == KIND_SUBPROGRAM ? sym_w(f, 4).n : nullptr;
-        return result && node_w(result, 1).s ? sym_w(node_w(result, 1).s, 8).s : nullptr;
+        vhdl_symbol_t *f = call_callee(n);
+        vhdl_node_t *result = f && f->kind == KIND_SUBPROGRAM ? subprogram_result(f) : nullptr;
+        return result && decl_symbol(result) ? object_type(decl_symbol(result)) : nullptr;
     }
     default:
         if ((n->kind >= TOK_POWER && n->kind <= TOK_SLASH) || n->kind == KIND_MOD || n->kind == KIND_REM) {
-            vhdl_symbol_t *l = bound_type(node_w(n, 1).n);
+            vhdl_symbol_t *l = bound_type(binary_left(n));
             if (l && l != type_universal_integer && l != type_universal_real)
                 return l;
-            vhdl_symbol_t *r = bound_type(node_w(n, 2).n);
+            vhdl_symbol_t *r = bound_type(binary_right(n));
             return r ? r : l;
         }
         return nullptr;
@@ -82,14 +82,14 @@ vhdl_symbol_t *range_type(vhdl_node_t *range)
     if (!range)
         return nullptr;
     if (range->kind == KIND_INDEX)
-        range = node_w(range, 1).n;
+        range = unary_operand(range);
     if (!range)
         return nullptr;
     if (range->kind == KIND_RANGE) {
-        if (node_w(range, 4).s)
-            return node_w(range, 4).s;
-        vhdl_symbol_t *l = bound_type(node_w(range, 1).n);
-        vhdl_symbol_t *r = bound_type(node_w(range, 3).n);
+        if (range_type_mark(range))
+            return range_type_mark(range);
+        vhdl_symbol_t *l = bound_type(range_left(range));
+        vhdl_symbol_t *r = bound_type(range_right(range));
         if (l == type_universal_integer || !l)
             return r ? r : l;
         return l;
@@ -105,20 +105,20 @@ vhdl_symbol_t *index_base(vhdl_symbol_t *t)
     return t;
 }
 
-long constant_value(const vhdl_node_t *c) { return (long)node_w(c, 2).v; }
+long constant_value(const vhdl_node_t *c) { return (long)const_node_bits(c); }
 
 // Evaluates a scalar type's range tree into its bounds when both are
 // static; the tree is dropped then. True when evaluated.
 bool evaluate_scalar_range(vhdl_symbol_t *t)
 {
-    vhdl_node_t *range = sym_w(t, 2).n;
+    vhdl_node_t *range = type_range(t);
     if (!range)
         return true;
     if (range->kind == KIND_ATTRIBUTE) {
         // T'range and T'reverse_range of an evaluated scalar type.
-        vhdl_node_t *prefix = node_w(range, 1).n;
-        vhdl_symbol_t *p = prefix && prefix->kind == KIND_TYPE ? node_w(prefix, 1).s : nullptr;
-        long code = node_w(range, 4).v;
+        vhdl_node_t *prefix = attr_prefix(range);
+        vhdl_symbol_t *p = prefix && prefix->kind == KIND_TYPE ? type_mark_type(prefix) : nullptr;
+        long code = attr_code(range);
         if (!p || !is_scalar_class(sym_w(p, 1).v) || sym_w(p, 2).n || (code != ATTR_RANGE && code != ATTR_REVERSE_RANGE))
             return false;
         int direction = word_half(sym_w(p, 4).v, 0);
@@ -136,25 +136,25 @@ bool evaluate_scalar_range(vhdl_symbol_t *t)
     }
     if (range->kind != KIND_RANGE)
         return false;
-    node_w(range, 1).n = eval_static(node_w(range, 1).n, 0);
-    node_w(range, 3).n = eval_static(node_w(range, 3).n, 0);
-    vhdl_node_t *l = node_w(range, 1).n, *r = node_w(range, 3).n;
+    set_range_left(range, eval_static(range_left(range), 0));
+    set_range_right(range, eval_static(range_right(range), 0));
+    vhdl_node_t *l = range_left(range), *r = range_right(range);
     if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
         return false;
-    if (sym_w(t, 1).v == CLASS_FLOATING)
+    if (type_class_code(t) == CLASS_FLOATING)
         return false; // real bounds stay in the tree
-    sym_w(t, 4).v = word_set_half(sym_w(t, 4).v, 0, (int)node_w(range, 2).v);
-    sym_w(t, 5).v = constant_value(l);
-    sym_w(t, 6).v = constant_value(r);
+    set_type_range_direction(t, (int)range_direction(range));
+    set_type_left(t, constant_value(l));
+    set_type_right(t, constant_value(r));
     node_dispose(range);
-    sym_w(t, 2).n = nullptr;
+    set_type_range(t, nullptr);
     return true;
 }
 
 bool is_real_constant(const vhdl_node_t *n)
 {
-    return n && n->kind == KIND_CONSTANT_NODE && node_w(n, 1).s &&
-           (node_w(n, 1).s == type_universal_real || sym_w(node_w(n, 1).s, 1).v == CLASS_FLOATING);
+    return n && n->kind == KIND_CONSTANT_NODE && const_node_type(n) &&
+           (const_node_type(n) == type_universal_real || type_class_code(const_node_type(n)) == CLASS_FLOATING);
 }
 
 // A bound written as a literal beyond the 32-bit range would be taken at
@@ -167,9 +167,9 @@ void report_bound_literal_limits(vhdl_node_t *range)
         node_walk_any(
             node_w(range, word).n,
             [](vhdl_node_t *n, void *) {
-                long status = n->kind == KIND_CONSTANT_NODE ? (long)node_w(n, 4).v : 0;
+                long status = n->kind == KIND_CONSTANT_NODE ? (long)const_node_status(n) : 0;
                 if (status == 1 || status == 2) {
-                    node_w(n, 4).v = 0;
+                    set_const_node_status(n, 0);
                     report_numbered_error(0, status == 1 ? 512 : 513, n);
                 }
                 return false;
@@ -184,17 +184,17 @@ vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_
     vhdl_symbol_t *s;
     report_bound_literal_limits(range);
     if (range && range->kind == KIND_RANGE) {
-        bool open = node_w(range, 5).v == 1;
-        s = new_anonymous_subtype(range, (int)node_w(range, 2).v, 0, 0, sym_w(base, 8).s ? sym_w(base, 8).s : base);
+        bool open = range_unconstrained(range) == 1;
+        s = new_anonymous_subtype(range, (int)range_direction(range), 0, 0, type_base(base) ? type_base(base) : base);
         if (open)
-            sym_w(s, 4).v = word_set_half(sym_w(s, 4).v, 1, 1);
+            set_type_unconstrained(s, 1);
     } else {
         s = new_anonymous_subtype(range, TOK_TO, 0, 0, base);
     }
-    if (!sym_w(s, 2).n && base) {
-        sym_w(s, 4).v = word_set_half(sym_w(base, 4).v, 1, word_half(sym_w(s, 4).v, 1));
-        sym_w(s, 5).v = sym_w(base, 5).v;
-        sym_w(s, 6).v = sym_w(base, 6).v;
+    if (!type_range(s) && base) {
+        sym_w(s, 4).v = word_set_half(sym_w(base, 4).v, 1, type_unconstrained(s));
+        set_type_left(s, type_left(base));
+        set_type_right(s, type_right(base));
     }
     if (predefined_operations_flag || !evaluate_scalar_range(s))
         *kept = node_append(*kept, node_new_declaration(s, nullptr, 0));
@@ -230,17 +230,17 @@ void drop_literal_contents(vhdl_symbol_t *entry)
 
 vhdl_node_t *type_range_of(vhdl_symbol_t *type, const vhdl_node_t *position)
 {
-    if (!type || !is_scalar_class(sym_w(type, 1).v)) {
+    if (!type || !is_scalar_class(type_class_code(type))) {
         report_numbered_error(0, 119, position ? position : lex_position());
         return nullptr;
     }
-    if (sym_w(type, 2).n)
+    if (type_range(type))
         return node_dup(sym_w(type, 2).n);
-    vhdl_node_t *left = node_const_here((long)sym_w(type, 5).v, 31, type);
-    vhdl_node_t *right = node_const_here((long)sym_w(type, 6).v, 31, type);
-    int direction = word_half(sym_w(type, 4).v, 0);
+    vhdl_node_t *left = node_const_here((long)type_left(type), 31, type);
+    vhdl_node_t *right = node_const_here((long)type_right(type), 31, type);
+    int direction = type_range_direction(type);
     vhdl_node_t *range = node_new_range(left, direction ? direction : TOK_TO, right);
-    node_w(range, 4).s = type;
+    set_range_type_mark(range, type);
     return range;
 }
 
@@ -267,8 +267,8 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
         char *moved_name = moved->name;
         *moved = *entry;
         moved->name = moved_name;
-        if (moved->kind == KIND_ENUMERATION_LITERAL && sym_w(moved, 8).s)
-            for (type_list_t *l = sym_w(sym_w(moved, 8).s, 7).l; l; l = l->next)
+        if (moved->kind == KIND_ENUMERATION_LITERAL && object_type(moved))
+            for (type_list_t *l = type_literals(object_type(moved)); l; l = l->next)
                 if (l->item == entry)
                     l->item = moved;
         drop_literal_contents(entry);
@@ -283,11 +283,11 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
     }
     entry->kind = KIND_ENUMERATION_LITERAL;
     entry->position = position;
-    sym_w(entry, 8).s = type;
+    set_object_type(entry, type);
     int high = bits_needed(last) - 1;
-    sym_w(entry, 6).n = node_const_here(position, high, type);
+    set_object_value(entry, node_const_here(position, high, type));
     sym_w(entry, 5).v = word_set_half(0, 0, KIND_CONSTANT);
-    type_list_t **tail = &sym_w(type, 7).l;
+    type_list_t **tail = &type_literals_slot(type);
     while (*tail)
         tail = &(*tail)->next;
     *tail = type_list_new(entry, nullptr);
@@ -304,20 +304,20 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
     vhdl_node_t *kept = nullptr;
     vhdl_symbol_t *inner = element;
     for (size_t k = list.size(); k-- > 0;) {
-        vhdl_node_t *range = node_w(list[k], 1).n;
+        vhdl_node_t *range = unary_operand(list[k]);
         vhdl_symbol_t *t = range_type(range);
-        if (t && sym_w(t, 1).v == CLASS_ARRAY)
+        if (t && type_class_code(t) == CLASS_ARRAY)
             t = sym_w(t, 3).s;
         if (!t || t == type_overload)
             report_fatal_error(0, 194, list[k]);
-        node_w(list[k], 1).n = nullptr;
+        unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
         if (!owned)
             node_dispose(range);
         vhdl_symbol_t *sub = index_subtype(owned, t, &kept);
         if (k == 0) {
-            sym_w(type, 2).s = inner;
-            sym_w(type, 3).s = sub;
+            set_type_element(type, inner);
+            set_type_index_subtype(type, sub);
         } else {
             inner = new_anonymous_array_type(sub, inner, nullptr);
         }
@@ -332,25 +332,25 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
     if (end_name && ident_compare(name, end_name) != 0)
         report_numbered_error_ss(0, 116, token_name(type_class), token_name(type_class), lex_position());
     vhdl_symbol_t *type = declare_symbol(name, KIND_TYPE);
-    sym_w(type, 1).v = type_class;
-    sym_w(type, 8).s = type;
+    set_type_class_code(type, type_class);
+    set_type_base(type, type);
     vhdl_node_t *own = node_new_declaration(type, nullptr, 0);
     switch (type_class) {
     case CLASS_RECORD: {
         scope_push();
-        sym_w(type, 4).sc = current_scope();
+        set_type_record_scope(type, current_scope());
         vhdl_node_t *gathered = nullptr;
         bool failed = false;
         int position = 0;
         for (vhdl_node_t *e = definition; e; e = e->link) {
             if (e->kind != KIND_ARRAY)
                 vhdl_internal("Bogus record element definition", e);
-            vhdl_node_t *ids = node_w(e, 1).n;
+            vhdl_node_t *ids = binary_left(e);
             int wanted = 0;
             for (vhdl_node_t *i = ids; i; i = i->link)
                 wanted++;
-            vhdl_node_t *decls = declare_objects(ids, KIND_RECORD_ELEMENT, 0, node_w(e, 2).n, nullptr, 0);
-            node_w(e, 1).n = node_w(e, 2).n = nullptr;
+            vhdl_node_t *decls = declare_objects(ids, KIND_RECORD_ELEMENT, 0, binary_right(e), nullptr, 0);
+            binary_left_slot(e) = binary_right_slot(e) = nullptr;
             // An element's position is its place in the record, counted from
             // 0, not the declaration sequence of other objects: positional
             // aggregates are matched by it.
@@ -377,7 +377,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
     case CLASS_ARRAY: {
         if (!definition || definition->kind != KIND_ARRAY)
             vhdl_internal("Bogus array definition", definition ? definition : lex_position());
-        vhdl_node_t *element_mark = node_w(definition, 2).n;
+        vhdl_node_t *element_mark = binary_right(definition);
         vhdl_node_t *anonymous = element_mark ? element_mark->link : nullptr;
         if (element_mark)
             element_mark->link = nullptr;
@@ -389,7 +389,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             node_dispose(own);
             return nullptr;
         }
-        vhdl_node_t *kept = array_index_types(type, node_w(definition, 1).n, element);
+        vhdl_node_t *kept = array_index_types(type, binary_left(definition), element);
         node_dispose(definition);
         vhdl_node_t *result = node_append(anonymous, kept);
         if (!result) {
@@ -413,8 +413,8 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         }
         node_dispose(definition);
         sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
-        sym_w(type, 5).v = 0;
-        sym_w(type, 6).v = count - 1;
+        set_type_left(type, 0);
+        set_type_right(type, count - 1);
         if (current_library && ident_compare(current_library->name, "ieee") == 0 &&
             ident_compare(name, "std_ulogic") == 0)
             std_ulogic = type;
@@ -428,38 +428,38 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         vhdl_node_t *units = range->link;
         range->link = nullptr;
         if (range->kind == KIND_RANGE)
-            node_w(range, 4).s = type;
-        sym_w(type, 2).n = range;
+            set_range_type_mark(range, type);
+        set_type_range(type, range);
         for (vhdl_node_t *u = units; u; u = u->link) {
             if (u->kind != TOK_EQ)
                 vhdl_internal("Bogus physical unit specification", u);
-            const char *unit_name = node_name(node_w(u, 1).n);
-            vhdl_node_t *value = node_w(u, 2).n;
+            const char *unit_name = node_name(binary_left(u));
+            vhdl_node_t *value = binary_right(u);
             if (!value) {
                 vhdl_symbol_t *unit = declare_symbol(unit_name, KIND_PHYSICAL_UNIT);
-                sym_w(unit, 1).s = type;
-                sym_w(unit, 2).s = nullptr;
-                sym_w(unit, 3).v = 0;
-                sym_w(unit, 4).v = 1;
+                set_unit_type(unit, type);
+                set_unit_base(unit, nullptr);
+                set_unit_multiplier(unit, 0);
+                set_unit_value(unit, 1);
                 continue;
             }
             if (value->kind != TOK_STAR)
                 vhdl_internal("Bogus physical unit definition", u);
             long long multiplier = 1;
-            if (vhdl_node_t *literal = node_w(value, 1).n) {
-                long status = node_w(literal, 4).v;
+            if (vhdl_node_t *literal = binary_left(value)) {
+                long status = const_node_status(literal);
                 if (status == 1) {
                     report_numbered_error(0, 512, literal);
-                    node_w(literal, 4).v = 0;
+                    set_const_node_status(literal, 0);
                 } else if (status == 2) {
                     report_numbered_error(0, 513, literal);
-                    node_w(literal, 4).v = 0;
+                    set_const_node_status(literal, 0);
                 } else if (is_real_constant(literal) || status == 3) {
                     report_numbered_error(0, 174, literal);
                 }
-                multiplier = (long long)node_w(literal, 2).v;
+                multiplier = (long long)const_node_bits(literal);
             }
-            vhdl_node_t *of = node_w(value, 2).n;
+            vhdl_node_t *of = binary_right(value);
             const char *of_name = of ? node_name(of) : "";
             vhdl_symbol_t *by = symbol_lookup(current_scope(), of_name, 0);
             if (!by || by->kind != KIND_PHYSICAL_UNIT) {
@@ -469,19 +469,19 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             long long product;
             // A unit whose value in primary units does not fit is refused,
             // never wrapped.
-            if (__builtin_mul_overflow((long long)sym_w(by, 4).v, multiplier, &product) ||
+            if (__builtin_mul_overflow((long long)unit_value(by), multiplier, &product) ||
                 (intptr_t)product != product) {
                 report_numbered_error(0, 512, u);
                 break;
             }
             vhdl_symbol_t *unit = declare_symbol(unit_name, KIND_PHYSICAL_UNIT);
-            sym_w(unit, 1).s = type;
-            sym_w(unit, 2).s = by;
-            sym_w(unit, 3).v = (intptr_t)multiplier;
-            sym_w(unit, 4).v = (intptr_t)product;
+            set_unit_type(unit, type);
+            set_unit_base(unit, by);
+            set_unit_multiplier(unit, (intptr_t)multiplier);
+            set_unit_value(unit, (intptr_t)product);
         }
         node_dispose(units);
-        if (range->kind == KIND_RANGE && (is_real_constant(node_w(range, 1).n) || is_real_constant(node_w(range, 3).n)))
+        if (range->kind == KIND_RANGE && (is_real_constant(range_left(range)) || is_real_constant(range_right(range))))
             report_numbered_error(0, 174, range);
         if (check_locally_static(range) && evaluate_scalar_range(type)) {
             node_dispose(own);
@@ -496,7 +496,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         if (range->kind == KIND_RANGE) {
             // The bounds must be of some integer (or real, or physical) type.
             // (The literal limits of the bounds are the range's own concern.)
-            node_w(range, 4).s = nullptr;
+            set_range_type_mark(range, nullptr);
             literal_status_quiet = 1;
             numeric_range_flag = 1;
             type_list_t *bounds = type_check_expr(0, range);
@@ -504,19 +504,19 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             literal_status_quiet = 0;
             vhdl_symbol_t *bound = bounds && !bounds->next ? bounds->item : nullptr;
             type_list_free(bounds);
-            long bound_class = bound ? (long)sym_w(root_base_type(bound), 1).v : 0;
+            long bound_class = bound ? (long)type_class_code(root_base_type(bound)) : 0;
             if (bound && bound != type_tc_fail && bound_class != CLASS_INTEGER && bound_class != CLASS_FLOATING &&
                 bound_class != CLASS_PHYSICAL)
                 report_numbered_error(0, 209, range);
-            node_w(range, 4).s = type;
+            set_range_type_mark(range, type);
             // A range of real bounds makes a floating type.
-            node_w(range, 1).n = eval_static(node_w(range, 1).n, 0);
-            node_w(range, 3).n = eval_static(node_w(range, 3).n, 0);
-            if (is_real_constant(node_w(range, 1).n) || is_real_constant(node_w(range, 3).n))
-                sym_w(type, 1).v = CLASS_FLOATING;
+            set_range_left(range, eval_static(range_left(range), 0));
+            set_range_right(range, eval_static(range_right(range), 0));
+            if (is_real_constant(range_left(range)) || is_real_constant(range_right(range)))
+                set_type_class_code(type, CLASS_FLOATING);
         }
-        sym_w(type, 2).n = range;
-        if (sym_w(type, 1).v == CLASS_INTEGER && check_locally_static(range) && evaluate_scalar_range(type)) {
+        set_type_range(type, range);
+        if (type_class_code(type) == CLASS_INTEGER && check_locally_static(range) && evaluate_scalar_range(type)) {
             node_dispose(own);
             return nullptr;
         }
@@ -540,10 +540,10 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
     }
     // The dimensions of the array: its own, then nested anonymous arrays.
     std::vector<vhdl_symbol_t *> dims;
-    for (vhdl_symbol_t *t = array; t && sym_w(t, 1).v == CLASS_ARRAY && dims.size() < list.size();) {
+    for (vhdl_symbol_t *t = array; t && type_class_code(t) == CLASS_ARRAY && dims.size() < list.size();) {
         dims.push_back(t);
-        vhdl_symbol_t *e = sym_w(t, 2).s;
-        if (!e || sym_w(e, 1).v != CLASS_ARRAY || sym_w(e, 8).s != e || !e->name || e->name[0] != '>')
+        vhdl_symbol_t *e = type_element(t);
+        if (!e || type_class_code(e) != CLASS_ARRAY || type_base(e) != e || !e->name || e->name[0] != '>')
             break;
         t = e;
     }
@@ -553,43 +553,43 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
         return nullptr;
     }
     vhdl_node_t *kept = nullptr;
-    vhdl_symbol_t *inner = sym_w(dims.back(), 2).s;
+    vhdl_symbol_t *inner = type_element(dims.back());
     for (size_t k = list.size(); k-- > 0;) {
-        vhdl_node_t *range = node_w(list[k], 1).n;
-        if (range && range->kind == KIND_ATTRIBUTE && node_w(range, 4).v != ATTR_RANGE && node_w(range, 4).v != ATTR_REVERSE_RANGE)
+        vhdl_node_t *range = unary_operand(list[k]);
+        if (range && range->kind == KIND_ATTRIBUTE && attr_code(range) != ATTR_RANGE && attr_code(range) != ATTR_REVERSE_RANGE)
             report_fatal_error(0, 120, range);
-        vhdl_symbol_t *want = sym_w(dims[k], 3).s;
+        vhdl_symbol_t *want = type_index_subtype(dims[k]);
         vhdl_symbol_t *got = range_type(range);
-        if (got && sym_w(got, 1).v == CLASS_ARRAY)
+        if (got && type_class_code(got) == CLASS_ARRAY)
             got = sym_w(got, 3).s;
         vhdl_symbol_t *want_base = root_base_type(want);
         bool ok = !want_base || (got && (root_base_type(got) == want_base ||
-                   (got == type_universal_integer && sym_w(want_base, 1).v == CLASS_INTEGER)));
+                   (got == type_universal_integer && type_class_code(want_base) == CLASS_INTEGER)));
         if (!ok && got) {
             report_numbered_error(0, 166, range ? range : list[k]);
             node_dispose(indices);
             node_dispose(kept);
             return nullptr;
         }
-        node_w(list[k], 1).n = nullptr;
+        unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
         vhdl_symbol_t *sub;
         if (owned) {
             sub = index_subtype(owned, want ? want : got, &kept);
         } else {
-            vhdl_symbol_t *of = range ? bound_type(node_w(range, 1).n) : nullptr;
+            vhdl_symbol_t *of = range ? bound_type(attr_prefix(range)) : nullptr;
             // x'range of an object whose type is unconstrained (a parameter)
             // is known only per call: the subtype keeps the attribute.
-            bool per_call = of && sym_w(of, 1).v == CLASS_ARRAY && is_uncons(of);
-            if (of && sym_w(of, 1).v == CLASS_ARRAY)
-                of = sym_w(of, 3).s;
+            bool per_call = of && type_class_code(of) == CLASS_ARRAY && is_uncons(of);
+            if (of && type_class_code(of) == CLASS_ARRAY)
+                of = type_index_subtype(of);
             if (per_call) {
                 sub = index_subtype(range, of, &kept);
                 inner = new_anonymous_array_type(sub, inner, dims[k]);
                 continue;
             }
             sub = index_subtype(nullptr, of ? of : want, &kept);
-            if (range && of && sym_w(of, 2).n == nullptr && node_w(range, 4).v == ATTR_REVERSE_RANGE) {
+            if (range && of && type_range(of) == nullptr && attr_code(range) == ATTR_REVERSE_RANGE) {
                 int d = word_half(sym_w(sub, 4).v, 0);
                 sym_w(sub, 4).v = word_set_half(sym_w(sub, 4).v, 0, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
                 std::swap(sym_w(sub, 5).v, sym_w(sub, 6).v);
@@ -612,7 +612,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     vhdl_symbol_t *type = name_symbol(type_mark);
     if (!is_type(type))
         report_fatal_error_s(0, 108, type_mark ? node_name(type_mark) : "", type_mark ? type_mark : lex_position());
-    long cls = sym_w(type, 1).v;
+    long cls = type_class_code(type);
     if (cls == CLASS_RECORD) {
         report_numbered_error(0, 167, constraint);
         node_dispose(constraint);
@@ -622,7 +622,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     if (cls == CLASS_ARRAY) {
         if (constraint->kind == KIND_INDEX) {
             // An array known without its index subtype takes any constraint.
-            if (sym_w(type, 3).s && !is_uncons(type)) {
+            if (type_index_subtype(type) && !is_uncons(type)) {
                 report_numbered_error(0, 169, constraint);
                 node_dispose(constraint);
                 node_dispose(type_mark);
@@ -648,16 +648,16 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     int direction = TOK_TO;
     report_bound_literal_limits(constraint);
     if (constraint->kind == KIND_RANGE) {
-        node_w(constraint, 4).s = type;
-        direction = (int)node_w(constraint, 2).v;
+        set_range_type_mark(constraint, type);
+        direction = (int)range_direction(constraint);
     }
     std::string name = std::string(">>") + type->name + "$" + std::to_string(++anonymous_name_counter);
     vhdl_symbol_t *sub = symbol_lookup(current_scope(), name.c_str(), 1);
     sub->kind = KIND_TYPE;
-    sym_w(sub, 1).v = cls;
-    sym_w(sub, 2).n = constraint;
+    set_type_class_code(sub, cls);
+    set_type_range(sub, constraint);
     sym_w(sub, 4).v = word_set_half(0, 0, direction);
-    sym_w(sub, 8).s = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+    set_type_base(sub, type_base(type) ? type_base(type) : type);
     node_dispose(type_mark);
     vhdl_node_t *kept = nullptr;
     if (predefined_operations_flag) {
@@ -667,8 +667,8 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         vhdl_node_t *declaration = node_new_declaration(sub, nullptr, 0);
         width_symbol(declaration);
         node_dispose(declaration);
-        node_dispose(sym_w(sub, 2).n);
-        sym_w(sub, 2).n = nullptr;
+        node_dispose(type_range(sub));
+        set_type_range(sub, nullptr);
         check_subtype_range(sub, type, lex_position());
     } else if (!evaluate_scalar_range(sub)) {
         kept = node_new_declaration(sub, nullptr, 0);
@@ -693,16 +693,16 @@ vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
     indication->link = nullptr;
     node_dispose(indication);
     vhdl_symbol_t *s = declare_symbol(name, KIND_TYPE);
-    long cls = sym_w(of, 1).v;
-    sym_w(s, 1).v = cls;
-    sym_w(s, 8).s = sym_w(of, 8).s ? sym_w(of, 8).s : of;
+    long cls = type_class_code(of);
+    set_type_class_code(s, cls);
+    set_type_base(s, type_base(of) ? type_base(of) : of);
     if (is_scalar_class(cls)) {
-        sym_w(s, 2).n = node_dup(sym_w(of, 2).n);
+        set_type_range(s, node_dup(type_range(of)));
         sym_w(s, 4).v = sym_w(of, 4).v;
-        sym_w(s, 5).v = sym_w(of, 5).v;
-        sym_w(s, 6).v = sym_w(of, 6).v;
+        set_type_left(s, type_left(of));
+        set_type_right(s, type_right(of));
         if (cls == CLASS_ENUMERATED)
-            sym_w(s, 7).l = type_list_copy(sym_w(of, 7).l);
+            set_type_literals(s, type_list_copy(type_literals(of)));
         if (!predefined_operations_flag && evaluate_scalar_range(s)) {
             node_dispose(detached);
             return nullptr;
@@ -727,11 +727,11 @@ vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *
     vhdl_symbol_t *denoted = name_symbol(aliased);
     if (!subtype) {
         vhdl_symbol_t *s = declare_symbol(name, KIND_ALIAS);
-        sym_w(s, 1).s = denoted;
-        sym_w(s, 2).n = aliased;
-        sym_w(s, 3).s = denoted && (is_object_kind(denoted) || denoted->kind == KIND_ENUMERATION_LITERAL)
-                            ? sym_w(denoted, 8).s
-                            : nullptr;
+        set_alias_target(s, denoted);
+        set_alias_tree(s, aliased);
+        set_alias_type(s, denoted && (is_object_kind(denoted) || denoted->kind == KIND_ENUMERATION_LITERAL)
+                            ? object_type(denoted)
+                            : nullptr);
         return nullptr;
     }
     vhdl_symbol_t *type = type_mark_symbol(subtype);
@@ -750,12 +750,12 @@ vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *
     vhdl_symbol_t *s = declare_symbol(name, KIND_ALIAS);
     vhdl_node_t *conversion = node_new_at(KIND_TYPE_CONVERSION, aliased);
     vhdl_node_t *mark = node_new_at(KIND_TYPE, aliased);
-    node_w(mark, 1).s = type;
-    node_w(conversion, 1).n = mark;
-    node_w(conversion, 2).n = aliased;
-    sym_w(s, 1).s = denoted;
-    sym_w(s, 2).n = conversion;
-    sym_w(s, 3).s = type;
+    set_type_mark_type(mark, type);
+    set_binary_left(conversion, mark);
+    set_conversion_operand(conversion, aliased);
+    set_alias_target(s, denoted);
+    set_alias_tree(s, conversion);
+    set_alias_type(s, type);
     // The Type nodes at the head of the indication go; what follows them
     // are further declarations.
     vhdl_node_t *rest = subtype;
@@ -776,7 +776,7 @@ void declare_user_attribute(const char *name, vhdl_node_t *type_mark)
         return;
     }
     vhdl_symbol_t *s = declare_symbol(name, KIND_USER_ATTRIBUTE);
-    sym_w(s, 1).s = type;
+    set_attribute_type(s, type);
 }
 
 group_entry_t *group_entry_new(int entity_class, int box)
@@ -827,7 +827,7 @@ void declare_group(const char *name, vhdl_node_t *template_name, vhdl_node_t *co
     else if (entry && !entry->box)
         report_numbered_error(0, 294, constituents ? constituents : lex_position());
     vhdl_symbol_t *g = declare_symbol(name, KIND_GROUP);
-    sym_w(g, 2).l = members;
+    set_group_members(g, members);
     node_dispose(template_name);
     node_dispose(constituents);
 }
@@ -845,12 +845,12 @@ bool class_matches(const vhdl_symbol_t *s, int entity_class)
     if (entity_class == KIND_LABEL)
         return true;
     if (s->kind == entity_class)
-        return entity_class != KIND_TYPE || sym_w(const_cast<vhdl_symbol_t *>(s), 8).s == s;
+        return entity_class != KIND_TYPE || type_base(const_cast<vhdl_symbol_t *>(s)) == s;
     if (entity_class == KIND_SIGNAL && s->kind == KIND_SIGNAL_PARAMETER)
         return true;
     if (entity_class == KIND_CONSTANT && s->kind == KIND_CONSTANT_PARAMETER)
         return true;
-    if (entity_class == KIND_SUBTYPE && s->kind == KIND_TYPE && sym_w(const_cast<vhdl_symbol_t *>(s), 8).s != s)
+    if (entity_class == KIND_SUBTYPE && s->kind == KIND_TYPE && type_base(const_cast<vhdl_symbol_t *>(s)) != s)
         return true;
     return false;
 }
@@ -887,7 +887,7 @@ vhdl_node_t *entity_name_list(vhdl_node_t *names, int entity_class)
             continue;
         }
         if (!class_matches(s, entity_class)) {
-            const char *found = s->kind == KIND_TYPE && sym_w(s, 8).s != s ? "Subtype" : token_name(s->kind);
+            const char *found = s->kind == KIND_TYPE && type_base(s) != s ? "Subtype" : token_name(s->kind);
             report_numbered_error_sss(0, 163, node_name(n), found, token_name(entity_class), n);
             node_dispose(names);
             return nullptr;

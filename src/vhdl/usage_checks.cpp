@@ -79,7 +79,7 @@ void usage_error_sss(int number, const char *a, const char *b, const char *c, co
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
 
-long class_of(vhdl_symbol_t *t) { return is_type(t) ? (long)sym_w(t, 1).v : 0; }
+long class_of(vhdl_symbol_t *t) { return is_type(t) ? (long)type_class_code(t) : 0; }
 
 bool is_scalar_class(long c)
 {
@@ -91,25 +91,25 @@ bool is_scalar_type(vhdl_symbol_t *t) { return is_scalar_class(class_of(t)); }
 // An array type complete enough to have a width.
 bool is_array_type(vhdl_symbol_t *t)
 {
-    return class_of(t) == CLASS_ARRAY && is_type(sym_w(t, 2).s) && is_type(sym_w(t, 3).s);
+    return class_of(t) == CLASS_ARRAY && is_type(type_element(t)) && is_type(type_index_subtype(t));
 }
 
 vhdl_symbol_t *base_of(vhdl_symbol_t *t)
 {
-    vhdl_symbol_t *b = sym_w(t, 8).s;
+    vhdl_symbol_t *b = type_base(t);
     return b ? b : t;
 }
 
-int direction_of(vhdl_symbol_t *t) { return word_half(sym_w(t, 4).v, 0); }
+int direction_of(vhdl_symbol_t *t) { return type_range_direction(t); }
 
 // A scalar type whose bounds are known integers: evaluated, not left open.
 bool bounds_known(vhdl_symbol_t *t) { return is_scalar_type(t) && !static_type(t); }
 
 bool single_constant(const vhdl_node_t *n) { return n && n->kind == KIND_CONSTANT_NODE && !n->next; }
 
-long long constant_value(const vhdl_node_t *n) { return (long long)node_w(n, 2).v; }
+long long constant_value(const vhdl_node_t *n) { return (long long)const_node_bits(n); }
 
-int constant_mark(const vhdl_node_t *n) { return word_half(node_w(n, 5).v, 0); }
+int constant_mark(const vhdl_node_t *n) { return const_node_mark(n); }
 
 bool is_relational_order(int k) { return k == TOK_LT || k == TOK_LE || k == TOK_GT || k == TOK_GE; }
 
@@ -145,7 +145,7 @@ vhdl_symbol_t *usage_type(vhdl_node_t *n)
         return nullptr;
     case TOK_AMPERSAND:
         // Until a concatenation is resolved its length is not known.
-        if (!is_type(node_w(n, 4).s))
+        if (!is_type(binary_resolved(n)))
             return nullptr;
         break;
     default:
@@ -155,11 +155,11 @@ vhdl_symbol_t *usage_type(vhdl_node_t *n)
     if (!t) {
         switch (n->kind) {
         case KIND_STATE: {
-            vhdl_symbol_t *s = node_w(n, 1).s;
+            vhdl_symbol_t *s = state_symbol(n);
             if (!s)
                 break;
             if (s->kind == KIND_PHYSICAL_UNIT)
-                t = sym_w(s, 1).s;
+                t = unit_type(s);
             else if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT ||
                      (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
                 t = sym_w(s, 8).s;
@@ -179,7 +179,7 @@ vhdl_symbol_t *usage_type(vhdl_node_t *n)
             break;
         case KIND_QUALIFIED_EXPRESSION: {
             vhdl_node_t *mark = node_w(n, 1).n;
-            t = mark && mark->kind == KIND_TYPE ? node_w(mark, 1).s : nullptr;
+            t = mark && mark->kind == KIND_TYPE ? type_mark_type(mark) : nullptr;
             break;
         }
         case KIND_ARRAY_INDEX: {
@@ -231,7 +231,7 @@ vhdl_node_t *strip_prefixes(vhdl_node_t *n)
 vhdl_symbol_t *target_symbol(vhdl_node_t *target)
 {
     vhdl_node_t *base = strip_prefixes(target);
-    return base && base->kind == KIND_STATE ? node_w(base, 1).s : nullptr;
+    return base && base->kind == KIND_STATE ? state_symbol(base) : nullptr;
 }
 
 bool targets_signal(vhdl_node_t *target)
@@ -240,11 +240,11 @@ bool targets_signal(vhdl_node_t *target)
     return s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER);
 }
 
-int symbol_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+int symbol_mode(vhdl_symbol_t *s) { return object_mode(s); }
 
 bool is_slice(const vhdl_node_t *n)
 {
-    return n->kind == KIND_SLICE_NAME || node_w(n, 3).n || is_range_node(node_w(n, 2).n);
+    return n->kind == KIND_SLICE_NAME || indexed_right(n) || is_range_node(indexed_left(n));
 }
 
 std::string range_text(long left, int direction, long right)
@@ -255,7 +255,7 @@ std::string range_text(long left, int direction, long right)
 
 std::string type_range_text(vhdl_symbol_t *index)
 {
-    return range_text((long)sym_w(index, 5).v, direction_of(index), (long)sym_w(index, 6).v);
+    return range_text((long)type_left(index), direction_of(index), (long)type_right(index));
 }
 
 // The interval of a single-valued choice, low to high by its direction; a
@@ -270,10 +270,10 @@ long long choice_value(const vhdl_node_t *c)
     vhdl_symbol_t *t = type_symbol(const_cast<vhdl_node_t *>(c));
     if (!is_array_type(t))
         return v;
-    vhdl_symbol_t *index = sym_w(t, 3).s, *element = sym_w(t, 2).s;
-    if (!is_type(index) || !is_type(element) || word_half(sym_w(index, 4).v, 0) != TOK_TO)
+    vhdl_symbol_t *index = type_index_subtype(t), *element = type_element(t);
+    if (!is_type(index) || !is_type(element) || type_range_direction(index) != TOK_TO)
         return v;
-    long long count = (long long)sym_w(index, 6).v - (long long)sym_w(index, 5).v + 1;
+    long long count = (long long)type_right(index) - (long long)type_left(index) + 1;
     int w = class_of(element) == CLASS_ARRAY ? 0 : width_type(element);
     if (w <= 0 || count <= 0 || count * w > 31)
         return v;
@@ -291,9 +291,9 @@ bool choice_interval(const vhdl_node_t *c, long long *low, long long *high)
         *low = *high = choice_value(c);
         return true;
     }
-    if (c->kind == KIND_RANGE && single_constant(node_w(c, 1).n) && single_constant(node_w(c, 3).n)) {
-        long long l = constant_value(node_w(c, 1).n), r = constant_value(node_w(c, 3).n);
-        if (node_w(c, 2).v == TOK_DOWNTO) {
+    if (c->kind == KIND_RANGE && single_constant(range_left(c)) && single_constant(range_right(c))) {
+        long long l = constant_value(range_left(c)), r = constant_value(range_right(c));
+        if (range_direction(c) == TOK_DOWNTO) {
             *low = r;
             *high = l;
         } else {
@@ -305,18 +305,18 @@ bool choice_interval(const vhdl_node_t *c, long long *low, long long *high)
     return false;
 }
 
-int case_form(const vhdl_node_t *case_statement) { return node_w(case_statement, 3).v ? 1 : 0; }
+int case_form(const vhdl_node_t *case_statement) { return case_statement_form(case_statement) ? 1 : 0; }
 
 bool alternative_is_others(const vhdl_node_t *alternative)
 {
-    const vhdl_node_t *first = node_w(alternative, 1).n;
+    const vhdl_node_t *first = when_choices(alternative);
     return first && first->kind == KIND_OTHERS_CHOICE;
 }
 
 bool case_has_others(const vhdl_node_t *case_statement)
 {
-    for (const vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link)
-        for (const vhdl_node_t *c = node_w(a, 1).n; c; c = c->link)
+    for (const vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link)
+        for (const vhdl_node_t *c = when_choices(a); c; c = c->link)
             if (c->kind == KIND_OTHERS_CHOICE)
                 return true;
     return false;
@@ -337,8 +337,8 @@ void check_coverage_walk(vhdl_node_t *case_statement, vhdl_symbol_t *type, long 
         return;
     }
     std::vector<std::pair<long long, long long>> intervals;
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link)
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+    for (vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link)
+        for (vhdl_node_t *c = when_choices(a); c; c = c->link) {
             long long lo, hi;
             if (choice_interval(c, &lo, &hi) && lo <= hi)
                 intervals.push_back({lo, hi});
@@ -361,10 +361,10 @@ void check_coverage_walk(vhdl_node_t *case_statement, vhdl_symbol_t *type, long 
 // other than the one given.
 bool covered_elsewhere(vhdl_node_t *case_statement, vhdl_node_t *except, long long value)
 {
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link) {
+    for (vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link) {
         if (a == except)
             continue;
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+        for (vhdl_node_t *c = when_choices(a); c; c = c->link) {
             long long lo, hi;
             if (choice_interval(c, &lo, &hi) && lo <= value && value <= hi)
                 return true;
@@ -390,16 +390,16 @@ bool bits_hold_mark(const vhdl_node_t *bits, int any)
 // Code bits of an encoded value that hold '-', 'M' or 'Z'.
 bool code_has_mark(const vhdl_node_t *bits) { return bits_hold_mark(bits, 1); }
 
-vhdl_symbol_t *element_base(vhdl_symbol_t *array) { return root_base_type(sym_w(array, 2).s); }
+vhdl_symbol_t *element_base(vhdl_symbol_t *array) { return root_base_type(type_element(array)); }
 
 // A reference to a std_ulogic literal holds a metalogic value when its code
 // does; a reference to a static constant when its value does.
 bool reference_holds_metalogic(vhdl_node_t *n, int any)
 {
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     if (!s || !std_ulogic)
         return false;
-    vhdl_symbol_t *t = sym_w(s, 8).s;
+    vhdl_symbol_t *t = object_type(s);
     if (s->kind == KIND_ENUMERATION_LITERAL && root_base_type(t) == std_ulogic) {
         vhdl_node_t *bits = width_get_enum_enc(t, node_int_const(s->position, n));
         bool found = bits_hold_mark(bits, any);
@@ -450,8 +450,8 @@ struct parts_t {
 
 void check_assignment_after(vhdl_node_t *n)
 {
-    vhdl_node_t *lhs = node_w(n, 1).n;
-    vhdl_node_t *value = node_w(n, 2).n;
+    vhdl_node_t *lhs = assign_target(n);
+    vhdl_node_t *value = assign_value(n);
     if (!lhs || !value)
         return;
     vhdl_symbol_t *t = usage_type(lhs);
@@ -465,40 +465,40 @@ void check_assignment_after(vhdl_node_t *n)
     value = check_scalar_value(value, t, mode);
     if (value)
         value->link = link;
-    node_w(n, 2).n = value;
+    set_assign_value(n, value);
 }
 
 void check_array_index_before(vhdl_node_t *n)
 {
-    vhdl_node_t *left = node_w(n, 2).n;
+    vhdl_node_t *left = indexed_left(n);
     if (left && left->kind == KIND_RANGE) {
-        if (is_locally_static(node_w(left, 1).n))
-            eval_in_place(&node_w(left, 1).n, 1);
-        if (is_locally_static(node_w(left, 3).n))
-            eval_in_place(&node_w(left, 3).n, 1);
+        if (is_locally_static(range_left(left)))
+            eval_in_place(&range_left_slot(left), 1);
+        if (is_locally_static(range_right(left)))
+            eval_in_place(&range_right_slot(left), 1);
         // A null slice selects nothing: its bounds are not indices.
-        if (!const_range_is_null(node_w(left, 1).n, (int)node_w(left, 2).v, node_w(left, 3).n)) {
-            check_index_in_range(n, node_w(left, 1).n);
-            check_index_in_range(n, node_w(left, 3).n);
+        if (!const_range_is_null(range_left(left), (int)range_direction(left), range_right(left))) {
+            check_index_in_range(n, range_left(left));
+            check_index_in_range(n, range_right(left));
         }
     } else if (left && !is_range_node(left)) {
         if (is_locally_static(left))
-            eval_in_place(&node_w(n, 2).n, 1);
-        if (node_w(n, 3).n && is_locally_static(node_w(n, 3).n))
+            eval_in_place(&indexed_left_slot(n), 1);
+        if (indexed_right(n) && is_locally_static(node_w(n, 3).n))
             eval_in_place(&node_w(n, 3).n, 1);
-        int direction = word_half(node_w(n, 6).v, 0);
-        if (!node_w(n, 3).n ||
+        int direction = indexed_direction(n);
+        if (!indexed_right(n) ||
             !const_range_is_null(node_w(n, 2).n, direction == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO, node_w(n, 3).n)) {
-            check_index_in_range(n, node_w(n, 2).n);
-            check_index_in_range(n, node_w(n, 3).n);
+            check_index_in_range(n, indexed_left(n));
+            check_index_in_range(n, indexed_right(n));
         }
     }
     if (is_slice(n)) {
-        vhdl_symbol_t *t = node_w(n, 5).s;
-        if (class_of(t) == CLASS_ARRAY && is_type(sym_w(t, 3).s)) {
-            vhdl_symbol_t *index = sym_w(t, 3).s;
-            if (is_scalar_type(index) && sym_w(index, 2).n && !sym_w(index, 3).n)
-                sym_w(index, 3).n = node_dup(sym_w(index, 2).n);
+        vhdl_symbol_t *t = indexed_symbol(n);
+        if (class_of(t) == CLASS_ARRAY && is_type(type_index_subtype(t))) {
+            vhdl_symbol_t *index = type_index_subtype(t);
+            if (is_scalar_type(index) && type_range(index) && !type_range_copy(index))
+                set_type_range_copy(index, node_dup(type_range(index)));
         }
     }
 }
@@ -506,17 +506,17 @@ void check_array_index_before(vhdl_node_t *n)
 // The actuals of a resolved call, each with the flag of its formal's mode.
 void call_parts(vhdl_node_t *n, parts_t &parts)
 {
-    vhdl_symbol_t *sub = node_w(n, 2).s;
-    if (!node_w(n, 5).v || !sub || sub->kind != KIND_SUBPROGRAM)
+    vhdl_symbol_t *sub = call_callee(n);
+    if (!call_resolution(n) || !sub || sub->kind != KIND_SUBPROGRAM)
         return;
-    vhdl_node_t *formal_decl = sym_w(sub, 3).n;
-    for (vhdl_node_t *a = node_w(n, 1).n; a; a = a->link) {
-        while (formal_decl && (formal_decl->kind != KIND_DECLARATION || node_w(formal_decl, 4).v == 0))
+    vhdl_node_t *formal_decl = subprogram_parameters(sub);
+    for (vhdl_node_t *a = call_actuals(n); a; a = a->link) {
+        while (formal_decl && (formal_decl->kind != KIND_DECLARATION || decl_mode(formal_decl) == 0))
             formal_decl = formal_decl->link;
-        vhdl_symbol_t *formal = formal_decl ? node_w(formal_decl, 1).s : nullptr;
+        vhdl_symbol_t *formal = formal_decl ? decl_symbol(formal_decl) : nullptr;
         if (formal_decl)
             formal_decl = formal_decl->link;
-        vhdl_node_t *actual = a->kind == TOK_ARROW ? node_w(a, 2).n : a;
+        vhdl_node_t *actual = a->kind == TOK_ARROW ? assoc_actual(a) : a;
         if (!actual)
             continue;
         int mode = formal ? symbol_mode(formal) : 0;
@@ -529,11 +529,11 @@ void call_parts(vhdl_node_t *n, parts_t &parts)
 void check_when_after(vhdl_node_t *n)
 {
     bool elaboration_static = true;
-    for (vhdl_node_t *c = node_w(n, 1).n; c; c = c->link)
+    for (vhdl_node_t *c = when_choices(n); c; c = c->link)
         if (c->kind != KIND_OTHERS_CHOICE && !check_elaboration_static(c))
             elaboration_static = false;
     if (elaboration_static)
-        for (vhdl_node_t **slot = &node_w(n, 1).n; *slot; slot = &(*slot)->link)
+        for (vhdl_node_t **slot = &when_choices_slot(n); *slot; slot = &(*slot)->link)
             if ((*slot)->kind != KIND_OTHERS_CHOICE && check_locally_static(*slot))
                 eval_in_place(slot, 1);
 }
@@ -543,11 +543,11 @@ void check_when_after(vhdl_node_t *n)
 // checks).
 bool choices_fit(vhdl_node_t *case_statement, vhdl_symbol_t *type)
 {
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link)
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+    for (vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link)
+        for (vhdl_node_t *c = when_choices(a); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE)
                 continue;
-            vhdl_symbol_t *t = usage_type(c->kind == KIND_RANGE ? node_w(c, 1).n : c);
+            vhdl_symbol_t *t = usage_type(c->kind == KIND_RANGE ? range_left(c) : c);
             if (!t || !types_compatible(t, type))
                 return false;
         }
@@ -556,16 +556,16 @@ bool choices_fit(vhdl_node_t *case_statement, vhdl_symbol_t *type)
 
 void check_case_before(vhdl_node_t *n)
 {
-    vhdl_symbol_t *type = usage_type(node_w(n, 1).n);
+    vhdl_symbol_t *type = usage_type(case_selector(n));
     if (!is_array_type(type))
         return;
-    for (vhdl_node_t *a = node_w(n, 2).n; a; a = a->link)
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+    for (vhdl_node_t *a = case_alternatives(n); a; a = a->link)
+        for (vhdl_node_t *c = when_choices(a); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE)
                 continue;
             if (c->kind == KIND_RANGE) {
-                check_operand_lengths(type, usage_type(node_w(c, 1).n), a);
-                check_operand_lengths(type, usage_type(node_w(c, 3).n), a);
+                check_operand_lengths(type, usage_type(range_left(c)), a);
+                check_operand_lengths(type, usage_type(range_right(c)), a);
             } else {
                 check_operand_lengths(type, usage_type(c), a);
             }
@@ -574,7 +574,7 @@ void check_case_before(vhdl_node_t *n)
 
 void check_case_after(vhdl_node_t *n)
 {
-    vhdl_symbol_t *type = usage_type(node_w(n, 1).n);
+    vhdl_symbol_t *type = usage_type(case_selector(n));
     int form = case_form(n);
     if (!type || !choices_fit(n, type))
         return;
@@ -583,20 +583,20 @@ void check_case_after(vhdl_node_t *n)
         bool known = bounds_known(type);
         if (known)
             check_case_choices_in_range(n, type);
-        check_duplicate_choices(node_w(n, 2).n, form);
+        check_duplicate_choices(case_alternatives(n), form);
         if (known)
             check_coverage_walk(n, type, type_low(type), type_high(type));
     } else if (array) {
-        check_duplicate_choices(node_w(n, 2).n, form);
+        check_duplicate_choices(case_alternatives(n), form);
     }
     expand_case_choices(n, type);
     if (array && std_ulogic && element_base(type) == std_ulogic)
         drop_metalogic_choices(n);
-    if (array && bounds_known(sym_w(type, 3).s)) {
+    if (array && bounds_known(type_index_subtype(type))) {
         // Only evaluated choices can be judged.
         bool all_constant = true;
-        for (vhdl_node_t *a = node_w(n, 2).n; a && all_constant; a = a->link)
-            for (vhdl_node_t *c = node_w(a, 1).n; c && all_constant; c = c->link)
+        for (vhdl_node_t *a = case_alternatives(n); a && all_constant; a = a->link)
+            for (vhdl_node_t *c = when_choices(a); c && all_constant; c = c->link)
                 if (c->kind != KIND_OTHERS_CHOICE && !single_constant(c))
                     all_constant = false;
         long long bits = (long long)type_high(type) - (long long)type_low(type) + 1;
@@ -625,11 +625,11 @@ void check_aggregate_after(vhdl_node_t *n)
 
 void check_attribute_after(vhdl_node_t *n)
 {
-    if (node_w(n, 2).n && is_locally_static(node_w(n, 2).n))
-        eval_in_place(&node_w(n, 2).n, 1);
-    vhdl_node_t *parameter = node_w(n, 2).n;
-    long code = node_w(n, 4).v;
-    vhdl_symbol_t *type = usage_type(node_w(n, 1).n);
+    if (attr_parameter(n) && is_locally_static(attr_parameter(n)))
+        eval_in_place(&attr_parameter_slot(n), 1);
+    vhdl_node_t *parameter = attr_parameter(n);
+    long code = attr_code(n);
+    vhdl_symbol_t *type = usage_type(attr_prefix(n));
     if (!single_constant(parameter) || !is_type(type))
         return;
     vhdl_symbol_t *base = base_of(type);
@@ -653,11 +653,11 @@ void check_attribute_after(vhdl_node_t *n)
             usage_error(276, n);
         break;
     case ATTR_LEFTOF:
-        if (v == (long long)sym_w(base, 5).v)
+        if (v == (long long)type_left(base))
             usage_error(277, n);
         break;
     case ATTR_RIGHTOF:
-        if (v == (long long)sym_w(base, 6).v)
+        if (v == (long long)type_right(base))
             usage_error(278, n);
         break;
     default:
@@ -669,18 +669,18 @@ void binary_after(vhdl_node_t *n)
 {
     int k = n->kind;
     if (k == TOK_POWER) {
-        if (!node_w(n, 2).n || !is_locally_static(node_w(n, 2).n))
+        if (!binary_right(n) || !is_locally_static(binary_right(n)))
             return;
-        eval_in_place(&node_w(n, 2).n, 1);
-        vhdl_node_t *e = node_w(n, 2).n;
+        eval_in_place(&binary_right_slot(n), 1);
+        vhdl_node_t *e = binary_right(n);
         if (single_constant(e) && constant_value(e) < 0 &&
-            class_of(root_base_type(usage_type(node_w(n, 1).n))) != CLASS_FLOATING)
+            class_of(root_base_type(usage_type(binary_left(n)))) != CLASS_FLOATING)
             usage_error(214, n);
     } else if (is_relational_order(k)) {
-        if (contains_metalogic(node_w(n, 1).n, 1) || contains_metalogic(node_w(n, 2).n, 1))
+        if (contains_metalogic(binary_left(n), 1) || contains_metalogic(binary_right(n), 1))
             usage_error_s(532, "n ordering", n);
     } else if (k == TOK_EQ || k == TOK_NE) {
-        vhdl_node_t *l = node_w(n, 1).n, *r = node_w(n, 2).n;
+        vhdl_node_t *l = binary_left(n), *r = binary_right(n);
         if ((contains_metalogic(l, 1) && !is_locally_static(r)) || (contains_metalogic(r, 1) && !is_locally_static(l)))
             node_set_bool_const(n, k == TOK_NE ? 1 : 0);
     }
@@ -699,26 +699,26 @@ void node_before(vhdl_node_t *n, int target, parts_t &parts)
     int k = n->kind;
     if (is_binary(k)) {
         // The formal part of an association is named, not read.
-        parts.list(node_w(n, 1).n, k == TOK_ARROW ? 1 : target);
-        parts.list(node_w(n, 2).n, target);
+        parts.list(binary_left(n), k == TOK_ARROW ? 1 : target);
+        parts.list(binary_right(n), target);
         return;
     }
     if (is_shift(k)) {
-        parts.list(node_w(n, 1).n, 0);
+        parts.list(binary_left(n), 0);
         return;
     }
     if (is_logical(k)) {
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(binary_left(n), 0);
+        parts.list(binary_right(n), 0);
         return;
     }
     switch (k) {
     case TOK_ASSIGN: case KIND_RETURN: case KIND_REGISTER_ASSIGNMENT:
-        parts.list(node_w(n, 1).n, 1);
-        parts.list(node_w(n, 2).n, target);
+        parts.list(assign_target(n), 1);
+        parts.list(assign_value(n), target);
         return;
     case KIND_STATE: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = state_symbol(n);
         if (!target && s && s->kind == KIND_SIGNAL && symbol_mode(s) == MODE_OUT)
             usage_error_s(188, s->name ? path_tail(s->name) : "", n);
         return;
@@ -728,97 +728,97 @@ void node_before(vhdl_node_t *n, int target, parts_t &parts)
         parts.list(node_w(n, 1).n, 0);
         return;
     case KIND_MAP:
-        parts.list(node_w(n, 1).n, 1);
-        parts.list(node_w(n, 2).n, 1);
+        parts.list(binary_left(n), 1);
+        parts.list(binary_right(n), 1);
         return;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         check_array_index_before(n);
-        parts.list(node_w(n, 1).n, target);
-        parts.list(node_w(n, 2).n, target);
-        parts.list(node_w(n, 3).n, target);
+        parts.list(indexed_prefix(n), target);
+        parts.list(indexed_left(n), target);
+        parts.list(indexed_right(n), target);
         return;
     case KIND_FCALL:
         call_parts(n, parts);
         return;
     case KIND_WHEN: case KIND_DC_CASE:
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(when_choices(n), 0);
+        parts.list(when_body(n), 0);
         return;
     case KIND_CASE_STATEMENT:
         check_case_before(n);
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(case_selector(n), 0);
+        parts.list(case_alternatives(n), 0);
         return;
     case KIND_AGGREGATE:
-        for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->link)
+        for (vhdl_node_t *e = aggregate_associations(n); e; e = e->link)
             parts.alone(e, target);
         return;
     case KIND_BLOCK:
-        parts.list(node_w(n, 4).n, 0);
-        parts.list(node_w(n, 2).n, 0);
-        parts.list(node_w(n, 3).n, 0);
+        parts.list(block_guard(n), 0);
+        parts.list(block_map(n), 0);
+        parts.list(block_items(n), 0);
         return;
     case KIND_RANGE:
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 3).n, 0);
+        parts.list(range_left(n), 0);
+        parts.list(range_right(n), 0);
         return;
     case KIND_INSTANCE:
-        parts.list(node_w(n, 3).n, 0);
-        parts.list(node_w(n, 2).n, 1);
+        parts.list(instance_generic_map(n), 0);
+        parts.list(instance_port_map(n), 1);
         return;
     case KIND_ASSERTION:
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 3).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(assert_condition(n), 0);
+        parts.list(assert_severity(n), 0);
+        parts.list(assert_report(n), 0);
         return;
     case KIND_WAIT:
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(wait_signals(n), 0);
+        parts.list(wait_condition(n), 0);
         return;
     case KIND_LABEL: case KIND_LEAVE: case KIND_MACRO_CALL:
         parts.list(node_w(n, 2).n, 0);
         return;
     case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
-        parts.list(node_w(n, 2).n, 0);
-        parts.list(node_w(n, 3).n, 0);
-        parts.list(node_w(n, 4).n, 0);
+        parts.list(loop_range(n), 0);
+        parts.list(loop_condition(n), 0);
+        parts.list(loop_body(n), 0);
         return;
     case KIND_BLOCK_MAP:
         // The port map is written like an instance's.
-        parts.list(node_w(n, 4).n, 0);
-        parts.list(node_w(n, 2).n, 0);
-        parts.list(node_w(n, 3).n, 0);
-        parts.list(node_w(n, 1).n, 1);
+        parts.list(map_generic_interface(n), 0);
+        parts.list(map_generics(n), 0);
+        parts.list(map_port_interface(n), 0);
+        parts.list(map_ports(n), 1);
         return;
     case KIND_REVERSE:
         parts.list(node_w(n, 1).n, 0);
         parts.list(node_w(n, 2).n, 0);
         return;
     case KIND_DECLARATION: {
-        vhdl_symbol_t *s = node_w(n, 1).s;
+        vhdl_symbol_t *s = decl_symbol(n);
         if (!s)
             return;
         if (s->kind == KIND_TYPE) {
-            if (is_scalar_type(s) && sym_w(s, 2).n) {
-                parts.list(sym_w(s, 2).n, 0);
-                if (!sym_w(s, 3).n)
-                    sym_w(s, 3).n = node_dup(sym_w(s, 2).n);
+            if (is_scalar_type(s) && type_range(s)) {
+                parts.list(type_range(s), 0);
+                if (!type_range_copy(s))
+                    set_type_range_copy(s, node_dup(type_range(s)));
             }
             return;
         }
-        vhdl_node_t *assign = node_w(n, 2).n;
+        vhdl_node_t *assign = decl_init(n);
         if (assign && assign->kind == TOK_ASSIGN)
             parts.alone(assign, target);
         return;
     }
     case KIND_IF_STATEMENT:
-        parts.list(node_w(n, 2).n, 0);
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 3).n, 0);
+        parts.list(if_then_part(n), 0);
+        parts.list(if_condition(n), 0);
+        parts.list(if_else_part(n), 0);
         return;
     case KIND_ATTRIBUTE:
-        parts.list(node_w(n, 2).n, 0);
-        parts.list(node_w(n, 1).n, 1);
+        parts.list(attr_parameter(n), 0);
+        parts.list(attr_prefix(n), 1);
         return;
     case KIND_OPERATOR_NAME: case KIND_UNDEFINED: case KIND_SPECIFICATION: case KIND_OPEN: case KIND_ALL_SUFFIX:
     case KIND_TRISTATE: case KIND_CONSTANT_NODE: case KIND_ALIAS: case KIND_TYPE: case KIND_OTHERS_CHOICE:
@@ -840,12 +840,12 @@ void node_after(vhdl_node_t *n)
         return;
     }
     if (is_shift(k)) {
-        if (contains_metalogic(node_w(n, 1).n, 1) || contains_metalogic(node_w(n, 2).n, 1))
+        if (contains_metalogic(binary_left(n), 1) || contains_metalogic(binary_right(n), 1))
             usage_error_s(532, " shift or rotate", n);
         return;
     }
     if (is_logical(k)) {
-        vhdl_symbol_t *l = usage_type(node_w(n, 1).n), *r = usage_type(node_w(n, 2).n);
+        vhdl_symbol_t *l = usage_type(binary_left(n)), *r = usage_type(binary_right(n));
         if (is_array_type(l) && is_array_type(r))
             check_operand_lengths(l, r, n);
         return;
@@ -855,8 +855,8 @@ void node_after(vhdl_node_t *n)
         check_assignment_after(n);
         return;
     case KIND_MAP: {
-        vhdl_node_t *actual = node_w(n, 2).n;
-        vhdl_symbol_t *f = usage_type(node_w(n, 1).n);
+        vhdl_node_t *actual = binary_right(n);
+        vhdl_symbol_t *f = usage_type(binary_left(n));
         if (actual && actual->kind != KIND_OPEN && is_array_type(f) && !is_uncons(f)) {
             vhdl_symbol_t *a = usage_type(actual);
             if (is_array_type(a))
@@ -874,8 +874,8 @@ void node_after(vhdl_node_t *n)
         check_aggregate_after(n);
         return;
     case KIND_IF_STATEMENT:
-        if (node_w(n, 1).n && is_locally_static(node_w(n, 1).n))
-            eval_in_place(&node_w(n, 1).n, 1);
+        if (if_condition(n) && is_locally_static(if_condition(n)))
+            eval_in_place(&if_condition_slot(n), 1);
         return;
     case KIND_ATTRIBUTE:
         check_attribute_after(n);
@@ -933,7 +933,7 @@ void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node
     if (wa == wb || (wa < 0 && wb < 0))
         return;
     const char *name;
-    if (node->kind == TOK_ASSIGN && targets_signal(node_w(node, 1).n))
+    if (node->kind == TOK_ASSIGN && targets_signal(assign_target(node)))
         name = "<=";
     else
         name = token_name(node->kind);
@@ -944,23 +944,23 @@ void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index)
 {
     if (predefined_operations_flag || !indexed || !single_constant(index))
         return;
-    vhdl_node_t *prefix = node_w(indexed, 1).n;
+    vhdl_node_t *prefix = indexed_prefix(indexed);
     vhdl_symbol_t *array = usage_type(prefix);
     if (!is_array_type(array))
         return;
     if (!elaboration_started && static_type(array))
         return;
-    vhdl_symbol_t *range = sym_w(array, 3).s;
+    vhdl_symbol_t *range = type_index_subtype(array);
     if (!is_scalar_type(range) || width_is_enum_enc(range, nullptr))
         return;
     long long v = constant_value(index);
     if (!type_range_is_null(range) && type_low(range) <= v && v <= type_high(range))
         return;
     int limit = is_slice(indexed) ? 2 : 1;
-    int given = word_half(node_w(indexed, 6).v, 1);
+    int given = indexed_flag(indexed);
     if (given >= limit)
         return;
-    node_w(indexed, 6).v = word_set_half(node_w(indexed, 6).v, 1, given + 1);
+    set_indexed_flag(indexed, given + 1);
 
     std::string name = path_tail(node_name(prefix));
     // The object's own bounds, level by level, and which level is indexed.
@@ -969,15 +969,15 @@ void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index)
     while (base && (base->kind == KIND_ARRAY_INDEX || base->kind == KIND_SLICE_NAME)) {
         if (base->kind == KIND_ARRAY_INDEX && !is_slice(base))
             level++;
-        base = node_w(base, 1).n;
+        base = indexed_prefix(base);
     }
-    vhdl_symbol_t *object = base && base->kind == KIND_STATE ? node_w(base, 1).s : nullptr;
+    vhdl_symbol_t *object = base && base->kind == KIND_STATE ? state_symbol(base) : nullptr;
     if (object && (object->kind == KIND_SIGNAL || object->kind == KIND_VARIABLE || object->kind == KIND_CONSTANT ||
                    object->kind == KIND_GENERIC || object->kind == KIND_SIGNAL_PARAMETER ||
                    object->kind == KIND_CONSTANT_PARAMETER)) {
         int levels = 0;
-        for (vhdl_symbol_t *t = sym_w(object, 8).s; is_array_type(t) && levels < 64; t = sym_w(t, 2).s, levels++)
-            name += type_range_text(sym_w(t, 3).s);
+        for (vhdl_symbol_t *t = object_type(object); is_array_type(t) && levels < 64; t = type_element(t), levels++)
+            name += type_range_text(type_index_subtype(t));
         if (levels > 1)
             name += " index " + std::to_string(level);
     }
@@ -1015,8 +1015,8 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
         return code;
     }
     if (is_type(value_type)) {
-        node_w(v, 1).s = value_type;
-        node_w(v, 3).v = width_type(value_type) - 1;
+        set_const_node_type(v, value_type);
+        set_const_node_high(v, width_type(value_type) - 1);
     }
     if (bounds_known(type)) {
         long long x = constant_value(v);
@@ -1037,8 +1037,8 @@ bool contains_metalogic(vhdl_node_t *tree, int any)
         for (vhdl_node_t *n = chain; n; n = n->next) {
             switch (n->kind) {
             case TOK_AMPERSAND:
-                pending.push_back(node_w(n, 2).n);
-                pending.push_back(node_w(n, 1).n);
+                pending.push_back(binary_right(n));
+                pending.push_back(binary_left(n));
                 break;
             case KIND_STATE:
                 if (reference_holds_metalogic(n, any))
@@ -1051,14 +1051,14 @@ bool contains_metalogic(vhdl_node_t *tree, int any)
                 break;
             }
             case KIND_AGGREGATE:
-                for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->link)
-                    pending.push_back(e->kind == TOK_ARROW ? node_w(e, 2).n : e);
+                for (vhdl_node_t *e = aggregate_associations(n); e; e = e->link)
+                    pending.push_back(e->kind == TOK_ARROW ? assoc_actual(e) : e);
                 break;
             case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-                pending.push_back(node_w(n, 2).n);
+                pending.push_back(conversion_operand(n));
                 break;
             case KIND_REVERSE:
-                pending.push_back(node_w(n, 1).n);
+                pending.push_back(binary_left(n));
                 break;
             case KIND_TRISTATE:
                 return true;
@@ -1074,9 +1074,9 @@ void check_array_aggregate(vhdl_node_t *aggregate)
 {
     normalise_aggregate(aggregate);
     vhdl_symbol_t *type = usage_type(aggregate);
-    check_duplicate_choices(node_w(aggregate, 1).n, CHOICE_FORM_AGGREGATE);
+    check_duplicate_choices(aggregate_associations(aggregate), CHOICE_FORM_AGGREGATE);
     if (is_array_type(type))
-        check_aggregate_count(aggregate, sym_w(type, 3).s);
+        check_aggregate_count(aggregate, type_index_subtype(type));
 }
 
 namespace {
@@ -1103,15 +1103,15 @@ void report_no_type(vhdl_node_t *aggregate)
 // The value of an element goes through the scalar check in place.
 void check_element_value(vhdl_node_t *element, vhdl_symbol_t *type)
 {
-    if (element->kind != TOK_ARROW || !node_w(element, 2).n)
+    if (element->kind != TOK_ARROW || !assoc_actual(element))
         return;
-    vhdl_node_t *value = node_w(element, 2).n;
+    vhdl_node_t *value = assoc_actual(element);
     vhdl_node_t *link = value->link;
     value->link = nullptr;
     value = check_scalar_value(value, type, 1);
     if (value)
         value->link = link;
-    node_w(element, 2).n = value;
+    set_assoc_actual(element, value);
 }
 
 } // namespace
@@ -1125,22 +1125,22 @@ void normalise_aggregate(vhdl_node_t *aggregate)
     }
     long c = class_of(type);
     if (c == CLASS_ARRAY && is_array_type(type)) {
-        vhdl_symbol_t *index = sym_w(type, 3).s;
+        vhdl_symbol_t *index = type_index_subtype(type);
         bool down = direction_of(index) == TOK_DOWNTO;
         long long next = down ? type_high(index) : type_low(index);
-        for (vhdl_node_t *e = node_w(aggregate, 1).n; e && e->kind == TOK_ARROW && !node_w(e, 1).n; e = e->link) {
+        for (vhdl_node_t *e = aggregate_associations(aggregate); e && e->kind == TOK_ARROW && !assoc_formal(e); e = e->link) {
             vhdl_node_t *choice = node_typed_const((long)next, index, e);
             node_w(choice, 5).v = word_set_half(node_w(choice, 5).v, 1, POSITIONAL_MARK);
-            node_w(e, 1).n = choice;
+            set_assoc_formal(e, choice);
             next += down ? -1 : 1;
         }
-        for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link)
-            check_element_value(e, sym_w(type, 2).s);
+        for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link)
+            check_element_value(e, type_element(type));
     } else if (c == CLASS_RECORD) {
-        vhdl_scope_t *elements = sym_w(type, 4).sc;
+        vhdl_scope_t *elements = type_record_scope(type);
         int position = 0;
-        vhdl_node_t *e = node_w(aggregate, 1).n;
-        for (; e && e->kind == TOK_ARROW && !node_w(e, 1).n; e = e->link, position++) {
+        vhdl_node_t *e = aggregate_associations(aggregate);
+        for (; e && e->kind == TOK_ARROW && !assoc_formal(e); e = e->link, position++) {
             element_at_t w{position, nullptr};
             if (elements)
                 symbol_table_foreach(elements, find_element_at, &w);
@@ -1154,10 +1154,10 @@ void normalise_aggregate(vhdl_node_t *aggregate)
         for (; e; e = e->link) {
             if (e->kind != TOK_ARROW)
                 continue;
-            for (vhdl_node_t *choice = node_w(e, 1).n; choice; choice = choice->link) {
+            for (vhdl_node_t *choice = assoc_formal(e); choice; choice = choice->link) {
                 if (choice->kind == KIND_OTHERS_CHOICE)
                     continue;
-                vhdl_symbol_t *s = choice->kind == KIND_STATE ? node_w(choice, 1).s : nullptr;
+                vhdl_symbol_t *s = choice->kind == KIND_STATE ? state_symbol(choice) : nullptr;
                 if (s && s->kind == KIND_RECORD_ELEMENT)
                     continue;
                 const char *name = node_name(choice);
@@ -1169,11 +1169,11 @@ void normalise_aggregate(vhdl_node_t *aggregate)
                 node_make_reference(choice, found);
             }
         }
-        for (e = node_w(aggregate, 1).n; e; e = e->link) {
-            vhdl_node_t *first = e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr;
-            vhdl_symbol_t *s = first && first->kind == KIND_STATE ? node_w(first, 1).s : nullptr;
+        for (e = aggregate_associations(aggregate); e; e = e->link) {
+            vhdl_node_t *first = e->kind == TOK_ARROW ? assoc_formal(e) : nullptr;
+            vhdl_symbol_t *s = first && first->kind == KIND_STATE ? state_symbol(first) : nullptr;
             if (s && s->kind == KIND_RECORD_ELEMENT)
-                check_element_value(e, sym_w(s, 8).s);
+                check_element_value(e, object_type(s));
         }
     }
 }
@@ -1185,8 +1185,8 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
     long long low = type_low(index), high = type_high(index);
     long long count = 0;
     bool others = false, positional = false, named = false, countable = true;
-    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link) {
-        vhdl_node_t *choices = e->kind == TOK_ARROW ? node_w(e, 1).n : nullptr;
+    for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link) {
+        vhdl_node_t *choices = e->kind == TOK_ARROW ? assoc_formal(e) : nullptr;
         if (!choices) {
             positional = true;
             count++;
@@ -1210,8 +1210,8 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
                 if (word_half(node_w(c, 5).v, 1) != POSITIONAL_MARK)
                     check_choice_in_range(c, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
             } else {
-                check_choice_in_range(node_w(c, 1).n, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
-                check_choice_in_range(node_w(c, 3).n, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
+                check_choice_in_range(range_left(c), (long)low, (long)high, CHOICE_FORM_AGGREGATE);
+                check_choice_in_range(range_right(c), (long)low, (long)high, CHOICE_FORM_AGGREGATE);
             }
             count += hi - lo + 1;
         }
@@ -1226,7 +1226,7 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
     }
     if (!countable)
         return;
-    long form = node_w(aggregate, 5).v;
+    long form = aggregate_source(aggregate);
     long long expected;
     if (type_range_is_null(index))
         expected = form == 1 || form == 2 ? 1 : 0;
@@ -1344,15 +1344,15 @@ void check_case_choices_in_range(vhdl_node_t *case_statement, vhdl_symbol_t *typ
         return;
     long low = type_low(base), high = type_high(base);
     int form = case_form(case_statement);
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link)
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+    for (vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link)
+        for (vhdl_node_t *c = when_choices(a); c; c = c->link) {
             if (single_constant(c)) {
                 check_choice_in_range(c, low, high, form);
             } else {
                 long long lo, hi;
                 if (c->kind == KIND_RANGE && choice_interval(c, &lo, &hi) && lo <= hi) {
-                    check_choice_in_range(node_w(c, 1).n, low, high, form);
-                    check_choice_in_range(node_w(c, 3).n, low, high, form);
+                    check_choice_in_range(range_left(c), low, high, form);
+                    check_choice_in_range(range_right(c), low, high, form);
                 }
             }
         }
@@ -1362,14 +1362,14 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
 {
     if (!is_type(type))
         return;
-    vhdl_node_t *alternatives = node_w(case_statement, 2).n;
+    vhdl_node_t *alternatives = case_alternatives(case_statement);
     if (class_of(type) == CLASS_ENUMERATED && bounds_known(type)) {
         vhdl_node_t *others = nullptr;
         for (vhdl_node_t *a = alternatives; a; a = a->link)
             if (alternative_is_others(a))
                 others = a;
         if (others) {
-            vhdl_node_t *at = node_w(others, 1).n;
+            vhdl_node_t *at = when_choices(others);
             vhdl_node_t *head = nullptr, **tail = &head;
             for (long long v = type_low(type); v <= type_high(type); v++) {
                 if (covered_elsewhere(case_statement, others, v))
@@ -1377,8 +1377,8 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
                 *tail = node_typed_const((long)v, type, at);
                 tail = &(*tail)->link;
             }
-            node_dispose(node_w(others, 1).n);
-            node_w(others, 1).n = head;
+            node_dispose(when_choices(others));
+            set_when_choices(others, head);
         }
     }
     if (!width_is_enum_enc(type, nullptr))
@@ -1387,8 +1387,8 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
     for (vhdl_node_t *a = alternatives; a; a = a->link) {
         vhdl_node_t *head = nullptr, **tail = &head;
         std::set<long long> mine;
-        vhdl_node_t *c = node_w(a, 1).n;
-        node_w(a, 1).n = nullptr;
+        vhdl_node_t *c = when_choices(a);
+        set_when_choices(a, nullptr);
         while (c) {
             vhdl_node_t *rest = c->link;
             c->link = nullptr;
@@ -1414,15 +1414,15 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
             node_dispose(c);
             c = rest;
         }
-        node_w(a, 1).n = head;
+        set_when_choices(a, head);
         seen.insert(mine.begin(), mine.end());
     }
 }
 
 void drop_metalogic_choices(vhdl_node_t *case_statement)
 {
-    for (vhdl_node_t *a = node_w(case_statement, 2).n; a; a = a->link) {
-        vhdl_node_t **slot = &node_w(a, 1).n;
+    for (vhdl_node_t *a = case_alternatives(case_statement); a; a = a->link) {
+        vhdl_node_t **slot = &when_choices_slot(a);
         while (*slot) {
             vhdl_node_t *c = *slot;
             if (c->kind != KIND_OTHERS_CHOICE && contains_metalogic(c, 1)) {

@@ -83,14 +83,14 @@ TEST_F(Reader, StdImageReadsBackAndWritesTheSameRecords)
     ASSERT_GT(image.size(), 1000u);
     vhdl_symbol_t *std_library = fresh_library("std");
     ASSERT_EQ(load_image(std_library, image), 0);
-    vhdl_symbol_t *standard = symbol_lookup(sym_w(std_library, 1).sc, "standard", 0);
+    vhdl_symbol_t *standard = symbol_lookup(library_scope(std_library), "standard", 0);
     ASSERT_NE(standard, nullptr);
     ASSERT_EQ(standard->kind, KIND_PACKAGE);
-    vhdl_symbol_t *boolean = symbol_lookup(sym_w(standard, 1).sc, "BOOLEAN", 0);
+    vhdl_symbol_t *boolean = symbol_lookup(package_scope(standard), "BOOLEAN", 0);
     ASSERT_NE(boolean, nullptr);
     EXPECT_EQ(boolean->kind, KIND_TYPE);
     EXPECT_EQ(sym_w(boolean, 1).v, CLASS_ENUMERATED);
-    EXPECT_EQ(type_list_length(sym_w(boolean, 7).l), 2);
+    EXPECT_EQ(type_list_length(type_literals(boolean)), 2);
     EXPECT_EQ(sym_w(boolean, 8).s, boolean); // its own base type
 
     // Written again from what was read: the same records, so the same size
@@ -150,7 +150,7 @@ TEST_F(Reader, HandMadeImages)
             EXPECT_NE(transcript.find(c.message), std::string::npos) << transcript;
         }
         if (c.result == 0 && std::string(c.what) == "two symbols") {
-            vhdl_scope_t *s = sym_w(library, 1).sc;
+            vhdl_scope_t *s = library_scope(library);
             ASSERT_NE(s, nullptr);
             ASSERT_NE(symbol_lookup(s, "a", 0), nullptr);
             EXPECT_STREQ(symbol_lookup(s, "a", 0)->name, "A");

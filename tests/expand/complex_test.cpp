@@ -13,16 +13,16 @@ void fold_bit_strings(vhdl_node_t *n)
 {
     for (; n; n = n->link) {
         for (vhdl_node_t *q = n; q; q = q->next) {
-            if (q->kind == KIND_AGGREGATE && node_w(q, 5).v != 0) {
+            if (q->kind == KIND_AGGREGATE && aggregate_source(q) != 0) {
                 long value = 0;
                 int count = 0;
                 bool ok = true;
-                for (vhdl_node_t *e = node_w(q, 1).n; e; e = e->link, count++) {
-                    vhdl_node_t *c = e->kind == TOK_ARROW ? (node_w(e, 2).n ? node_w(e, 2).n : node_w(e, 1).n) : e;
+                for (vhdl_node_t *e = aggregate_associations(q); e; e = e->link, count++) {
+                    vhdl_node_t *c = e->kind == TOK_ARROW ? (assoc_actual(e) ? assoc_actual(e) : assoc_formal(e)) : e;
                     int bit = -1;
-                    if (c && c->kind == KIND_CONSTANT_NODE && node_w(c, 3).v == 0)
-                        bit = (int)(node_w(c, 2).v & 1);
-                    const char *name = c && c->kind == KIND_STATE && node_w(c, 1).s ? node_w(c, 1).s->name : "";
+                    if (c && c->kind == KIND_CONSTANT_NODE && const_node_high(c) == 0)
+                        bit = (int)(const_node_bits(c) & 1);
+                    const char *name = c && c->kind == KIND_STATE && state_symbol(c) ? state_symbol(c)->name : "";
                     if (std::string(name) == "'0'" || std::string(name) == "'1'")
                         bit = name[1] == '1';
                     if (bit < 0)
@@ -30,12 +30,12 @@ void fold_bit_strings(vhdl_node_t *n)
                     value = value * 2 + (bit > 0);
                 }
                 if (ok && count > 0 && count <= 31) {
-                    vhdl_symbol_t *type = node_w(q, 3).s;
+                    vhdl_symbol_t *type = unary_type(q);
                     node_clear_payload(q);
                     q->kind = KIND_CONSTANT_NODE;
-                    node_w(q, 1).s = type;
-                    node_w(q, 2).v = value;
-                    node_w(q, 3).v = count - 1;
+                    set_const_node_type(q, type);
+                    set_const_node_bits(q, value);
+                    set_const_node_high(q, count - 1);
                     continue;
                 }
             }
@@ -59,11 +59,11 @@ protected:
         node_walk_any(
             body,
             [](vhdl_node_t *n, void *) {
-                vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
-                if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && node_w(n, 2).v <= 0 &&
-                    node_w(n, 3).v <= 0) {
-                    node_w(n, 3).v = sym_w(s, 1).v;
-                    node_w(n, 2).v = sym_w(s, 2).v;
+                vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
+                if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && state_high(n) <= 0 &&
+                    state_low(n) <= 0) {
+                    set_state_low(n, object_low(s));
+                    set_state_high(n, object_high(s));
                 }
                 return false;
             },
@@ -87,8 +87,8 @@ protected:
     {
         std::map<std::string, vhdl_node_t *> found;
         for (vhdl_node_t *s = body; s; s = s->link)
-            if (s->kind == TOK_ASSIGN && node_w(s, 1).n && node_w(s, 1).n->kind == KIND_STATE)
-                found[node_w(node_w(s, 1).n, 1).s->name] = s;
+            if (s->kind == TOK_ASSIGN && assign_target(s) && assign_target(s)->kind == KIND_STATE)
+                found[state_symbol(assign_target(s))->name] = s;
         return found;
     }
 };
@@ -130,7 +130,7 @@ end rtl;
         {"m1", [](long v) { return v; }},     {"d1", [](long v) { return v; }},
         {"r1", [](long) { return 0L; }},
     };
-    int low = (int)sym_w(x, 1).v;
+    int low = (int)object_low(x);
     for (const expect_t &t : table) {
         vhdl_node_t *a = nullptr;
         for (auto &kv : found)
@@ -142,7 +142,7 @@ end rtl;
             for (int b = 0; b < 8; b++)
                 env[{x, low + b}] = (v >> b) & 1;
             int bits = 0;
-            long got = chain_value(node_w(a, 2).n, env, &bits);
+            long got = chain_value(assign_value(a), env, &bits);
             ASSERT_EQ(got, t.f(v) & ((1L << bits) - 1)) << t.target << " x=" << v;
         }
     }
@@ -176,23 +176,23 @@ TEST_F(Complex, SmallConstantTablesBecomeGates)
     ASSERT_NE(b, nullptr);
     auto reference = [](vhdl_symbol_t *s) {
         vhdl_node_t *r = node_new_reference(s);
-        node_w(r, 2).v = sym_w(s, 1).v;
-        node_w(r, 3).v = sym_w(s, 1).v;
+        set_state_high(r, object_low(s));
+        set_state_low(r, object_low(s));
         return r;
     };
     auto index = [](vhdl_node_t *prefix, vhdl_node_t *i, int elements) {
         vhdl_node_t *n = node_new_at(KIND_ARRAY_INDEX, prefix);
-        node_w(n, 1).n = prefix;
-        node_w(n, 2).n = i;
+        set_indexed_prefix(n, prefix);
+        set_indexed_left(n, i);
         vhdl_node_t *layout = node_new_at(KIND_INDEX_LAYOUT, prefix);
-        node_w(layout, 1).v = elements == 2 ? 1 : 2;
-        node_w(layout, 3).v = 1;
-        node_w(n, 4).n = layout;
+        set_layout_width(layout, elements == 2 ? 1 : 2);
+        set_layout_high(layout, 1);
+        set_indexed_layout(n, layout);
         return n;
     };
     for (long table = 0; table < 16; table++) {
         vhdl_node_t *c = node_int_const(table, nullptr);
-        node_w(c, 3).v = 3;
+        set_const_node_high(c, 3);
         vhdl_node_t *tree = index(index(c, reference(a), 2), reference(b), 2);
         int pc = 0, st = 0;
         tree = complex(tree, &st, &pc);
@@ -203,7 +203,7 @@ TEST_F(Complex, SmallConstantTablesBecomeGates)
         if (gate) {
             for (int va = 0; va < 2; va++)
                 for (int vb = 0; vb < 2; vb++) {
-                    bit_env_t env{{{a, (int)sym_w(a, 1).v}, va}, {{b, (int)sym_w(b, 1).v}, vb}};
+                    bit_env_t env{{{a, (int)object_low(a)}, va}, {{b, (int)object_low(b)}, vb}};
                     EXPECT_EQ(bit_value(tree, env), (table >> (va * 2 + vb)) & 1) << table;
                 }
         }
@@ -212,12 +212,12 @@ TEST_F(Complex, SmallConstantTablesBecomeGates)
     // A two-bit table indexed by one bit.
     for (long table = 0; table < 4; table++) {
         vhdl_node_t *c = node_int_const(table, nullptr);
-        node_w(c, 3).v = 1;
+        set_const_node_high(c, 1);
         vhdl_node_t *tree = index(c, reference(a), 2);
         int pc = 0, st = 0;
         tree = eval(complex(tree, &st, &pc));
         for (int va = 0; va < 2; va++) {
-            bit_env_t env{{{a, (int)sym_w(a, 1).v}, va}};
+            bit_env_t env{{{a, (int)object_low(a)}, va}};
             EXPECT_EQ(chain_value(tree, env), (table >> va) & 1) << table;
         }
         node_dispose(tree);
@@ -311,8 +311,8 @@ end rtl;
     std::vector<vhdl_node_t *> calls = nodes_of_kind(shift, KIND_FCALL);
     ASSERT_EQ(calls.size(), 1u);
     std::vector<long> sizes;
-    for (vhdl_node_t *arg = node_w(calls[0], 1).n; arg && arg->kind == KIND_CONSTANT_NODE; arg = arg->link)
-        sizes.push_back((long)node_w(arg, 2).v);
+    for (vhdl_node_t *arg = call_actuals(calls[0]); arg && arg->kind == KIND_CONSTANT_NODE; arg = arg->link)
+        sizes.push_back((long)const_node_bits(arg));
     EXPECT_EQ(sizes, (std::vector<long>{3, 2, -4, 3, bits_needed(4) - 1, bits_needed(3) - 1}));
     node_dispose(shift);
     vhdl_node_t *fixed = lower("fixed", false, &pc, false);

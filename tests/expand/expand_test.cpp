@@ -45,9 +45,9 @@ TEST_F(Expansion, EachInlinedCallHasLocalsOfItsOwn)
     EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty());
     std::vector<vhdl_symbol_t *> results;
     for (vhdl_node_t *s = body; s; s = s->link)
-        if (s->kind == TOK_ASSIGN && node_w(s, 2).n && node_w(s, 2).n->kind == KIND_STATE &&
-            node_w(s, 1).n->kind == KIND_STATE && node_w(node_w(s, 1).n, 1).s->kind == KIND_SIGNAL)
-            results.push_back(node_w(node_w(s, 2).n, 1).s);
+        if (s->kind == TOK_ASSIGN && assign_value(s) && assign_value(s)->kind == KIND_STATE &&
+            assign_target(s)->kind == KIND_STATE && state_symbol(assign_target(s))->kind == KIND_SIGNAL)
+            results.push_back(state_symbol(assign_value(s)));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_NE(results[0], results[1]);
     EXPECT_EQ(results[0], unique("p/inc_1/$inc"));
@@ -79,10 +79,10 @@ end rtl;
     ASSERT_EQ(loops.size(), 1u);
     vhdl_node_t *loop = loops[0];
     EXPECT_EQ(node_w(loop, 3).n, nullptr);
-    vhdl_node_t *exit = node_w(loop, 4).n;
+    vhdl_node_t *exit = loop_body(loop);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->kind, KIND_LEAVE);
-    EXPECT_EQ(node_w(exit, 1).s, node_w(loop, 6).s);
+    EXPECT_EQ(node_w(exit, 1).s, loop_label_symbol(loop));
     EXPECT_EQ(node_w(exit, 4).v, 1);
     ASSERT_NE(node_w(exit, 2).n, nullptr);
     EXPECT_EQ(node_w(exit, 2).n->kind, KIND_NOT);
@@ -131,12 +131,12 @@ end rtl;
         vhdl_node_t *s = statements[i];
         if (s->kind == KIND_LABEL)
             label_at = (int)i;
-        if (s->kind != TOK_ASSIGN || !node_w(s, 2).n || node_w(s, 2).n->kind != KIND_STATE)
+        if (s->kind != TOK_ASSIGN || !assign_value(s) || assign_value(s)->kind != KIND_STATE)
             continue;
-        vhdl_symbol_t *from = node_w(node_w(s, 2).n, 1).s;
-        if (from == s_formal && (node_w(s, 1).n->kind == KIND_SLICE_NAME || node_w(s, 1).n->kind == KIND_ARRAY_INDEX))
+        vhdl_symbol_t *from = state_symbol(assign_value(s));
+        if (from == s_formal && (assign_target(s)->kind == KIND_SLICE_NAME || assign_target(s)->kind == KIND_ARRAY_INDEX))
             slice_at = (int)i;
-        if (from == t_formal && node_w(s, 1).n->kind == KIND_SELECTED_NAME)
+        if (from == t_formal && assign_target(s)->kind == KIND_SELECTED_NAME)
             record_at = (int)i;
     }
     EXPECT_GE(label_at, 0);
@@ -167,10 +167,10 @@ end rtl;
     // lets a parenthesised name through, the expansion refuses it.
     for (process_t &p : processes) {
         for (vhdl_node_t *call : nodes_of_kind(p.statements, KIND_FCALL)) {
-            vhdl_node_t *second = node_w(call, 1).n->link;
-            vhdl_node_t *&value = second->kind == TOK_ARROW ? node_w(second, 2).n : second;
+            vhdl_node_t *second = call_actuals(call)->link;
+            vhdl_node_t *&value = second->kind == TOK_ARROW ? assoc_actual_slot(second) : second;
             vhdl_node_t *n = node_new_at(KIND_NOT, value);
-            node_w(n, 1).n = value;
+            set_unary_operand(n, value);
             value = n;
         }
     }
@@ -229,7 +229,7 @@ end rtl;
     ASSERT_EQ(plus.size(), 1u);
     ASSERT_EQ(star.size(), 1u);
     // n + 1 downto 0 and 2n + 1 downto 0 for a left bound n of 7.
-    vhdl_symbol_t *sum = node_w(plus[0], 4).s, *product = node_w(star[0], 4).s;
+    vhdl_symbol_t *sum = binary_resolved(plus[0]), *product = binary_resolved(star[0]);
     ASSERT_NE(sum, nullptr);
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(width_type(sum), 9);
@@ -349,8 +349,8 @@ end rtl;
     vhdl_node_t *constant_call = nullptr, *signal_call = nullptr;
     for (process_t &p : processes)
         for (vhdl_node_t *s = p.statements; s; s = s->link)
-            if (s->kind == TOK_ASSIGN && node_w(s, 2).n && node_w(s, 2).n->kind == KIND_FCALL)
-                (constant_call ? signal_call : constant_call) = node_dup(node_w(s, 2).n);
+            if (s->kind == TOK_ASSIGN && assign_value(s) && assign_value(s)->kind == KIND_FCALL)
+                (constant_call ? signal_call : constant_call) = node_dup(assign_value(s));
     ASSERT_NE(constant_call, nullptr);
     ASSERT_NE(signal_call, nullptr);
     elab_local_path = "p/";

@@ -38,9 +38,9 @@ protected:
         std::map<int, int> out;
         for (vhdl_node_t *s = list; s; s = s->link) {
             EXPECT_EQ(s->kind, TOK_ASSIGN);
-            vhdl_node_t *t = node_w(s, 1).n;
+            vhdl_node_t *t = assign_target(s);
             if (ref_symbol(t) == result)
-                out[ref_bit(t)] = const_bit_value(node_w(s, 2).n);
+                out[ref_bit(t)] = const_bit_value(assign_value(s));
         }
         return out;
     }
@@ -98,7 +98,7 @@ TEST_F(OperatorInstances, CopiesOfOneBecomeTheConstantAndDeclarationsGo)
 {
     vhdl_symbol_t *a = signal("a", 1), *one = variable("one");
     vhdl_node_t *def = assign(one, 0, k(1));
-    instance_t i = instance("_ADD_U", ";WIDTH=1", bits(a), {ref(one, 0, ref_version(node_w(def, 1).n)), k(0)},
+    instance_t i = instance("_ADD_U", ";WIDTH=1", bits(a), {ref(one, 0, ref_version(assign_target(def))), k(0)},
                             {"Sum*", "Sum*", "Sum*"}, "r");
     vhdl_node_t *declaration = node_create(KIND_DECLARATION, "t.vhd", 1);
     declaration->link = opi_second_inputs(i.node);
@@ -189,7 +189,7 @@ TEST_F(OperatorInstances, SharingOnTheSameOperands)
             left.push_back(s);
         } else {
             ASSERT_EQ(s->kind, TOK_ASSIGN);
-            copies[ref_symbol(node_w(s, 1).n)].push_back(ref_symbol(node_w(s, 2).n));
+            copies[ref_symbol(assign_target(s))].push_back(ref_symbol(assign_value(s)));
         }
     }
     ASSERT_EQ(left.size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(OperatorInstances, SwappedOrderingBecomesOneComparator)
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN)
             continue;
-        vhdl_node_t *t = node_w(s, 1).n, *v = node_w(s, 2).n;
+        vhdl_node_t *t = assign_target(s), *v = assign_value(s);
         EXPECT_EQ(ref_symbol(v), gt.result);
         EXPECT_EQ(ref_bit(v), 2 - ref_bit(t));
     }
@@ -245,7 +245,7 @@ TEST_F(OperatorInstances, AdderAndSubtractorChosenByOneConditionShareOneAdderSub
     ASSERT_NE(opi_control(add.node), nullptr);
     EXPECT_EQ(ref_symbol(opi_control(add.node)), s);
     for (vhdl_node_t *m : merges) {
-        vhdl_node_t *v = node_w(m, 2).n;
+        vhdl_node_t *v = assign_value(m);
         ASSERT_EQ(v->kind, KIND_STATE);
         EXPECT_EQ(ref_symbol(v), add.result);
     }

@@ -45,8 +45,8 @@ TEST_F(ProcessText, CombinationalBitsKeepTheirFunctions)
     vhdl_symbol_t *y = signal("top/y", 1), *x = variable("top/x");
     // x := a and b; x := x or c; y(0) <= x; y(1) <= not (a xor c) nand b
     vhdl_node_t *x1 = assign(x, 0, op(KIND_AND, ref(a), ref(b)));
-    vhdl_node_t *x2 = assign(x, 0, op(KIND_OR, ref(x, 0, ref_version(node_w(x1, 1).n)), ref(c)));
-    vhdl_node_t *y0 = assign(y, 0, ref(x, 0, ref_version(node_w(x2, 1).n)));
+    vhdl_node_t *x2 = assign(x, 0, op(KIND_OR, ref(x, 0, ref_version(assign_target(x1))), ref(c)));
+    vhdl_node_t *y0 = assign(y, 0, ref(x, 0, ref_version(assign_target(x2))));
     vhdl_node_t *y1 = assign(y, 1, op(KIND_NAND, op(KIND_NOT, op(KIND_XOR, ref(a), ref(c))), ref(b)));
     result_t r = run(statements({x1, x2, y0, y1}));
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
@@ -192,7 +192,7 @@ TEST_F(ProcessText, CriticalSignalGetsAControlledLatchButAPortDoesNot)
         SetUp();
         vhdl_symbol_t *d = signal("d"), *clk = signal("clk"), *q = signal("q", 0, port ? MODE_OUT : 0);
         vhdl_symbol_t *critical = object("critical", KIND_USER_ATTRIBUTE, 0);
-        sym_w(critical, 1).s = nullptr;
+        set_attribute_type(critical, nullptr);
         attribute_cell_t *cell = static_cast<attribute_cell_t *>(std::calloc(1, sizeof(attribute_cell_t)));
         cell->attribute = critical;
         cell->value = k(1);
@@ -251,7 +251,7 @@ TEST_F(ProcessText, DontCareInADefaultGivesAnExternalDontCareSection)
     vhdl_symbol_t *v = variable("v");
     // y := s ? a : '-'   (a case whose default is a don't care)
     vhdl_node_t *v1 = assign(v, 0, dc());
-    vhdl_node_t *m = assign(y, 0, merge(ref(a), ref(s), ref(v, 0, ref_version(node_w(v1, 1).n))));
+    vhdl_node_t *m = assign(y, 0, merge(ref(a), ref(s), ref(v, 0, ref_version(assign_target(v1)))));
     optimize_level = 2;
     result_t r = run(statements({v1, m}));
     optimize_level = 0;
@@ -296,7 +296,7 @@ TEST_F(ProcessText, MessagesOfMisusedValues)
         vhdl_node_t *value = nullptr;
         if (mc.kind == 0) {
             value = node_create(KIND_TRISTATE, "t.vhd", 4);
-            node_w(value, 1).s = std_type_bit ? std_type_bit : a;
+            set_const_node_type(value, std_type_bit ? std_type_bit : a);
         } else if (mc.kind == 1 || mc.kind == 2) {
             vhdl_node_t *e = k(1);
             node_w(e, 5).v = word_set_half(0, 0, mc.kind == 1 ? CONST_FLAG_EVENT : CONST_FLAG_STABLE);

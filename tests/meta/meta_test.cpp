@@ -166,7 +166,7 @@ TEST_F(Meta, StaticExitsDropTheRestAndUnrollingStops)
     std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_FOR_LOOP);
     ASSERT_EQ(loops.size(), 1u) << outline(body);
     int blocks = 0;
-    for (vhdl_node_t *s = node_w(loops[0], 4).n; s; s = s->link)
+    for (vhdl_node_t *s = loop_body(loops[0]); s; s = s->link)
         blocks += s->kind == KIND_LABEL;
     EXPECT_EQ(blocks, 5) << outline(body);
     EXPECT_TRUE(nodes_of_kind(body, KIND_LEAVE).empty()) << outline(body);
@@ -299,8 +299,8 @@ end rtl;
                 before->link = link;
             }
         const vhdl_node_t *taken = nullptr;
-        for (const vhdl_node_t *a = node_w(cases[0], 2).n; a && !taken; a = a->link)
-            if (bit_value(node_w(a, 1).n, env))
+        for (const vhdl_node_t *a = case_alternatives(cases[0]); a && !taken; a = a->link)
+            if (bit_value(when_choices(a), env))
                 taken = a;
         ASSERT_NE(taken, nullptr) << "code " << code << "\n" << outline(body);
         if (code == 3) {
@@ -308,7 +308,7 @@ end rtl;
             continue;
         }
         ASSERT_EQ(taken->kind, KIND_WHEN) << "code " << code << "\n" << outline(body);
-        execute(node_w(taken, 2).n, env);
+        execute(when_body(taken), env);
         EXPECT_EQ(get_object(env, y), code == 0 ? 1 : code == 1 ? 2 : 3) << "code " << code;
     }
     node_dispose(body);
@@ -337,9 +337,9 @@ end rtl;
     for (vhdl_node_t *s = body; s; s = s->link) {
         if (s->kind != TOK_ASSIGN)
             continue;
-        vhdl_node_t *t = node_w(s, 1).n, *v = node_w(s, 2).n;
+        vhdl_node_t *t = assign_target(s), *v = assign_value(s);
         ASSERT_EQ(v->kind, KIND_CONSTANT_NODE) << outline(body);
-        values[path_tail(node_w(t, 1).s->name)] = (long)node_w(v, 2).v;
+        values[path_tail(state_symbol(t)->name)] = (long)const_node_bits(v);
     }
     EXPECT_EQ(values, (std::map<std::string, long>{{"le7", 1}, {"eq9", 0}, {"gt7", 0}, {"lt0", 0}}));
     node_dispose(body);
@@ -371,8 +371,8 @@ end rtl;
     ASSERT_TRUE(c && a && y && z);
     // y reads the static value itself; z depends on the branch.
     for (vhdl_node_t *s = body; s; s = s->link) {
-        if (s->kind == TOK_ASSIGN && node_w(node_w(s, 1).n, 1).s == y) {
-            for (vhdl_node_t *b = node_w(s, 2).n; b; b = b->next)
+        if (s->kind == TOK_ASSIGN && state_symbol(assign_target(s)) == y) {
+            for (vhdl_node_t *b = assign_value(s); b; b = b->next)
                 EXPECT_EQ(b->kind, KIND_CONSTANT_NODE) << outline(body);
         }
     }
@@ -639,8 +639,8 @@ end rtl;
     // One t per inlined call, named by the call.
     std::set<std::string> names;
     for (vhdl_node_t *s : nodes_of_kind(body, KIND_STATE))
-        if (std::string(path_tail(node_w(s, 1).s->name)) == "t")
-            names.insert(node_w(s, 1).s->name);
+        if (std::string(path_tail(state_symbol(s)->name)) == "t")
+            names.insert(state_symbol(s)->name);
     EXPECT_EQ(names.size(), 4u);
     node_dispose(body);
 }
@@ -667,14 +667,14 @@ end rtl;
     // not hold and come back unresolved, in order.
     std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_FOR_LOOP);
     ASSERT_EQ(loops.size(), 1u);
-    vhdl_node_t *blocks = node_w(loops[0], 4).n;
-    node_w(loops[0], 4).n = nullptr;
+    vhdl_node_t *blocks = loop_body(loops[0]);
+    loop_body_slot(loops[0]) = nullptr;
     vhdl_node_t *left = nullptr;
     ASSERT_TRUE(run([&] { left = restructure_exits(nullptr, &blocks); })) << transcript();
     int count = 0;
     for (vhdl_node_t *e = left; e; e = e->link, count++) {
         EXPECT_EQ(e->kind, KIND_LEAVE);
-        EXPECT_EQ(node_w(e, 1).s, node_w(loops[0], 6).s);
+        EXPECT_EQ(node_w(e, 1).s, loop_label_symbol(loops[0]));
     }
     EXPECT_EQ(count, 2) << outline(blocks);
     node_dispose(left);

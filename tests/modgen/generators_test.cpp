@@ -89,11 +89,11 @@ protected:
     {
         values_t in;
         for (vhdl_node_t *c : list_of(opi_first_inputs(instance))) {
-            vhdl_node_t *f = node_w(c, 1).n;
+            vhdl_node_t *f = assign_target(c);
             in[formal(f)] = (int)((a >> ref_bit(f)) & 1);
         }
         for (vhdl_node_t *c : list_of(opi_second_inputs(instance))) {
-            vhdl_node_t *f = node_w(c, 1).n;
+            vhdl_node_t *f = assign_target(c);
             in[formal(f)] = (int)((b >> ref_bit(f)) & 1);
         }
         return in;
@@ -106,17 +106,17 @@ protected:
         for (vhdl_node_t *c : list_of(opi_outputs(instance))) {
             if (!opi_connection_flag(c))
                 continue;
-            auto it = v.find(net(node_w(c, 1).n));
-            out[ref_bit(node_w(c, 1).n)] = it == v.end() ? -1 : it->second;
+            auto it = v.find(net(assign_target(c)));
+            out[ref_bit(assign_target(c))] = it == v.end() ? -1 : it->second;
         }
         for (vhdl_node_t *s = instance->link; s; s = s->link) {
-            vhdl_node_t *value = node_w(s, 2).n;
+            vhdl_node_t *value = assign_value(s);
             int x = const_bit_value(value);
             if (x < 0 && value->kind == KIND_STATE) {
                 auto it = v.find(net(value));
                 x = it == v.end() ? -1 : it->second;
             }
-            out[ref_bit(node_w(s, 1).n)] = x;
+            out[ref_bit(assign_target(s))] = x;
         }
         return out;
     }
@@ -902,9 +902,9 @@ protected:
     void attach(vhdl_node_t *instance)
     {
         vhdl_symbol_t *type = object("int_t", KIND_TYPE, 0);
-        sym_w(type, 1).v = CLASS_INTEGER;
+        set_type_class_code(type, CLASS_INTEGER);
         vhdl_symbol_t *keep = object("keep", KIND_USER_ATTRIBUTE, 0);
-        sym_w(keep, 1).s = type;
+        set_attribute_type(keep, type);
         cells = static_cast<attribute_cell_t *>(std::calloc(1, sizeof(attribute_cell_t)));
         cells->attribute = keep;
         cells->value = k(3);
@@ -1076,9 +1076,9 @@ TEST_F(ProcessModules, InferredCounterBecomesAModule)
         set_generator_options(cc.style, 0, 0, 0, 0);
         vhdl_symbol_t *cnt = signal("cnt", 3), *clk = signal("clk"), *rst = signal("rst"), *y = signal("y", 3);
         vhdl_symbol_t *type = object("int_t", KIND_TYPE, 0);
-        sym_w(type, 1).v = CLASS_INTEGER;
+        set_type_class_code(type, CLASS_INTEGER);
         vhdl_symbol_t *keep = object("keep", KIND_USER_ATTRIBUTE, 0);
-        sym_w(keep, 1).s = type;
+        set_attribute_type(keep, type);
         cnt->attributes = static_cast<attribute_cell_t *>(std::calloc(1, sizeof(attribute_cell_t)));
         cnt->attributes->attribute = keep;
         cnt->attributes->value = k(3);

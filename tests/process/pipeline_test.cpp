@@ -45,17 +45,17 @@ public:
     vhdl_node_t *set(vhdl_symbol_t *s, int bit, vhdl_node_t *value)
     {
         vhdl_node_t *n = node_create(TOK_ASSIGN, "dir/t.vhd", 9);
-        node_w(n, 1).n = in(s, bit);
-        node_w(n, 2).n = value;
+        set_assign_target(n, in(s, bit));
+        set_assign_value(n, value);
         return n;
     }
     vhdl_node_t *when(vhdl_node_t *condition, std::vector<vhdl_node_t *> then_part,
                       std::vector<vhdl_node_t *> else_part = {})
     {
         vhdl_node_t *n = node_create(KIND_IF_STATEMENT, "dir/t.vhd", 8);
-        node_w(n, 1).n = condition;
-        node_w(n, 2).n = statements(then_part);
-        node_w(n, 3).n = statements(else_part);
+        set_if_condition(n, condition);
+        set_if_then_part(n, statements(then_part));
+        set_if_else_part(n, statements(else_part));
         return n;
     }
     // clk'event and clk = '1' at bit level.
@@ -217,7 +217,7 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
         {"falling edge: clk'event and clk = '0'",
          [](Pipeline &t, vhdl_symbol_t *clk, vhdl_symbol_t *, vhdl_symbol_t *, vhdl_symbol_t *d, vhdl_symbol_t *q) {
              vhdl_node_t *edge = t.rising(clk);
-             node_w(edge, 2).n = t.op(KIND_NOT, node_w(edge, 2).n);
+             set_binary_right(edge, t.op(KIND_NOT, binary_right(edge)));
              return std::vector<vhdl_node_t *>{t.when(edge, {t.set(q, 0, t.in(d))})};
          },
          [](int, int, int d, int) { return d; }, [](int, int, int q) { return q; }, " re ", 0},
@@ -265,17 +265,17 @@ TEST_F(Pipeline, CaseAlternativesMergeByTheirConditions)
                   *z = signal("z");
     auto alternative = [&](vhdl_node_t *condition, std::vector<vhdl_node_t *> body) {
         vhdl_node_t *w = node_create(KIND_WHEN, "dir/t.vhd", 8);
-        node_w(w, 1).n = condition;
-        node_w(w, 2).n = statements(body);
+        set_when_choices(w, condition);
+        set_when_body(w, statements(body));
         return w;
     };
     // z <= '0'; case s1 & s0 is when "00" => y <= a; when "01" => y <= b; z <= a;
     // when others => y <= a xor b; end case;
     vhdl_node_t *c = node_create(KIND_CASE_STATEMENT, "dir/t.vhd", 8);
-    node_w(c, 2).n = statements(
+    set_case_alternatives(c, statements(
         {alternative(op(KIND_AND, op(KIND_NOT, in(s1)), op(KIND_NOT, in(s0))), {set(y, 0, in(a))}),
          alternative(op(KIND_AND, op(KIND_NOT, in(s1)), in(s0)), {set(y, 0, in(b)), set(z, 0, in(a))}),
-         alternative(in(s1), {set(y, 0, op(KIND_XOR, in(a), in(b)))})});
+         alternative(in(s1), {set(y, 0, op(KIND_XOR, in(a), in(b)))})}));
     result_t r = pipeline({set(z, 0, k(0)), c});
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
     network_t *n = network_of(r.text, {"s1", "s0", "a", "b"}, {"y", "z"});
@@ -318,8 +318,8 @@ TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
     vhdl_node_t *actual = in(a, 0);
     actual->next = in(a, 1);
     vhdl_node_t *binding = node_create(TOK_ASSIGN, "dir/t.vhd", 13);
-    node_w(binding, 1).n = bits;
-    node_w(binding, 2).n = actual;
+    set_assign_target(binding, bits);
+    set_assign_value(binding, actual);
     declaration->link = binding;
     opi_first_inputs(opi) = declaration;
     opi_dependencies(opi) = set(out, 0, reduce(KIND_COMBINATIONAL, {in(data, 0), in(data, 1)}));
@@ -327,7 +327,7 @@ TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
     vhdl_node_t *versioned = version_process(opi);
     ASSERT_EQ(versioned, opi);
     int reads = 0;
-    for (vhdl_node_t *r = node_w(node_w(opi_dependencies(opi), 2).n, 1).n; r; r = r->next, reads++) {
+    for (vhdl_node_t *r = unary_operand(assign_value(opi_dependencies(opi))); r; r = r->next, reads++) {
         ASSERT_NE(state_version(r), nullptr) << "bit " << state_bit(r);
         vhdl_node_t *d = state_version(r)->definition;
         ASSERT_NE(d, nullptr);

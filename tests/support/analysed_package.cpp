@@ -23,10 +23,10 @@ void observe_unit(const char *name, int kind, vhdl_node_t *list1, vhdl_node_t *,
     void *data = nullptr;
     if (!design_unit_list || list_last(design_unit_list, &data) == LIST_NO_MORE || !data)
         return;
-    vhdl_symbol_t *package = node_w(static_cast<vhdl_node_t *>(data), 1).s;
+    vhdl_symbol_t *package = state_symbol(static_cast<vhdl_node_t *>(data));
     probe_declarations() = list1;
     if (package && package->kind == KIND_PACKAGE)
-        probe_check()(sym_w(package, 1).sc);
+        probe_check()(package_scope(package));
     probe_declarations() = nullptr;
 }
 

@@ -25,9 +25,9 @@ int bit_value(const vhdl_node_t *n, const bit_env_t &env)
 {
     switch (n->kind) {
     case KIND_CONSTANT_NODE:
-        return (int)(node_w(n, 2).v & 1);
+        return (int)(const_node_bits(n) & 1);
     case KIND_STATE: {
-        auto it = env.find({node_w(n, 1).s, (int)node_w(n, 3).v});
+        auto it = env.find({state_symbol(n), (int)state_low(n)});
         if (it == env.end()) {
             ADD_FAILURE() << "no value for " << node_w(n, 1).s->name << "<" << node_w(n, 3).v << ">";
             return 0;
@@ -35,16 +35,16 @@ int bit_value(const vhdl_node_t *n, const bit_env_t &env)
         return it->second;
     }
     case KIND_NOT:
-        return !bit_value(node_w(n, 1).n, env);
-    case KIND_AND: return bit_value(node_w(n, 1).n, env) & bit_value(node_w(n, 2).n, env);
-    case KIND_OR: return bit_value(node_w(n, 1).n, env) | bit_value(node_w(n, 2).n, env);
-    case KIND_NAND: return !(bit_value(node_w(n, 1).n, env) & bit_value(node_w(n, 2).n, env));
-    case KIND_NOR: return !(bit_value(node_w(n, 1).n, env) | bit_value(node_w(n, 2).n, env));
-    case KIND_XOR: return bit_value(node_w(n, 1).n, env) ^ bit_value(node_w(n, 2).n, env);
-    case KIND_XNOR: return !(bit_value(node_w(n, 1).n, env) ^ bit_value(node_w(n, 2).n, env));
+        return !bit_value(unary_operand(n), env);
+    case KIND_AND: return bit_value(binary_left(n), env) & bit_value(binary_right(n), env);
+    case KIND_OR: return bit_value(binary_left(n), env) | bit_value(binary_right(n), env);
+    case KIND_NAND: return !(bit_value(binary_left(n), env) & bit_value(binary_right(n), env));
+    case KIND_NOR: return !(bit_value(binary_left(n), env) | bit_value(binary_right(n), env));
+    case KIND_XOR: return bit_value(binary_left(n), env) ^ bit_value(binary_right(n), env);
+    case KIND_XNOR: return !(bit_value(binary_left(n), env) ^ bit_value(binary_right(n), env));
     case KIND_ANDR: case KIND_ORR: {
         int v = n->kind == KIND_ANDR ? 1 : 0;
-        for (const vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next)
             v = n->kind == KIND_ANDR ? (v & bit_value(e, env)) : (v | bit_value(e, env));
         return v;
     }
@@ -59,7 +59,7 @@ long chain_value(const vhdl_node_t *chain, const bit_env_t &env, int *bits)
     long v = 0;
     int k = 0;
     for (const vhdl_node_t *e = chain; e; e = e->next) {
-        if (e->kind == KIND_CONSTANT_NODE && node_w(e, 3).v > 0) {
+        if (e->kind == KIND_CONSTANT_NODE && const_node_high(e) > 0) {
             for (int i = 0; i <= node_w(e, 3).v; i++, k++)
                 v |= (long)((node_w(e, 2).v >> i) & 1) << k;
             continue;
@@ -77,14 +77,14 @@ void outline(const vhdl_node_t *n, std::string &out, int depth)
     for (; n; n = n->link) {
         for (const vhdl_node_t *q = n; q; q = q->next) {
             out += std::string(depth * 2, ' ') + token_name(q->kind) + "(" + std::to_string(q->kind) + ")";
-            if (q->kind == KIND_STATE && node_w(q, 1).s)
+            if (q->kind == KIND_STATE && state_symbol(q))
                 out += std::string(" ") + node_w(q, 1).s->name;
-            if (q->kind == KIND_FCALL && node_w(q, 2).s)
+            if (q->kind == KIND_FCALL && call_callee(q))
                 out += std::string(" ") + node_w(q, 2).s->name;
             if (q->kind == KIND_CONSTANT_NODE)
-                out += " " + std::to_string((long)node_w(q, 2).v) + "/" + std::to_string((long)node_w(q, 3).v);
+                out += " " + std::to_string((long)const_node_bits(q)) + "/" + std::to_string((long)const_node_high(q));
             if (q->kind == KIND_OPERATOR_INSTANCE)
-                out += std::string(" ") + node_w(q, 6).t;
+                out += std::string(" ") + operator_model(q);
             out += "\n";
             const char *layout = node_payload_layout(q->kind);
             for (int i = 1; layout && i <= 8; i++)

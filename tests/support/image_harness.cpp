@@ -24,7 +24,7 @@ vhdl_symbol_t *fresh_library(const char *name)
     scope_push(); // the library names
     vhdl_symbol_t *library = current_scope_symbol(name);
     library->kind = KIND_LIBRARY;
-    sym_w(library, 1).sc = symbol_table_create();
+    set_library_scope(library, symbol_table_create());
     current_library = library;
     return library;
 }
@@ -55,8 +55,8 @@ int build_every_body(vhdl_symbol_t *library)
         }
     };
     try {
-        if (sym_w(library, 1).sc)
-            symbol_table_foreach(sym_w(library, 1).sc, walk_t::entry, nullptr);
+        if (library_scope(library))
+            symbol_table_foreach(library_scope(library), walk_t::entry, nullptr);
         return 0;
     } catch (const compile_exit_t &e) {
         lex_pop_all();

@@ -13,16 +13,16 @@ vhdl_symbol_t *declare(vhdl_scope_t *scope, const char *name, int kind)
 vhdl_symbol_t *declare_type_symbol(vhdl_scope_t *scope, const char *name, int type_class)
 {
     vhdl_symbol_t *t = declare(scope, name, KIND_TYPE);
-    sym_w(t, 1).v = type_class;
-    sym_w(t, 8).s = t;
+    set_type_class_code(t, type_class);
+    set_type_base(t, t);
     return t;
 }
 
 void set_bounds(vhdl_symbol_t *type, long left, long right)
 {
     sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
-    sym_w(type, 5).v = left;
-    sym_w(type, 6).v = right;
+    set_type_left(type, left);
+    set_type_right(type, right);
 }
 
 void declare_literals(vhdl_scope_t *scope, vhdl_symbol_t *type, std::vector<const char *> names)
@@ -45,7 +45,7 @@ void declare_literals(vhdl_scope_t *scope, vhdl_symbol_t *type, std::vector<cons
         }
         lit->kind = KIND_ENUMERATION_LITERAL;
         lit->position = position++;
-        sym_w(lit, 8).s = type;
+        set_object_type(lit, type);
     }
     set_bounds(type, 0, position - 1);
 }
@@ -78,10 +78,10 @@ vhdl_scope_t *make_standard()
     set_bounds(declare_type_symbol(std, "real", CLASS_FLOATING), -2147483647L, 2147483647L);
     vhdl_symbol_t *time = declare_type_symbol(std, "time", CLASS_PHYSICAL);
     for (const char *unit : {"fs", "ps", "ns", "us", "ms", "sec", "min", "hr"})
-        sym_w(declare(std, unit, KIND_PHYSICAL_UNIT), 1).s = time;
+        unit_type_slot(declare(std, unit, KIND_PHYSICAL_UNIT)) = time;
     for (const char *name : {"bit_vector", "string"}) {
         vhdl_symbol_t *a = declare_type_symbol(std, name, CLASS_ARRAY);
-        sym_w(a, 2).s = name[0] == 'b' ? bit : character;
+        set_type_element(a, name[0] == 'b' ? bit : character);
     }
     std_type_bit = bit;
     std_type_boolean = boolean;

@@ -93,10 +93,10 @@ TEST_F(Names, SymbolTables)
     // Discarding a table with an alias and an object frees what they own.
     vhdl_symbol_t *alias = symbol_lookup(scope, "al", 1);
     alias->kind = KIND_ALIAS;
-    sym_w(alias, 2).n = node_new_undefined("x");
+    set_alias_tree(alias, node_new_undefined("x"));
     vhdl_symbol_t *obj = symbol_lookup(scope, "obj", 1);
     obj->kind = KIND_CONSTANT;
-    sym_w(obj, 6).n = node_int_const(3, nullptr);
+    set_object_value(obj, node_int_const(3, nullptr));
     attribute_cell_t *cell = zalloc_n<attribute_cell_t>(1);
     cell->value = node_int_const(1, nullptr);
     obj->attributes = cell;
@@ -167,26 +167,26 @@ TEST_F(Names, NodeCopyAndDisposal)
 {
     // Copy keeps every tree, list and text of its own; disposal frees it.
     vhdl_node_t *sum = node_new_binary(node_new_undefined("a"), TOK_PLUS, node_int_const(2, nullptr));
-    node_w(sum, 3).l = type_list_new(type_universal_integer, nullptr);
+    set_binary_candidates(sum, type_list_new(type_universal_integer, nullptr));
     vhdl_node_t *list = node_append(sum, node_new_undefined("b"));
     list->next = node_new_undefined("n");
     vhdl_node_t *copy = node_dup(list);
     ASSERT_NE(copy, list);
     EXPECT_EQ(copy->kind, TOK_PLUS);
     EXPECT_NE(node_w(copy, 1).n, node_w(list, 1).n);
-    EXPECT_STREQ(node_w(node_w(copy, 1).n, 1).t, "a");
-    EXPECT_NE(node_w(node_w(copy, 1).n, 1).t, node_w(node_w(list, 1).n, 1).t);
-    EXPECT_NE(node_w(copy, 3).l, node_w(list, 3).l);
-    EXPECT_EQ(node_w(copy, 3).l->item, type_universal_integer);
+    EXPECT_STREQ(name_text(node_w(copy, 1).n), "a");
+    EXPECT_NE(name_text(node_w(copy, 1).n), name_text(node_w(list, 1).n));
+    EXPECT_NE(binary_candidates(copy), binary_candidates(list));
+    EXPECT_EQ(binary_candidates(copy)->item, type_universal_integer);
     ASSERT_NE(copy->link, nullptr);
     EXPECT_STREQ(node_name(copy->link), "b");
     ASSERT_NE(copy->next, nullptr);
     EXPECT_STREQ(node_name(copy->next), "n");
-    type_list_free(node_w(copy, 3).l);
-    node_w(copy, 3).l = nullptr;
+    type_list_free(binary_candidates(copy));
+    set_binary_candidates(copy, nullptr);
     node_dispose(copy);
-    type_list_free(node_w(list, 3).l);
-    node_w(list, 3).l = nullptr;
+    type_list_free(binary_candidates(list));
+    set_binary_candidates(list, nullptr);
     node_dispose(list);
 
     // A disposed node is recognised: twice disposed, or copied after.
@@ -219,11 +219,11 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     vhdl_symbol_t *alias = symbol_lookup(scope, "al", 1);
     alias->kind = KIND_ALIAS;
     vhdl_node_t *aliased = node_create(KIND_STATE, "decl.vhd", 4);
-    node_w(aliased, 1).s = target;
-    sym_w(alias, 2).n = aliased;
-    sym_w(alias, 3).s = std_type_bit;
+    set_state_symbol(aliased, target);
+    set_alias_tree(alias, aliased);
+    set_alias_type(alias, std_type_bit);
     vhdl_node_t *use = node_create(KIND_ALIAS, "use.vhd", 9);
-    node_w(use, 1).s = alias;
+    set_alias_node_symbol(use, alias);
     vhdl_node_t *copy = node_dup(use);
     ASSERT_EQ(copy->kind, KIND_STATE);
     EXPECT_EQ(node_w(copy, 1).s, target);
@@ -304,8 +304,8 @@ TEST_F(Names, LiteralNodes)
 
     auto elements = [](vhdl_node_t *agg) {
         std::string bits;
-        for (vhdl_node_t *e = node_w(agg, 1).n; e; e = e->link)
-            bits += node_name(node_w(e, 2).n);
+        for (vhdl_node_t *e = aggregate_associations(agg); e; e = e->link)
+            bits += node_name(assoc_actual(e));
         return bits;
     };
     vhdl_node_t *x = literal_node("A", "16", "bit_vector");
@@ -313,8 +313,8 @@ TEST_F(Names, LiteralNodes)
     EXPECT_EQ(node_w(x, 5).v, 2);
     EXPECT_EQ(elements(x), "'1''0''1''0'");
     // The bit-string candidates skip character: only bit has a '0' left.
-    ASSERT_EQ(type_list_length(node_w(x, 8).l), 1);
-    vhdl_symbol_t *array = node_w(x, 8).l->item;
+    ASSERT_EQ(type_list_length(unary_types(x)), 1);
+    vhdl_symbol_t *array = unary_types(x)->item;
     EXPECT_EQ(sym_w(array, 1).v, CLASS_ARRAY);
     EXPECT_EQ(sym_w(array, 2).s, std_type_bit);
     EXPECT_EQ(sym_w(array, 8).s, type_array_agg);
@@ -325,13 +325,13 @@ TEST_F(Names, LiteralNodes)
     node_dispose(o);
     vhdl_node_t *s = literal_node("ab", "string", "string");
     EXPECT_EQ(node_w(s, 5).v, 1);
-    EXPECT_EQ(type_list_length(node_w(s, 8).l), 2); // bit and character have '0'
+    EXPECT_EQ(type_list_length(unary_types(s)), 2); // bit and character have '0'
     node_dispose(s);
     vhdl_node_t *empty = literal_node("", "string", "string");
     ASSERT_NE(node_w(empty, 1).n, nullptr);
     EXPECT_EQ(node_w(empty, 1).n->link, nullptr);
     EXPECT_STREQ(node_name(node_w(node_w(empty, 1).n, 2).n), "NUL");
-    vhdl_symbol_t *empty_type = node_w(empty, 8).l->item;
+    vhdl_symbol_t *empty_type = unary_types(empty)->item;
     EXPECT_EQ(sym_w(sym_w(empty_type, 3).s, 6).v, -1); // high index -1
     node_dispose(empty);
 

@@ -45,15 +45,15 @@ TEST_F(DeclarationCalls, UnitMultiplierBelowTheSmallestInteger)
 {
     vhdl_node_t *range = node_new_range(node_int_const(0, nullptr), TOK_TO, node_int_const(10, nullptr));
     vhdl_node_t *primary = node_new_at(TOK_EQ, nullptr);
-    node_w(primary, 1).n = node_new_undefined("a");
+    set_binary_left(primary, node_new_undefined("a"));
     vhdl_node_t *literal = node_int_const(-2147483647, nullptr);
-    node_w(literal, 4).v = 2;
+    set_const_node_status(literal, 2);
     vhdl_node_t *product = node_new_at(TOK_STAR, nullptr);
-    node_w(product, 1).n = literal;
-    node_w(product, 2).n = node_new_undefined("a");
+    set_binary_left(product, literal);
+    set_binary_right(product, node_new_undefined("a"));
     vhdl_node_t *secondary = node_new_at(TOK_EQ, nullptr);
-    node_w(secondary, 1).n = node_new_undefined("b");
-    node_w(secondary, 2).n = product;
+    set_binary_left(secondary, node_new_undefined("b"));
+    set_binary_right(secondary, product);
     range->link = primary;
     primary->link = secondary;
     node_dispose(declare_type("t", range, CLASS_PHYSICAL, nullptr));

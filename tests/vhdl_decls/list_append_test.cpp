@@ -13,7 +13,7 @@ std::vector<long> values(vhdl_node_t *list)
 {
     std::vector<long> out;
     for (vhdl_node_t *n = list; n; n = n->link)
-        out.push_back((long)node_w(n, 2).v);
+        out.push_back((long)const_node_bits(n));
     return out;
 }
 

@@ -50,16 +50,16 @@ vhdl_symbol_t *find(vhdl_scope_t *scope, const char *name)
 vhdl_node_t *type_node(vhdl_symbol_t *type)
 {
     vhdl_node_t *t = node_create(KIND_TYPE, "p.vhd", 1);
-    node_w(t, 1).s = type;
+    set_type_mark_type(t, type);
     return t;
 }
 
 vhdl_node_t *attribute(int code, vhdl_node_t *prefix, vhdl_node_t *parameter = nullptr)
 {
     vhdl_node_t *a = node_create(KIND_ATTRIBUTE, "p.vhd", 1);
-    node_w(a, 1).n = prefix;
-    node_w(a, 2).n = parameter;
-    node_w(a, 4).v = code;
+    set_attr_prefix(a, prefix);
+    set_attr_parameter(a, parameter);
+    set_attr_code(a, code);
     return a;
 }
 
@@ -67,8 +67,8 @@ vhdl_node_t *attribute(int code, vhdl_node_t *prefix, vhdl_node_t *parameter = n
 vhdl_node_t *value_of(vhdl_node_t *attr)
 {
     eval_attribute(attr);
-    vhdl_node_t *v = node_w(attr, 2).n;
-    node_w(attr, 2).n = nullptr;
+    vhdl_node_t *v = attr_parameter(attr);
+    set_attr_parameter(attr, nullptr);
     node_dispose(attr);
     return v;
 }
@@ -76,7 +76,7 @@ vhdl_node_t *value_of(vhdl_node_t *attr)
 long int_of(vhdl_node_t *v)
 {
     EXPECT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next);
-    long r = v ? (long)(int32_t)node_w(v, 2).v : -999;
+    long r = v ? (long)(int32_t)const_node_bits(v) : -999;
     node_dispose(v);
     return r;
 }
@@ -208,7 +208,7 @@ TEST(Attributes, SignalAttributesAndPaths)
         vhdl_symbol_t *s = find(scope, "s");
         auto ref = [&] {
             vhdl_node_t *n = node_create(KIND_STATE, "p.vhd", 1);
-            node_w(n, 1).s = s;
+            set_state_symbol(n, s);
             return n;
         };
         vhdl_node_t *v = value_of(attribute(EVENT, ref()));
@@ -254,7 +254,7 @@ TEST(Attributes, DefaultInitialValues)
         EXPECT_EQ(v->kind, KIND_ATTRIBUTE);
         EXPECT_EQ(node_w(v, 4).v, LEFT);
         EXPECT_EQ(node_w(node_w(v, 1).n, 1).s, std_type_bit);
-        vhdl_symbol_t *count_type = node_w(node_w(v->next, 1).n, 1).s;
+        vhdl_symbol_t *count_type = type_mark_type(attr_prefix(v->next));
         EXPECT_EQ(sym_w(count_type, 1).v, CLASS_INTEGER);
         EXPECT_EQ(type_high(count_type), 3);
         node_dispose(v);
@@ -285,11 +285,11 @@ namespace {
 vhdl_node_t *bit_literal(int value)
 {
     // The literals of bit in order: '0', '1'.
-    type_list_t *l = sym_w(std_type_bit, 7).l;
+    type_list_t *l = type_literals(std_type_bit);
     if (value && l)
         l = l->next;
     vhdl_node_t *n = node_create(KIND_STATE, "p.vhd", 1);
-    node_w(n, 1).s = l ? l->item : nullptr;
+    set_state_symbol(n, l ? l->item : nullptr);
     return n;
 }
 
@@ -298,16 +298,16 @@ vhdl_node_t *choice_int(long v) { return node_int_const(v, nullptr); }
 vhdl_node_t *choice_range(long left, int direction, long right)
 {
     vhdl_node_t *r = node_create(KIND_RANGE, "p.vhd", 1);
-    node_w(r, 1).n = node_int_const(left, nullptr);
-    node_w(r, 2).v = direction;
-    node_w(r, 3).n = node_int_const(right, nullptr);
+    set_range_left(r, node_int_const(left, nullptr));
+    set_range_direction(r, direction);
+    set_range_right(r, node_int_const(right, nullptr));
     return r;
 }
 
 vhdl_node_t *choice_name(const char *name)
 {
     vhdl_node_t *n = node_create(KIND_UNDEFINED, "p.vhd", 1);
-    node_w(n, 1).t = dup_string(name);
+    set_name_text(n, dup_string(name));
     return n;
 }
 
@@ -316,8 +316,8 @@ vhdl_node_t *others() { return node_create(KIND_OTHERS_CHOICE, "p.vhd", 1); }
 vhdl_node_t *named(vhdl_node_t *choice, vhdl_node_t *value)
 {
     vhdl_node_t *a = node_create(TOK_ARROW, "p.vhd", 1);
-    node_w(a, 1).n = choice;
-    node_w(a, 2).n = value;
+    set_assoc_formal(a, choice);
+    set_assoc_actual(a, value);
     return a;
 }
 
@@ -327,11 +327,11 @@ vhdl_node_t *aggregate(vhdl_symbol_t *type, std::vector<vhdl_node_t *> associati
 {
     vhdl_node_t *a = node_create(KIND_AGGREGATE, "p.vhd", 1);
     for (size_t i = associations.size(); i-- > 0;) {
-        associations[i]->link = node_w(a, 1).n;
-        node_w(a, 1).n = associations[i];
+        associations[i]->link = aggregate_associations(a);
+        set_aggregate_associations(a, associations[i]);
     }
-    node_w(a, 3).s = type;
-    node_w(a, 5).v = form;
+    set_unary_type(a, type);
+    set_aggregate_source(a, form);
     return a;
 }
 
@@ -340,7 +340,7 @@ std::pair<long, long> folded(vhdl_node_t *agg)
 {
     vhdl_node_t *v = eval_static(agg, 0);
     EXPECT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next) << (v ? v->kind : 0);
-    std::pair<long, long> r{v ? (long)node_w(v, 2).v : -1, v ? (long)node_w(v, 3).v : -1};
+    std::pair<long, long> r{v ? (long)const_node_bits(v) : -1, v ? (long)const_node_high(v) : -1};
     node_dispose(v);
     return r;
 }
@@ -362,9 +362,9 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         ASSERT_TRUE(chain && chain->kind == KIND_ZXT);
         // The element values have been checked against the element type:
         // the first is '1' (position 1).
-        vhdl_node_t *first = node_w(chain, 1).n;
-        EXPECT_TRUE(first->kind == KIND_CONSTANT_NODE ? node_w(first, 2).v == 1
-                                                      : node_w(first, 1).s == sym_w(std_type_bit, 7).l->next->item);
+        vhdl_node_t *first = binary_left(chain);
+        EXPECT_TRUE(first->kind == KIND_CONSTANT_NODE ? const_node_bits(first) == 1
+                                                      : node_w(first, 1).s == type_literals(std_type_bit)->next->item);
         node_dispose(chain);
         node_dispose(copy);
         EXPECT_EQ(folded(agg), (std::pair<long, long>{1, 3}));
@@ -400,7 +400,7 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         node_dispose(none);
         // A value that is not static leaves the aggregate as it is.
         vhdl_node_t *sig = node_create(KIND_STATE, "p.vhd", 1);
-        node_w(sig, 1).s = find(scope, "s");
+        set_state_symbol(sig, find(scope, "s"));
         vhdl_node_t *kept = eval_static(aggregate(quad, {named(choice_int(0), sig), named(others(), bit_literal(0))}), 0);
         EXPECT_EQ(kept->kind, KIND_AGGREGATE);
         node_dispose(kept);
@@ -448,7 +448,7 @@ TEST(Attributes, UserAttributeValues)
     attribute_cell_t second{a2, node_int_const(2, nullptr), nullptr};
     attribute_cell_t first{a1, node_int_const(1, nullptr), &second};
     auto value = [](vhdl_node_t *v) {
-        long r = v ? (long)node_w(v, 2).v : -1;
+        long r = v ? (long)const_node_bits(v) : -1;
         node_dispose(v);
         return r;
     };

@@ -26,8 +26,8 @@ struct expected_t {
 // initial value of its declaration.
 vhdl_node_t *constant_value(vhdl_symbol_t *s)
 {
-    if (sym_w(s, 6).n)
-        return node_dup(sym_w(s, 6).n);
+    if (object_value(s))
+        return node_dup(object_value(s));
     for (vhdl_node_t *d = probe_declarations(); d; d = d->link) {
         if (d->kind != KIND_DECLARATION || node_w(d, 1).s != s || !node_w(d, 2).n)
             continue;

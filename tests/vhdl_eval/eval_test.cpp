@@ -27,8 +27,8 @@ protected:
     {
         vhdl_symbol_t *s = symbol_lookup(objects, name, 1);
         s->kind = KIND_SIGNAL;
-        sym_w(s, 1).v = 0;
-        sym_w(s, 2).v = high;
+        set_object_low(s, 0);
+        set_object_high(s, high);
         return s;
     }
 };
@@ -36,8 +36,8 @@ protected:
 vhdl_node_t *constant(long long v, int high = 31, int flag = 0)
 {
     vhdl_node_t *c = node_create(KIND_CONSTANT_NODE, "t.vhd", 1);
-    node_w(c, 2).v = (intptr_t)(int32_t)(uint32_t)(long long)v;
-    node_w(c, 3).v = high;
+    set_const_node_bits(c, (intptr_t)(int32_t)(uint32_t)(long long)v);
+    set_const_node_high(c, high);
     node_w(c, 5).v = word_set_half(0, 0, flag);
     return c;
 }
@@ -45,9 +45,9 @@ vhdl_node_t *constant(long long v, int high = 31, int flag = 0)
 vhdl_node_t *state(vhdl_symbol_t *s, int high, int low)
 {
     vhdl_node_t *n = node_create(KIND_STATE, "t.vhd", 1);
-    node_w(n, 1).s = s;
-    node_w(n, 2).v = high;
-    node_w(n, 3).v = low;
+    set_state_symbol(n, s);
+    set_state_high(n, high);
+    set_state_low(n, low);
     node_w(n, 4).v = 0;
     return n;
 }
@@ -55,15 +55,15 @@ vhdl_node_t *state(vhdl_symbol_t *s, int high, int low)
 vhdl_node_t *binary(int kind, vhdl_node_t *l, vhdl_node_t *r)
 {
     vhdl_node_t *n = node_create(kind, "t.vhd", 1);
-    node_w(n, 1).n = l;
-    node_w(n, 2).n = r;
+    set_binary_left(n, l);
+    set_binary_right(n, r);
     return n;
 }
 
 vhdl_node_t *unary(int kind, vhdl_node_t *o)
 {
     vhdl_node_t *n = node_create(kind, "t.vhd", 1);
-    node_w(n, 1).n = o;
+    set_unary_operand(n, o);
     return n;
 }
 
@@ -88,9 +88,9 @@ std::string bits_of(const vhdl_node_t *v)
             lsb_first += '?';
             continue;
         }
-        long h = (long)node_w(e, 3).v;
+        long h = (long)const_node_high(e);
         for (long i = 0; i <= h; i++)
-            lsb_first += ((uint32_t)node_w(e, 2).v >> i) & 1 ? '1' : '0';
+            lsb_first += ((uint32_t)const_node_bits(e) >> i) & 1 ? '1' : '0';
     }
     return std::string(lsb_first.rbegin(), lsb_first.rend());
 }
@@ -111,7 +111,7 @@ folded_t run_fold(vhdl_node_t *tree)
         vhdl_node_t *v = eval(tree);
         EXPECT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next);
         if (v && v->kind == KIND_CONSTANT_NODE)
-            f.value = (int32_t)(uint32_t)node_w(v, 2).v;
+            f.value = (int32_t)(uint32_t)const_node_bits(v);
         node_dispose(v);
     } catch (const compile_exit_t &) {
         f.stopped = true;
@@ -317,23 +317,23 @@ vhdl_node_t *build(const expr_t &e, vhdl_symbol_t *const *sig)
 int value_of(const vhdl_node_t *n, vhdl_symbol_t *const *sig, int env)
 {
     switch (n->kind) {
-    case KIND_CONSTANT_NODE: return (int)((uint32_t)node_w(n, 2).v & 1);
+    case KIND_CONSTANT_NODE: return (int)((uint32_t)const_node_bits(n) & 1);
     case KIND_STATE:
         for (int i = 0; i < 3; i++)
-            if (node_w(n, 1).s == sig[i])
+            if (state_symbol(n) == sig[i])
                 return (env >> i) & 1;
         return -1;
-    case KIND_NOT: return !value_of(node_w(n, 1).n, sig, env);
+    case KIND_NOT: return !value_of(unary_operand(n), sig, env);
     case KIND_ANDR: case KIND_ORR: {
         bool andr = n->kind == KIND_ANDR;
         int v = andr ? 1 : 0;
-        for (const vhdl_node_t *o = node_w(n, 1).n; o; o = o->next)
+        for (const vhdl_node_t *o = unary_operand(n); o; o = o->next)
             v = andr ? (v & value_of(o, sig, env)) : (v | value_of(o, sig, env));
         return v;
     }
     default: break;
     }
-    int a = value_of(node_w(n, 1).n, sig, env), b = value_of(node_w(n, 2).n, sig, env);
+    int a = value_of(binary_left(n), sig, env), b = value_of(binary_right(n), sig, env);
     switch (n->kind) {
     case KIND_AND: return a & b;
     case KIND_OR: return a | b;
@@ -391,9 +391,9 @@ TEST_F(Eval, ComplementsAndAbsorptionSimplify)
     // (A or B) and not A is B and not A: no OR is left.
     v = eval(binary(KIND_AND, binary(KIND_OR, A(), B()), unary(KIND_NOT, A())));
     ASSERT_EQ(v->kind, KIND_AND);
-    const vhdl_node_t *l = node_w(v, 1).n, *r = node_w(v, 2).n;
-    bool shape = (l->kind == KIND_STATE && node_w(l, 1).s == b && r->kind == KIND_NOT) ||
-                 (r->kind == KIND_STATE && node_w(r, 1).s == b && l->kind == KIND_NOT);
+    const vhdl_node_t *l = binary_left(v), *r = binary_right(v);
+    bool shape = (l->kind == KIND_STATE && state_symbol(l) == b && r->kind == KIND_NOT) ||
+                 (r->kind == KIND_STATE && state_symbol(r) == b && l->kind == KIND_NOT);
     EXPECT_TRUE(shape);
     EXPECT_EQ(node_count(v), 4);
     node_dispose(v);
@@ -458,14 +458,14 @@ TEST_F(Eval, ShiftsOfSignalBits)
     vhdl_node_t *v = eval(binary(TOK_ROL, state(x, 3, 0), constant(5)));
     std::vector<long> order;
     for (vhdl_node_t *e = v; e; e = e->next)
-        order.push_back((long)node_w(e, 3).v);
+        order.push_back((long)state_low(e));
     EXPECT_EQ(order, (std::vector<long>{3, 0, 1, 2}));
     node_dispose(v);
     // sra fills with copies of the sign bit.
     v = eval(binary(TOK_SRA, state(x, 3, 0), constant(2)));
     order.clear();
     for (vhdl_node_t *e = v; e; e = e->next)
-        order.push_back((long)node_w(e, 3).v);
+        order.push_back((long)state_low(e));
     EXPECT_EQ(order, (std::vector<long>{2, 3, 3, 3}));
     node_dispose(v);
 }
@@ -598,10 +598,10 @@ TEST_F(Eval, WideReductionsAreRegroupedByTwentySeven)
     };
     auto operand_sizes = [](const vhdl_node_t *orr) {
         std::vector<int> sizes;
-        for (const vhdl_node_t *o = node_w(orr, 1).n; o; o = o->next) {
+        for (const vhdl_node_t *o = unary_operand(orr); o; o = o->next) {
             int n = 0;
             if (o->kind == KIND_ORR)
-                for (const vhdl_node_t *p = node_w(o, 1).n; p; p = p->next)
+                for (const vhdl_node_t *p = unary_operand(o); p; p = p->next)
                     n++;
             sizes.push_back(o->kind == KIND_ORR ? n : -1);
         }
@@ -634,7 +634,7 @@ TEST_F(Eval, ExtensionsAndReverse)
     v = eval(binary(KIND_REVERSE, state(x, 3, 0), constant(1)));
     std::vector<long> order;
     for (vhdl_node_t *e = v; e; e = e->next)
-        order.push_back((long)node_w(e, 3).v);
+        order.push_back((long)state_low(e));
     EXPECT_EQ(order, (std::vector<long>{2, 3, 0, 1}));
     node_dispose(v);
     // The lowered shifts: SRS by 1 of -3 (1101) rounds toward zero: 1111.

@@ -40,29 +40,29 @@ protected:
     {
         vhdl_symbol_t *o = symbol_lookup(scope, name, 1);
         o->kind = KIND_SIGNAL;
-        sym_w(o, 1).v = low;
-        sym_w(o, 2).v = high;
+        set_object_low(o, low);
+        set_object_high(o, high);
         return o;
     }
     // A reference to one bit.
     vhdl_node_t *bit(vhdl_symbol_t *o, int b)
     {
         vhdl_node_t *n = node_new_reference(o);
-        node_w(n, 2).v = node_w(n, 3).v = b;
+        state_high_slot(n) = state_low_slot(n) = b;
         node_w(n, 4).v = 1; // a version mark the pass clears
         return n;
     }
     vhdl_node_t *binary(int kind, vhdl_node_t *l, vhdl_node_t *r)
     {
         vhdl_node_t *n = node_new_at(kind, nullptr);
-        node_w(n, 1).n = l;
-        node_w(n, 2).n = r;
+        set_binary_left(n, l);
+        set_binary_right(n, r);
         return n;
     }
     vhdl_node_t *assign(vhdl_node_t *value) { return node_new_assignment(bit(t, 0), value); }
 };
 
-vhdl_node_t *then_part(vhdl_node_t *n) { return node_w(n, 2).n; }
+vhdl_node_t *then_part(vhdl_node_t *n) { return if_then_part(n); }
 
 void collect(condition_context_t *c, std::set<int> &ids, int &count)
 {
@@ -89,8 +89,8 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     alternatives->link = new_case_alternative(node_bit_const(1, nullptr), assign(bit(s, 4)));
     vhdl_node_t *cases = new_case_statement(bit(s, 4), alternatives, nullptr);
     vhdl_node_t *wait = node_new_at(KIND_WAIT, nullptr);
-    node_w(wait, 1).n = bit(s, 4);
-    node_w(wait, 2).n = binary(TOK_EQ, bit(s, 4), node_bit_const(1, nullptr));
+    set_wait_signals(wait, bit(s, 4));
+    set_wait_condition(wait, binary(TOK_EQ, bit(s, 4), node_bit_const(1, nullptr)));
     wait->link = outer;
     outer->link = cases;
 
@@ -104,9 +104,9 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     ASSERT_EQ(wait->kind, KIND_IF_STATEMENT);
     EXPECT_EQ(wait->link, nullptr);
     EXPECT_EQ(then_part(wait), outer);
-    vhdl_node_t *condition = node_w(wait, 1).n;
+    vhdl_node_t *condition = if_condition(wait);
     ASSERT_EQ(condition->kind, KIND_AND);
-    vhdl_node_t *mark = node_w(condition, 2).n;
+    vhdl_node_t *mark = binary_right(condition);
     EXPECT_EQ(mark->kind, KIND_CONSTANT_NODE);
     EXPECT_EQ(node_w(mark, 2).v, 1);
     EXPECT_EQ(word_half(node_w(mark, 5).v, 0), WAIT_UNTIL_MARK);
@@ -147,7 +147,7 @@ TEST_F(Premult, ContextsOfNestedConditionals)
 
     // Every bit read has its last reference, version marks cleared; the
     // target of an assignment is not a read.
-    version_entry_t *table = static_cast<version_entry_t *>(sym_w(s, 9).p);
+    version_entry_t *table = static_cast<version_entry_t *>(object_versions(s));
     ASSERT_NE(table, nullptr);
     for (int b = 4; b <= 7; b++) {
         vhdl_node_t *last = table[b - 4].last_reference;
@@ -158,7 +158,7 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     }
     // The last read of s(5) is the one in the first CASE alternative.
     EXPECT_EQ(table[1].last_reference, node_w(node_w(alternatives, 2).n, 2).n);
-    EXPECT_EQ(sym_w(t, 9).p, nullptr);
+    EXPECT_EQ(object_versions(t), nullptr);
     node_dispose(wait);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Premult, WaitsWithoutConditionAndEmptyAssignments)
 {
     // wait on s(4); t := s(4); t := <none>;
     vhdl_node_t *wait_on = node_new_at(KIND_WAIT, nullptr);
-    node_w(wait_on, 1).n = bit(s, 4);
+    set_wait_signals(wait_on, bit(s, 4));
     vhdl_node_t *empty = node_new_assignment(bit(t, 0), nullptr);
     wait_on->link = assign(bit(s, 4));
     wait_on->link->link = empty;

@@ -19,11 +19,11 @@ void find_initial_value(const char *, int, vhdl_node_t *a, vhdl_node_t *b, vhdl_
 {
     for (vhdl_node_t *list : {a, b, c})
         for (vhdl_node_t *n = list; n; n = n->link) {
-            if (n->kind != KIND_DECLARATION || !node_w(n, 1).s || first_initial_value)
+            if (n->kind != KIND_DECLARATION || !decl_symbol(n) || first_initial_value)
                 continue;
-            if (ident_compare(node_w(n, 1).s->name, wanted_name) != 0 || !node_w(n, 2).n)
+            if (ident_compare(decl_symbol(n)->name, wanted_name) != 0 || !decl_init(n))
                 continue;
-            first_initial_value = node_dup(node_w(node_w(n, 2).n, 2).n);
+            first_initial_value = node_dup(assign_value(decl_init(n)));
         }
 }
 
@@ -35,12 +35,12 @@ struct range_t {
 range_t index_range(vhdl_symbol_t *array)
 {
     range_t r;
-    vhdl_symbol_t *index = array ? sym_w(array, 3).s : nullptr;
+    vhdl_symbol_t *index = array ? type_index_subtype(array) : nullptr;
     if (!index)
         return r;
-    r.left = (long)sym_w(index, 5).v;
-    r.right = (long)sym_w(index, 6).v;
-    r.direction = word_half(sym_w(index, 4).v, 0);
+    r.left = (long)type_left(index);
+    r.right = (long)type_right(index);
+    r.direction = type_range_direction(index);
     return r;
 }
 
@@ -78,7 +78,7 @@ TEST_F(Coercion, LiteralsAndAggregatesTakeTheTargetsIndex)
         }
         ASSERT_NE(first_initial_value, nullptr);
         ASSERT_EQ(first_initial_value->kind, KIND_AGGREGATE);
-        vhdl_symbol_t *type = node_w(first_initial_value, 3).s;
+        vhdl_symbol_t *type = unary_type(first_initial_value);
         ASSERT_NE(type, nullptr);
         range_t got = index_range(type);
         EXPECT_EQ(got.left, c.left);

@@ -9,7 +9,7 @@ namespace {
 vhdl_node_t *marked(int mark)
 {
     vhdl_node_t *c = node_create(KIND_CONSTANT_NODE, "m.vhd", 1);
-    node_w(c, 3).v = 0;
+    set_const_node_high(c, 0);
     node_w(c, 5).v = word_set_half(0, 0, mark);
     return c;
 }
@@ -17,8 +17,8 @@ vhdl_node_t *marked(int mark)
 vhdl_node_t *binary(int kind, vhdl_node_t *l, vhdl_node_t *r)
 {
     vhdl_node_t *n = node_create(kind, "m.vhd", 1);
-    node_w(n, 1).n = l;
-    node_w(n, 2).n = r;
+    set_binary_left(n, l);
+    set_binary_right(n, r);
     return n;
 }
 
@@ -48,7 +48,7 @@ TEST(Metalogic, WhichTreesHoldAMetalogicValue)
     vhdl_node_t *agg = node_create(KIND_AGGREGATE, "m.vhd", 1);
     vhdl_node_t *e1 = binary(TOK_ARROW, nullptr, marked(0));
     e1->link = binary(TOK_ARROW, nullptr, marked(2100));
-    node_w(agg, 1).n = e1;
+    set_aggregate_associations(agg, e1);
     EXPECT_TRUE(contains_metalogic(agg, 0));
     node_dispose(agg);
     vhdl_node_t *chain = marked(0);
@@ -65,7 +65,7 @@ TEST(Metalogic, EqualityWithAMetalogicValueIsDecidedAtOnce)
     signal.name = const_cast<char *>("s");
     for (int kind : {TOK_EQ, TOK_NE}) {
         vhdl_node_t *ref = node_create(KIND_STATE, "m.vhd", 1);
-        node_w(ref, 1).s = &signal;
+        set_state_symbol(ref, &signal);
         vhdl_node_t *cmp = binary(kind, ref, marked(2100));
         type_usage_check(cmp, 0);
         ASSERT_EQ(cmp->kind, KIND_CONSTANT_NODE);

@@ -205,12 +205,12 @@ TEST(Widths, BitRangesAndValuesOfObjects)
         // Constants with values known now are evaluated into their symbols.
         vhdl_symbol_t *k = find(scope, "k");
         EXPECT_EQ(sym_w(k, 1).v, 0);
-        EXPECT_EQ(sym_w(k, 2).v, 3);
-        ASSERT_NE(sym_w(k, 6).n, nullptr);
-        EXPECT_EQ(const_int_value(sym_w(k, 6).n), -3);
-        EXPECT_EQ(const_int_value(sym_w(find(scope, "z"), 6).n), 17);
+        EXPECT_EQ(object_high(k), 3);
+        ASSERT_NE(object_value(k), nullptr);
+        EXPECT_EQ(const_int_value(object_value(k)), -3);
+        EXPECT_EQ(const_int_value(object_value(find(scope, "z"))), 17);
         // A scalar enumeration constant keeps its position.
-        EXPECT_EQ(const_int_value(sym_w(find(scope, "st"), 6).n), 2);
+        EXPECT_EQ(const_int_value(object_value(find(scope, "st"))), 2);
         // Signals get their bit ranges from their declarations.
         struct expect_t {
             const char *name;
@@ -219,9 +219,9 @@ TEST(Widths, BitRangesAndValuesOfObjects)
         } const expected[] = {{"v", 3, 10, -1}, {"n", 0, 3, 5}, {"q", 0, 1, 1}, {"m", 0, 7, -1}};
         int seen = 0;
         for (vhdl_node_t *d = probe_declarations(); d; d = d->link) {
-            if (d->kind != KIND_DECLARATION || !node_w(d, 1).s || node_w(d, 1).s->kind != KIND_SIGNAL)
+            if (d->kind != KIND_DECLARATION || !decl_symbol(d) || decl_symbol(d)->kind != KIND_SIGNAL)
                 continue;
-            vhdl_symbol_t *s = node_w(d, 1).s;
+            vhdl_symbol_t *s = decl_symbol(d);
             for (const expect_t &e : expected) {
                 if (ident_compare(s->name, e.name) != 0)
                     continue;
@@ -231,10 +231,10 @@ TEST(Widths, BitRangesAndValuesOfObjects)
                 width_symbol(copy);
                 node_dispose(copy);
                 EXPECT_EQ(sym_w(s, 1).v, e.low);
-                EXPECT_EQ(sym_w(s, 2).v, e.high);
-                ASSERT_NE(sym_w(s, 6).n, nullptr);
+                EXPECT_EQ(object_high(s), e.high);
+                ASSERT_NE(object_value(s), nullptr);
                 if (e.value >= 0) {
-                    EXPECT_EQ(const_int_value(sym_w(s, 6).n), e.value);
+                    EXPECT_EQ(const_int_value(object_value(s)), e.value);
                 }
             }
         }

@@ -128,13 +128,11 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
         // Literals and constants are values, not nets.
         if (!s || (s->kind != KIND_SIGNAL && s->kind != KIND_VARIABLE))
             return false;
+        // The left element lies in the highest bits whatever the
+        // direction (an ascending array is numbered from its right).
         long low = (long)object_low(s), high = (long)object_high(s);
-        if (ascending(object_type(s)))
-            for (long b = low; b <= high; b++)
-                out.push_back({s, (int)b, -1});
-        else
-            for (long b = high; b >= low; b--)
-                out.push_back({s, (int)b, -1});
+        for (long b = high; b >= low; b--)
+            out.push_back({s, (int)b, -1});
         return true;
     }
     if (name->kind != KIND_ARRAY_INDEX && name->kind != KIND_SLICE_NAME)
@@ -179,8 +177,13 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
             direction = d;
     }
     long step = direction == TOK_TO ? 1 : -1;
+    // Element i of a descending array starts at bit i times the element's
+    // width; an ascending one is numbered from its right, its element i
+    // where element low + high - i of a descending one would be.
+    bool turned = ascending(type);
+    long mirror = (long)object_low(s) + (long)object_high(s) + 1 - element_width;
     for (long i = left;; i += step) {
-        long first = i * element_width;
+        long first = turned ? mirror - i * element_width : i * element_width;
         for (long b = first + element_width - 1; b >= first; b--) {
             if (b < (long)object_low(s) || b > (long)object_high(s))
                 vhdl_fatal(407, name);

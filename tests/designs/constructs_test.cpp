@@ -635,6 +635,38 @@ TEST_F(Constructs, TextConstantsOfFunctionParameters)
                        });
 }
 
+// Actuals of instances read from the left whatever their direction: an
+// ascending vector, a slice or an element of one, an instance output into
+// an ascending signal (each was turned), elements of an array of vectors chained
+// through a generate (refused with 400, the elements taken for each
+// other's bits); a carry joined into unsigned'("0" & ci) (refused with
+// 440). Pin <i> of an ascending port is its element 3 - i, so the bus
+// reads its left element highest.
+TEST_F(Constructs, InstanceActualsOfBothDirections)
+{
+    network_t *n = network_of(road_path("port_order.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    auto cell = [](int d) { return (~d & 8) | (d & 4) | (((d >> 1) ^ d) & 1) << 1 | 1; };
+    expect_truth_table(n, join(join(bus("a", 4), bus("b", 4)), {"ci"}),
+                       join(join(join(join(join(join(bus("y1", 4), bus("y2", 4)), bus("y3", 4)), bus("y4", 4)),
+                                      bus("y5", 4)),
+                                 bus("y6", 4)),
+                            bus("sum", 5)),
+                       [&](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4), s = a << 4 | b;
+                           values_t out;
+                           set_bus(out, "y1", 4, cell(s >> 2 & 15));
+                           set_bus(out, "y2", 4, cell(b));
+                           set_bus(out, "y3", 4, cell(cell(cell(a))));
+                           set_bus(out, "y4", 4, cell(a) ^ cell(cell(a)));
+                           set_bus(out, "y5", 4, cell(a));
+                           auto b_at = [&](int k) { return b >> (3 - k) & 1; };
+                           set_bus(out, "y6", 4, cell(b_at(1) << 3 | b_at(2) << 2 | b_at(0) << 1 | (a & 1)));
+                           set_bus(out, "sum", 5, a + b + in["ci"]);
+                           return out;
+                       });
+}
+
 TEST_F(Constructs, PackageSizesTablesAndLiterals)
 {
     network_t *n = network_of(road_path("pkg_sizes.vhd"));

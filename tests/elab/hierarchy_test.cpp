@@ -63,11 +63,12 @@ TEST_F(Hierarchy, InstanceLinesAndConnections)
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
     const std::string &top = r.units[0].body;
     // In ports read a net of the instance, buffered from the actual; out
-    // ports drive the actual directly; bits pair from the left, so z(0)
-    // meets w(1).
+    // ports drive the actual directly; elements pair from the left, so
+    // z(0) meets w(1): z (0 to 1) is numbered from its right, z(0) is its
+    // bit <1>.
     EXPECT_EQ(block_after(top, line_of(top, ".subckt leaf u1 ")),
-              ".subckt leaf u1 a=-u1/a b<3>=-u1/b<3> b<2>=-u1/b<2> b<1>=-u1/b<1> b<0>=-u1/b<0> y=+t z<0>=+w<1> "
-              "z<1>=+w<0>\n"
+              ".subckt leaf u1 a=-u1/a b<3>=-u1/b<3> b<2>=-u1/b<2> b<1>=-u1/b<1> b<0>=-u1/b<0> y=+t z<1>=+w<1> "
+              "z<0>=+w<0>\n"
               ".names i u1/a\n1 1\n.names v<3> u1/b<3>\n1 1\n.names v<2> u1/b<2>\n1 1\n"
               ".names v<1> u1/b<1>\n1 1\n.names v<0> u1/b<0>\n1 1\n");
     // Constant actuals become constant nets: '1' and "1010".

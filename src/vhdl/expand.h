@@ -34,35 +34,35 @@
 #include "vhdl/tree.h"
 
 // --- operator_instance words
-inline vhdl_node_t *&opi_first_inputs(vhdl_node_t *n) { return node_w(n, 1).n; }
-inline vhdl_node_t *&opi_second_inputs(vhdl_node_t *n) { return node_w(n, 2).n; }
-inline vhdl_node_t *&opi_dependencies(vhdl_node_t *n) { return node_w(n, 3).n; }
-inline vhdl_node_t *&opi_outputs(vhdl_node_t *n) { return node_w(n, 4).n; }
-inline vhdl_node_t *&opi_control(vhdl_node_t *n) { return node_w(n, 5).n; }
-inline char *&opi_model_name(vhdl_node_t *n) { return node_w(n, 6).t; }
-inline char *&opi_parameters(vhdl_node_t *n) { return node_w(n, 7).t; }
-inline int opi_form(const vhdl_node_t *n) { return word_half(node_w(n, 8).v, 0); }
-inline void opi_set_form(vhdl_node_t *n, int form) { node_w(n, 8).v = word_set_half(node_w(n, 8).v, 0, form); }
+inline vhdl_node_t *&opi_first_inputs(vhdl_node_t *n) { return operator_first_inputs_slot(n); }
+inline vhdl_node_t *&opi_second_inputs(vhdl_node_t *n) { return operator_second_inputs_slot(n); }
+inline vhdl_node_t *&opi_dependencies(vhdl_node_t *n) { return operator_dependencies_slot(n); }
+inline vhdl_node_t *&opi_outputs(vhdl_node_t *n) { return operator_outputs_slot(n); }
+inline vhdl_node_t *&opi_control(vhdl_node_t *n) { return operator_control_slot(n); }
+inline char *&opi_model_name(vhdl_node_t *n) { return operator_model_slot(n); }
+inline char *&opi_parameters(vhdl_node_t *n) { return operator_parameters_slot(n); }
+inline int opi_form(const vhdl_node_t *n) { return operator_form(n); }
+inline void opi_set_form(vhdl_node_t *n, int form) { set_operator_form(n, form); }
 // The connected / used flag of one connection assignment.
-inline int opi_connection_flag(const vhdl_node_t *assignment) { return word_half(node_w(assignment, 5).v, 0); }
+inline int opi_connection_flag(const vhdl_node_t *assignment) { return assign_connection_flag(assignment); }
 inline void opi_set_connection_flag(vhdl_node_t *assignment, int flag)
 {
-    node_w(assignment, 5).v = word_set_half(node_w(assignment, 5).v, 0, flag);
+    set_assign_connection_flag(assignment, flag);
 }
 
 enum { OPI_FORM_FOREIGN = 1, OPI_FORM_MACRO = 3 };
 
 // --- macro_call words
-inline vhdl_symbol_t *&macro_call_subprogram(vhdl_node_t *n) { return node_w(n, 1).s; }
-inline vhdl_node_t *&macro_call_value(vhdl_node_t *n) { return node_w(n, 2).n; }
-inline vhdl_symbol_t *&macro_call_attribute(vhdl_node_t *n) { return node_w(n, 3).s; }
-inline vhdl_symbol_t *&macro_call_type(vhdl_node_t *n) { return node_w(n, 4).s; }
+inline vhdl_symbol_t *&macro_call_subprogram(vhdl_node_t *n) { return macro_subprogram_slot(n); }
+inline vhdl_node_t *&macro_call_value(vhdl_node_t *n) { return macro_value_slot(n); }
+inline vhdl_symbol_t *&macro_call_attribute(vhdl_node_t *n) { return macro_attribute_slot(n); }
+inline vhdl_symbol_t *&macro_call_type(vhdl_node_t *n) { return macro_type_slot(n); }
 
 // --- Subprogram symbol words used by inlining: the built-in operator code
 // in w5 (see subprograms.h), the inlining-in-progress mark in the second
 // half of w7 (the first half is the purity).
-inline int subprogram_inlining(vhdl_symbol_t *s) { return word_half(sym_w(s, 7).v, 1); }
-inline void subprogram_set_inlining(vhdl_symbol_t *s, int on) { sym_w(s, 7).v = word_set_half(sym_w(s, 7).v, 1, on); }
+inline int subprogram_inlining(vhdl_symbol_t *s) { return subprogram_inlining_mark(s); }
+inline void subprogram_set_inlining(vhdl_symbol_t *s, int on) { set_subprogram_inlining_mark(s, on); }
 
 // --- Expansion
 enum { EXPAND_LOWERING = 0, EXPAND_STATIC = 1 };

@@ -50,12 +50,12 @@ vhdl_scope_t *meta_scope();
 vhdl_symbol_t *meta_new_symbol(const char *name, int kind);
 
 // Symbol words.
-inline int meta_static_class(vhdl_symbol_t *s) { return word_half(sym_w(s, 5).v, 0); }
-inline void meta_set_static_class(vhdl_symbol_t *s, int c) { sym_w(s, 5).v = word_set_half(sym_w(s, 5).v, 0, c); }
-inline int meta_role(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
-inline int meta_declared_level(vhdl_symbol_t *s) { return word_half(sym_w(s, 4).v, 1); }
+inline int meta_static_class(vhdl_symbol_t *s) { return object_constant_class(s); }
+inline void meta_set_static_class(vhdl_symbol_t *s, int c) { set_object_constant_class(s, c); }
+inline int meta_role(vhdl_symbol_t *s) { return object_mode(s); }
+inline int meta_declared_level(vhdl_symbol_t *s) { return object_declared_level(s); }
 inline bool meta_is_type(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
-inline int meta_type_class(vhdl_symbol_t *t) { return meta_is_type(t) ? (int)sym_w(t, 1).v : 0; }
+inline int meta_type_class(vhdl_symbol_t *t) { return meta_is_type(t) ? (int)type_class_code(t) : 0; }
 
 // Node helpers.
 vhdl_node_t *meta_binary(int kind, vhdl_node_t *left, vhdl_node_t *right, vhdl_symbol_t *type, const vhdl_node_t *at);

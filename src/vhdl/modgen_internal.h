@@ -14,10 +14,10 @@ namespace modgen {
 
 // Operand connections assign the actual (word 2) to the formal bit (word 1);
 // output connections assign the formal (word 2) to the actual (word 1).
-inline vhdl_node_t *input_formal(vhdl_node_t *c) { return node_w(c, 1).n; }
-inline vhdl_node_t *input_actual(vhdl_node_t *c) { return node_w(c, 2).n; }
-inline vhdl_node_t *output_actual(vhdl_node_t *c) { return node_w(c, 1).n; }
-inline vhdl_node_t *output_formal(vhdl_node_t *c) { return node_w(c, 2).n; }
+inline vhdl_node_t *input_formal(vhdl_node_t *c) { return assign_target(c); }
+inline vhdl_node_t *input_actual(vhdl_node_t *c) { return assign_value(c); }
+inline vhdl_node_t *output_actual(vhdl_node_t *c) { return assign_target(c); }
+inline vhdl_node_t *output_formal(vhdl_node_t *c) { return assign_value(c); }
 inline bool is_used(const vhdl_node_t *c) { return opi_connection_flag(c) != 0; }
 
 // The connection assignments of a list, in list order.

@@ -54,14 +54,14 @@ struct assigned_bit_t {
 };
 
 // The version table of a symbol (its ninth word) and the entry of a bit.
-inline version_entry_t *symbol_version_table(vhdl_symbol_t *s) { return static_cast<version_entry_t *>(sym_w(s, 9).p); }
+inline version_entry_t *symbol_version_table(vhdl_symbol_t *s) { return static_cast<version_entry_t *>(object_versions(s)); }
 version_entry_t *symbol_version_entry(vhdl_symbol_t *s, int bit);
-inline version_cell_t *state_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(node_w(n, 4).p); }
-inline void state_set_version(vhdl_node_t *n, version_cell_t *c) { node_w(n, 4).p = c; }
+inline version_cell_t *state_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(state_version_cell(n)); }
+inline void state_set_version(vhdl_node_t *n, version_cell_t *c) { set_state_version_cell(n, c); }
 // The bit index of a one-bit STATE.
-inline int state_bit(const vhdl_node_t *n) { return (int)node_w(n, 3).v; }
-inline int assignment_merge_mark(const vhdl_node_t *n) { return word_half(node_w(n, 4).v, 0); }
-inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { node_w(n, 4).v = word_set_half(node_w(n, 4).v, 0, mark); }
+inline int state_bit(const vhdl_node_t *n) { return (int)state_low(n); }
+inline int assignment_merge_mark(const vhdl_node_t *n) { return assign_merge_mark(n); }
+inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { set_assign_merge_mark(n, mark); }
 
 // Words of a register_descriptor.
 enum {

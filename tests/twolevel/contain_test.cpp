@@ -209,6 +209,62 @@ TEST(Containment, IntersectionIsTheMaximalProductInContainmentOrder)
         }
 }
 
+// Products whose cubes mostly have the same number of literals, with some
+// wider ones and many repeats, as a node ANDed with a cover of minterms
+// over other variables gives: only a cube with fewer literals can hold
+// another, and repeats arrive in different blocks. Same cover, cube for
+// cube, as one containment pass over the whole product.
+TEST(Containment, IntersectionOfEqualSizedCubes)
+{
+    std::mt19937 rng(913);
+    // A cube with exactly `lits` literals on random variables of [from, to).
+    auto fixed_cube = [&](set_t c, int lits, int from, int to) {
+        set_assign(c, cube.full_set);
+        std::vector<int> vars;
+        for (int v = from; v < to; v++) vars.push_back(v);
+        std::shuffle(vars.begin(), vars.end(), rng);
+        for (int k = 0; k < lits && k < (int)vars.size(); k++)
+            set_remove_element(c, cube.first_part[vars[(size_t)k]] + (int)(rng() & 1));
+        return c;
+    };
+    struct shape_t {
+        int nbin, a_cubes, a_lits, b_cubes, b_lits, wide_every;
+    };
+    const shape_t shapes[] = {{10, 40, 3, 40, 3, 0}, {16, 60, 4, 50, 2, 7}, {40, 45, 5, 45, 5, 5}, {24, 80, 2, 30, 6, 0}};
+    for (const shape_t &s : shapes) {
+        layout(s.nbin);
+        set_t c = set_new(cube.size);
+        cover_t *A = sf_create(s.a_cubes, cube.size), *B = sf_create(s.b_cubes, cube.size);
+        int half = s.nbin / 2;
+        for (int k = 0; k < s.a_cubes; k++) {
+            int lits = s.wide_every && k % s.wide_every == 0 ? s.a_lits - 1 : s.a_lits;
+            sf_add_set(A, fixed_cube(c, lits, 0, half + 2));
+        }
+        for (int k = 0; k < s.b_cubes; k++) sf_add_set(B, fixed_cube(c, s.b_lits, half - 2, s.nbin));
+        // Repeats of whole cubes give repeated products far apart.
+        for (int k = 0; k < s.b_cubes / 3; k++) {
+            set_assign(c, sf_set(B, (int)(rng() % (unsigned)s.b_cubes)));
+            sf_add_set(B, c);
+        }
+        set_free(c);
+        cover_t *product = sf_create(A->count * B->count, cube.size);
+        set_t t = set_new(cube.size);
+        for (int i = 0; i < A->count; i++)
+            for (int j = 0; j < B->count; j++) {
+                if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
+                set_zero(t, cube.size);
+                set_intersect(t, sf_set(A, i), sf_set(B, j));
+                sf_add_set(product, t);
+            }
+        set_free(t);
+        ASSERT_GT(product->count, 1000) << s.nbin;
+        cover_t *expect = sf_drop_contained(product);
+        cover_t *got = cover_intersect(A, B);
+        ASSERT_EQ(texts_of(got), texts_of(expect)) << s.nbin;
+        for (cover_t *f : {A, B, expect, got}) sf_release(f);
+    }
+}
+
 // Merging on wide layouts (variables in several words of a set), where
 // cubes and their neighbours across one variable merge: the same cover as
 // the plain procedure, cube for cube.

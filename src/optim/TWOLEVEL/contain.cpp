@@ -260,17 +260,38 @@ namespace {
 // whole result: quadratic in the product's size. The maximal sets of a union
 // do not depend on the order they came in, and the result is sorted as the
 // containment passes sort it, so the cover is the one the block unions build.
+//
+// Only a set lacking fewer elements can hold another one (an equal count
+// means an equal set, found by content), so each index list is split by the
+// count of elements its sets lack: a product whose cubes mostly have the same
+// number of literals compares almost nothing, as the sorted union did.
 struct maximal_pool_t {
+    // The sets of one index entry, by the count of elements they lack
+    // (ascending).
+    struct sized_lists_t {
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> by_size;
+        size_t total = 0;
+
+        std::vector<uint32_t> &list_of(uint32_t size)
+        {
+            auto it = std::lower_bound(by_size.begin(), by_size.end(), size,
+                                       [](const auto &p, uint32_t s) { return p.first < s; });
+            if (it == by_size.end() || it->first != size) it = by_size.insert(it, {size, {}});
+            return it->second;
+        }
+    };
+
     int words;
     const set_word_t *full;
-    std::vector<set_word_t> store;    // the sets, words + 1 each, in the order they came
+    std::vector<set_word_t> store;            // the sets, words + 1 each, in the order they came
     std::vector<std::vector<uint32_t>> lacks; // per set: the elements it lacks, ascending
     std::vector<uint64_t> sig;                // per set: one bit per lacked element's hash
     std::vector<char> live;
     size_t live_count = 0;
-    std::vector<std::vector<uint32_t>> by_top;  // sets by the highest element they lack
-    std::vector<std::vector<uint32_t>> by_lack; // sets by each element they lack
-    std::vector<uint32_t> universal;            // sets lacking nothing
+    std::vector<sized_lists_t> by_top;  // sets by the highest element they lack
+    std::vector<sized_lists_t> by_lack; // sets by each element they lack
+    std::vector<uint32_t> universal;    // sets lacking nothing
+    std::unordered_multimap<uint64_t, uint32_t> by_content;
 
     maximal_pool_t(int w, const set_word_t *f) : words(w), full(f) {}
 
@@ -296,21 +317,34 @@ struct maximal_pool_t {
 
     static uint64_t bit(uint32_t e) { return uint64_t{1} << ((e * 0x9E3779B1u) >> 26); }
 
-    bool held(const std::vector<uint32_t> &a, uint64_t a_sig)
+    uint64_t content_hash(const std::vector<uint32_t> &a) const
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ a.size();
+        for (uint32_t e : a) h = (h ^ e) * 0x100000001B3ull;
+        return h;
+    }
+
+    bool held(const std::vector<uint32_t> &a, uint64_t a_sig, uint64_t a_hash)
     {
         for (uint32_t id : universal)
             if (live[id]) return true;
+        auto range = by_content.equal_range(a_hash);
+        for (auto it = range.first; it != range.second; ++it)
+            if (live[it->second] && lacks[it->second] == a) return true;
         for (uint32_t e : a) {
             if (e >= by_top.size()) continue;
-            std::vector<uint32_t> &list = by_top[e];
-            size_t dead = 0;
-            for (uint32_t id : list) {
-                if (!live[id])
-                    dead++;
-                else if ((sig[id] & ~a_sig) == 0 && lacks_subset(lacks[id], a))
-                    return true;
+            for (auto &entry : by_top[e].by_size) {
+                if (entry.first >= a.size()) break;
+                std::vector<uint32_t> &list = entry.second;
+                size_t dead = 0;
+                for (uint32_t id : list) {
+                    if (!live[id])
+                        dead++;
+                    else if ((sig[id] & ~a_sig) == 0 && lacks_subset(lacks[id], a))
+                        return true;
+                }
+                if (dead > 16 && dead > list.size() / 2) prune(list);
             }
-            if (dead > 16 && dead > list.size() / 2) prune(list);
         }
         return false;
     }
@@ -334,7 +368,9 @@ struct maximal_pool_t {
         }
         uint64_t a_sig = 0;
         for (uint32_t e : a) a_sig |= bit(e);
-        if (held(a, a_sig)) return;
+        uint64_t a_hash = content_hash(a);
+        if (held(a, a_sig, a_hash)) return;
+        const uint32_t size = (uint32_t)a.size();
         if (a.empty()) {
             for (size_t id = 0; id < live.size(); id++)
                 if (live[id]) kill((uint32_t)id);
@@ -342,26 +378,29 @@ struct maximal_pool_t {
             uint32_t rare = a[0];
             size_t best = SIZE_MAX;
             for (uint32_t e : a) {
-                size_t n = e < by_lack.size() ? by_lack[e].size() : 0;
+                size_t n = e < by_lack.size() ? by_lack[e].total : 0;
                 if (n < best) {
                     best = n;
                     rare = e;
                 }
             }
             if (best > 0) {
-                std::vector<uint32_t> &list = by_lack[rare];
-                size_t dead = 0;
-                for (uint32_t id : list) {
-                    if (!live[id]) {
-                        dead++;
-                        continue;
+                for (auto &entry : by_lack[rare].by_size) {
+                    if (entry.first <= size) continue;
+                    std::vector<uint32_t> &list = entry.second;
+                    size_t dead = 0;
+                    for (uint32_t id : list) {
+                        if (!live[id]) {
+                            dead++;
+                            continue;
+                        }
+                        if ((a_sig & ~sig[id]) == 0 && lacks_subset(a, lacks[id])) {
+                            kill(id);
+                            dead++;
+                        }
                     }
-                    if ((a_sig & ~sig[id]) == 0 && lacks_subset(a, lacks[id])) {
-                        kill(id);
-                        dead++;
-                    }
+                    if (dead > 16 && dead > list.size() / 2) prune(list);
                 }
-                if (dead > 16 && dead > list.size() / 2) prune(list);
             }
         }
         uint32_t id = (uint32_t)live.size();
@@ -369,12 +408,14 @@ struct maximal_pool_t {
             universal.push_back(id);
         } else {
             if (by_top.size() <= a.back()) by_top.resize((size_t)a.back() + 1);
-            by_top[a.back()].push_back(id);
+            by_top[a.back()].list_of(size).push_back(id);
             for (uint32_t e : a) {
                 if (by_lack.size() <= e) by_lack.resize((size_t)e + 1);
-                by_lack[e].push_back(id);
+                by_lack[e].list_of(size).push_back(id);
+                by_lack[e].total++;
             }
         }
+        by_content.emplace(a_hash, id);
         store.insert(store.end(), s, s + words + 1);
         lacks.push_back(std::move(a));
         sig.push_back(a_sig);

@@ -283,7 +283,7 @@ void pre_walk_statement(vhdl_node_t *statement, const char *name, int bit)
             pre_walk(d, name, -1);
         pre_walk(node_w(statement, REGA_DATA).n, name, -1);
     } else if (is_assignment(statement)) {
-        pre_walk(node_w(statement, 2).n, name, bit);
+        pre_walk(assign_value(statement), name, bit);
     }
     current_statement = saved;
 }
@@ -325,7 +325,7 @@ void invert_in_place(vhdl_node_t *e)
     copy->link = nullptr;
     std::memset(e->w, 0, sizeof e->w);
     e->kind = KIND_NOT;
-    node_w(e, 1).n = copy;
+    set_unary_operand(e, copy);
 }
 
 // The walk rewrites every expression it reaches into a don't-care function,
@@ -485,7 +485,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
             head = x;
         }
         if (!head) {
-            node_w(e, 1).n = nullptr;
+            set_unary_operand(e, nullptr);
             replace_by_const(e, 1);
             return 1;
         }
@@ -747,11 +747,11 @@ std::string value_bits_text(vhdl_node_t *value)
     for (vhdl_node_t *b = value; b; b = b->next) {
         if (b->kind != KIND_CONSTANT_NODE)
             continue;
-        int width = (int)node_w(b, 3).v + 1;
+        int width = (int)const_node_high(b) + 1;
         if (width < 1)
             width = 1;
         for (int i = 0; i < width && i < 32; i++)
-            bits.push_back((int)(((uintptr_t)node_w(b, 2).v >> i) & 1));
+            bits.push_back((int)(((uintptr_t)const_node_bits(b) >> i) & 1));
     }
     std::string text;
     for (size_t i = bits.size(); i-- > 0;)
@@ -891,7 +891,7 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
         vhdl_symbol_t *type = attribute_type(c->attribute);
         if (!type)
             continue;
-        vhdl_symbol_t *base = type_base(type) ? sym_w(type, 8).s : type;
+        vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
         int cls = (int)type_class_code(base);
         std::string code, value;
         if (base == std_type_boolean || type == std_type_boolean) {
@@ -910,14 +910,14 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
             std::free(t);
             node_dispose(v);
         } else if (cls == CLASS_ARRAY) {
-            vhdl_symbol_t *element = sym_w(base, 2).s;
-            vhdl_symbol_t *element_base = element && sym_w(element, 8).s ? sym_w(element, 8).s : element;
+            vhdl_symbol_t *element = type_element(base);
+            vhdl_symbol_t *element_base = element && type_base(element) ? type_base(element) : element;
             if (element_base == std_type_character) {
                 char *t = bits_to_string(c->value);
                 code = " 1 ";
                 value = t;
                 std::free(t);
-            } else if (element_base && (int)sym_w(element_base, 1).v == CLASS_ENUMERATED &&
+            } else if (element_base && (int)type_class_code(element_base) == CLASS_ENUMERATED &&
                        width_type(element_base) == 1) {
                 vhdl_node_t *v = lowered_value(c->value);
                 code = " 3 ";
@@ -1153,6 +1153,52 @@ void collect_symbols(vhdl_node_t *tree, std::vector<vhdl_symbol_t *> &out, std::
         &ctx);
 }
 
+// The version definitions that some reader names instead of writing them
+// into its own cover: instance connections and controls, and registers.
+void note_named_reads(vhdl_node_t *e, std::unordered_set<const vhdl_node_t *> &out)
+{
+    node_walk_any(
+        e,
+        [](vhdl_node_t *n, void *arg) {
+            if (n->kind == KIND_STATE)
+                if (vhdl_node_t *def = cell_statement(ref_version(n)))
+                    static_cast<std::unordered_set<const vhdl_node_t *> *>(arg)->insert(def);
+            return false;
+        },
+        &out);
+}
+
+std::unordered_set<const vhdl_node_t *> named_reads(vhdl_node_t *statements)
+{
+    std::unordered_set<const vhdl_node_t *> out;
+    auto values = [&](vhdl_node_t *list) { for_each_connection(list, [&](vhdl_node_t *c) { note_named_reads(assign_value(c), out); }); };
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        if (s->kind == KIND_OPERATOR_INSTANCE) {
+            values(opi_first_inputs(s));
+            values(opi_second_inputs(s));
+            values(opi_outputs(s));
+            if (opi_control(s) && opi_control(s)->kind != KIND_MACRO_CALL)
+                note_named_reads(opi_control(s), out);
+        } else if (is_register(s)) {
+            note_named_reads(assign_value(s), out);
+            note_named_reads(assign_register(s), out);
+        }
+    }
+    return out;
+}
+
+// A version of a bit that only later versions of the same bit read is
+// written into their covers, so a cover of its own would be read by
+// nothing; a chain of n versions would be written n times over.
+bool inlined_only(vhdl_node_t *s, const std::unordered_set<const vhdl_node_t *> &named)
+{
+    if (!is_assignment(s) || (lif_marks(s) & LIF_MARK_SHARED) || named.count(s))
+        return false;
+    vhdl_node_t *t = assign_target(s);
+    version_cell_t *cell = ref_version(t);
+    return cell && cell_statement(cell) == s && !is_final_version(ref_symbol(t), ref_bit(t), cell);
+}
+
 } // namespace
 
 text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, hash_table_t *used,
@@ -1248,9 +1294,10 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
         statements = share_operators(statements);
 
     // The covers, latches and instance lines.
+    const std::unordered_set<const vhdl_node_t *> named = named_reads(statements);
     for (vhdl_node_t *s = statements; s; s = s->link) {
         if ((is_assignment(s) || is_register(s)) && statement_targets_bit(s)) {
-            if (lif_marks(s) & LIF_MARK_WRITTEN) {
+            if ((lif_marks(s) & LIF_MARK_WRITTEN) && !inlined_only(s, named)) {
                 vhdl_node_t *t = assign_target(s);
                 lif_process(ref_symbol(t), ref_bit(t), ref_version(t) ? ref_version(t) : nullptr);
             }

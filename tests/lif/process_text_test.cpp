@@ -62,6 +62,64 @@ TEST_F(ProcessText, CombinationalBitsKeepTheirFunctions)
     EXPECT_TRUE(has_key(used, "a") && has_key(used, "b") && has_key(used, "c"));
 }
 
+// The nets that .names lines of the text define, each as often as defined.
+std::map<std::string, int> defined_nets(const std::string &text)
+{
+    std::map<std::string, int> out;
+    for (const std::string &l : lines_of(text, ".names ")) {
+        size_t blank = l.find_last_of(' ');
+        out[l.substr(blank + 1)]++;
+    }
+    return out;
+}
+
+std::string version_net_of(vhdl_node_t *assignment)
+{
+    char *n = lif_version_net(assign_target(assignment));
+    std::string s = n;
+    std::free(n);
+    return s;
+}
+
+TEST_F(ProcessText, VersionsReadOnlyByLaterVersionsOfTheirBitGetNoCoverOfTheirOwn)
+{
+    // x := a; x := x xor b; ... (one version per input); y(0) <= x;
+    // y(1) <= x2 and a. The second and the last versions are read by other
+    // bits and are nets of their own; the others are written only inside
+    // the covers of the later versions.
+    vhdl_symbol_t *y = signal("top/y", 1), *x = variable("top/x");
+    std::vector<std::string> names = {"a", "b", "c", "d", "e", "f"};
+    std::vector<vhdl_symbol_t *> in;
+    for (const std::string &n : names)
+        in.push_back(signal(n.c_str()));
+    std::vector<vhdl_node_t *> chain{assign(x, 0, ref(in[0]))};
+    for (size_t i = 1; i < in.size(); i++)
+        chain.push_back(
+            assign(x, 0, op(KIND_XOR, ref(x, 0, ref_version(assign_target(chain.back()))), ref(in[i]))));
+    vhdl_node_t *y0 = assign(y, 0, ref(x, 0, ref_version(assign_target(chain.back()))));
+    vhdl_node_t *y1 = assign(y, 1, op(KIND_AND, ref(x, 0, ref_version(assign_target(chain[1]))), ref(in[0])));
+    std::vector<std::string> version_names;
+    for (vhdl_node_t *v : chain)
+        version_names.push_back(version_net_of(v));
+    std::vector<vhdl_node_t *> all = chain;
+    all.push_back(y0);
+    all.push_back(y1);
+    result_t r = run(statements(all));
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+
+    std::map<std::string, int> defined = defined_nets(raw_text);
+    for (size_t i = 0; i < version_names.size(); i++)
+        EXPECT_EQ(defined.count(version_names[i]) ? defined[version_names[i]] : 0,
+                  i == 1 || i + 1 == version_names.size() ? 1 : 0)
+            << version_names[i] << "\n" << raw_text;
+    network_t *n = network_of(r.text, names, {"top/y<0>", "top/y<1>"});
+    expect_function(n, names, {"top/y<0>", "top/y<1>"}, [](std::map<std::string, int> v) {
+        int parity = v["a"] ^ v["b"] ^ v["c"] ^ v["d"] ^ v["e"] ^ v["f"];
+        return std::map<std::string, int>{{"top/y<0>", parity}, {"top/y<1>", (v["a"] ^ v["b"]) & v["a"]}};
+    });
+    network_free(n);
+}
+
 TEST_F(ProcessText, BufferBitGoesStraightIntoTheText)
 {
     vhdl_symbol_t *a = signal("a"), *y = signal("y");

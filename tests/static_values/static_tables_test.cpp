@@ -34,6 +34,26 @@ TEST_F(StaticTables, WideTablesBySignalIndex)
                        });
 }
 
+// Elements 5 to 10 of each table by the signal k; the tables written out
+// by index, leftmost element first as in the VHDL.
+TEST_F(StaticTables, TablesOfAnOffsetRangeBySignalIndex)
+{
+    network_t *n = network_of(values_path("offset_tables.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    const int up[6] = {1, 0, 1, 1, 0, 0};
+    const int dn[6] = {1, 0, 1, 0, 1, 1};  // "110101", 10 downto 5
+    const int words[6] = {1, 2, 3, 4, 5, 6};
+    expect_truth_table(n, bus("k", 4), join({"yu", "yd"}, bus("yw", 3)), [&](values_t &in) {
+        int k = bus_value(in, "k", 4);
+        bool inside = k >= 5 && k <= 10;
+        values_t out;
+        out["yu"] = inside ? up[k - 5] : 0;
+        out["yd"] = inside ? dn[k - 5] : 0;
+        set_bus(out, "yw", 3, inside ? words[k - 5] : 0);
+        return out;
+    });
+}
+
 // Widths of 4, 3 and 2 bits from widths(1), shape.width and a function of
 // widths(0); e shows each constant's value (a bit passed on when it holds).
 TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)

@@ -1856,14 +1856,23 @@ vhdl_node_t *assignment(vhdl_node_t *n)
             set_object_high(result, low + width_type(type) - 1);
         }
     }
-    // An element assigned through an index that is not static.
-    if (target && target->kind == KIND_ARRAY_INDEX && !indexed_right(target) && !indexed_layout(target)) {
-        word(target, 2);
-        vhdl_node_t *index = indexed_left(target);
-        vhdl_node_t *prefix = indexed_prefix(target);
-        if (index && !meta_is_static(index) && prefix &&
-            meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
-            return meta_dynamic_index(n);
+    // An element assigned through an index that is not static, as the whole
+    // target or as the prefix of the part assigned (a(k)(1), a(k)(3 downto 0),
+    // a(k).f): the assignment is spread over the elements, each guarded by a
+    // comparison with the index.
+    for (vhdl_node_t *t = target; t && (t->kind == KIND_ARRAY_INDEX || t->kind == KIND_SELECTED_NAME);) {
+        if (t->kind == KIND_SELECTED_NAME) {
+            t = selected_prefix(t);
+            continue;
+        }
+        vhdl_node_t *prefix = indexed_prefix(t);
+        if (!indexed_right(t) && !indexed_layout(t)) {
+            word(t, 2);
+            vhdl_node_t *index = indexed_left(t);
+            if (index && !meta_is_static(index) && prefix && meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
+                return meta_dynamic_index(n, t);
+        }
+        t = prefix;
     }
     if (target && target->kind == KIND_STATE && state_symbol(target) &&
         (state_symbol(target)->kind == KIND_VARIABLE || state_symbol(target)->kind == KIND_CONSTANT_PARAMETER))

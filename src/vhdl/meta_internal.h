@@ -38,7 +38,7 @@ void meta_set_label_level(vhdl_symbol_t *label, int level);
 vhdl_node_t *meta_loop(vhdl_node_t *loop);
 // An assignment to a(i) with i not static: the rewritten statements,
 // already statically elaborated.
-vhdl_node_t *meta_dynamic_index(vhdl_node_t *assignment);
+vhdl_node_t *meta_dynamic_index(vhdl_node_t *assignment, vhdl_node_t *indexed);
 
 // The process body given by meta_set_root.
 vhdl_node_t *meta_root_statements();

@@ -321,21 +321,22 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
     return n;
 }
 
-vhdl_node_t *meta_dynamic_index(vhdl_node_t *n)
+vhdl_node_t *meta_dynamic_index(vhdl_node_t *n, vhdl_node_t *indexed)
 {
     vhdl_node_t *target = assign_target(n);
     vhdl_node_t *value = assign_value(n);
-    vhdl_node_t *prefix = indexed_prefix(target);
-    vhdl_node_t *index = indexed_left(target);
+    vhdl_node_t *prefix = indexed_prefix(indexed);
+    vhdl_node_t *index = indexed_left(indexed);
     vhdl_symbol_t *array = type_symbol(prefix);
     vhdl_symbol_t *itype = type_index_subtype(array);
-    // t := value; k := index; for j in the index range: if j = k then a(j) := t.
+    // t := value; k := index; for j in the index range: if j = k then a(j) := t
+    // (or a(j)(...) := t when the indexed element holds the part assigned).
     vhdl_node_t *t = new_typed_cond_variable(value);
     vhdl_node_t *k = new_typed_cond_variable(index);
     vhdl_node_t *first = meta_assignment(t, value, n);
     vhdl_node_t *second = meta_assignment(k, index, n);
     set_assign_value(n, nullptr);
-    set_indexed_left(target, nullptr);
+    set_indexed_left(indexed, nullptr);
     std::string name = "$$INDEX" + std::to_string(block_counter);
     vhdl_symbol_t *j = meta_new_symbol(name.c_str(), KIND_LOOP_PARAMETER);
     set_object_type(j, itype);
@@ -343,7 +344,7 @@ vhdl_node_t *meta_dynamic_index(vhdl_node_t *n)
     set_object_high(j, width_lobit(itype) + width_type(itype) - 1);
     meta_set_static_class(j, KIND_CONSTANT);
     vhdl_node_t *element = target;
-    set_indexed_left(element, reference_to(j, n));
+    set_indexed_left(indexed, reference_to(j, n));
     set_assign_target(n, nullptr);
     vhdl_node_t *guarded = meta_assignment(element, node_dup(t), n);
     vhdl_node_t *test = node_new_at(KIND_IF_STATEMENT, n);

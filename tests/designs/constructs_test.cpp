@@ -23,7 +23,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
-                             "qualified_actuals.vhd", "aggregate_operands.vhd"}) {
+                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -716,6 +716,53 @@ TEST_F(Constructs, ShiftRegisterOfAnAscendingSignal)
     for (size_t i = 4; i < inputs.size(); i++)
         for (int k = 0; k < 4; k++)
             ASSERT_EQ(trace[i][element("q", 4, 0, k)], inputs[i - 1 - k]["d"]) << "q(" << k << ") in cycle " << i;
+}
+
+// Bit lanes of a word, a record field and a slice of it, each written
+// through a run-time index: only the part assigned changes, in the element
+// the index names.
+TEST_F(Constructs, PartsOfElementsWrittenByARunTimeIndex)
+{
+    network_t *n = network_of(road_path("element_parts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 5;
+    for (int i = 0; i < 120; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t in;
+        set_std_logic(n, in, "clk", 1);
+        // Every part of every word is written in the first four cycles.
+        set_std_logic(n, in, "lo", i < 4 || (seed >> 12) % 2);
+        set_std_logic(n, in, "hi", i < 4 || (seed >> 13) % 2);
+        set_std_logic(n, in, "wt", i < 4 || (seed >> 14) % 2);
+        set_std_logic(n, in, "v", (seed >> 15) % 2);
+        set_bus(in, "wa", 2, i < 4 ? i : (seed >> 18) & 3);
+        set_bus(in, "ra", 2, (seed >> 21) & 3);
+        set_bus(in, "d", 4, (seed >> 24) & 15);
+        inputs.push_back(in);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int mem[4] = {0, 0, 0, 0}, data[4] = {0, 0, 0, 0}, valid[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        int ra = bus_value(in, "ra", 2);
+        if (i >= 4) {
+            ASSERT_EQ(bus_value(trace[i], "q", 4), mem[ra]) << "cycle " << i;
+            // Bits 3 and 0 of a record's data are never written.
+            ASSERT_EQ(bus_value(trace[i], "qt", 4) & 6, data[ra]) << "cycle " << i;
+            ASSERT_EQ(std_logic_level(n, trace[i], "qv"), valid[ra]) << "cycle " << i;
+        }
+        int wa = bus_value(in, "wa", 2), d = bus_value(in, "d", 4);
+        if (std_logic_level(n, in, "lo") == 1)
+            mem[wa] = (mem[wa] & 12) | (d & 3);
+        if (std_logic_level(n, in, "hi") == 1)
+            mem[wa] = (mem[wa] & 3) | (d & 12);
+        if (std_logic_level(n, in, "wt") == 1) {
+            valid[wa] = std_logic_level(n, in, "v");
+            data[wa] = d & 6;
+        }
+    }
 }
 
 TEST_F(Constructs, RegisterFileClearedByAnAggregate)

@@ -2066,7 +2066,7 @@ vhdl_node_t *label_statement(vhdl_node_t *n)
     set_label_node_statement(n, meta_statements(label_node_statement(n)));
     if (meta_pending && is_next_of(meta_pending, label))
         meta_clear_pending();
-    meta_join_exits(label, false);
+    meta_join_exits(label, false, 0);
     return n;
 }
 
@@ -2352,12 +2352,17 @@ vhdl_node_t *meta(vhdl_node_t *tree)
     return out;
 }
 
-void meta_join_exits(vhdl_symbol_t *label, bool next)
+long meta_exits_opened() { return exits_opened; }
+
+void meta_join_exits(vhdl_symbol_t *label, bool next, long opened_before)
 {
     for (size_t i = 0; i < open_exits.size();) {
         open_exit_t &e = open_exits[i];
-        bool joins = next ? e.next && (e.label == label || (e.label && std::strcmp(e.label->name, "_next") == 0))
-                          : !e.next && e.label == label;
+        // A next without a label belongs to the innermost loop it stands
+        // in: only one opened since this loop's iteration began. A loop of
+        // a call made after it (an operator's body) must not join it.
+        bool unlabelled_next = e.label && std::strcmp(e.label->name, "_next") == 0 && e.epoch > opened_before;
+        bool joins = next ? e.next && (e.label == label || unlabelled_next) : !e.next && e.label == label;
         if (!joins) {
             i++;
             continue;

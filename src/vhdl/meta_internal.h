@@ -28,8 +28,12 @@ extern vhdl_node_t *meta_pending;
 void meta_clear_pending();
 // The paths of the open exits that leave `label` join again (the end of a
 // loop or block, or with `next` set of one iteration of the loop `label`):
-// what they assigned statically stops being static.
-void meta_join_exits(vhdl_symbol_t *label, bool next);
+// what they assigned statically stops being static. A next without a label
+// joins only when opened after `opened_before` (a count of
+// meta_exits_opened() taken where the iteration or loop began).
+void meta_join_exits(vhdl_symbol_t *label, bool next, long opened_before);
+// The number of exits opened so far in the process.
+long meta_exits_opened();
 // The level recorded for a label when it was entered; -1 when never.
 int meta_label_level(vhdl_symbol_t *label);
 void meta_set_label_level(vhdl_symbol_t *label, int level);

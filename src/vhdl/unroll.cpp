@@ -166,6 +166,7 @@ bool pending_next_of(vhdl_symbol_t *loop_label)
 // One iteration: a copy of the body in a block of its own.
 vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value, const vhdl_node_t *at)
 {
+    long opened_before = meta_exits_opened();
     vhdl_node_t *copy = node_dup(body);
     loop_remap(copy, value);
     vhdl_symbol_t *label = new_block_label();
@@ -177,7 +178,7 @@ vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value,
     meta_label_next(label_node_statement(block), label, loop_label);
     if (pending_next_of(loop_label))
         meta_clear_pending();
-    meta_join_exits(loop_label, true);
+    meta_join_exits(loop_label, true, opened_before);
     return block;
 }
 
@@ -210,6 +211,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
     vhdl_symbol_t *loop_label = loop_label_symbol(n);
     if (loop_label)
         meta_set_label_level(loop_label, meta_branch_level);
+    long opened_before = meta_exits_opened();
     vhdl_node_t *body = loop_body(n);
     set_loop_body(n, nullptr);
     vhdl_node_t *blocks = nullptr, *tail = nullptr;
@@ -313,8 +315,8 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
     node_dispose(body);
     if (meta_pending && loop_label && leave_label(meta_pending) == loop_label)
         meta_clear_pending();
-    meta_join_exits(loop_label, false);
-    meta_join_exits(loop_label, true);
+    meta_join_exits(loop_label, false, opened_before);
+    meta_join_exits(loop_label, true, opened_before);
     if (!blocks)
         blocks = new_block(new_block_label(), nullptr, n);
     set_loop_body(n, blocks);

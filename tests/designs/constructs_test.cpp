@@ -23,7 +23,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
-                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd"}) {
+                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -716,6 +716,23 @@ TEST_F(Constructs, ShiftRegisterOfAnAscendingSignal)
     for (size_t i = 4; i < inputs.size(); i++)
         for (int k = 0; k < 4; k++)
             ASSERT_EQ(trace[i][element("q", 4, 0, k)], inputs[i - 1 - k]["d"]) << "q(" << k << ") in cycle " << i;
+}
+
+// A next taken at run time is joined by its own loop's iteration only, not
+// by the loops of the addition called after it or by an inner loop.
+TEST_F(Constructs, NextTakenAtRunTimeBeforeCountsStartedStatically)
+{
+    network_t *n = network_of(road_path("next_counts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("req", 4), join(bus("ones", 3), bus("pairs", 3)), [](values_t &in) {
+        int req = bus_value(in, "req", 4), set = 0;
+        for (int k = 0; k < 4; k++)
+            set += req >> k & 1;
+        values_t out;
+        set_bus(out, "ones", 3, set);
+        set_bus(out, "pairs", 3, set * (set - 1) / 2);
+        return out;
+    });
 }
 
 // Bit lanes of a word, a record field and a slice of it, each written

@@ -453,17 +453,48 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
         sf_release(block);
         block = nullptr;
     };
-    for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a))
-        for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b)) {
-            if (!cube_intersects(a, b)) continue;
-            set_zero(t, cube.size);
-            set_intersect(t, a, b);
-            sf_add_set(block, t);
-            if (block->count >= block_size) {
-                flush();
-                block = sf_create(block_size, cube.size);
+    auto put = [&](const set_word_t *a, const set_word_t *b) {
+        set_zero(t, cube.size);
+        set_intersect(t, a, b);
+        sf_add_set(block, t);
+        if (block->count >= block_size) {
+            flush();
+            block = sf_create(block_size, cube.size);
+        }
+    };
+    // A cube of one cover lying in a cube of the other is itself a product
+    // and holds every product made with it, so only the cubes in neither
+    // pair up: covers of the same function around one variable (a node's
+    // two cofactors) share most cubes, and their products were most of the
+    // work. Containment is cheaper to test than a product is to keep.
+    std::vector<char> a_inside((size_t)A->count, 0), b_inside((size_t)B->count, 0);
+    {
+        size_t i = 0;
+        for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a), i++) {
+            size_t j = 0;
+            for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b), j++) {
+                if (!a_inside[i] && set_is_subset(a, b)) a_inside[i] = 1;
+                if (!b_inside[j] && set_is_subset(b, a)) b_inside[j] = 1;
             }
         }
+    }
+    {
+        size_t i = 0;
+        for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a), i++)
+            if (a_inside[i] && cube_intersects(a, a)) put(a, a);
+        size_t j = 0;
+        for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b), j++)
+            if (b_inside[j] && cube_intersects(b, b)) put(b, b);
+    }
+    size_t i = 0;
+    for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a), i++) {
+        if (a_inside[i]) continue;
+        size_t j = 0;
+        for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b), j++) {
+            if (b_inside[j] || !cube_intersects(a, b)) continue;
+            put(a, b);
+        }
+    }
     flush();
     return pool.to_cover(cube.size);
 }

@@ -469,12 +469,19 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
     // work. Containment is cheaper to test than a product is to keep.
     std::vector<char> a_inside((size_t)A->count, 0), b_inside((size_t)B->count, 0);
     {
+        const int words = set_word_count(cube.size);
         size_t i = 0;
         for (set_t a = sf_begin(A), ae = sf_end(A); a < ae; a = sf_next(A, a), i++) {
             size_t j = 0;
             for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b), j++) {
-                if (!a_inside[i] && set_is_subset(a, b)) a_inside[i] = 1;
-                if (!b_inside[j] && set_is_subset(b, a)) b_inside[j] = 1;
+                // Both ways at once, a word at a time: this runs for every pair.
+                set_word_t a_out = 0, b_out = 0;
+                for (int w = 1; w <= words; w++) {
+                    a_out |= a[w] & ~b[w];
+                    b_out |= b[w] & ~a[w];
+                }
+                if (a_out == 0) a_inside[i] = 1;
+                if (b_out == 0) b_inside[j] = 1;
             }
         }
     }
@@ -495,6 +502,9 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
             put(a, b);
         }
     }
+    // A product that never filled a block needs no pool: one containment
+    // pass gives the same cover, without building the indexes.
+    if (pool.live.empty()) return sf_drop_contained(block);
     flush();
     return pool.to_cover(cube.size);
 }

@@ -265,6 +265,53 @@ TEST(Containment, IntersectionOfEqualSizedCubes)
     }
 }
 
+// The two cofactors of one cover around a variable share the cubes without
+// it, and a cube of one often lies in a cube of the other: the product of
+// such covers, small (one block) and large, is the cover one containment
+// pass over the whole product leaves, cube for cube.
+TEST(Containment, IntersectionOfTwoCofactors)
+{
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 12; round++) {
+        layout(6 + round % 4 * 3);
+        int n = round < 6 ? 12 : 100;
+        cover_t *C = random_cover(rng, n, round % 2 ? 0.35 : 0.2);
+        int f = cube.first_part[0];
+        cover_t *A = sf_create(n, cube.size), *B = sf_create(n, cube.size);
+        set_t c = set_new(cube.size);
+        for (int i = 0; i < C->count; i++) {
+            set_t p = sf_set(C, i);
+            bool neg = set_has_element(p, f), pos = set_has_element(p, f + 1);
+            set_assign(c, p);
+            set_insert_element(c, f);
+            set_insert_element(c, f + 1);
+            if (neg) sf_add_set(A, c);
+            if (pos) sf_add_set(B, c);
+        }
+        set_free(c);
+        cover_t *product = sf_create(A->count * B->count + 1, cube.size);
+        set_t t = set_new(cube.size);
+        for (int i = 0; i < A->count; i++)
+            for (int j = 0; j < B->count; j++) {
+                if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
+                set_zero(t, cube.size);
+                set_intersect(t, sf_set(A, i), sf_set(B, j));
+                sf_add_set(product, t);
+            }
+        set_free(t);
+        if (round >= 6) {
+            ASSERT_GT(product->count, 1000) << round;
+        }
+        cover_t *expect = sf_drop_contained(product);
+        cover_t *got = cover_intersect(A, B);
+        ASSERT_EQ(texts_of(got), texts_of(expect)) << "round " << round;
+        Space space;
+        std::vector<bool> ta = table(space, A), tb = table(space, B), tg = table(space, got);
+        for (size_t k = 0; k < space.size(); k++) ASSERT_EQ(tg[k], ta[k] && tb[k]) << "round " << round;
+        for (cover_t *x : {C, A, B, expect, got}) sf_release(x);
+    }
+}
+
 // Merging on wide layouts (variables in several words of a set), where
 // cubes and their neighbours across one variable merge: the same cover as
 // the plain procedure, cube for cube.

@@ -713,6 +713,19 @@ long range_high(const vhdl_node_t *r)
     return static_int_value(bound, 1);
 }
 
+// A string literal with no character: the parser gives it a single NUL
+// element, which no written string can hold.
+bool is_empty_string(const vhdl_node_t *aggregate)
+{
+    const vhdl_node_t *only = aggregate_associations(aggregate);
+    if (!only || only->link)
+        return false;
+    const vhdl_node_t *v = association_value(only);
+    const vhdl_symbol_t *s = v && v->kind == KIND_STATE ? state_symbol(v) : nullptr;
+    const char *name = s ? s->name : v ? node_name(v) : nullptr;
+    return name && ident_compare_nocase(name, "NUL") == 0;
+}
+
 [[noreturn]] void untyped_aggregate(vhdl_node_t *aggregate)
 {
     int form = (int)aggregate_source(aggregate);
@@ -890,6 +903,15 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 set_static_value_type(aggregate, type);
                 return nullptr;
             }
+        }
+        // The empty string ("") is held as one NUL character; of a null
+        // type it has no value at all, like a null-range aggregate.
+        if (aggregate_source(aggregate) == 1 && range_is_null(index) && type_class(index) != CLASS_ENUMERATED &&
+            is_empty_string(aggregate)) {
+            node_clear_payload(aggregate);
+            aggregate->kind = KIND_STATIC_VALUE;
+            set_static_value_type(aggregate, type);
+            return nullptr;
         }
         aggregate_encoded_choices(aggregate);
         vhdl_node_t *associations = aggregate_associations(aggregate);

@@ -7,6 +7,7 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
+#include "vhdl/evaluate.h"
 #include "vhdl/messages.h"
 #include "vhdl/parser.h"
 #include "vhdl/static_checks.h"
@@ -356,7 +357,13 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
     vhdl_node_t *kept_range = nullptr;
     vhdl_node_t *first = aggregate_associations(aggregate);
     vhdl_node_t *only_choice = first && !first->link ? element_choices(first) : nullptr;
-    if (only_choice && !only_choice->link && only_choice->kind == KIND_RANGE && !is_locally_static(only_choice)) {
+    // A single range choice that is not static (a generic bound, or an
+    // object's 'range) gives the aggregate its own index range.
+    bool range_choice = only_choice && !only_choice->link &&
+                        (only_choice->kind == KIND_RANGE ||
+                         (only_choice->kind == KIND_ATTRIBUTE &&
+                          (attr_code(only_choice) == ATTR_RANGE || attr_code(only_choice) == ATTR_REVERSE_RANGE)));
+    if (range_choice && !is_locally_static(only_choice)) {
         kept_range = only_choice;
     } else {
         for (vhdl_node_t *e = first; e; e = e->link) {
@@ -400,7 +407,39 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             direction = TOK_TO;
         vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(type_range_copy(index) ? sym_w(index, 3).n
                                                                                                : type_range(index));
+        if (range && range->kind == KIND_ATTRIBUTE) {
+            // An object's 'range: the range it stands for, as far as the
+            // analysis knows it (a tree of generics), else the attribute
+            // itself for the elaboration to evaluate.
+            vhdl_node_t *value = eval_static(node_dup(range), 0);
+            vhdl_node_t *r = value;
+            while (r && r->kind == KIND_ATTRIBUTE)
+                r = attr_parameter(r);
+            if (r && r->kind == KIND_RANGE) {
+                node_dispose(range);
+                range = node_dup(r);
+            } else if (kept_range) {
+                // Whatever the analysis made of it is no value yet.
+                node_dispose(attr_parameter(range));
+                set_attr_parameter(range, nullptr);
+            }
+            node_dispose(value);
+        }
+        if (kept_range && range && range->kind == KIND_RANGE)
+            direction = (int)range_direction(range);
         vhdl_symbol_t *result;
+        if (kept_range && range && range->kind == KIND_ATTRIBUTE) {
+            // An object's 'range known only at elaboration: the aggregate
+            // keeps the attribute as its range, in the object's direction.
+            vhdl_symbol_t *of = attribute_prefix_type(attr_prefix(range));
+            vhdl_symbol_t *of_index = is_array(of) ? type_index_subtype(of) : nullptr;
+            int d = of_index && of_index->kind == KIND_TYPE ? type_range_direction(of_index) : 0;
+            if (d == TOK_TO || d == TOK_DOWNTO)
+                direction = attr_code(range) == ATTR_REVERSE_RANGE ? (d == TOK_TO ? TOK_DOWNTO : TOK_TO) : d;
+            result = new_constrained_array_type(0, direction, 0, range, element, root_base_type(type), aggregate);
+            set_unary_type(aggregate, result);
+            return;
+        }
         if (range && range->kind == KIND_RANGE) {
             // The far bound is the near one plus the count less one.
             int near_word = direction == TOK_TO ? 1 : 3, far_word = direction == TOK_TO ? 3 : 1;

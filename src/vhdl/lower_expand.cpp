@@ -638,8 +638,16 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk = saved;
     if (walk.predef)
         return;
-    if (n->kind == KIND_INDEX || n->kind == KIND_AGGREGATE)
+    if (n->kind == KIND_INDEX)
         return;
+    // An aggregate whose range is an object's 'range or has bounds named
+    // by generics or parameters ((x'range => '0'), (W - 1 downto 0 => '1'))
+    // takes that range as this expansion knows it.
+    if (n->kind == KIND_AGGREGATE) {
+        if (is_type(unary_type(n)))
+            set_unary_type(n, constrain_type(unary_type(n), n, insertion));
+        return;
+    }
     if (unconstrained(unary_type(n)) && n->kind != KIND_ANDR && n->kind != KIND_ORR) {
         vhdl_symbol_t *operand = type_symbol(node_w(n, 1).n);
         if (is_type(operand))
@@ -1808,6 +1816,23 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                     direction = direction == TOK_TO ? TOK_DOWNTO : TOK_TO;
                 node_dispose(copy);
                 copy = nullptr;
+            } else {
+                // An object whose bounds are named by generics: they are
+                // known by now.
+                vhdl_node_t *value = eval_static(node_dup(copy), 1);
+                vhdl_node_t *r = value;
+                while (r && r->kind == KIND_ATTRIBUTE)
+                    r = attr_parameter(r);
+                if (r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+                    range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE &&
+                    !range_left(r)->next && !range_right(r)->next) {
+                    direction = (int)range_direction(r);
+                    left = (long)const_node_bits(range_left(r));
+                    right = (long)const_node_bits(range_right(r));
+                    node_dispose(copy);
+                    copy = nullptr;
+                }
+                node_dispose(value);
             }
         }
     }

@@ -23,7 +23,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
-                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd"}) {
+                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
+                             "range_aggregates.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -132,6 +133,31 @@ TEST_F(Constructs, AggregatesAsOperatorOperands)
         set_bus(out, "y", 4, (r + 6) & 15);
         return out;
     });
+}
+
+// Aggregates ranged by an object's 'range or 'reverse_range or by a
+// generic's bounds, given to operators and functions of unconstrained
+// formals inside an instance whose width is not the generic's default;
+// the empty string on either side of a bit adds no element.
+TEST_F(Constructs, AggregatesRangedAtElaboration)
+{
+    network_t *n = network_of(road_path("range_aggregates.vhd"), "range_aggregates");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(join(bus("a", 3), bus("u", 3)), {"ci"}),
+                       join(join(join({"zu", "za", "ones"}, bus("inv", 3)), join(bus("rev", 3), bus("sum", 3))),
+                            bus("pair", 2)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 3), u = bus_value(in, "u", 3), ci = in["ci"];
+                           values_t out;
+                           out["zu"] = u == 0;
+                           out["za"] = a == 0;
+                           out["ones"] = a == 7;
+                           set_bus(out, "inv", 3, ~a & 7);
+                           set_bus(out, "rev", 3, a);
+                           set_bus(out, "sum", 3, (a + u + ci) & 7);
+                           set_bus(out, "pair", 2, ci << 1 | (a & 1));
+                           return out;
+                       });
 }
 
 // A function and a procedure over unconstrained parameters ('range,

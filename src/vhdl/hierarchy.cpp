@@ -823,7 +823,25 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
         vhdl_node_t *actual = binary_right(m);
         if (!g || is_open(actual))
             continue;
-        vhdl_node_t *v = elab_eval_static(node_dup(actual));
+        vhdl_symbol_t *at = type_symbol(actual);
+        vhdl_node_t *given = node_dup(actual);
+        // An element of a constant table (a string from a table of names)
+        // comes out of the table in the order of its elements as written;
+        // the value of an ascending array is kept turned, as a literal's
+        // is, and the generic of an unconstrained type takes the element's
+        // bounds.
+        bool element = actual->kind == KIND_ARRAY_INDEX && !indexed_right(actual) && at && at->kind == KIND_TYPE &&
+                       type_class_code(at) == CLASS_ARRAY && !is_uncons(at) && ascending(at);
+        if (element) {
+            vhdl_node_t *r = node_new_at(KIND_REVERSE, actual);
+            set_binary_left(r, given);
+            set_binary_right(r, node_int_const(width_type(type_element(at)) - 1, actual));
+            set_binary_resolved(r, at);
+            given = r;
+        }
+        vhdl_node_t *v = elab_eval_static(given);
+        if (element && v && v->kind == KIND_CONSTANT_NODE)
+            set_const_node_type(v, at);
         values.emplace_back(g, v);
     }
     return values;

@@ -24,7 +24,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
-                             "range_aggregates.vhd"}) {
+                             "range_aggregates.vhd", "table_generics.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -742,6 +742,23 @@ TEST_F(Constructs, ShiftRegisterOfAnAscendingSignal)
     for (size_t i = 4; i < inputs.size(); i++)
         for (int k = 0; k < 4; k++)
             ASSERT_EQ(trace[i][element("q", 4, 0, k)], inputs[i - 1 - k]["d"]) << "q(" << k << ") in cycle " << i;
+}
+
+// A generic of an unconstrained array type takes an element of a constant
+// table with the element's bounds and its elements in their written order.
+TEST_F(Constructs, GenericsGivenElementsOfConstantTables)
+{
+    network_t *n = network_of(road_path("table_generics.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {}, join(bus("y0", 7), bus("y1", 7)), [](values_t &) {
+        // is_add, is_sub, first_a, p_left, p_right, d_left, d_right from bit 0
+        values_t out;
+        // "add", "1000", "1110"
+        set_bus(out, "y0", 7, 1 | 0 << 1 | 1 << 2 | 1 << 3 | 0 << 4 | 1 << 5 | 0 << 6);
+        // "sub", "0011", "0001"
+        set_bus(out, "y1", 7, 0 | 1 << 1 | 0 << 2 | 0 << 3 | 1 << 4 | 0 << 5 | 1 << 6);
+        return out;
+    });
 }
 
 // A next taken at run time is joined by its own loop's iteration only, not

@@ -72,8 +72,8 @@ bool simple_formal(const vhdl_node_t *f)
            f->kind != KIND_SELECTED_NAME && f->kind != KIND_TYPE_CONVERSION;
 }
 
-int mark_of(const vhdl_node_t *n) { return word_half(node_w(n, 6).v, 0); }
-void set_mark(vhdl_node_t *n) { node_w(n, 6).v = word_set_half(node_w(n, 6).v, 0, bound_mark); }
+int mark_of(const vhdl_node_t *n) { return assoc_bound_mark(n); }
+void set_mark(vhdl_node_t *n) { set_assoc_bound_mark(n, bound_mark); }
 
 int symbol_mode(vhdl_symbol_t *s) { return object_mode(s); }
 
@@ -131,7 +131,7 @@ const char *base_formal_name(vhdl_node_t *name)
             name = indexed_prefix(name);
             continue;
         case KIND_TYPE_CONVERSION:
-            name = node_w(name, 2).n;
+            name = conversion_operand(name);
             continue;
         default: {
             const char *text = node_name(name);
@@ -190,8 +190,8 @@ vhdl_node_t *association_actual(vhdl_node_t *associations, vhdl_node_t *formal)
             if (assoc_formal(a) && ident_compare(base_formal_name(assoc_formal(a)), name) == 0)
                 return assoc_actual(a);
         } else if (a->kind == KIND_DECLARATION && decl_symbol(a) && ident_compare(decl_symbol(a)->name, name) == 0) {
-            vhdl_node_t *init = node_w(a, 2).n;
-            return init ? node_w(init, 1).n : nullptr;
+            vhdl_node_t *init = decl_init(a);
+            return init ? assign_target(init) : nullptr;
         }
     }
     return nullptr;
@@ -230,26 +230,26 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
         return formal;
     }
     case KIND_SELECTED_NAME: {
-        vhdl_node_t *prefix = resolve_formal(node_w(formal, 1).n, ports);
-        node_w(formal, 1).n = prefix;
+        vhdl_node_t *prefix = resolve_formal(selected_prefix(formal), ports);
+        set_selected_prefix(formal, prefix);
         if (!prefix) {
             node_dispose(formal);
             return nullptr;
         }
         // The suffix was read where the instance stands; it names an
         // element of the port's record type.
-        vhdl_node_t *suffix = node_w(formal, 2).n;
+        vhdl_node_t *suffix = selected_suffix(formal);
         const char *text = suffix ? node_name(suffix) : nullptr;
-        node_w(formal, 2).n = text ? node_new_undefined(text) : nullptr;
+        set_selected_suffix(formal, text ? node_new_undefined(text) : nullptr);
         node_dispose(suffix);
         return selected_name(formal);
     }
     case KIND_FCALL: {
         // A port whose name is also a visible function: p(i) was read as a
         // call; it is an indexed formal.
-        vhdl_symbol_t *s = node_w(formal, 2).s;
-        vhdl_node_t *args = node_w(formal, 1).n;
-        node_w(formal, 1).n = nullptr;
+        vhdl_symbol_t *s = call_callee(formal);
+        vhdl_node_t *args = call_actuals(formal);
+        set_call_actuals(formal, nullptr);
         vhdl_node_t *name = node_new_undefined(s ? plain_symbol_name(s->name) : "");
         name->file = formal->file;
         name->line = formal->line;
@@ -263,8 +263,8 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
             vhdl_node_t *next = args->link;
             args->link = nullptr;
             vhdl_node_t *index = node_new_at(KIND_ARRAY_INDEX, bound);
-            node_w(index, 1).n = bound;
-            node_w(index, 2).n = args->kind == TOK_ARROW ? assoc_actual(args) : args;
+            set_indexed_prefix(index, bound);
+            set_indexed_left(index, args->kind == TOK_ARROW ? assoc_actual(args) : args);
             if (args->kind == TOK_ARROW) {
                 set_assoc_actual(args, nullptr);
                 node_dispose(args);
@@ -382,7 +382,7 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
             map = node_new_at(KIND_MAP, actual);
             set_binary_left(map, formal);
             set_binary_right(map, actual);
-            node_w(map, 5).v = word_set_half(0, 0, mode);
+            set_map_mode(map, mode);
         } else {
             const vhdl_node_t *at = actual ? actual : position;
             if (decl_init_written(port) != 1) {
@@ -398,7 +398,7 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
                 map = node_new_at(KIND_MAP, at);
                 set_binary_left(map, formal);
                 set_binary_right(map, open);
-                node_w(map, 5).v = word_set_half(0, 0, mode);
+                set_map_mode(map, mode);
             } else {
                 node_dispose(formal);
             }
@@ -449,7 +449,7 @@ vhdl_node_t *generic_association(vhdl_node_t *generic, vhdl_node_t *actual)
     formal->line = generic->line;
     set_binary_left(map, formal);
     set_binary_right(map, dup_one(actual));
-    node_w(map, 5).v = word_set_half(0, 0, (int)decl_mode(generic));
+    set_map_mode(map, (int)decl_mode(generic));
     return map;
 }
 
@@ -548,13 +548,13 @@ vhdl_node_t *entity_aspect(vhdl_node_t *name, const char *architecture, int kind
             return nullptr;
         } else {
             result = node_new_at(KIND_ENTITY_ASPECT, at);
-            node_w(result, 1).s = s;
+            set_aspect_entity(result, s);
         }
     } else {
         result = node_new_at(KIND_ENTITY_ASPECT, at);
-        node_w(result, 1).s = sym_w(s, 3).s;
-        node_w(result, 2).s = sym_w(s, 4).s;
-        node_w(result, 5).n = node_dup(sym_w(s, 1).n);
+        set_aspect_entity(result, configuration_entity(s));
+        set_aspect_architecture(result, configuration_architecture(s));
+        set_aspect_items(result, node_dup(configuration_items(s)));
     }
     result->file = at->file;
     result->line = at->line;
@@ -585,8 +585,8 @@ vhdl_node_t *discrete_range_of(vhdl_node_t *node)
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, node);
     n->link = node->link;
     node->link = nullptr;
-    node_w(n, 1).n = node;
-    node_w(n, 4).v = ATTR_RANGE;
+    set_attr_prefix(n, node);
+    set_attr_code(n, ATTR_RANGE);
     return n;
 }
 
@@ -690,7 +690,7 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
         }
         set_call_actuals(name, elements);
         set_call_is_procedure(name, 0);
-        node_w(name, 6).v = word_set_half(node_w(name, 6).v, 0, predefined_operations_flag ? 1 : 0);
+        set_call_predefined(name, predefined_operations_flag ? 1 : 0);
         return name;
     }
     if (name->kind == KIND_OPERATOR_NAME)

@@ -94,7 +94,7 @@ vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix)
     case KIND_TYPE:
         return type_mark_type(prefix);
     case KIND_ATTRIBUTE: {
-        vhdl_node_t *value = node_w(prefix, 2).n;
+        vhdl_node_t *value = attr_parameter(prefix);
         return value && value->kind == KIND_TYPE ? type_mark_type(value) : nullptr;
     }
     case KIND_STATE: {
@@ -140,7 +140,7 @@ vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
     }
     if (!chain) {
         vhdl_node_t *marker = node_new_at(KIND_STATIC_VALUE, location);
-        node_w(marker, 3).s = std_type_string;
+        set_static_value_type(marker, std_type_string);
         return marker;
     }
     chain = pack_const_bits(chain);
@@ -161,7 +161,7 @@ vhdl_symbol_t *literal_at(vhdl_symbol_t *type, long position)
                     return l->item;
             return nullptr;
         }
-        vhdl_symbol_t *b = sym_w(t, 8).s;
+        vhdl_symbol_t *b = type_base(t);
         if (!b || b == t)
             break;
         t = b;
@@ -174,7 +174,7 @@ type_list_t *literal_list(vhdl_symbol_t *type)
     for (vhdl_symbol_t *t = type; is_type(t);) {
         if (type_literals(t))
             return type_literals(t);
-        vhdl_symbol_t *b = sym_w(t, 8).s;
+        vhdl_symbol_t *b = type_base(t);
         if (!b || b == t)
             break;
         t = b;
@@ -281,16 +281,16 @@ void fix_anonymous_length(vhdl_symbol_t *type, int length)
 {
     if (!is_type(type) || type_class(type) != CLASS_ARRAY)
         return;
-    vhdl_symbol_t *index = sym_w(type, 3).s;
+    vhdl_symbol_t *index = type_index_subtype(type);
     if (!is_type(index))
         return;
-    vhdl_node_t *range = sym_w(index, 2).n;
+    vhdl_node_t *range = type_range(index);
     if (!range || range->kind != KIND_RANGE)
         return;
-    vhdl_node_t *right = node_w(range, 3).n;
+    vhdl_node_t *right = range_right(range);
     if (!right || right->kind != KIND_STATE)
         return;
-    vhdl_symbol_t *bound = node_w(right, 1).s;
+    vhdl_symbol_t *bound = state_symbol(right);
     if (!bound || bound->kind != KIND_CONSTANT || !bound->name || std::strncmp(bound->name, "$$ANON", 6) != 0)
         return;
     node_dispose(object_value(bound));
@@ -362,12 +362,12 @@ void eval_attribute(vhdl_node_t *attr)
     // 1. T'base stands for the base type.
     if (code == ATTR_BASE) {
         vhdl_symbol_t *t = attribute_prefix_type(prefix);
-        node_dispose(node_w(attr, 2).n);
+        node_dispose(attr_parameter(attr));
         vhdl_node_t *type = node_new_at(KIND_TYPE, attr);
-        node_w(type, 1).s = t ? base_of(t) : nullptr;
+        set_type_mark_type(type, t ? base_of(t) : nullptr);
         node_dispose(prefix);
-        node_w(attr, 1).n = nullptr;
-        node_w(attr, 2).n = type;
+        set_attr_prefix(attr, nullptr);
+        set_attr_parameter(attr, type);
         return;
     }
 
@@ -487,7 +487,7 @@ void eval_attribute(vhdl_node_t *attr)
         }
         vhdl_node_t *result = attr_result(attr);
         if (code != ATTR_VALUE && result && result->kind == KIND_TYPE)
-            fix_anonymous_length(node_w(result, 1).s, length);
+            fix_anonymous_length(type_mark_type(result), length);
         break;
     }
     default:
@@ -774,13 +774,13 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
         vhdl_node_t *bits = width_get_enum_enc(base_of(index), value);
         return one_hot ? one_hot_position(bits) : pack_const_bits(bits);
     };
-    for (vhdl_node_t *a = node_w(aggregate, 1).n; a; a = a->link) {
+    for (vhdl_node_t *a = aggregate_associations(aggregate); a; a = a->link) {
         if (a->kind != TOK_ARROW)
             continue;
         link_builder_t choices;
-        for (vhdl_node_t *c = node_w(a, 1).n; c; c = c->link) {
+        for (vhdl_node_t *c = assoc_formal(a); c; c = c->link) {
             if (c->kind == KIND_CONSTANT_NODE && !c->next && const_node_mark(c) == 0) {
-                choices.add(code_of((long)(int32_t)node_w(c, 2).v, c));
+                choices.add(code_of((long)(int32_t)const_node_bits(c), c));
             } else if (c->kind == KIND_RANGE) {
                 long lo = range_low(c), hi = range_high(c);
                 for (long p = lo; p <= hi; p++)
@@ -792,19 +792,19 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
                 choices.add(copy);
             }
         }
-        node_dispose(node_w(a, 1).n);
-        node_w(a, 1).n = choices.head;
+        node_dispose(assoc_formal(a));
+        set_assoc_formal(a, choices.head);
     }
     if (one_hot)
         return;
     // Codes no literal has are filled with the element's default value.
-    if (!others_association(node_w(aggregate, 1).n) && type_high(base_of(index)) < type_index_high(index)) {
+    if (!others_association(aggregate_associations(aggregate)) && type_high(base_of(index)) < type_index_high(index)) {
         vhdl_node_t *others = node_new_binary(node_new_at(KIND_OTHERS_CHOICE, aggregate), TOK_ARROW,
-                                              width_var_init(sym_w(type, 2).s));
-        node_w(aggregate, 1).n = node_append(node_w(aggregate, 1).n, others);
+                                              width_var_init(type_element(type)));
+        set_aggregate_associations(aggregate, node_append(aggregate_associations(aggregate), others));
     }
     // Associations chosen by metalogic codes select nothing.
-    vhdl_node_t **at = &node_w(aggregate, 1).n;
+    vhdl_node_t **at = &aggregate_associations_slot(aggregate);
     while (*at) {
         vhdl_node_t *a = *at;
         const vhdl_node_t *c = association_choices(a);
@@ -822,12 +822,12 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
 
 vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
 {
-    if (node_w(aggregate, 4).v) {
-        vhdl_node_t *done = node_w(aggregate, 1).n;
-        node_w(aggregate, 1).n = nullptr;
+    if (aggregate_evaluated(aggregate)) {
+        vhdl_node_t *done = aggregate_associations(aggregate);
+        set_aggregate_associations(aggregate, nullptr);
         return done;
     }
-    node_w(aggregate, 4).v = 1;
+    set_aggregate_evaluated(aggregate, 1);
     vhdl_symbol_t *type = unary_type(aggregate);
     if (!is_type(type))
         untyped_aggregate(aggregate);
@@ -874,8 +874,8 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
             vhdl_internal("var_init() missing array index", aggregate);
         // The choice checks run once; the choices are evaluated in any case
         // (evaluating a constant leaves it as it is).
-        if (!node_w(aggregate, AGGREGATE_CHECKED_WORD).v) {
-            node_w(aggregate, AGGREGATE_CHECKED_WORD).v = 1;
+        if (!aggregate_checked(aggregate)) {
+            set_aggregate_checked(aggregate, 1);
             check_array_aggregate(aggregate);
         }
         for (vhdl_node_t *a = aggregate_associations(aggregate); a; a = a->link) {
@@ -987,7 +987,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
     }
     node_dispose(aggregate_associations(aggregate));
     set_aggregate_associations(aggregate, nullptr);
-    node_w(aggregate, 6).v = width_type(type) - 1;
+    set_aggregate_high_bit(aggregate, width_type(type) - 1);
     return chain.head;
 }
 
@@ -1001,7 +1001,7 @@ vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_sym
         vhdl_symbol_t *a = c->attribute;
         if (!a || !a->name || ident_compare(a->name, name) != 0)
             continue;
-        if (type && sym_w(a, 1).s != type)
+        if (type && attribute_type(a) != type)
             continue;
         return node_dup(c->value);
     }

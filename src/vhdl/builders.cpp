@@ -37,7 +37,7 @@ const char *library_name() { return "work"; }
 vhdl_symbol_t *base_of(vhdl_symbol_t *type)
 {
     for (int guard = 0; type && guard < 1000; guard++) {
-        vhdl_symbol_t *base = sym_w(type, 8).s;
+        vhdl_symbol_t *base = type_base(type);
         if (!base || base == type)
             return type;
         type = base;
@@ -439,7 +439,7 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
 vhdl_node_t *physical_literal(vhdl_node_t *number, vhdl_node_t *unit)
 {
     bool plain = number && number->kind == KIND_CONSTANT_NODE && !number->next &&
-                 (const_node_type(number) == type_universal_integer || node_w(number, 1).s == type_universal_real);
+                 (const_node_type(number) == type_universal_integer || const_node_type(number) == type_universal_real);
     if (!plain) {
         vhdl_error(127, number ? number : lex_position());
         node_dispose(unit);
@@ -470,7 +470,7 @@ vhdl_symbol_t *new_anonymous_subtype(vhdl_node_t *range, int direction, long lef
     set_type_class_code(s, base ? type_class_code(base) : 0);
     set_type_range(s, range);
     set_type_range_copy(s, nullptr);
-    sym_w(s, 4).v = word_set_half(0, 0, direction);
+    set_type_halves(s, word_set_half(0, 0, direction));
     set_type_left(s, left);
     set_type_right(s, right);
     set_type_base(s, base);
@@ -491,7 +491,7 @@ vhdl_symbol_t *new_anonymous_array_type(vhdl_symbol_t *index, vhdl_symbol_t *ele
     set_type_class_code(s, CLASS_ARRAY);
     set_type_element(s, element);
     set_type_index_subtype(s, index);
-    sym_w(s, 4).v = 0;
+    set_type_halves(s, 0);
     set_type_base(s, base ? base : s);
     return s;
 }
@@ -635,7 +635,7 @@ vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives
     vhdl_node_t *n = node_new_at(KIND_CASE_STATEMENT, selector);
     set_case_selector(n, selector);
     set_case_alternatives(n, alternatives);
-    node_w(n, 3).n = target;
+    set_case_target(n, target);
     for (vhdl_node_t *alt = alternatives; alt; alt = alt->link) {
         vhdl_node_t *choices = alt->kind == KIND_WHEN || alt->kind == KIND_DC_CASE ? when_choices(alt) : nullptr;
         for (vhdl_node_t *c = choices; c; c = c->link) {
@@ -744,7 +744,7 @@ vhdl_node_t *declare_loop_parameter(char *name, int kind, vhdl_node_t *range)
 {
     open_label_region();
     vhdl_symbol_t *s = declare_symbol(name, kind);
-    sym_w(s, 5).v = KIND_CONSTANT;
+    set_object_class_word(s, KIND_CONSTANT);
     vhdl_node_t *pair = node_new_binary(node_new_reference(s), TOK_ARROW, range);
     type_list_t *types = type_check_expr(0, range);
     vhdl_symbol_t *type = (types && !types->next && types->item != type_tc_fail) ? types->item : type_overload;
@@ -924,7 +924,7 @@ void begin_block_statement(const char *label, vhdl_node_t *guard)
     set_label_scope(s, current_scope());
     if (guard) {
         vhdl_symbol_t *g = declare_symbol("guard", KIND_SIGNAL);
-        sym_w(g, 3).v = word_set_half(0, 0, SIGNAL_KIND_GUARD);
+        set_object_kind_and_mode(g, word_set_half(0, 0, SIGNAL_KIND_GUARD));
         set_object_type(g, std_type_boolean);
     }
 }
@@ -996,18 +996,18 @@ vhdl_node_t *new_configuration_specification(vhdl_node_t *instances, vhdl_node_t
     scope_pop();
     vhdl_node_t *kept = nullptr;
     if (name->kind == KIND_LABEL) {
-        kept = node_w(name, 3).n;
-        node_w(name, 3).n = nullptr;
+        kept = label_node_third(name);
+        set_label_node_third(name, nullptr);
     }
     node_clear_payload(name);
     name->kind = KIND_SPECIFICATION;
     set_spec_target_kind(name, instances ? KIND_COMPONENT : KIND_BLOCK);
     set_spec_unit(name, s);
-    node_w(name, 3).n = kept;
+    set_spec_label_third(name, kept);
     set_spec_instances(name, instances);
     set_spec_binding(name, binding);
     if (instances && items && items->kind == KIND_SPECIFICATION && !items->link) {
-        node_w(name, 6).n = node_dup(node_w(items, 6).n);
+        set_spec_items(name, node_dup(spec_items(items)));
         node_dispose(items);
     } else {
         set_spec_items(name, items);
@@ -1046,20 +1046,20 @@ int check_type_marks(vhdl_node_t *names)
 
 int signature_matches(vhdl_symbol_t *subprogram, vhdl_symbol_t **out, vhdl_node_t *signature)
 {
-    vhdl_node_t *params = signature ? node_w(signature, 1).n : nullptr;
-    vhdl_node_t *ret = signature ? node_w(signature, 2).n : nullptr;
-    vhdl_node_t *result = sym_w(subprogram, 4).n;
+    vhdl_node_t *params = signature ? signature_types(signature) : nullptr;
+    vhdl_node_t *ret = signature ? signature_return(signature) : nullptr;
+    vhdl_node_t *result = subprogram_result(subprogram);
     vhdl_symbol_t *result_type = nullptr;
-    if (result && node_w(result, 1).s)
-        result_type = sym_w(node_w(result, 1).s, 8).s;
+    if (result && decl_symbol(result))
+        result_type = object_type(decl_symbol(result));
     if ((ret != nullptr) != (result_type != nullptr))
         return 0;
     if (ret && base_of(name_symbol(ret)) != base_of(result_type))
         return 0;
     vhdl_node_t *p = params;
-    for (vhdl_node_t *d = sym_w(subprogram, 3).n; d; d = d->link) {
+    for (vhdl_node_t *d = subprogram_parameters(subprogram); d; d = d->link) {
         vhdl_symbol_t *obj = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
-        vhdl_symbol_t *type = obj ? sym_w(obj, 8).s : nullptr;
+        vhdl_symbol_t *type = obj ? object_type(obj) : nullptr;
         if (!type)
             continue;
         if (!p || base_of(name_symbol(p)) != base_of(type))
@@ -1082,9 +1082,9 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
     }
     vhdl_symbol_t *s = name_symbol(name);
     if (signature) {
-        int bad = check_type_marks(node_w(signature, 1).n);
-        if (node_w(signature, 2).n)
-            bad |= check_type_marks(node_w(signature, 2).n);
+        int bad = check_type_marks(signature_types(signature));
+        if (signature_return(signature))
+            bad |= check_type_marks(signature_return(signature));
         if (bad) {
             node_dispose(signature);
             return name;
@@ -1096,8 +1096,8 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
         }
         vhdl_symbol_t *chosen = nullptr;
         if (s->kind == KIND_ENUMERATION_LITERAL) {
-            vhdl_node_t *ret = node_w(signature, 2).n;
-            if (!node_w(signature, 1).n && ret) {
+            vhdl_node_t *ret = signature_return(signature);
+            if (!signature_types(signature) && ret) {
                 vhdl_symbol_t *type = name_symbol(ret);
                 if (type_coerce(name, type) == 0) {
                     for (vhdl_symbol_t *h = s; h; h = h->homonym)
@@ -1144,7 +1144,7 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
     if (required && s && (s->kind == KIND_SUBPROGRAM || s->kind == KIND_ENUMERATION_LITERAL)) {
         int count = 0;
         if (name->kind == KIND_FCALL || name->kind == KIND_STATE)
-            count = type_list_length(node_w(name, 7).l);
+            count = type_list_length(name->kind == KIND_FCALL ? call_candidates(name) : state_overloads(name));
         if (count > 1)
             vhdl_error_s(297, token_name(s->kind), name);
     }

@@ -94,7 +94,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
 {
     int k = node->kind;
     bool unary = is_unary(k);
-    vhdl_word_t &candidates = unary ? node_w(node, 2) : node_w(node, 3);
+    type_list_t *&candidates = unary ? unary_candidates_slot(node) : binary_candidates_slot(node);
     vhdl_symbol_t *chosen = nullptr;
     // A one-element array and its element are compatible both ways, so
     // not a(0 downto 0) fits the operator of the element as well as that
@@ -102,7 +102,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     // them, and only a tie left then is ambiguous.
     int fitting = 0, exact = 0;
     vhdl_symbol_t *exact_choice = nullptr;
-    for (type_list_t *l = candidates.l; l; l = l->next) {
+    for (type_list_t *l = candidates; l; l = l->next) {
         vhdl_symbol_t *f = l->item;
         if (!f || f->kind != KIND_SUBPROGRAM)
             continue;
@@ -119,15 +119,15 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     if (fitting > 1) {
         if (exact != 1) {
             report_numbered_error_s(collect, 248, token_name(k), node);
-            type_list_free(candidates.l);
-            candidates.l = nullptr;
+            type_list_free(candidates);
+            candidates = nullptr;
             return;
         }
         chosen = exact_choice;
     }
-    type_list_free(candidates.l);
-    candidates.l = nullptr;
-    vhdl_node_t *left = node_w(node, 1).n;
+    type_list_free(candidates);
+    candidates = nullptr;
+    vhdl_node_t *left = unary ? unary_operand(node) : binary_left(node);
     vhdl_node_t *right = unary ? nullptr : binary_right(node);
     if (chosen) {
         vhdl_node_t *first = next_formal(subprogram_parameters(chosen));
@@ -135,8 +135,14 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         if (right)
             type_coerce(collect, right, formal_type(next_formal(first->link)));
         // The operator becomes a bound call of its function.
-        node_w(node, 1).n = nullptr;
-        node_w(node, 2).n = nullptr;
+        if (unary) {
+            set_unary_operand(node, nullptr);
+            set_unary_candidates(node, nullptr);
+        } else {
+            set_binary_left(node, nullptr);
+            set_binary_right(node, nullptr);
+        }
+
         node_clear_payload(node);
         node->kind = KIND_FCALL;
         if (left)
@@ -187,7 +193,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         if (common && common != type_tc_fail && common != type_overload) {
             type_coerce(collect, left, common);
             type_coerce(collect, right, common);
-            node_w(node, 4).s = common;
+            set_binary_resolved(node, common);
         }
         return;
     } else {
@@ -196,7 +202,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     }
     if (unconstrained_array(type))
         recorded = type_symbol(left);
-    node_w(node, 4).s = recorded;
+    set_binary_resolved(node, recorded);
 }
 
 namespace {
@@ -267,11 +273,11 @@ void coerce_record_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t 
                 report_numbered_error(collect, 251, e);
                 return;
             }
-            vhdl_symbol_t *base = root_base_type(sym_w(element, 8).s);
-            node_w(choices, 1).s = base;
+            vhdl_symbol_t *base = root_base_type(object_type(element));
+            set_others_type(choices, base);
             for (int p = counter + 1; p <= last; p++) {
                 vhdl_symbol_t *other = record_element_at(type, first_position + p);
-                if (other && root_base_type(sym_w(other, 8).s) != base) {
+                if (other && root_base_type(object_type(other)) != base) {
                     report_numbered_error(collect, 252, e);
                     return;
                 }
@@ -330,7 +336,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
                 break;
             }
         if (!unary_type(aggregate))
-            node_w(aggregate, 3).s = type;
+            set_unary_type(aggregate, type);
         type_list_free(unary_types(aggregate));
         set_unary_types(aggregate, nullptr);
         return;
@@ -405,7 +411,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
         int direction = type_range_direction(index);
         if (!direction)
             direction = TOK_TO;
-        vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(type_range_copy(index) ? sym_w(index, 3).n
+        vhdl_node_t *range = kept_range ? node_dup(kept_range) : node_dup(type_range_copy(index) ? type_range_copy(index)
                                                                                                : type_range(index));
         if (range && range->kind == KIND_ATTRIBUTE) {
             // An object's 'range: the range it stands for, as far as the
@@ -442,20 +448,21 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
         }
         if (range && range->kind == KIND_RANGE) {
             // The far bound is the near one plus the count less one.
-            int near_word = direction == TOK_TO ? 1 : 3, far_word = direction == TOK_TO ? 3 : 1;
+            vhdl_node_t *&near = direction == TOK_TO ? range_left_slot(range) : range_right_slot(range);
+            vhdl_node_t *&far = direction == TOK_TO ? range_right_slot(range) : range_left_slot(range);
             if (!kept_range) {
-                vhdl_node_t *sum = node_new_binary(node_dup(node_w(range, near_word).n), TOK_PLUS,
+                vhdl_node_t *sum = node_new_binary(node_dup(near), TOK_PLUS,
                                                    node_int_const(count - 1, aggregate));
-                node_dispose(node_w(range, far_word).n);
-                node_w(range, far_word).n = sum;
+                node_dispose(far);
+                far = sum;
                 type_list_free(type_check_expr(collect, range));
             }
             long left = 0, right = 0;
             vhdl_node_t *value = eval_static(node_dup(range), 0);
             if (value && value->kind == KIND_RANGE && range_left(value) && range_right(value) &&
-                node_w(value, 1).n->kind == KIND_CONSTANT_NODE && node_w(value, 3).n->kind == KIND_CONSTANT_NODE) {
-                left = (long)node_w(node_w(value, 1).n, 2).v;
-                right = (long)node_w(node_w(value, 3).n, 2).v;
+                range_left(value)->kind == KIND_CONSTANT_NODE && range_right(value)->kind == KIND_CONSTANT_NODE) {
+                left = (long)const_node_bits(range_left(value));
+                right = (long)const_node_bits(range_right(value));
                 node_dispose(value);
                 node_dispose(range);
                 range = nullptr;
@@ -471,7 +478,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
                 left = (long)type_left(index);
                 right = left + count - 1;
             } else {
-                right = (long)sym_w(index, 6).v;
+                right = (long)type_right(index);
                 left = right + count - 1;
             }
             result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
@@ -533,8 +540,8 @@ int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         coerce_operator(collect, node, type);
     } else if (is_shift(k) || k == KIND_ZXT || k == KIND_SXT || k == KIND_REVERSE || k == KIND_SL0 ||
                k == KIND_SL0S || k == KIND_SR0 || k == KIND_SRS) {
-        type_coerce(collect, node_w(node, 1).n, type);
-        node_w(node, 4).s = type;
+        type_coerce(collect, binary_left(node), type);
+        set_binary_resolved(node, type);
     } else {
         switch (k) {
         case TOK_ASSIGN: case KIND_RETURN:
@@ -556,9 +563,9 @@ int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
                 type_list_free(resolve_call(node, type, 1));
             break;
         case KIND_RANGE:
-            type_coerce(collect, node_w(node, 1).n, type);
-            type_coerce(collect, node_w(node, 3).n, type);
-            node_w(node, 4).s = type;
+            type_coerce(collect, range_left(node), type);
+            type_coerce(collect, range_right(node), type);
+            set_range_type_mark(node, type);
             break;
         case KIND_AGGREGATE:
             coerce_aggregate(collect, node, type);

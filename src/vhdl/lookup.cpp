@@ -412,7 +412,7 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
             set_architecture_scope(unit, current_scope());
             set_architecture_statements(unit, nullptr);
             set_architecture_declarations(unit, nullptr);
-            sym_w(unit, 4).v = 0;
+            set_architecture_spare(unit, 0);
             set_architecture_block(unit, nullptr);
             entity_names_first = 1;
             use_list_append(entity_region);
@@ -445,8 +445,10 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
             entity = symbol_lookup(region, entity_text, 0);
         unit = declare_symbol(name, KIND_CONFIGURATION);
         scope_pop();
-        for (int i = 1; i <= 4; i++)
-            sym_w(unit, i).p = nullptr;
+        set_configuration_items(unit, nullptr);
+        set_configuration_scope(unit, nullptr);
+        set_configuration_entity(unit, nullptr);
+        set_configuration_architecture(unit, nullptr);
         if (entity && entity->kind == KIND_ENTITY) {
             scope_push_existing(entity_scope(entity));
             set_configuration_entity(unit, entity);

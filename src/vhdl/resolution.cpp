@@ -81,7 +81,7 @@ bool has_homonyms(vhdl_node_t *call)
 {
     if (type_list_t *l = call_candidates(call))
         return l->next != nullptr;
-    vhdl_symbol_t *s = node_w(call, 2).s;
+    vhdl_symbol_t *s = call_callee(call);
     return s && s->homonym && s->homonym->kind == s->kind;
 }
 
@@ -184,8 +184,8 @@ bool check_classes(vhdl_node_t *call, const std::vector<bound_formal_t> &bound)
         vhdl_symbol_t *formal = decl_symbol(b.formal);
         vhdl_node_t *actual = b.value;
         if (!actual) {
-            vhdl_node_t *init = node_w(b.formal, 2).n;
-            if (node_w(b.formal, 4).v != MODE_IN || node_w(b.formal, 5).v != 1 || !init) {
+            vhdl_node_t *init = decl_init(b.formal);
+            if (decl_mode(b.formal) != MODE_IN || decl_init_written(b.formal) != 1 || !init) {
                 report_numbered_error_s(1, 215, formal->name, call);
                 return false;
             }
@@ -325,7 +325,7 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
     type_list_t *candidates = call_candidates(call);
     type_list_t *own_candidates = nullptr;
     if (!candidates)
-        candidates = own_candidates = homonym_list(node_w(call, 2).s);
+        candidates = own_candidates = homonym_list(call_callee(call));
 
     call_actuals_t actuals;
     for (vhdl_node_t *a = call_actuals(call); a; a = a->link) {
@@ -564,8 +564,8 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
             range = range_tree_of(right, position);
             more = piece_left ? range_length(range_tree_of(left, position)) : node_int_const(1, position);
         }
-        int high_word = range_direction(range) == TOK_DOWNTO ? 1 : 3;
-        node_w(range, high_word).n = node_new_binary(node_w(range, high_word).n, TOK_PLUS, more);
+        vhdl_node_t *&high = range_direction(range) == TOK_DOWNTO ? range_left_slot(range) : range_right_slot(range);
+        high = node_new_binary(high, TOK_PLUS, more);
         type_list_free(type_check_expr(0, range));
     }
     auto clamp = [](long long v) { return (long)(v > 2147483647LL ? 2147483647LL : v < -2147483647LL ? -2147483647LL : v); };
@@ -686,16 +686,16 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
 namespace {
 
 // The operand of a named association, with the formal's name kept.
-vhdl_node_t *take_named(vhdl_node_t *node, int word, std::string &name)
+vhdl_node_t *take_named(vhdl_node_t *&slot, std::string &name)
 {
-    vhdl_node_t *operand = node_w(node, word).n;
+    vhdl_node_t *operand = slot;
     if (!operand || operand->kind != TOK_ARROW)
         return operand;
     name = base_formal_name(assoc_formal(operand));
     vhdl_node_t *value = assoc_actual(operand);
     set_assoc_actual(operand, nullptr);
     node_dispose(operand);
-    node_w(node, word).n = value;
+    slot = value;
     return value;
 }
 
@@ -727,19 +727,19 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         return fail_list();
     }
     std::string left_name, right_name;
-    take_named(node, 1, left_name);
+    take_named(unary ? unary_operand_slot(node) : binary_left_slot(node), left_name);
     if (!unary)
-        take_named(node, 2, right_name);
-    vhdl_word_t &candidate_word = unary ? node_w(node, 2) : node_w(node, 3);
+        take_named(binary_right_slot(node), right_name);
+    type_list_t *&candidate_list = unary ? unary_candidates_slot(node) : binary_candidates_slot(node);
 
     type_list_t *fitting = nullptr, *user_results = nullptr;
     vhdl_symbol_t *chosen = nullptr;
     bool chosen_crosswise = false;
     int count = 0;
-    for (type_list_t *c = candidate_word.l; c; c = c->next) {
+    for (type_list_t *c = candidate_list; c; c = c->next) {
         vhdl_symbol_t *f = c->item;
         for (int guard = 0; f && f->kind == KIND_ALIAS && guard < 100; guard++)
-            f = sym_w(f, 1).s;
+            f = alias_target(f);
         f = follow_use_alias(f);
         if (!f || f->kind != KIND_SUBPROGRAM || !is_function(f))
             continue;
@@ -751,7 +751,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             continue;
         bool crosswise = false;
         if (unary) {
-            if (!left_name.empty() && ident_compare(left_name.c_str(), node_w(p1, 1).s->name) != 0)
+            if (!left_name.empty() && ident_compare(left_name.c_str(), decl_symbol(p1)->name) != 0)
                 continue;
         } else if (!left_name.empty() || !right_name.empty()) {
             const char *n1 = decl_symbol(p1)->name, *n2 = decl_symbol(p2)->name;
@@ -774,8 +774,8 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         fitting = type_list_append(fitting, single(f));
         user_results = type_list_append(user_results, single(result_type_of(f)));
     }
-    type_list_free(candidate_word.l);
-    candidate_word.l = fitting;
+    type_list_free(candidate_list);
+    candidate_list = fitting;
     int user_count = count;
     type_list_t *predefined = predefined_operator_types(node, user_results, left, right, &count);
     type_list_t *results = type_list_append(user_results, predefined);
@@ -791,7 +791,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
     if (count == 1 && user_count == 1) {
         vhdl_node_t *p1 = first_formal(subprogram_parameters(chosen));
         vhdl_node_t *p2 = unary ? nullptr : first_formal(p1->link);
-        vhdl_node_t *a = node_w(node, 1).n;
+        vhdl_node_t *a = unary ? unary_operand(node) : binary_left(node);
         vhdl_node_t *b = unary ? nullptr : binary_right(node);
         if (chosen_crosswise)
             std::swap(a, b);
@@ -803,10 +803,10 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             type_coerce(0, a, formal_type(p1));
         if (b && (second->next || !single_concrete(second)))
             type_coerce(0, b, formal_type(p2));
-        node_w(node, 1).n = nullptr;
+        unary ? set_unary_operand(node, nullptr) : set_binary_left(node, nullptr);
         if (!unary)
             set_binary_right(node, nullptr);
-        candidate_word.l = nullptr;
+        candidate_list = nullptr;
         type_list_free(fitting);
         node_clear_payload(node);
         node->kind = KIND_FCALL;
@@ -828,7 +828,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             type_list_free(right);
             return results;
         }
-        vhdl_node_t *a = node_w(node, 1).n;
+        vhdl_node_t *a = unary ? unary_operand(node) : binary_left(node);
         vhdl_node_t *b = unary ? nullptr : binary_right(node);
         if (is_shift(k)) {
             bool integer_right = false;
@@ -854,11 +854,11 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             };
             if (ls && rs && std_type_bit_vector) {
                 if (bit_agg(ls) && (bit_agg(rs) || rs == type_aggregate))
-                    sym_w(ls, 8).s = std_type_bit_vector;
+                    set_type_base(ls, std_type_bit_vector);
                 if (bit_agg(rs) && (bit_agg(ls) || ls == type_aggregate))
-                    sym_w(rs, 8).s = std_type_bit_vector;
+                    set_type_base(rs, std_type_bit_vector);
                 if (ls == type_aggregate && bit_agg(rs))
-                    sym_w(rs, 8).s = std_type_bit_vector;
+                    set_type_base(rs, std_type_bit_vector);
             }
             vhdl_symbol_t *lc = single_concrete(left), *rc = single_concrete(right);
             if (!lc && rc)
@@ -891,8 +891,8 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             else
                 set_binary_resolved(node, r);
         }
-        type_list_free(candidate_word.l);
-        candidate_word.l = nullptr;
+        type_list_free(candidate_list);
+        candidate_list = nullptr;
         type_list_free(left);
         type_list_free(right);
         return results;

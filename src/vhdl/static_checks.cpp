@@ -31,43 +31,48 @@ int walk_children(vhdl_node_t *n, vhdl_node_t **out)
 {
     int k = n->kind;
     int c = 0;
-    auto add = [&](int word) { out[c++] = node_w(n, word).n; };
+    auto add = [&](vhdl_node_t *child) { out[c++] = child; };
     if (is_binary_kind(k)) {
-        add(1); add(2);
+        add(binary_left(n)); add(binary_right(n));
         return c;
     }
     switch (k) {
-    case TOK_ASSIGN: case TOK_ARROW: case KIND_RETURN: case KIND_WAIT: case KIND_QUALIFIED_EXPRESSION:
-    case KIND_TYPE_CONVERSION: case KIND_LABEL:
-        add(2); break;
+    case TOK_ASSIGN: case KIND_RETURN: add(assign_value(n)); break;
+    case TOK_ARROW: add(assoc_actual(n)); break;
+    case KIND_WAIT: add(wait_condition(n)); break;
+    case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: add(binary_right(n)); break;
+    case KIND_LABEL: add(label_node_statement(n)); break;
     case KIND_AGGREGATE:
         // The characters of a string or bit-string literal are literals.
         if (aggregate_source(n) != 1 && aggregate_source(n) != 2)
-            add(1);
+            add(aggregate_associations(n));
         break;
-    case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_PROCESS: case KIND_COMBINATIONAL:
-        add(1); break;
+    case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_COMBINATIONAL:
+        add(unary_operand(n)); break;
+    case KIND_PROCESS: add(process_items(n)); break;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
         // A type mark applied to an operand is a conversion, not a primary.
         vhdl_node_t *prefix = indexed_prefix(n);
         bool conversion = prefix && prefix->kind == KIND_TYPE && !prefix->link;
         if (!conversion)
-            add(1);
-        add(2); add(3);
+            add(prefix);
+        add(indexed_left(n)); add(indexed_right(n));
         break;
     }
-    case KIND_RANGE: add(1); add(3); break;
-    case KIND_FCALL: add(1); break;
-    case KIND_CASE_STATEMENT: add(1); add(2); break;
-    case KIND_BLOCK: add(3); break;
+    case KIND_RANGE: add(range_left(n)); add(range_right(n)); break;
+    case KIND_FCALL: add(call_actuals(n)); break;
+    case KIND_CASE_STATEMENT: add(case_selector(n)); add(case_alternatives(n)); break;
+    case KIND_BLOCK: add(block_items(n)); break;
     case KIND_DECLARATION:
-        if (node_w(n, 5).v == 1)
-            add(2);
+        if (decl_init_written(n) == 1)
+            add(decl_init(n));
         break;
-    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP: add(2); add(3); add(1); add(4); break;
-    case KIND_WHEN: case KIND_DC_CASE: add(1); add(2); break;
-    case KIND_IF_STATEMENT: add(1); add(2); add(3); break;
-    case KIND_ATTRIBUTE: add(2); add(3); break;
+    case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
+        add(loop_range(n)); add(loop_condition(n)); add(loop_parameter(n)); add(loop_body(n));
+        break;
+    case KIND_WHEN: case KIND_DC_CASE: add(when_choices(n)); add(when_body(n)); break;
+    case KIND_IF_STATEMENT: add(if_condition(n)); add(if_then_part(n)); add(if_else_part(n)); break;
+    case KIND_ATTRIBUTE: add(attr_parameter(n)); add(attr_result(n)); break;
     default: break;
     }
     return c;
@@ -113,7 +118,7 @@ bool unit_name_primary(vhdl_node_t *n, void *)
             return false;
         break;
     case KIND_INSTANCE: case KIND_TYPE: case KIND_LABEL:
-        s = node_w(n, 1).s;
+        s = named_symbol(n);
         break;
     default:
         return false;
@@ -158,7 +163,7 @@ bool signal_target(vhdl_node_t *t)
         return false;
     }
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
-        return signal_target(node_w(t, 1).n);
+        return signal_target(name_prefix(t));
     case KIND_AGGREGATE: {
         int saved = quiet_checks;
         quiet_checks = 1;
@@ -171,9 +176,9 @@ bool signal_target(vhdl_node_t *t)
         return any;
     }
     case TOK_ARROW:
-        return signal_target(node_w(t, 2).n);
+        return signal_target(assoc_actual(t));
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-        return signal_target(node_w(t, 2).n);
+        return signal_target(binary_right(t));
     case KIND_FCALL:
         if (quiet_checks) {
             for (vhdl_node_t *a = call_actuals(t); a; a = a->link)
@@ -212,12 +217,12 @@ bool variable_target(vhdl_node_t *t)
         return false;
     }
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
-        return variable_target(node_w(t, 1).n);
+        return variable_target(name_prefix(t));
     case KIND_AGGREGATE: {
         int saved = quiet_checks;
         quiet_checks = 1;
         bool any = false;
-        for (vhdl_node_t *e = node_w(t, 1).n; e && !any; e = e->link)
+        for (vhdl_node_t *e = aggregate_associations(t); e && !any; e = e->link)
             any = variable_target(e->kind == TOK_ARROW ? assoc_actual(e) : e);
         quiet_checks = saved;
         if (!any && !quiet_checks)
@@ -225,7 +230,7 @@ bool variable_target(vhdl_node_t *t)
         return any;
     }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-        return variable_target(node_w(t, 2).n);
+        return variable_target(binary_right(t));
     case KIND_UNDEFINED:
         if (!quiet_checks)
             report_numbered_error_s(0, 203, node_name(t), t);
@@ -289,7 +294,7 @@ bool breaks_local(vhdl_node_t *n, void *)
         return true;
     case KIND_FCALL: {
         vhdl_symbol_t *f = call_callee(n);
-        if (!f || f->kind != KIND_SUBPROGRAM || !subprogram_body(f) || sym_w(f, 7).v == TOK_IMPURE)
+        if (!f || f->kind != KIND_SUBPROGRAM || !subprogram_body(f) || subprogram_purity_word(f) == TOK_IMPURE)
             return true;
         int saved = quiet_checks;
         quiet_checks = 1;
@@ -334,7 +339,7 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
     }
     case KIND_FCALL: {
         vhdl_symbol_t *f = call_callee(n);
-        if (f && f->kind == KIND_SUBPROGRAM && sym_w(f, 7).v == TOK_IMPURE) {
+        if (f && f->kind == KIND_SUBPROGRAM && subprogram_purity_word(f) == TOK_IMPURE) {
             report_not_static(187, token_name(f->kind), plain_symbol_name(f->name), n);
             return true;
         }
@@ -352,10 +357,10 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
         // A parameter known at elaboration (a generic, a constant, a
         // constant parameter of a subprogram, fixed when a call is
         // expanded) serves as well as a literal.
-        if (node_w(n, 2).n) {
+        if (attr_parameter(n)) {
             int saved = quiet_checks;
             quiet_checks = 1;
-            bool bad = ir_any(node_w(n, 2).n, breaks_elaboration, nullptr);
+            bool bad = ir_any(attr_parameter(n), breaks_elaboration, nullptr);
             quiet_checks = saved;
             if (bad) {
                 report_not_static(187, "Attribute", token_name((int)code), n);
@@ -365,7 +370,7 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
         return false;
     }
     case KIND_TYPE: {
-        vhdl_symbol_t *t = node_w(n, 1).s;
+        vhdl_symbol_t *t = type_mark_type(n);
         report_not_static(187, "Type", t ? t->name : "", n);
         return true;
     }
@@ -392,7 +397,7 @@ bool non_static_index(vhdl_node_t *n, void *)
     int saved = quiet_checks;
     quiet_checks = 1;
     bool bad = (indexed_left(n) && ir_any(indexed_left(n), breaks_elaboration, nullptr)) ||
-               (indexed_right(n) && ir_any(node_w(n, 3).n, breaks_elaboration, nullptr));
+               (indexed_right(n) && ir_any(indexed_right(n), breaks_elaboration, nullptr));
     quiet_checks = saved;
     return bad;
 }
@@ -435,7 +440,7 @@ bool is_guarded_target(vhdl_node_t *target)
 {
     while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
                       target->kind == KIND_SELECTED_NAME))
-        target = node_w(target, 1).n;
+        target = name_prefix(target);
     if (!target || target->kind != KIND_STATE || !state_symbol(target))
         return false;
     vhdl_symbol_t *s = state_symbol(target);

@@ -99,10 +99,9 @@ vhdl_node_t *find_wait(vhdl_node_t *tree)
 
 void mark_built_in_operator(vhdl_symbol_t *subprogram, int code)
 {
-    // The operator code lives in the fifth payload word, which no other
-    // declaration of a subprogram fills.
+    // No other declaration of a subprogram fills the operator code's word.
     if (subprogram && subprogram->kind == KIND_SUBPROGRAM)
-        sym_w(subprogram, 5).v = code;
+        set_subprogram_operator_code(subprogram, code);
 }
 
 int built_in_operator_code(const vhdl_symbol_t *subprogram)
@@ -231,7 +230,7 @@ void resolve_local_names(vhdl_node_t *tree)
         case KIND_STATE: case KIND_UNDEFINED: {
             const char *name = node_name(tree);
             vhdl_symbol_t *s = name ? symbol_lookup(current_scope(), name, 0) : nullptr;
-            if (s && s->kind != KIND_UNDECLARED_SYMBOL && s != node_w(tree, 1).s)
+            if (s && s->kind != KIND_UNDECLARED_SYMBOL && s != state_symbol(tree))
                 node_make_reference(tree, s);
             return;
         }
@@ -239,8 +238,8 @@ void resolve_local_names(vhdl_node_t *tree)
             resolve_local_names(unary_operand(tree));
             return;
         case KIND_ARRAY_INDEX: case KIND_ATTRIBUTE:
-            resolve_local_names(node_w(tree, 1).n);
-            resolve_local_names(node_w(tree, 2).n);
+            resolve_local_names(tree->kind == KIND_ATTRIBUTE ? attr_prefix(tree) : indexed_prefix(tree));
+            resolve_local_names(tree->kind == KIND_ATTRIBUTE ? attr_parameter(tree) : indexed_left(tree));
             tree = tree->next;
             continue;
         case KIND_RANGE:
@@ -273,9 +272,9 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
     vhdl_symbol_t *s = find_routine_declaration(current_scope(), name, signature);
     bool existing = false;
     if (s) {
-        if (sym_w(s, 1).n)
+        if (subprogram_body(s))
             report_fatal_error_ss(0, 115, name, "Subprogram", lex_position());
-        scope_push_existing(sym_w(s, 2).sc);
+        scope_push_existing(subprogram_scope(s));
         existing = true;
     } else if (open_package_scope && (s = find_routine_declaration(open_package_scope, name, signature))) {
         // The body's region sees the package's declarations of the name.
@@ -355,8 +354,8 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         set_subprogram_scope(s, current_scope());
         set_subprogram_parameters(s, declarations);
         set_subprogram_result(s, result);
-        sym_w(s, 6).v = word_set_half(word_set_half(0, 0, is_function ? 1 : 0), 1, signature);
-        sym_w(s, 7).v = purity;
+        set_subprogram_form_word(s, word_set_half(word_set_half(0, 0, is_function ? 1 : 0), 1, signature));
+        set_subprogram_purity_word(s, purity);
         // Homographs: another subprogram of the region with this profile.
         vhdl_scope_t *region = scope_stack[scope_depth - 1];
         for (vhdl_symbol_t *h = symbol_lookup(region, name, 0); h; h = h->homonym) {
@@ -415,7 +414,7 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
             continue;
         vhdl_symbol_t *v = decl_symbol(d);
         vhdl_node_t *assign = decl_init(d);
-        vhdl_node_t *value = assign ? node_dup(assign_value(assign)) : default_init_value(sym_w(v, 8).s, d);
+        vhdl_node_t *value = assign ? node_dup(assign_value(assign)) : default_init_value(object_type(v), d);
         vhdl_node_t *init = node_new_at(TOK_ASSIGN, d);
         set_assign_target(init, node_new_reference(v));
         set_assign_value(init, value);

@@ -282,8 +282,10 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
             node_dispose(s->w[3].n);
             break;
         case KIND_ENTITY:
-            for (int i = 1; i <= 4; i++)
-                node_dispose(sym_w(s, i).n);
+            node_dispose(entity_architectures(s));
+            node_dispose(entity_generics(s));
+            node_dispose(entity_ports(s));
+            node_dispose(entity_items(s));
             break;
         case KIND_ARCHITECTURE:
             node_dispose(architecture_statements(s));

@@ -75,7 +75,7 @@ void init_pseudo_types()
     fill_pseudo(&pseudo_universal_integer, "_universal_integer", CLASS_INTEGER);
     fill_pseudo(&pseudo_universal_real, "_universal_real", CLASS_FLOATING);
     for (vhdl_symbol_t *s : {&pseudo_universal_integer, &pseudo_universal_real}) {
-        sym_w(s, 4).v = word_set_half(0, 0, TOK_TO);
+        set_type_halves(s, word_set_half(0, 0, TOK_TO));
         set_type_left(s, -2147483647);
         set_type_right(s, 2147483647);
     }
@@ -371,7 +371,7 @@ bool targets_signal(vhdl_node_t *target)
 {
     while (target && (target->kind == KIND_ARRAY_INDEX || target->kind == KIND_SLICE_NAME ||
                       target->kind == KIND_SELECTED_NAME))
-        target = node_w(target, 1).n;
+        target = name_prefix(target);
     vhdl_symbol_t *s = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
     return s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER);
 }
@@ -387,10 +387,10 @@ void report_type_mismatch(int collect, vhdl_node_t *node)
         report_numbered_error_s(collect, 204, targets_signal(assign_target(node)) ? "<=" : ":=", node);
         return;
     case KIND_MAP:
-        report_numbered_error_s(collect, 207, node_name(node_w(node, 1).n), node);
+        report_numbered_error_s(collect, 207, node_name(binary_left(node)), node);
         return;
     case KIND_RANGE:
-        report_numbered_error_s(collect, 204, token_name((int)node_w(node, 2).v), node);
+        report_numbered_error_s(collect, 204, token_name((int)range_direction(node)), node);
         return;
     case KIND_AGGREGATE: {
         long form = aggregate_source(node);
@@ -398,7 +398,7 @@ void report_type_mismatch(int collect, vhdl_node_t *node)
         return;
     }
     case KIND_ATTRIBUTE: {
-        std::string name = std::string("'") + token_name((int)node_w(node, 4).v);
+        std::string name = std::string("'") + token_name((int)attr_code(node));
         report_numbered_error_s(collect, 204, name.c_str(), node);
         return;
     }
@@ -461,7 +461,7 @@ int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
         for (type_list_t *l = types; l; l = l->next)
             if (type_class_of(root_base_type(l->item)) == CLASS_FLOATING && type != type_universal_integer &&
                 type != type_universal_real) {
-                sym_w(type, 1).v = CLASS_FLOATING;
+                set_type_class_code(type, CLASS_FLOATING);
                 break;
             }
     int matches = 0;
@@ -510,11 +510,11 @@ void record_type(vhdl_node_t *node, vhdl_symbol_t *type)
     int k = node->kind;
     if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP || k == KIND_QUALIFIED_EXPRESSION ||
         k == KIND_TYPE_CONVERSION || k == KIND_SELECTED_NAME || k == TOK_ARROW || k == KIND_RANGE)
-        node_w(node, 4).s = type;
+        k == KIND_RANGE ? set_range_type_mark(node, type) : set_binary_resolved(node, type);
     else if (is_unary_operator(k) || k == KIND_AGGREGATE)
         set_unary_type(node, type);
     else if (k == KIND_ARRAY_INDEX || k == KIND_SLICE_NAME || k == KIND_ATTRIBUTE)
-        node_w(node, 5).s = type;
+        k == KIND_ATTRIBUTE ? set_attr_type(node, type) : set_indexed_symbol(node, type);
 }
 
 type_list_t *finish(vhdl_node_t *node, type_list_t *types)
@@ -648,7 +648,7 @@ type_list_t *check_array_index(int collect, vhdl_node_t *node)
 {
     vhdl_node_t *prefix = indexed_prefix(node);
     // A type mark applied to a parenthesised expression is a conversion.
-    if (prefix && prefix->kind == KIND_TYPE && !node_w(node, 3).n && !node_w(node, 4).n) {
+    if (prefix && prefix->kind == KIND_TYPE && !indexed_right(node) && !indexed_layout(node)) {
         node->kind = KIND_TYPE_CONVERSION;
         return check_conversion(collect, node);
     }
@@ -715,7 +715,7 @@ type_list_t *check_range(int collect, vhdl_node_t *node)
         }
         type_list_free(typed);
         if (types->next)
-            report_numbered_error_s(collect, 292, token_name((int)node_w(node, 2).v), node);
+            report_numbered_error_s(collect, 292, token_name((int)range_direction(node)), node);
         else
             report_type_mismatch(collect, node);
         type_list_free(types);
@@ -800,16 +800,16 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
     // A parenthesised parameter written as a one-element aggregate is the
     // expression itself.
     if (param && param->kind == KIND_AGGREGATE && aggregate_source(param) == 0 && !unary_type(param)) {
-        vhdl_node_t *only = node_w(param, 1).n;
+        vhdl_node_t *only = aggregate_associations(param);
         if (only && !only->link && only->kind == TOK_ARROW && !assoc_formal(only)) {
-            vhdl_node_t *value = node_w(only, 2).n;
-            node_w(only, 2).n = nullptr;
+            vhdl_node_t *value = assoc_actual(only);
+            set_assoc_actual(only, nullptr);
             node_dispose(param);
-            node_w(node, 2).n = param = value;
+            attr_parameter_slot(node) = param = value;
         } else if (only && !only->link && only->kind != TOK_ARROW) {
-            node_w(param, 1).n = nullptr;
+            set_aggregate_associations(param, nullptr);
             node_dispose(param);
-            node_w(node, 2).n = param = only;
+            attr_parameter_slot(node) = param = only;
         }
     }
     vhdl_symbol_t *param_type = nullptr;
@@ -840,7 +840,7 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
                 attr_parameter_slot(node) = param = node_int_const(1, node);
             } else if (!check_locally_static(param)) {
                 node_dispose(param);
-                node_w(node, 2).n = node_int_const(1, node);
+                set_attr_parameter(node, node_int_const(1, node));
                 return fail_list();
             } else {
                 vhdl_node_t *value = eval_static(param, 0);
@@ -848,7 +848,7 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
                 if (!value || value->kind != KIND_CONSTANT_NODE) {
                     report_numbered_error(collect, 212, node);
                     node_dispose(value);
-                    node_w(node, 2).n = param = node_int_const(1, node);
+                    attr_parameter_slot(node) = param = node_int_const(1, node);
                 }
             }
             dimension = (int)const_node_bits(param);
@@ -857,7 +857,7 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
         if (param && attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_ASCENDING})) {
             report_numbered_error_s(collect, 153, token_name((int)code), node);
             node_dispose(param);
-            node_w(node, 2).n = param = nullptr;
+            attr_parameter_slot(node) = param = nullptr;
         }
         if (attribute_is(code, {ATTR_LENGTH, ATTR_RANGE, ATTR_REVERSE_RANGE})) {
             report_numbered_error_s(collect, 231, token_name((int)code), node);
@@ -937,7 +937,7 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
     if (is_unary_operator(k))
         return resolve_operator(node, type_check_expr(collect, unary_operand(node)), nullptr);
     if (is_operand_passing(k))
-        return type_check_expr(collect, node_w(node, 1).n);
+        return type_check_expr(collect, binary_left(node));
     switch (k) {
     case TOK_ARROW:
         return type_check_expr(collect, assoc_actual(node));
@@ -946,8 +946,8 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
     case KIND_CONSTANT_NODE:
         return check_constant(node);
     case KIND_ALIAS: {
-        vhdl_symbol_t *alias = node_w(node, 1).s;
-        return type_check_expr(collect, alias ? sym_w(alias, 2).n : nullptr);
+        vhdl_symbol_t *alias = alias_node_symbol(node);
+        return type_check_expr(collect, alias ? alias_tree(alias) : nullptr);
     }
     case KIND_MAP:
         return type_list_intersect(node, type_check_expr(collect, binary_left(node)),
@@ -995,7 +995,7 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
     case KIND_ATTRIBUTE:
         return check_attribute(collect, node);
     case KIND_TYPE:
-        return single(node_w(node, 1).s ? node_w(node, 1).s : type_tc_fail);
+        return single(type_mark_type(node) ? type_mark_type(node) : type_tc_fail);
     default:
         vhdl_internal("type check expr : unexpected node", node);
     }
@@ -1064,7 +1064,7 @@ void check_procedure_call(int collect, vhdl_node_t *call)
 // its alternatives.
 void check_case(int collect, vhdl_node_t *node)
 {
-    bool selected = node_w(node, 3).n != nullptr;
+    bool selected = case_statement_form(node) != 0;
     vhdl_node_t *selector = case_selector(node);
     vhdl_node_t *alternatives = case_alternatives(node);
     type_list_t *types = type_check_expr(collect, selector);
@@ -1252,7 +1252,7 @@ void check_statement(int collect, vhdl_node_t *n)
             if (c != CLASS_INTEGER && c != CLASS_ENUMERATED)
                 report_numbered_error(collect, 243, range ? range : n);
             else if (range && range->kind == KIND_RANGE && !range_type_mark(range))
-                node_w(range, 4).s = types->item;
+                set_range_type_mark(range, types->item);
         }
         type_list_free(types);
         type_check_stmt(collect, loop_body(n));
@@ -1265,8 +1265,8 @@ void check_statement(int collect, vhdl_node_t *n)
         type_check_stmt(collect, if_else_part(n));
         break;
     case KIND_MACRO_CALL:
-        if (node_w(n, 3).s)
-            type_list_free(type_list_intersect(n, type_check_expr(collect, node_w(n, 2).n), single(node_w(n, 3).s)));
+        if (macro_attribute(n))
+            type_list_free(type_list_intersect(n, type_check_expr(collect, macro_value(n)), single(macro_attribute(n))));
         break;
     default:
         vhdl_internal("type check stmt : unexpected node", n);
@@ -1309,14 +1309,14 @@ vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
     case KIND_TYPE:
         return s;
     case KIND_SUBPROGRAM: {
-        vhdl_node_t *result = sym_w(s, 4).n;
-        vhdl_symbol_t *r = result ? node_w(result, 1).s : nullptr;
-        return r && sym_w(r, 8).s ? sym_w(r, 8).s : type_tc_fail;
+        vhdl_node_t *result = subprogram_result(s);
+        vhdl_symbol_t *r = result ? decl_symbol(result) : nullptr;
+        return r && object_type(r) ? object_type(r) : type_tc_fail;
     }
     case KIND_PHYSICAL_UNIT:
         return unit_type(s) ? unit_type(s) : type_tc_fail;
     case KIND_ALIAS:
-        return sym_w(s, 3).s ? sym_w(s, 3).s : type_tc_fail;
+        return alias_type(s) ? alias_type(s) : type_tc_fail;
     default:
         if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_ENUMERATION_LITERAL ||
             (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
@@ -1327,9 +1327,9 @@ vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
 
 vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth);
 
-vhdl_symbol_t *operand_type(vhdl_node_t *node, int word, int depth)
+vhdl_symbol_t *operand_type(vhdl_node_t *operand, int depth)
 {
-    return type_symbol_of(node_w(node, word).n, depth + 1);
+    return type_symbol_of(operand, depth + 1);
 }
 
 vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
@@ -1344,9 +1344,9 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP) {
         if (binary_resolved(node) && binary_resolved(node)->kind == KIND_TYPE)
             return binary_resolved(node);
-        vhdl_symbol_t *left = operand_type(node, 1, depth);
+        vhdl_symbol_t *left = operand_type(binary_left(node), depth);
         if (k == TOK_AMPERSAND && !is_array_type(left))
-            return operand_type(node, 2, depth);
+            return operand_type(binary_right(node), depth);
         return left;
     }
     switch (k) {
@@ -1359,34 +1359,37 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
         return declared_type(s);
     }
     case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_UNAFFECTED: case KIND_TYPE:
-        return node_w(node, 1).s ? node_w(node, 1).s : type_tc_fail;
+        {
+        vhdl_symbol_t *t = k == KIND_TYPE ? type_mark_type(node) : const_node_type(node);
+        return t ? t : type_tc_fail;
+    }
     case KIND_ALIAS:
-        return declared_type(node_w(node, 1).s);
+        return declared_type(alias_node_symbol(node));
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_COMBINATIONAL:
-        return unary_type(node) ? unary_type(node) : operand_type(node, 1, depth);
+        return unary_type(node) ? unary_type(node) : operand_type(unary_operand(node), depth);
     case KIND_ORR: case KIND_ANDR:
-        return operand_type(node, 1, depth);
+        return operand_type(unary_operand(node), depth);
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         if (indexed_symbol(node) && indexed_symbol(node)->kind == KIND_TYPE)
             return indexed_symbol(node);
         if (indexed_right(node))
             return type_overload;
-        return operand_type(node, 2, depth);
+        return operand_type(indexed_left(node), depth);
     case KIND_LABEL:
-        return node_w(node, 2).n ? operand_type(node, 2, depth) : type_tc_fail;
+        return label_node_statement(node) ? operand_type(label_node_statement(node), depth) : type_tc_fail;
     case KIND_FCALL: {
         if (call_resolution(node) == 1)
             return call_type(node) ? call_type(node) : type_tc_fail;
-        vhdl_symbol_t *f = node_w(node, 2).s;
-        if (type_list_length(node_w(node, 7).l) > 1 || (!node_w(node, 7).l && f && f->homonym &&
+        vhdl_symbol_t *f = call_callee(node);
+        if (type_list_length(call_candidates(node)) > 1 || (!call_candidates(node) && f && f->homonym &&
                                                          f->homonym->kind == KIND_SUBPROGRAM))
             return type_overload;
         return declared_type(f);
     }
     case KIND_RANGE: {
-        if (node_w(node, 4).s)
-            return node_w(node, 4).s;
-        vhdl_symbol_t *t = operand_type(node, 1, depth);
+        if (range_type_mark(node))
+            return range_type_mark(node);
+        vhdl_symbol_t *t = operand_type(range_left(node), depth);
         if (!t)
             vhdl_internal("range has no type", node);
         return t;
@@ -1398,17 +1401,17 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
         if (binary_resolved(node))
             return binary_resolved(node);
-        vhdl_node_t *mark = node_w(node, 1).n;
+        vhdl_node_t *mark = binary_left(node);
         if (mark && mark->kind == KIND_TYPE && type_mark_type(mark))
-            return node_w(mark, 1).s;
-        return operand_type(node, 2, depth);
+            return type_mark_type(mark);
+        return operand_type(binary_right(node), depth);
     }
     case KIND_SELECTED_NAME:
         if (binary_resolved(node))
             return binary_resolved(node);
-        return operand_type(node, 2, depth);
+        return operand_type(selected_suffix(node), depth);
     case KIND_DECLARATION:
-        return declared_type(node_w(node, 1).s);
+        return declared_type(decl_symbol(node));
     case KIND_OPEN:
         return type_dont_care;
     case KIND_ATTRIBUTE:

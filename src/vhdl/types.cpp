@@ -42,7 +42,7 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
         return s ? object_type(s) : nullptr;
     }
     case KIND_TYPE:
-        return node_w(n, 1).s;
+        return type_mark_type(n);
     case KIND_ATTRIBUTE: {
         vhdl_node_t *prefix = attr_prefix(n);
         vhdl_symbol_t *p = prefix ? (prefix->kind == KIND_TYPE ? type_mark_type(prefix) : bound_type(prefix)) : nullptr;
@@ -59,7 +59,7 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
     case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS:
         return bound_type(unary_operand(n));
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-        return bound_type(node_w(n, 1).n);
+        return bound_type(binary_left(n));
     case KIND_FCALL: {
         vhdl_symbol_t *f = call_callee(n);
         vhdl_node_t *result = f && f->kind == KIND_SUBPROGRAM ? subprogram_result(f) : nullptr;
@@ -119,19 +119,19 @@ bool evaluate_scalar_range(vhdl_symbol_t *t)
         vhdl_node_t *prefix = attr_prefix(range);
         vhdl_symbol_t *p = prefix && prefix->kind == KIND_TYPE ? type_mark_type(prefix) : nullptr;
         long code = attr_code(range);
-        if (!p || !is_scalar_class(sym_w(p, 1).v) || sym_w(p, 2).n || (code != ATTR_RANGE && code != ATTR_REVERSE_RANGE))
+        if (!p || !is_scalar_class(type_class_code(p)) || type_range(p) || (code != ATTR_RANGE && code != ATTR_REVERSE_RANGE))
             return false;
-        int direction = word_half(sym_w(p, 4).v, 0);
-        long left = (long)sym_w(p, 5).v, right = (long)sym_w(p, 6).v;
+        int direction = type_range_direction(p);
+        long left = (long)type_left(p), right = (long)type_right(p);
         if (code == ATTR_REVERSE_RANGE) {
             std::swap(left, right);
             direction = direction == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO;
         }
-        sym_w(t, 4).v = word_set_half(sym_w(t, 4).v, 0, direction);
-        sym_w(t, 5).v = left;
-        sym_w(t, 6).v = right;
+        set_type_range_direction(t, direction);
+        set_type_left(t, left);
+        set_type_right(t, right);
         node_dispose(range);
-        sym_w(t, 2).n = nullptr;
+        set_type_range(t, nullptr);
         return true;
     }
     if (range->kind != KIND_RANGE)
@@ -163,9 +163,9 @@ void report_bound_literal_limits(vhdl_node_t *range)
 {
     if (!range || range->kind != KIND_RANGE)
         return;
-    for (int word : {1, 3})
+    for (vhdl_node_t *bound : {range_left(range), range_right(range)})
         node_walk_any(
-            node_w(range, word).n,
+            bound,
             [](vhdl_node_t *n, void *) {
                 long status = n->kind == KIND_CONSTANT_NODE ? (long)const_node_status(n) : 0;
                 if (status == 1 || status == 2) {
@@ -192,7 +192,7 @@ vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_
         s = new_anonymous_subtype(range, TOK_TO, 0, 0, base);
     }
     if (!type_range(s) && base) {
-        sym_w(s, 4).v = word_set_half(sym_w(base, 4).v, 1, type_unconstrained(s));
+        set_type_halves(s, word_set_half(type_halves(base), 1, type_unconstrained(s)));
         set_type_left(s, type_left(base));
         set_type_right(s, type_right(base));
     }
@@ -207,8 +207,8 @@ bool static_bounds(vhdl_node_t *range)
     if (!range || range->kind != KIND_RANGE || !is_locally_static(range))
         return false;
     bool ok = true;
-    for (int word : {1, 3}) {
-        vhdl_node_t *v = eval_static(node_dup(node_w(range, word).n), 0);
+    for (vhdl_node_t *bound : {range_left(range), range_right(range)}) {
+        vhdl_node_t *v = eval_static(node_dup(bound), 0);
         ok = ok && v && v->kind == KIND_CONSTANT_NODE && !v->next;
         node_dispose(v);
     }
@@ -235,7 +235,7 @@ vhdl_node_t *type_range_of(vhdl_symbol_t *type, const vhdl_node_t *position)
         return nullptr;
     }
     if (type_range(type))
-        return node_dup(sym_w(type, 2).n);
+        return node_dup(type_range(type));
     vhdl_node_t *left = node_const_here((long)type_left(type), 31, type);
     vhdl_node_t *right = node_const_here((long)type_right(type), 31, type);
     int direction = type_range_direction(type);
@@ -286,7 +286,7 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
     set_object_type(entry, type);
     int high = bits_needed(last) - 1;
     set_object_value(entry, node_const_here(position, high, type));
-    sym_w(entry, 5).v = word_set_half(0, 0, KIND_CONSTANT);
+    set_object_class_word(entry, word_set_half(0, 0, KIND_CONSTANT));
     type_list_t **tail = &type_literals_slot(type);
     while (*tail)
         tail = &(*tail)->next;
@@ -307,7 +307,7 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
         vhdl_node_t *range = unary_operand(list[k]);
         vhdl_symbol_t *t = range_type(range);
         if (t && type_class_code(t) == CLASS_ARRAY)
-            t = sym_w(t, 3).s;
+            t = type_index_subtype(t);
         if (!t || t == type_overload)
             report_fatal_error(0, 194, list[k]);
         unary_operand_slot(list[k]) = nullptr;
@@ -356,8 +356,8 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             // aggregates are matched by it.
             int got = 0;
             for (vhdl_node_t *d = decls; d; d = d->link)
-                if (node_w(d, 1).s && node_w(d, 1).s->kind == KIND_RECORD_ELEMENT) {
-                    node_w(d, 1).s->position = position++;
+                if (decl_symbol(d) && decl_symbol(d)->kind == KIND_RECORD_ELEMENT) {
+                    decl_symbol(d)->position = position++;
                     got++;
                 }
             if (got < wanted)
@@ -412,7 +412,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             declare_enumeration_literal(l, position, type, count - 1);
         }
         node_dispose(definition);
-        sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
+        set_type_halves(type, word_set_half(0, 0, TOK_TO));
         set_type_left(type, 0);
         set_type_right(type, count - 1);
         if (current_library && ident_compare(current_library->name, "ieee") == 0 &&
@@ -561,7 +561,7 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
         vhdl_symbol_t *want = type_index_subtype(dims[k]);
         vhdl_symbol_t *got = range_type(range);
         if (got && type_class_code(got) == CLASS_ARRAY)
-            got = sym_w(got, 3).s;
+            got = type_index_subtype(got);
         vhdl_symbol_t *want_base = root_base_type(want);
         bool ok = !want_base || (got && (root_base_type(got) == want_base ||
                    (got == type_universal_integer && type_class_code(want_base) == CLASS_INTEGER)));
@@ -590,9 +590,9 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
             }
             sub = index_subtype(nullptr, of ? of : want, &kept);
             if (range && of && type_range(of) == nullptr && attr_code(range) == ATTR_REVERSE_RANGE) {
-                int d = word_half(sym_w(sub, 4).v, 0);
-                sym_w(sub, 4).v = word_set_half(sym_w(sub, 4).v, 0, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
-                std::swap(sym_w(sub, 5).v, sym_w(sub, 6).v);
+                int d = type_range_direction(sub);
+                set_type_range_direction(sub, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
+                std::swap(type_left_slot(sub), type_right_slot(sub));
             }
             node_dispose(range);
         }
@@ -635,8 +635,8 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         report_fatal_error(0, 195, constraint);
     }
     if (constraint->kind == KIND_INDEX && !constraint->link) {
-        vhdl_node_t *inner = node_w(constraint, 1).n;
-        node_w(constraint, 1).n = nullptr;
+        vhdl_node_t *inner = unary_operand(constraint);
+        set_unary_operand(constraint, nullptr);
         node_dispose(constraint);
         constraint = inner;
     }
@@ -656,7 +656,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     sub->kind = KIND_TYPE;
     set_type_class_code(sub, cls);
     set_type_range(sub, constraint);
-    sym_w(sub, 4).v = word_set_half(0, 0, direction);
+    set_type_halves(sub, word_set_half(0, 0, direction));
     set_type_base(sub, type_base(type) ? type_base(type) : type);
     node_dispose(type_mark);
     vhdl_node_t *kept = nullptr;
@@ -698,7 +698,7 @@ vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
     set_type_base(s, type_base(of) ? type_base(of) : of);
     if (is_scalar_class(cls)) {
         set_type_range(s, node_dup(type_range(of)));
-        sym_w(s, 4).v = sym_w(of, 4).v;
+        set_type_halves(s, type_halves(of));
         set_type_left(s, type_left(of));
         set_type_right(s, type_right(of));
         if (cls == CLASS_ENUMERATED)
@@ -709,9 +709,9 @@ vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
         }
         return node_append(detached, node_new_declaration(s, nullptr, 0));
     }
-    sym_w(s, 2).p = sym_w(of, 2).p;
-    sym_w(s, 3).p = sym_w(of, 3).p;
-    sym_w(s, 4).p = sym_w(of, 4).p;
+    set_type_element(s, type_element(of));
+    set_type_index_subtype(s, type_index_subtype(of));
+    set_type_halves(s, type_halves(of)); // a record's scope too
     return node_append(detached, node_new_declaration(s, nullptr, 0));
 }
 
@@ -793,7 +793,7 @@ void declare_group_template(const char *name, group_entry_t *entries)
         if (e->box && e->next)
             report_numbered_error(0, 198, lex_position());
     vhdl_symbol_t *s = declare_symbol(name, KIND_GROUP_TEMPLATE);
-    sym_w(s, 1).p = entries;
+    set_group_template_entries(s, entries);
 }
 
 void declare_group(const char *name, vhdl_node_t *template_name, vhdl_node_t *constituents)
@@ -808,7 +808,7 @@ void declare_group(const char *name, vhdl_node_t *template_name, vhdl_node_t *co
         return;
     }
     type_list_t *members = nullptr, **tail = &members;
-    group_entry_t *entry = static_cast<group_entry_t *>(sym_w(t, 1).p);
+    group_entry_t *entry = static_cast<group_entry_t *>(group_template_entries(t));
     vhdl_node_t *c = constituents;
     for (; c && entry; c = c->link) {
         vhdl_symbol_t *s = name_symbol(c);

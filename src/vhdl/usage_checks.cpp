@@ -24,8 +24,8 @@ namespace {
 
 enum { MARK_METALOGIC = 2100, MARK_DONT_CARE = 2101 };
 
-// The second half of a Constant's fifth word marks the index choice given
-// to a positional aggregate element.
+// const_node_positional marks the index choice given to a positional
+// aggregate element.
 enum { POSITIONAL_MARK = 1 };
 
 // Attribute codes of the predefined attributes judged here.
@@ -162,34 +162,34 @@ vhdl_symbol_t *usage_type(vhdl_node_t *n)
                 t = unit_type(s);
             else if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT ||
                      (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
-                t = sym_w(s, 8).s;
+                t = object_type(s);
             break;
         }
         case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_TYPE:
-            t = node_w(n, 1).s;
+            t = n->kind == KIND_TYPE ? type_mark_type(n) : const_node_type(n);
             break;
         case KIND_AGGREGATE:
-            t = node_w(n, 3).s;
+            t = unary_type(n);
             break;
         case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case TOK_POWER: case KIND_MOD: case KIND_REM:
-            t = is_type(node_w(n, 4).s) ? node_w(n, 4).s : usage_type(node_w(n, 1).n);
+            t = is_type(binary_resolved(n)) ? binary_resolved(n) : usage_type(binary_left(n));
             break;
         case KIND_UPLUS: case KIND_UMINUS: case KIND_ABS:
-            t = is_type(node_w(n, 3).s) ? node_w(n, 3).s : usage_type(node_w(n, 1).n);
+            t = is_type(unary_type(n)) ? unary_type(n) : usage_type(unary_operand(n));
             break;
         case KIND_QUALIFIED_EXPRESSION: {
-            vhdl_node_t *mark = node_w(n, 1).n;
+            vhdl_node_t *mark = binary_left(n);
             t = mark && mark->kind == KIND_TYPE ? type_mark_type(mark) : nullptr;
             break;
         }
         case KIND_ARRAY_INDEX: {
-            if (is_type(node_w(n, 5).s)) {
-                t = node_w(n, 5).s;
+            if (is_type(indexed_symbol(n))) {
+                t = indexed_symbol(n);
                 break;
             }
-            vhdl_symbol_t *p = usage_type(node_w(n, 1).n);
-            if (is_array_type(p) && !node_w(n, 3).n && !is_range_node(node_w(n, 2).n))
-                t = sym_w(p, 2).s;
+            vhdl_symbol_t *p = usage_type(indexed_prefix(n));
+            if (is_array_type(p) && !indexed_right(n) && !is_range_node(indexed_left(n)))
+                t = type_element(p);
             break;
         }
         default:
@@ -224,7 +224,7 @@ void eval_in_place(vhdl_node_t **slot, int mode)
 vhdl_node_t *strip_prefixes(vhdl_node_t *n)
 {
     while (n && (n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME))
-        n = node_w(n, 1).n;
+        n = name_prefix(n);
     return n;
 }
 
@@ -484,11 +484,11 @@ void check_array_index_before(vhdl_node_t *n)
     } else if (left && !is_range_node(left)) {
         if (is_locally_static(left))
             eval_in_place(&indexed_left_slot(n), 1);
-        if (indexed_right(n) && is_locally_static(node_w(n, 3).n))
-            eval_in_place(&node_w(n, 3).n, 1);
+        if (indexed_right(n) && is_locally_static(indexed_right(n)))
+            eval_in_place(&indexed_right_slot(n), 1);
         int direction = indexed_direction(n);
         if (!indexed_right(n) ||
-            !const_range_is_null(node_w(n, 2).n, direction == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO, node_w(n, 3).n)) {
+            !const_range_is_null(indexed_left(n), direction == TOK_DOWNTO ? TOK_DOWNTO : TOK_TO, indexed_right(n))) {
             check_index_in_range(n, indexed_left(n));
             check_index_in_range(n, indexed_right(n));
         }
@@ -612,9 +612,9 @@ void check_aggregate_after(vhdl_node_t *n)
         return;
     long c = class_of(type);
     if (c == CLASS_ARRAY) {
-        if (node_w(n, AGGREGATE_CHECKED_WORD).v || !is_array_type(type) || static_type(type))
+        if (aggregate_checked(n) || !is_array_type(type) || static_type(type))
             return;
-        node_w(n, AGGREGATE_CHECKED_WORD).v = 1;
+        set_aggregate_checked(n, 1);
         check_array_aggregate(n);
     } else if (c == CLASS_RECORD) {
         normalise_aggregate(n);
@@ -724,8 +724,14 @@ void node_before(vhdl_node_t *n, int target, parts_t &parts)
         return;
     }
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS: case KIND_ANDR: case KIND_ORR:
-    case KIND_INDEX: case KIND_COMBINATIONAL: case KIND_PROCESS: case KIND_BLOCK_GUARD:
-        parts.list(node_w(n, 1).n, 0);
+    case KIND_INDEX: case KIND_COMBINATIONAL:
+        parts.list(unary_operand(n), 0);
+        return;
+    case KIND_PROCESS:
+        parts.list(process_items(n), 0);
+        return;
+    case KIND_BLOCK_GUARD:
+        parts.list(guard_expression(n), 0);
         return;
     case KIND_MAP:
         parts.list(binary_left(n), 1);
@@ -775,8 +781,14 @@ void node_before(vhdl_node_t *n, int target, parts_t &parts)
         parts.list(wait_signals(n), 0);
         parts.list(wait_condition(n), 0);
         return;
-    case KIND_LABEL: case KIND_LEAVE: case KIND_MACRO_CALL:
-        parts.list(node_w(n, 2).n, 0);
+    case KIND_LABEL:
+        parts.list(label_node_statement(n), 0);
+        return;
+    case KIND_LEAVE:
+        parts.list(leave_condition(n), 0);
+        return;
+    case KIND_MACRO_CALL:
+        parts.list(macro_value(n), 0);
         return;
     case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
         parts.list(loop_range(n), 0);
@@ -791,8 +803,8 @@ void node_before(vhdl_node_t *n, int target, parts_t &parts)
         parts.list(map_ports(n), 1);
         return;
     case KIND_REVERSE:
-        parts.list(node_w(n, 1).n, 0);
-        parts.list(node_w(n, 2).n, 0);
+        parts.list(binary_left(n), 0);
+        parts.list(binary_right(n), 0);
         return;
     case KIND_DECLARATION: {
         vhdl_symbol_t *s = decl_symbol(n);
@@ -1096,7 +1108,7 @@ int find_element_at(char *, vhdl_symbol_t *s, void *arg)
 
 void report_no_type(vhdl_node_t *aggregate)
 {
-    long form = node_w(aggregate, 5).v;
+    long form = aggregate_source(aggregate);
     usage_error(form == 1 ? 225 : form == 2 ? 226 : 224, aggregate);
 }
 
@@ -1130,7 +1142,7 @@ void normalise_aggregate(vhdl_node_t *aggregate)
         long long next = down ? type_high(index) : type_low(index);
         for (vhdl_node_t *e = aggregate_associations(aggregate); e && e->kind == TOK_ARROW && !assoc_formal(e); e = e->link) {
             vhdl_node_t *choice = node_typed_const((long)next, index, e);
-            node_w(choice, 5).v = word_set_half(node_w(choice, 5).v, 1, POSITIONAL_MARK);
+            set_const_node_positional(choice, POSITIONAL_MARK);
             set_assoc_formal(e, choice);
             next += down ? -1 : 1;
         }
@@ -1148,8 +1160,8 @@ void normalise_aggregate(vhdl_node_t *aggregate)
                 usage_error(272, e);
                 return;
             }
-            node_w(e, 1).n = node_new_at(KIND_STATE, e);
-            node_make_reference(node_w(e, 1).n, w.found);
+            set_assoc_formal(e, node_new_at(KIND_STATE, e));
+            node_make_reference(assoc_formal(e), w.found);
         }
         for (; e; e = e->link) {
             if (e->kind != TOK_ARROW)
@@ -1207,7 +1219,7 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
                 continue; // a null range: no elements
             if (single_constant(c)) {
                 // Positions past the end are reported as too many elements.
-                if (word_half(node_w(c, 5).v, 1) != POSITIONAL_MARK)
+                if (const_node_positional(c) != POSITIONAL_MARK)
                     check_choice_in_range(c, (long)low, (long)high, CHOICE_FORM_AGGREGATE);
             } else {
                 check_choice_in_range(range_left(c), (long)low, (long)high, CHOICE_FORM_AGGREGATE);
@@ -1284,7 +1296,7 @@ void check_duplicate_choices(vhdl_node_t *alternatives, int form)
     for (vhdl_node_t *a = alternatives; a; a = a->link) {
         if (!is_alternative(a))
             continue;
-        vhdl_node_t *first = node_w(a, 1).n;
+        vhdl_node_t *first = alternative_choices(a);
         for (vhdl_node_t *c = first; c; c = c->link) {
             long long lo, hi;
             if (choice_interval(c, &lo, &hi) && lo <= hi)

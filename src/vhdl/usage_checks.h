@@ -10,12 +10,6 @@
 
 #include "vhdl/semantics.h"
 
-// Payload words this pass keeps in nodes besides their kind's own:
-// the second half of an array_index's sixth word counts the out-of-range
-// messages it gave; an Aggregate's seventh word is 1 once its choices were
-// evaluated and checked.
-enum { AGGREGATE_CHECKED_WORD = 7 };
-
 // Forms of choice lists: the message variants they select.
 enum { CHOICE_FORM_CASE = 0, CHOICE_FORM_SELECTED = 1, CHOICE_FORM_AGGREGATE = 2 };
 

@@ -42,7 +42,7 @@ struct image_t {
     image_t &file_header(uint32_t version = 16) { return header(8, 1, 0x20000001).word(version).word(0).word(0).word(0xffffffff); }
     image_t &library(uint32_t scope)
     {
-        header(9, 1, 0x20000002).word(2089);
+        header(9, 1, 0x20000002).word(KIND_LIBRARY);
         for (int i = 1; i < 14; i++)
             word(i == 5 ? scope : 0);
         return *this;
@@ -89,9 +89,9 @@ TEST_F(Reader, StdImageReadsBackAndWritesTheSameRecords)
     vhdl_symbol_t *boolean = symbol_lookup(package_scope(standard), "BOOLEAN", 0);
     ASSERT_NE(boolean, nullptr);
     EXPECT_EQ(boolean->kind, KIND_TYPE);
-    EXPECT_EQ(sym_w(boolean, 1).v, CLASS_ENUMERATED);
+    EXPECT_EQ(type_class_code(boolean), CLASS_ENUMERATED);
     EXPECT_EQ(type_list_length(type_literals(boolean)), 2);
-    EXPECT_EQ(sym_w(boolean, 8).s, boolean); // its own base type
+    EXPECT_EQ(type_base(boolean), boolean); // its own base type
 
     // Written again from what was read: the same records, so the same size
     // (only identities may differ), and readable once more.

@@ -78,15 +78,15 @@ end rtl;
     std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_PLAIN_LOOP);
     ASSERT_EQ(loops.size(), 1u);
     vhdl_node_t *loop = loops[0];
-    EXPECT_EQ(node_w(loop, 3).n, nullptr);
+    EXPECT_EQ(loop_condition(loop), nullptr);
     vhdl_node_t *exit = loop_body(loop);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(exit->kind, KIND_LEAVE);
-    EXPECT_EQ(node_w(exit, 1).s, loop_label_symbol(loop));
-    EXPECT_EQ(node_w(exit, 4).v, 1);
-    ASSERT_NE(node_w(exit, 2).n, nullptr);
-    EXPECT_EQ(node_w(exit, 2).n->kind, KIND_NOT);
-    EXPECT_EQ(node_w(node_w(exit, 2).n, 1).n->kind, TOK_LT);
+    EXPECT_EQ(leave_label(exit), loop_label_symbol(loop));
+    EXPECT_EQ(leave_is_exit(exit), 1);
+    ASSERT_NE(leave_condition(exit), nullptr);
+    EXPECT_EQ(leave_condition(exit)->kind, KIND_NOT);
+    EXPECT_EQ(unary_operand(leave_condition(exit))->kind, TOK_LT);
     // The loop variable is the process's own symbol.
     EXPECT_NE(unique("p/i"), nullptr);
     node_dispose(body);
@@ -286,7 +286,7 @@ architecture rtl of e is begin y <= a; end rtl;
             if (std::string(cell->attribute->name) == "weight") {
                 ASSERT_NE(cell->value, nullptr);
                 EXPECT_EQ(cell->value->kind, KIND_CONSTANT_NODE);
-                EXPECT_EQ(node_w(cell->value, 2).v, 5);
+                EXPECT_EQ(const_node_bits(cell->value), 5);
             }
         attribute_cells_free(cells);
         for (process_t &p : processes)
@@ -363,7 +363,7 @@ end rtl;
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->link, nullptr);
     ASSERT_EQ(a->kind, KIND_STATE);
-    EXPECT_EQ(node_w(a, 1).s->kind, KIND_CONSTANT);
+    EXPECT_EQ(state_symbol(a)->kind, KIND_CONSTANT);
     // The other is inlined: its statements come first, then the variable.
     ASSERT_NE(b, nullptr);
     vhdl_node_t *last = b;
@@ -372,7 +372,7 @@ end rtl;
         last = last->link, count++;
     EXPECT_GT(count, 1);
     ASSERT_EQ(last->kind, KIND_STATE);
-    EXPECT_EQ(node_w(last, 1).s->kind, KIND_VARIABLE);
+    EXPECT_EQ(state_symbol(last)->kind, KIND_VARIABLE);
     node_dispose(a);
     node_dispose(b);
 }

@@ -14,13 +14,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     vhdl_symbol_t *library = tv0_test::fresh_library("std");
-    vhdl_scope_t *before = sym_w(library, 1).sc;
+    vhdl_scope_t *before = library_scope(library);
     int r = tv0_test::load_image(library, std::string(reinterpret_cast<const char *>(data), size));
     // A damaged image is read as missing, so that the source is analysed
     // and the file rebuilt: the library must be left as it was, with no
     // unit of the image in it.
     if (r < 0) {
-        if (sym_w(library, 1).sc != before)
+        if (library_scope(library) != before)
             std::abort();
         int entries = 0;
         symbol_table_foreach(before, [](char *, vhdl_symbol_t *, void *n) { ++*static_cast<int *>(n); return 0; },

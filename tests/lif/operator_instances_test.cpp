@@ -108,7 +108,7 @@ TEST_F(OperatorInstances, CopiesOfOneBecomeTheConstantAndDeclarationsGo)
     ASSERT_EQ(count_instances(list), 1);
     vhdl_node_t *b0 = opi_second_inputs(i.node);
     ASSERT_EQ(b0->kind, TOK_ASSIGN);
-    EXPECT_EQ(const_bit_value(node_w(b0, 2).n), 1);
+    EXPECT_EQ(const_bit_value(assign_value(b0)), 1);
 }
 
 TEST_F(OperatorInstances, InstanceLines)
@@ -308,10 +308,10 @@ TEST_F(Counters, IncrementOfARegisterBecomesACounter)
         if (inferred) {
             ASSERT_EQ(control->kind, KIND_REGISTER_DESCRIPTOR);
             EXPECT_EQ(reg_set_reset_kind(control), SR_ASYNC_0);
-            EXPECT_EQ(node_w(control, REG_FIFTH).n, nullptr);
+            EXPECT_EQ(register_fifth(control), nullptr);
         }
         for (vhdl_node_t *ff : ffs)
-            EXPECT_EQ(node_w(ff, REGA_DESCRIPTOR).n == nullptr, inferred);
+            EXPECT_EQ(assign_register(ff) == nullptr, inferred);
     }
     elab_generator_style = 0;
 }

@@ -357,7 +357,7 @@ TEST_F(ProcessText, MessagesOfMisusedValues)
             set_const_node_type(value, std_type_bit ? std_type_bit : a);
         } else if (mc.kind == 1 || mc.kind == 2) {
             vhdl_node_t *e = k(1);
-            node_w(e, 5).v = word_set_half(0, 0, mc.kind == 1 ? CONST_FLAG_EVENT : CONST_FLAG_STABLE);
+            set_const_node_flags(e, word_set_half(0, 0, mc.kind == 1 ? CONST_FLAG_EVENT : CONST_FLAG_STABLE));
             value = op(KIND_AND, ref(a), e);
         } else {
             value = op(KIND_OR, ref(a), ref(v));

@@ -170,7 +170,7 @@ TEST_F(Meta, StaticExitsDropTheRestAndUnrollingStops)
         blocks += s->kind == KIND_LABEL;
     EXPECT_EQ(blocks, 5) << outline(body);
     EXPECT_TRUE(nodes_of_kind(body, KIND_LEAVE).empty()) << outline(body);
-    EXPECT_EQ(node_w(loops[0], 1).n, nullptr);
+    EXPECT_EQ(loop_parameter(loops[0]), nullptr);
     node_dispose(body);
 }
 
@@ -281,7 +281,7 @@ end rtl;
     ASSERT_NE(body, nullptr) << transcript();
     std::vector<vhdl_node_t *> cases = nodes_of_kind(body, KIND_CASE_STATEMENT);
     ASSERT_EQ(cases.size(), 1u) << outline(body);
-    EXPECT_EQ(node_w(cases[0], 1).n, nullptr);
+    EXPECT_EQ(case_selector(cases[0]), nullptr);
     vhdl_symbol_t *st = port("st"), *y = port("y");
     ASSERT_TRUE(st && y);
     // The three codes select their alternatives; the fourth code of two
@@ -674,7 +674,7 @@ end rtl;
     int count = 0;
     for (vhdl_node_t *e = left; e; e = e->link, count++) {
         EXPECT_EQ(e->kind, KIND_LEAVE);
-        EXPECT_EQ(node_w(e, 1).s, loop_label_symbol(loops[0]));
+        EXPECT_EQ(leave_label(e), loop_label_symbol(loops[0]));
     }
     EXPECT_EQ(count, 2) << outline(blocks);
     node_dispose(left);

@@ -372,7 +372,7 @@ TEST_F(Trimming, ShiftAmountsAndCounters)
     opi_control(plain.node) = descriptor(STORE_RE, SR_NONE, ref(clk));
     instance_t loaded = instance("_INC_U_", "", bits(d), bits(c), std::vector<std::string>(4, "Sum*"), "l");
     opi_control(loaded.node) = descriptor(STORE_RE, SR_NONE, ref(clk));
-    node_w(opi_control(loaded.node), REG_FIFTH).n = ref(ld);
+    set_register_fifth(opi_control(loaded.node), ref(ld));
     for (instance_t *i : {&plain, &loaded}) {
         use_all(i->node);
         trim_operator_widths(i->node);
@@ -700,15 +700,15 @@ protected:
         vhdl_node_t *desc = descriptor(STORE_RE, sr_kind, ref(clk), sr_kind == SR_NONE ? nullptr : ref(rst));
         if (load) {
             ld = signal("ld");
-            node_w(desc, REG_FIFTH).n = ref(ld);
+            set_register_fifth(desc, ref(ld));
         }
         if (enable) {
             ce = signal("ce");
-            node_w(desc, REG_CLOCK_ENABLE).n = ref(ce);
+            set_register_enable(desc, ref(ce));
         }
         if (up_down) {
             dir = signal("dir");
-            node_w(desc, REG_CONTROL2).n = ref(dir);
+            set_register_reset(desc, ref(dir));
         }
         opi_control(i.node) = desc;
         use_all(i.node);
@@ -863,7 +863,7 @@ TEST_F(CounterLines, FixedMacroCounters)
         << written;
     EXPECT_NE(written.find(".names dir _N0\n0 1\n.names _N0 _X1\n"), std::string::npos) << written;
     // The descriptor keeps its own control.
-    EXPECT_EQ(node_w(opi_control(ud.node), REG_CONTROL2).n->kind, KIND_STATE);
+    EXPECT_EQ(register_reset(opi_control(ud.node))->kind, KIND_STATE);
 }
 
 TEST_F(CounterLines, SliceCounters)

@@ -62,7 +62,7 @@ public:
     vhdl_node_t *rising(vhdl_symbol_t *clk)
     {
         vhdl_node_t *event = k(1);
-        node_w(event, 5).v = word_set_half(0, 0, CONST_FLAG_EVENT);
+        set_const_node_flags(event, word_set_half(0, 0, CONST_FLAG_EVENT));
         return op(KIND_AND, event, in(clk));
     }
     vhdl_node_t *high_z()
@@ -331,8 +331,8 @@ TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
         ASSERT_NE(state_version(r), nullptr) << "bit " << state_bit(r);
         vhdl_node_t *d = state_version(r)->definition;
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(state_bit(node_w(d, 1).n), state_bit(r));
-        EXPECT_EQ(state_bit(node_w(d, 2).n), state_bit(r));
+        EXPECT_EQ(state_bit(assign_target(d)), state_bit(r));
+        EXPECT_EQ(state_bit(assign_value(d)), state_bit(r));
     }
     EXPECT_EQ(reads, 2);
     body = versioned;

@@ -29,7 +29,7 @@ int bit_value(const vhdl_node_t *n, const bit_env_t &env)
     case KIND_STATE: {
         auto it = env.find({state_symbol(n), (int)state_low(n)});
         if (it == env.end()) {
-            ADD_FAILURE() << "no value for " << node_w(n, 1).s->name << "<" << node_w(n, 3).v << ">";
+            ADD_FAILURE() << "no value for " << state_symbol(n)->name << "<" << state_low(n) << ">";
             return 0;
         }
         return it->second;
@@ -60,8 +60,8 @@ long chain_value(const vhdl_node_t *chain, const bit_env_t &env, int *bits)
     int k = 0;
     for (const vhdl_node_t *e = chain; e; e = e->next) {
         if (e->kind == KIND_CONSTANT_NODE && const_node_high(e) > 0) {
-            for (int i = 0; i <= node_w(e, 3).v; i++, k++)
-                v |= (long)((node_w(e, 2).v >> i) & 1) << k;
+            for (int i = 0; i <= const_node_high(e); i++, k++)
+                v |= (long)((const_node_bits(e) >> i) & 1) << k;
             continue;
         }
         v |= (long)bit_value(e, env) << k;
@@ -78,9 +78,9 @@ void outline(const vhdl_node_t *n, std::string &out, int depth)
         for (const vhdl_node_t *q = n; q; q = q->next) {
             out += std::string(depth * 2, ' ') + token_name(q->kind) + "(" + std::to_string(q->kind) + ")";
             if (q->kind == KIND_STATE && state_symbol(q))
-                out += std::string(" ") + node_w(q, 1).s->name;
+                out += std::string(" ") + state_symbol(q)->name;
             if (q->kind == KIND_FCALL && call_callee(q))
-                out += std::string(" ") + node_w(q, 2).s->name;
+                out += std::string(" ") + call_callee(q)->name;
             if (q->kind == KIND_CONSTANT_NODE)
                 out += " " + std::to_string((long)const_node_bits(q)) + "/" + std::to_string((long)const_node_high(q));
             if (q->kind == KIND_OPERATOR_INSTANCE)

@@ -88,12 +88,12 @@ protected:
             entity = unit.entity;
             elab_scope = symbol_table_create();
             elab_local_path.clear();
-            elab_lower_declarations(node_dup(sym_w(unit.entity, 2).n));
-            elab_lower_declarations(node_dup(sym_w(unit.entity, 3).n));
-            vhdl_node_t *statements = node_dup(sym_w(unit.entity, 4).n);
+            elab_lower_declarations(node_dup(entity_generics(unit.entity)));
+            elab_lower_declarations(node_dup(entity_ports(unit.entity)));
+            vhdl_node_t *statements = node_dup(entity_items(unit.entity));
             if (unit.architecture) {
-                statements = node_append(statements, node_dup(sym_w(unit.architecture, 2).n));
-                statements = node_append(statements, node_dup(sym_w(unit.architecture, 1).n));
+                statements = node_append(statements, node_dup(architecture_declarations(unit.architecture)));
+                statements = node_append(statements, node_dup(architecture_statements(unit.architecture)));
             }
             for (vhdl_node_t *s = statements; s; s = s->link) {
                 if (s->kind == KIND_DECLARATION && lower_declarations) {
@@ -102,9 +102,9 @@ protected:
                     elab_lower_declarations(node_dup(s));
                     s->link = link;
                 } else if (s->kind == KIND_PROCESS) {
-                    vhdl_node_t *label = node_w(s, 2).n;
-                    std::string name = label && node_w(label, 1).s ? node_w(label, 1).s->name : "";
-                    processes.push_back({name, node_dup(node_w(s, 1).n)});
+                    vhdl_node_t *label = process_label_node(s);
+                    std::string name = label && label_node_symbol(label) ? label_node_symbol(label)->name : "";
+                    processes.push_back({name, node_dup(process_items(s))});
                 }
             }
             node_dispose(statements);

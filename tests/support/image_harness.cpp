@@ -46,11 +46,11 @@ int build_every_body(vhdl_symbol_t *library)
         static int entry(char *, vhdl_symbol_t *s, void *)
         {
             if (s->kind == KIND_SUBPROGRAM)
-                (void)sym_w(s, 1);
+                (void)subprogram_body(s);
             else if (s->kind == KIND_PACKAGE)
-                for (int i : {1, 2})
-                    if (sym_w(s, i).sc)
-                        symbol_table_foreach(sym_w(s, i).sc, entry, nullptr);
+                for (vhdl_scope_t *scope : {package_scope(s), package_body_scope(s)})
+                    if (scope)
+                        symbol_table_foreach(scope, entry, nullptr);
             return 0;
         }
     };

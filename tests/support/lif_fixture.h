@@ -95,10 +95,10 @@ protected:
         vhdl_symbol_t *s = static_cast<vhdl_symbol_t *>(std::calloc(1, sizeof(vhdl_symbol_t)));
         s->kind = kind;
         s->name = dup_string(name);
-        sym_w(s, 1).v = 0;
-        sym_w(s, 2).v = high;
-        sym_w(s, 3).v = word_set_half(0, 1, mode);
-        sym_w(s, 9).p = version_table_new(high + 1);
+        set_object_low(s, 0);
+        set_object_high(s, high);
+        set_object_kind_and_mode(s, word_set_half(0, 1, mode));
+        set_object_versions(s, version_table_new(high + 1));
         symbols.push_back(s);
         return s;
     }
@@ -139,31 +139,35 @@ protected:
     vhdl_node_t *ref(vhdl_symbol_t *s, int bit = 0, version_cell_t *cell = nullptr)
     {
         vhdl_node_t *n = node_create(KIND_STATE, "dir/t.vhd", 7);
-        node_w(n, 1).s = s;
-        node_w(n, 2).v = bit;
-        node_w(n, 3).v = bit;
-        node_w(n, 4).p = cell;
+        set_state_symbol(n, s);
+        set_state_high(n, bit);
+        set_state_low(n, bit);
+        set_state_version_cell(n, cell);
         return n;
     }
     vhdl_node_t *k(int value)
     {
         vhdl_node_t *n = node_create(KIND_CONSTANT_NODE, "dir/t.vhd", 7);
-        node_w(n, 1).s = nullptr;
-        node_w(n, 2).v = value;
-        node_w(n, 3).v = 0;
+        set_const_node_type(n, nullptr);
+        set_const_node_bits(n, value);
+        set_const_node_high(n, 0);
         return n;
     }
     vhdl_node_t *dc()
     {
         vhdl_node_t *n = k(0);
-        node_w(n, 5).v = word_set_half(0, 0, CONST_FLAG_DONT_CARE);
+        set_const_node_flags(n, word_set_half(0, 0, CONST_FLAG_DONT_CARE));
         return n;
     }
     vhdl_node_t *op(int kind, vhdl_node_t *a, vhdl_node_t *b = nullptr)
     {
         vhdl_node_t *n = node_create(kind, "dir/t.vhd", 7);
-        node_w(n, 1).n = a;
-        node_w(n, 2).n = b;
+        if (kind == KIND_NOT || kind == KIND_COMBINATIONAL) {
+            set_unary_operand(n, a);
+        } else {
+            set_binary_left(n, a);
+            set_binary_right(n, b);
+        }
         return n;
     }
     vhdl_node_t *reduce(int kind, std::vector<vhdl_node_t *> elements)
@@ -184,8 +188,8 @@ protected:
     {
         version_cell_t *c = version(s, bit, ctx);
         vhdl_node_t *n = node_create(TOK_ASSIGN, "dir/t.vhd", 9);
-        node_w(n, 1).n = ref(s, bit, c);
-        node_w(n, 2).n = value;
+        set_assign_target(n, ref(s, bit, c));
+        set_assign_value(n, value);
         c->definition = n;
         return n;
     }
@@ -193,21 +197,21 @@ protected:
                             vhdl_node_t *c2 = nullptr, vhdl_node_t *ce = nullptr)
     {
         vhdl_node_t *d = node_create(KIND_REGISTER_DESCRIPTOR, "dir/t.vhd", 9);
-        node_w(d, REG_CLOCK).n = clock;
-        node_w(d, REG_CONTROL1).n = c1;
-        node_w(d, REG_CONTROL2).n = c2;
-        node_w(d, REG_CLOCK_ENABLE).n = ce;
-        node_w(d, REG_STORAGE_KIND).v = storage;
-        node_w(d, REG_SET_RESET_KIND).v = set_reset;
+        set_register_clock(d, clock);
+        set_register_set(d, c1);
+        set_register_reset(d, c2);
+        set_register_enable(d, ce);
+        set_register_storage(d, storage);
+        set_register_set_reset(d, set_reset);
         return d;
     }
     vhdl_node_t *reg(vhdl_symbol_t *s, int bit, vhdl_node_t *data, vhdl_node_t *d)
     {
         version_cell_t *c = version(s, bit);
         vhdl_node_t *n = node_create(KIND_REGISTER_ASSIGNMENT, "dir/t.vhd", 11);
-        node_w(n, 1).n = ref(s, bit, c);
-        node_w(n, 2).n = data;
-        node_w(n, 3).n = d;
+        set_assign_target(n, ref(s, bit, c));
+        set_assign_value(n, data);
+        set_assign_register(n, d);
         c->definition = n;
         return n;
     }
@@ -222,10 +226,10 @@ protected:
     {
         vhdl_node_t *p = node_create(KIND_PROCESS, "dir/t.vhd", 3);
         vhdl_node_t *l = node_create(KIND_LABEL, "dir/t.vhd", 3);
-        node_w(l, 1).s = object(label, KIND_LABEL, 0);
-        node_w(p, 2).n = l;
-        node_w(p, 3).v = kind;
-        node_w(p, 4).n = statements(sensitivity);
+        set_label_node_symbol(l, object(label, KIND_LABEL, 0));
+        set_process_label_node(p, l);
+        set_process_kind(p, kind);
+        set_process_sensitivity(p, statements(sensitivity));
         return p;
     }
 
@@ -252,11 +256,11 @@ protected:
         std::vector<vhdl_node_t *> formal_refs;
         for (size_t i = 0; i < a.size(); i++) {
             first.push_back(assign(fa, (int)i, a[i]));
-            formal_refs.push_back(node_w(first.back(), 1).n);
+            formal_refs.push_back(assign_target(first.back()));
         }
         for (size_t i = 0; i < b.size(); i++) {
             second.push_back(assign(fb, (int)i, b[i]));
-            formal_refs.push_back(node_w(second.back(), 1).n);
+            formal_refs.push_back(assign_target(second.back()));
         }
         vhdl_symbol_t *result = variable(result_name, (int)outputs.size() - 1);
         for (size_t j = 0; j < outputs.size(); j++) {
@@ -273,7 +277,7 @@ protected:
             for (vhdl_node_t *f : formal_refs)
                 operands.push_back(ref(ref_symbol(f), ref_bit(f), ref_version(f)));
             deps.push_back(assign(fo, bit, reduce(KIND_COMBINATIONAL, operands)));
-            outs.push_back(assign(result, (int)j, ref(fo, bit, ref_version(node_w(deps.back(), 1).n))));
+            outs.push_back(assign(result, (int)j, ref(fo, bit, ref_version(assign_target(deps.back())))));
         }
         opi_first_inputs(n) = statements(first);
         opi_second_inputs(n) = statements(second);

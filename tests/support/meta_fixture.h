@@ -74,9 +74,9 @@ protected:
             node_walk_any(
                 const_cast<vhdl_node_t *>(list),
                 [](vhdl_node_t *n, void *arg) {
-                    vhdl_symbol_t *s = n->kind == KIND_STATE ? node_w(n, 1).s : nullptr;
+                    vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
                     if (s && std::strncmp(s->name, "$$COND", 6) == 0)
-                        static_cast<bit_env_t *>(arg)->insert({{s, (int)node_w(n, 3).v}, 0});
+                        static_cast<bit_env_t *>(arg)->insert({{s, (int)state_low(n)}, 0});
                     return false;
                 },
                 &env);
@@ -91,35 +91,35 @@ protected:
             switch (s->kind) {
             case TOK_ASSIGN: {
                 std::vector<int> values;
-                for (const vhdl_node_t *v = node_w(s, 2).n; v; v = v->next) {
-                    if (v->kind == KIND_CONSTANT_NODE && node_w(v, 3).v > 0) {
-                        for (int i = 0; i <= node_w(v, 3).v; i++)
-                            values.push_back((int)((node_w(v, 2).v >> i) & 1));
+                for (const vhdl_node_t *v = assign_value(s); v; v = v->next) {
+                    if (v->kind == KIND_CONSTANT_NODE && const_node_high(v) > 0) {
+                        for (int i = 0; i <= const_node_high(v); i++)
+                            values.push_back((int)((const_node_bits(v) >> i) & 1));
                     } else {
                         values.push_back(bit_value(v, env));
                     }
                 }
                 size_t k = 0;
-                for (const vhdl_node_t *t = node_w(s, 1).n; t; t = t->next, k++) {
+                for (const vhdl_node_t *t = assign_target(s); t; t = t->next, k++) {
                     ASSERT_EQ(t->kind, KIND_STATE) << "target bit";
-                    env[{node_w(t, 1).s, (int)node_w(t, 3).v}] = k < values.size() ? values[k] : 0;
+                    env[{state_symbol(t), (int)state_low(t)}] = k < values.size() ? values[k] : 0;
                 }
                 break;
             }
             case KIND_IF_STATEMENT:
-                run_list(bit_value(node_w(s, 1).n, env) ? node_w(s, 2).n : node_w(s, 3).n, env);
+                run_list(bit_value(if_condition(s), env) ? if_then_part(s) : if_else_part(s), env);
                 break;
             case KIND_CASE_STATEMENT:
-                for (const vhdl_node_t *a = node_w(s, 2).n; a; a = a->link) {
-                    if (!bit_value(node_w(a, 1).n, env))
+                for (const vhdl_node_t *a = case_alternatives(s); a; a = a->link) {
+                    if (!bit_value(when_choices(a), env))
                         continue;
                     EXPECT_EQ(a->kind, KIND_WHEN) << "a don't-care alternative was reached";
-                    run_list(node_w(a, 2).n, env);
+                    run_list(when_body(a), env);
                     break;
                 }
                 break;
             case KIND_LABEL:
-                run_list(node_w(s, 2).n, env);
+                run_list(label_node_statement(s), env);
                 break;
             case KIND_DECLARATION:
                 break;
@@ -137,43 +137,43 @@ protected:
     // and GT of the unsigned operands DataA and DataB.
     void comparator(const vhdl_node_t *instance, bit_env_t &env)
     {
-        std::string model = node_w(instance, 6).t;
+        std::string model = operator_model(instance);
         ASSERT_TRUE(model.rfind("_LSS_U", 0) == 0 || model.rfind("_GTR_U", 0) == 0 || model.rfind("_MAG_U", 0) == 0)
             << model;
-        execute(node_w(instance, 1).n, env);
-        execute(node_w(instance, 2).n, env);
+        execute(operator_first_inputs(instance), env);
+        execute(operator_second_inputs(instance), env);
         long a = 0, b = 0;
-        for (int list = 1; list <= 2; list++)
-            for (const vhdl_node_t *c = node_w(instance, list).n; c; c = c->link)
+        for (const vhdl_node_t *list : {operator_first_inputs(instance), operator_second_inputs(instance)})
+            for (const vhdl_node_t *c = list; c; c = c->link)
                 if (c->kind == TOK_ASSIGN) {
-                    vhdl_symbol_t *formal = node_w(node_w(c, 1).n, 1).s;
+                    vhdl_symbol_t *formal = state_symbol(assign_target(c));
                     std::string tail = path_tail(formal->name);
                     if (tail == "DataA")
                         a = get_object(env, formal);
                     else if (tail == "DataB")
                         b = get_object(env, formal);
                 }
-        for (const vhdl_node_t *d = node_w(instance, 3).n; d; d = d->link) {
+        for (const vhdl_node_t *d = operator_dependencies(instance); d; d = d->link) {
             if (d->kind != TOK_ASSIGN)
                 continue;
-            vhdl_symbol_t *formal = node_w(node_w(d, 1).n, 1).s;
+            vhdl_symbol_t *formal = state_symbol(assign_target(d));
             std::string tail = path_tail(formal->name);
             long v = tail == "LT" ? a < b : tail == "GT" ? a > b : a == b;
             set_object(env, formal, v);
         }
-        execute(node_w(instance, 4).n, env);
+        execute(operator_outputs(instance), env);
     }
 
     // Bits of an object in env (from its low bit).
     static void set_object(bit_env_t &env, vhdl_symbol_t *s, long value)
     {
-        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+        long low = (long)object_low(s), high = (long)object_high(s);
         for (long b = low; b <= high; b++)
             env[{s, (int)b}] = (int)((value >> (b - low)) & 1);
     }
     static long get_object(const bit_env_t &env, vhdl_symbol_t *s, bool *known = nullptr)
     {
-        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v, v = 0;
+        long low = (long)object_low(s), high = (long)object_high(s), v = 0;
         if (known)
             *known = true;
         for (long b = low; b <= high; b++) {
@@ -192,7 +192,7 @@ protected:
     // type by the codes of their positions: '0' is the third literal).
     static void set_elements(bit_env_t &env, vhdl_symbol_t *s, long value, int per)
     {
-        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v;
+        long low = (long)object_low(s), high = (long)object_high(s);
         for (long e = 0; low + e * per <= high; e++) {
             long code = per == 1 ? (value >> e) & 1 : 2 + ((value >> e) & 1);
             for (int k = 0; k < per; k++)
@@ -201,7 +201,7 @@ protected:
     }
     static long get_elements(const bit_env_t &env, vhdl_symbol_t *s, int per)
     {
-        long low = (long)sym_w(s, 1).v, high = (long)sym_w(s, 2).v, v = 0;
+        long low = (long)object_low(s), high = (long)object_high(s), v = 0;
         for (long e = 0; low + e * per <= high; e++) {
             long code = 0;
             for (int k = 0; k < per; k++) {

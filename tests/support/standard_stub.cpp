@@ -20,7 +20,7 @@ vhdl_symbol_t *declare_type_symbol(vhdl_scope_t *scope, const char *name, int ty
 
 void set_bounds(vhdl_symbol_t *type, long left, long right)
 {
-    sym_w(type, 4).v = word_set_half(0, 0, TOK_TO);
+    set_type_halves(type, word_set_half(0, 0, TOK_TO));
     set_type_left(type, left);
     set_type_right(type, right);
 }

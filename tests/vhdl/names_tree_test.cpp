@@ -173,9 +173,9 @@ TEST_F(Names, NodeCopyAndDisposal)
     vhdl_node_t *copy = node_dup(list);
     ASSERT_NE(copy, list);
     EXPECT_EQ(copy->kind, TOK_PLUS);
-    EXPECT_NE(node_w(copy, 1).n, node_w(list, 1).n);
-    EXPECT_STREQ(name_text(node_w(copy, 1).n), "a");
-    EXPECT_NE(name_text(node_w(copy, 1).n), name_text(node_w(list, 1).n));
+    EXPECT_NE(binary_left(copy), binary_left(list));
+    EXPECT_STREQ(name_text(binary_left(copy)), "a");
+    EXPECT_NE(name_text(binary_left(copy)), name_text(binary_left(list)));
     EXPECT_NE(binary_candidates(copy), binary_candidates(list));
     EXPECT_EQ(binary_candidates(copy)->item, type_universal_integer);
     ASSERT_NE(copy->link, nullptr);
@@ -226,8 +226,8 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     set_alias_node_symbol(use, alias);
     vhdl_node_t *copy = node_dup(use);
     ASSERT_EQ(copy->kind, KIND_STATE);
-    EXPECT_EQ(node_w(copy, 1).s, target);
-    EXPECT_EQ(node_w(copy, 5).s, std_type_bit);
+    EXPECT_EQ(state_symbol(copy), target);
+    EXPECT_EQ(state_alias_type(copy), std_type_bit);
     EXPECT_STREQ(copy->file, "decl.vhd");
     node_dispose(copy);
 
@@ -239,10 +239,10 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     vhdl_node_t *fixed = node_dup(tree);
     node_fixed_position = 0;
     EXPECT_STREQ(fixed->file, "fixed.vhd");
-    EXPECT_EQ(node_w(fixed, 2).n->line, 77);
+    EXPECT_EQ(binary_right(fixed)->line, 77);
     vhdl_node_t *plain = node_dup(tree);
-    EXPECT_STREQ(node_w(plain, 1).n->file, "a.vhd");
-    EXPECT_EQ(node_w(plain, 2).n->line, 2);
+    EXPECT_STREQ(binary_left(plain)->file, "a.vhd");
+    EXPECT_EQ(binary_right(plain)->line, 2);
     node_dispose(fixed);
     node_dispose(plain);
     node_dispose(tree);
@@ -253,21 +253,21 @@ TEST_F(Names, ConditionVariablesAndLeaves)
 {
     vhdl_node_t *c0 = new_cond_variable(nullptr);
     vhdl_node_t *c1 = new_cond_variable(nullptr);
-    EXPECT_STREQ(node_w(c0, 1).s->name, "$$COND0");
-    EXPECT_STREQ(node_w(c1, 1).s->name, "$$COND1");
-    EXPECT_EQ(node_w(c0, 1).s->kind, KIND_VARIABLE);
-    EXPECT_EQ(sym_w(node_w(c0, 1).s, 8).s, std_type_boolean);
+    EXPECT_STREQ(state_symbol(c0)->name, "$$COND0");
+    EXPECT_STREQ(state_symbol(c1)->name, "$$COND1");
+    EXPECT_EQ(state_symbol(c0)->kind, KIND_VARIABLE);
+    EXPECT_EQ(object_type(state_symbol(c0)), std_type_boolean);
 
     vhdl_node_t *value = node_int_const(5, nullptr);
     value->next = node_int_const(6, nullptr);
     c1->next = node_int_const(9, nullptr);
     node_replace_leaf(c1, value);
     EXPECT_EQ(c1->kind, KIND_CONSTANT_NODE);
-    EXPECT_EQ(node_w(c1, 2).v, 5);
+    EXPECT_EQ(const_node_bits(c1), 5);
     ASSERT_NE(c1->next, nullptr);
-    EXPECT_EQ(node_w(c1->next, 2).v, 6);
+    EXPECT_EQ(const_node_bits(c1->next), 6);
     ASSERT_NE(c1->next->next, nullptr);
-    EXPECT_EQ(node_w(c1->next->next, 2).v, 9);
+    EXPECT_EQ(const_node_bits(c1->next->next), 9);
     node_dispose(c0);
     node_dispose(c1);
     node_dispose(value);
@@ -276,8 +276,8 @@ TEST_F(Names, ConditionVariablesAndLeaves)
     rev->next = node_int_const(2, nullptr);
     rev->next->next = node_int_const(3, nullptr);
     rev = node_list_reverse(rev);
-    EXPECT_EQ(node_w(rev, 2).v, 3);
-    EXPECT_EQ(node_w(rev->next->next, 2).v, 1);
+    EXPECT_EQ(const_node_bits(rev), 3);
+    EXPECT_EQ(const_node_bits(rev->next->next), 1);
     node_dispose(rev);
 }
 
@@ -295,10 +295,10 @@ TEST_F(Names, LiteralNodes)
     for (const number_t &n : numbers) {
         vhdl_node_t *c = literal_node(n.text, "10", n.kind);
         EXPECT_EQ(c->kind, KIND_CONSTANT_NODE);
-        EXPECT_EQ(node_w(c, 2).v, n.value) << n.text;
-        EXPECT_EQ(node_w(c, 4).v, n.status) << n.text;
-        EXPECT_EQ(node_w(c, 3).v, 31);
-        EXPECT_EQ(node_w(c, 1).s, strcmp(n.kind, "int") == 0 ? type_universal_integer : type_universal_real);
+        EXPECT_EQ(const_node_bits(c), n.value) << n.text;
+        EXPECT_EQ(const_node_status(c), n.status) << n.text;
+        EXPECT_EQ(const_node_high(c), 31);
+        EXPECT_EQ(const_node_type(c), strcmp(n.kind, "int") == 0 ? type_universal_integer : type_universal_real);
         node_dispose(c);
     }
 
@@ -310,29 +310,29 @@ TEST_F(Names, LiteralNodes)
     };
     vhdl_node_t *x = literal_node("A", "16", "bit_vector");
     EXPECT_EQ(x->kind, KIND_AGGREGATE);
-    EXPECT_EQ(node_w(x, 5).v, 2);
+    EXPECT_EQ(aggregate_source(x), 2);
     EXPECT_EQ(elements(x), "'1''0''1''0'");
     // The bit-string candidates skip character: only bit has a '0' left.
     ASSERT_EQ(type_list_length(unary_types(x)), 1);
     vhdl_symbol_t *array = unary_types(x)->item;
-    EXPECT_EQ(sym_w(array, 1).v, CLASS_ARRAY);
-    EXPECT_EQ(sym_w(array, 2).s, std_type_bit);
-    EXPECT_EQ(sym_w(array, 8).s, type_array_agg);
-    EXPECT_EQ(sym_w(sym_w(array, 3).s, 6).v, 3); // 0 to 3
+    EXPECT_EQ(type_class_code(array), CLASS_ARRAY);
+    EXPECT_EQ(type_element(array), std_type_bit);
+    EXPECT_EQ(type_base(array), type_array_agg);
+    EXPECT_EQ(type_right(type_index_subtype(array)), 3); // 0 to 3
     node_dispose(x);
     vhdl_node_t *o = literal_node("7", "8", "bit_vector");
     EXPECT_EQ(elements(o), "'1''1''1'");
     node_dispose(o);
     vhdl_node_t *s = literal_node("ab", "string", "string");
-    EXPECT_EQ(node_w(s, 5).v, 1);
+    EXPECT_EQ(aggregate_source(s), 1);
     EXPECT_EQ(type_list_length(unary_types(s)), 2); // bit and character have '0'
     node_dispose(s);
     vhdl_node_t *empty = literal_node("", "string", "string");
-    ASSERT_NE(node_w(empty, 1).n, nullptr);
-    EXPECT_EQ(node_w(empty, 1).n->link, nullptr);
-    EXPECT_STREQ(node_name(node_w(node_w(empty, 1).n, 2).n), "NUL");
+    ASSERT_NE(aggregate_associations(empty), nullptr);
+    EXPECT_EQ(aggregate_associations(empty)->link, nullptr);
+    EXPECT_STREQ(node_name(assoc_actual(aggregate_associations(empty))), "NUL");
     vhdl_symbol_t *empty_type = unary_types(empty)->item;
-    EXPECT_EQ(sym_w(sym_w(empty_type, 3).s, 6).v, -1); // high index -1
+    EXPECT_EQ(type_right(type_index_subtype(empty_type)), -1); // high index -1
     node_dispose(empty);
 
     EXPECT_EQ(bits_needed(0), 1);
@@ -356,7 +356,7 @@ TEST_F(Names, PhysicalLiterals)
     vhdl_node_t *five = literal_node("5", "10", "int");
     vhdl_node_t *t = physical_literal(five, node_from_name("ns"));
     ASSERT_EQ(t->kind, TOK_STAR);
-    EXPECT_EQ(node_w(node_w(t, 1).n, 1).s, lookup_name("time"));
+    EXPECT_EQ(const_node_type(binary_left(t)), lookup_name("time"));
     node_dispose(t);
     vhdl_node_t *n = physical_literal(literal_node("5", "10", "int"), node_from_name("x"));
     EXPECT_EQ(n->kind, KIND_CONSTANT_NODE);

@@ -158,8 +158,8 @@ TEST_F(TreeFields, CopiesFollowWhatEachWordHolds)
         vhdl_word_t x{};
         if (letter == 'T') {
             x.n = node_create(KIND_UNDEFINED, "fields.vhd", 2);
-            std::free(node_w(x.n, 1).t);
-            node_w(x.n, 1).t = dup_string("inner");
+            std::free(name_text(x.n));
+            set_name_text(x.n, dup_string("inner"));
         } else if (letter == 'L' || letter == 'l') {
             x.l = type_list_new(&shared, nullptr);
         } else if (letter == 'X') {
@@ -177,7 +177,7 @@ TEST_F(TreeFields, CopiesFollowWhatEachWordHolds)
             ASSERT_NE(got.n, nullptr);
             EXPECT_NE(got.n, x.n);
             EXPECT_EQ(got.n->kind, KIND_UNDEFINED);
-            EXPECT_STREQ(node_w(got.n, 1).t, "inner");
+            EXPECT_STREQ(name_text(got.n), "inner");
         } else if (letter == 'L' || letter == 'l') {
             ASSERT_NE(got.l, nullptr);
             EXPECT_NE(got.l, x.l);

@@ -120,21 +120,21 @@ TEST(Attributes, ScalarAttributesFollowTheDirection)
             vhdl_node_t *v = value_of(attribute(code, type_node(down)));
             ASSERT_TRUE(v && v->kind == KIND_RANGE);
             bool reverse = code == REVERSE_RANGE;
-            EXPECT_EQ(node_w(v, 2).v, reverse ? TOK_TO : TOK_DOWNTO);
-            EXPECT_EQ(node_w(node_w(v, 1).n, 2).v, reverse ? 1 : 10);
-            EXPECT_EQ(node_w(node_w(v, 3).n, 2).v, reverse ? 10 : 1);
-            EXPECT_EQ(node_w(node_w(v, 1).n, 1).s, down);
+            EXPECT_EQ(range_direction(v), reverse ? TOK_TO : TOK_DOWNTO);
+            EXPECT_EQ(const_node_bits(range_left(v)), reverse ? 1 : 10);
+            EXPECT_EQ(const_node_bits(range_right(v)), reverse ? 10 : 1);
+            EXPECT_EQ(const_node_type(range_left(v)), down);
             node_dispose(v);
         }
         // Through eval_static the same attribute gives the same Range.
         vhdl_node_t *v = eval_static(attribute(RANGE, type_node(up)), 0);
         ASSERT_TRUE(v && v->kind == KIND_RANGE);
-        EXPECT_EQ(node_w(node_w(v, 3).n, 2).v, 10);
+        EXPECT_EQ(const_node_bits(range_right(v)), 10);
         node_dispose(v);
         v = meta(attribute(REVERSE_RANGE, type_node(up)));
         ASSERT_TRUE(v && v->kind == KIND_RANGE);
-        EXPECT_EQ(node_w(node_w(v, 1).n, 2).v, 10);
-        EXPECT_EQ(node_w(v, 2).v, TOK_DOWNTO);
+        EXPECT_EQ(const_node_bits(range_left(v)), 10);
+        EXPECT_EQ(range_direction(v), TOK_DOWNTO);
         node_dispose(v);
     });
     EXPECT_TRUE(r.checked) << r.transcript;
@@ -192,10 +192,10 @@ TEST(Attributes, ImagesValuesAndStrings)
         vhdl_node_t *hello = string_constant("hello", nullptr);
         ASSERT_TRUE(hello->next && !hello->next->next);
         // The last character is the least significant byte.
-        EXPECT_EQ((uint32_t)node_w(hello, 2).v, (uint32_t)'o' | 'l' << 8 | 'l' << 16 | (uint32_t)'e' << 24);
-        EXPECT_EQ(node_w(hello, 3).v, 31);
-        EXPECT_EQ(node_w(hello->next, 2).v, 'h');
-        EXPECT_EQ(node_w(hello->next, 3).v, 7);
+        EXPECT_EQ((uint32_t)const_node_bits(hello), (uint32_t)'o' | 'l' << 8 | 'l' << 16 | (uint32_t)'e' << 24);
+        EXPECT_EQ(const_node_high(hello), 31);
+        EXPECT_EQ(const_node_bits(hello->next), 'h');
+        EXPECT_EQ(const_node_high(hello->next), 7);
         node_dispose(hello);
     });
     EXPECT_TRUE(r.checked);
@@ -212,20 +212,20 @@ TEST(Attributes, SignalAttributesAndPaths)
             return n;
         };
         vhdl_node_t *v = value_of(attribute(EVENT, ref()));
-        EXPECT_EQ(node_w(v, 2).v, 1);
-        EXPECT_EQ(word_half(node_w(v, 5).v, 0), CONST_FLAG_EVENT);
-        EXPECT_EQ(node_w(v, 1).s, std_type_boolean);
+        EXPECT_EQ(const_node_bits(v), 1);
+        EXPECT_EQ(const_node_mark(v), CONST_FLAG_EVENT);
+        EXPECT_EQ(const_node_type(v), std_type_boolean);
         node_dispose(v);
         v = value_of(attribute(STABLE, ref()));
-        EXPECT_EQ(node_w(v, 2).v, 0);
-        EXPECT_EQ(word_half(node_w(v, 5).v, 0), CONST_FLAG_STABLE);
+        EXPECT_EQ(const_node_bits(v), 0);
+        EXPECT_EQ(const_node_mark(v), CONST_FLAG_STABLE);
         node_dispose(v);
         v = value_of(attribute(LAST_VALUE, ref()));
         ASSERT_EQ(v->kind, KIND_NOT);
-        EXPECT_EQ(node_w(node_w(v, 1).n, 1).s, s);
+        EXPECT_EQ(state_symbol(unary_operand(v)), s);
         node_dispose(v);
         v = value_of(attribute(QUIET, ref()));
-        EXPECT_EQ(node_w(v, 2).v, 0);
+        EXPECT_EQ(const_node_bits(v), 0);
         node_dispose(v);
         // Paths: elements beginning with '_' are left out, their separators
         // stay; names are lower-cased outside extended identifiers.
@@ -252,10 +252,10 @@ TEST(Attributes, DefaultInitialValues)
         vhdl_node_t *v = width_var_init(rec);
         ASSERT_TRUE(v && v->next && !v->next->next);
         EXPECT_EQ(v->kind, KIND_ATTRIBUTE);
-        EXPECT_EQ(node_w(v, 4).v, LEFT);
-        EXPECT_EQ(node_w(node_w(v, 1).n, 1).s, std_type_bit);
+        EXPECT_EQ(attr_code(v), LEFT);
+        EXPECT_EQ(type_mark_type(attr_prefix(v)), std_type_bit);
         vhdl_symbol_t *count_type = type_mark_type(attr_prefix(v->next));
-        EXPECT_EQ(sym_w(count_type, 1).v, CLASS_INTEGER);
+        EXPECT_EQ(type_class_code(count_type), CLASS_INTEGER);
         EXPECT_EQ(type_high(count_type), 3);
         node_dispose(v);
         // An array indexed 1 to 0 has no value.
@@ -265,15 +265,15 @@ TEST(Attributes, DefaultInitialValues)
         // Four bits of '0' fold to one constant of four bits.
         v = eval_static(width_var_init(quad), 0);
         ASSERT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next);
-        EXPECT_EQ(node_w(v, 2).v, 0);
-        EXPECT_EQ(node_w(v, 3).v, 3);
+        EXPECT_EQ(const_node_bits(v), 0);
+        EXPECT_EQ(const_node_high(v), 3);
         node_dispose(v);
         // T'_init of the integer subtype is its left bound.
         EXPECT_EQ(int_of(eval_static(width_var_init(find(scope, "down")), 0)), 10);
         vhdl_node_t *init = value_of(attribute(INIT, type_node(rec)));
         ASSERT_TRUE(init && init->next);
         EXPECT_EQ(init->kind, KIND_ATTRIBUTE);
-        EXPECT_EQ(node_w(node_w(init, 2).n, 2).v, 0); // flag'left is '0'
+        EXPECT_EQ(const_node_bits(attr_parameter(init)), 0); // flag'left is '0'
         node_dispose(init);
     });
     EXPECT_TRUE(r.checked);
@@ -364,7 +364,7 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         // the first is '1' (position 1).
         vhdl_node_t *first = binary_left(chain);
         EXPECT_TRUE(first->kind == KIND_CONSTANT_NODE ? const_node_bits(first) == 1
-                                                      : node_w(first, 1).s == type_literals(std_type_bit)->next->item);
+                                                      : state_symbol(first) == type_literals(std_type_bit)->next->item);
         node_dispose(chain);
         node_dispose(copy);
         EXPECT_EQ(folded(agg), (std::pair<long, long>{1, 3}));
@@ -443,8 +443,8 @@ TEST(Attributes, UserAttributeValues)
     vhdl_symbol_t *a1 = &attr1, *a2 = &attr2;
     a1->name = const_cast<char *>("pinnum");
     a2->name = const_cast<char *>("PinNum");
-    sym_w(a1, 1).s = &t1;
-    sym_w(a2, 1).s = &t2;
+    set_attribute_type(a1, &t1);
+    set_attribute_type(a2, &t2);
     attribute_cell_t second{a2, node_int_const(2, nullptr), nullptr};
     attribute_cell_t first{a1, node_int_const(1, nullptr), &second};
     auto value = [](vhdl_node_t *v) {

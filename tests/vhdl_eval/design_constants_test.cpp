@@ -29,12 +29,12 @@ vhdl_node_t *constant_value(vhdl_symbol_t *s)
     if (object_value(s))
         return node_dup(object_value(s));
     for (vhdl_node_t *d = probe_declarations(); d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || node_w(d, 1).s != s || !node_w(d, 2).n)
+        if (d->kind != KIND_DECLARATION || decl_symbol(d) != s || !decl_init(d))
             continue;
-        vhdl_node_t *lowered = lower_expression(node_dup(node_w(d, 2).n), 0);
-        vhdl_node_t *value = lowered ? node_w(lowered, 2).n : nullptr;
+        vhdl_node_t *lowered = lower_expression(node_dup(decl_init(d)), 0);
+        vhdl_node_t *value = lowered ? assign_value(lowered) : nullptr;
         if (lowered)
-            node_w(lowered, 2).n = nullptr;
+            set_assign_value(lowered, nullptr);
         node_dispose(lowered);
         return value;
     }
@@ -50,9 +50,9 @@ void expect_constants(const std::string &text, const std::vector<expected_t> &ex
             vhdl_node_t *v = constant_value(s);
             EXPECT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next) << e.name << " has no static value";
             if (v && v->kind == KIND_CONSTANT_NODE) {
-                EXPECT_EQ((long)(int32_t)node_w(v, 2).v, e.value) << e.name;
+                EXPECT_EQ((long)(int32_t)const_node_bits(v), e.value) << e.name;
                 if (e.high >= 0) {
-                    EXPECT_EQ(node_w(v, 3).v, e.high) << e.name;
+                    EXPECT_EQ(const_node_high(v), e.high) << e.name;
                 }
             }
             node_dispose(v);

@@ -38,7 +38,7 @@ vhdl_node_t *constant(long long v, int high = 31, int flag = 0)
     vhdl_node_t *c = node_create(KIND_CONSTANT_NODE, "t.vhd", 1);
     set_const_node_bits(c, (intptr_t)(int32_t)(uint32_t)(long long)v);
     set_const_node_high(c, high);
-    node_w(c, 5).v = word_set_half(0, 0, flag);
+    set_const_node_flags(c, word_set_half(0, 0, flag));
     return c;
 }
 
@@ -48,7 +48,7 @@ vhdl_node_t *state(vhdl_symbol_t *s, int high, int low)
     set_state_symbol(n, s);
     set_state_high(n, high);
     set_state_low(n, low);
-    node_w(n, 4).v = 0;
+    set_state_version_cell(n, nullptr);
     return n;
 }
 
@@ -484,16 +484,16 @@ TEST_F(Eval, ConcatenationAndPacking)
     v = eval(binary(TOK_AMPERSAND, constant(0xA5, 7), constant(0x12345678, 31)));
     v = pack_const_bits(v);
     ASSERT_TRUE(v && v->next && !v->next->next);
-    EXPECT_EQ((uint32_t)node_w(v, 2).v, 0x12345678u);
-    EXPECT_EQ(node_w(v, 3).v, 31);
-    EXPECT_EQ((uint32_t)node_w(v->next, 2).v, 0xA5u);
-    EXPECT_EQ(node_w(v->next, 3).v, 7);
+    EXPECT_EQ((uint32_t)const_node_bits(v), 0x12345678u);
+    EXPECT_EQ(const_node_high(v), 31);
+    EXPECT_EQ((uint32_t)const_node_bits(v->next), 0xA5u);
+    EXPECT_EQ(const_node_high(v->next), 7);
     node_dispose(v);
     // Up to 32 constant bits come back as one constant.
     v = eval(binary(TOK_AMPERSAND, bit_chain("11"), bit_chain("0101")));
     ASSERT_TRUE(v && !v->next);
-    EXPECT_EQ(node_w(v, 2).v, 0x35);
-    EXPECT_EQ(node_w(v, 3).v, 5);
+    EXPECT_EQ(const_node_bits(v), 0x35);
+    EXPECT_EQ(const_node_high(v), 5);
     node_dispose(v);
 }
 
@@ -505,8 +505,8 @@ TEST_F(Eval, SelectionsNarrowReferencesAndRefuseOutOfRange)
     };
     vhdl_node_t *v = eval(index(state(x, 7, 0), 2, 5));
     ASSERT_EQ(v->kind, KIND_STATE);
-    EXPECT_EQ(node_w(v, 2).v, 5);
-    EXPECT_EQ(node_w(v, 3).v, 2);
+    EXPECT_EQ(state_high(v), 5);
+    EXPECT_EQ(state_low(v), 2);
     node_dispose(v);
     // Of a constant: the bits 4 to 7 of 0xA5.
     v = eval(index(constant(0xA5, 7), 4, 7));
@@ -544,7 +544,7 @@ TEST_F(Eval, MetalogicAndOneHotComparisons)
     pattern->next = constant(1, 0);
     vhdl_node_t *v = eval(binary(TOK_EQ, state(x, 1, 0), pattern));
     ASSERT_EQ(v->kind, KIND_STATE);
-    EXPECT_EQ(node_w(v, 3).v, 1);
+    EXPECT_EQ(state_low(v), 1);
     node_dispose(v);
     EXPECT_TRUE(is_metalogic_const(constant(0, 0, CONST_FLAG_METALOGIC)));
     EXPECT_FALSE(is_metalogic_const(constant(0, 0, 0)));
@@ -566,7 +566,7 @@ TEST_F(Eval, MetalogicAndOneHotComparisons)
     }
     v = eval(binary(TOK_EQ, state(s, 3, 0), hot));
     ASSERT_EQ(v->kind, KIND_STATE);
-    EXPECT_EQ(node_w(v, 3).v, 2);
+    EXPECT_EQ(state_low(v), 2);
     node_dispose(v);
     // Constant bit lists compare as unsigned numbers, most significant first.
     struct cmp_t {

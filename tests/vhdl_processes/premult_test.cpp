@@ -49,7 +49,7 @@ protected:
     {
         vhdl_node_t *n = node_new_reference(o);
         state_high_slot(n) = state_low_slot(n) = b;
-        node_w(n, 4).v = 1; // a version mark the pass clears
+        set_state_version_cell(n, reinterpret_cast<void *>(1)); // a version mark the pass clears
         return n;
     }
     vhdl_node_t *binary(int kind, vhdl_node_t *l, vhdl_node_t *r)
@@ -108,8 +108,8 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     ASSERT_EQ(condition->kind, KIND_AND);
     vhdl_node_t *mark = binary_right(condition);
     EXPECT_EQ(mark->kind, KIND_CONSTANT_NODE);
-    EXPECT_EQ(node_w(mark, 2).v, 1);
-    EXPECT_EQ(word_half(node_w(mark, 5).v, 0), WAIT_UNTIL_MARK);
+    EXPECT_EQ(const_node_bits(mark), 1);
+    EXPECT_EQ(const_node_mark(mark), WAIT_UNTIL_MARK);
 
     condition_context_t *wait_then = root->first_child;
     ASSERT_NE(wait_then, nullptr);
@@ -152,12 +152,12 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     for (int b = 4; b <= 7; b++) {
         vhdl_node_t *last = table[b - 4].last_reference;
         ASSERT_NE(last, nullptr) << b;
-        EXPECT_EQ(node_w(last, 1).s, s);
-        EXPECT_EQ(node_w(last, 2).v, b);
-        EXPECT_EQ(node_w(last, 4).v, 0);
+        EXPECT_EQ(state_symbol(last), s);
+        EXPECT_EQ(state_high(last), b);
+        EXPECT_EQ(state_version_cell(last), nullptr);
     }
     // The last read of s(5) is the one in the first CASE alternative.
-    EXPECT_EQ(table[1].last_reference, node_w(node_w(alternatives, 2).n, 2).n);
+    EXPECT_EQ(table[1].last_reference, assign_value(when_body(alternatives)));
     EXPECT_EQ(object_versions(t), nullptr);
     node_dispose(wait);
 }

@@ -10,7 +10,7 @@ vhdl_node_t *marked(int mark)
 {
     vhdl_node_t *c = node_create(KIND_CONSTANT_NODE, "m.vhd", 1);
     set_const_node_high(c, 0);
-    node_w(c, 5).v = word_set_half(0, 0, mark);
+    set_const_node_flags(c, word_set_half(0, 0, mark));
     return c;
 }
 
@@ -69,7 +69,7 @@ TEST(Metalogic, EqualityWithAMetalogicValueIsDecidedAtOnce)
         vhdl_node_t *cmp = binary(kind, ref, marked(2100));
         type_usage_check(cmp, 0);
         ASSERT_EQ(cmp->kind, KIND_CONSTANT_NODE);
-        EXPECT_EQ(node_w(cmp, 2).v, kind == TOK_NE ? 1 : 0);
+        EXPECT_EQ(const_node_bits(cmp), kind == TOK_NE ? 1 : 0);
         node_dispose(cmp);
     }
     // Two static operands are left for evaluation to compare.

@@ -151,7 +151,7 @@ TEST(Widths, EnumerationsWithAndWithoutEncodings)
             vhdl_node_t *position = one_hot_position(width_get_enum_enc(hot, node_int_const(p, nullptr)));
             ASSERT_NE(position, nullptr);
             EXPECT_EQ(const_int_value(position), p);
-            EXPECT_EQ(node_w(position, 1).s, type_universal_integer);
+            EXPECT_EQ(const_node_type(position), type_universal_integer);
             node_dispose(position);
         }
     });
@@ -175,7 +175,7 @@ TEST(Widths, ArraysArraysOfArraysAndRecords)
         EXPECT_EQ(width_lobit(find(scope, "byte_t")), 0);
         EXPECT_EQ(width_type(find(scope, "from_one")), 8 * 4);
         EXPECT_EQ(width_lobit(find(scope, "from_one")), 1 * 4);
-        EXPECT_EQ(width_scalar(sym_w(find(scope, "none_t"), 3).s, 1), -2);
+        EXPECT_EQ(width_scalar(type_index_subtype(find(scope, "none_t")), 1), -2);
         EXPECT_LT(width_type(find(scope, "none_t")), 0);
         EXPECT_EQ(width_type(find(scope, "grid")), 4 * 6);
         EXPECT_EQ(width_type(find(scope, "rows")), 4 * 8);
@@ -204,7 +204,7 @@ TEST(Widths, BitRangesAndValuesOfObjects)
     run(text, [&](vhdl_scope_t *scope) {
         // Constants with values known now are evaluated into their symbols.
         vhdl_symbol_t *k = find(scope, "k");
-        EXPECT_EQ(sym_w(k, 1).v, 0);
+        EXPECT_EQ(object_low(k), 0);
         EXPECT_EQ(object_high(k), 3);
         ASSERT_NE(object_value(k), nullptr);
         EXPECT_EQ(const_int_value(object_value(k)), -3);
@@ -230,7 +230,7 @@ TEST(Widths, BitRangesAndValuesOfObjects)
                 vhdl_node_t *copy = node_dup(d);
                 width_symbol(copy);
                 node_dispose(copy);
-                EXPECT_EQ(sym_w(s, 1).v, e.low);
+                EXPECT_EQ(object_low(s), e.low);
                 EXPECT_EQ(object_high(s), e.high);
                 ASSERT_NE(object_value(s), nullptr);
                 if (e.value >= 0) {

@@ -1048,6 +1048,7 @@ int signature_matches(vhdl_symbol_t *subprogram, vhdl_symbol_t **out, vhdl_node_
 {
     vhdl_node_t *params = signature ? signature_types(signature) : nullptr;
     vhdl_node_t *ret = signature ? signature_return(signature) : nullptr;
+    subprogram_build_body(subprogram);
     vhdl_node_t *result = subprogram_result(subprogram);
     vhdl_symbol_t *result_type = nullptr;
     if (result && decl_symbol(result))

@@ -45,6 +45,7 @@ vhdl_symbol_t *formal_type(vhdl_node_t *declaration)
 
 vhdl_symbol_t *result_type_of(vhdl_symbol_t *f)
 {
+    subprogram_build_body(f);
     vhdl_node_t *result = f ? subprogram_result(f) : nullptr;
     return formal_type(result);
 }
@@ -130,6 +131,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
     vhdl_node_t *left = unary ? unary_operand(node) : binary_left(node);
     vhdl_node_t *right = unary ? nullptr : binary_right(node);
     if (chosen) {
+        subprogram_build_body(chosen);
         vhdl_node_t *first = next_formal(subprogram_parameters(chosen));
         type_coerce(collect, left, formal_type(first));
         if (right)

@@ -27,8 +27,11 @@ vhdl_symbol_t *record_type_of(vhdl_symbol_t *s)
         type = s;
     else if (is_object_kind(s) || s->kind == KIND_RECORD_ELEMENT)
         type = object_type(s);
-    else if (s->kind == KIND_SUBPROGRAM && subprogram_result(s) && decl_symbol(subprogram_result(s)))
-        type = object_type(decl_symbol(subprogram_result(s)));
+    else if (s->kind == KIND_SUBPROGRAM) {
+        subprogram_build_body(s);
+        if (subprogram_result(s) && decl_symbol(subprogram_result(s)))
+            type = object_type(decl_symbol(subprogram_result(s)));
+    }
     return type && type_class_code(type) == CLASS_RECORD ? type : nullptr;
 }
 

@@ -81,6 +81,7 @@ void append_design_unit(vhdl_symbol_t *unit)
 // declaration, else where the lexer is.
 const vhdl_node_t *subprogram_location(vhdl_symbol_t *s)
 {
+    subprogram_build_body(s);
     if (subprogram_parameters(s))
         return subprogram_parameters(s);
     if (subprogram_result(s))

@@ -1338,6 +1338,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     vhdl_symbol_t *sub = call_callee(call);
     if (!sub || sub->kind != KIND_SUBPROGRAM)
         vhdl_internal("No routine defined", call);
+    subprogram_build_body(sub);
     vhdl_node_t **ins = insertion;
     int code = built_in_operator_code(sub);
     if (code > 1) {

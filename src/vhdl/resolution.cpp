@@ -59,12 +59,17 @@ vhdl_symbol_t *formal_type(const vhdl_node_t *d) { return d ? object_type(decl_s
 
 vhdl_symbol_t *result_type_of(vhdl_symbol_t *subprogram)
 {
+    subprogram_build_body(subprogram);
     vhdl_node_t *result = subprogram ? subprogram_result(subprogram) : nullptr;
     vhdl_symbol_t *s = result ? decl_symbol(result) : nullptr;
     return s ? object_type(s) : nullptr;
 }
 
-bool is_function(vhdl_symbol_t *subprogram) { return subprogram_result(subprogram) != nullptr; }
+bool is_function(vhdl_symbol_t *subprogram)
+{
+    subprogram_build_body(subprogram);
+    return subprogram_result(subprogram) != nullptr;
+}
 
 bool is_relational(int k)
 {
@@ -226,6 +231,7 @@ bool bind_actuals(vhdl_node_t *call, vhdl_symbol_t *candidate, std::vector<bound
 {
     bound.clear();
     vhdl_node_t *actuals = call_actuals(call);
+    subprogram_build_body(candidate);
     vhdl_node_t *formals = subprogram_parameters(candidate);
     vhdl_node_t *named = named_associations(1, actuals, formals);
     if (!named && actuals)
@@ -741,6 +747,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         for (int guard = 0; f && f->kind == KIND_ALIAS && guard < 100; guard++)
             f = alias_target(f);
         f = follow_use_alias(f);
+        subprogram_build_body(f);
         if (!f || f->kind != KIND_SUBPROGRAM || !is_function(f))
             continue;
         vhdl_node_t *p1 = first_formal(subprogram_parameters(f));

@@ -294,6 +294,7 @@ bool breaks_local(vhdl_node_t *n, void *)
         return true;
     case KIND_FCALL: {
         vhdl_symbol_t *f = call_callee(n);
+        subprogram_build_body(f);
         if (!f || f->kind != KIND_SUBPROGRAM || !subprogram_body(f) || subprogram_purity_word(f) == TOK_IMPURE)
             return true;
         int saved = quiet_checks;

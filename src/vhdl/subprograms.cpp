@@ -203,6 +203,8 @@ bool same_subprogram_profile(vhdl_symbol_t *a, vhdl_symbol_t *b)
 {
     if (!a || !b || a->kind != KIND_SUBPROGRAM || b->kind != KIND_SUBPROGRAM)
         return false;
+    subprogram_build_body(a);
+    subprogram_build_body(b);
     vhdl_node_t *ra = subprogram_result(a), *rb = subprogram_result(b);
     if (!ra != !rb)
         return false;
@@ -272,6 +274,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
     vhdl_symbol_t *s = find_routine_declaration(current_scope(), name, signature);
     bool existing = false;
     if (s) {
+        subprogram_build_body(s);
         if (subprogram_body(s))
             report_fatal_error_ss(0, 115, name, "Subprogram", lex_position());
         scope_push_existing(subprogram_scope(s));
@@ -390,6 +393,7 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
         vhdl_internal("In routine specification", lex_position());
     if (!s || s->kind != KIND_SUBPROGRAM)
         vhdl_internal("Very strange routine", lex_position());
+    subprogram_build_body(s);
     node_dispose(subprogram_body(s));
     set_subprogram_body(s, label);
     bool function = is_function_symbol(s) != 0;

@@ -69,18 +69,20 @@ struct vhdl_symbol_t {
 };
 // Builds the body and declarations of a subprogram read from a compiled
 // library file: most subprograms of a library are never looked at by a
-// design, so these trees stay in the file's image until words 1, 3 or 4 are
-// first read.
+// design, so these trees stay in the file's image until the first reader of
+// its body, parameters or result calls subprogram_build_body.
 void symbol_build_lazy_body(vhdl_symbol_t *s);
 // Forgets a body never built (its symbol is being discarded).
 void symbol_drop_lazy_body(vhdl_symbol_t *s);
 // Releases the images kept for bodies not built yet (with the front end).
 void compiled_library_release_images();
-inline vhdl_word_t &sym_w(vhdl_symbol_t *s, int i)
+inline vhdl_word_t &sym_w(vhdl_symbol_t *s, int i) { return s->w[i - 1]; }
+// Makes the body, parameters and result of a subprogram that still wait in
+// a compiled library image; nothing for any other symbol.
+inline void subprogram_build_body(vhdl_symbol_t *s)
 {
-    if ((i == 1 || i == 3 || i == 4) && s->lazy_body) [[unlikely]]
+    if (s && s->lazy_body) [[unlikely]]
         symbol_build_lazy_body(s);
-    return s->w[i - 1];
 }
 // True when a subprogram has a body, without building one still in its image.
 inline bool subprogram_has_body(const vhdl_symbol_t *s) { return s->lazy_body || s->w[0].n; }

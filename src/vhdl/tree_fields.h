@@ -1,7 +1,7 @@
 // Named readers and writers of the payload words of tree nodes and declared
-// symbols, made from tree_fields.def. A reader only reads, except that the
-// subprogram words which may still wait in a compiled library image are
-// read through sym_w, which builds them first.
+// symbols, made from tree_fields.def. A reader only reads: the trees of a
+// subprogram that still wait in a compiled library image are made by
+// subprogram_build_body before they are read.
 #ifndef TARNVEL_VHDL_TREE_FIELDS_H
 #define TARNVEL_VHDL_TREE_FIELDS_H
 
@@ -30,10 +30,6 @@
 #define SYMBOL_HALF(name, kind, word, half)                                                             \
     inline int name(const vhdl_symbol_t *s) { return word_half(s->w[(word) - 1].v, half); }             \
     inline void set_##name(vhdl_symbol_t *s, int x) { s->w[(word) - 1].v = word_set_half(s->w[(word) - 1].v, half, x); }
-#define SYMBOL_LAZY(name, kind, word, member)                                                           \
-    inline TV_FIELD_TYPE_##member name(vhdl_symbol_t *s) { return sym_w(s, word).member; }              \
-    inline void set_##name(vhdl_symbol_t *s, TV_FIELD_TYPE_##member x) { sym_w(s, word).member = x; }   \
-    inline TV_FIELD_TYPE_##member &name##_slot(vhdl_symbol_t *s) { return sym_w(s, word).member; }
 #include "vhdl/tree_fields.def"
 
 #endif

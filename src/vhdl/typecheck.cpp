@@ -1309,6 +1309,7 @@ vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
     case KIND_TYPE:
         return s;
     case KIND_SUBPROGRAM: {
+        subprogram_build_body(s);
         vhdl_node_t *result = subprogram_result(s);
         vhdl_symbol_t *r = result ? decl_symbol(result) : nullptr;
         return r && object_type(r) ? object_type(r) : type_tc_fail;

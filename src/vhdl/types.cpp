@@ -62,6 +62,7 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
         return bound_type(binary_left(n));
     case KIND_FCALL: {
         vhdl_symbol_t *f = call_callee(n);
+        subprogram_build_body(f);
         vhdl_node_t *result = f && f->kind == KIND_SUBPROGRAM ? subprogram_result(f) : nullptr;
         return result && decl_symbol(result) ? object_type(decl_symbol(result)) : nullptr;
     }

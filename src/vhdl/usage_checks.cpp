@@ -509,6 +509,7 @@ void call_parts(vhdl_node_t *n, parts_t &parts)
     vhdl_symbol_t *sub = call_callee(n);
     if (!call_resolution(n) || !sub || sub->kind != KIND_SUBPROGRAM)
         return;
+    subprogram_build_body(sub);
     vhdl_node_t *formal_decl = subprogram_parameters(sub);
     for (vhdl_node_t *a = call_actuals(n); a; a = a->link) {
         while (formal_decl && (formal_decl->kind != KIND_DECLARATION || decl_mode(formal_decl) == 0))

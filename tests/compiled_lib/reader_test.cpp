@@ -105,6 +105,35 @@ TEST_F(Reader, StdImageReadsBackAndWritesTheSameRecords)
     EXPECT_EQ(load_image(second, again), 0);
 }
 
+// A subprogram read from an image keeps its trees there: reading its words
+// builds nothing, subprogram_build_body makes them once.
+TEST_F(Reader, SubprogramTreesAreMadeOnlyWhenAsked)
+{
+    vhdl_symbol_t *std_library = fresh_library("std");
+    ASSERT_EQ(load_image(std_library, std_image()), 0);
+    vhdl_symbol_t *standard = symbol_lookup(library_scope(std_library), "standard", 0);
+    ASSERT_NE(standard, nullptr);
+    vhdl_symbol_t *now = symbol_lookup(package_scope(standard), "now", 0);
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(now->kind, KIND_SUBPROGRAM);
+    ASSERT_NE(now->lazy_body, 0);
+    EXPECT_EQ(subprogram_result(now), nullptr);
+    EXPECT_EQ(subprogram_parameters(now), nullptr);
+    EXPECT_NE(now->lazy_body, 0) << "a reader built the trees";
+    subprogram_build_body(now);
+    EXPECT_EQ(now->lazy_body, 0);
+    vhdl_node_t *result = subprogram_result(now);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->kind, KIND_DECLARATION);
+    ASSERT_NE(decl_symbol(result), nullptr);
+    vhdl_symbol_t *delay = symbol_lookup(package_scope(standard), "delay_length", 0);
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(object_type(decl_symbol(result)), delay);
+    // Built once: a second call leaves the same trees.
+    subprogram_build_body(now);
+    EXPECT_EQ(subprogram_result(now), result);
+}
+
 TEST_F(Reader, HandMadeImages)
 {
     struct case_t {

@@ -46,7 +46,7 @@ int build_every_body(vhdl_symbol_t *library)
         static int entry(char *, vhdl_symbol_t *s, void *)
         {
             if (s->kind == KIND_SUBPROGRAM)
-                (void)subprogram_body(s);
+                subprogram_build_body(s);
             else if (s->kind == KIND_PACKAGE)
                 for (vhdl_scope_t *scope : {package_scope(s), package_body_scope(s)})
                     if (scope)

@@ -277,9 +277,9 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         case KIND_SUBPROGRAM:
             if (s->lazy_body)
                 symbol_drop_lazy_body(s);
-            node_dispose(s->w[0].n);
-            node_dispose(s->w[2].n);
-            node_dispose(s->w[3].n);
+            node_dispose(subprogram_body(s));
+            node_dispose(subprogram_parameters(s));
+            node_dispose(subprogram_result(s));
             break;
         case KIND_ENTITY:
             node_dispose(entity_architectures(s));

@@ -1398,7 +1398,7 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_AGGREGATE:
         return unary_type(node) ? unary_type(node) : type_tc_fail;
     case KIND_STATIC_VALUE:
-        return node_w(node, 4).s ? node_w(node, 4).s : type_tc_fail;
+        return static_value_type(node) ? static_value_type(node) : type_tc_fail;
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
         if (binary_resolved(node))
             return binary_resolved(node);

@@ -258,9 +258,10 @@ TEST(Attributes, DefaultInitialValues)
         EXPECT_EQ(type_class_code(count_type), CLASS_INTEGER);
         EXPECT_EQ(type_high(count_type), 3);
         node_dispose(v);
-        // An array indexed 1 to 0 has no value.
+        // An array indexed 1 to 0 has no value; the marker keeps its type.
         v = width_var_init(empty);
         EXPECT_EQ(v->kind, KIND_STATIC_VALUE);
+        EXPECT_EQ(type_symbol(v), empty);
         node_dispose(v);
         // Four bits of '0' fold to one constant of four bits.
         v = eval_static(width_var_init(quad), 0);
@@ -397,6 +398,7 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         vhdl_node_t *none =
             eval_static(aggregate(find(scope, "empty"), {named(choice_range(1, TOK_TO, 0), bit_literal(0))}), 0);
         EXPECT_EQ(none->kind, KIND_STATIC_VALUE);
+        EXPECT_EQ(type_symbol(none), find(scope, "empty"));
         node_dispose(none);
         // A value that is not static leaves the aggregate as it is.
         vhdl_node_t *sig = node_create(KIND_STATE, "p.vhd", 1);

@@ -959,7 +959,6 @@ char *init_compile_options(int argc, char **argv, compile_options_t *o, const ch
     compile_version = version;
     version_text = version;
     build_date = date;
-    char *default_dir = default_library_dir(argc > 0 ? argv[0] : nullptr);
     next_command_option_reset();
     parse_command_options(argc, argv, o, 0);
     read_local_options_file(o);
@@ -977,6 +976,9 @@ char *init_compile_options(int argc, char **argv, compile_options_t *o, const ch
     if (o->clock_buffer_limit == -1)
         o->clock_buffer_limit = 0;
     o->verbose = 1;
+    // Named only once the options are read: an option error ends the compile
+    // by a thrown exit, which must leave no block behind.
+    char *default_dir = default_library_dir(argc > 0 ? argv[0] : nullptr);
     char *dir = library_dir_from_environment(default_dir);
     std::free(default_dir);
     return dir;

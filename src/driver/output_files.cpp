@@ -240,8 +240,6 @@ int discard_staged_outputs(int keep_log)
     return result;
 }
 
-int staged_output_count() { return static_cast<int>(staged.size()); }
-
 int output_is_staged(FILE *stream) { return find_stream(stream) != nullptr; }
 
 const char *staged_log_target()

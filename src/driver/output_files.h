@@ -50,7 +50,5 @@ void note_files_read(const std::vector<std::string> &paths);
 // The words of the command line: a log the file check has not yet passed
 // (the compile ended before it) is not kept over a file one of them names.
 void note_command_words(int argc, char **argv);
-// The number of staged outputs not yet committed or discarded (tests).
-int staged_output_count();
 
 #endif

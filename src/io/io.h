@@ -1,197 +1,23 @@
-// BLIF input and output: in-memory text buffers, the BLIF reader with model
-// hierarchies and flattening, the BLIF writer and the wrapped stream output
-// that every netlist writer uses, and the conversion of PLA records into
-// networks.
+// The netlist side of the readers and writers: BLIF text in and out (see
+// blif.h), the wrapped stream output that every netlist writer uses, the
+// conversion of PLA records into networks, the passes the netlist phase
+// runs and the netlist writers themselves.
 #pragma once
 
+#include "io/blif.h"
 #include "util/util.h"
 
 #include <cstdint>
 #include <cstdio>
 
 // ---------------------------------------------------------------------------
-// Text buffers
+// BLIF writer pieces and output helpers
 
-constexpr long TEXT_CHUNK_SIZE = 1024;
-
-struct text_chunk_t {
-    char data[TEXT_CHUNK_SIZE];
-    text_chunk_t *next;
-};
-
-struct text_buffer_t {
-    text_chunk_t *first_chunk;  // null while nothing has been written
-    char *write_position;       // next free byte in the last chunk
-    text_chunk_t *last_chunk;   // chunk receiving writes
-    char *read_position;        // null: reading has not started
-    text_chunk_t *read_chunk;   // null: the first chunk
-    int32_t length;             // bytes written, line terminators included
-    int32_t capacity;           // TEXT_CHUNK_SIZE times the number of chunks
-    int32_t line_ended;         // end-of-line flag of the most recent append
-};
-
-text_buffer_t *text_buffer_new();
-void text_buffer_add_chunk(text_buffer_t *buffer);
-// Appends a word; with end_of_line set the word ends the current line. A word
-// beginning with a blank loses that blank right after a line end.
-void text_buffer_append(text_buffer_t *buffer, const char *word, int end_of_line);
-// The text of first followed by that of second; second is always consumed,
-// first when it is empty. Continue with the returned buffer.
-text_buffer_t *text_buffer_concat(text_buffer_t *first, text_buffer_t *second);
-text_buffer_t *text_buffer_dup(const text_buffer_t *buffer);
-void text_buffer_free(text_buffer_t *buffer);
-// Copies the next line into *line (grown as needed; pass null on the first
-// call, then the string this function returned) and stores its length plus 1
-// in *size. Returns 0, or -1 at the end of the text or for a null buffer.
-int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size);
-// Capacity of a line string last grown by text_buffer_read_line (0 for any
-// other string).
-int text_buffer_line_capacity(const char *line);
-// 1 when the text is exactly two lines beginning with '.' followed by "1 1".
-int text_buffer_is_trivial(text_buffer_t *buffer);
-// Cover rows plus the '=' bindings of instance lines, first line excluded.
-int text_buffer_size_estimate(text_buffer_t *buffer);
-
-// ---------------------------------------------------------------------------
-// BLIF reader
-
-#include "optim/array/array.h"
-#include "optim/NETWORK/network.h"
-
-// One .attrib line. type as written: 1 string, 2 integer, 3 bit string,
-// 4 boolean.
-struct blif_attrib_t {
-    char *name;
-    char *text;
-    int32_t type;
-};
-
-// One .subckt, .macro or .pmacro line.
-struct blif_subckt_t {
-    array_t *actuals;      // node_t *, per binding; null for an empty actual
-    char **formals;        // per binding, owned
-    char **second_names;   // null from the reader
-    int32_t index;         // -1 from the reader
-    char *parent;          // model in which the line stands
-    char *instance_name;   // "" when the line has none
-    char *model;           // called model
-    int32_t kind;          // 0 .subckt, 1 .macro, 2 .pmacro
-    array_t *attributes;   // blif_attrib_t *, or null
-    array_t *bus_groups;   // bus_group_t *, made by group_bus_bits; owned
-    array_t *directions;   // int per binding: 1 the instance drives it
-    int32_t removed;       // set when the netlist preparation drops it
-    char *source_file;
-    int32_t source_line;
-    void *reserved2;       // the instantiated model record for writers
-};
-
-struct blif_model_t {
-    network_t *network;        // null while only called
-    list_t *outputs;           // node_t * named on .outputs lines
-    list_t *latch_order;       // node_t *, or null
-    list_t *callers;           // blif_subckt_t * calling this model
-    int32_t pending;           // instances inside this model not yet dealt with
-    int32_t reserved1;
-    int32_t flag;
-    char *name;
-    int32_t reserved2;
-    list_t *kept_instances;    // blif_subckt_t * staying instances here
-    hash_table_t *table;       // null from the reader
-    array_t *attributes;       // blif_attrib_t *, or null
-    hash_table_t *node_attributes; // node_t * -> array_t * of blif_attrib_t *
-};
-
-struct blif_design_t {
-    hash_table_t *models; // name -> blif_model_t *
-    network_t *network;   // the top network
-};
-
-// The keyword loop handed to the readers.
-typedef int (*blif_model_loop_t)(FILE *fp, hash_table_t *models, network_t **first);
-
-// The buffer read when no file is given; set by the caller, never freed here.
-extern text_buffer_t *blif_input_buffer;
-
-int read_blif(FILE *fp, network_t **network);
-// A failed read of generated text is the compiler's own fault: a reader's
-// result other than 1, or a missing network, is an internal error at the
-// given file and line (no location when the file is null), "<label> :
-// unexpected EOF" at an early end, else the reader's reason.
-void report_network_read_error(int result, const char *label, network_t *network, const char *file, int line);
-int read_blif_hierarchy(FILE *fp, blif_design_t **design, int flatten, int fix_up);
-int read_exdc_network(FILE *fp, network_t **network);
-int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first);
-void read_set_file_name(const char *name);
-int read_get_line_number();
-// One more line read by a reader outside this package (the KISS reader).
-void read_advance_line_number();
-void read_report_error(const char *format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
-// Names a network after the current file name, from after its last '/'.
-void read_set_network_name(network_t *network);
-int read_logical_line(FILE *fp, char **line, int *capacity);
-char *read_next_word(char *line, char **rest);
-node_t *read_find_node(network_t *network, const char *name);
-void read_remove_po_buffers(network_t *network);
-int read_names_list(network_t *network, node_t ***nodes);
-int read_pla_rows(FILE *fp, network_t *network, node_t **nodes, int n,
-                  char **line, int *capacity, int *line_pending);
-int read_attrib(char *rest);
-int read_loc(char *rest);
-int read_search_file(const char *name, hash_table_t *models);
-int read_gate_unsupported(const char *keyword);
-
-// Latch, instance, clock and state-code lines.
-int read_subckt(network_t *network, hash_table_t *models, int kind);
-int read_latch(network_t *network, int clatch);
-int read_clock(network_t *network);
-int read_clock_event(network_t *network);
-int read_code(network_t *network);
-int read_rest_words(char ***words);
-void read_hide_default_name(network_t *network, node_t *node);
-
-// ---------------------------------------------------------------------------
-// Models and flattening
-
-blif_model_t *blif_model_find_or_create(const char *name, hash_table_t *models);
-int read_blif_flatten(FILE *fp, network_t **network, blif_model_loop_t loop);
-int read_blif_flat_design(FILE *fp, blif_design_t **design, blif_model_loop_t loop, int fix_up);
-int read_blif_models(FILE *fp, blif_design_t **design, blif_model_loop_t loop);
-int blif_instantiate_model(void *name, void *model, void *context);
-int blif_model_finish(void *name, void *model, void *status);
-void read_check_undriven(blif_model_t *model);
-void read_add_outputs(blif_model_t *model);
-int read_check_latch_order(blif_model_t *model);
-node_t *blif_instance_node(network_t *parent, hash_table_t *binding, node_t *node,
-                           const char *instance_name);
-blif_subckt_t *blif_subckt_copy(const blif_subckt_t *subckt);
-blif_subckt_t *blif_subckt_copy_for_instance(const blif_subckt_t *kept, network_t *parent,
-                                             hash_table_t *binding, const char *instance_name);
-array_t *blif_attrib_array_copy(const array_t *attributes);
-void blif_subckt_free(blif_subckt_t *subckt);
-void blif_attrib_array_free(array_t *attributes);
-void blif_model_free(blif_model_t *model);
-void blif_design_free(blif_design_t *design);
-int blif_model_swap_output_names(void *name, void *model, void *design);
-int blif_model_sweep(void *name, void *model, void *arg);
-void read_check_exdc(network_t *network, int *result);
-
-// ---------------------------------------------------------------------------
-// BLIF writer and output helpers
-
-void write_blif(text_buffer_t *buffer, blif_design_t *design);
-void write_blif_body(text_buffer_t *buffer, blif_design_t *design, int latch_output_names);
-void write_blif_nodes(text_buffer_t *buffer, network_t *network);
 int write_blif_instances(void *name, void *model, void *arg);
 void write_blif_attributes(const array_t *attributes);
 void write_blif_latches(network_t *network);
 void write_blif_names(network_t *network);
 void write_names_rows(node_t *node);
-// The sink of the most recent write (the caller takes the text over).
-text_buffer_t *write_blif_output_buffer();
 
 char *node_output_name(node_t *node, int short_name);
 char *node_output_long_name(node_t *node);

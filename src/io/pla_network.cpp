@@ -1,6 +1,7 @@
 // PLA records to networks: one node per output, or one AND node per product
 // term feeding one OR per output.
 #include "io/io.h"
+#include "io/read_internal.h"
 
 #include "optim/TWOLEVEL/twolevel.h"
 

@@ -261,7 +261,6 @@ avl_tree_t *avl_tree_new(avl_compare_fn compare);
 int avl_find(avl_tree_t *tree, const void *key, void **value = nullptr);
 int avl_add(avl_tree_t *tree, void *key, void *value);
 int avl_remove(avl_tree_t *tree, void **key, void **value = nullptr);
-inline int avl_count(const avl_tree_t *tree) { return tree->count; }
 avl_iter_t *avl_iter_new(avl_tree_t *tree, int descending);
 int avl_iter_next(avl_iter_t *iter, void **key, void **value = nullptr);
 void avl_iter_free(avl_iter_t *iter);

@@ -577,17 +577,6 @@ vhdl_node_t *null_array(vhdl_symbol_t *type, const vhdl_node_t *at)
     return marker;
 }
 
-vhdl_node_t *chain_append(vhdl_node_t *chain, vhdl_node_t *more)
-{
-    if (!chain)
-        return more;
-    vhdl_node_t *end = chain;
-    while (end->next)
-        end = end->next;
-    end->next = more;
-    return chain;
-}
-
 // A chain built at its end: appending costs the length of the piece, not
 // of the chain so far.
 struct chain_builder_t {
@@ -753,11 +742,6 @@ vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type
 }
 
 } // namespace
-
-vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *association, vhdl_symbol_t *element_type)
-{
-    return chain_append(chain, element_value(association, element_type));
-}
 
 void aggregate_encoded_choices(vhdl_node_t *aggregate)
 {

@@ -16,7 +16,7 @@
 #include "report/diagnostics.h"
 #include "vhdl/flow_hooks.h"
 #include "report/progress.h"
-#include "io/io.h"
+#include "io/blif.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/evaluate.h"

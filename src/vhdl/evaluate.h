@@ -94,7 +94,6 @@ vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix);
 vhdl_node_t *default_left_attribute(vhdl_symbol_t *type);
 // The elements of an aggregate in order (lowest position or index first).
 vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate);
-vhdl_node_t *aggregate_element_value(vhdl_node_t *chain, vhdl_node_t *association, vhdl_symbol_t *element_type);
 void aggregate_encoded_choices(vhdl_node_t *aggregate);
 // A copy of the value of a user attribute of that name (and type), or null.
 vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_symbol_t *type);

@@ -16,7 +16,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "report/output_kinds.h"
-#include "io/io.h"
+#include "io/text_buffer.h"
 #include "vhdl/versioning.h"
 #include "util/util.h"
 #include "vhdl/elab_services.h"

@@ -18,7 +18,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "vhdl/flow_hooks.h"
-#include "io/io.h"
+#include "io/blif.h"
 #include "optim/NETWORK/network.h"
 #include "vhdl/modgen.h"
 #include "vhdl/elaborate.h"

@@ -8,7 +8,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "io/io.h"
+#include "io/text_buffer.h"
 #include "vhdl/elaborate.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/expand.h"

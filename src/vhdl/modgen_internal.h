@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "io/io.h"
+#include "io/text_buffer.h"
 #include "vhdl/lif_internal.h"
 #include "vhdl/modgen.h"
 

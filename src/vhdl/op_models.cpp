@@ -11,7 +11,7 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/flow_hooks.h"
-#include "io/io.h"
+#include "io/blif.h"
 #include "optim/LATCH/latch.h"
 #include "optim/NETWORK/network.h"
 #include "vhdl/elaborate.h"

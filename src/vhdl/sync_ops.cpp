@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/compile_exit.h"
-#include "io/io.h"
+#include "io/text_buffer.h"
 #include "vhdl/modgen.h"
 #include "vhdl/evaluate.h"
 #include "vhdl/lif_internal.h"

@@ -1262,18 +1262,6 @@ bool check_choice_in_range(vhdl_node_t *choice, long low, long high, int form)
     return false;
 }
 
-vhdl_node_t *find_overlapping_choice(vhdl_node_t *choices, long low, long high)
-{
-    for (vhdl_node_t *c = choices; c; c = c->link) {
-        long long lo, hi;
-        if (!choice_interval(c, &lo, &hi) || lo > hi)
-            continue;
-        if (lo <= high && low <= hi)
-            return c;
-    }
-    return nullptr;
-}
-
 void report_duplicate_choice(vhdl_node_t *choice, int form, int line)
 {
     std::string text = std::to_string(line);

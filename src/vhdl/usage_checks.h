@@ -38,7 +38,6 @@ bool check_choice_in_range(vhdl_node_t *choice, long low, long high, int form);
 
 // Duplicate choices of case alternatives or aggregate associations.
 void check_duplicate_choices(vhdl_node_t *alternatives, int form);
-vhdl_node_t *find_overlapping_choice(vhdl_node_t *choices, long low, long high);
 void report_duplicate_choice(vhdl_node_t *choice, int form, int line);
 
 void check_case_choices_in_range(vhdl_node_t *case_statement, vhdl_symbol_t *type);

@@ -737,8 +737,3 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
     return body;
 }
 
-void versioning_reset()
-{
-    eval_version_definition = nullptr;
-    active_regions.clear();
-}

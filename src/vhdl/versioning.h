@@ -139,7 +139,5 @@ void purge_event(vhdl_node_t *expression);
 void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind);
 vhdl_node_t *regs_feedback(vhdl_node_t *statements, assigned_bit_t *process_list);
 
-// Resets the per-compile state of process elaboration.
-void versioning_reset();
 
 #endif

@@ -5,17 +5,145 @@
 // No image may crash, overrun or hang the reader or make it build
 // something freed twice; a damaged one leaves the library untouched for the
 // rebuild from the source.
+//
+// A damaged image then goes the whole way of a compile: as the compiled file
+// of library std beside its source (and newer than it) it is rebuilt from
+// the source, the compile goes on and the file left behind is one the reader
+// takes; as the compiled file of a library installed only in compiled form
+// it ends the compile with exit 1 and stays as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "image_harness.h"
+#include "run_program.h"
+#include "driver/compile.h"
+
+namespace {
+
+std::string sandbox;     // where the compiles run
+std::string library_dir; // their library directory
+std::string std_source;  // the source of library std
+
+void remove_sandbox()
+{
+    if (sandbox.empty())
+        return;
+    for (const char *f : {"std", "num_std", "ieee", "synopsys", "numeric_std", "numeric_bit"})
+        for (const char *e : {".vhd", ".tv0"})
+            unlink((library_dir + "/" + f + e).c_str());
+    for (const char *f : {"t.vhd", "n.vhd"})
+        unlink((sandbox + "/" + f).c_str());
+    rmdir(library_dir.c_str());
+    rmdir(sandbox.c_str());
+}
+
+int compile_in_process(const char *design)
+{
+    const char *argv[] = {"tvvhdl", "-f", "testa", "-a", design, nullptr};
+    diagnostics_reset();
+    compile_globals_reset();
+    free_transcript();
+    int code = -1;
+    try {
+        run_compile(5, const_cast<char **>(argv));
+    } catch (const compile_exit_t &e) {
+        code = e.code;
+    }
+    free_transcript();
+    diagnostics_reset();
+    compile_globals_reset();
+    return code;
+}
+
+// The source of the library an hour older than the compiled file, so that
+// the compiled file is the one read.
+void make_older(const std::string &path)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+void rebuild_from_source(const std::string &image)
+{
+    std::string source = library_dir + "/std.vhd", compiled = library_dir + "/std.tv0";
+    write_file(source, std_source);
+    write_file(compiled, image);
+    make_older(source);
+    int code = compile_in_process("t.vhd");
+    if (code != 0) {
+        std::fprintf(stderr, "a damaged std.tv0 beside its source ended the compile with exit %d\n", code);
+        std::abort();
+    }
+    // The rebuilt file is whole: the reader takes it.
+    vhdl_symbol_t *library = tv0_test::fresh_library("std");
+    int r = tv0_test::load_image(library, read_file(compiled), source.c_str());
+    tv0_test::drop_front_end();
+    if (r != 0) {
+        std::fprintf(stderr, "std.tv0 rebuilt from its source does not read (%d)\n", r);
+        std::abort();
+    }
+}
+
+void compiled_only(const std::string &image)
+{
+    std::string compiled = library_dir + "/num_std.tv0";
+    write_file(compiled, image);
+    make_older(library_dir + "/num_std.vhd");
+    int code = compile_in_process("n.vhd");
+    if (code != 1 || read_file(compiled) != image) {
+        std::fprintf(stderr, "a damaged num_std.tv0: exit %d, file %s\n", code,
+                     read_file(compiled) == image ? "kept" : "changed");
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The transcript would echo every line.
+    if (!freopen("/dev/null", "w", stdout))
+        return 0;
+    const char *tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tv-fuzz-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()))
+        std::abort();
+    sandbox = name.data();
+    library_dir = sandbox + "/lib";
+    mkdir(library_dir.c_str(), 0755);
+    std_source = read_file(program_dir() + "/vhdl_lib/std.vhd");
+    // The compiled-only library and the library it is built on (whose
+    // compiled files the first compile makes).
+    for (const char *f : {"num_std.vhd", "ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd"})
+        write_file(library_dir + "/" + f, read_file(program_dir() + "/vhdl_lib/" + f));
+    write_file(sandbox + "/t.vhd", "entity t is\n  port (x : in bit; y : out bit);\nend t;\n"
+                                   "architecture r of t is\nbegin\n  y <= not x;\nend r;\n");
+    write_file(sandbox + "/n.vhd", "library num_std;\nuse num_std.numeric_std.all;\nentity n is\nend n;\n"
+                                   "architecture r of n is\nbegin\nend r;\n");
+    setenv("TARNVEL_LIB", library_dir.c_str(), 1);
+    if (chdir(sandbox.c_str()) != 0)
+        std::abort();
+    std::atexit(remove_sandbox);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    std::string image(reinterpret_cast<const char *>(data), size);
     vhdl_symbol_t *library = tv0_test::fresh_library("std");
     vhdl_scope_t *before = library_scope(library);
-    int r = tv0_test::load_image(library, std::string(reinterpret_cast<const char *>(data), size));
+    int r = tv0_test::load_image(library, image);
     // A damaged image is read as missing, so that the source is analysed
     // and the file rebuilt: the library must be left as it was, with no
     // unit of the image in it.
@@ -33,5 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r == 0 && (size & 1))
         tv0_test::build_every_body(library);
     tv0_test::drop_front_end();
+    if (r < 0) {
+        rebuild_from_source(image);
+        compiled_only(image);
+    }
     return 0;
 }

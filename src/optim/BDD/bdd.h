@@ -30,7 +30,6 @@ enum : uint32_t {
 enum { BDD_NODES_PER_BLOCK = 1023, BDD_HANDLES_PER_BLOCK = 32 };
 
 inline bdd_edge_t bdd_regular(bdd_edge_t e) { return e & ~1u; }
-inline bdd_edge_t bdd_complement(bdd_edge_t e) { return e ^ 1u; }
 inline int bdd_is_complemented(bdd_edge_t e) { return (int)(e & 1u); }
 
 struct bdd_node {

@@ -72,11 +72,9 @@ inline node_t *latch_get_input(const latch_t *l) { return l->latch_input; }
 inline node_t *latch_get_output(const latch_t *l) { return l->latch_output; }
 inline int latch_get_initial_value(const latch_t *l) { return l->initial_value; }
 inline void latch_set_initial_value(latch_t *l, int v) { l->initial_value = v; }
-inline int latch_get_current_value(const latch_t *l) { return l->current_value; }
 inline void latch_set_current_value(latch_t *l, int v) { l->current_value = v; }
 inline int latch_get_type(const latch_t *l) { return l->synch_type; }
 inline void latch_set_type(latch_t *l, int t) { l->synch_type = t; }
-inline node_t *latch_get_control(const latch_t *l) { return l->control; }
 
 void latch_set_source_file(latch_t *latch, const char *name);
 void latch_set_instance_name(latch_t *latch, const char *name);

@@ -171,7 +171,6 @@ inline bool node_fanin_step_(node_t *node, int i, node_t **fanin)
 // Names
 // ---------------------------------------------------------------------------
 
-inline char *node_long_name(const node_t *node) { return node->name; }
 void node_assign_default_name(node_t *node);     // "[%d]"
 void node_assign_short_name(node_t *node);       // a .. z, a0 .. z0, a1 ...
 int node_parse_default_name(const char *name, int *n);

@@ -16,8 +16,6 @@ inline void tl_free(void *block) { free_if_set(block); }
 
 template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T *>(tl_alloc(n * sizeof(T))); }
 
-// Number of cubes in a cover made from a list.
-inline int cl_count(cube_list_t T) { return cube_list_size(T); }
 
 // Sorts cube pointers in the order cube_sort gives with cube_compare_masked
 // (the mask in cube.temp_sets[0]).

@@ -116,7 +116,7 @@ void attach_attribute(vhdl_symbol_t *attribute, vhdl_symbol_t *symbol, vhdl_node
         out_of_memory_exit((long)sizeof(attribute_cell_t));
     cell->attribute = attribute;
     cell->value = node_dup(value);
-    type_check_expr(0, cell->value);
+    type_list_free(type_check_expr(0, cell->value));
     attribute_cell_t **tail = &symbol->attributes;
     while (*tail)
         tail = &(*tail)->next;

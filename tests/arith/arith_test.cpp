@@ -2,7 +2,7 @@
 // computes, for every value of its operands' ranges, what VHDL's integer
 // and vector arithmetic gives (truth tables against plain integer
 // arithmetic in C++).
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 #include <set>
 

@@ -10,7 +10,7 @@
 // design (one attributes every failure to its expression), TV_ARITH_DEPTH
 // operators deep at most (default 3), TV_ARITH_COMPARE=1 with comparisons,
 // TV_ARITH_VARIABLE=1 each value through a process variable.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // compiles with the program to its end, and its flattened network computes
 // what the VHDL says (truth tables over every input, cycle simulation of
 // registers).
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

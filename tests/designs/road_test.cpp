@@ -1,7 +1,7 @@
 // Common designs through the whole compile: each fixture compiles with the
 // program to its end, and its flattened network computes what the VHDL
 // says, by truth table over every input.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -1,7 +1,7 @@
 // Designs of a size beyond the handwritten: long positional and named
 // aggregates, long string literals and others over a wide vector, through
 // the whole compile, by truth table against the values the source gives.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Static elaboration along the whole road: the unrolled, restructured
 // processes of a design, optimised and read back, compute what their VHDL
 // says for every input.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -4,7 +4,7 @@
 // the condition were an IF nested inside the edge. Checked with and
 // without the extraction of clock enables, by the registers' clocks and by
 // cycle simulation against a model of the VHDL.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 #include "vhdl/elaborate.h"
 

@@ -7,7 +7,7 @@
 // an edge-triggered register takes the value its data had before the step
 // in which its clock net changed, so a clock feeding logic, an inverted
 // clock and several clocks all behave as they would on a board.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

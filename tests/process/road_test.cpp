@@ -2,7 +2,7 @@
 // the program to its end, and its flattened network computes what the VHDL
 // says (truth tables of combinational logic, cycle simulation of
 // registers: a counter counts, a reset resets, an enable holds).
-#include "road_fixture.h"
+#include "design_fixture.h"
 #include "stg_helpers.h"
 
 #include "optim/STG/stg.h"

@@ -1,6 +1,6 @@
 // std_logic through the whole road: one bit per value, so each port is one
 // net, and the package's operators are the gates their truth tables say.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

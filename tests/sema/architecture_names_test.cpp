@@ -1,7 +1,7 @@
 // Architectures named like a port of their entity: the name is no
 // declaration in the entity's region, so the port keeps it inside, and the
 // architecture is still found by name from outside.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -3,7 +3,7 @@
 // parameters used directly as operands of further calls. Each design
 // compiles to its end, and its network computes what the VHDL says, over
 // every input.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -3,7 +3,7 @@
 // slices of an element, and elements, fields and texts as the values of
 // constants and as bounds. Each design compiles, and its network computes
 // what the VHDL says over every input.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -2,7 +2,7 @@
 // output is free where the design assigns one, so the optimised logic
 // agrees with the design on every other input and, being free to choose,
 // needs no input that only selects the free cases.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -3,7 +3,7 @@
 // change only under conditions, objects a CASE leaves alone, high impedance
 // as the default of a CASE, and loops left by exits known only at run time.
 // Checked by truth tables and cycle simulation against models of the VHDL.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -2,7 +2,7 @@
 // through a CASE: the signal keeps its value there, so each is one latch,
 // transparent exactly on the paths that assign it and then passing the
 // value assigned; no combinational loop.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

@@ -2,7 +2,7 @@
 // process writes it holds the value of the last activation (a register in
 // a clocked process), so its reads are no static values; checked by cycle
 // simulation against the VHDL.
-#include "road_fixture.h"
+#include "design_fixture.h"
 
 using namespace road_test;
 

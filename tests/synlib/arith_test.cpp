@@ -4,7 +4,7 @@
 // operand for + and -, an unsigned operand widened by one bit when mixed with
 // a signed one, the sum of the lengths for *), wrap-around within them,
 // comparisons by numeric value and shifts.
-#include "synlib_fixture.h"
+#include "design_fixture.h"
 
 using namespace synlib_test;
 

@@ -2,7 +2,7 @@
 // through the program to a netlist, and its flattened network counting
 // cycle by cycle under its synchronous reset and enable; the libraries'
 // operators in clocked processes of the program's own compiles.
-#include "synlib_fixture.h"
+#include "design_fixture.h"
 
 using namespace synlib_test;
 

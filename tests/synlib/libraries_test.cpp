@@ -1,7 +1,7 @@
 // The reductions of std_logic_misc and the logic and arithmetic of the vlbit
 // and dataio libraries in designs, every output checked for every input
 // value against the operation on numbers.
-#include "synlib_fixture.h"
+#include "design_fixture.h"
 
 using namespace synlib_test;
 

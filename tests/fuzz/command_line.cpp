@@ -267,9 +267,19 @@ void check_files_kept(const uint8_t *data, size_t size)
             break;
         }
     }
-    if (xnf)
-        for (size_t k = 0, n = netlists.size(); k < n; k++)
+    // Without -o the netlist is named after the last input; one -o keeps
+    // the names of what is written to the pieces.
+    if (netlists.empty()) {
+        netlists.push_back("out.xnf");
+        words.insert(words.end(), {"-o", netlists.back()});
+    }
+    for (size_t k = 0, n = netlists.size(); k < n; k++) {
+        if (xnf)
             netlists.push_back(xsf_of(netlists[k]));
+        // A Xilinx part may turn the netlist into EDIF beside the name.
+        std::string edif = xsf_of(netlists[k]);
+        netlists.push_back(edif.substr(0, edif.size() - 4) + ".edn");
+    }
     // Identities before the compile: a file the compile may write is any of
     // these names, and whatever the names reach.
     std::vector<file_id_t> read_ids, write_ids;

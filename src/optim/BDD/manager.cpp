@@ -409,7 +409,16 @@ static int adhoc_hash(const void *key, int bins)
 namespace {
 
 constexpr int SPARE_KEYS_MAX = 1 << 16;
-std::vector<bdd_adhoc_key_t *> spare_keys;
+// The spare keys go with the program: a plain vector would drop them
+// unfreed when it is destroyed at exit.
+struct spare_keys_t : std::vector<bdd_adhoc_key_t *> {
+    ~spare_keys_t()
+    {
+        for (bdd_adhoc_key_t *k : *this)
+            std::free(k);
+    }
+};
+spare_keys_t spare_keys;
 
 bdd_adhoc_key_t *adhoc_key_new()
 {

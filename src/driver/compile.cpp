@@ -219,10 +219,6 @@ int writes_symbol_file(const compile_options_t *o)
 
 void check_input_output_files(char **argv, compile_options_t *o)
 {
-    for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
-        lex_push_file(argv[i]);
-        lex_pop_file();
-    }
     // Every file the compile writes against every file it reads and against
     // each other. Devices (the null device) may be named more than once.
     std::vector<named_file_t> reads, writes;
@@ -270,6 +266,12 @@ void check_input_output_files(char **argv, compile_options_t *o)
     // The log names no other file of the compile: it takes its place now and
     // can be followed while the compile runs.
     publish_staged_log();
+    // Only now the inputs are opened: a missing one ends the compile, and
+    // the log kept then must not have replaced a file the compile reads.
+    for (int i = o->first_file_index; i <= o->last_file_index; ++i) {
+        lex_push_file(argv[i]);
+        lex_pop_file();
+    }
     if (!netlist)
         return;
     // The output must be writable: an existing file that may not be written

@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "library_copy.h"
 #include "run_program.h"
 
 namespace {
@@ -113,6 +114,16 @@ TEST(OutputFiles, NoOutputIsAFileTheCompileReadsOrWritesTwice)
     r = run_tvvhdl({"-f", "xnf", "-g", "x.log", "a.vhd"}, dir.path, no_library);
     EXPECT_NE(read_file(dir.file("x.log")).find("# 088:"), std::string::npos);
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "x.log"}));
+    // The inputs are opened only after the check: a missing input ends the
+    // compile, and the log it keeps must not have replaced a library source.
+    library_copy_t lib;
+    write_file(lib.dir.file("a.vhd"), and_design);
+    std::string source = read_file(lib.at("std.vhd"));
+    r = run_tvvhdl({"-f", "xnf", "-g", lib.at("std.vhd"), "a.vhd", "missing.vhd"}, lib.dir.path,
+                   {"TARNVEL_LIB=" + lib.lib});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(lib.at("std.vhd")), source);
 }
 
 // A failed compile leaves the old netlist and symbol file as they were and

@@ -222,19 +222,20 @@ int compile_in_process(std::vector<std::string> &words)
 void check_files_kept(const uint8_t *data, size_t size)
 {
     make_user_files();
-    // The line: "tvvhdl", then one piece per byte. Pieces with arguments
-    // take theirs from the next bytes, so the parse below is the program's.
-    std::vector<std::string> words = {"tvvhdl"};
+    // The line: "tvvhdl", the options, then the input files, one piece per
+    // byte. Pieces with arguments take theirs from the next bytes, so the
+    // parse below is the program's.
+    std::vector<std::string> words = {"tvvhdl"}, inputs;
     // Every compile reads the library directory.
     std::vector<std::string> read = {"lib/std.vhd"}, netlists, logs;
     bool xnf = false;
     auto file_at = [&](size_t &i) { return std::string(file_words[i < size ? data[i++] % file_word_count : 0]); };
-    for (size_t i = 1; i < size && words.size() < 24;) {
+    for (size_t i = 1; i < size && words.size() + inputs.size() < 24;) {
         int piece = data[i++] % 8;
         switch (piece) {
         case 0: case 1:
             read.push_back(file_at(i));
-            words.push_back(read.back());
+            inputs.push_back(read.back());
             break;
         case 2:
             netlists.push_back(file_at(i));
@@ -280,6 +281,7 @@ void check_files_kept(const uint8_t *data, size_t size)
         std::string edif = xsf_of(netlists[k]);
         netlists.push_back(edif.substr(0, edif.size() - 4) + ".edn");
     }
+    words.insert(words.end(), inputs.begin(), inputs.end());
     // Identities before the compile: a file the compile may write is any of
     // these names, and whatever the names reach.
     std::vector<file_id_t> read_ids, write_ids;
@@ -362,7 +364,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     sandbox = name.data();
     library_dir = sandbox + "/lib";
     mkdir(library_dir.c_str(), 0755);
-    for (const char *f : {"std.vhd", "ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", "tarnvel.vhd",
+    for (const char *f : {"std.vhd", "dataio.vhd", "ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", "tarnvel.vhd",
                           "vlbit.vhd", "xblox.vhd", "lpm.vhd", "num_std.vhd", "num_bit.vhd", "num_std.tv0",
                           "num_bit.tv0"}) {
         std::string from = program_dir() + "/vhdl_lib/" + f;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end_fixture.h"
 #include "image_harness.h"
 #include "run_program.h"
 #include "driver/compile.h"
@@ -29,12 +30,14 @@ namespace {
 std::string sandbox;     // where the compiles run
 std::string library_dir; // their library directory
 std::string std_source;  // the source of library std
+std::string num_std_compiled; // the installed compiled-only library
 
 void remove_sandbox()
 {
     if (sandbox.empty())
         return;
-    for (const char *f : {"std", "num_std", "ieee", "synopsys", "numeric_std", "numeric_bit"})
+    for (const char *f : {"std", "num_std", "num_bit", "ieee", "synopsys", "numeric_std", "numeric_bit", "tarnvel",
+                          "vlbit", "xblox", "lpm", "dataio"})
         for (const char *e : {".vhd", ".tv0"})
             unlink((library_dir + "/" + f + e).c_str());
     for (const char *f : {"t.vhd", "n.vhd"})
@@ -43,7 +46,8 @@ void remove_sandbox()
     rmdir(sandbox.c_str());
 }
 
-int compile_in_process(const char *design)
+// The compile's exit code; its transcript in *transcript.
+int compile_in_process(const char *design, std::string *transcript)
 {
     const char *argv[] = {"tvvhdl", "-f", "testa", "-a", design, nullptr};
     diagnostics_reset();
@@ -55,6 +59,7 @@ int compile_in_process(const char *design)
     } catch (const compile_exit_t &e) {
         code = e.code;
     }
+    *transcript = vhdl_test::transcript_text();
     free_transcript();
     diagnostics_reset();
     compile_globals_reset();
@@ -78,9 +83,11 @@ void rebuild_from_source(const std::string &image)
     write_file(source, std_source);
     write_file(compiled, image);
     make_older(source);
-    int code = compile_in_process("t.vhd");
+    std::string transcript;
+    int code = compile_in_process("t.vhd", &transcript);
     if (code != 0) {
-        std::fprintf(stderr, "a damaged std.tv0 beside its source ended the compile with exit %d\n", code);
+        std::fprintf(stderr, "a damaged std.tv0 beside its source ended the compile with exit %d:\n%s\n", code,
+                     transcript.c_str());
         std::abort();
     }
     // The rebuilt file is whole: the reader takes it.
@@ -98,12 +105,16 @@ void compiled_only(const std::string &image)
     std::string compiled = library_dir + "/num_std.tv0";
     write_file(compiled, image);
     make_older(library_dir + "/num_std.vhd");
-    int code = compile_in_process("n.vhd");
-    if (code != 1 || read_file(compiled) != image) {
-        std::fprintf(stderr, "a damaged num_std.tv0: exit %d, file %s\n", code,
-                     read_file(compiled) == image ? "kept" : "changed");
+    std::string transcript;
+    int code = compile_in_process("n.vhd", &transcript);
+    // Message 89 naming the damaged file.
+    if (code != 1 || read_file(compiled) != image || transcript.find("# 089:") == std::string::npos ||
+        transcript.find("num_std.tv0") == std::string::npos) {
+        std::fprintf(stderr, "a damaged num_std.tv0: exit %d, file %s:\n%s\n", code,
+                     read_file(compiled) == image ? "kept" : "changed", transcript.c_str());
         std::abort();
     }
+    write_file(compiled, num_std_compiled);
 }
 
 } // namespace
@@ -123,14 +134,20 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     library_dir = sandbox + "/lib";
     mkdir(library_dir.c_str(), 0755);
     std_source = read_file(program_dir() + "/vhdl_lib/std.vhd");
-    // The compiled-only library and the library it is built on (whose
-    // compiled files the first compile makes).
-    for (const char *f : {"num_std.vhd", "ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd"})
-        write_file(library_dir + "/" + f, read_file(program_dir() + "/vhdl_lib/" + f));
+    // The whole installed library directory (a compile checks it), std's
+    // compiled file made again by each compile.
+    for (const char *f : {"ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", "tarnvel.vhd",
+                          "vlbit.vhd", "xblox.vhd", "lpm.vhd", "dataio.vhd", "num_std.vhd", "num_bit.vhd",
+                          "num_std.tv0", "num_bit.tv0"}) {
+        std::string from = program_dir() + "/vhdl_lib/" + f;
+        if (file_exists(from))
+            write_file(library_dir + "/" + f, read_file(from));
+    }
     write_file(sandbox + "/t.vhd", "entity t is\n  port (x : in bit; y : out bit);\nend t;\n"
                                    "architecture r of t is\nbegin\n  y <= not x;\nend r;\n");
     write_file(sandbox + "/n.vhd", "library num_std;\nuse num_std.numeric_std.all;\nentity n is\nend n;\n"
                                    "architecture r of n is\nbegin\nend r;\n");
+    num_std_compiled = read_file(library_dir + "/num_std.tv0");
     setenv("TARNVEL_LIB", library_dir.c_str(), 1);
     if (chdir(sandbox.c_str()) != 0)
         std::abort();

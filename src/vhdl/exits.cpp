@@ -195,6 +195,9 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
 
     // Second pass: what follows a run of exits runs only when none is taken.
     vhdl_node_t *unresolved = nullptr, *unresolved_tail = nullptr;
+    // The conditions of the runs passed: a later exit is reached only when
+    // none of them was taken (a next before an exit skips the exit).
+    std::vector<vhdl_node_t *> passed;
     for (vhdl_node_t **slot = list; *slot;) {
         if ((*slot)->kind != KIND_LEAVE) {
             slot = &(*slot)->link;
@@ -238,6 +241,8 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
                     node_dispose(e);
                 continue;
             }
+            for (vhdl_node_t *g : passed)
+                add_condition(e, negation(node_dup(g)));
             if (unresolved_tail)
                 unresolved_tail->link = e;
             else
@@ -248,6 +253,7 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
             vhdl_node_t *branch = node_new_at(KIND_IF_STATEMENT, at);
             *slot = branch;
             set_if_condition(branch, copyable(cond, &slot, at));
+            passed.push_back(if_condition(branch));
             set_if_else_part(branch, rest);
             slot = &if_else_part_slot(branch);
         }

@@ -24,7 +24,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
-                             "range_aggregates.vhd", "table_generics.vhd"}) {
+                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -158,6 +158,37 @@ TEST_F(Constructs, AggregatesRangedAtElaboration)
                            set_bus(out, "pair", 2, ci << 1 | (a & 1));
                            return out;
                        });
+}
+
+// A next before an exit in the same loop body, both on run-time
+// conditions: an iteration its next leaves does not take its exit.
+TEST_F(Constructs, NextBeforeExitInOneBody)
+{
+    network_t *n = network_of(road_path("next_then_exit.vhd"), "next_then_exit");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("k1", 2), bus("k2", 3)), [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        int k = 0;
+        for (int i = 0; i <= 3; i++) {
+            if (!(a >> i & 1))
+                continue;
+            k = i;
+            if (b >> i & 1)
+                break;
+        }
+        int count = 0;
+        for (int i = 3; i >= 0; i--) {
+            if (a >> i & 1)
+                continue;
+            count++;
+            if (!(b >> i & 1))
+                break;
+        }
+        values_t out;
+        set_bus(out, "k1", 2, k);
+        set_bus(out, "k2", 3, count);
+        return out;
+    });
 }
 
 // A function and a procedure over unconstrained parameters ('range,

@@ -296,8 +296,8 @@ vhdl_symbol_t *declare_library_std()
     scope_push();
     vhdl_symbol_t *std_library = current_scope_symbol("std");
     current_library = std_library;
-    name_list_free(static_cast<name_list_cell_t *>(sym_w(std_library, 2).p));
-    sym_w(std_library, 2).p = nullptr;
+    name_list_free(static_cast<name_list_cell_t *>(library_dependencies(std_library)));
+    set_library_dependencies(std_library, nullptr);
     return std_library;
 }
 

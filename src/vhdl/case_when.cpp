@@ -25,7 +25,7 @@ vhdl_symbol_t *selector_symbol(vhdl_node_t *selector)
             selector = indexed_prefix(selector);
             break;
         case KIND_TYPE_CONVERSION: case KIND_QUALIFIED_EXPRESSION:
-            selector = node_w(selector, 2).n;
+            selector = conversion_operand(selector);
             break;
         default:
             return nullptr;
@@ -153,12 +153,13 @@ vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool enc
             set_indexed_prefix(bits, dup_alone(selector));
             set_indexed_left(bits, node_int_const(nbits, selector));
             set_indexed_right(bits, node_int_const(width - 1, selector));
-            node_w(bits, 6).v = word_set_half(0, 0, TOK_TO);
+            set_indexed_direction(bits, TOK_TO);
             vhdl_node_t *value = node_int_const((long)(a >> nbits), selector);
             set_const_node_high(value, width - 1 - nbits);
             set_const_node_type(value, nullptr);
             vhdl_node_t *eq = meta_binary(TOK_EQ, bits, value, std_type_boolean, range);
-            node_w(eq, 5).v = word_set_half(word_set_half(0, 0, width - 1 - nbits), 1, 1);
+            set_binary_high_bit(eq, width - 1 - nbits);
+            set_binary_high_bit_given(eq, 1);
             return eq;
         }
     }
@@ -293,7 +294,7 @@ void case_to_when(vhdl_node_t *cs)
         } else if (always) {
             for (vhdl_node_t *c : conds)
                 node_dispose(c);
-            node_w(a, 1).n = node_bool_const(1, a);
+            set_when_choices(a, node_bool_const(1, a));
             conditions.push_back(node_bool_const(1, a));
             if (tail)
                 tail->link = a;
@@ -316,7 +317,7 @@ void case_to_when(vhdl_node_t *cs)
     }
     if (others) {
         if (conditions.empty()) {
-            node_w(others, 1).n = node_bool_const(1, others);
+            set_when_choices(others, node_bool_const(1, others));
         } else {
             vhdl_node_t *any = any_of(conditions, others);
             set_when_choices(others, boolean_node(KIND_NOT, any, others));
@@ -341,7 +342,7 @@ void case_to_when(vhdl_node_t *cs)
             node_dispose(c);
         }
         vhdl_node_t *dc = node_new_at(KIND_DC_CASE, cs);
-        node_w(dc, 1).n = any_of(conds, cs);
+        set_when_choices(dc, any_of(conds, cs));
         dc_head = dc_tail = dc;
     }
     if (unused_codes && !has_others) {

@@ -99,8 +99,8 @@ int complex_operator_high_bit(vhdl_node_t *op)
     int kind = op->kind;
     if (kind == KIND_ABS || kind == KIND_UMINUS) {
         if (unary_high_bit_given(op))
-            return word_half(node_w(op, 4).v, 0);
-        return value_high_bit(node_w(op, 1).n);
+            return unary_high_bit(op);
+        return value_high_bit(unary_operand(op));
     }
     if (binary_high_bit_given(op))
         return binary_high_bit(op);
@@ -320,8 +320,8 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
         set_indexed_prefix(op, nullptr);
         set_indexed_left(op, nullptr);
     } else {
-        node_w(op, 1).n = nullptr;
-        node_w(op, 2).n = nullptr;
+        set_binary_left(op, nullptr);
+        set_binary_right(op, nullptr);
     }
     node_clear_payload(op);
     op->kind = KIND_FCALL;
@@ -443,7 +443,7 @@ void slice_low_bits(vhdl_node_t *n, vhdl_node_t *x, int k)
     set_layout_high(layout, k - 1);
     set_indexed_layout(n, layout);
     set_indexed_symbol(n, type);
-    node_w(n, 6).v = word_set_half(0, 0, TOK_DOWNTO);
+    set_indexed_direction(n, TOK_DOWNTO);
 }
 
 // "*", "/", mod and rem by a constant power of two.
@@ -558,12 +558,13 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
                 node_w(slice, i) = node_w(n, i);
                 node_w(n, i).v = 0;
             }
-            vhdl_symbol_t *type = node_w(slice, 5).s;
+            vhdl_symbol_t *type = indexed_symbol(slice);
             n->kind = KIND_ZXT;
-            node_w(n, 1).n = slice;
-            node_w(n, 2).n = int_const(h + 1, n);
-            node_w(n, 4).s = type;
-            node_w(n, 5).v = word_set_half(word_set_half(0, 0, h), 1, 1);
+            set_binary_left(n, slice);
+            set_binary_right(n, int_const(h + 1, n));
+            set_binary_resolved(n, type);
+            set_binary_high_bit(n, h);
+            set_binary_high_bit_given(n, 1);
         }
     }
     (void)package_call;
@@ -584,7 +585,7 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
             return true;
         report_numbered_error(0, 507, n);
         become_constant(n, 0, 31);
-        node_w(n, 1).s = type_universal_integer;
+        set_const_node_type(n, type_universal_integer);
         return true;
     case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM: {
         if (!(ls && rs) && power_of_two(n, ls, rs, package_call))
@@ -616,24 +617,24 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
             vhdl_internal("No type in complex equaltiy operator", n);
         // A one-hot comparison compares codes by their set bit.
         if (one_hot(lt) || one_hot(rt))
-            set_indexed_direction(n, ONE_HOT_MARK);
+            set_equality_one_hot(n, ONE_HOT_MARK);
         int cl = type_class_code(lt), cr = type_class_code(rt);
         if (cl == CLASS_INTEGER && cr == CLASS_INTEGER && (twos_comp(lt) || twos_comp(rt)) &&
-            word_half(node_w(n, 5).v, 1)) {
+            binary_high_bit_given(n)) {
             // Signed integers compared bit by bit on the comparison's
             // width: a sum made a call has more bits than its subtype, and
             // a constant beside it needs its sign up to there as well.
             int h = complex_operator_high_bit(n);
             if (value_high_bit(left) < h)
-                node_w(n, 1).n = twos_comp(lt) ? sign_extend(left, h + 1, n) : zero_extend(left, h + 1, n);
+                set_binary_left(n, twos_comp(lt) ? sign_extend(left, h + 1, n) : zero_extend(left, h + 1, n));
             if (value_high_bit(right) < h)
-                node_w(n, 2).n = twos_comp(rt) ? sign_extend(right, h + 1, n) : zero_extend(right, h + 1, n);
+                set_binary_right(n, twos_comp(rt) ? sign_extend(right, h + 1, n) : zero_extend(right, h + 1, n));
         } else if (cl != CLASS_ARRAY && cl != CLASS_RECORD && cr != CLASS_ARRAY && cr != CLASS_RECORD) {
             int wl = value_high_bit(left), wr = value_high_bit(right);
             if (wl < wr && twos_comp(lt))
-                node_w(n, 1).n = sign_extend(left, wr + 1, n);
+                set_binary_left(n, sign_extend(left, wr + 1, n));
             else if (wr < wl && twos_comp(rt))
-                node_w(n, 2).n = sign_extend(right, wl + 1, n);
+                set_binary_right(n, sign_extend(right, wl + 1, n));
         }
         return false;
     }

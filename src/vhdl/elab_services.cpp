@@ -142,7 +142,7 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
          !attribute_prefix_symbol(prefix->kind == KIND_ATTRIBUTE ? attr_prefix(prefix) : prefix)))
         return tree;
     if (prefix->kind == KIND_ATTRIBUTE)
-        type = sym_w(type, 8).s ? sym_w(type, 8).s : type;
+        type = type_base(type) ? type_base(type) : type;
     int cls = (int)type_class_code(type);
     bool scalar = cls == CLASS_ENUMERATED || cls == CLASS_INTEGER || cls == CLASS_PHYSICAL;
     if ((!scalar && cls != CLASS_ARRAY) || static_type(type) || is_uncons(type))
@@ -151,12 +151,12 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
     vhdl_node_t *parameter = attr_parameter(tree);
     // A parameter still in its parentheses stands for its one expression.
     if (parameter && parameter->kind == KIND_AGGREGATE) {
-        vhdl_node_t *only = node_w(parameter, 1).n;
+        vhdl_node_t *only = aggregate_associations(parameter);
         if (!only || only->link || only->kind == TOK_ARROW)
             return tree;
-        node_w(parameter, 1).n = nullptr;
+        set_aggregate_associations(parameter, nullptr);
         node_dispose(parameter);
-        node_w(tree, 2).n = parameter = only;
+        set_attr_parameter(tree, parameter = only);
     }
     if (parameter) {
         attr_parameter_slot(tree) = parameter = fold_static(parameter);
@@ -299,7 +299,7 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
             return fold_operator(tree, std_type_boolean);
         // Physical values are wider than the 32-bit words: a product that
         // leaves them stays for elaboration instead of being clipped.
-        if ((is_physical(a) || is_physical(b)) && !fits_exactly(tree->kind, node_w(a, 2).v, node_w(b, 2).v))
+        if ((is_physical(a) || is_physical(b)) && !fits_exactly(tree->kind, const_node_bits(a), const_node_bits(b)))
             return tree;
         return fold_operator(tree, constant_type(a, b));
     }
@@ -426,10 +426,10 @@ vhdl_symbol_t *static_object_symbol(vhdl_node_t *node)
             return s && object_constant_class(s) == KIND_CONSTANT ? s : nullptr;
         }
         case KIND_ARRAY_INDEX: case KIND_SELECTED_NAME: case KIND_SLICE_NAME: case KIND_REVERSE:
-            node = node_w(node, 1).n;
+            node = name_prefix(node);
             break;
         case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-            node = node_w(node, 2).n;
+            node = conversion_operand(node);
             break;
         default:
             return nullptr;
@@ -482,16 +482,16 @@ void append_text(std::string &out, const vhdl_node_t *n)
         out += std::to_string((long)const_node_bits(n));
         return;
     case KIND_STATE: case KIND_TYPE: case KIND_LABEL:
-        out += node_w(n, 1).s ? node_w(n, 1).s->name : "?";
+        out += named_symbol(n) ? named_symbol(n)->name : "?";
         return;
     case KIND_UNDEFINED: case KIND_OPERATOR_NAME:
         out += name_text(n) ? name_text(n) : "";
         return;
     case KIND_FCALL:
-        out += node_w(n, 2).s ? node_w(n, 2).s->name : "?";
-        if (node_w(n, 1).n) {
+        out += call_callee(n) ? call_callee(n)->name : "?";
+        if (call_actuals(n)) {
             out += "(";
-            append_list(out, node_w(n, 1).n);
+            append_list(out, call_actuals(n));
             out += ")";
         }
         return;
@@ -503,14 +503,14 @@ void append_text(std::string &out, const vhdl_node_t *n)
         append_text(out, range_right(n));
         return;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
-        append_text(out, node_w(n, 1).n);
+        append_text(out, indexed_prefix(n));
         out += "(";
-        append_list(out, node_w(n, 2).n);
-        if (node_w(n, 3).n) {
+        append_list(out, indexed_left(n));
+        if (indexed_right(n)) {
             out += " ";
             out += token_name(TOK_TO);
             out += " ";
-            append_text(out, node_w(n, 3).n);
+            append_text(out, indexed_right(n));
         }
         out += ")";
         return;
@@ -520,27 +520,27 @@ void append_text(std::string &out, const vhdl_node_t *n)
         out += ")";
         return;
     case KIND_ATTRIBUTE:
-        append_text(out, node_w(n, 1).n);
+        append_text(out, attr_prefix(n));
         out += "'";
-        out += token_name((int)node_w(n, 4).v);
-        if (node_w(n, 2).n) {
+        out += token_name((int)attr_code(n));
+        if (attr_parameter(n)) {
             out += "(";
-            append_text(out, node_w(n, 2).n);
+            append_text(out, attr_parameter(n));
             out += ")";
         }
         return;
     case KIND_SELECTED_NAME:
-        append_text(out, node_w(n, 1).n);
+        append_text(out, selected_prefix(n));
         out += ".";
-        if (node_w(n, 2).n && node_w(n, 2).n->kind == KIND_ALL_SUFFIX)
+        if (selected_suffix(n) && selected_suffix(n)->kind == KIND_ALL_SUFFIX)
             out += "all";
         else
-            append_text(out, node_w(n, 2).n);
+            append_text(out, selected_suffix(n));
         return;
     case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
         out += token_name(n->kind);
         out += " ";
-        append_text(out, node_w(n, 1).n);
+        append_text(out, unary_operand(n));
         return;
     default:
         break;

@@ -159,7 +159,8 @@ vhdl_node_t *implicit_association(port_bit_driver_t *bit, int mode)
     vhdl_node_t *map = node_new_at(KIND_MAP, at);
     set_binary_left(map, bit_reference(s, bit->bit, at));
     set_binary_right(map, bit_reference(s, bit->bit, at));
-    node_w(map, 5).v = word_set_half(word_set_half(0, 0, mode), 1, 1);
+    set_map_mode(map, mode);
+    set_map_form(map, 1);
     return map;
 }
 

@@ -450,7 +450,7 @@ int bits_count(const vhdl_node_t *list, int index, int *all_constant, vhdl_node_
 static long element_bits(const vhdl_node_t *e)
 {
     if (e->kind == KIND_STATE && state_high(e) > state_low(e) && state_low(e) >= 0)
-        return (long)node_w(e, 2).v - (long)node_w(e, 3).v + 1;
+        return (long)state_high(e) - (long)state_low(e) + 1;
     if (e->kind == KIND_CONSTANT_NODE && const_high(e) > 0)
         return const_high(e) + 1;
     return 1;
@@ -482,7 +482,7 @@ vhdl_node_t *pack_const_bits(vhdl_node_t *list)
             v |= (const_bits(pending[k]) & 1) << k;
         vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, pending[0]);
         set_const_value(c, v);
-        node_w(c, 3).v = (long)pending.size() - 1;
+        set_const_node_high(c, (long)pending.size() - 1);
         put(c);
         dispose_all(pending);
         pending.clear();
@@ -494,7 +494,7 @@ vhdl_node_t *pack_const_bits(vhdl_node_t *list)
         if (pending.empty() && (w == 32 || !next)) {
             vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, e);
             set_const_value(c, const_bits(e) & mask_of((int)w - 1));
-            node_w(c, 3).v = w - 1;
+            set_const_node_high(c, w - 1);
             put(c);
             node_dispose(e);
         } else {
@@ -1134,7 +1134,7 @@ vhdl_node_t *equality(vhdl_node_t *p, vhdl_node_t *left, vhdl_node_t *right)
 {
     int kind = p->kind;
     static_value_operands(left, right, p);
-    bool one_hot = word_half(node_w(p, 6).v, 0) == ONE_HOT_MARK;
+    bool one_hot = equality_one_hot(p) == ONE_HOT_MARK;
     if (!one_hot && kind == TOK_EQ)
         one_hot = one_hot_pattern(right);
     vhdl_node_t *value;
@@ -1199,7 +1199,7 @@ vhdl_node_t *select_bits(vhdl_node_t *p, vhdl_node_t *prefix, vhdl_node_t *high,
     node_dispose(low);
     if (hi < lo) {
         vhdl_node_t *marker = node_new_at(KIND_STATIC_VALUE, high);
-        set_static_value_type(marker, indexed_symbol(p) && node_w(p, 5).s->kind == KIND_TYPE ? node_w(p, 5).s : nullptr);
+        set_static_value_type(marker, indexed_symbol(p) && indexed_symbol(p)->kind == KIND_TYPE ? indexed_symbol(p) : nullptr);
         node_dispose(high);
         node_dispose(prefix);
         free_shell(p);
@@ -1265,8 +1265,8 @@ vhdl_node_t *map_value(vhdl_node_t *p, vhdl_node_t *left, vhdl_node_t *right)
             r.push_back(new_bit(0, p));
         right = chain_bits(r);
     }
-    node_w(p, 1).n = reverse_elements(chain_bits(l), 0);
-    node_w(p, 2).n = reverse_elements(right, 0);
+    set_binary_left(p, reverse_elements(chain_bits(l), 0));
+    set_binary_right(p, reverse_elements(right, 0));
     return p;
 }
 
@@ -1367,9 +1367,14 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             all = is_plain_const(left) && is_plain_const(right) && (!third || is_plain_const(third));
             break;
         }
-        case KIND_WHEN: case KIND_DC_CASE: case KIND_CASE_STATEMENT:
-            node_w(p, 1).n = eval_word(p, 1);
-            node_w(p, 2).n = eval_word(p, 2);
+        case KIND_WHEN: case KIND_DC_CASE:
+            set_when_choices(p, eval_word(p, 1));
+            set_when_body(p, eval_word(p, 2));
+            all = 0;
+            break;
+        case KIND_CASE_STATEMENT:
+            set_case_selector(p, eval_word(p, 1));
+            set_case_alternatives(p, eval_word(p, 2));
             all = 0;
             break;
         case KIND_RANGE:
@@ -1377,8 +1382,16 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             set_range_right(p, eval_word(p, 3));
             eval_all_constant = 0;
             return p;
-        case KIND_LEAVE: case KIND_WAIT: case KIND_LABEL:
-            node_w(p, 2).n = eval_word(p, 2);
+        case KIND_LEAVE:
+            set_leave_condition(p, eval_word(p, 2));
+            all = 0;
+            break;
+        case KIND_WAIT:
+            set_wait_condition(p, eval_word(p, 2));
+            all = 0;
+            break;
+        case KIND_LABEL:
+            set_label_node_statement(p, eval_word(p, 2));
             all = 0;
             break;
         case KIND_ASSERTION:

@@ -617,8 +617,8 @@ void yyerror(const char *text) { report_parse_error(text); }
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
 {
     if (binding) {
-        node_w(binding, 4).n = generic_map;
-        node_w(binding, 3).n = port_map;
+        set_aspect_generic_map(binding, generic_map);
+        set_aspect_port_map(binding, port_map);
     } else {
         node_dispose(generic_map);
         node_dispose(port_map);
@@ -630,7 +630,7 @@ vhdl_node_t *with_left(vhdl_node_t *left, vhdl_node_t *tail)
 {
     if (!tail)
         return left;
-    node_w(tail, 1).n = left;
+    set_binary_left(tail, left);
     return tail;
 }
 
@@ -5386,13 +5386,13 @@ yyreduce:
 
   case 666: /* concurrent_assertion_body: POSPONED assertion_clause  */
 #line 1885 "grammar.y"
-                                                { if ((yyvsp[0].node)) node_w((yyvsp[0].node), 4).v = 1; (yyval.node) = (yyvsp[0].node); }
+                                                { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
 #line 5391 "grammar.tab.cpp"
     break;
 
   case 667: /* concurrent_assertion_body: assertion_clause  */
 #line 1886 "grammar.y"
-                                                { if ((yyvsp[0].node)) node_w((yyvsp[0].node), 4).v = 1; (yyval.node) = (yyvsp[0].node); }
+                                                { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
 #line 5397 "grammar.tab.cpp"
     break;
 

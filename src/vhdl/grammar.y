@@ -51,8 +51,8 @@ void yyerror(const char *text) { report_parse_error(text); }
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
 {
     if (binding) {
-        node_w(binding, 4).n = generic_map;
-        node_w(binding, 3).n = port_map;
+        set_aspect_generic_map(binding, generic_map);
+        set_aspect_port_map(binding, port_map);
     } else {
         node_dispose(generic_map);
         node_dispose(port_map);
@@ -64,7 +64,7 @@ vhdl_node_t *with_left(vhdl_node_t *left, vhdl_node_t *tail)
 {
     if (!tail)
         return left;
-    node_w(tail, 1).n = left;
+    set_binary_left(tail, left);
     return tail;
 }
 
@@ -1882,8 +1882,8 @@ concurrent_assertion:
     ;
 
 concurrent_assertion_body:
-      POSPONED assertion_clause                 { if ($2) node_w($2, 4).v = 1; $$ = $2; }
-    | assertion_clause                          { if ($1) node_w($1, 4).v = 1; $$ = $1; }
+      POSPONED assertion_clause                 { if ($2) set_assert_concurrent($2, 1); $$ = $2; }
+    | assertion_clause                          { if ($1) set_assert_concurrent($1, 1); $$ = $1; }
     ;
 
 concurrent_signal_assignment:

@@ -75,7 +75,7 @@ const char *label_name(vhdl_node_t *label)
     if (label->kind == KIND_LABEL && label_node_symbol(label))
         return label_node_symbol(label)->name;
     if (label->kind == KIND_STATE && state_symbol(label))
-        return node_w(label, 1).s->name;
+        return state_symbol(label)->name;
     return node_name(label);
 }
 
@@ -170,7 +170,7 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
         right = left;
     }
     if (indexed_right(name)) {
-        if (!static_int(node_w(name, 3).n, &right))
+        if (!static_int(indexed_right(name), &right))
             return false;
         int d = indexed_direction(name);
         if (d == TOK_TO || d == TOK_DOWNTO)
@@ -234,7 +234,7 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
     if (!actual)
         return nullptr;
     if (actual->kind == KIND_STATE && state_symbol(actual))
-        return sym_w(elab_mapped_symbol(node_w(actual, 1).s), 8).s;
+        return object_type(elab_mapped_symbol(state_symbol(actual)));
     return type_symbol(actual);
 }
 
@@ -243,7 +243,7 @@ vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
     for (vhdl_node_t *m = maps; m; m = m->link) {
         vhdl_node_t *f = binary_left(m);
         while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
-            f = node_w(f, 1).n;
+            f = indexed_prefix(f);
         if (f && f->kind == KIND_STATE && state_symbol(f) == formal)
             return m;
     }
@@ -514,10 +514,10 @@ std::vector<association_t> implicit_associations(vhdl_node_t *maps)
         a.map = m;
         a.mode = map_mode(m);
         a.form = 1;
-        vhdl_node_t *f = node_w(m, 1).n;
-        a.formal = node_w(f, 1).s;
-        a.formal_bits.push_back({a.formal, (int)node_w(f, 2).v, -1});
-        a.actual_bits.push_back({a.formal, (int)node_w(f, 2).v, -1});
+        vhdl_node_t *f = binary_left(m);
+        a.formal = state_symbol(f);
+        a.formal_bits.push_back({a.formal, (int)state_high(f), -1});
+        a.actual_bits.push_back({a.formal, (int)state_high(f), -1});
         result.push_back(a);
     }
     return result;
@@ -562,10 +562,10 @@ int unit_form(attribute_cell_t *cells, std::string *foreign_name, bool component
     }
     if (has_attribute(cells, "macrocell") && attribute_true(cells, "macrocell")) {
         if (component && component_symbol) {
-            bool parameterized = sym_w(component_symbol, 2).n != nullptr;
-            for (vhdl_node_t *p = sym_w(component_symbol, 1).n; p && !parameterized; p = p->link)
-                if (p->kind == KIND_DECLARATION && decl_symbol(p) && sym_w(decl_symbol(p), 8).s &&
-                    is_uncons(sym_w(node_w(p, 1).s, 8).s))
+            bool parameterized = component_generics(component_symbol) != nullptr;
+            for (vhdl_node_t *p = component_ports(component_symbol); p && !parameterized; p = p->link)
+                if (p->kind == KIND_DECLARATION && decl_symbol(p) && object_type(decl_symbol(p)) &&
+                    is_uncons(object_type(decl_symbol(p))))
                     parameterized = true;
             if (parameterized)
                 return 4;
@@ -601,7 +601,7 @@ vhdl_node_t *&statements_of(vhdl_node_t *s)
         return block_items_slot(s);
     if (s->kind == KIND_IF_STATEMENT)
         return if_then_part_slot(s);
-    return node_w(s, 4).n;
+    return loop_body_slot(s);
 }
 
 vhdl_symbol_t *statement_label(vhdl_node_t *s)
@@ -626,16 +626,16 @@ void bind_list(vhdl_node_t *list, vhdl_node_t *items);
 // A component configuration or specification over the instances of a list.
 void bind_component(vhdl_node_t *spec, vhdl_node_t *list)
 {
-    vhdl_symbol_t *component = node_w(spec, 2).s;
-    vhdl_node_t *names = node_w(spec, 4).n;
-    vhdl_node_t *binding = node_w(spec, 5).n;
+    vhdl_symbol_t *component = spec_unit(spec);
+    vhdl_node_t *names = spec_instances(spec);
+    vhdl_node_t *binding = spec_binding(spec);
     bool others = names && names->kind == KIND_OTHERS_CHOICE;
     bool matched = false;
     for (vhdl_node_t *s = list; s; s = s->link) {
-        if (s->kind != KIND_INSTANCE || node_w(s, 1).s != component)
+        if (s->kind != KIND_INSTANCE || instance_unit(s) != component)
             continue;
-        const char *label = label_name(node_w(s, 4).n);
-        bool bound = node_w(s, 6).n != nullptr;
+        const char *label = label_name(instance_label(s));
+        bool bound = instance_binding(s) != nullptr;
         if (!label_matches(names, label, bound))
             continue;
         if (bound)
@@ -643,8 +643,8 @@ void bind_component(vhdl_node_t *spec, vhdl_node_t *list)
         matched = true;
         vhdl_node_t *b = binding ? node_dup(binding) : node_new_at(KIND_ENTITY_ASPECT, spec);
         // The items configure the bound entity's architecture.
-        node_w(b, 5).n = node_append(node_w(b, 5).n, node_dup(node_w(spec, 6).n));
-        node_w(s, 6).n = b;
+        set_aspect_items(b, node_append(aspect_items(b), node_dup(spec_items(spec))));
+        set_instance_binding(s, b);
     }
     if (!matched && !others) {
         const char *first = names ? label_name(names) : nullptr;
@@ -655,8 +655,8 @@ void bind_component(vhdl_node_t *spec, vhdl_node_t *list)
 
 void bind_block(vhdl_node_t *spec, vhdl_node_t *list)
 {
-    vhdl_symbol_t *target = node_w(spec, 2).s;
-    vhdl_node_t *items = node_w(spec, 6).n;
+    vhdl_symbol_t *target = spec_unit(spec);
+    vhdl_node_t *items = spec_items(spec);
     if (target && target->kind == KIND_ARCHITECTURE) {
         bind_list(list, items);
         return;
@@ -675,9 +675,9 @@ void bind_block(vhdl_node_t *spec, vhdl_node_t *list)
 
 void bind_spec(vhdl_node_t *spec, vhdl_node_t *list)
 {
-    if (node_w(spec, 1).v == KIND_COMPONENT)
+    if (spec_target_kind(spec) == KIND_COMPONENT)
         bind_component(spec, list);
-    else if (node_w(spec, 1).v == KIND_BLOCK)
+    else if (spec_target_kind(spec) == KIND_BLOCK)
         bind_block(spec, list);
     else
         vhdl_internal("Unable to elaborate specification", spec);
@@ -772,9 +772,9 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
         vhdl_node_t *actual = nullptr;
         bool have = false;
         if (bm) {
-            vhdl_node_t *ba = node_w(bm, 2).n;
+            vhdl_node_t *ba = binary_right(bm);
             if (ba && ba->kind == KIND_STATE && state_symbol(ba) && state_symbol(ba)->kind != KIND_CONSTANT) {
-                c = node_w(ba, 1).s;
+                c = state_symbol(ba);
             } else {
                 actual = node_dup(ba);
                 have = true;
@@ -798,7 +798,7 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
         binary_left(map)->file = d->file;
         binary_left(map)->line = d->line;
         set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
-        node_w(map, 5).v = word_set_half(0, 0, ports ? symbol_mode(e) : 0);
+        set_map_mode(map, ports ? symbol_mode(e) : 0);
         result = node_append(result, map);
     }
     return result;
@@ -861,7 +861,7 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
                 vhdl_node_t *assign = decl_init(d);
                 if (!assign) {
                     assign = node_new_assignment(node_new_reference(v.first), nullptr);
-                    node_w(d, 2).n = assign;
+                    set_decl_init(d, assign);
                 }
                 node_dispose(assign_value(assign));
                 set_assign_value(assign, v.second);
@@ -874,13 +874,13 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
         if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
         vhdl_symbol_t *s = decl_symbol(d);
-        vhdl_symbol_t *type = sym_w(s, 8).s;
+        vhdl_symbol_t *type = object_type(s);
         if (!type || type->kind != KIND_TYPE || !is_uncons(type))
             continue;
         vhdl_node_t *m = find_map(port_maps, s);
-        vhdl_symbol_t *t = m && !is_open(node_w(m, 2).n) ? actual_type(node_w(m, 2).n) : nullptr;
+        vhdl_symbol_t *t = m && !is_open(binary_right(m)) ? actual_type(binary_right(m)) : nullptr;
         if (t && t->kind == KIND_TYPE && !is_uncons(t))
-            sym_w(s, 8).s = t;
+            set_object_type(s, t);
     }
     elab_lower_declarations(p);
     for (auto &v : values)
@@ -890,10 +890,10 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
 void check_foreign_ports(vhdl_node_t *ports)
 {
     for (vhdl_node_t *d = ports; d; d = d->link) {
-        if (d->kind != KIND_DECLARATION || !node_w(d, 1).s)
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
-        vhdl_symbol_t *s = node_w(d, 1).s;
-        vhdl_symbol_t *type = sym_w(s, 8).s;
+        vhdl_symbol_t *s = decl_symbol(d);
+        vhdl_symbol_t *type = object_type(s);
         if (type && type->kind == KIND_TYPE && (static_type(type) || is_uncons(type)))
             report_fatal_error_s(0, 608, s->name, d);
         int mode = symbol_mode(s);
@@ -994,7 +994,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         log_write(" is foreign \"");
         log_write(foreign.c_str());
         log_write("\"\n");
-        check_foreign_ports(sym_w(entity, 3).n);
+        check_foreign_ports(entity_ports(entity));
         model = foreign;
         new_model = false;
     } else {
@@ -1197,9 +1197,9 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
         elaborate_guard(guard, cx);
     vhdl_node_t *map = block_map(block);
     if (map) {
-        std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values = generic_values(node_w(map, 2).n);
-        lower_interface(node_w(map, 4).n, values, node_w(map, 3).n, node_w(map, 1).n);
-        vhdl_node_t *maps = node_dup(node_w(map, 1).n);
+        std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> values = generic_values(map_generics(map));
+        lower_interface(map_generic_interface(map), values, map_port_interface(map), map_ports(map));
+        vhdl_node_t *maps = node_dup(map_ports(map));
         std::vector<association_t> assocs = lower_port_map(maps);
         for (association_t &a : assocs) {
             if (!a.formal)

@@ -101,7 +101,7 @@ bool is_old_value(vhdl_node_t *n, vhdl_symbol_t *s, int bit)
 
 bool is_final(vhdl_node_t *s)
 {
-    vhdl_node_t *t = node_w(s, 1).n;
+    vhdl_node_t *t = assign_target(s);
     if (!t || t->kind != KIND_STATE || !state_version(t))
         return false;
     version_entry_t *e = symbol_version_entry(state_symbol(t), state_bit(t));
@@ -110,17 +110,17 @@ bool is_final(vhdl_node_t *s)
 
 bool is_tristate_register(const vhdl_node_t *r)
 {
-    if (!r || r->kind != KIND_REGISTER_ASSIGNMENT || !node_w(r, REGA_DESCRIPTOR).n)
+    if (!r || r->kind != KIND_REGISTER_ASSIGNMENT || !assign_register(r))
         return false;
-    int k = reg_storage_kind(node_w(r, REGA_DESCRIPTOR).n);
+    int k = reg_storage_kind(assign_register(r));
     return k == STORE_TH || k == STORE_TL;
 }
 
 vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = a;
-    node_w(n, 2).n = b;
+    set_binary_left(n, a);
+    set_binary_right(n, b);
     return n;
 }
 
@@ -381,10 +381,10 @@ void storage_shape(vhdl_node_t *m)
 // Moves a tri-state register out to the merge that chooses it.
 void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
 {
-    vhdl_node_t *descriptor = node_w(r, REGA_DESCRIPTOR).n;
+    vhdl_node_t *descriptor = assign_register(r);
     int kind = reg_storage_kind(descriptor);
     vhdl_node_t *c = merge_c(m);
-    vhdl_node_t *&control = reg_word(descriptor, REG_CLOCK);
+    vhdl_node_t *&control = register_clock_slot(descriptor);
     if (kind == STORE_TL) {
         vhdl_node_t *other = on_a_side ? invert(node_dup(c), m) : node_dup(c);
         control = gate(KIND_OR, control, other, m);
@@ -396,12 +396,12 @@ void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
     }
     vhdl_node_t *&side = on_a_side ? merge_a(m) : merge_b(m);
     node_dispose(side);
-    side = node_dup(node_w(r, REGA_DATA).n);
+    side = node_dup(assign_value(r));
     m->kind = KIND_REGISTER_ASSIGNMENT;
     assignment_set_merge_mark(m, 0);
-    node_dispose(node_w(m, REGA_DESCRIPTOR).n);
-    node_w(m, REGA_DESCRIPTOR).n = descriptor;
-    node_w(r, REGA_DESCRIPTOR).n = nullptr;
+    node_dispose(assign_register(m));
+    set_assign_register(m, descriptor);
+    set_assign_register(r, nullptr);
     r->kind = TOK_ASSIGN;
 }
 
@@ -422,9 +422,9 @@ bool tristates(vhdl_node_t *m, int depth)
         vhdl_node_t *clock = side ? node_dup(c) : invert(node_dup(c), m);
         if (!make_register(m, clock, other, 0, state_version(other), nullptr, nullptr, 0))
             return false;
-        inner = chain_definition(node_w(m, REGA_DATA).n);
+        inner = chain_definition(assign_value(m));
         if (inner != m && is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit)
-            merge_tristates(inner, m, reg_storage_kind(node_w(inner, REGA_DESCRIPTOR).n));
+            merge_tristates(inner, m, reg_storage_kind(assign_register(inner)));
         return true;
     }
     for (int side = 0; side < 2; side++) {
@@ -569,7 +569,7 @@ void purge_event_walk(vhdl_node_t *n, seen_t &seen)
         return;
     }
     case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
-        for (vhdl_node_t *e = node_w(n, 1).n; e; e = e->next)
+        for (vhdl_node_t *e = unary_operand(n); e; e = e->next)
             purge_event_walk(e, seen);
         return;
     case KIND_NOT:
@@ -650,7 +650,7 @@ void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
         return;
     vhdl_node_t *init = object_value(s);
     if (init && init->kind == TOK_ASSIGN)
-        init = node_w(init, 2).n;
+        init = assign_value(init);
     if (!init)
         vhdl_internal("Variable has no init value", n);
     vhdl_node_t *bitsv = bitblast(node_dup(init));
@@ -693,8 +693,8 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
             feedback_walk(assign_value(n), bits);
             break;
         case KIND_REGISTER_ASSIGNMENT:
-            feedback_walk(node_w(n, REGA_DATA).n, bits);
-            feedback_walk(node_w(n, REGA_DESCRIPTOR).n, bits);
+            feedback_walk(assign_value(n), bits);
+            feedback_walk(assign_register(n), bits);
             break;
         case KIND_REGISTER_DESCRIPTOR:
             for (int i = REG_CLOCK; i <= REG_FIFTH; i++)
@@ -825,8 +825,8 @@ vhdl_node_t *split_clock_enable(vhdl_node_t **clock, const vhdl_node_t *at)
 vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind)
 {
     vhdl_node_t *d = node_new_at(KIND_REGISTER_DESCRIPTOR, at);
-    node_w(d, REG_STORAGE_KIND).v = storage_kind;
-    node_w(d, REG_SET_RESET_KIND).v = SR_NONE;
+    set_register_storage(d, storage_kind);
+    set_register_set_reset(d, SR_NONE);
     return d;
 }
 
@@ -1017,15 +1017,15 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         }
     }
     vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
-    reg_word(descriptor, REG_CLOCK) = clock;
-    reg_word(descriptor, REG_CONTROL1) = control1;
-    reg_word(descriptor, REG_CONTROL2) = control2;
-    reg_word(descriptor, REG_CLOCK_ENABLE) = clock_enable;
-    node_w(descriptor, REG_SET_RESET_KIND).v = set_reset;
+    set_register_clock(descriptor, clock);
+    set_register_control1(descriptor, control1);
+    set_register_control2(descriptor, control2);
+    set_register_clock_enable(descriptor, clock_enable);
+    set_register_set_reset(descriptor, set_reset);
     node_dispose(assign_value(assignment));
-    node_w(assignment, REGA_DATA).n = new_data;
+    set_assign_value(assignment, new_data);
     node_dispose(assign_register(assignment));
-    node_w(assignment, REGA_DESCRIPTOR).n = descriptor;
+    set_assign_register(assignment, descriptor);
     assignment_set_merge_mark(assignment, 0);
     assignment->kind = KIND_REGISTER_ASSIGNMENT;
     for (vhdl_node_t *level : copies)
@@ -1035,11 +1035,11 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
 
 void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
 {
-    vhdl_node_t *od = node_w(outer, REGA_DESCRIPTOR).n;
-    vhdl_node_t *id = node_w(inner, REGA_DESCRIPTOR).n;
+    vhdl_node_t *od = assign_register(outer);
+    vhdl_node_t *id = assign_register(inner);
     int outer_kind = reg_storage_kind(od);
-    vhdl_node_t *c2 = node_dup(reg_word(id, REG_CLOCK));
-    vhdl_node_t *&c = reg_word(od, REG_CLOCK);
+    vhdl_node_t *c2 = node_dup(register_clock(id));
+    vhdl_node_t *&c = register_clock_slot(od);
     if (outer_kind == STORE_TL) {
         if (inner_kind == STORE_TL)
             c = gate(KIND_AND, c, c2, outer);
@@ -1057,8 +1057,8 @@ void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
     } else {
         vhdl_internal("merge tristates3", outer);
     }
-    node_dispose(node_w(outer, REGA_DATA).n);
-    node_w(outer, REGA_DATA).n = node_dup(node_w(inner, REGA_DATA).n);
+    node_dispose(assign_value(outer));
+    set_assign_value(outer, node_dup(assign_value(inner)));
 }
 
 vhdl_node_t *infer_registers(vhdl_node_t *statements)
@@ -1105,15 +1105,15 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
         vhdl_node_t *descriptor = node_new_register_descriptor(s, STORE_KE);
         assignment_set_merge_mark(s, 0);
         s->kind = KIND_REGISTER_ASSIGNMENT;
-        node_dispose(node_w(s, REGA_DESCRIPTOR).n);
-        node_w(s, REGA_DESCRIPTOR).n = descriptor;
+        node_dispose(assign_register(s));
+        set_assign_register(s, descriptor);
     }
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != KIND_REGISTER_ASSIGNMENT)
             continue;
-        vhdl_node_t *d = node_w(s, REGA_DESCRIPTOR).n;
+        vhdl_node_t *d = assign_register(s);
         if (d && (reg_storage_kind(d) == STORE_RE || reg_storage_kind(d) == STORE_FE))
-            purge_event(reg_word(d, REG_CLOCK));
+            purge_event(register_clock(d));
     }
     return list;
 }

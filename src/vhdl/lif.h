@@ -39,14 +39,14 @@ enum {
     LIF_MARK_DONT_CARE = 8, // its value has a don't-care part
 };
 
-inline int lif_marks(const vhdl_node_t *statement) { return (int)node_w(statement, 7).v; }
-inline void lif_set_mark(vhdl_node_t *statement, int mark) { node_w(statement, 7).v |= mark; }
-inline void lif_clear_mark(vhdl_node_t *statement, int mark) { node_w(statement, 7).v &= ~(intptr_t)mark; }
-inline long lif_walk_serial(const vhdl_node_t *statement) { return (long)node_w(statement, 6).v; }
-inline void lif_set_walk_serial(vhdl_node_t *statement, long serial) { node_w(statement, 6).v = serial; }
+inline int lif_marks(const vhdl_node_t *statement) { return (int)assign_lif_marks(statement); }
+inline void lif_set_mark(vhdl_node_t *statement, int mark) { assign_lif_marks_slot(statement) |= mark; }
+inline void lif_clear_mark(vhdl_node_t *statement, int mark) { assign_lif_marks_slot(statement) &= ~(intptr_t)mark; }
+inline long lif_walk_serial(const vhdl_node_t *statement) { return (long)assign_walk_serial(statement); }
+inline void lif_set_walk_serial(vhdl_node_t *statement, long serial) { set_assign_walk_serial(statement, serial); }
 
 // The process number of a tristate-merged symbol, 0 for any other.
-inline int lif_tristate_process(vhdl_symbol_t *symbol) { return (int)sym_w(symbol, 7).v; }
+inline int lif_tristate_process(vhdl_symbol_t *symbol) { return (int)object_tristate_process(symbol); }
 
 // --- The process text
 

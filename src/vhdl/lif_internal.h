@@ -11,40 +11,21 @@
 
 #include "vhdl/versioning.h"
 
-#if __has_include("vhdl/expand.h")
 #include "vhdl/expand.h"
-#else
-// Until expansion lands: the operator_instance words it publishes.
-inline vhdl_node_t *&opi_first_inputs(vhdl_node_t *n) { return node_w(n, 1).n; }
-inline vhdl_node_t *&opi_second_inputs(vhdl_node_t *n) { return node_w(n, 2).n; }
-inline vhdl_node_t *&opi_dependencies(vhdl_node_t *n) { return node_w(n, 3).n; }
-inline vhdl_node_t *&opi_outputs(vhdl_node_t *n) { return node_w(n, 4).n; }
-inline vhdl_node_t *&opi_control(vhdl_node_t *n) { return node_w(n, 5).n; }
-inline char *&opi_model_name(vhdl_node_t *n) { return node_w(n, 6).t; }
-inline char *&opi_parameters(vhdl_node_t *n) { return node_w(n, 7).t; }
-inline int opi_form(const vhdl_node_t *n) { return word_half(node_w(n, 8).v, 0); }
-inline void opi_set_form(vhdl_node_t *n, int form) { node_w(n, 8).v = word_set_half(node_w(n, 8).v, 0, form); }
-inline int opi_connection_flag(const vhdl_node_t *assignment) { return word_half(node_w(assignment, 5).v, 0); }
-inline void opi_set_connection_flag(vhdl_node_t *assignment, int flag)
-{
-    node_w(assignment, 5).v = word_set_half(node_w(assignment, 5).v, 0, flag);
-}
-enum { OPI_FORM_FOREIGN = 1, OPI_FORM_MACRO = 3 };
-#endif
 
 // The defining statement of a version cell.
 inline vhdl_node_t *cell_statement(const version_cell_t *cell) { return cell ? cell->definition : nullptr; }
 inline int cell_context_id(const version_cell_t *cell) { return cell && cell->context ? cell->context->id : 0; }
 
 // The bit index of a one-bit reference, its symbol, its version.
-inline vhdl_symbol_t *ref_symbol(const vhdl_node_t *n) { return node_w(n, 1).s; }
-inline int ref_bit(const vhdl_node_t *n) { return (int)node_w(n, 3).v; }
-inline version_cell_t *ref_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(node_w(n, 4).p); }
+inline vhdl_symbol_t *ref_symbol(const vhdl_node_t *n) { return state_symbol(n); }
+inline int ref_bit(const vhdl_node_t *n) { return (int)state_low(n); }
+inline version_cell_t *ref_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(state_version_cell(n)); }
 
 // Symbol words: bit range, port mode.
-inline int sym_low_bit(vhdl_symbol_t *s) { return (int)sym_w(s, 1).v; }
-inline int sym_high_bit(vhdl_symbol_t *s) { return (int)sym_w(s, 2).v; }
-inline int sym_port_mode(vhdl_symbol_t *s) { return word_half(sym_w(s, 3).v, 1); }
+inline int sym_low_bit(vhdl_symbol_t *s) { return (int)object_low(s); }
+inline int sym_high_bit(vhdl_symbol_t *s) { return (int)object_high(s); }
+inline int sym_port_mode(vhdl_symbol_t *s) { return object_mode(s); }
 
 // The version entry of one bit of a symbol, or null.
 version_entry_t *lif_version_entry(vhdl_symbol_t *symbol, int bit);

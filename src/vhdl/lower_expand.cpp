@@ -92,8 +92,8 @@ bool is_array(const vhdl_symbol_t *t) { return is_type(t) && type_class_code(con
 
 int index_direction(vhdl_symbol_t *array)
 {
-    vhdl_symbol_t *index = sym_w(array, 3).s;
-    return is_type(index) ? word_half(sym_w(index, 4).v, 0) : TOK_DOWNTO;
+    vhdl_symbol_t *index = type_index_subtype(array);
+    return is_type(index) ? type_range_direction(index) : TOK_DOWNTO;
 }
 
 bool ascending_constrained(vhdl_symbol_t *t)
@@ -139,7 +139,7 @@ vhdl_node_t *wrap_in_place(vhdl_node_t *n, int kind)
     std::memcpy(inner->w, n->w, sizeof n->w);
     std::memset(n->w, 0, sizeof n->w);
     n->kind = kind;
-    node_w(n, 1).n = inner;
+    set_binary_left(n, inner);
     return inner;
 }
 
@@ -171,10 +171,10 @@ void replace_in_place(vhdl_node_t *n, vhdl_node_t *value)
 // A Reverse wrapper gives way to its operand.
 void unwrap_reverse(vhdl_node_t *n)
 {
-    vhdl_node_t *inner = node_w(n, 1).n;
-    node_w(n, 1).n = nullptr;
-    node_dispose(node_w(n, 2).n);
-    node_w(n, 2).n = nullptr;
+    vhdl_node_t *inner = binary_left(n);
+    set_binary_left(n, nullptr);
+    node_dispose(binary_right(n));
+    set_binary_right(n, nullptr);
     if (!inner) {
         node_make_declaration(n);
         return;
@@ -184,7 +184,7 @@ void unwrap_reverse(vhdl_node_t *n)
 
 int element_high(vhdl_symbol_t *array)
 {
-    vhdl_symbol_t *element = is_array(array) ? sym_w(array, 2).s : nullptr;
+    vhdl_symbol_t *element = is_array(array) ? type_element(array) : nullptr;
     int w = is_type(element) ? width_type(element) : 1;
     return w > 0 ? w - 1 : 0;
 }
@@ -192,8 +192,8 @@ int element_high(vhdl_symbol_t *array)
 void wrap_reverse(vhdl_node_t *n, vhdl_symbol_t *type)
 {
     wrap_in_place(n, KIND_REVERSE);
-    node_w(n, 2).n = node_int_const(element_high(type), n);
-    node_w(n, 4).s = type;
+    set_binary_right(n, node_int_const(element_high(type), n));
+    set_binary_resolved(n, type);
 }
 
 vhdl_symbol_t *symbol_type(vhdl_symbol_t *s) { return s ? object_type(s) : nullptr; }
@@ -335,8 +335,8 @@ bool negative_literal(const vhdl_node_t *x, long *c)
         return true;
     }
     if (x->kind == KIND_CONSTANT_NODE && (int32_t)const_node_bits(x) < 0 && (int32_t)const_node_bits(x) > INT32_MIN &&
-        node_w(x, 3).v == 31) {
-        *c = -(long)(int32_t)node_w(x, 2).v;
+        const_node_high(x) == 31) {
+        *c = -(long)(int32_t)const_node_bits(x);
         return true;
     }
     return false;
@@ -361,19 +361,19 @@ bool negate_divisor(vhdl_node_t *n)
         // is, else x mod c - c, which is ((x - 1) mod c) + (1 - c) with no
         // condition in it.
         vhdl_node_t *dividend = node_new_at(TOK_MINUS, n);
-        node_w(dividend, 1).n = binary_left(n);
-        node_w(dividend, 2).n = node_int_const(1, n);
-        node_w(dividend, 4).s = type;
+        set_binary_left(dividend, binary_left(n));
+        set_binary_right(dividend, node_int_const(1, n));
+        set_binary_resolved(dividend, type);
         vhdl_node_t *inner = node_new_at(KIND_MOD, n);
         for (int i = 1; i <= 8; i++) {
             node_w(inner, i) = node_w(n, i);
             node_w(n, i).v = 0;
         }
-        node_w(inner, 1).n = dividend;
+        set_binary_left(inner, dividend);
         n->kind = TOK_PLUS;
-        node_w(n, 1).n = inner;
-        node_w(n, 2).n = node_int_const(1 - c, n);
-        node_w(n, 4).s = type;
+        set_binary_left(n, inner);
+        set_binary_right(n, node_int_const(1 - c, n));
+        set_binary_resolved(n, type);
         return true;
     }
     // The division itself moves, every word of it, below the negation.
@@ -460,7 +460,7 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
 // The Reverse rule of an assignment inside an inlined body.
 void reverse_assigned_value(vhdl_node_t *assignment)
 {
-    vhdl_node_t *target = node_w(assignment, 1).n, *value = node_w(assignment, 2).n;
+    vhdl_node_t *target = assign_target(assignment), *value = assign_value(assignment);
     if (!target || !value)
         return;
     vhdl_symbol_t *tt = type_symbol(target);
@@ -485,9 +485,9 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
                         const vhdl_node_t *at)
 {
     vhdl_node_t *base = node_dup(variable);
-    if (sym_w(type, 1).v == CLASS_RECORD) {
+    if (type_class_code(type) == CLASS_RECORD) {
         vhdl_node_t *sel = node_new_at(KIND_SELECTED_NAME, at);
-        node_w(sel, 1).n = base;
+        set_selected_prefix(sel, base);
         vhdl_node_t *name = nullptr;
         if (choice && choice->kind == KIND_STATE) {
             name = node_dup(choice);
@@ -499,7 +499,7 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
                 vhdl_symbol_t *found;
             } f{position, nullptr};
             symbol_table_foreach(
-                sym_w(type, 4).sc,
+                type_record_scope(type),
                 [](char *, vhdl_symbol_t *e, void *arg) {
                     find_t *f = static_cast<find_t *>(arg);
                     if (e->kind == KIND_RECORD_ELEMENT && e->position == f->position)
@@ -510,9 +510,9 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
             if (f.found)
                 name = node_new_reference(f.found);
         }
-        node_w(sel, 2).n = name;
+        set_selected_suffix(sel, name);
         if (name && name->kind == KIND_STATE && state_symbol(name))
-            node_w(sel, 4).s = sym_w(node_w(name, 1).s, 8).s;
+            set_binary_resolved(sel, object_type(state_symbol(name)));
         return sel;
     }
     vhdl_node_t *index;
@@ -520,15 +520,15 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
         index = node_dup(choice);
         index->link = index->next = nullptr;
     } else {
-        vhdl_symbol_t *ix = sym_w(type, 3).s;
-        long left = is_type(ix) ? (long)sym_w(ix, 5).v : 0;
-        int dir = is_type(ix) ? word_half(sym_w(ix, 4).v, 0) : TOK_TO;
+        vhdl_symbol_t *ix = type_index_subtype(type);
+        long left = is_type(ix) ? (long)type_left(ix) : 0;
+        int dir = is_type(ix) ? type_range_direction(ix) : TOK_TO;
         index = node_int_const(dir == TOK_DOWNTO ? left - position : left + position, at);
     }
     vhdl_node_t *ai = node_new_at(KIND_ARRAY_INDEX, at);
-    node_w(ai, 1).n = base;
-    node_w(ai, 2).n = index;
-    node_w(ai, 5).s = sym_w(type, 2).s;
+    set_indexed_prefix(ai, base);
+    set_indexed_left(ai, index);
+    set_indexed_symbol(ai, type_element(type));
     return ai;
 }
 
@@ -536,21 +536,21 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
 // one assignment of each of its elements to the element's target, after it.
 void split_aggregate_target(vhdl_node_t *assignment)
 {
-    vhdl_node_t *aggregate = node_w(assignment, 1).n;
+    vhdl_node_t *aggregate = assign_target(assignment);
     vhdl_symbol_t *type = type_symbol(aggregate);
     if (!is_type(type) || type == type_array_agg) {
-        vhdl_symbol_t *vt = type_symbol(node_w(assignment, 2).n);
+        vhdl_symbol_t *vt = type_symbol(assign_value(assignment));
         if (is_type(vt))
             type = vt;
     }
     if (!is_type(type))
         return;
-    vhdl_node_t *variable = new_typed_cond_variable(node_w(assignment, 2).n);
-    if (node_w(variable, 1).s)
-        sym_w(node_w(variable, 1).s, 8).s = type;
-    node_w(assignment, 1).n = variable;
+    vhdl_node_t *variable = new_typed_cond_variable(assign_value(assignment));
+    if (state_symbol(variable))
+        set_object_type(state_symbol(variable), type);
+    set_assign_target(assignment, variable);
     long position = 0;
-    for (vhdl_node_t *e = node_w(aggregate, 1).n; e; e = e->link, position++) {
+    for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link, position++) {
         vhdl_node_t *choice = e->kind == TOK_ARROW ? assoc_formal(e) : nullptr;
         vhdl_node_t *target = e->kind == TOK_ARROW ? assoc_actual(e) : e;
         if (!target)
@@ -558,8 +558,8 @@ void split_aggregate_target(vhdl_node_t *assignment)
         vhdl_node_t *t = node_dup(target);
         t->link = nullptr;
         vhdl_node_t *a = node_new_at(TOK_ASSIGN, assignment);
-        node_w(a, 1).n = t;
-        node_w(a, 2).n = element_of(variable, choice, position, type, e);
+        set_assign_target(a, t);
+        set_assign_value(a, element_of(variable, choice, position, type, e));
         a->link = assignment->link;
         assignment->link = a;
     }
@@ -649,9 +649,9 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
         return;
     }
     if (unconstrained(unary_type(n)) && n->kind != KIND_ANDR && n->kind != KIND_ORR) {
-        vhdl_symbol_t *operand = type_symbol(node_w(n, 1).n);
+        vhdl_symbol_t *operand = type_symbol(unary_operand(n));
         if (is_type(operand))
-            node_w(n, 3).s = operand;
+            set_unary_type(n, operand);
     }
 }
 
@@ -707,9 +707,9 @@ bool globally_static(vhdl_node_t *tree)
 // The number a formal of an enclosing inlined call stands for.
 bool known_formal_value(vhdl_node_t *n, long *value)
 {
-    if (!n || n->kind != KIND_STATE || !node_w(n, 1).s)
+    if (!n || n->kind != KIND_STATE || !state_symbol(n))
         return false;
-    vhdl_symbol_t *s = node_w(n, 1).s;
+    vhdl_symbol_t *s = state_symbol(n);
     for (size_t i = known_formals.size(); i-- > 0;)
         if (known_formals[i].formal == s || known_formals[i].formal == mapped(s)) {
             *value = known_formals[i].value;
@@ -755,7 +755,7 @@ bool known_actual_value(vhdl_node_t *actual, long *value)
     vhdl_node_t *v = eval_static_expanded(copy, 1);
     bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next && const_node_mark(v) == 0;
     if (ok)
-        *value = (long)(int32_t)node_w(v, 2).v;
+        *value = (long)(int32_t)const_node_bits(v);
     node_dispose(v);
     return ok;
 }
@@ -764,11 +764,11 @@ bool known_actual_value(vhdl_node_t *actual, long *value)
 // of its own: it takes the attribute's.
 void type_string_value(vhdl_node_t *v, attribute_cell_t *cells, const char *name)
 {
-    if (!v || v->kind != KIND_AGGREGATE || is_type(node_w(v, 3).s))
+    if (!v || v->kind != KIND_AGGREGATE || is_type(unary_type(v)))
         return;
     for (attribute_cell_t *c = cells; c; c = c->next)
-        if (c->attribute && ident_compare(c->attribute->name, name) == 0 && is_type(sym_w(c->attribute, 1).s)) {
-            node_w(v, 3).s = sym_w(c->attribute, 1).s;
+        if (c->attribute && ident_compare(c->attribute->name, name) == 0 && is_type(attribute_type(c->attribute))) {
+            set_unary_type(v, attribute_type(c->attribute));
             return;
         }
 }
@@ -846,10 +846,10 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
     if (!actual)
         return nullptr;
     if (actual->kind == KIND_QUALIFIED_EXPRESSION && binary_left(actual) && binary_left(actual)->kind == KIND_TYPE) {
-        vhdl_symbol_t *qualified = node_w(node_w(actual, 1).n, 1).s;
+        vhdl_symbol_t *qualified = type_mark_type(binary_left(actual));
         // unsigned'("0011") is as long as its operand: an unconstrained
         // type mark takes the operand's constraint.
-        vhdl_node_t *operand = node_w(actual, 2).n;
+        vhdl_node_t *operand = binary_right(actual);
         if (unconstrained(qualified) && operand) {
             vhdl_symbol_t *own = type_symbol(operand);
             if (is_type(own) && !unconstrained(own))
@@ -919,7 +919,7 @@ vhdl_node_t *output_formal(vhdl_node_t *connection)
 {
     vhdl_node_t *f = connection->kind == KIND_RETURN ? assign_target(connection) : assign_value(connection);
     while (f && f->kind == KIND_REVERSE)
-        f = node_w(f, 1).n;
+        f = binary_left(f);
     return f;
 }
 
@@ -948,7 +948,7 @@ void predefined_operator(vhdl_node_t *call, int code, vhdl_node_t ***insertion)
         if (args->kind == TOK_ARROW)
             set_assoc_actual(args, nullptr);
         if (args->link && args->link->kind == TOK_ARROW)
-            node_w(args->link, 2).n = nullptr;
+            set_assoc_actual(args->link, nullptr);
         if (left == args || right == args || (args->link && (left == args->link || right == args->link))) {
             // Plain operands: detach them from the list.
             vhdl_node_t *second = args->link;
@@ -1025,9 +1025,9 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
             if (copy->kind == KIND_RANGE)
                 dir = (int)range_direction(copy);
             else if (copy->kind == KIND_ATTRIBUTE) {
-                const char *what = token_name((int)node_w(copy, 4).v);
-                vhdl_symbol_t *pt = attribute_prefix_type(node_w(copy, 1).n);
-                int d0 = is_array(pt) ? index_direction(pt) : is_type(pt) ? word_half(sym_w(pt, 4).v, 0) : 0;
+                const char *what = token_name((int)attr_code(copy));
+                vhdl_symbol_t *pt = attribute_prefix_type(attr_prefix(copy));
+                int d0 = is_array(pt) ? index_direction(pt) : is_type(pt) ? type_range_direction(pt) : 0;
                 if (ident_compare_nocase(what, "range") == 0)
                     dir = d0;
                 else if (ident_compare_nocase(what, "reverse_range") == 0)
@@ -1121,12 +1121,12 @@ vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
 
 void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    vhdl_symbol_t *type = std_type_string ? std_type_string : node_w(n, 3).s;
+    vhdl_symbol_t *type = std_type_string ? std_type_string : attr_type(n);
     // The text is known now, and with it its length: the string's index
     // subtype runs from 1 to it. (Declaring the text by its own attribute
     // expanded that attribute again, without end.)
     long length = 0;
-    put_known_formals(node_w(n, 2).n);
+    put_known_formals(attr_parameter(n));
     vhdl_node_t *value = eval_text_attribute(n, &length);
     // The constant's value is read as one the analysis folded: its first
     // character lowest (the text comes first character highest).
@@ -1163,7 +1163,7 @@ void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk = saved;
     if (walk.predef || !text)
         return;
-    vhdl_symbol_t *type = attr_result(n) ? type_symbol(node_w(n, 3).n) : nullptr;
+    vhdl_symbol_t *type = attr_result(n) ? type_symbol(attr_result(n)) : nullptr;
     if (!type || unconstrained(type))
         expand_text_attribute(n, insertion);
 }
@@ -1346,8 +1346,8 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         return ins;
     }
     if (attribute_true(sub->attributes, "tarnvel_std_match")) {
-        vhdl_node_t *args = node_w(call, 1).n;
-        node_w(call, 1).n = nullptr;
+        vhdl_node_t *args = call_actuals(call);
+        set_call_actuals(call, nullptr);
         vhdl_node_t *a = args ? node_dup(actual_value(args)) : nullptr;
         vhdl_node_t *b = args && args->link ? node_dup(actual_value(args->link)) : nullptr;
         if (a)
@@ -1357,9 +1357,9 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         node_dispose(args);
         node_clear_payload(call);
         call->kind = KIND_STD_MATCH;
-        node_w(call, 1).n = a;
-        node_w(call, 2).n = b;
-        node_w(call, 4).s = std_type_boolean;
+        set_binary_left(call, a);
+        set_binary_right(call, b);
+        set_binary_resolved(call, std_type_boolean);
         return ins;
     }
     // A conversion between a number and its bits, marked as such: the
@@ -1463,10 +1463,10 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
                 continue;
             vhdl_node_t *actual = i < actuals.size() ? actuals[i] : nullptr;
             i++;
-            vhdl_symbol_t *f = node_w(d, 1).s;
+            vhdl_symbol_t *f = decl_symbol(d);
             long value = 0;
             vhdl_symbol_t *ft = f ? symbol_type(f) : nullptr;
-            long cls = is_type(ft) ? sym_w(ft, 1).v : 0;
+            long cls = is_type(ft) ? type_class_code(ft) : 0;
             if ((cls == CLASS_INTEGER || cls == CLASS_ENUMERATED) && symbol_mode(f) != MODE_OUT &&
                 known_actual_value(actual, &value))
                 known_formals.push_back({f, value});
@@ -1505,7 +1505,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             if (mode != MODE_OUT && actual) {
                 vhdl_node_t *a = decl_init(d) ? dup_one(decl_init(d)) : node_new_at(TOK_ASSIGN, d);
                 if (!assign_target(a))
-                    node_w(a, 1).n = node_new_reference(f);
+                    set_assign_target(a, node_new_reference(f));
                 node_dispose(assign_value(a));
                 set_assign_value(a, dup_one(actual));
                 set_assign_register(a, nullptr);
@@ -1533,7 +1533,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             continue;
         vhdl_node_t *target = f.actual;
         while (target && target->kind == KIND_REVERSE)
-            target = node_w(target, 1).n;
+            target = binary_left(target);
         if (!target || (target->kind != KIND_STATE && target->kind != KIND_ARRAY_INDEX &&
                         target->kind != KIND_SLICE_NAME && target->kind != KIND_SELECTED_NAME))
             vhdl_fatal_s(441, plain_name(f.symbol->name).c_str(), f.actual ? f.actual : call);
@@ -1730,7 +1730,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
         bool port = mode == MODE_BUFFER || mode == MODE_IN || mode == MODE_OUT || mode == MODE_INOUT ||
                     mode == MODE_LINKAGE;
         if (!port && symbol->attributes && attribute_true(symbol->attributes, "Critical")) {
-            sym_w(m, 4).v = word_set_half(sym_w(m, 4).v, 0, 1);
+            set_object_critical(m, 1);
             attribute_cells_free(m->attributes);
             m->attributes = unit_attributes(symbol->attributes, 0);
         }
@@ -1804,7 +1804,7 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 right = direction == TOK_DOWNTO ? INT_MIN : INT_MAX;
             }
         } else if (copy->kind == KIND_ATTRIBUTE && !attr_parameter(copy) &&
-                   (attr_code(copy) == ATTR_RANGE || node_w(copy, 4).v == ATTR_REVERSE_RANGE)) {
+                   (attr_code(copy) == ATTR_RANGE || attr_code(copy) == ATTR_REVERSE_RANGE)) {
             // x'range of an object whose type this call has constrained.
             vhdl_symbol_t *pt = attribute_prefix_type(attr_prefix(copy));
             vhdl_symbol_t *it = is_array(pt) && !static_type(pt) ? type_index_subtype(pt) : nullptr;

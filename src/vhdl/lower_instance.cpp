@@ -162,7 +162,7 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
         // An unconstrained array (a constant of type string) takes its
         // bounds from its value, not from its index subtype.
         if (index && static_type(index) && !is_uncons(index)) {
-            vhdl_node_t *range = sym_w(index, 3).n ? sym_w(index, 3).n : sym_w(index, 2).n;
+            vhdl_node_t *range = type_range_copy(index) ? type_range_copy(index) : type_range(index);
             long left = 0, right = 0;
             int direction = TOK_TO;
             if (!range || !static_range(range, &left, &direction, &right))
@@ -174,12 +174,12 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
         return type;
     }
     if (cls == CLASS_ENUMERATED || cls == CLASS_INTEGER || cls == CLASS_PHYSICAL) {
-        vhdl_node_t *range = sym_w(type, 3).n ? sym_w(type, 3).n : sym_w(type, 2).n;
+        vhdl_node_t *range = type_range_copy(type) ? type_range_copy(type) : type_range(type);
         long left = 0, right = 0;
         int direction = TOK_TO;
         if (!range || !static_range(range, &left, &direction, &right))
             return type;
-        return new_anonymous_subtype(nullptr, direction, left, right, sym_w(type, 8).s ? sym_w(type, 8).s : type);
+        return new_anonymous_subtype(nullptr, direction, left, right, type_base(type) ? type_base(type) : type);
     }
     return type;
 }
@@ -198,7 +198,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *s, const vhdl_node_t *at)
     m->position = s->position;
     for (int i = 1; i <= 5; i++)
         sym_w(m, i).v = sym_w(s, i).v;
-    sym_w(m, 5).v = word_set_half(sym_w(s, 5).v, 0, m->kind == KIND_SIGNAL ? 0 : KIND_CONSTANT);
+    set_object_constant_class(m, m->kind == KIND_SIGNAL ? 0 : KIND_CONSTANT);
     set_object_value(m, node_dup(object_value(s)));
     if (meta_value_is_as_read(s))
         meta_mark_value_as_read(m);
@@ -212,7 +212,7 @@ void lower_type_declaration(vhdl_symbol_t *type)
     long cls = type_class_code(type);
     if (cls != CLASS_ENUMERATED && cls != CLASS_INTEGER && cls != CLASS_PHYSICAL)
         return;
-    vhdl_node_t *range = type_range_copy(type) ? type_range_copy(type) : sym_w(type, 2).n;
+    vhdl_node_t *range = type_range_copy(type) ? type_range_copy(type) : type_range(type);
     long left = 0, right = 0;
     int direction = TOK_TO;
     if (!range || !static_range(range, &left, &direction, &right))
@@ -223,8 +223,8 @@ void lower_type_declaration(vhdl_symbol_t *type)
         node_dispose(type_range(type));
         set_type_range(type, nullptr);
     } else if (type_range(type)) {
-        sym_w(type, 3).n = sym_w(type, 2).n;
-        sym_w(type, 2).n = nullptr;
+        set_type_range_copy(type, type_range(type));
+        set_type_range(type, nullptr);
     }
     set_type_range_direction(type, direction);
     set_type_left(type, left);

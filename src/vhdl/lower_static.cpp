@@ -383,7 +383,7 @@ int type_high_bit(vhdl_node_t *n)
         if (n->kind == KIND_CONSTANT_NODE) {
             int h = 0;
             for (vhdl_node_t *e = n; e; e = e->next)
-                h += (int)node_w(e, 3).v + 1;
+                h += (int)const_node_high(e) + 1;
             return h - 1;
         }
         return 0;
@@ -431,7 +431,7 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
             return recorded_high(node, 4);
         break;
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-        return operator_result_high_bit(node_w(node, 2).n, object_flag);
+        return operator_result_high_bit(binary_right(node), object_flag);
     case KIND_SLICE_NAME: {
         long long lo, hi;
         if (single_constant(indexed_left(node)) && single_constant(indexed_right(node))) {
@@ -517,7 +517,7 @@ vhdl_node_t *leftmost_bits(vhdl_node_t *x, int m, int hi)
     set_indexed_prefix(s, x);
     set_indexed_left(s, node_int_const(reversed ? 0 : hi - m, x));
     set_indexed_right(s, node_int_const(reversed ? m : hi, x));
-    node_w(s, 6).v = word_set_half(0, 0, TOK_TO);
+    set_indexed_direction(s, TOK_TO);
     set_indexed_symbol(s, t);
     return s;
 }
@@ -554,10 +554,10 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
         return true;
     }
     long long al, ah, bl = 0, bh = 0;
-    if (!value_interval(node_w(x, 1).n, &al, &ah, depth + 1))
+    if (!value_interval(first_operand(x), &al, &ah, depth + 1))
         return false;
     bool unary = kind == KIND_ABS || kind == KIND_UMINUS;
-    if (!unary && !value_interval(node_w(x, 2).n, &bl, &bh, depth + 1))
+    if (!unary && !value_interval(binary_right(x), &bl, &bh, depth + 1))
         return false;
     long long max_a = std::max(al < 0 ? -al : al, ah < 0 ? -ah : ah);
     long long max_b = std::max(bl < 0 ? -bl : bl, bh < 0 ? -bh : bh);
@@ -676,7 +676,7 @@ void operator_width(vhdl_node_t *op)
                 // negative is signed: u + (-7) is no u + 9.
                 if (value < 0 && !twos(ot) && meta_type_class(ot) == CLASS_INTEGER && settled(ot)) {
                     ot = interval_subtype(ot, value, std::max<long long>(type_high(ot), 0));
-                    node_w(v, 1).s = ot;
+                    set_const_node_type(v, ot);
                     w = width_type(ot);
                     high = w > 0 && w <= 32 ? w - 1 : 31;
                     needed = high + 1;
@@ -801,7 +801,7 @@ vhdl_node_t *word(vhdl_node_t *n, int i, bool target = false)
 // the subtype the analysis gave it then has another length.
 void take_left_subtype(vhdl_node_t *op, vhdl_node_t *left)
 {
-    vhdl_symbol_t *lt = left ? type_symbol(left) : nullptr, *ot = node_w(op, 4).s;
+    vhdl_symbol_t *lt = left ? type_symbol(left) : nullptr, *ot = binary_resolved(op);
     if (meta_type_class(lt) != CLASS_ARRAY || is_uncons(lt) || !settled(lt) || !meta_is_type(ot) ||
         meta_type_class(ot) != CLASS_ARRAY || is_uncons(ot) || !settled(ot))
         return;
@@ -843,7 +843,7 @@ vhdl_node_t *expression_list(vhdl_node_t *head, bool target)
 vhdl_node_t *new_static_value(vhdl_symbol_t *type, const vhdl_node_t *at)
 {
     vhdl_node_t *v = node_new_at(KIND_STATIC_VALUE, at);
-    node_w(v, 3).s = type;
+    set_static_value_type(v, type);
     return v;
 }
 
@@ -887,7 +887,7 @@ vhdl_node_t *element_positions_to_codes(vhdl_node_t *value, vhdl_symbol_t *type)
             return value;
         }
         vhdl_node_t *c = node_int_const(position, value);
-        node_w(c, 1).s = element;
+        set_const_node_type(c, element);
         *tail = width_get_enum_enc(element, c);
         while (*tail)
             tail = &(*tail)->next;
@@ -1039,7 +1039,7 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
         return n;
     if (s->kind == KIND_PHYSICAL_UNIT) {
         vhdl_node_t *c = node_int_const((long)unit_value(s), n);
-        node_w(c, 1).s = unit_type(s);
+        set_const_node_type(c, unit_type(s));
         node_dispose(n);
         return c;
     }
@@ -1136,12 +1136,12 @@ vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
         set_layout_low(layout, type_index_low(it));
         set_layout_high(layout, type_index_high(it));
         if (width_is_one_hot(it))
-            node_w(layout, 4).v = ONE_HOT_MARK;
+            set_layout_one_hot(layout, ONE_HOT_MARK);
     } else {
         // Bits of a scalar are indexed by their numbers.
-        node_w(layout, 1).v = 1;
-        node_w(layout, 2).v = 0;
-        node_w(layout, 3).v = array ? width_type(array) - 1 : 0;
+        set_layout_width(layout, 1);
+        set_layout_low(layout, 0);
+        set_layout_high(layout, array ? width_type(array) - 1 : 0);
     }
     return layout;
 }
@@ -1169,10 +1169,10 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         set_indexed_direction(n, (int)range_direction(index));
         range_left_slot(index) = range_right_slot(index) = nullptr;
         node_dispose(index);
-    } else if (index && index->kind == KIND_STATIC_VALUE && meta_is_type(static_value_type(index)) && !node_w(n, 3).n) {
-        vhdl_symbol_t *t = node_w(index, 3).s;
-        node_w(n, 2).n = node_typed_const((long)sym_w(t, 5).v, t, n);
-        node_w(n, 3).n = node_typed_const((long)sym_w(t, 6).v, t, n);
+    } else if (index && index->kind == KIND_STATIC_VALUE && meta_is_type(static_value_type(index)) && !indexed_right(n)) {
+        vhdl_symbol_t *t = static_value_type(index);
+        set_indexed_left(n, node_typed_const((long)type_left(t), t, n));
+        set_indexed_right(n, node_typed_const((long)type_right(t), t, n));
         set_indexed_direction(n, type_direction(t));
         node_dispose(index);
     }
@@ -1186,7 +1186,7 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
     vhdl_node_t *prefix = word(n, 1, target);
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (prefix && prefix->kind == KIND_REVERSE)
-        pt = type_symbol(node_w(prefix, 1).n);
+        pt = type_symbol(binary_left(prefix));
     if (converted && settled(converted) && settled(pt) && meta_type_class(pt) == CLASS_ARRAY &&
         width_type(converted) == width_type(pt))
         pt = converted;
@@ -1198,7 +1198,7 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         vhdl_symbol_t *it = index_type(pt);
         if (type_direction(it) == TOK_TO) {
             if (prefix->kind == KIND_REVERSE) {
-                node_w(n, 1).n = binary_left(prefix);
+                set_indexed_prefix(n, binary_left(prefix));
                 set_binary_left(prefix, nullptr);
                 node_dispose(prefix);
             } else {
@@ -1239,10 +1239,10 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
                 long long length = (a > b ? a - b : b - a) + 1;
                 if (!settled(result_type) || meta_type_class(result_type) != CLASS_ARRAY ||
                     width_type(result_type) != length * width_type(element_type(pt))) {
-                    vhdl_symbol_t *base = sym_w(pt, 8).s ? sym_w(pt, 8).s : pt;
+                    vhdl_symbol_t *base = type_base(pt) ? type_base(pt) : pt;
                     result_type = new_constrained_array_type((long)a, type_direction(it), (long)b, nullptr,
                                                              element_type(pt), base, n);
-                    node_w(n, 5).s = result_type;
+                    set_indexed_symbol(n, result_type);
                 }
             }
             // The selected elements come out lowest index first; the
@@ -1296,7 +1296,7 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
     set_indexed_left(n, node_int_const(sum.offset, n));
     set_indexed_right(n, node_int_const(sum.offset + width_type(et) - 1, n));
     set_indexed_symbol(n, et);
-    node_w(n, 6).v = word_set_half(0, 0, TOK_TO);
+    set_indexed_direction(n, TOK_TO);
     return n;
 }
 
@@ -1334,7 +1334,7 @@ vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type);
 
 vhdl_node_t *aggregate(vhdl_node_t *n)
 {
-    if (word_half(node_w(n, 4).v, 1)) {
+    if (unary_high_bit_given(n)) {
         word(n, 1);
         return n;
     }
@@ -1363,7 +1363,7 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
     node_dispose(aggregate_associations(n));
     set_aggregate_associations(n, meta_expression(chain, false));
     set_high(n, 4, meta_is_type(type) && settled(type) ? width_type(type) - 1
-                                                        : operator_result_high_bit(node_w(n, 1).n, 1));
+                                                        : operator_result_high_bit(aggregate_associations(n), 1));
     // The elements come lowest index first; a value holds its rightmost
     // element lowest, which for an ascending index is the highest one.
     if (meta_type_class(type) == CLASS_ARRAY && type_direction(index_type(type)) == TOK_TO && settled(type)) {
@@ -1446,7 +1446,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case KIND_STD_MATCH: {
         word(n, 1);
         word(n, 2);
-        if (contains_metalogic(node_w(n, 1).n, 0) || contains_metalogic(node_w(n, 2).n, 0)) {
+        if (contains_metalogic(binary_left(n), 0) || contains_metalogic(binary_right(n), 0)) {
             node_set_bool_const(n, 0);
             return n;
         }
@@ -1530,9 +1530,9 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         reverse_operand = false;
         word(n, 2);
         if (!binary_right(n) && p) {
-            vhdl_symbol_t *t = meta_is_type(node_w(n, 4).s) ? node_w(n, 4).s : type_symbol(p);
+            vhdl_symbol_t *t = meta_is_type(binary_resolved(n)) ? binary_resolved(n) : type_symbol(p);
             vhdl_symbol_t *et = element_type(t);
-            node_w(n, 2).n = node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n);
+            set_binary_right(n, node_int_const(meta_is_type(et) ? width_type(et) - 1 : 0, n));
         }
         return n;
     }
@@ -1545,10 +1545,10 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         word(n, 1, true);
         return n;
     case KIND_FCALL:
-        node_w(n, 1).n = expression_list(node_w(n, 1).n, false);
+        set_call_actuals(n, expression_list(call_actuals(n), false));
         return n;
     case KIND_MACRO_CALL:
-        node_w(n, 2).n = meta_expression(node_w(n, 2).n, false);
+        set_macro_value(n, meta_expression(macro_value(n), false));
         return n;
     case KIND_CONSTANT_NODE: case KIND_OTHERS_CHOICE: case KIND_STATIC_VALUE: case KIND_OPEN: case KIND_TRISTATE:
     case KIND_UNAFFECTED: case KIND_INDEX_LAYOUT:
@@ -1768,9 +1768,9 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
     if (meta_is_type(type) && meta_type_class(type) == CLASS_ARRAY && (is_uncons(type) || !settled(type)) &&
         meta_is_type(value_type) && meta_type_class(value_type) == CLASS_ARRAY && settled(value_type) &&
         !is_uncons(value_type)) {
-        sym_w(s, 8).s = type = value_type;
+        set_object_type(s, type = value_type);
         int low = width_lobit(type);
-        sym_w(s, 1).v = low;
+        set_object_low(s, low);
         set_object_high(s, low + width_type(type) - 1);
     }
     if (single_constant(v) && meta_is_type(type) && is_scalar_class(meta_type_class(type)) &&
@@ -1826,13 +1826,13 @@ vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
             vhdl_node_t *inner = binary_left(value);
             set_binary_left(value, nullptr);
             node_dispose(value);
-            node_w(n, 2).n = inner;
+            set_assign_value(n, inner);
         } else {
             vhdl_node_t *r = node_new_at(KIND_REVERSE, value);
-            node_w(r, 1).n = value;
-            node_w(r, 2).n = node_int_const(width_type(element_type(vt)) - 1, value);
-            node_w(r, 4).s = vt;
-            node_w(n, 2).n = r;
+            set_binary_left(r, value);
+            set_binary_right(r, node_int_const(width_type(element_type(vt)) - 1, value));
+            set_binary_resolved(r, vt);
+            set_assign_value(n, r);
         }
     }
     set_object_type(object, vt);
@@ -2259,7 +2259,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
         declare(n, 0);
         return n;
     case KIND_WHEN: case KIND_DC_CASE:
-        node_w(n, 2).n = meta_statements(node_w(n, 2).n);
+        set_when_body(n, meta_statements(when_body(n)));
         return n;
     case KIND_OPERATOR_INSTANCE:
         return operator_instance(n);

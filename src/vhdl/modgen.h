@@ -104,9 +104,9 @@ vhdl_node_t *take_connections(vhdl_node_t **connections, int n, int all);
 // generators write them as the module's own ".attrib" lines.
 inline attribute_cell_t *descriptor_attributes(const vhdl_node_t *descriptor)
 {
-    return static_cast<attribute_cell_t *>(node_w(descriptor, 8).p);
+    return static_cast<attribute_cell_t *>(register_attributes(descriptor));
 }
-inline void descriptor_set_attributes(vhdl_node_t *descriptor, attribute_cell_t *cells) { node_w(descriptor, 8).p = cells; }
+inline void descriptor_set_attributes(vhdl_node_t *descriptor, attribute_cell_t *cells) { set_register_attributes(descriptor, cells); }
 
 // Number of the next "?T%d" net (shared by every generator, never reset
 // within a compile); modgen_reset restarts it for a new compile or a test.

@@ -133,7 +133,7 @@ int fixed_counter(vhdl_node_t *instance, text_buffer_t *text, const char *name)
     // The macros count down when their direction pin is 1: the up/down
     // control (1 up) is written inverted.
     vhdl_node_t *d = register_descriptor(instance);
-    vhdl_node_t *up_down = d ? node_w(d, REG_CONTROL2).n : nullptr;
+    vhdl_node_t *up_down = d ? register_control2(d) : nullptr;
     vhdl_node_t *inverted = nullptr;
     if (up_down) {
         vhdl_node_t *saved_next = up_down->next, *saved_link = up_down->link;
@@ -141,11 +141,11 @@ int fixed_counter(vhdl_node_t *instance, text_buffer_t *text, const char *name)
         inverted = node_logic_not(node_dup(up_down));
         up_down->next = saved_next;
         up_down->link = saved_link;
-        node_w(d, REG_CONTROL2).n = inverted;
+        set_register_control2(d, inverted);
     }
     register_nets_t nets = register_nets(instance);
     if (up_down) {
-        node_w(d, REG_CONTROL2).n = up_down;
+        set_register_control2(d, up_down);
         node_dispose(inverted);
     }
     bool load = !nets.load.empty();

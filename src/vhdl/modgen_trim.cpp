@@ -172,7 +172,7 @@ void trim_operator_widths(vhdl_node_t *instance)
         for (vhdl_node_t *c : connections(opi_second_inputs(instance)))
             opi_set_connection_flag(c, 0);
         vhdl_node_t *d = register_descriptor(instance);
-        if (!d || !node_w(d, REG_FIFTH).n)
+        if (!d || !register_load(d))
             for (vhdl_node_t *c : connections(opi_first_inputs(instance)))
                 opi_set_connection_flag(c, 0);
     }

@@ -60,7 +60,7 @@ vhdl_symbol_t *base_symbol(vhdl_node_t *name)
 {
     while (name && (name->kind == KIND_ARRAY_INDEX || name->kind == KIND_SLICE_NAME ||
                     name->kind == KIND_SELECTED_NAME))
-        name = node_w(name, 1).n;
+        name = name_prefix(name);
     if (!name || name->kind != KIND_STATE)
         return nullptr;
     return state_symbol(name);
@@ -211,7 +211,7 @@ void record_reference(vhdl_node_t *n)
     vhdl_symbol_t *s = state_symbol(n);
     if (!s || (s->kind != KIND_SIGNAL && s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL_PARAMETER &&
                s->kind != KIND_CONSTANT_PARAMETER)) {
-        node_w(n, 4).v = 0;
+        set_state_version_cell(n, nullptr);
         return;
     }
     long low = (long)object_low(s), high = (long)object_high(s);
@@ -232,7 +232,7 @@ void record_reference(vhdl_node_t *n)
         for (long b = from; b <= to; b++)
             table[b - low].last_reference = n;
     }
-    node_w(n, 4).v = 0;
+    set_state_version_cell(n, nullptr);
 }
 
 bool is_premult_binary(int k)

@@ -277,7 +277,7 @@ bool equivalent_controls(vhdl_node_t *a, vhdl_node_t *b)
     if (!a || !b)
         return false;
     if (a->kind == KIND_NOT && b->kind == KIND_NOT)
-        return node_same_bit(node_w(a, 1).n, node_w(b, 1).n);
+        return node_same_bit(unary_operand(a), unary_operand(b));
     return node_same_bit(a, b);
 }
 
@@ -320,10 +320,10 @@ bool read_elsewhere(const std::vector<vhdl_node_t *> &list, size_t from, const v
             continue;
         if (s->kind == KIND_OPERATOR_INSTANCE) {
             for (vhdl_node_t *c : connections(opi_first_inputs(s)))
-                if (opi_connection_flag(c) && reads(node_w(c, 2).n, bit))
+                if (opi_connection_flag(c) && reads(assign_value(c), bit))
                     return true;
             for (vhdl_node_t *c : connections(opi_second_inputs(s)))
-                if (opi_connection_flag(c) && reads(node_w(c, 2).n, bit))
+                if (opi_connection_flag(c) && reads(assign_value(c), bit))
                     return true;
             if (opi_control(s) && reads(opi_control(s), bit))
                 return true;
@@ -331,7 +331,7 @@ bool read_elsewhere(const std::vector<vhdl_node_t *> &list, size_t from, const v
         }
         if (!(lif_marks(s) & LIF_MARK_WRITTEN))
             continue;
-        if (reads(node_w(s, 2).n, bit) || (s->kind == KIND_REGISTER_ASSIGNMENT && reads(assign_register(s), bit)))
+        if (reads(assign_value(s), bit) || (s->kind == KIND_REGISTER_ASSIGNMENT && reads(assign_register(s), bit)))
             return true;
     }
     return false;
@@ -469,14 +469,14 @@ bool try_add_sub_pair(std::vector<vhdl_node_t *> &list, size_t ia, size_t ib)
             continue;
         bool match = true;
         for (size_t k = 0; k < ao.size() && match; k++)
-            match = node_same_bit(node_w(da[k], 2).n, node_w(ao[k], 1).n) &&
-                    node_same_bit(node_w(db[k], 2).n, node_w(bo[k], 1).n);
+            match = node_same_bit(assign_value(da[k]), assign_target(ao[k])) &&
+                    node_same_bit(assign_value(db[k]), assign_target(bo[k]));
         if (!match)
             continue;
         std::vector<vhdl_node_t *> ex{a, b, m};
         for (size_t k = 0; k < ao.size() && match; k++)
-            match = !read_elsewhere(list, ia + 1, node_w(ao[k], 1).n, ex) &&
-                    !read_elsewhere(list, ia + 1, node_w(bo[k], 1).n, ex);
+            match = !read_elsewhere(list, ia + 1, assign_target(ao[k]), ex) &&
+                    !read_elsewhere(list, ia + 1, assign_target(bo[k]), ex);
         if (!match)
             continue;
         set_prefix(a, "_ADS_");
@@ -487,9 +487,9 @@ bool try_add_sub_pair(std::vector<vhdl_node_t *> &list, size_t ia, size_t ib)
         // a drives the multiplexer's results; its own formals stay.
         std::vector<vhdl_node_t *> all_a = connections(opi_outputs(a));
         for (size_t k = 0; k < all_a.size() && k < mo.size(); k++) {
-            std::swap(node_w(all_a[k], 1).n, node_w(mo[k], 1).n);
+            std::swap(assign_target_slot(all_a[k]), assign_target_slot(mo[k]));
             for (vhdl_node_t *c : {all_a[k], mo[k]})
-                if (version_cell_t *cell = ref_version(node_w(c, 1).n))
+                if (version_cell_t *cell = ref_version(assign_target(c)))
                     cell->definition = c;
             opi_set_connection_flag(all_a[k], opi_connection_flag(mo[k]));
         }
@@ -510,7 +510,7 @@ bool is_constant_one(vhdl_node_t *list)
     if (c.empty())
         return false;
     for (size_t i = 0; i < c.size(); i++) {
-        int v = const_bit_value(node_w(c[i], 2).n);
+        int v = const_bit_value(assign_value(c[i]));
         if (v != (i == 0 ? 1 : 0))
             return false;
     }
@@ -528,7 +528,7 @@ bool leads_to(const vhdl_node_t *value, const vhdl_node_t *bit)
         vhdl_node_t *def = cell_statement(ref_version(value));
         if (!def || def->kind != TOK_ASSIGN)
             return false;
-        value = node_w(def, 2).n;
+        value = assign_value(def);
     }
     return false;
 }
@@ -537,7 +537,7 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
 {
     vhdl_node_t *k = list[ik];
     vhdl_node_t *d = opi_control(k);
-    if (!d || d->kind != KIND_REGISTER_DESCRIPTOR || !node_w(d, REG_FIFTH).n)
+    if (!d || d->kind != KIND_REGISTER_DESCRIPTOR || !register_load(d))
         return;
     if (share_style == 779 && used_count(k) > 8)
         return;
@@ -555,25 +555,25 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
         if (is_constant_one(opi_second_inputs(p)) && !pout.empty() && pout.size() <= loads.size()) {
             ok = pa.size() <= kout.size();
             for (size_t j = 0; j < pout.size() && ok; j++)
-                ok = node_same_bit(node_w(loads[j], 2).n, node_w(pout[j], 1).n);
+                ok = node_same_bit(assign_value(loads[j]), assign_target(pout[j]));
             for (size_t j = 0; j < pa.size() && ok; j++)
-                ok = leads_to(node_w(pa[j], 2).n, node_w(kout[j], 1).n);
+                ok = leads_to(assign_value(pa[j]), assign_target(kout[j]));
         }
         if (!ok && is_constant_one(opi_first_inputs(p)) && pb.size() <= kout.size() && !pb.empty()) {
             ok = true;
             for (size_t j = 0; j < pb.size() && ok; j++)
-                ok = leads_to(node_w(pb[j], 2).n, node_w(kout[j], 1).n);
+                ok = leads_to(assign_value(pb[j]), assign_target(kout[j]));
         }
         if (!ok)
             continue;
         clear_flags(opi_outputs(p));
         clear_flags(opi_first_inputs(k));
         clear_flags(opi_second_inputs(k));
-        node_dispose(node_w(d, REG_CONTROL2).n);
-        node_w(d, REG_CONTROL2).n = node_w(d, REG_FIFTH).n;
-        node_w(d, REG_FIFTH).n = nullptr;
+        node_dispose(register_control2(d));
+        set_register_control2(d, register_load(d));
+        set_register_load(d, nullptr);
         if (opi_is(k, "_INC_"))
-            node_w(d, REG_CONTROL2).n = node_logic_not(node_w(d, REG_CONTROL2).n);
+            set_register_control2(d, node_logic_not(register_control2(d)));
         return;
     }
 }

@@ -274,7 +274,7 @@ vhdl_node_t *leads_to_instance(vhdl_node_t *v, vhdl_node_t *instance)
             return nullptr;
         if (in_list(opi_dependencies(instance), def))
             return def;
-        v = node_w(def, 2).n;
+        v = assign_value(def);
     }
     return nullptr;
 }
@@ -283,10 +283,10 @@ vhdl_node_t *leads_to_instance(vhdl_node_t *v, vhdl_node_t *instance)
 // the instance) and its load term.
 bool two_terms(vhdl_node_t *merge, vhdl_node_t *instance, loop_bit_t &bit, vhdl_node_t **follow)
 {
-    vhdl_node_t *v = node_w(merge, 2).n;
+    vhdl_node_t *v = assign_value(merge);
     if (!v || v->kind != KIND_OR)
         return false;
-    vhdl_node_t *t[2] = {node_w(v, 1).n, node_w(v, 2).n};
+    vhdl_node_t *t[2] = {binary_left(v), binary_right(v)};
     for (int i = 0; i < 2; i++) {
         if (!t[i] || t[i]->kind != KIND_AND || !t[1 - i] || t[1 - i]->kind != KIND_AND)
             continue;
@@ -309,9 +309,9 @@ bool two_terms(vhdl_node_t *merge, vhdl_node_t *instance, loop_bit_t &bit, vhdl_
 // load term is written AND(value, condition) by versioning.
 void term_parts(vhdl_node_t *term, vhdl_node_t *count_term, vhdl_node_t **value, vhdl_node_t **condition)
 {
-    vhdl_node_t *a = node_w(term, 1).n, *b = node_w(term, 2).n;
+    vhdl_node_t *a = binary_left(term), *b = binary_right(term);
     // The condition of one term is the complement of the other's.
-    vhdl_node_t *ca = node_w(count_term, 1).n, *cb = node_w(count_term, 2).n;
+    vhdl_node_t *ca = binary_left(count_term), *cb = binary_right(count_term);
     auto complement = [](vhdl_node_t *x, vhdl_node_t *y) {
         return (x->kind == KIND_NOT && node_same_bit(unary_operand(x), y)) ||
                (y->kind == KIND_NOT && node_same_bit(unary_operand(y), x));
@@ -359,11 +359,11 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
             if (!def)
                 return false;
             if (def->kind == KIND_REGISTER_ASSIGNMENT) {
-                vhdl_node_t *d = node_w(def, REGA_DESCRIPTOR).n;
+                vhdl_node_t *d = assign_register(def);
                 if (bit.ff || !d || reg_storage_kind(d) != STORE_RE || reg_set_reset_kind(d) == SR_ASYNC_BOTH)
                     return false;
                 bit.ff = def;
-                v = node_w(def, REGA_DATA).n;
+                v = assign_value(def);
                 continue;
             }
             if (def->kind != TOK_ASSIGN)
@@ -384,7 +384,7 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
             }
             vhdl_node_t *value = assign_value(def);
             if (value && value->kind == KIND_OR && bit.ff && !bit.merge && elab_counter_clock_enable) {
-                int sr = reg_set_reset_kind(node_w(bit.ff, REGA_DESCRIPTOR).n);
+                int sr = reg_set_reset_kind(assign_register(bit.ff));
                 vhdl_node_t *next = nullptr;
                 if (((sr >= SR_SYNC_0 && sr <= SR_NONE) || sr == SR_ASYNC_BOTH) && two_terms(def, instance, bit, &next)) {
                     *enable_seen = true;
@@ -406,10 +406,10 @@ bool style_admits(const std::vector<loop_bit_t> &bits, bool enable_seen)
 {
     size_t n = bits.size();
     int style = elab_generator_style;
-    int first = reg_set_reset_kind(node_w(bits[0].ff, REGA_DESCRIPTOR).n);
+    int first = reg_set_reset_kind(assign_register(bits[0].ff));
     bool equal = true;
     for (const loop_bit_t &b : bits)
-        equal = equal && reg_set_reset_kind(node_w(b.ff, REGA_DESCRIPTOR).n) == first;
+        equal = equal && reg_set_reset_kind(assign_register(b.ff)) == first;
     switch (style) {
     case 779:
         return (n == 1 || n == 2 || n == 4 || n == 8 || n == 16) && equal &&
@@ -463,7 +463,7 @@ int count_references(vhdl_node_t *statements, version_cell_t *cell)
 bool loop_is_private(vhdl_node_t *statements, const std::vector<loop_bit_t> &bits)
 {
     for (const loop_bit_t &b : bits) {
-        if (!node_w(b.ff, REGA_DESCRIPTOR).n)
+        if (!assign_register(b.ff))
             return false;
         for (version_cell_t *cell : b.cells)
             if (count_references(statements, cell) > 1)
@@ -475,7 +475,7 @@ bool loop_is_private(vhdl_node_t *statements, const std::vector<loop_bit_t> &bit
 bool accumulator_test(const std::vector<loop_bit_t> &bits, vhdl_node_t *other)
 {
     std::vector<vhdl_node_t *> actuals;
-    each_connection(other, [&](vhdl_node_t *c) { actuals.push_back(node_w(c, 2).n); });
+    each_connection(other, [&](vhdl_node_t *c) { actuals.push_back(assign_value(c)); });
     for (const loop_bit_t &b : bits) {
         if (!b.merge)
             continue;
@@ -496,12 +496,12 @@ bool reduction_of_all_bits(vhdl_node_t *e, int kind, const std::vector<loop_bit_
     if (!e || e->kind != kind)
         return false;
     size_t n = 0;
-    for (vhdl_node_t *x = node_w(e, 1).n; x; x = x->next, n++) {
+    for (vhdl_node_t *x = unary_operand(e); x; x = x->next, n++) {
         if (x->kind != KIND_STATE)
             return false;
         bool found = false;
         for (const loop_bit_t &b : bits) {
-            vhdl_node_t *t = node_w(b.ff, 1).n;
+            vhdl_node_t *t = assign_target(b.ff);
             found = found || (ref_symbol(t) == ref_symbol(x) && ref_bit(t) == ref_bit(x));
         }
         if (!found)
@@ -518,7 +518,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         vhdl_node_t *ff = bits[i].ff;
         if (ff->kind != KIND_REGISTER_ASSIGNMENT)
             vhdl_internal("infer sync macrocell", instance);
-        vhdl_node_t *d = node_w(ff, REGA_DESCRIPTOR).n;
+        vhdl_node_t *d = assign_register(ff);
         if (!d)
             vhdl_internal("infer sync macrocell 2", instance);
         switch (reg_set_reset_kind(d)) {
@@ -546,24 +546,24 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         if (load && load->kind == KIND_STATE) {
             vhdl_node_t *def = cell_statement(ref_version(load));
             if (def && def->kind == TOK_ASSIGN && assign_value(def) && assign_value(def)->kind == KIND_CONSTANT_NODE)
-                load = node_w(def, 2).n;
+                load = assign_value(def);
         }
-        node_dispose(node_w(first[i], 2).n);
-        node_w(first[i], 2).n = node_dup(load);
-        node_w(first[i], 2).n->next = nullptr;
-        vhdl_node_t *d = node_w(b.ff, REGA_DESCRIPTOR).n;
-        node_dispose(node_w(d, REG_FIFTH).n);
-        node_w(d, REG_FIFTH).n = node_dup(condition);
-        node_w(d, REG_FIFTH).n->next = nullptr;
-        load_values.push_back(node_w(first[i], 2).n);
-        load_conditions.push_back(node_w(d, REG_FIFTH).n);
+        node_dispose(assign_value(first[i]));
+        set_assign_value(first[i], node_dup(load));
+        assign_value(first[i])->next = nullptr;
+        vhdl_node_t *d = assign_register(b.ff);
+        node_dispose(register_load(d));
+        set_register_load(d, node_dup(condition));
+        register_load(d)->next = nullptr;
+        load_values.push_back(assign_value(first[i]));
+        load_conditions.push_back(register_load(d));
         // The data keeps the counting path only.
         vhdl_node_t *count_value = nullptr, *count_condition = nullptr;
         term_parts(b.count_term, b.load_term, &count_value, &count_condition);
         vhdl_node_t *keep = node_dup(count_value);
         keep->next = nullptr;
-        node_dispose(node_w(b.merge, 2).n);
-        node_w(b.merge, 2).n = keep;
+        node_dispose(assign_value(b.merge));
+        set_assign_value(b.merge, keep);
         assignment_set_merge_mark(b.merge, 0);
     }
     // A counter that only wraps around has no load.
@@ -580,22 +580,22 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         }
         if (wraps)
             for (const loop_bit_t &b : bits) {
-                vhdl_node_t *d = node_w(b.ff, REGA_DESCRIPTOR).n;
-                node_dispose(node_w(d, REG_FIFTH).n);
-                node_w(d, REG_FIFTH).n = nullptr;
+                vhdl_node_t *d = assign_register(b.ff);
+                node_dispose(register_load(d));
+                set_register_load(d, nullptr);
             }
     }
     node_dispose(opi_control(instance));
-    vhdl_node_t *control = node_dup(node_w(bits[0].ff, REGA_DESCRIPTOR).n);
+    vhdl_node_t *control = node_dup(assign_register(bits[0].ff));
     control->next = nullptr;
     // The module takes over the attribute lines the register's latch had.
-    vhdl_node_t *target = node_w(bits[0].ff, REGA_TARGET).n;
+    vhdl_node_t *target = assign_target(bits[0].ff);
     vhdl_symbol_t *ts = target ? ref_symbol(target) : nullptr;
     descriptor_set_attributes(control, ts && sym_port_mode(ts) == 0 ? ts->attributes : nullptr);
     opi_control(instance) = control;
     for (loop_bit_t &b : bits) {
-        node_dispose(node_w(b.ff, REGA_DESCRIPTOR).n);
-        node_w(b.ff, REGA_DESCRIPTOR).n = nullptr;
+        node_dispose(assign_register(b.ff));
+        set_assign_register(b.ff, nullptr);
     }
 }
 

@@ -43,8 +43,8 @@ void set_parameter_value(vhdl_symbol_t *parameter, long long value, const vhdl_n
     vhdl_symbol_t *type = object_type(parameter);
     vhdl_node_t *c = node_typed_const((long)value, meta_is_type(type) ? type : nullptr, at);
     if (!meta_is_type(type)) {
-        node_w(c, 3).v = 31;
-        node_w(c, 1).s = type_universal_integer;
+        set_const_node_high(c, 31);
+        set_const_node_type(c, type_universal_integer);
     }
     node_dispose(object_value(parameter));
     set_object_value(parameter, c);
@@ -65,7 +65,7 @@ template <typename F> void each_statement(vhdl_node_t *list, F &&f)
             each_statement(case_alternatives(s), f);
             break;
         case KIND_WHEN: case KIND_DC_CASE: case KIND_LABEL:
-            each_statement(node_w(s, 2).n, f);
+            each_statement(inner_statements(s), f);
             break;
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
             each_statement(loop_body(s), f);
@@ -97,9 +97,9 @@ bool redirect(vhdl_node_t *n, void *arg)
 {
     remap_t *m = static_cast<remap_t *>(arg);
     if (n->kind == KIND_STATE || n->kind == KIND_DECLARATION) {
-        auto it = m->symbols.find(node_w(n, 1).s);
+        auto it = m->symbols.find(named_symbol(n));
         if (it != m->symbols.end())
-            node_w(n, 1).s = it->second;
+            set_named_symbol(n, it->second);
     }
     return false;
 }
@@ -129,7 +129,7 @@ void loop_remap(vhdl_node_t *statements, long iteration)
         vhdl_symbol_t *copy = meta_new_symbol(name.c_str(), v->kind);
         for (int i = 1; i <= 5; i++)
             sym_w(copy, i) = sym_w(v, i);
-        sym_w(copy, 8) = sym_w(v, 8);
+        set_object_type(copy, object_type(v));
         set_object_value(copy, node_dup(object_value(v)));
         copy->position = v->position;
         m.symbols[v] = copy;
@@ -159,7 +159,7 @@ bool pending_next_of(vhdl_symbol_t *loop_label)
 {
     if (!meta_pending || leave_is_next(meta_pending) != 1)
         return false;
-    vhdl_symbol_t *l = node_w(meta_pending, 1).s;
+    vhdl_symbol_t *l = leave_label(meta_pending);
     return l && (l == loop_label || std::strcmp(l->name, "_next") == 0);
 }
 
@@ -222,12 +222,12 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         set_loop_condition(n, nullptr);
         if (cond) {
             vhdl_node_t *exit = node_new_at(KIND_LEAVE, n);
-            node_w(exit, 1).s = loop_label;
+            set_leave_label(exit, loop_label);
             vhdl_node_t *negated = node_new_at(KIND_NOT, cond);
-            node_w(negated, 1).n = cond;
-            node_w(negated, 3).s = std_type_boolean;
-            node_w(exit, 2).n = negated;
-            node_w(exit, 4).v = 1;
+            set_unary_operand(negated, cond);
+            set_unary_type(negated, std_type_boolean);
+            set_leave_condition(exit, negated);
+            set_leave_is_exit(exit, 1);
             exit->link = body;
             body = exit;
         }
@@ -260,15 +260,15 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             bool to = direction != TOK_DOWNTO;
             if (!ls) {
                 left = to ? type_low(ptype) : type_high(ptype);
-                guard = meta_binary(to ? TOK_GE : TOK_LE, reference_to(parameter, n), node_w(range, 1).n,
+                guard = meta_binary(to ? TOK_GE : TOK_LE, reference_to(parameter, n), range_left(range),
                                     std_type_boolean, n);
-                node_w(range, 1).n = nullptr;
+                set_range_left(range, nullptr);
             }
             if (!rs) {
                 right = to ? type_high(ptype) : type_low(ptype);
-                vhdl_node_t *g = meta_binary(to ? TOK_LE : TOK_GE, reference_to(parameter, n), node_w(range, 3).n,
+                vhdl_node_t *g = meta_binary(to ? TOK_LE : TOK_GE, reference_to(parameter, n), range_right(range),
                                              std_type_boolean, n);
-                node_w(range, 3).n = nullptr;
+                set_range_right(range, nullptr);
                 guard = guard ? meta_binary(KIND_AND, guard, g, std_type_boolean, n) : g;
             }
         } else if (!ls || !rs) {
@@ -276,8 +276,8 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         }
         if (guard) {
             vhdl_node_t *wrap = node_new_at(KIND_IF_STATEMENT, n);
-            node_w(wrap, 1).n = guard;
-            node_w(wrap, 2).n = body;
+            set_if_condition(wrap, guard);
+            set_if_then_part(wrap, body);
             body = wrap;
         }
         long long step = direction == TOK_DOWNTO ? -1 : 1;

@@ -86,8 +86,8 @@ vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, cons
 vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
-    node_w(n, 1).n = a;
-    node_w(n, 2).n = b;
+    set_binary_left(n, a);
+    set_binary_right(n, b);
     return n;
 }
 
@@ -208,7 +208,7 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
     vhdl_node_t *condition = if_condition(s);
     subst_expression(condition, p);
     if (!condition)
-        condition = node_w(s, 1).n = node_bit_const(0, s);
+        set_if_condition(s, condition = node_bit_const(0, s));
     assigned_bit_t *then_list = nullptr, *else_list = nullptr;
     set_if_then_part(s, subst_statements(if_then_part(s), t, 1, &then_list));
     set_if_else_part(s, subst_statements(if_else_part(s), e, 1, &else_list));
@@ -293,7 +293,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         alt.context = c;
         alt.dont_care = a->kind == KIND_DC_CASE;
         if (!when_choices(a))
-            node_w(a, 1).n = node_bit_const(0, a);
+            set_when_choices(a, node_bit_const(0, a));
         alts.push_back(alt);
         c = c->next_alternative;
     }
@@ -342,7 +342,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     auto tristate_value = [](assigned_bit_t *x) -> vhdl_node_t ** {
         vhdl_node_t *d = x->cell ? x->cell->definition : nullptr;
         if (d && d->kind == TOK_ASSIGN && assign_value(d) && assign_value(d)->kind == KIND_TRISTATE)
-            return &node_w(d, 2).n;
+            return &assign_value_slot(d);
         return nullptr;
     };
     for (size_t i = 0; i < alts.size(); i++)
@@ -361,7 +361,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                     vhdl_node_t *old = *w;
                     *w = node_bit_const(0, old);
                     node_dispose(old);
-                    t.conditions.push_back(node_dup(node_w(alts[j].node, 1).n));
+                    t.conditions.push_back(node_dup(when_choices(alts[j].node)));
                 }
             tristates.push_back(t);
         }
@@ -469,11 +469,11 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             kind = STORE_TL;
         }
         vhdl_node_t *descriptor = node_new_register_descriptor(s, kind);
-        reg_word(descriptor, REG_CLOCK) = control;
+        set_register_clock(descriptor, control);
         vhdl_node_t *r = node_new_at(KIND_REGISTER_ASSIGNMENT, s);
-        node_w(r, REGA_TARGET).n = bit_reference(t.symbol, t.bit, nullptr, s);
-        node_w(r, REGA_DATA).n = bit_reference(t.symbol, t.bit, find_reference(t.symbol, t.bit, p), s);
-        node_w(r, REGA_DESCRIPTOR).n = descriptor;
+        set_assign_target(r, bit_reference(t.symbol, t.bit, nullptr, s));
+        set_assign_value(r, bit_reference(t.symbol, t.bit, find_reference(t.symbol, t.bit, p), s));
+        set_assign_register(r, descriptor);
         *list = version_assign(r, p, record, *list);
         registers.push_back(r);
     }

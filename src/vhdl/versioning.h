@@ -102,8 +102,8 @@ enum {
 enum { EVENT_STABLE = 1112, EVENT_EVENT = 1113, EVENT_NONE = 1114 };
 
 inline vhdl_node_t *&reg_word(vhdl_node_t *descriptor, int w) { return node_w(descriptor, w).n; }
-inline int reg_storage_kind(const vhdl_node_t *d) { return (int)node_w(d, REG_STORAGE_KIND).v; }
-inline int reg_set_reset_kind(const vhdl_node_t *d) { return (int)node_w(d, REG_SET_RESET_KIND).v; }
+inline int reg_storage_kind(const vhdl_node_t *d) { return (int)register_storage(d); }
+inline int reg_set_reset_kind(const vhdl_node_t *d) { return (int)register_set_reset(d); }
 
 // --- Process elaboration
 // A process, procedure call or concurrent assignment of a unit into its text.

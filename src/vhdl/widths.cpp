@@ -333,7 +333,7 @@ void eval_type_range(vhdl_symbol_t *type, int mode)
         copy = eval_static(copy, 1);
         range = copy;
         for (int i = 0; i < 4 && range && range->kind != KIND_RANGE; i++)
-            range = node_w(range, 2).n;
+            range = wrapped_range(range);
     }
     if (!range || range->kind != KIND_RANGE)
         vhdl_internal("ill-formed range", copy ? copy : lex_position());
@@ -410,7 +410,7 @@ vhdl_node_t *typed_value(vhdl_node_t *value, vhdl_symbol_t *type, const vhdl_nod
 {
     if (!value) {
         vhdl_node_t *n = node_new_at(KIND_STATIC_VALUE, at);
-        node_w(n, 3).s = type;
+        set_static_value_type(n, type);
         return n;
     }
     for (vhdl_node_t *b = value; b; b = b->next)
@@ -440,7 +440,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
                 node_dispose(type_range(s));
                 set_type_range(s, node_dup(constraint));
                 node_dispose(constraint);
-                node_w(declaration, 2).n = nullptr;
+                set_decl_init(declaration, nullptr);
             }
             eval_type_range(s, mode);
         }
@@ -492,8 +492,8 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     if (!assign)
         vhdl_internal("Missing init structure", declaration);
     if (!assign_value(assign)) {
-        node_w(assign, 2).n = width_var_init(type);
-        if (!node_w(assign, 2).n)
+        set_assign_value(assign, width_var_init(type));
+        if (!assign_value(assign))
             vhdl_internal("No default init value", declaration);
     }
     declared = assign_value(assign);
@@ -529,7 +529,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         encode_enum_values = 1;
         if (std_ulogic && root_base_type(type) == std_ulogic && declared->kind == KIND_ARRAY_INDEX && lowered &&
             lowered->kind == KIND_CONSTANT_NODE)
-            node_w(lowered, 2).v += 2;
+            const_node_bits_slot(lowered) += 2;
     }
     if (flag && (s->kind == KIND_VARIABLE || s->kind == KIND_CONSTANT_PARAMETER))
         set_static_class(s, 0);

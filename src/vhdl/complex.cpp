@@ -486,9 +486,9 @@ bool power_of_two(vhdl_node_t *n, bool left_static, bool right_static, int *pack
     if (c == 1) {
         if (kind == TOK_STAR || kind == TOK_SLASH) {
             vhdl_node_t *other = x_is_left ? right : left;
-            node_w(n, x_is_left ? 1 : 2).n = nullptr;
+            (x_is_left ? binary_left_slot(n) : binary_right_slot(n)) = nullptr;
             node_dispose(other);
-            node_w(n, x_is_left ? 2 : 1).n = nullptr;
+            (x_is_left ? binary_right_slot(n) : binary_left_slot(n)) = nullptr;
             // A reader of the product's or quotient's bits above x's finds
             // x's sign there (s * 1 is -8 on eight bits too).
             int bits = kind == TOK_STAR ? 2 * h + 2 : h + 1;

@@ -25,9 +25,6 @@ enum {
     CONST_FLAG_ONE_HOT_DC = 1,
     CONST_FLAG_STABLE = 1112,
     CONST_FLAG_EVENT = 1113,
-    // The word of an event-marked Constant that names the signal whose
-    // 'event or 'stable it is (null when not known).
-    CONST_EVENT_SIGNAL = 6,
     CONST_FLAG_METALOGIC = 2100,
     CONST_FLAG_DONT_CARE = 2101,
     ONE_HOT_MARK = 1004,

@@ -762,7 +762,7 @@ vhdl_symbol_t *event_signal_of(const vhdl_node_t *n)
         return nullptr;
     if (n->kind == KIND_NOT)
         n = unary_operand(n);
-    return node_w(n, CONST_EVENT_SIGNAL).s;
+    return const_node_event_signal(n);
 }
 
 // The signal a level conjunct reads (s or NOT s), or null.

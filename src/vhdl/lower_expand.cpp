@@ -1811,8 +1811,8 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
             if (is_type(it)) {
                 bool reverse = attr_code(copy) == ATTR_REVERSE_RANGE;
                 direction = type_range_direction(it);
-                left = (long)sym_w(it, reverse ? 6 : 5).v;
-                right = (long)sym_w(it, reverse ? 5 : 6).v;
+                left = (long)(reverse ? type_right(it) : type_left(it));
+                right = (long)(reverse ? type_left(it) : type_right(it));
                 if (reverse)
                     direction = direction == TOK_TO ? TOK_DOWNTO : TOK_TO;
                 node_dispose(copy);

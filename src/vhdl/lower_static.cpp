@@ -1405,7 +1405,7 @@ vhdl_node_t *attribute(vhdl_node_t *n)
     if (event_signal && result->kind == KIND_CONSTANT_NODE && !result->next) {
         int mark = const_node_mark(result);
         if (mark == CONST_FLAG_EVENT || mark == CONST_FLAG_STABLE)
-            node_w(result, CONST_EVENT_SIGNAL).s = event_signal;
+            set_const_node_event_signal(result, event_signal);
     }
     node_dispose(n);
     return result;
@@ -1733,9 +1733,10 @@ bool is_plain_object(vhdl_node_t *n)
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         return meta_is_static(indexed_left(n)) && (!indexed_right(n) || meta_is_static(indexed_right(n))) &&
                indexed_prefix(n) && is_plain_object(indexed_prefix(n));
-    case KIND_TYPE_CONVERSION: case KIND_REVERSE:
-        return node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n &&
-               is_plain_object(node_w(n, n->kind == KIND_REVERSE ? 1 : 2).n);
+    case KIND_TYPE_CONVERSION: case KIND_REVERSE: {
+        vhdl_node_t *operand = n->kind == KIND_REVERSE ? binary_left(n) : conversion_operand(n);
+        return operand && is_plain_object(operand);
+    }
     default:
         return false;
     }

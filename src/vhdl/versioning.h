@@ -63,17 +63,19 @@ inline int state_bit(const vhdl_node_t *n) { return (int)state_low(n); }
 inline int assignment_merge_mark(const vhdl_node_t *n) { return assign_merge_mark(n); }
 inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { set_assign_merge_mark(n, mark); }
 
-// Words of a register_descriptor.
+// Word numbers of a register_descriptor, for walks over its trees; a word
+// itself is read by its name in the field table (register_clock ...).
 enum {
     REG_CLOCK = 1,          // clock or enable (tri-states: the control)
-    REG_CONTROL1 = 2,       // set/reset condition (the set condition for 1118)
-    REG_CONTROL2 = 3,       // the reset condition for 1118
+    REG_CONTROL1 = 2,       // set/reset condition (the set condition for SR_ASYNC_BOTH)
+    REG_CONTROL2 = 3,       // the reset condition for SR_ASYNC_BOTH
     REG_CLOCK_ENABLE = 4,   // extracted clock enable, or null
     REG_FIFTH = 5,          // load condition of a counter or accumulator
     REG_STORAGE_KIND = 6,
     REG_SET_RESET_KIND = 7,
 };
-// Words of a register_assignment.
+// Word numbers of a register_assignment (assign_target, assign_value,
+// assign_register).
 enum { REGA_TARGET = 1, REGA_DATA = 2, REGA_DESCRIPTOR = 3 };
 
 // Storage kinds.

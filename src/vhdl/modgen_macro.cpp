@@ -133,7 +133,7 @@ int fixed_counter(vhdl_node_t *instance, text_buffer_t *text, const char *name)
     // The macros count down when their direction pin is 1: the up/down
     // control (1 up) is written inverted.
     vhdl_node_t *d = register_descriptor(instance);
-    vhdl_node_t *up_down = d ? register_control2(d) : nullptr;
+    vhdl_node_t *up_down = d ? register_reset(d) : nullptr;
     vhdl_node_t *inverted = nullptr;
     if (up_down) {
         vhdl_node_t *saved_next = up_down->next, *saved_link = up_down->link;

@@ -172,7 +172,7 @@ void trim_operator_widths(vhdl_node_t *instance)
         for (vhdl_node_t *c : connections(opi_second_inputs(instance)))
             opi_set_connection_flag(c, 0);
         vhdl_node_t *d = register_descriptor(instance);
-        if (!d || !register_load(d))
+        if (!d || !register_fifth(d))
             for (vhdl_node_t *c : connections(opi_first_inputs(instance)))
                 opi_set_connection_flag(c, 0);
     }

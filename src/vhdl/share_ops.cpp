@@ -537,7 +537,7 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
 {
     vhdl_node_t *k = list[ik];
     vhdl_node_t *d = opi_control(k);
-    if (!d || d->kind != KIND_REGISTER_DESCRIPTOR || !register_load(d))
+    if (!d || d->kind != KIND_REGISTER_DESCRIPTOR || !register_fifth(d))
         return;
     if (share_style == 779 && used_count(k) > 8)
         return;
@@ -569,11 +569,11 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
         clear_flags(opi_outputs(p));
         clear_flags(opi_first_inputs(k));
         clear_flags(opi_second_inputs(k));
-        node_dispose(register_control2(d));
-        set_register_control2(d, register_load(d));
+        node_dispose(register_reset(d));
+        set_register_control2(d, register_fifth(d));
         set_register_load(d, nullptr);
         if (opi_is(k, "_INC_"))
-            set_register_control2(d, node_logic_not(register_control2(d)));
+            set_register_control2(d, node_logic_not(register_reset(d)));
         return;
     }
 }

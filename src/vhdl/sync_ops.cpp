@@ -552,11 +552,11 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         set_assign_value(first[i], node_dup(load));
         assign_value(first[i])->next = nullptr;
         vhdl_node_t *d = assign_register(b.ff);
-        node_dispose(register_load(d));
+        node_dispose(register_fifth(d));
         set_register_load(d, node_dup(condition));
-        register_load(d)->next = nullptr;
+        register_fifth(d)->next = nullptr;
         load_values.push_back(assign_value(first[i]));
-        load_conditions.push_back(register_load(d));
+        load_conditions.push_back(register_fifth(d));
         // The data keeps the counting path only.
         vhdl_node_t *count_value = nullptr, *count_condition = nullptr;
         term_parts(b.count_term, b.load_term, &count_value, &count_condition);
@@ -581,7 +581,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         if (wraps)
             for (const loop_bit_t &b : bits) {
                 vhdl_node_t *d = assign_register(b.ff);
-                node_dispose(register_load(d));
+                node_dispose(register_fifth(d));
                 set_register_load(d, nullptr);
             }
     }

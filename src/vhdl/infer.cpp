@@ -1018,9 +1018,9 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     }
     vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
     set_register_clock(descriptor, clock);
-    set_register_control1(descriptor, control1);
-    set_register_control2(descriptor, control2);
-    set_register_clock_enable(descriptor, clock_enable);
+    set_register_set(descriptor, control1);
+    set_register_reset(descriptor, control2);
+    set_register_enable(descriptor, clock_enable);
     set_register_set_reset(descriptor, set_reset);
     node_dispose(assign_value(assignment));
     set_assign_value(assignment, new_data);

@@ -141,11 +141,11 @@ int fixed_counter(vhdl_node_t *instance, text_buffer_t *text, const char *name)
         inverted = node_logic_not(node_dup(up_down));
         up_down->next = saved_next;
         up_down->link = saved_link;
-        set_register_control2(d, inverted);
+        set_register_reset(d, inverted);
     }
     register_nets_t nets = register_nets(instance);
     if (up_down) {
-        set_register_control2(d, up_down);
+        set_register_reset(d, up_down);
         node_dispose(inverted);
     }
     bool load = !nets.load.empty();

@@ -570,10 +570,10 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
         clear_flags(opi_first_inputs(k));
         clear_flags(opi_second_inputs(k));
         node_dispose(register_reset(d));
-        set_register_control2(d, register_fifth(d));
-        set_register_load(d, nullptr);
+        set_register_reset(d, register_fifth(d));
+        set_register_fifth(d, nullptr);
         if (opi_is(k, "_INC_"))
-            set_register_control2(d, node_logic_not(register_reset(d)));
+            set_register_reset(d, node_logic_not(register_reset(d)));
         return;
     }
 }

@@ -553,7 +553,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
         assign_value(first[i])->next = nullptr;
         vhdl_node_t *d = assign_register(b.ff);
         node_dispose(register_fifth(d));
-        set_register_load(d, node_dup(condition));
+        set_register_fifth(d, node_dup(condition));
         register_fifth(d)->next = nullptr;
         load_values.push_back(assign_value(first[i]));
         load_conditions.push_back(register_fifth(d));
@@ -582,7 +582,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
             for (const loop_bit_t &b : bits) {
                 vhdl_node_t *d = assign_register(b.ff);
                 node_dispose(register_fifth(d));
-                set_register_load(d, nullptr);
+                set_register_fifth(d, nullptr);
             }
     }
     node_dispose(opi_control(instance));

@@ -61,6 +61,24 @@ struct RangeTest : st::OptimTest {
         }
         return fanin_range(F, N, m, nullptr);
     }
+    // The value tuples the functions given by truth tables take, found by
+    // enumerating every input.
+    std::set<unsigned> enumerated(const std::vector<unsigned> &tables)
+    {
+        std::set<unsigned> out;
+        for (unsigned in = 0; in < 16; in++) {
+            unsigned tuple = 0;
+            for (size_t i = 0; i < tables.size(); i++) tuple |= ((tables[i] >> in) & 1u) << i;
+            out.insert(tuple);
+        }
+        return out;
+    }
+    node_t *range_of_tables(const std::vector<unsigned> &tables)
+    {
+        std::vector<bdd_t *> fs;
+        for (unsigned t : tables) fs.push_back(from_table(t));
+        return range(fs);
+    }
     // The range node's on-set as value tuples over x0 .. x(k-1).
     std::set<unsigned> tuples(node_t *r, int k)
     {
@@ -118,15 +136,8 @@ TEST_F(RangeTest, RandomVectorsMatchEnumeration)
             }
             tables.push_back(t & 0xffff);
         }
-        std::set<unsigned> expected;
-        for (unsigned in = 0; in < 16; in++) {
-            unsigned tuple = 0;
-            for (int i = 0; i < k; i++) tuple |= ((tables[(size_t)i] >> in) & 1u) << i;
-            expected.insert(tuple);
-        }
-        std::vector<bdd_t *> fs;
-        for (unsigned t : tables) fs.push_back(from_table(t));
-        node_t *res = range(fs);
+        std::set<unsigned> expected = enumerated(tables);
+        node_t *res = range_of_tables(tables);
         EXPECT_EQ(tuples(res, k), expected) << "round " << round;
         node_release(res);
     }
@@ -146,15 +157,8 @@ TEST_F(RangeTest, LongVectorsOfRepeatedFunctionsMatchEnumeration)
             if (rng() % 4 == 0) t ^= 0xffff;
             tables.push_back(t);
         }
-        std::set<unsigned> expected;
-        for (unsigned in = 0; in < 16; in++) {
-            unsigned tuple = 0;
-            for (int i = 0; i < k; i++) tuple |= ((tables[(size_t)i] >> in) & 1u) << i;
-            expected.insert(tuple);
-        }
-        std::vector<bdd_t *> fs;
-        for (unsigned t : tables) fs.push_back(from_table(t));
-        node_t *res = range(fs);
+        std::set<unsigned> expected = enumerated(tables);
+        node_t *res = range_of_tables(tables);
         ASSERT_EQ(tuples(res, k), expected) << "round " << round;
         node_release(res);
     }

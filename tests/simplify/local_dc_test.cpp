@@ -275,6 +275,42 @@ std::string layered_case(unsigned seed)
     return ".model l\n.inputs a b c d e f\n.outputs" + outs + "\n" + body + ".end\n";
 }
 
+// The support don't care of y as defined: the OR of the satisfiability
+// don't cares of the nodes reading only y's fanins (a node without fanins
+// only when it is one of them), skipping single literals and covers over
+// 100 cubes or twice y's.
+node_t *support_dc_by_definition(network_t *n, node_t *y)
+{
+    std::set<node_t *> fanins(y->fanin, y->fanin + y->nin);
+    node_t *expect = node_constant(0);
+    for (node_t *c : internal_nodes(n)) {
+        if (c == y || (c->nin == 0 && fanins.count(c) == 0)) continue;
+        bool reads_fanins_only = true;
+        for (int i = 0; i < c->nin; i++) reads_fanins_only = reads_fanins_only && fanins.count(c->fanin[i]) > 0;
+        if (!reads_fanins_only) continue;
+        int cubes = node_num_cube(c);
+        if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
+        node_t *sdc = node_sdc(c);
+        node_t *next = node_or(expect, sdc);
+        node_release(expect);
+        node_release(sdc);
+        expect = next;
+    }
+    return expect;
+}
+
+// Same fanins in the same order and the same cubes.
+bool same_function(node_t *a, node_t *b)
+{
+    if (a->nin != b->nin || a->F->count != b->F->count) return false;
+    for (int i = 0; i < a->nin; i++)
+        if (a->fanin[i] != b->fanin[i]) return false;
+    for (int k = 0; k < a->F->count; k++)
+        for (int i = 0; i < a->nin; i++)
+            if (node_get_literal(sf_set(a->F, k), i) != node_get_literal(sf_set(b->F, k), i)) return false;
+    return true;
+}
+
 } // namespace
 
 // Whatever the walk, the nodes whose satisfiability don't cares make up a
@@ -285,30 +321,9 @@ TEST_F(LocalDcTest, SupportDontCareComesFromTheNodesReadingOnlyTheFanins)
     for (unsigned seed = 1; seed <= 30; seed++) {
         network_t *n = st::read_blif_text(layered_case(seed));
         for (node_t *y : internal_nodes(n)) {
-            std::set<node_t *> fanins(y->fanin, y->fanin + y->nin);
-            node_t *expect = node_constant(0);
-            for (node_t *c : internal_nodes(n)) {
-                // A node without fanins is reached only as one of y's.
-                if (c == y || (c->nin == 0 && fanins.count(c) == 0)) continue;
-                bool reads_fanins_only = true;
-                for (int i = 0; i < c->nin; i++) reads_fanins_only = reads_fanins_only && fanins.count(c->fanin[i]) > 0;
-                if (!reads_fanins_only) continue;
-                int cubes = node_num_cube(c);
-                if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
-                node_t *sdc = node_sdc(c);
-                node_t *next = node_or(expect, sdc);
-                node_release(expect);
-                node_release(sdc);
-                expect = next;
-            }
+            node_t *expect = support_dc_by_definition(n, y);
             node_t *got = dc_support(y);
-            ASSERT_EQ(got->nin, expect->nin) << "seed " << seed << " node " << node_display_name(y);
-            for (int i = 0; i < got->nin; i++) EXPECT_EQ(got->fanin[i], expect->fanin[i]) << "seed " << seed;
-            ASSERT_EQ(got->F->count, expect->F->count) << "seed " << seed << " node " << node_display_name(y);
-            for (int k = 0; k < got->F->count; k++)
-                for (int i = 0; i < got->nin; i++)
-                    EXPECT_EQ(node_get_literal(sf_set(got->F, k), i), node_get_literal(sf_set(expect->F, k), i))
-                        << "seed " << seed << " cube " << k;
+            EXPECT_TRUE(same_function(got, expect)) << "seed " << seed << " node " << node_display_name(y);
             node_release(got);
             node_release(expect);
         }
@@ -322,33 +337,6 @@ TEST_F(LocalDcTest, SupportDontCareComesFromTheNodesReadingOnlyTheFanins)
 // support don't cares taken again are those of the changed network.
 TEST_F(LocalDcTest, SupportDontCareFollowsChangedNodes)
 {
-    auto by_definition = [](network_t *n, node_t *y) {
-        std::set<node_t *> fanins(y->fanin, y->fanin + y->nin);
-        node_t *expect = node_constant(0);
-        for (node_t *c : internal_nodes(n)) {
-            if (c == y || (c->nin == 0 && fanins.count(c) == 0)) continue;
-            bool reads_fanins_only = true;
-            for (int i = 0; i < c->nin; i++) reads_fanins_only = reads_fanins_only && fanins.count(c->fanin[i]) > 0;
-            if (!reads_fanins_only) continue;
-            int cubes = node_num_cube(c);
-            if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
-            node_t *sdc = node_sdc(c);
-            node_t *next = node_or(expect, sdc);
-            node_release(expect);
-            node_release(sdc);
-            expect = next;
-        }
-        return expect;
-    };
-    auto same = [](node_t *a, node_t *b) {
-        if (a->nin != b->nin || a->F->count != b->F->count) return false;
-        for (int i = 0; i < a->nin; i++)
-            if (a->fanin[i] != b->fanin[i]) return false;
-        for (int k = 0; k < a->F->count; k++)
-            for (int i = 0; i < a->nin; i++)
-                if (node_get_literal(sf_set(a->F, k), i) != node_get_literal(sf_set(b->F, k), i)) return false;
-        return true;
-    };
     int changed_dc = 0;
     for (unsigned seed = 1; seed <= 20; seed++) {
         network_t *n = st::read_blif_text(layered_case(seed));
@@ -358,9 +346,9 @@ TEST_F(LocalDcTest, SupportDontCareFollowsChangedNodes)
         for (size_t i = 0; i < nodes.size(); i += 3) node_replace(nodes[i], node_not(nodes[i]));
         for (size_t i = 0; i < nodes.size(); i++) {
             node_t *got = dc_support(nodes[i]);
-            node_t *expect = by_definition(n, nodes[i]);
-            EXPECT_TRUE(same(got, expect)) << "seed " << seed << " node " << node_display_name(nodes[i]);
-            if (!same(got, first[i])) changed_dc++;
+            node_t *expect = support_dc_by_definition(n, nodes[i]);
+            EXPECT_TRUE(same_function(got, expect)) << "seed " << seed << " node " << node_display_name(nodes[i]);
+            if (!same_function(got, first[i])) changed_dc++;
             node_release(got);
             node_release(expect);
             node_release(first[i]);

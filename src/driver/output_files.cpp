@@ -214,9 +214,16 @@ int discard_staged_outputs(int keep_log)
         int naming_words = 0;
         if (s.role == OUTPUT_ROLE_LOG && !s.temp_path.empty())
             for (const std::string &w : command_words)
-                if (platform_path_kind(w.c_str()) != PATH_ABSENT && same_file_key(w.c_str(), s.final_path.c_str()))
+                if (w == s.target ||
+                    (platform_path_kind(w.c_str()) != PATH_ABSENT && same_file_key(w.c_str(), s.final_path.c_str())))
                     ++naming_words;
         bool unchecked_alias = naming_words > 1;
+        // A log the compile ended before checking it against the files it
+        // reads and writes (an option error) takes the place of no existing
+        // file: it may be a library source the compile would have read.
+        if (s.role == OUTPUT_ROLE_LOG && !s.temp_path.empty() &&
+            platform_path_kind(s.final_path.c_str()) != PATH_ABSENT)
+            unchecked_alias = true;
         if (s.role == OUTPUT_ROLE_LOG && keep_log && !unchecked_alias) {
             if (!close_checked(s))
                 result = -1;

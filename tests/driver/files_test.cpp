@@ -124,6 +124,12 @@ TEST(OutputFiles, NoOutputIsAFileTheCompileReadsOrWritesTwice)
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("# 085: Input file and output file have the same name.\n"), std::string::npos) << r.out;
     EXPECT_EQ(read_file(lib.at("std.vhd")), source);
+    // An option error ends the compile before any check: the log it keeps
+    // takes the place of no existing file, a library source least of all.
+    r = run_tvvhdl({"-f", "xnf", "-z", "9", "-g", lib.at("std.vhd"), "a.vhd"}, lib.dir.path,
+                   {"TARNVEL_LIB=" + lib.lib});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(read_file(lib.at("std.vhd")), source);
 }
 
 // A failed compile leaves the old netlist and symbol file as they were and

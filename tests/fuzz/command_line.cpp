@@ -274,6 +274,8 @@ void check_files_kept(const uint8_t *data, size_t size)
         netlists.push_back("out.xnf");
         words.insert(words.end(), {"-o", netlists.back()});
     }
+    // The last -o names the netlist; an earlier one may name the log too.
+    const std::string last_netlist = netlists.back();
     for (size_t k = 0, n = netlists.size(); k < n; k++) {
         if (xnf)
             netlists.push_back(xsf_of(netlists[k]));
@@ -311,11 +313,17 @@ void check_files_kept(const uint8_t *data, size_t size)
         // write, read by nobody, and a netlist or .xsf only on success.
         const file_id_t &was = before[name];
         bool written = false, netlist = false, was_read = false;
+        bool log = false;
         for (size_t k = 0; k < writes.size(); k++)
             if (writes[k] == name || same_id(write_ids[k], was)) {
                 written = true;
                 netlist = netlist || k < netlists.size();
+                log = log || k >= netlists.size();
             }
+        // A name given to -o and to -g is the log when a later -o names the
+        // netlist: a log is kept on failure.
+        if (log && name != last_netlist)
+            netlist = false;
         for (size_t k = 0; k < read.size(); k++)
             was_read = was_read || read[k] == name || same_id(read_ids[k], was);
         if (!written || was_read || (netlist && code != 0)) {

@@ -118,6 +118,8 @@ struct bdd_manager_t {
     bdd_cache_entry_t *consttable;
     int adhoc_on;
     hash_table_t *adhoc;
+    int adhoc_is_cofactor; // the adhoc table holds generalised cofactors only
+    int cofactor_keep;     // bdd_cofactor keeps its table between calls
     bdd_halfspace_t half[2];
     bdd_nodeBlock *block;  // current node block
     int block_index;       // next free slot in it
@@ -216,6 +218,10 @@ int bdd_size(bdd_t *f);
 inline bdd_manager_t *bdd_get_manager(bdd_t *f) { return f->bdd; }
 
 bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c);
+// While on, bdd_cofactor keeps the results of earlier calls (a cofactor
+// depends only on its two operands); another operation's use of the adhoc
+// table, or turning this off, drops them.
+void bdd_cofactor_keep_cache(bdd_manager_t *m, int on);
 bdd_t *bdd_smooth(bdd_t *f, array_t *variables);
 bdd_t *bdd_compose(bdd_t *f, bdd_t *v, bdd_t *g);
 bdd_t *bdd_substitute(bdd_t *f, array_t *old_variables, array_t *new_variables);

@@ -48,8 +48,10 @@ static void gc_rehash_adhoc(bdd_manager_t *m)
 {
     if (m->adhoc == nullptr) return;
     hash_table_t *old = m->adhoc;
+    int is_cofactor = m->adhoc_is_cofactor;
     m->adhoc = nullptr;
     bdd_adhoccache_init(m);
+    m->adhoc_is_cofactor = is_cofactor;
     int on = m->adhoc_on;
     m->adhoc_on = 1; // the collector's own re-insertion
     bdd_stats_t saved = m->stats;

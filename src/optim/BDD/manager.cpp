@@ -443,6 +443,7 @@ void bdd_adhoccache_init(bdd_manager_t *m)
 {
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
     m->adhoc = hash_table_create(adhoc_compare, adhoc_hash);
+    m->adhoc_is_cofactor = 0;
 }
 
 void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r)
@@ -484,6 +485,7 @@ static int free_key(void *key, void *, void *)
 
 void bdd_adhoccache_free(bdd_manager_t *m)
 {
+    m->adhoc_is_cofactor = 0;
     if (m->adhoc == nullptr) return;
     hash_table_foreach(m->adhoc, free_key, nullptr);
     hash_table_free(m->adhoc);

@@ -6,6 +6,9 @@
 #include "optim/BDD/bdd.h"
 #include "optim/BDD/bdd_int.h"
 
+// Entries a kept cofactor table may hold before it is emptied.
+static const int COFACTOR_KEPT_MAX = 1 << 20;
+
 static const char *const BDD_COFT = "optim/BDD/BDD_COFT";
 static const char *const BDD_SMTH = "optim/BDD/BDD_SMTH";
 static const char *const BDD_CMPS = "optim/BDD/BDD_CMPS";
@@ -115,10 +118,20 @@ bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c)
     if (f->bdd != c->bdd) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: different bdd managers");
     bdd_manager_t *m = f->bdd;
     bdd_edge_t r = 0;
-    bdd_adhoccache_init(m);
+    if (!m->cofactor_keep || m->adhoc == nullptr || !m->adhoc_is_cofactor) {
+        bdd_adhoccache_init(m);
+        m->adhoc_is_cofactor = 1;
+    }
     r = cofactor_rec(m, f->edge, c->edge);
-    bdd_adhoccache_free(m);
+    // A kept table is bounded: past the bound it starts again empty.
+    if (!m->cofactor_keep || m->adhoc->num_entries > COFACTOR_KEPT_MAX) bdd_adhoccache_free(m);
     return bdd_make_handle(m, r);
+}
+
+void bdd_cofactor_keep_cache(bdd_manager_t *m, int on)
+{
+    m->cofactor_keep = on ? 1 : 0;
+    if (!on && m->adhoc_is_cofactor) bdd_adhoccache_free(m);
 }
 
 // ---------------------------------------------------------------------------

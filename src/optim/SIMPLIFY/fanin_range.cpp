@@ -144,8 +144,18 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
 
 node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves)
 {
-    range_memo_t memo;
-    return range_rec(functions, nodes, manager, leaves, memo);
+    // The splits cofactor the same functions by the same ones again and
+    // again (in range_of_two and across groups the memo does not join), so
+    // the cofactor results are kept for the whole call.
+    int kept = manager->cofactor_keep;
+    bdd_cofactor_keep_cache(manager, 1);
+    node_t *range;
+    {
+        range_memo_t memo;
+        range = range_rec(functions, nodes, manager, leaves, memo);
+    }
+    bdd_cofactor_keep_cache(manager, kept);
+    return range;
 }
 
 namespace {

@@ -259,6 +259,77 @@ TEST(BddOps, OperationsMatchEnumeration)
     bdd_manager_free(m);
 }
 
+// Cofactors kept between calls give what a fresh computation gives, also
+// after collections moved and dropped nodes and after another operation
+// took the cache table over.
+TEST(BddOps, KeptCofactorsMatchFreshOnes)
+{
+    const int n = 10;
+    std::mt19937 rng(5);
+    bdd_manager_t *m = bdd_start(n);
+    bdd_stats_t before, after;
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 150);
+        // Few operands, so that pairs come back while kept.
+        std::uniform_int_distribution<size_t> pick(2, 40);
+        std::uniform_int_distribution<size_t> any(2, pool.f.size() - 1);
+        bdd_get_stats(m, &before);
+        for (int round = 0; round < 300; round++) {
+            size_t i = pick(rng), k = pick(rng);
+            bdd_t *f = pool.f[i], *c = pool.f[k];
+            if (bdd_is_tautology(c, 0)) continue;
+            bdd_cofactor_keep_cache(m, 1);
+            bdd_t *kept = bdd_cofactor(f, c);
+            bdd_t *kept_neg = nullptr;
+            bdd_t *nc = bdd_not(c);
+            if (!bdd_is_tautology(nc, 0)) kept_neg = bdd_cofactor(f, nc);
+            if (round % 7 == 0) {
+                // Another user of the cache table in between.
+                std::vector<bdd_t *> keep;
+                array_t *va = var_array(m, {(int)(rng() % n)}, keep);
+                bdd_release(bdd_smooth(f, va));
+                array_release(va);
+                release_all(keep);
+            }
+            // Garbage, so that collections run while results are kept.
+            bdd_t *g = bdd_dup(pool.f[any(rng)]);
+            for (int step = 0; step < 12; step++) {
+                bdd_t *x = bdd_xor(g, pool.f[any(rng)]);
+                bdd_release(g);
+                g = x;
+            }
+            bdd_release(g);
+            bdd_t *again = bdd_cofactor(f, c);
+            bdd_cofactor_keep_cache(m, 0);
+            bdd_t *fresh = bdd_cofactor(f, c);
+            EXPECT_TRUE(bdd_equal(kept, fresh));
+            EXPECT_TRUE(bdd_equal(again, fresh));
+            tt_t tr = bdd_truth_table(kept, n);
+            for (size_t a = 0; a < tr.size(); a++) {
+                if (pool.t[k].bits[a]) {
+                    ASSERT_EQ(tr.bits[a], pool.t[i].bits[a]);
+                }
+            }
+            if (kept_neg != nullptr) {
+                bdd_t *fresh_neg = bdd_cofactor(f, nc);
+                EXPECT_TRUE(bdd_equal(kept_neg, fresh_neg));
+                bdd_release(fresh_neg);
+                bdd_release(kept_neg);
+            }
+            bdd_release(nc);
+            bdd_release(kept);
+            bdd_release(again);
+            bdd_release(fresh);
+        }
+        bdd_get_stats(m, &after);
+    }
+    EXPECT_GT(after.collections, before.collections);
+    EXPECT_GT(after.adhoc_hits, before.adhoc_hits);
+    EXPECT_EQ(m->adhoc, nullptr); // turning keeping off dropped the table
+    bdd_manager_free(m);
+}
+
 TEST(BddOps, DocumentedCases)
 {
     bdd_manager_t *m = bdd_start(3);

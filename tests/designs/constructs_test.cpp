@@ -4,6 +4,8 @@
 // registers).
 #include "design_fixture.h"
 
+#include <set>
+
 using namespace road_test;
 
 namespace {
@@ -24,7 +26,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
-                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd"}) {
+                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1096,6 +1098,82 @@ TEST_F(Constructs, FreeRunningScanCountersAndTheirPulses)
         h = h == 11 ? 0 : h + 1;
     }
     EXPECT_GE(wraps, 2);
+}
+
+// A walk over a constant table of bit_vector elements (44 bits in all)
+// through an index register, each element sliced into two masks and a code;
+// whole-vector not/and/or of the masks and the loaded word, compared with
+// all ones, decides whether the code is ORed into the result. The matches
+// are worked out by hand from the table: element 0 matches a word with bit
+// 3 set and bit 1 clear, element 1 one with bits 3 and 2 clear, element 2
+// only "1010", element 3 one with bit 2 set and bit 0 clear.
+TEST_F(Constructs, TableSlicesMatchedByNotOfABitVector)
+{
+    network_t *n = network_of(road_path("rom_match.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    auto matches = [](int k, int w) {
+        auto bit = [w](int i) { return (w >> i) & 1; };
+        switch (k) {
+        case 0: return bit(3) && !bit(1);
+        case 1: return !bit(3) && !bit(2);
+        case 2: return w == 0b1010;
+        default: return bit(2) && !bit(0);
+        }
+    };
+    const int codes[4] = {0b001, 0b010, 0b100, 0b011};
+    std::vector<values_t> inputs;
+    unsigned seed = 29;
+    for (int i = 0; i < 600; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        v["clk"] = 1;
+        v["rst"] = i == 0 || (seed >> 10) % 97 == 0;
+        v["start"] = ((seed >> 16) & 3) != 0;
+        set_bus(v, "w", 4, (seed >> 20) & 15);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int st = 0, k = 0, word = 0, acc = 0, o = 0, shown = 0;
+    std::set<int> results;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        // The reset acts at once; the edge's results show in the next cycle.
+        if (in["rst"])
+            st = k = word = acc = o = 0;
+        ASSERT_EQ(bus_value(trace[i], "o", 3), o) << "cycle " << i;
+        if (!in["rst"]) {
+            switch (st) {
+            case 0:
+                if (in["start"])
+                    st = 1;
+                break;
+            case 1:
+                word = bus_value(in, "w", 4);
+                acc = 0;
+                k = 0;
+                st = 2;
+                break;
+            case 2:
+                if (matches(k, word))
+                    acc |= codes[k];
+                st = 3;
+                break;
+            default:
+                if (k != 3) {
+                    k++;
+                    st = 2;
+                } else if (!in["start"]) {
+                    o = acc;
+                    shown++;
+                    results.insert(o);
+                    st = 0;
+                }
+            }
+        }
+    }
+    EXPECT_GE(shown, 10);
+    EXPECT_GE(results.size(), 4u);
 }
 
 } // namespace

@@ -159,6 +159,8 @@ TEST(HardConstructsProgram, CompileWithTheirElements)
         {"hard_inout.vhd", {"tri-states = 1", "flip flops with no set or reset = 2"}},
         {"hard_clklogic.vhd", {"flip flops with no set or reset = 1"}},
         {"hard_twoclk.vhd", {"flip flops with no set or reset = 7"}},
+        {"hard_tri_hold.vhd", {"tri-states = 4"}},
+        {"hard_inout_bus.vhd", {"tri-states = 4", "latches with no set or reset = 4"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -326,6 +328,107 @@ TEST_F(HardConstructs, TwoClockDomains)
             ASSERT_EQ(got["crossed"], crossed) << "step " << s;
         }
     }
+}
+
+// Data pins driven under a read strobe that a process woken by the clock
+// alone decodes without an edge: the pins float while the strobe is off,
+// show the source the address names while it is on, and keep what they
+// showed for an address that names none. (Once they have floated, such an
+// address finds nothing held: the pins stay driven with no value the test
+// relies on.)
+TEST_F(HardConstructs, TristateOutputHeldForAnUnnamedAddress)
+{
+    network_t *n = network_of("hard_tri_hold.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    StepSim sim(n);
+    lcg_t r{17};
+    int shown = -1; // what the pins last showed while driven; -1 after floating
+    int holds = 0;
+    for (int s = 0; s < 400; s++) {
+        int cs_n = r.next(4) == 0, rd_n = r.next(4) == 0, addr = r.next(4), a = r.next(16), b = r.next(16);
+        values_t in{{"clk", s & 1}, {"cs_n", cs_n}, {"rd_n", rd_n}};
+        set_bus(in, "addr", 2, addr);
+        set_bus(in, "a", 4, a);
+        set_bus(in, "b", 4, b);
+        std::map<std::string, int> got = sim.step(in);
+        bool rd = !cs_n && !rd_n;
+        int want = !rd ? -1 : addr == 0 ? a : addr == 1 ? b : shown;
+        if (rd && addr >= 2 && shown >= 0)
+            holds++;
+        for (int bit = 0; bit < 4; bit++) {
+            int level = got["dout<" + std::to_string(bit) + ">"];
+            if (!rd) {
+                ASSERT_EQ(level, Z) << "bit " << bit << " step " << s;
+            } else if (want >= 0) {
+                ASSERT_EQ(level, (want >> bit) & 1) << "bit " << bit << " step " << s;
+            } else {
+                ASSERT_NE(level, Z) << "bit " << bit << " step " << s;
+            }
+        }
+        shown = want;
+    }
+    EXPECT_GE(holds, 20);
+}
+
+// A bidirectional bus of std_ulogic_vector driven through a conversion of
+// a latched choice and read back through the other conversion, sampled on
+// the falling edge of a second clock; the choice's sources load on the
+// falling edge of the first. The bus reads the choice while oe is high and
+// floats otherwise; the sample takes what was on the pins before the edge.
+TEST_F(HardConstructs, BidirectionalBusOfAnotherTypeReadBack)
+{
+    network_t *n = network_of("hard_inout_bus.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    for (int bit = 0; bit < 4; bit++)
+        ASSERT_NE(network_find_node(n, ("*data<" + std::to_string(bit) + ">").c_str()), nullptr) << bit;
+    StepSim sim(n);
+    lcg_t r{19};
+    values_t in{{"wclk", 1}, {"rclk", 1}, {"oe", 0}};
+    set_bus(in, "sel", 2, 0);
+    set_bus(in, "d", 4, 0);
+    set_bus(in, "*data", 4, 0);
+    int r0 = -1, r1 = -1, chosen = -1, seen = -1, pins = -1;
+    for (int s = 0; s < 600; s++) {
+        // One input changes a step, so no data races its clock or gate.
+        values_t before = in;
+        switch (s == 0 ? 6 : r.next(6)) {
+        case 0: in["wclk"] ^= 1; break;
+        case 1: in["rclk"] ^= 1; break;
+        case 2: in["oe"] ^= 1; break;
+        case 3: set_bus(in, "sel", 2, r.next(4)); break;
+        case 4: set_bus(in, "d", 4, r.next(16)); break;
+        case 5: set_bus(in, "*data", 4, r.next(16)); break;
+        default: break;
+        }
+        int sel = bus_value(in, "sel", 2);
+        if (before["wclk"] && !in["wclk"]) {
+            if (bus_value(before, "sel", 2) == 3)
+                r1 = bus_value(before, "d", 4);
+            else
+                r0 = bus_value(before, "d", 4);
+        }
+        if (before["rclk"] && !in["rclk"])
+            seen = pins;
+        if (sel == 1)
+            chosen = r0;
+        else if (sel == 2)
+            chosen = r1;
+        std::map<std::string, int> got = sim.step(in);
+        int outside = bus_value(in, "*data", 4);
+        pins = in["oe"] ? chosen : outside;
+        for (int bit = 0; bit < 4; bit++) {
+            std::string b = std::to_string(bit);
+            if (!in["oe"]) {
+                ASSERT_EQ(got["data<" + b + ">"], Z) << "bit " << b << " step " << s;
+            } else if (chosen >= 0) {
+                ASSERT_EQ(got["data<" + b + ">"], (chosen >> bit) & 1) << "bit " << b << " step " << s;
+            }
+            if (seen >= 0) {
+                ASSERT_EQ(got["seen<" + b + ">"], (seen >> bit) & 1) << "bit " << b << " step " << s;
+            }
+        }
+    }
+    EXPECT_GE(seen, 0);
 }
 
 } // namespace

@@ -26,7 +26,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
-                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd"}) {
+                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
+                             "nested_clock.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1174,6 +1175,80 @@ TEST_F(Constructs, TableSlicesMatchedByNotOfABitVector)
     }
     EXPECT_GE(shown, 10);
     EXPECT_GE(results.size(), 4u);
+}
+
+// The clock reaches nothing but the controls of registers (the outputs that
+// carry them): through nodes of one input (buffers, inverters) only, never
+// into logic or onto another output.
+void expect_clock_feeds_only_registers(network_t *n, const char *clock)
+{
+    node_t *pi = network_find_node(n, clock);
+    ASSERT_NE(pi, nullptr) << clock;
+    std::set<node_t *> controls;
+    for (list_item_t *it = n->latches->first; it != nullptr; it = it->next)
+        controls.insert(static_cast<latch_t *>(it->data)->control);
+    std::vector<node_t *> front{pi};
+    std::set<node_t *> seen{pi};
+    while (!front.empty()) {
+        node_t *at = front.back();
+        front.pop_back();
+        node_fanout_gen_t *gen;
+        node_t *user;
+        foreach_fanout(at, gen, user) {
+            if (controls.count(user))
+                continue;
+            ASSERT_NE(user->type, PRIMARY_OUTPUT) << "the clock reaches " << user->name;
+            ASSERT_EQ(user->nin, 1) << "the clock is an operand of " << user->name;
+            if (seen.insert(user).second)
+                front.push_back(user);
+        }
+    }
+}
+
+// A clock and an active-low reset handed down through two levels of
+// instances (two counters of different widths chained in a pair, the pair
+// under the top): every register is clocked by the top's clock and reset by
+// its reset, and the clock feeds no logic on the way; the counters and the
+// registered flag follow a model of the two counters.
+TEST_F(Constructs, ClockAndResetThroughNestedInstances)
+{
+    network_t *n = network_of(road_path("nested_clock.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    expect_clock_feeds_only_registers(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 31;
+    for (int i = 0; i < 300; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "arst_n", !(i == 0 || (seed >> 9) % 61 == 0));
+        set_std_logic(n, v, "ena", ((seed >> 16) & 7) != 0);
+        set_bus(v, "p", 4, (seed >> 20) & 15);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int cf = 0, cs = 0, both = 0, both_high = 0;
+    for (size_t i = 0; i < inputs.size(); i++) {
+        values_t &in = inputs[i];
+        bool rst = std_logic_level(n, in, "arst_n") == 0;
+        if (rst)
+            cf = cs = both = 0;
+        ASSERT_EQ(std_logic_level(n, trace[i], "fast"), cf == 0) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "slow"), cs == 0) << "cycle " << i;
+        ASSERT_EQ(std_logic_level(n, trace[i], "both"), both) << "cycle " << i;
+        both_high += both;
+        if (rst)
+            continue;
+        int p = bus_value(in, "p", 4);
+        bool ena = std_logic_level(n, in, "ena") == 1;
+        both = cf == 0 && cs == 0;
+        if (ena && cf == 0)
+            cs = cs == 0 ? p : cs - 1;
+        if (ena)
+            cf = cf == 0 ? (p & 3) : cf - 1;
+    }
+    EXPECT_GE(both_high, 5);
 }
 
 } // namespace

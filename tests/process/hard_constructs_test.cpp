@@ -6,7 +6,9 @@
 // event-like: a step gives the levels of all inputs (clocks included), and
 // an edge-triggered register takes the value its data had before the step
 // in which its clock net changed, so a clock feeding logic, an inverted
-// clock and several clocks all behave as they would on a board.
+// clock and several clocks all behave as they would on a board. Set and
+// reset signals act at 1: an asynchronous one forces its register while it
+// is on, a synchronous one at the edge.
 #include "design_fixture.h"
 
 using namespace road_test;
@@ -49,6 +51,9 @@ public:
                     int next = prev_[l->latch_input] & 1;
                     if (l->clkena != nullptr && !(prev_[l->clkena] & 1))
                         next = state_[l];
+                    if ((l->initial_value == LATCH_INIT_0 || l->initial_value == LATCH_INIT_1) && l->init != nullptr &&
+                        (prev_[l->init] & 1))
+                        next = l->initial_value;
                     changed |= next != state_[l];
                     state_[l] = next;
                 }
@@ -70,6 +75,18 @@ public:
     }
 
 private:
+    // The level an asynchronous set or reset forces, or -1.
+    static int forced_level(latch_t *l, std::unordered_map<node_t *, int> &v)
+    {
+        auto on = [&v](node_t *signal) { return signal != nullptr && (v[signal] & 1); };
+        switch (l->initial_value) {
+        case LATCH_INIT_RESET: return on(l->init) ? 0 : -1;
+        case LATCH_INIT_PRESET: return on(l->init) ? 1 : -1;
+        case LATCH_INIT_BOTH: return on(l->init2) ? 0 : on(l->init) ? 1 : -1;
+        default: return -1;
+        }
+    }
+
     bool drives(latch_t *l, std::unordered_map<node_t *, int> &v)
     {
         int c = v[l->control] & 1;
@@ -92,7 +109,13 @@ private:
             off_.clear();
             for (latch_t *l : latches_) {
                 int t = l->synch_type;
-                if (is_level(t)) {
+                int forced = forced_level(l, v);
+                if (forced >= 0) {
+                    if (state_[l] != forced) {
+                        state_[l] = forced;
+                        changed = true;
+                    }
+                } else if (is_level(t)) {
                     bool open = (v[l->control] & 1) == (t == LATCH_ACTIVE_HIGH ? 1 : 0);
                     if (open && state_[l] != (v[l->latch_input] & 1)) {
                         state_[l] = v[l->latch_input] & 1;
@@ -161,6 +184,7 @@ TEST(HardConstructsProgram, CompileWithTheirElements)
         {"hard_twoclk.vhd", {"flip flops with no set or reset = 7"}},
         {"hard_tri_hold.vhd", {"tri-states = 4"}},
         {"hard_inout_bus.vhd", {"tri-states = 4", "latches with no set or reset = 4"}},
+        {"hard_sync.vhd", {"flip flops with asynchronous reset = 5"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -429,6 +453,58 @@ TEST_F(HardConstructs, BidirectionalBusOfAnotherTypeReadBack)
         }
     }
     EXPECT_GE(seen, 0);
+}
+
+// A request crosses into a second clock domain and its acknowledge back,
+// each through a two-register synchroniser whose first stage is a variable
+// read before it is assigned: the request shows in the second domain two
+// of its edges after its own domain registered it, the acknowledge two
+// edges of the first domain after that; the active-low reset clears every
+// stage at once, edges or not.
+TEST_F(HardConstructs, HandshakeAcrossTwoClockDomains)
+{
+    network_t *n = network_of("hard_sync.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    StepSim sim(n);
+    lcg_t r{23};
+    values_t in{{"rst_n", 0}, {"clk_a", 0}, {"clk_b", 0}, {"req", 0}};
+    int req_r = 0, ff_b = 0, req_s = 0, ff_a = 0, ack_s = 0;
+    int acks = 0, resets = 0;
+    for (int s = 0; s < 1500; s++) {
+        // One input changes a step: a reset is rare and short.
+        values_t before = in;
+        if (s > 0) {
+            unsigned pick = r.next(40);
+            if (!in["rst_n"] || pick == 0)
+                in["rst_n"] ^= 1;
+            else if (pick < 17)
+                in["clk_a"] ^= 1;
+            else if (pick < 34)
+                in["clk_b"] ^= 1;
+            else
+                in["req"] ^= 1;
+        }
+        if (!in["rst_n"]) {
+            req_r = ff_b = req_s = ff_a = ack_s = 0;
+            resets++;
+        } else {
+            if (!before["clk_a"] && in["clk_a"]) {
+                ack_s = ff_a;
+                ff_a = req_s;
+                req_r = before["req"];
+            }
+            if (!before["clk_b"] && in["clk_b"]) {
+                req_s = ff_b;
+                ff_b = req_r;
+            }
+        }
+        std::map<std::string, int> got = sim.step(in);
+        ASSERT_EQ(got["req_b"], req_s) << "step " << s;
+        ASSERT_EQ(got["ack_a"], ack_s) << "step " << s;
+        acks += ack_s;
+    }
+    EXPECT_GE(acks, 50);
+    EXPECT_GE(resets, 5);
 }
 
 } // namespace

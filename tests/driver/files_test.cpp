@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,6 +318,80 @@ TEST(OutputFiles, InterruptInALongPhaseEndsTheCompile)
         EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"big.vhd", "o.xnf", "o.xsf", "run.log"})) << phase;
         EXPECT_NE(read_file(log).find(phase), std::string::npos) << phase;
         EXPECT_EQ(r.all().find("no errors."), std::string::npos) << phase;
+    }
+}
+
+// A compile killed outright (no handler runs) while it writes its netlist
+// leaves the old netlist and symbol file, or a whole new pair: the outputs
+// are written beside their names and renamed into place, the symbol file
+// first, so that a kill between the two renames leaves the new symbols with
+// the old netlist at worst, never part of a file. Each round kills the
+// compile as soon as part of the netlist shows in its temporary file; when
+// the compile is faster than the look the outputs are whole, which the same
+// checks accept.
+TEST(OutputFiles, KillWhileWritingLeavesOldOrWholeOutputs)
+{
+    // A wide register: a long netlist for little optimising.
+    const int width = 1500;
+    std::string text = "entity wide is port (clk : in bit; d : in bit_vector(0 to " + std::to_string(width - 1) +
+                       "); q : out bit_vector(0 to " + std::to_string(width - 1) +
+                       ")); end;\narchitecture r of wide is\nbegin\n"
+                       "process (clk) begin if clk'event and clk = '1' then q <= not d; end if; end process;\nend;\n";
+    temp_dir_t dir;
+    write_file(dir.file("wide.vhd"), text);
+    run_result_t good = run_tvvhdl({"-f", "xnf", "-o", "new.xnf", "wide.vhd"}, dir.path);
+    ASSERT_EQ(good.status, 0) << good.out;
+    const std::string new_net = without_stamp(read_file(dir.file("new.xnf")));
+    const std::string new_sym = read_file(dir.file("new.xsf"));
+    ASSERT_TRUE(whole_netlist(read_file(dir.file("new.xnf"))));
+    for (int round = 0; round < 3; ++round) {
+        write_file(dir.file("o.xnf"), "old netlist\n");
+        write_file(dir.file("o.xsf"), "old symbols\n");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int null_fd = open("/dev/null", O_WRONLY);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+            if (chdir(dir.path.c_str()) != 0)
+                _exit(127);
+            execl(TVVHDL_PATH, "tvvhdl", "-f", "xnf", "-o", "o.xnf", "wide.vhd", (char *)nullptr);
+            _exit(127);
+        }
+        bool killed = false;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            // Part of the netlist has reached its temporary file.
+            bool writing = false;
+            struct stat st;
+            for (const std::string &n : names_in(dir.path))
+                writing = writing || (n.rfind(".o.xnf.", 0) == 0 && stat(dir.file(n).c_str(), &st) == 0 &&
+                                      st.st_size > 0);
+            if (writing) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                killed = true;
+                break;
+            }
+            usleep(200);
+        }
+        std::string net = read_file(dir.file("o.xnf"));
+        std::string sym = read_file(dir.file("o.xsf"));
+        if (!killed || !WIFSIGNALED(status)) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        if (net == "old netlist\n") {
+            EXPECT_TRUE(sym == "old symbols\n" || sym == new_sym) << "round " << round << "\n" << sym;
+        } else {
+            ASSERT_TRUE(whole_netlist(net)) << "round " << round << "\n" << net.substr(0, 200);
+            EXPECT_EQ(without_stamp(net), new_net) << "round " << round;
+            EXPECT_EQ(sym, new_sym) << "round " << round;
+        }
+        // Only the temporary files of a killed compile may stay, hidden.
+        for (const std::string &n : names_in(dir.path))
+            EXPECT_TRUE(n == "wide.vhd" || n == "o.xnf" || n == "o.xsf" || n == "new.xnf" || n == "new.xsf" ||
+                        (killed && (n.rfind(".o.xnf.", 0) == 0 || n.rfind(".o.xsf.", 0) == 0)))
+                << "round " << round << ": " << n;
     }
 }
 

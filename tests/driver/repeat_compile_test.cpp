@@ -6,30 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "in_process_compile.h"
 #include "library_copy.h"
-#include "driver/compile.h"
-#include "report/compile_exit.h"
-#include "report/diagnostics.h"
-#include "driver/window.h"
 
 namespace {
 
 int compile_in_process(const std::string &file)
 {
-    diagnostics_reset();
-    compile_globals_reset();
-    free_transcript();
-    const char *argv[] = {"tvvhdl", "-f", "xnf", "-p", "4k", file.c_str(), nullptr};
-    int code = -1;
-    try {
-        run_compile(6, const_cast<char **>(argv));
-    } catch (const compile_exit_t &e) {
-        code = e.code;
-    }
-    free_transcript();
-    diagnostics_reset();
-    compile_globals_reset();
-    return code;
+    return ::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", file});
 }
 
 // A process of numeric_std operators on unsigned (package calls of the

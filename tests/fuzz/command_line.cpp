@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "in_process_compile.h"
 #include "run_program.h"
-#include "driver/compile.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/options.h"
@@ -198,27 +198,6 @@ std::string xsf_of(const std::string &word)
     return base + ".xsf";
 }
 
-int compile_in_process(std::vector<std::string> &words)
-{
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    diagnostics_reset();
-    compile_globals_reset();
-    free_transcript();
-    int code = -1;
-    try {
-        run_compile(static_cast<int>(words.size()), argv.data());
-    } catch (const compile_exit_t &e) {
-        code = e.code;
-    }
-    free_transcript();
-    diagnostics_reset();
-    compile_globals_reset();
-    return code;
-}
-
 void check_files_kept(const uint8_t *data, size_t size)
 {
     make_user_files();
@@ -348,12 +327,6 @@ void check_files_kept(const uint8_t *data, size_t size)
     }
 }
 
-void remove_sandbox()
-{
-    if (!sandbox.empty())
-        remove_tree(sandbox);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -363,26 +336,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         return 0;
     // The sandbox and its own library directory (compiled files are built
     // there by the first compile).
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tv-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    if (!mkdtemp(name.data()))
-        std::abort();
-    sandbox = name.data();
-    library_dir = sandbox + "/lib";
-    mkdir(library_dir.c_str(), 0755);
-    for (const char *f : {"std.vhd", "dataio.vhd", "ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", "tarnvel.vhd",
-                          "vlbit.vhd", "xblox.vhd", "lpm.vhd", "num_std.vhd", "num_bit.vhd", "num_std.tv0",
-                          "num_bit.tv0"}) {
-        std::string from = program_dir() + "/vhdl_lib/" + f;
-        if (file_exists(from))
-            write_file(library_dir + "/" + f, read_file(from));
-    }
-    setenv("TARNVEL_LIB", library_dir.c_str(), 1);
-    if (chdir(sandbox.c_str()) != 0)
-        std::abort();
-    std::atexit(remove_sandbox);
+    const library_copy_t &box = enter_compile_sandbox();
+    sandbox = box.dir.path;
+    library_dir = box.lib;
     make_user_files();
     return 0;
 }

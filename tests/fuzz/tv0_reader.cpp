@@ -22,48 +22,19 @@
 
 #include "front_end_fixture.h"
 #include "image_harness.h"
+#include "in_process_compile.h"
 #include "run_program.h"
-#include "driver/compile.h"
 
 namespace {
 
-std::string sandbox;     // where the compiles run
-std::string library_dir; // their library directory
+std::string library_dir; // the compiles' library directory
 std::string std_source;  // the source of library std
 std::string num_std_compiled; // the installed compiled-only library
-
-void remove_sandbox()
-{
-    if (sandbox.empty())
-        return;
-    for (const char *f : {"std", "num_std", "num_bit", "ieee", "synopsys", "numeric_std", "numeric_bit", "tarnvel",
-                          "vlbit", "xblox", "lpm", "dataio"})
-        for (const char *e : {".vhd", ".tv0"})
-            unlink((library_dir + "/" + f + e).c_str());
-    for (const char *f : {"t.vhd", "n.vhd"})
-        unlink((sandbox + "/" + f).c_str());
-    rmdir(library_dir.c_str());
-    rmdir(sandbox.c_str());
-}
 
 // The compile's exit code; its transcript in *transcript.
 int compile_in_process(const char *design, std::string *transcript)
 {
-    const char *argv[] = {"tvvhdl", "-f", "testa", "-a", design, nullptr};
-    diagnostics_reset();
-    compile_globals_reset();
-    free_transcript();
-    int code = -1;
-    try {
-        run_compile(5, const_cast<char **>(argv));
-    } catch (const compile_exit_t &e) {
-        code = e.code;
-    }
-    *transcript = vhdl_test::transcript_text();
-    free_transcript();
-    diagnostics_reset();
-    compile_globals_reset();
-    return code;
+    return ::compile_in_process({"tvvhdl", "-f", "testa", "-a", design}, transcript);
 }
 
 // The source of the library an hour older than the compiled file, so that
@@ -124,34 +95,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // The transcript would echo every line.
     if (!freopen("/dev/null", "w", stdout))
         return 0;
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tv-fuzz-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    if (!mkdtemp(name.data()))
-        std::abort();
-    sandbox = name.data();
-    library_dir = sandbox + "/lib";
-    mkdir(library_dir.c_str(), 0755);
-    std_source = read_file(program_dir() + "/vhdl_lib/std.vhd");
     // The whole installed library directory (a compile checks it), std's
     // compiled file made again by each compile.
-    for (const char *f : {"ieee.vhd", "synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", "tarnvel.vhd",
-                          "vlbit.vhd", "xblox.vhd", "lpm.vhd", "dataio.vhd", "num_std.vhd", "num_bit.vhd",
-                          "num_std.tv0", "num_bit.tv0"}) {
-        std::string from = program_dir() + "/vhdl_lib/" + f;
-        if (file_exists(from))
-            write_file(library_dir + "/" + f, read_file(from));
-    }
-    write_file(sandbox + "/t.vhd", "entity t is\n  port (x : in bit; y : out bit);\nend t;\n"
-                                   "architecture r of t is\nbegin\n  y <= not x;\nend r;\n");
-    write_file(sandbox + "/n.vhd", "library num_std;\nuse num_std.numeric_std.all;\nentity n is\nend n;\n"
-                                   "architecture r of n is\nbegin\nend r;\n");
-    num_std_compiled = read_file(library_dir + "/num_std.tv0");
-    setenv("TARNVEL_LIB", library_dir.c_str(), 1);
-    if (chdir(sandbox.c_str()) != 0)
-        std::abort();
-    std::atexit(remove_sandbox);
+    const library_copy_t &sandbox = enter_compile_sandbox();
+    library_dir = sandbox.lib;
+    std_source = read_file(sandbox.at("std.vhd"));
+    write_file(sandbox.dir.file("t.vhd"), "entity t is\n  port (x : in bit; y : out bit);\nend t;\n"
+                                         "architecture r of t is\nbegin\n  y <= not x;\nend r;\n");
+    write_file(sandbox.dir.file("n.vhd"), "library num_std;\nuse num_std.numeric_std.all;\nentity n is\nend n;\n"
+                                         "architecture r of n is\nbegin\nend r;\n");
+    num_std_compiled = read_file(sandbox.at("num_std.tv0"));
     return 0;
 }
 

@@ -253,8 +253,7 @@ TEST(CompiledLibrary, DamagedFileIsRebuiltFromItsSource)
     bad[12] = 1;
     write_file(lib.at("ieee.tv0"), bad);
     EXPECT_NE(lib.compile("d.vhd").all().find("# 162:"), std::string::npos);
-    if (!file_exists(lib.at("num_bit.tv0")))
-        GTEST_SKIP() << "the build made no num_bit.tv0";
+    ASSERT_TRUE(file_exists(lib.at("num_bit.tv0"))) << "the build makes num_bit.tv0 from the full sources";
     std::string num_bit = read_file(lib.at("num_bit.tv0"));
     num_bit[12] = 1;
     write_file(lib.at("num_bit.tv0"), num_bit);

@@ -527,7 +527,8 @@ TEST(InputLimits, LineEndsOfEveryKind)
 namespace {
 
 // Blocks, generates and loops nested a thousand deep compile: the front
-// end's region stack is no limit a design meets.
+// end's region stack is no limit a design meets; deeper than its limit the
+// compile ends with an error at the line, not a crash.
 TEST(InputLimits, DeepNestingCompiles)
 {
     const int depth = 1000;
@@ -559,6 +560,26 @@ TEST(InputLimits, DeepNestingCompiles)
         EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
         EXPECT_NE(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
         EXPECT_TRUE(whole_netlist(read_file(dir.file("deep.xnf")))) << c.what;
+        // Past the documented limit of 4096 regions the compile ends at the
+        // line that opens one too many, leaving no netlist.
+        std::string deeper = head + c.around_open;
+        for (int i = 0; i < 4200; ++i) {
+            std::string line = c.open;
+            line.replace(line.find('#'), 1, std::to_string(i));
+            deeper += line;
+        }
+        deeper += c.inner;
+        for (int i = 0; i < 4200; ++i)
+            deeper += c.close;
+        deeper += c.around_close + "end;\n";
+        write_file(dir.file("deeper.vhd"), deeper);
+        r = run_tvvhdl({"-f", "xnf", "deeper.vhd"}, dir.path);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("deeper.vhd(" + std::to_string(c.around_open.empty() ? 4097 : 4098) + ")"),
+                  std::string::npos)
+            << c.what << "\n" << r.out;
+        EXPECT_EQ(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_FALSE(file_exists(dir.file("deeper.xnf"))) << c.what;
     }
 }
 

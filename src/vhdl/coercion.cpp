@@ -164,6 +164,14 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         return;
     }
     if (k == TOK_AMPERSAND) {
+        // The context's subtype constrains the whole concatenation, not its
+        // pieces: an operand keeps its own length (ci & "0000" is five
+        // elements whatever the target), so that a result of another length
+        // than the target's is found by the length check instead of having
+        // a literal stretched to the target's width.
+        vhdl_symbol_t *context = type;
+        if (is_array(type) && !is_uncons(type) && unconstrained_array(root_base_type(type)))
+            type = root_base_type(type);
         for (vhdl_node_t *operand : {left, right}) {
             if (!operand)
                 continue;
@@ -184,6 +192,8 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
             type_list_free(r);
             if (recorded && root_base_type(recorded) == type_array_agg)
                 set_type_base(recorded, type);
+            if (!recorded || recorded->kind != KIND_TYPE || recorded == type)
+                recorded = context;
         }
         set_binary_resolved(node, recorded);
         return;

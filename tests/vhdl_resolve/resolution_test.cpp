@@ -181,6 +181,42 @@ TEST(Resolution, ConcatenationLengths)
     EXPECT_NE(r.all().find("1 Error"), std::string::npos) << r.all();
 }
 
+// A literal in a concatenation has its own length, whatever the target's:
+// one element short of the target is message 254, in either order and for
+// bit strings and variables too, while pieces that add up to the target's
+// length pass.
+TEST(Resolution, ConcatenationOfALiteralKeepsTheLiteralsLength)
+{
+    struct case_t {
+        const char *statement;
+        bool refused;
+    };
+    const std::vector<case_t> cases = {
+        {"w <= c & \"0101\";", true},    {"w <= \"0101\" & c;", true},      {"w <= c & x\"5\";", true},
+        {"u <= c & \"0101\";", true},    {"v := c & \"01\";", true},       {"w <= c & \"00101\";", false},
+        {"w <= \"0\" & c & \"0101\";", false}, {"w <= c & c & \"0101\";", false}, {"v := c & \"010\";", false},
+        {"u <= \"01\" & x\"5\";", false},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const std::string text = std::string("entity e is\nend e;\narchitecture a of e is\n"
+                                             "  signal c : bit;\n  signal w : bit_vector(5 downto 0);\n"
+                                             "  signal u : bit_vector(0 to 5);\nbegin\n"
+                                             "  process (c)\n    variable v : bit_vector(3 downto 0);\n  begin\n    ") +
+                                 c.statement + "\n  end process;\nend a;\n";
+        temp_dir_t dir;
+        write_file(dir.file("t.vhd"), text);
+        run_result_t r = run_tvvhdl({"-f", "testa", "-a", "t.vhd"}, dir.path);
+        if (c.refused) {
+            EXPECT_EQ(r.status, 1) << r.all();
+            EXPECT_NE(r.all().find("t.vhd line 11 # 254:"), std::string::npos) << r.all();
+        } else {
+            EXPECT_EQ(r.status, 0) << r.all();
+            EXPECT_NE(r.all().find("t.vhd analyze : no errors."), std::string::npos) << r.all();
+        }
+    }
+}
+
 // An array of arrays concatenated with one of its elements, either side.
 TEST(Resolution, ConcatenationOfAnArrayOfArraysAndItsElement)
 {

@@ -108,6 +108,35 @@ bool fits_exactly(int kind, long long a, long long b)
     return r <= 2147483647LL && r >= -2147483647LL;
 }
 
+// The number of bits of a value made of constants only (a string or
+// vector longer than one word is a chain of them); -1 when anything in it
+// is not a plain constant.
+int constant_chain_bits(const vhdl_node_t *n)
+{
+    int bits = 0;
+    for (; n; n = n->next) {
+        if (n->kind != KIND_CONSTANT_NODE || const_node_mark(n) != 0)
+            return -1;
+        bits += (int)const_node_high(n) + 1;
+    }
+    return bits;
+}
+
+// = and /= of two values longer than one word (string generics compared
+// in a generate condition): equal only when of the same length and bits.
+vhdl_node_t *fold_long_equality(vhdl_node_t *tree)
+{
+    vhdl_node_t *a = binary_left(tree), *b = binary_right(tree);
+    int la = constant_chain_bits(a), lb = constant_chain_bits(b);
+    if (la < 0 || lb < 0)
+        return tree;
+    if (la != lb) {
+        node_set_bool_const(tree, tree->kind == TOK_NE);
+        return tree;
+    }
+    return fold_operator(tree, std_type_boolean);
+}
+
 // One-bit operands of the logical operators: booleans and bits.
 bool is_logic_constant(const vhdl_node_t *n) { return is_int_constant(n) && const_node_high(n) == 0; }
 
@@ -289,6 +318,8 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         set_binary_left(tree, fold_static(binary_left(tree)));
         set_binary_right(tree, fold_static(binary_right(tree)));
         vhdl_node_t *a = binary_left(tree), *b = binary_right(tree);
+        if ((tree->kind == TOK_EQ || tree->kind == TOK_NE) && (a && b && (a->next || b->next)))
+            return fold_long_equality(tree);
         bool logical = is_logical(tree->kind);
         if (logical ? !is_logic_constant(a) || !is_logic_constant(b) : !is_int_constant(a) || !is_int_constant(b))
             return tree;

@@ -840,7 +840,12 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
             given = r;
         }
         vhdl_node_t *v = elab_eval_static(given);
-        if (element && v && v->kind == KIND_CONSTANT_NODE)
+        // A value longer than a word is a chain of constants whose first
+        // one carries the type, as a short value's only one does (a string
+        // generic given "inverted" has the actual's bounds).
+        bool chain = v && v->kind == KIND_CONSTANT_NODE && v->next && at && at->kind == KIND_TYPE &&
+                     type_class_code(at) == CLASS_ARRAY && !is_uncons(at);
+        if ((element || chain) && v && v->kind == KIND_CONSTANT_NODE)
             set_const_node_type(v, at);
         values.emplace_back(g, v);
     }

@@ -458,6 +458,27 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     if ((s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC) && is_type(type) && unconstrained_array(type) &&
         declared) {
         vhdl_symbol_t *value_type = type_symbol(declared);
+        // A value of constants only that carries no array type of its own
+        // (a generic given another string generic, longer than a word) has
+        // the bounds its length gives from the index subtype's low bound.
+        if (!(is_type(value_type) && type_class(value_type) == CLASS_ARRAY) && is_type(type_element(type)) &&
+            is_type(type_index_subtype(type))) {
+            long bits = 0;
+            bool constants = true;
+            for (vhdl_node_t *e = declared; e; e = e->next) {
+                if (e->kind != KIND_CONSTANT_NODE)
+                    constants = false;
+                else
+                    bits += (long)const_node_high(e) + 1;
+            }
+            int element_bits = width_type(type_element(type));
+            if (constants && element_bits > 0 && bits % element_bits == 0) {
+                long low = (long)type_low(type_index_subtype(type));
+                vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
+                value_type = new_constrained_array_type(low, TOK_TO, low + bits / element_bits - 1, nullptr,
+                                                        type_element(type), base, declaration);
+            }
+        }
         if (value_type)
             type = object_type_slot(s) = value_type;
         // A text attribute is of type string, unconstrained: its length is

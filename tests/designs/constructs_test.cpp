@@ -27,7 +27,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
-                             "nested_clock.vhd"}) {
+                             "nested_clock.vhd", "string_generics.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1249,6 +1249,21 @@ TEST_F(Constructs, ClockAndResetThroughNestedInstances)
             cf = cf == 0 ? (p & 3) : cf - 1;
     }
     EXPECT_GE(both_high, 5);
+}
+
+// String generics choose a generate branch by name: names longer than a
+// word, a name one character short of a branch's, one given by a generic
+// map, one passed down from the top's generic and one left at its default.
+TEST_F(Constructs, StringGenericsInGenerateConditions)
+{
+    network_t *n = network_of(road_path("string_generics.vhd"), "string_generics");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b"}, bus("y", 5), [](values_t &in) {
+        int a = in["a"], b = in["b"];
+        values_t out;
+        set_bus(out, "y", 5, (a & b) | (a | b) << 1 | (a ^ b) << 2 | a << 3 | a << 4);
+        return out;
+    });
 }
 
 } // namespace

@@ -529,17 +529,45 @@ struct merge_pool_t {
     std::vector<char> alive;
     std::vector<std::vector<int>> occurrences;
     std::unordered_multimap<uint64_t, int> by_content;
+    std::vector<uint64_t> hashes; // content hash of each cube, by id
     long literals = 0;
 
     merge_pool_t(int n, int w) : nvars(n), words(w), stride(w + 1), occurrences((size_t)n) {}
 
     set_word_t *at(int id) { return &store[(size_t)id * (size_t)stride]; }
 
+    // The content hash is a sum of one mixed term per data word, so that the
+    // hash of a cube changed in one word follows from the cube's own hash
+    // in a few operations: every probe for a merge partner changes one word.
+    static uint64_t word_term(int w, set_word_t x)
+    {
+        uint64_t z = (uint64_t)x + (uint64_t)w * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     uint64_t hash(const set_word_t *s) const
     {
-        uint64_t h = 1469598103934665603ull;
-        for (int w = 1; w <= words; w++) h = (h ^ s[w]) * 1099511628211ull;
+        uint64_t h = 0;
+        for (int w = 1; w <= words; w++) h += word_term(w, s[w]);
         return h;
+    }
+
+    // The cube equal to a except that data word w is x, or -1; h is a's hash.
+    int find_changed(const set_word_t *a, uint64_t h, int w, set_word_t x)
+    {
+        uint64_t hp = h - word_term(w, a[w]) + word_term(w, x);
+        auto range = by_content.equal_range(hp);
+        for (auto it = range.first; it != range.second; ++it) {
+            const set_word_t *c = at(it->second);
+            if (c[w] != x) continue;
+            bool equal = true;
+            for (int k = 1; k <= words && equal; k++)
+                equal = k == w || c[k] == a[k];
+            if (equal) return it->second;
+        }
+        return -1;
     }
 
     bool same(const set_word_t *a, const set_word_t *b) const
@@ -588,7 +616,8 @@ struct merge_pool_t {
         int id = (int)alive.size();
         store.insert(store.end(), s, s + stride);
         alive.push_back(1);
-        by_content.emplace(hash(s), id);
+        hashes.push_back(hash(s));
+        by_content.emplace(hashes.back(), id);
         const set_word_t *c = at(id);
         // The variables whose pair is not full, in ascending order.
         for (int w = 1; w <= words; w++) {
@@ -608,7 +637,7 @@ struct merge_pool_t {
     {
         alive[(size_t)id] = 0;
         const set_word_t *c = at(id);
-        auto range = by_content.equal_range(hash(c));
+        auto range = by_content.equal_range(hashes[(size_t)id]);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second == id) {
                 by_content.erase(it);
@@ -621,25 +650,28 @@ struct merge_pool_t {
     {
         std::vector<int> &occ = occurrences[(size_t)v];
         size_t end = occ.size();
-        std::vector<set_word_t> probe((size_t)stride), united((size_t)stride);
+        std::vector<set_word_t> united((size_t)stride);
+        const int w = (2 * v >> 5) + 1, shift = 2 * v & 31;
         for (size_t k = 0; k < end; k++) {
             int id = occ[k];
             if (!alive[(size_t)id]) continue;
             const set_word_t *a = at(id);
+            uint64_t h = hashes[(size_t)id];
             unsigned own = bits_of(a, v);
-            std::copy(a, a + stride, united.begin());
+            unsigned bits = own;
             int partners[3];
             int found = 0;
             for (unsigned b = 0; b < 4; b++) {
                 if (b == own) continue;
-                std::copy(a, a + stride, probe.begin());
-                put_bits(probe.data(), v, b);
-                int p = find(probe.data());
+                set_word_t x = (a[w] & ~(3u << shift)) | (b << shift);
+                int p = find_changed(a, h, w, x);
                 if (p < 0) continue;
                 partners[found++] = p;
-                put_bits(united.data(), v, bits_of(united.data(), v) | b);
+                bits |= b;
             }
             if (found == 0) continue;
+            std::copy(a, a + stride, united.begin());
+            put_bits(united.data(), v, bits);
             kill(id);
             for (int i = 0; i < found; i++) kill(partners[i]);
             add(united.data());

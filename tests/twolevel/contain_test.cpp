@@ -170,6 +170,79 @@ TEST(Containment, MergeAdjacentOverAllVariables)
     }
 }
 
+// Long families, where held sets are found through the parts the sets lack:
+// sparse cubes on wide layouts, dense ones, families with a full cube, many
+// copies and many sets held by others. The result is the maximal distinct
+// sets, cube for cube in the order of the size-sorted list.
+TEST(Containment, DropContainedOnLongFamilies)
+{
+    std::mt19937 rng(58);
+    struct shape_t {
+        int nbin;
+        std::vector<int> mv;
+        int cubes;
+        double lit_prob;
+        bool with_full;
+    };
+    const shape_t shapes[] = {{8, {}, 200, 0.5, false},   {30, {}, 300, 0.1, false}, {120, {}, 400, 0.03, false},
+                              {300, {}, 250, 0.01, false}, {12, {4}, 150, 0.3, false}, {40, {}, 120, 0.9, false},
+                              {20, {}, 100, 0.2, true},    {64, {5}, 500, 0.05, false}, {16, {}, 300, 0.12, false},
+                              {48, {}, 400, 0.04, false}};
+    for (const shape_t &s : shapes) {
+        layout(s.nbin, s.mv);
+        cover_t *A = random_cover(rng, s.cubes, s.lit_prob);
+        // A full cube would hold every other; only the family that asks for
+        // one keeps it.
+        for (int i = 0; i < A->count; i++)
+            if (set_is_equal(sf_set(A, i), cube.full_set)) {
+                int v = (int)(rng() % (unsigned)cube.num_vars);
+                set_remove_element(sf_set(A, i), cube.first_part[v]);
+            }
+        set_t c = set_new(cube.size);
+        for (int k = 0, n = A->count; k < n; k++) {
+            set_assign(c, sf_set(A, (int)(rng() % (unsigned)n)));
+            if (rng() % 3 != 0) {
+                // A copy narrowed in one variable: held by its source.
+                int v = (int)(rng() % (unsigned)cube.num_vars);
+                for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                    if (i != cube.first_part[v] + (int)(rng() % 2)) set_remove_element(c, i);
+            }
+            sf_add_set(A, c);
+        }
+        if (s.with_full) {
+            set_assign(c, cube.full_set);
+            sf_add_set(A, c);
+        }
+        set_free(c);
+
+        cover_t *R = sf_drop_contained(sf_duplicate(A));
+        expect_extremes(A, R, true);
+        // The expected order: the maximal sets, sorted as the result is.
+        cover_t *M = sf_create(A->count, cube.size);
+        for (int i = 0; i < A->count; i++) {
+            bool dominated = false;
+            for (int j = 0; j < A->count && !dominated; j++)
+                dominated = !set_is_equal(sf_set(A, i), sf_set(A, j)) && set_is_subset(sf_set(A, i), sf_set(A, j));
+            bool seen = false;
+            for (int j = 0; j < M->count && !seen; j++) seen = set_is_equal(sf_set(A, i), sf_set(M, j));
+            if (!dominated && !seen) sf_add_set(M, sf_set(A, i));
+        }
+        std::vector<set_t> order;
+        for (int i = 0; i < M->count; i++) {
+            set_put_key(sf_set(M, i), (unsigned)set_count(sf_set(M, i)));
+            order.push_back(sf_set(M, i));
+        }
+        std::sort(order.begin(), order.end(), [](set_t a, set_t b) { return cube_compare_desc(&a, &b) < 0; });
+        Texts expect;
+        for (set_t p : order) expect.push_back(text_of(p));
+        EXPECT_EQ(texts_of(R), expect) << s.nbin << " " << s.cubes;
+        if (s.with_full) {
+            EXPECT_EQ(R->count, 1);
+        }
+        for (cover_t *f : {A, R, M}) sf_release(f);
+    }
+}
+
 // The intersection of two covers is every maximal distinct pairwise
 // intersection, in the order of one containment pass over the whole product,
 // whatever its size: products of many blocks, wide layouts of several words

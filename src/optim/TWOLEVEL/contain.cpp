@@ -77,8 +77,130 @@ int setlist_merge_equal_masked(set_t *list, set_compare_fn compare)
     return (int)(out - list);
 }
 
+// A set is dropped when a set of an earlier size group holds it, kept or
+// not: a dropped holder is itself held by a kept set of a group before its
+// own. On long lists the holders are found through the parts each set
+// lacks (among the parts some set of the list has): q holds a exactly when
+// every part q lacks is one a lacks too, and cubes lack few parts where
+// they have few literals. Each query takes the cheaper of that index and
+// the pass over the kept sets; both give the same answer.
+enum { DROP_INDEX_MIN = 48 };
+
+namespace {
+struct drop_index_t {
+    std::vector<int> start, holder, need;
+    std::vector<unsigned> stamp, count;
+    std::vector<set_word_t> universe;
+    unsigned query = 0;
+};
+} // namespace
+
+static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
+{
+    ix.universe.assign((size_t)words + 1, 0);
+    for (int i = 0; i < n; i++)
+        for (int w = 1; w <= words; w++) ix.universe[(size_t)w] |= list[i][w];
+    const set_word_t *u = ix.universe.data();
+    int parts = words * 32;
+    ix.start.assign((size_t)parts + 1, 0);
+    ix.need.assign((size_t)n, 0);
+    long entries = 0;
+    for (int i = 0; i < n; i++) {
+        int c = 0;
+        for (int w = 1; w <= words; w++)
+            for (set_word_t x = u[w] & ~list[i][w]; x != 0; x &= x - 1) {
+                ix.start[(size_t)(((w - 1) << 5) + __builtin_ctz(x)) + 1]++;
+                c++;
+            }
+        ix.need[(size_t)i] = c;
+        entries += c;
+    }
+    // Too many lacked parts: the pairwise pass is the cheaper one.
+    if (entries > (long)n * (long)n / 4) return false;
+    for (int k = 0; k < parts; k++) ix.start[(size_t)k + 1] += ix.start[(size_t)k];
+    ix.holder.assign((size_t)entries, 0);
+    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
+    for (int i = 0; i < n; i++)
+        for (int w = 1; w <= words; w++)
+            for (set_word_t x = u[w] & ~list[i][w]; x != 0; x &= x - 1)
+                ix.holder[(size_t)fill[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++] = i;
+    ix.stamp.assign((size_t)n, 0);
+    ix.count.assign((size_t)n, 0);
+    ix.query = 0;
+
+    std::vector<char> keep((size_t)n, 0);
+    int group_start = 0; // first index of the current size group
+    int first_full = -1; // first set that lacks no part: it holds every set
+    unsigned current = ~0u;
+    int kept_before = 0; // kept sets before the current group
+    int kept = 0;
+    for (int i = 0; i < n; i++) {
+        set_t a = list[i];
+        unsigned key = set_get_key(a);
+        if (key != current) {
+            current = key;
+            group_start = i;
+            kept_before = kept;
+        }
+        bool held = first_full >= 0 && first_full < group_start;
+        if (!held && group_start > 0) {
+            long cost = 0;
+            for (int w = 1; w <= words; w++)
+                for (set_word_t x = u[w] & ~a[w]; x != 0; x &= x - 1) {
+                    int k = ((w - 1) << 5) + __builtin_ctz(x);
+                    cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
+                }
+            if (cost > (long)kept_before * 2) {
+                for (int q = 0; q < group_start && !held; q++)
+                    if (keep[(size_t)q] && set_is_subset(a, list[q])) held = true;
+            } else {
+                if (++ix.query == 0) {
+                    std::fill(ix.stamp.begin(), ix.stamp.end(), 0u);
+                    ix.query = 1;
+                }
+                for (int w = 1; w <= words && !held; w++)
+                    for (set_word_t x = u[w] & ~a[w]; x != 0 && !held; x &= x - 1) {
+                        int k = ((w - 1) << 5) + __builtin_ctz(x);
+                        for (int e = ix.start[(size_t)k]; e < ix.start[(size_t)k + 1]; e++) {
+                            int q = ix.holder[(size_t)e];
+                            if (q >= group_start) break; // holders are in list order
+                            if (ix.stamp[(size_t)q] != ix.query) {
+                                ix.stamp[(size_t)q] = ix.query;
+                                ix.count[(size_t)q] = 0;
+                            }
+                            if ((int)++ix.count[(size_t)q] == ix.need[(size_t)q]) {
+                                held = true;
+                                break;
+                            }
+                        }
+                    }
+            }
+        }
+        if (ix.need[(size_t)i] == 0 && first_full < 0) first_full = i;
+        if (!held) {
+            keep[(size_t)i] = 1;
+            kept++;
+        }
+    }
+    set_t *out = list;
+    for (int i = 0; i < n; i++)
+        if (keep[(size_t)i]) *out++ = list[i];
+    *out = nullptr;
+    return true;
+}
+
 int setlist_drop_contained(set_t *list)
 {
+    int n = 0;
+    while (list[n]) n++;
+    if (n >= DROP_INDEX_MIN) {
+        static drop_index_t ix; // scratch kept between calls
+        if (drop_with_index(list, n, set_words(list[0]), ix)) {
+            int m = 0;
+            while (list[m]) m++;
+            return m;
+        }
+    }
     set_t *out = list;        // end of the kept list
     set_t *size_start = list; // first kept set of the current size
     unsigned current = ~0u;

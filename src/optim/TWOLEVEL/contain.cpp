@@ -114,9 +114,14 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
             }
         ix.need[(size_t)i] = c;
         entries += c;
+        if (entries > (long)n * (long)n / 4) return false;
     }
-    // Too many lacked parts: the pairwise pass is the cheaper one.
-    if (entries > (long)n * (long)n / 4) return false;
+    // A query walks the holders of every part its set lacks, so all queries
+    // together cost about the sum of the squared list lengths; where that is
+    // not well below the pairwise pass, the pairwise pass is the one to run.
+    long work = 0;
+    for (int k = 0; k < parts; k++) work += (long)ix.start[(size_t)k + 1] * ix.start[(size_t)k + 1];
+    if (entries > (long)n * (long)n / 4 || work > (long)n * (long)n / 4) return false;
     for (int k = 0; k < parts; k++) ix.start[(size_t)k + 1] += ix.start[(size_t)k];
     ix.holder.assign((size_t)entries, 0);
     std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);

@@ -43,6 +43,11 @@ bool all_constant(const vhdl_node_t *value)
 
 vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = false);
 
+// Set while the names in an expression that elaboration computes are
+// replaced by their values: the computation reads every operand in its
+// own order, so an ascending value goes in as read, not as folded.
+bool operands_as_read = false;
+
 bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
 
 // One node (its chains already detached by the caller). A value selected
@@ -63,7 +68,7 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         if (!substitutable)
             return n;
         vhdl_node_t *value = node_dup(object_value(s));
-        value = selected ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
+        value = selected || operands_as_read ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
             e->file = n->file;
             e->line = n->line;
@@ -306,7 +311,12 @@ void lower_declaration(vhdl_node_t *d)
     vhdl_symbol_t *type = map_non_static_type(object_type(s), d);
     vhdl_node_t *assign = decl_init(d);
     if (assign) {
-        set_assign_value(assign, expand_names(assign_value(assign), false));
+        vhdl_node_t *given = assign_value(assign);
+        // A lone name passes its value on as it is; an expression over
+        // names is computed from them.
+        operands_as_read = given && given->kind != KIND_STATE && !given->next && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC);
+        set_assign_value(assign, expand_names(given, false));
+        operands_as_read = false;
         vhdl_node_t *target = assign_target(assign);
         if (target && target->kind == KIND_STATE && state_symbol(target) == s)
             node_dispose(assign_target(assign)), assign_target_slot(assign) = nullptr;

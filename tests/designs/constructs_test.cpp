@@ -27,7 +27,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
-                             "nested_clock.vhd", "string_generics.vhd"}) {
+                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1262,6 +1262,21 @@ TEST_F(Constructs, StringGenericsInGenerateConditions)
         int a = in["a"], b = in["b"];
         values_t out;
         set_bus(out, "y", 5, (a & b) | (a | b) << 1 | (a ^ b) << 2 | a << 3 | a << 4);
+        return out;
+    });
+}
+
+// Constants an architecture computes from its ascending generics (a string
+// and a bit_vector (1 to 3) compared whole, one joined to a literal) are
+// right for the defaults and for the values of a generic map.
+TEST_F(Constructs, ConstantsComputedFromAscendingGenerics)
+{
+    network_t *n = network_of(road_path("generic_constants.vhd"), "generic_constants");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a"}, bus("y", 6), [](values_t &in) {
+        int a = in["a"];
+        values_t out;
+        set_bus(out, "y", 6, a | a << 1 | 1 << 2 | (1 - a) << 3);
         return out;
     });
 }

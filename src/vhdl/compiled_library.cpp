@@ -198,7 +198,7 @@ bool is_object_kind(int kind)
 
 // Roles of payload words 1 to 9 by the symbol's kind (and a type's class,
 // payload word 1).
-const char *symbol_roles(int kind, intptr_t word1)
+const char *symbol_roles(int kind, intptr_t type_class)
 {
     if (is_object_kind(kind))
         return "..HH.T..Z";
@@ -208,7 +208,7 @@ const char *symbol_roles(int kind, intptr_t word1)
     case KIND_GROUP_TEMPLATE: return "G........";
     case KIND_GROUP: return ".L.......";
     case KIND_TYPE:
-        switch (word1) {
+        switch (type_class) {
         case CLASS_RECORD: return "...S.....";
         case CLASS_ARRAY: return ".........";
         case CLASS_ENUMERATED: return ".TTH..L..";
@@ -318,7 +318,8 @@ struct patch_t {
     size_t offset;      // of the word in the image
     const void *target; // what the word holds in memory
     bool symbol_only;
-    int kind, word;     // where, for the reason of a refused write
+    const char *what;   // "node", "symbol" ...: whose word it is,
+    int kind, word;     // and where, for the reason of a refused write
 };
 
 struct writer_t {
@@ -415,10 +416,10 @@ void put_value(writer_t &w, intptr_t v, char role, const char *what, int kind, i
 
 // A word that holds a symbol, a node or a value: decided once the whole
 // library has been written (what it points to may come later).
-void put_either(writer_t &w, const void *target, bool symbol_only, int kind, int word)
+void put_either(writer_t &w, const void *target, bool symbol_only, const char *what, int kind, int word)
 {
     if (target)
-        w.patches.push_back({w.out.size(), target, symbol_only, kind, word});
+        w.patches.push_back({w.out.size(), target, symbol_only, what, kind, word});
     put_word(w, 0);
 }
 
@@ -455,7 +456,7 @@ uint32_t write_type_list(writer_t &w, type_list_t *list)
         cell_ids.push_back(fresh_id(w));
     for (size_t i = 0; i < cells.size(); i++) {
         put_header(w, TAG_LIST_CELL, 1, cell_ids[i]);
-        put_either(w, cells[i]->item, true, 0, 1);
+        put_either(w, cells[i]->item, true, "list cell", 0, 1);
         put_word(w, i + 1 < cells.size() ? cell_ids[i + 1] : 0);
     }
     return cell_ids[0];
@@ -570,7 +571,7 @@ uint32_t write_tree(writer_t &w, vhdl_node_t *root)
             switch (roles->word[i]) {
             case ROLE_TREE: put_word(w, id_of(w, n->w[i].n)); break;
             case ROLE_LIST: case ROLE_STRING: put_word(w, side[s++]); break;
-            default: put_either(w, n->w[i].p, false, n->kind, i + 1); break;
+            default: put_either(w, n->w[i].p, false, "node", n->kind, i + 1); break;
             }
         }
     }
@@ -594,8 +595,8 @@ void write_encodings(writer_t &w, enum_encoding_t *chain)
         put_value(w, e->width, ROLE_WORD, "encoding", 0, 2);
         put_value(w, e->position, ROLE_WORD, "encoding", 0, 3);
         put_value(w, e->one_hot, ROLE_WORD, "encoding", 0, 4);
-        put_either(w, e->literal, true, 0, 5);
-        put_either(w, e->type, true, 0, 6);
+        put_either(w, e->literal, true, "encoding", 0, 5);
+        put_either(w, e->type, true, "encoding", 0, 6);
         put_word(w, next);
         next = id;
     }
@@ -610,7 +611,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
     // Its words are read directly below: trees still in an image come first.
     if (s->lazy_body)
         symbol_build_lazy_body(s);
-    const char *roles = symbol_roles(s->kind, s->w[0].v);
+    const char *roles = symbol_roles(s->kind, type_class_code(s));
     // Attribute cells: their value trees, then the cells in list order.
     uint32_t attributes = 0;
     std::vector<attribute_cell_t *> cells;
@@ -622,7 +623,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
         }
         for (size_t i = 0; i < cells.size(); i++) {
             put_header(w, TAG_ATTRIBUTE_CELL, 1, cell_ids[i]);
-            put_either(w, cells[i]->attribute, true, s->kind, 0);
+            put_either(w, cells[i]->attribute, true, "attribute cell", s->kind, 0);
             put_word(w, trees[i]);
             put_word(w, i + 1 < cells.size() ? cell_ids[i + 1] : 0);
         }
@@ -641,7 +642,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
         default: break;
         }
     }
-    if (s->kind == KIND_TYPE && s->w[0].v == CLASS_ENUMERATED && encoding_table) {
+    if (s->kind == KIND_TYPE && type_class_code(s) == CLASS_ENUMERATED && encoding_table) {
         void *chain = nullptr;
         if (hash_table_lookup(encoding_table, s, &chain))
             write_encodings(w, static_cast<enum_encoding_t *>(chain));
@@ -649,7 +650,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
     put_header(w, TAG_SYMBOL, text_count(w, s->name), id_of(w, s));
     put_word(w, (uint32_t)s->kind);
     put_word(w, 0);
-    put_either(w, s->homonym, true, s->kind, 0);
+    put_either(w, s->homonym, true, "symbol", s->kind, 0);
     put_word(w, attributes);
     put_value(w, s->position, ROLE_WORD, "symbol position", s->kind, 0);
     int carrier = 0; // next 'w' word to take a high half
@@ -675,7 +676,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
             put_word(w, roles[i] == ROLE_CARRIER ? high[i] : 0);
             break;
         case ROLE_WIDE: put_word(w, (uint32_t)((uint64_t)(int64_t)v & 0xffffffffu)); break;
-        default: put_either(w, s->w[i].p, false, s->kind, i + 1); break;
+        default: put_either(w, s->w[i].p, false, "symbol", s->kind, i + 1); break;
         }
     }
     put_text(w, s->name);
@@ -813,7 +814,7 @@ void resolve_patches(writer_t &w)
         }
         intptr_t v = (intptr_t)p.target;
         if (v < INT32_MIN || v > INT32_MAX || (v >= (intptr_t)FIRST_IDENTITY && v < (intptr_t)w.next_id)) {
-            refuse_value(w, p.kind >= 2000 ? "symbol" : "node", p.kind, p.word);
+            refuse_value(w, p.what, p.kind, p.word);
             continue;
         }
         set_word(w, p.offset, (uint32_t)(int32_t)v);

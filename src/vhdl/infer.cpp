@@ -697,8 +697,8 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
             feedback_walk(assign_register(n), bits);
             break;
         case KIND_REGISTER_DESCRIPTOR:
-            for (int i = REG_CLOCK; i <= REG_FIFTH; i++)
-                feedback_walk(node_w(n, i).n, bits);
+            for (auto tree : register_trees)
+                feedback_walk(tree(n), bits);
             break;
         case KIND_OPERATOR_INSTANCE:
             for (int i = 1; i <= 5; i++)

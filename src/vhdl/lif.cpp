@@ -188,8 +188,8 @@ void collect_bits(vhdl_node_t *e, bit_list_t &list, int kind, vhdl_node_t *state
             collect_bits(binary_right(e), list, kind, statement);
             break;
         case KIND_REGISTER_DESCRIPTOR:
-            for (int w = REG_CLOCK; w <= REG_FIFTH; w++)
-                collect_bits(node_w(e, w).n, list, kind, statement);
+            for (auto tree : register_trees)
+                collect_bits(tree(e), list, kind, statement);
             break;
         default:
             vhdl_internal("lif_signal on ?", e);
@@ -256,11 +256,11 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
             pre_walk(unary_operand(e), name, bit);
             return;
         case KIND_REGISTER_DESCRIPTOR:
-            pre_walk(node_w(e, REG_CLOCK).n, name, bit);
-            pre_walk(node_w(e, REG_CONTROL1).n, name, bit);
-            pre_walk(node_w(e, REG_CONTROL2).n, name, bit);
-            pre_walk(node_w(e, REG_CLOCK_ENABLE).n, name, bit);
-            pre_walk(node_w(e, REG_FIFTH).n, name, bit);
+            pre_walk(register_clock(e), name, bit);
+            pre_walk(register_set(e), name, bit);
+            pre_walk(register_reset(e), name, bit);
+            pre_walk(register_enable(e), name, bit);
+            pre_walk(register_fifth(e), name, bit);
             return;
         case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
             pre_walk(binary_left(e), name, bit);
@@ -279,9 +279,9 @@ void pre_walk_statement(vhdl_node_t *statement, const char *name, int bit)
     vhdl_node_t *saved = current_statement;
     current_statement = statement;
     if (is_register(statement)) {
-        if (vhdl_node_t *d = node_w(statement, REGA_DESCRIPTOR).n)
+        if (vhdl_node_t *d = assign_register(statement))
             pre_walk(d, name, -1);
-        pre_walk(node_w(statement, REGA_DATA).n, name, -1);
+        pre_walk(assign_value(statement), name, -1);
     } else if (is_assignment(statement)) {
         pre_walk(assign_value(statement), name, bit);
     }
@@ -320,7 +320,6 @@ void replace_by_const(vhdl_node_t *e, int value)
 void invert_in_place(vhdl_node_t *e)
 {
     vhdl_node_t *copy = node_new_at(e->kind, e);
-    copy->w[0] = e->w[0];
     std::memcpy(copy->w, e->w, sizeof e->w);
     copy->link = nullptr;
     std::memset(e->w, 0, sizeof e->w);
@@ -578,21 +577,21 @@ void sensitivity_statement(vhdl_node_t *def, std::unordered_set<vhdl_node_t *> &
     }
     if (!is_register(def))
         return;
-    vhdl_node_t *d = node_w(def, REGA_DESCRIPTOR).n;
+    vhdl_node_t *d = assign_register(def);
     int store = d ? reg_storage_kind(d) : 0;
     if (d) {
-        sensitivity_walk(node_w(d, REG_CLOCK).n, seen);
+        sensitivity_walk(register_clock(d), seen);
         int sr = reg_set_reset_kind(d);
         if (sr == SR_ASYNC_0 || sr == SR_ASYNC_1 || sr == SR_ASYNC_BOTH) {
-            sensitivity_walk(node_w(d, REG_CONTROL1).n, seen);
-            sensitivity_walk(node_w(d, REG_CONTROL2).n, seen);
+            sensitivity_walk(register_set(d), seen);
+            sensitivity_walk(register_reset(d), seen);
         }
     }
     if (store == STORE_AH || store == STORE_AL) {
-        sensitivity_walk(node_w(def, REGA_DATA).n, seen);
-        sensitivity_walk(node_w(d, REG_CLOCK_ENABLE).n, seen);
+        sensitivity_walk(assign_value(def), seen);
+        sensitivity_walk(register_enable(d), seen);
     } else if (store == STORE_TH || store == STORE_TL || store == STORE_AS || store == STORE_KE || !d) {
-        sensitivity_walk(node_w(def, REGA_DATA).n, seen);
+        sensitivity_walk(assign_value(def), seen);
     }
 }
 
@@ -631,12 +630,12 @@ void sensitivity_walk(vhdl_node_t *e, std::unordered_set<vhdl_node_t *> &seen)
         // A counter's or accumulator's control: what its flip-flops were
         // sensitive to, the clock and the asynchronous controls (the second
         // control of an up/down counter is its synchronous direction).
-        sensitivity_walk(node_w(e, REG_CLOCK).n, seen);
+        sensitivity_walk(register_clock(e), seen);
         int sr = reg_set_reset_kind(e);
         if (sr == SR_ASYNC_0 || sr == SR_ASYNC_1 || sr == SR_ASYNC_BOTH)
-            sensitivity_walk(node_w(e, REG_CONTROL1).n, seen);
+            sensitivity_walk(register_set(e), seen);
         if (sr == SR_ASYNC_BOTH)
-            sensitivity_walk(node_w(e, REG_CONTROL2).n, seen);
+            sensitivity_walk(register_reset(e), seen);
         return;
     }
     default:
@@ -951,11 +950,11 @@ char *sync_macrocell_nets(vhdl_node_t *descriptor, char **set_reset, char **cloc
     if (!descriptor || descriptor->kind != KIND_REGISTER_DESCRIPTOR)
         vhdl_internal("missing sync macrocell sync", descriptor);
     auto net = [](vhdl_node_t *e) { return e ? expr_to_named_net(e) : dup_string(""); };
-    *set_reset = net(node_w(descriptor, REG_CONTROL1).n);
-    *clock_enable = net(node_w(descriptor, REG_CLOCK_ENABLE).n);
-    *load = net(node_w(descriptor, REG_FIFTH).n);
-    *second_set_reset = net(node_w(descriptor, REG_CONTROL2).n);
-    return net(node_w(descriptor, REG_CLOCK).n);
+    *set_reset = net(register_set(descriptor));
+    *clock_enable = net(register_enable(descriptor));
+    *load = net(register_fifth(descriptor));
+    *second_set_reset = net(register_reset(descriptor));
+    return net(register_clock(descriptor));
 }
 
 // ---------------------------------------------------------------------------
@@ -974,17 +973,16 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     std::string net = final ? final_name(symbol, bit) : version_name(symbol, bit, cell);
     line(".outputs " + net);
     const char *name = symbol->name;
-    vhdl_node_t *descriptor = is_register(statement) ? node_w(statement, REGA_DESCRIPTOR).n : nullptr;
+    vhdl_node_t *descriptor = is_register(statement) ? assign_register(statement) : nullptr;
     if (descriptor) {
-        auto control = [&](int w) -> std::string {
-            vhdl_node_t *e = node_w(descriptor, w).n;
+        auto control = [&](vhdl_node_t *e) -> std::string {
             return e ? gate_net(e, name, bit, ++walk_serial) : std::string();
         };
-        std::string c1 = control(REG_CONTROL1);
-        std::string c2 = control(REG_CONTROL2);
-        std::string ce = control(REG_CLOCK_ENABLE);
-        std::string clock = node_w(descriptor, REG_CLOCK).n ? control(REG_CLOCK) : std::string("NIL");
-        std::string data = gate_net(node_w(statement, REGA_DATA).n, name, bit, ++walk_serial);
+        std::string c1 = control(register_set(descriptor));
+        std::string c2 = control(register_reset(descriptor));
+        std::string ce = control(register_enable(descriptor));
+        std::string clock = register_clock(descriptor) ? control(register_clock(descriptor)) : std::string("NIL");
+        std::string data = gate_net(assign_value(statement), name, bit, ++walk_serial);
         std::string loc_name = lif_tristate_process(symbol)
                                    ? std::string(name) + "$$$" + std::to_string(lif_tristate_process(symbol)) +
                                          bit_suffix(bit)
@@ -1100,9 +1098,9 @@ void mark_output_bit(port_bit_driver_t *b)
     vhdl_node_t *saved = current_statement;
     current_statement = s;
     if (is_register(s)) {
-        if (vhdl_node_t *d = node_w(s, REGA_DESCRIPTOR).n)
+        if (vhdl_node_t *d = assign_register(s))
             pre_walk(d, b->symbol->name, -1);
-        pre_walk(node_w(s, REGA_DATA).n, b->symbol->name, -1);
+        pre_walk(assign_value(s), b->symbol->name, -1);
     } else if (is_assignment(s)) {
         pre_walk(assign_value(s), b->symbol->name, b->bit);
     }
@@ -1112,19 +1110,19 @@ void mark_output_bit(port_bit_driver_t *b)
 // Register controls brought to the polarity of the target's resets and sets.
 void register_polarity(vhdl_node_t *statement)
 {
-    vhdl_node_t *d = node_w(statement, REGA_DESCRIPTOR).n;
+    vhdl_node_t *d = assign_register(statement);
     if (!d)
         return;
     int store = reg_storage_kind(d);
     if (store != STORE_RE && store != STORE_FE && store != STORE_AH && store != STORE_AL)
         return;
-    if (!node_w(d, REG_CONTROL1).n)
+    if (!register_set(d))
         return;
     int sr = reg_set_reset_kind(d);
     if ((sr == SR_ASYNC_0 && reset_active_low) || ((sr == SR_ASYNC_1 || sr == SR_ASYNC_BOTH) && preset_active_low))
-        node_w(d, REG_CONTROL1).n = node_logic_not(node_w(d, REG_CONTROL1).n);
-    if (node_w(d, REG_CONTROL2).n && reset_active_low)
-        node_w(d, REG_CONTROL2).n = node_logic_not(node_w(d, REG_CONTROL2).n);
+        set_register_set(d, node_logic_not(register_set(d)));
+    if (register_reset(d) && reset_active_low)
+        set_register_reset(d, node_logic_not(register_reset(d)));
 }
 
 bool statement_targets_bit(vhdl_node_t *s)
@@ -1227,10 +1225,10 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
             collect_bits(assign_target(s), writes, 0, s);
             collect_bits(assign_value(s), reads, 1, s);
         } else if (is_register(s) && statement_targets_bit(s)) {
-            vhdl_node_t *d = node_w(s, REGA_DESCRIPTOR).n;
+            vhdl_node_t *d = assign_register(s);
             int store = d ? reg_storage_kind(d) : 0;
             collect_bits(assign_target(s), writes, store == STORE_TH || store == STORE_TL ? 2 : 0, s);
-            collect_bits(node_w(s, REGA_DATA).n, reads, 1, s);
+            collect_bits(assign_value(s), reads, 1, s);
             if (d)
                 collect_bits(d, reads, 1, s);
         } else if (s->kind == KIND_OPERATOR_INSTANCE) {
@@ -1348,9 +1346,9 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
             }
         }
         for (vhdl_node_t *s : written_registers) {
-            if (!node_w(s, REGA_DESCRIPTOR).n)
+            if (!assign_register(s))
                 continue;
-            vhdl_node_t *data = node_w(s, REGA_DATA).n;
+            vhdl_node_t *data = assign_value(s);
             if (!data || data->kind != KIND_STATE || data->next)
                 continue;
             vhdl_node_t *def = cell_statement(ref_version(data));

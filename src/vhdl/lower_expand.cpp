@@ -230,11 +230,6 @@ void expand_chain(vhdl_node_t *tree, vhdl_node_t ***insertion)
             expand_node(q, insertion);
 }
 
-void expand_word(vhdl_node_t *n, int word, vhdl_node_t ***insertion)
-{
-    if (node_w(n, word).n)
-        expand_chain(node_w(n, word).n, insertion);
-}
 
 // A statement list: what a statement's calls produce goes in front of it.
 void expand_statements(vhdl_node_t **head)
@@ -249,11 +244,6 @@ void expand_statements(vhdl_node_t **head)
     }
 }
 
-void expand_statement_word(vhdl_node_t *n, int word)
-{
-    if (node_w(n, word).n)
-        expand_statements(&node_w(n, word).n);
-}
 
 // The declaration of an index subtype made while re-constraining, expanded
 // and inserted.
@@ -406,15 +396,15 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
         walk.reverse = false;
     if (kind == TOK_ARROW) {
         // An association: the value, then the choice or formal.
-        expand_word(n, 2, insertion);
-        expand_word(n, 1, insertion);
+        expand_chain(assoc_actual(n), insertion);
+        expand_chain(assoc_formal(n), insertion);
     } else if (kind == KIND_QUALIFIED_EXPRESSION || kind == KIND_TYPE_CONVERSION) {
-        expand_word(n, 2, insertion);
+        expand_chain(conversion_operand(n), insertion);
     } else if (kind == KIND_SELECTED_NAME) {
-        expand_word(n, 1, insertion);
+        expand_chain(selected_prefix(n), insertion);
     } else {
-        expand_word(n, 1, insertion);
-        expand_word(n, 2, insertion);
+        expand_chain(binary_left(n), insertion);
+        expand_chain(binary_right(n), insertion);
     }
     walk = saved;
     if (walk.predef)
@@ -570,10 +560,10 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     if (!walk.predef && n->kind == TOK_ASSIGN && assign_target(n) && assign_target(n)->kind == KIND_AGGREGATE)
         split_aggregate_target(n);
-    expand_word(n, 2, insertion);
+    expand_chain(assign_value(n), insertion);
     walk_state_t saved = walk;
     walk.target = true;
-    expand_word(n, 1, insertion);
+    expand_chain(assign_target(n), insertion);
     walk = saved;
     if (walk.predef)
         return;
@@ -634,7 +624,7 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
     walk_state_t saved = walk;
     if (n->kind == KIND_COMBINATIONAL)
         walk.reverse = false;
-    expand_word(n, 1, insertion);
+    expand_chain(unary_operand(n), insertion);
     walk = saved;
     if (walk.predef)
         return;
@@ -658,10 +648,10 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
 void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     walk_state_t saved = walk;
-    expand_word(n, 1, insertion);
+    expand_chain(indexed_prefix(n), insertion);
     walk.target = false;
-    expand_word(n, 2, insertion);
-    expand_word(n, 3, insertion);
+    expand_chain(indexed_left(n), insertion);
+    expand_chain(indexed_right(n), insertion);
     walk = saved;
     if (walk.predef)
         return;
@@ -1067,7 +1057,7 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
             type_mark_type_slot(attr_prefix(value)) = declared;
         walk_state_t saved = walk;
         walk.declaration = true;
-        expand_word(assign, 2, insertion);
+        expand_chain(assign_value(assign), insertion);
         walk = saved;
         vhdl_node_t *target = assign_target(assign);
         if (target && target->kind == KIND_STATE)
@@ -1154,12 +1144,12 @@ void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     walk_state_t saved = walk;
     walk.attribute_prefix = true;
-    expand_word(n, 1, insertion);
+    expand_chain(attr_prefix(n), insertion);
     walk.attribute_prefix = saved.attribute_prefix;
     bool text = is_text_attribute((int)attr_code(n));
     if (text && ident_compare_nocase(token_name((int)attr_code(n)), "image") == 0)
         walk.reverse = false;
-    expand_word(n, 2, insertion);
+    expand_chain(attr_parameter(n), insertion);
     walk = saved;
     if (walk.predef || !text)
         return;
@@ -1206,48 +1196,48 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         return;
     }
     case KIND_WHEN: case KIND_DC_CASE:
-        expand_word(n, 1, insertion);
-        expand_statement_word(n, 2);
+        expand_chain(alternative_choices(n), insertion);
+        expand_statements(&inner_statements_slot(n));
         return;
     case KIND_CASE_STATEMENT:
-        expand_word(n, 1, insertion);
+        expand_chain(case_selector(n), insertion);
         for (vhdl_node_t *w = case_alternatives(n); w; w = w->link)
             if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
-                expand_word(w, 1, insertion);
+                expand_chain(alternative_choices(w), insertion);
         for (vhdl_node_t *w = case_alternatives(n); w; w = w->link)
             if (w->kind == KIND_WHEN || w->kind == KIND_DC_CASE)
-                expand_statement_word(w, 2);
+                expand_statements(&inner_statements_slot(w));
         return;
     case KIND_WAIT: {
         walk_state_t saved = walk;
         walk.reverse = false;
-        expand_word(n, 1, insertion);
-        expand_word(n, 2, insertion);
+        expand_chain(wait_signals(n), insertion);
+        expand_chain(wait_condition(n), insertion);
         walk = saved;
         return;
     }
     case KIND_ASSERTION:
-        expand_word(n, 1, insertion);
-        expand_word(n, 2, insertion);
-        expand_word(n, 3, insertion);
+        expand_chain(assert_condition(n), insertion);
+        expand_chain(assert_report(n), insertion);
+        expand_chain(assert_severity(n), insertion);
         return;
     case KIND_IF_STATEMENT:
-        expand_word(n, 1, insertion);
-        expand_statement_word(n, 2);
-        expand_statement_word(n, 3);
+        expand_chain(if_condition(n), insertion);
+        expand_statements(&if_then_part_slot(n));
+        expand_statements(&if_else_part_slot(n));
         return;
     case KIND_LABEL:
-        expand_statement_word(n, 2);
+        expand_statements(&label_node_statement_slot(n));
         return;
     case KIND_LEAVE:
-        expand_word(n, 2, insertion);
+        expand_chain(leave_condition(n), insertion);
         return;
     case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
         if (kind == KIND_WHILE_LOOP && !walk.predef)
             expand_while_loop(n);
-        expand_word(n, 2, insertion);
-        expand_word(n, 3, insertion);
-        expand_statement_word(n, 4);
+        expand_chain(loop_range(n), insertion);
+        expand_chain(loop_condition(n), insertion);
+        expand_statements(&loop_body_slot(n));
         return;
     case KIND_DECLARATION:
         expand_declaration(n, insertion);
@@ -1258,17 +1248,19 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
     case KIND_OPERATOR_INSTANCE: {
         walk_state_t saved = walk;
         walk.reverse = false;
-        for (int i = 1; i <= 4; i++)
-            expand_statement_word(n, i);
+        expand_statements(&operator_first_inputs_slot(n));
+        expand_statements(&operator_second_inputs_slot(n));
+        expand_statements(&operator_dependencies_slot(n));
+        expand_statements(&operator_outputs_slot(n));
         walk = saved;
         return;
     }
     case KIND_RANGE:
-        expand_word(n, 1, insertion);
-        expand_word(n, 3, insertion);
+        expand_chain(range_left(n), insertion);
+        expand_chain(range_right(n), insertion);
         return;
     case KIND_MACRO_CALL:
-        expand_word(n, 2, insertion);
+        expand_chain(macro_value(n), insertion);
         return;
     case KIND_CONSTANT_NODE: case KIND_OTHERS_CHOICE: case KIND_STATIC_VALUE: case KIND_OPEN: case KIND_TRISTATE:
     case KIND_TYPE: case KIND_UNAFFECTED: case KIND_INDEX_LAYOUT: case KIND_ALL_SUFFIX:

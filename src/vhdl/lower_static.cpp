@@ -85,10 +85,9 @@ bool is_relational(int kind)
 }
 bool is_ordering(int kind) { return kind == TOK_LT || kind == TOK_LE || kind == TOK_GT || kind == TOK_GE; }
 bool is_shift(int kind) { return kind >= TOK_SLL && kind <= TOK_ROR; }
-void set_high(vhdl_node_t *op, int word, int high)
-{
-    node_w(op, word).v = word_set_half(word_set_half(0, 0, high), 1, 1);
-}
+// The word of an operator's recorded result high bit: the bit, and a mark
+// that it is given.
+intptr_t given_high(int high) { return word_set_half(word_set_half(0, 0, high), 1, 1); }
 
 bool twos(vhdl_symbol_t *t) { return meta_is_type(t) && width_twos_comp(t); }
 
@@ -368,10 +367,10 @@ vhdl_node_t *meta_fold(vhdl_node_t *tree)
 
 namespace {
 
-int recorded_high(vhdl_node_t *n, int word)
+int recorded_high(intptr_t high_word)
 {
-    if (word_half(node_w(n, word).v, 1))
-        return word_half(node_w(n, word).v, 0);
+    if (word_half(high_word, 1))
+        return word_half(high_word, 0);
     return -2;
 }
 
@@ -400,7 +399,7 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
     int kind = node->kind;
     switch (kind) {
     case TOK_STAR: case TOK_PLUS: case TOK_MINUS: {
-        int h = recorded_high(node, 5);
+        int h = recorded_high(binary_high_word(node));
         int tw = type_high_bit(node);
         if (h < -1)
             return tw;
@@ -419,16 +418,16 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
             return (int)(state_high(node) - state_low(node));
         break;
     case KIND_ZXT: case KIND_SXT:
-        if (object_flag && recorded_high(node, 5) >= -1)
-            return recorded_high(node, 5);
+        if (object_flag && recorded_high(binary_high_word(node)) >= -1)
+            return recorded_high(binary_high_word(node));
         break;
     case TOK_SLASH: case KIND_MOD: case KIND_REM:
-        if (recorded_high(node, 5) >= -1)
-            return recorded_high(node, 5);
+        if (recorded_high(binary_high_word(node)) >= -1)
+            return recorded_high(binary_high_word(node));
         break;
     case KIND_ABS: case KIND_UMINUS: case KIND_AGGREGATE:
-        if (recorded_high(node, 4) >= -1)
-            return recorded_high(node, 4);
+        if (recorded_high(unary_high_word(node)) >= -1)
+            return recorded_high(unary_high_word(node));
         break;
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
         return operator_result_high_bit(binary_right(node), object_flag);
@@ -455,8 +454,8 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
         }
         break;
     default:
-        if (is_relational(kind) && recorded_high(node, 5) >= -1)
-            return recorded_high(node, 5);
+        if (is_relational(kind) && recorded_high(binary_high_word(node)) >= -1)
+            return recorded_high(binary_high_word(node));
         break;
     }
     return type_high_bit(node);
@@ -620,9 +619,9 @@ vhdl_symbol_t *interval_subtype(vhdl_symbol_t *t, long long lo, long long hi)
 // An integer result that can go below zero is two's complement whatever
 // its operands' subtypes (u - 1 on a natural range is -1 at u = 0): the
 // operators above it and the assignment that widens it must see the sign.
-void type_by_values(vhdl_node_t *op, int type_word)
+void type_by_values(vhdl_node_t *op, vhdl_symbol_t *&type)
 {
-    vhdl_symbol_t *t = node_w(op, type_word).s;
+    vhdl_symbol_t *t = type;
     if (!meta_is_type(t))
         t = type_symbol(op);
     if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t))
@@ -634,7 +633,7 @@ void type_by_values(vhdl_node_t *op, int type_word)
     // on 0 to 15 reaches 225): its type says how many bits it has to the
     // operators and comparisons above it.
     if ((lo < 0 && !twos(t)) || lo < type_low(t) || hi > type_high(t))
-        node_w(op, type_word).s = interval_subtype(t, lo, hi);
+        type = interval_subtype(t, lo, hi);
 }
 
 } // namespace
@@ -647,11 +646,11 @@ void operator_width(vhdl_node_t *op)
         !settled(binary_resolved(op)))
         return;
     if (!left || !right) {
-        set_high(op, 5, left ? operator_result_high_bit(left, 1) : 0);
+        set_binary_high_word(op, given_high(left ? operator_result_high_bit(left, 1) : 0));
         return;
     }
     if (is_shift(kind) || kind == KIND_SL0 || kind == KIND_SL0S || kind == KIND_SR0 || kind == KIND_SRS) {
-        set_high(op, 5, operator_result_high_bit(left, 1));
+        set_binary_high_word(op, given_high(operator_result_high_bit(left, 1)));
         return;
     }
     // A universal operand takes the other operand's type and width.
@@ -760,7 +759,7 @@ void operator_width(vhdl_node_t *op)
                     else if (kind == TOK_GT)
                         op->kind = TOK_GE;
                 }
-                set_high(op, 5, m);
+                set_binary_high_word(op, given_high(m));
                 return;
             }
         }
@@ -777,9 +776,9 @@ void operator_width(vhdl_node_t *op)
     } else if (meta_is_type(wide) && !twos(wide) && twos(narrow)) {
         h++;
     }
-    set_high(op, 5, h);
+    set_binary_high_word(op, given_high(h));
     if (is_integer_arithmetic(kind))
-        type_by_values(op, 4);
+        type_by_values(op, binary_resolved_slot(op));
 }
 
 // ---------------------------------------------------------------------------
@@ -790,10 +789,11 @@ namespace {
 
 vhdl_node_t *expression(vhdl_node_t *n, bool target);
 
-vhdl_node_t *word(vhdl_node_t *n, int i, bool target = false)
+// A tree held by a node's word, replaced by its lowered form.
+vhdl_node_t *word(vhdl_node_t *&slot, bool target = false)
 {
-    node_w(n, i).n = meta_expression(node_w(n, i).n, target);
-    return node_w(n, i).n;
+    slot = meta_expression(slot, target);
+    return slot;
 }
 
 // An element-wise operation on arrays has its left operand's subtype,
@@ -1101,8 +1101,8 @@ bool has_metalogic(vhdl_node_t *n) { return n && contains_metalogic(n, 1); }
 
 vhdl_node_t *binary_operator(vhdl_node_t *n)
 {
-    word(n, 1);
-    word(n, 2);
+    word(binary_left_slot(n));
+    word(binary_right_slot(n));
     vhdl_node_t *l = binary_left(n), *r = binary_right(n);
     int kind = n->kind;
     if (is_ordering(kind) && (has_metalogic(l) || has_metalogic(r)))
@@ -1154,13 +1154,13 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
 {
     if (indexed_layout(n) || n->kind == KIND_SLICE_NAME) {
         // Already a bit selection (a second walk over the same tree).
-        word(n, 1, target);
-        word(n, 2);
-        word(n, 3);
+        word(indexed_prefix_slot(n), target);
+        word(indexed_left_slot(n));
+        word(indexed_right_slot(n));
         return n;
     }
-    word(n, 2);
-    word(n, 3);
+    word(indexed_left_slot(n));
+    word(indexed_right_slot(n));
     vhdl_node_t *index = indexed_left(n);
     // A range or a subtype as the index supplies the slice bounds.
     if (index && index->kind == KIND_RANGE && !indexed_right(n)) {
@@ -1183,7 +1183,7 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
     vhdl_node_t *mark = conversion && conversion->kind == KIND_TYPE_CONVERSION ? binary_left(conversion) : nullptr;
     if (mark && mark->kind == KIND_TYPE && meta_type_class(type_mark_type(mark)) == CLASS_ARRAY)
         converted = type_mark_type(mark);
-    vhdl_node_t *prefix = word(n, 1, target);
+    vhdl_node_t *prefix = word(indexed_prefix_slot(n), target);
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (prefix && prefix->kind == KIND_REVERSE)
         pt = type_symbol(binary_left(prefix));
@@ -1263,7 +1263,7 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
 
 vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
 {
-    vhdl_node_t *prefix = word(n, 1, target);
+    vhdl_node_t *prefix = word(selected_prefix_slot(n), target);
     vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
     if (meta_type_class(pt) != CLASS_RECORD)
         vhdl_fatal(432, n);
@@ -1302,7 +1302,7 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
 
 vhdl_node_t *type_conversion(vhdl_node_t *n)
 {
-    vhdl_node_t *operand = word(n, 2);
+    vhdl_node_t *operand = word(conversion_operand_slot(n));
     vhdl_node_t *mark = binary_left(n);
     vhdl_symbol_t *tt = mark && mark->kind == KIND_TYPE ? type_mark_type(mark) : binary_resolved(n);
     vhdl_symbol_t *ot = operand ? type_symbol(operand) : nullptr;
@@ -1319,7 +1319,7 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
         set_binary_left(n, operand);
         set_binary_right(n, node_int_const(tw, n));
         set_binary_resolved(n, tt);
-        set_high(n, 5, tw - 1);
+        set_binary_high_word(n, given_high(tw - 1));
         return n;
     }
     if (single_constant(operand))
@@ -1335,7 +1335,7 @@ vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type);
 vhdl_node_t *aggregate(vhdl_node_t *n)
 {
     if (unary_high_bit_given(n)) {
-        word(n, 1);
+        word(aggregate_associations_slot(n));
         return n;
     }
     vhdl_symbol_t *type = unary_type(n);
@@ -1362,8 +1362,9 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
     }
     node_dispose(aggregate_associations(n));
     set_aggregate_associations(n, meta_expression(chain, false));
-    set_high(n, 4, meta_is_type(type) && settled(type) ? width_type(type) - 1
-                                                        : operator_result_high_bit(aggregate_associations(n), 1));
+    int high = meta_is_type(type) && settled(type) ? width_type(type) - 1
+                                                   : operator_result_high_bit(aggregate_associations(n), 1);
+    set_unary_high_word(n, given_high(high));
     // The elements come lowest index first; a value holds its rightmost
     // element lowest, which for an ascending index is the highest one.
     if (meta_type_class(type) == CLASS_ARRAY && type_direction(index_type(type)) == TOK_TO && settled(type)) {
@@ -1381,8 +1382,8 @@ vhdl_node_t *attribute(vhdl_node_t *n)
 {
     vhdl_node_t *prefix = attr_prefix(n);
     if (prefix && (prefix->kind == KIND_ARRAY_INDEX || prefix->kind == KIND_SLICE_NAME)) {
-        word(prefix, 2);
-        word(prefix, 3);
+        word(indexed_left_slot(prefix));
+        word(indexed_right_slot(prefix));
     }
     // The signal of an 'event or 'stable: register inference tells the
     // clock's own level from enables ANDed beside the edge by it.
@@ -1444,8 +1445,8 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case TOK_SLL: case TOK_SRL: case TOK_SLA: case TOK_SRA: case TOK_ROL: case TOK_ROR:
         return binary_operator(n);
     case KIND_STD_MATCH: {
-        word(n, 1);
-        word(n, 2);
+        word(binary_left_slot(n));
+        word(binary_right_slot(n));
         if (contains_metalogic(binary_left(n), 0) || contains_metalogic(binary_right(n), 0)) {
             node_set_bool_const(n, 0);
             return n;
@@ -1455,12 +1456,12 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return n;
     }
     case TOK_AMPERSAND:
-        word(n, 1);
-        word(n, 2);
+        word(binary_left_slot(n));
+        word(binary_right_slot(n));
         return n;
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
-        vhdl_node_t *l = word(n, 1);
-        vhdl_node_t *r = word(n, 2);
+        vhdl_node_t *l = word(binary_left_slot(n));
+        vhdl_node_t *r = word(binary_right_slot(n));
         take_left_subtype(n, l);
         if (l && r)
             check_lengths(l, r, n);
@@ -1470,32 +1471,32 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return n;
     }
     case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS: {
-        vhdl_node_t *l = word(n, 1);
-        vhdl_node_t *r = word(n, 2);
+        vhdl_node_t *l = word(binary_left_slot(n));
+        vhdl_node_t *r = word(binary_right_slot(n));
         if ((kind == KIND_ZXT || kind == KIND_SXT) && single_constant(r))
-            set_high(n, 5, (int)const_node_bits(r) - 1);
+            set_binary_high_word(n, given_high((int)const_node_bits(r) - 1));
         if (kind == KIND_MAP && l && r && meta_type_class(type_symbol(r)) == CLASS_ARRAY)
             check_lengths(l, r, n);
         return n;
     }
     case KIND_ABS: case KIND_UMINUS: {
-        vhdl_node_t *x = word(n, 1);
+        vhdl_node_t *x = word(unary_operand_slot(n));
         int h = operator_result_high_bit(x, 1);
         // The negation of an unsigned value, and the magnitude or the
         // negation of the lowest signed one (-8 on four bits), need a bit
         // more than the operand has.
         if (integer_valued(x) && (kind == KIND_UMINUS || twos(type_symbol(x))) && h < 31)
             h++;
-        set_high(n, 4, h);
+        set_unary_high_word(n, given_high(h));
         if (integer_valued(x))
-            type_by_values(n, 3);
+            type_by_values(n, unary_type_slot(n));
         return n;
     }
     case KIND_NOT:
-        take_left_subtype(n, word(n, 1));
+        take_left_subtype(n, word(unary_operand_slot(n)));
         return n;
     case KIND_UPLUS: case KIND_ANDR: case KIND_ORR: case KIND_INDEX: case KIND_COMBINATIONAL:
-        word(n, 1);
+        word(unary_operand_slot(n));
         return n;
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         return indexed_name(n, target, reversed);
@@ -1504,7 +1505,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case KIND_TYPE_CONVERSION:
         return type_conversion(n);
     case KIND_QUALIFIED_EXPRESSION: {
-        vhdl_node_t *operand = word(n, 2);
+        vhdl_node_t *operand = word(conversion_operand_slot(n));
         vhdl_node_t *mark = binary_left(n);
         if (operand && mark && mark->kind == KIND_TYPE) {
             vhdl_symbol_t *qt = type_mark_type(mark), *ot = type_symbol(operand);
@@ -1526,9 +1527,9 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return attribute(n);
     case KIND_REVERSE: {
         reverse_operand = true;
-        vhdl_node_t *p = word(n, 1, target);
+        vhdl_node_t *p = word(name_prefix_slot(n), target);
         reverse_operand = false;
-        word(n, 2);
+        word(binary_right_slot(n));
         if (!binary_right(n) && p) {
             vhdl_symbol_t *t = meta_is_type(binary_resolved(n)) ? binary_resolved(n) : type_symbol(p);
             vhdl_symbol_t *et = element_type(t);
@@ -1537,12 +1538,12 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return n;
     }
     case KIND_RANGE:
-        word(n, 1);
-        word(n, 3);
+        word(range_left_slot(n));
+        word(range_right_slot(n));
         return n;
     case TOK_ARROW:
-        word(n, 2);
-        word(n, 1, true);
+        word(assoc_actual_slot(n));
+        word(assoc_formal_slot(n), true);
         return n;
     case KIND_FCALL:
         set_call_actuals(n, expression_list(call_actuals(n), false));
@@ -1845,7 +1846,7 @@ vhdl_symbol_t *settle_type(vhdl_node_t *n, vhdl_symbol_t *object)
 
 vhdl_node_t *assignment(vhdl_node_t *n)
 {
-    vhdl_node_t *value = word(n, 2);
+    vhdl_node_t *value = word(assign_value_slot(n));
     vhdl_node_t *target = assign_target(n);
     if (n->kind == KIND_RETURN) {
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
@@ -1868,7 +1869,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         }
         vhdl_node_t *prefix = indexed_prefix(t);
         if (!indexed_right(t) && !indexed_layout(t)) {
-            word(t, 2);
+            word(indexed_left_slot(t));
             vhdl_node_t *index = indexed_left(t);
             if (index && !meta_is_static(index) && prefix && meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
                 return meta_dynamic_index(n, t);
@@ -1879,7 +1880,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         (state_symbol(target)->kind == KIND_VARIABLE || state_symbol(target)->kind == KIND_CONSTANT_PARAMETER))
         settle_type(n, state_symbol(target));
     value = assign_value(n);
-    target = word(n, 1, true);
+    target = word(assign_target_slot(n), true);
     if (!target || !value)
         return n;
     vhdl_symbol_t *tt = type_symbol(target), *vt = type_symbol(value);
@@ -1891,7 +1892,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
             set_binary_left(x, value);
             set_binary_right(x, node_int_const(th + 1, value));
             set_binary_resolved(x, vt);
-            set_high(x, 5, th);
+            set_binary_high_word(x, given_high(th));
             assign_value_slot(n) = value = x;
         }
     }
@@ -1958,20 +1959,20 @@ vhdl_node_t *assignment(vhdl_node_t *n)
 }
 
 // The chosen branch of a static IF or CASE, in the statement's place.
-vhdl_node_t *take_statements(vhdl_node_t *n, int word_index)
+vhdl_node_t *take_statements(vhdl_node_t *n, vhdl_node_t *&branch)
 {
-    vhdl_node_t *chosen = node_w(n, word_index).n;
-    node_w(n, word_index).n = nullptr;
+    vhdl_node_t *chosen = branch;
+    branch = nullptr;
     node_dispose(n);
     return meta_statements(chosen);
 }
 
 vhdl_node_t *if_statement(vhdl_node_t *n)
 {
-    vhdl_node_t *cond = word(n, 1);
+    vhdl_node_t *cond = word(if_condition_slot(n));
     long long v;
     if (cond && meta_int_value(cond, &v))
-        return take_statements(n, (v & 1) ? 2 : 3);
+        return take_statements(n, (v & 1) ? if_then_part_slot(n) : if_else_part_slot(n));
     meta_level++;
     meta_branch_level++;
     set_if_then_part(n, meta_statements(if_then_part(n)));
@@ -1983,7 +1984,7 @@ vhdl_node_t *if_statement(vhdl_node_t *n)
 
 vhdl_node_t *case_statement(vhdl_node_t *n)
 {
-    vhdl_node_t *selector = word(n, 1);
+    vhdl_node_t *selector = word(case_selector_slot(n));
     for (vhdl_node_t *a = case_alternatives(n); a; a = a->link)
         if (a->kind == KIND_WHEN || a->kind == KIND_DC_CASE)
             set_when_choices(a, expression_list(when_choices(a), false));
@@ -2075,11 +2076,11 @@ vhdl_node_t *assertion(vhdl_node_t *n)
 {
     if (meta_level > 0 || !open_exits.empty())
         return drop(n);
-    vhdl_node_t *cond = word(n, 1);
+    vhdl_node_t *cond = word(assert_condition_slot(n));
     long long v;
     if (cond && meta_int_value(cond, &v) && (v & 1) == 0) {
-        word(n, 2);
-        word(n, 3);
+        word(assert_report_slot(n));
+        word(assert_severity_slot(n));
         report_assertion_text(cond, assert_severity(n), assert_report(n), n, (int)assert_is_report(n));
     }
     return drop(n);
@@ -2249,7 +2250,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
     case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
         return meta_loop(n);
     case KIND_WAIT: {
-        vhdl_node_t *cond = word(n, 2);
+        vhdl_node_t *cond = word(wait_condition_slot(n));
         if (cond && !meta_is_static(cond))
             meta_level++;
         return n;
@@ -2265,8 +2266,8 @@ vhdl_node_t *statement(vhdl_node_t *n)
     case KIND_OPERATOR_INSTANCE:
         return operator_instance(n);
     case KIND_REGISTER_ASSIGNMENT:
-        word(n, 2);
-        word(n, 1, true);
+        word(assign_value_slot(n));
+        word(assign_target_slot(n), true);
         return n;
     default:
         return meta_expression(n, false);

@@ -102,8 +102,8 @@ bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg)
     return false;
 }
 
-int symbol_mode(const vhdl_symbol_t *s) { return word_half(s->w[2].v, 1); }
-int symbol_signal_kind(const vhdl_symbol_t *s) { return word_half(s->w[2].v, 0); }
+int symbol_mode(const vhdl_symbol_t *s) { return object_mode(s); }
+int symbol_signal_kind(const vhdl_symbol_t *s) { return object_signal_kind(s); }
 
 const char *shown_name(const vhdl_symbol_t *s) { return path_tail(s->name); }
 

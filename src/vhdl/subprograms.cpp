@@ -17,8 +17,8 @@
 
 namespace {
 
-int signature_number(const vhdl_symbol_t *s) { return word_half(s->w[5].v, 1); }
-int is_function_symbol(const vhdl_symbol_t *s) { return word_half(s->w[5].v, 0); }
+int signature_number(const vhdl_symbol_t *s) { return subprogram_signature(s); }
+int is_function_symbol(const vhdl_symbol_t *s) { return subprogram_is_function(s); }
 
 void append_expression(std::string &key, const vhdl_node_t *tree)
 {
@@ -106,7 +106,7 @@ void mark_built_in_operator(vhdl_symbol_t *subprogram, int code)
 
 int built_in_operator_code(const vhdl_symbol_t *subprogram)
 {
-    return subprogram && subprogram->kind == KIND_SUBPROGRAM ? (int)subprogram->w[4].v : 0;
+    return subprogram && subprogram->kind == KIND_SUBPROGRAM ? (int)subprogram_operator_code(subprogram) : 0;
 }
 
 vhdl_node_t *node_new_interface(vhdl_node_t *identifiers, int object_class, int mode, vhdl_node_t *type_mark,

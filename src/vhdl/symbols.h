@@ -84,8 +84,6 @@ inline void subprogram_build_body(vhdl_symbol_t *s)
     if (s && s->lazy_body) [[unlikely]]
         symbol_build_lazy_body(s);
 }
-// True when a subprogram has a body, without building one still in its image.
-inline bool subprogram_has_body(const vhdl_symbol_t *s) { return s->lazy_body || s->w[0].n; }
 
 // Every nested block, generate, loop and subprogram takes a scope: the
 // stack holds designs nested thousands deep.

@@ -32,4 +32,7 @@
     inline void set_##name(vhdl_symbol_t *s, int x) { s->w[(word) - 1].v = word_set_half(s->w[(word) - 1].v, half, x); }
 #include "vhdl/tree_fields.def"
 
+// True when a subprogram has a body, without building one still in its image.
+inline bool subprogram_has_body(const vhdl_symbol_t *s) { return s->lazy_body || subprogram_body(s); }
+
 #endif

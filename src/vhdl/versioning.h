@@ -3,21 +3,23 @@
 // storage elements (flip-flops, latches, tri-state drivers) recognised from
 // those merges.
 //
-// Node layouts shared with the passes that follow versioning:
-// - STATE (1001): w1 symbol, w2 high bit, w3 low bit (one bit after eval:
-//   w2 == w3), w4 version cell (version_cell_t *, not owned): for a target
-//   the version it makes, for a read the version it is bound to; null for a
-//   signal read (the value at the process's input) and for a variable read
-//   that found no version.
-// - Assignment (267): w1 target, w2 value; w4 first half the merge mark
-//   (1 for an IF merge OR(AND(va, c), AND(vb, NOT c))). Words 5 to 8 are
-//   left to the text writer's marks.
-// - IF (1066) after versioning: w1 condition (one bit), w2 then part, w3
-//   else part, w4 the merges of the IF (a statement list, newest first),
-//   until register inference flattens the IF.
-// - register_assignment (1074): w1 target (a versioned STATE bit), w2 data,
-//   w3 register_descriptor; w4 first half is 0.
-// - register_descriptor (1080): the words below (REG_*).
+// Node layouts shared with the passes that follow versioning (the words by
+// their names in the field table):
+// - STATE: state_symbol, state_high and state_low (one bit after eval:
+//   high == low), state_version_cell (version_cell_t *, not owned): for a
+//   target the version it makes, for a read the version it is bound to; null
+//   for a signal read (the value at the process's input) and for a variable
+//   read that found no version.
+// - Assignment: assign_target, assign_value; assign_merge_mark (1 for an IF
+//   merge OR(AND(va, c), AND(vb, NOT c))). The words after the merge mark
+//   are left to the text writer's marks.
+// - IF after versioning: if_condition (one bit), if_then_part, if_else_part,
+//   if_merges (the merges of the IF, a statement list, newest first), until
+//   register inference flattens the IF.
+// - register_assignment: assign_target (a versioned STATE bit), assign_value
+//   (the data), assign_register (the register_descriptor); assign_merge_mark
+//   is 0.
+// - register_descriptor: register_clock to register_attributes.
 #ifndef TARNVEL_VHDL_VERSIONING_H
 #define TARNVEL_VHDL_VERSIONING_H
 
@@ -63,20 +65,10 @@ inline int state_bit(const vhdl_node_t *n) { return (int)state_low(n); }
 inline int assignment_merge_mark(const vhdl_node_t *n) { return assign_merge_mark(n); }
 inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { set_assign_merge_mark(n, mark); }
 
-// Word numbers of a register_descriptor, for walks over its trees; a word
-// itself is read by its name in the field table (register_clock ...).
-enum {
-    REG_CLOCK = 1,          // clock or enable (tri-states: the control)
-    REG_CONTROL1 = 2,       // set/reset condition (the set condition for SR_ASYNC_BOTH)
-    REG_CONTROL2 = 3,       // the reset condition for SR_ASYNC_BOTH
-    REG_CLOCK_ENABLE = 4,   // extracted clock enable, or null
-    REG_FIFTH = 5,          // load condition of a counter or accumulator
-    REG_STORAGE_KIND = 6,
-    REG_SET_RESET_KIND = 7,
-};
-// Word numbers of a register_assignment (assign_target, assign_value,
-// assign_register).
-enum { REGA_TARGET = 1, REGA_DATA = 2, REGA_DESCRIPTOR = 3 };
+// The condition trees of a register_descriptor in word order (clock, set
+// or reset, second reset, enable, load), for walks over all of them.
+inline constexpr vhdl_node_t *(*register_trees[])(const vhdl_node_t *) = {
+    register_clock, register_set, register_reset, register_enable, register_fifth};
 
 // Storage kinds.
 enum {
@@ -103,7 +95,6 @@ enum {
 // find_event answers.
 enum { EVENT_STABLE = 1112, EVENT_EVENT = 1113, EVENT_NONE = 1114 };
 
-inline vhdl_node_t *&reg_word(vhdl_node_t *descriptor, int w) { return node_w(descriptor, w).n; }
 inline int reg_storage_kind(const vhdl_node_t *d) { return (int)register_storage(d); }
 inline int reg_set_reset_kind(const vhdl_node_t *d) { return (int)register_set_reset(d); }
 

@@ -399,11 +399,12 @@ namespace {
 
 bool complex_list(vhdl_node_t **head, int *package_call);
 
-bool complex_word(vhdl_node_t *n, int word, int *package_call)
+// A tree held by a node's word, lowered in its place.
+bool complex_word(vhdl_node_t *&slot, int *package_call)
 {
-    if (!node_w(n, word).n)
+    if (!slot)
         return true;
-    return complex_list(&node_w(n, word).n, package_call);
+    return complex_list(&slot, package_call);
 }
 
 // The constant value of an operand whose bits evaluate to constants.
@@ -576,8 +577,8 @@ bool complex_node(vhdl_node_t *n, int *package_call);
 bool complex_binary(vhdl_node_t *n, int *package_call)
 {
     int kind = n->kind;
-    bool ls = complex_word(n, 1, package_call);
-    bool rs = complex_word(n, 2, package_call);
+    bool ls = complex_word(binary_left_slot(n), package_call);
+    bool rs = complex_word(binary_right_slot(n), package_call);
     vhdl_node_t *left = binary_left(n), *right = binary_right(n);
     switch (kind) {
     case TOK_POWER:
@@ -679,8 +680,8 @@ bool complex_index(vhdl_node_t *n, int *package_call)
         vhdl_node_t *table = indexed_prefix(inner_index);
         if (table && table->kind == KIND_CONSTANT_NODE && !table->next && const_node_high(table) == 3 &&
             const_node_mark(table) == 0) {
-            bool is = complex_word(n, 2, package_call);
-            bool js = complex_word(inner_index, 2, package_call);
+            bool is = complex_word(indexed_left_slot(n), package_call);
+            bool js = complex_word(indexed_left_slot(inner_index), package_call);
             vhdl_node_t *outer = indexed_left(n), *inner = indexed_left(inner_index);
             int gate = table_gate((long)const_node_bits(table));
             if (gate && !is && !js && one_bit(outer) && one_bit(inner)) {
@@ -695,9 +696,9 @@ bool complex_index(vhdl_node_t *n, int *package_call)
             }
         }
     }
-    bool ps = complex_word(n, 1, package_call);
-    bool is = complex_word(n, 2, package_call);
-    bool js = complex_word(n, 3, package_call);
+    bool ps = complex_word(indexed_prefix_slot(n), package_call);
+    bool is = complex_word(indexed_left_slot(n), package_call);
+    bool js = complex_word(indexed_right_slot(n), package_call);
     in_target = target;
     vhdl_node_t *prefix = indexed_prefix(n), *index = indexed_left(n), *index2 = indexed_right(n);
     bool slice = index2 != nullptr;
@@ -750,65 +751,65 @@ bool complex_node(vhdl_node_t *n, int *package_call)
     case TOK_AMPERSAND: case KIND_MAP: case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR:
     case KIND_XNOR: case KIND_REVERSE: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS:
     case KIND_STD_MATCH: case TOK_ARROW: {
-        bool a = complex_word(n, 1, package_call);
-        bool b = complex_word(n, 2, package_call);
+        bool a = complex_word(binary_left_slot(n), package_call);
+        bool b = complex_word(binary_right_slot(n), package_call);
         return a && b;
     }
     case TOK_ASSIGN: case KIND_RETURN: {
-        bool v = complex_word(n, 2, package_call);
+        bool v = complex_word(assign_value_slot(n), package_call);
         bool saved = in_target;
         in_target = true;
-        complex_word(n, 1, package_call);
+        complex_word(assign_target_slot(n), package_call);
         in_target = saved;
         (void)v;
         return false;
     }
     case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_UPLUS: case KIND_AGGREGATE: case KIND_INDEX:
-        return complex_word(n, 1, package_call);
+        return complex_word(unary_operand_slot(n), package_call);
     case KIND_ABS: case KIND_UMINUS: {
-        bool s = complex_word(n, 1, package_call);
+        bool s = complex_word(unary_operand_slot(n), package_call);
         if (s)
             return true;
         operator_to_package_call(n, unary_operand(n), nullptr, package_call, 0, 0);
         return false;
     }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
-        return complex_word(n, 2, package_call);
+        return complex_word(conversion_operand_slot(n), package_call);
     case KIND_ATTRIBUTE:
-        complex_word(n, 1, package_call);
-        return complex_word(n, 2, package_call);
+        complex_word(attr_prefix_slot(n), package_call);
+        return complex_word(attr_parameter_slot(n), package_call);
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME:
         return complex_index(n, package_call);
     case KIND_WHEN: case KIND_DC_CASE:
-        complex_word(n, 1, package_call);
-        complex_word(n, 2, package_call);
+        complex_word(alternative_choices_slot(n), package_call);
+        complex_word(inner_statements_slot(n), package_call);
         return false;
     case KIND_CASE_STATEMENT:
-        complex_word(n, 1, package_call);
-        complex_word(n, 2, package_call);
+        complex_word(case_selector_slot(n), package_call);
+        complex_word(case_alternatives_slot(n), package_call);
         return false;
     case KIND_LEAVE:
-        // The first word of an exit is its label symbol.
-        complex_word(n, 2, package_call);
+        // The label of an exit is a symbol: only its condition is a tree.
+        complex_word(leave_condition_slot(n), package_call);
         return false;
     case KIND_WAIT:
-        complex_word(n, 1, package_call);
-        complex_word(n, 2, package_call);
+        complex_word(wait_signals_slot(n), package_call);
+        complex_word(wait_condition_slot(n), package_call);
         return false;
     case KIND_LABEL:
-        complex_word(n, 2, package_call);
+        complex_word(label_node_statement_slot(n), package_call);
         return false;
     case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
-        complex_word(n, 2, package_call);
-        complex_word(n, 3, package_call);
-        complex_word(n, 4, package_call);
+        complex_word(loop_range_slot(n), package_call);
+        complex_word(loop_condition_slot(n), package_call);
+        complex_word(loop_body_slot(n), package_call);
         return false;
     case KIND_IF_STATEMENT: {
         bool saved = tristate_seen;
         tristate_seen = false;
-        bool cs = complex_word(n, 1, package_call);
-        bool ts = complex_word(n, 2, package_call);
-        bool es = complex_word(n, 3, package_call);
+        bool cs = complex_word(if_condition_slot(n), package_call);
+        bool ts = complex_word(if_then_part_slot(n), package_call);
+        bool es = complex_word(if_else_part_slot(n), package_call);
         bool tristate = tristate_seen;
         tristate_seen = saved || tristate;
         // Multiplexer inference; the IF is rewritten by the caller.

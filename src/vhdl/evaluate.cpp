@@ -52,10 +52,11 @@ bool is_plain_bit(const vhdl_node_t *n) { return is_plain_element(n) && const_hi
 
 uint32_t mask_of(int high) { return high >= 31 ? 0xffffffffu : ((1u << (high + 1)) - 1); }
 
-vhdl_node_t *take(vhdl_node_t *n, int i)
+// A tree taken out of a node's word, which is left empty.
+vhdl_node_t *take(vhdl_node_t *&slot)
 {
-    vhdl_node_t *t = node_w(n, i).n;
-    node_w(n, i).n = nullptr;
+    vhdl_node_t *t = slot;
+    slot = nullptr;
     return t;
 }
 
@@ -186,8 +187,7 @@ bool complementary_one(const vhdl_node_t *a, const vhdl_node_t *b, int k)
             if (d->kind == KIND_NOT && node_same_bit(unary_operand(d), a))
                 return true;
             if (k && d->kind == k)
-                for (int i = 1; i <= 2; i++) {
-                    const vhdl_node_t *o = node_w(d, i).n;
+                for (const vhdl_node_t *o : {binary_left(d), binary_right(d)}) {
                     if (o && o->kind == KIND_NOT && node_same_bit(unary_operand(o), a))
                         return true;
                 }
@@ -207,9 +207,9 @@ void absorb_one(vhdl_node_t *&a, const vhdl_node_t *b, int inner)
 {
     if (!a || a->kind != inner)
         return;
-    for (int i = 1; i <= 2; i++) {
-        const vhdl_node_t *u = node_w(a, i).n;
-        const vhdl_node_t *v = node_w(a, 3 - i).n;
+    for (int left_first = 1; left_first >= 0; left_first--) {
+        const vhdl_node_t *u = left_first ? binary_left(a) : binary_right(a);
+        const vhdl_node_t *v = left_first ? binary_right(a) : binary_left(a);
         bool hit = false;
         if (b && b->kind == KIND_NOT && node_same_bit(u, unary_operand(b)))
             hit = true;
@@ -236,14 +236,14 @@ vhdl_node_t *combine(int kind, vhdl_node_t *y, vhdl_node_t *x, const vhdl_node_t
     int reduction = kind == KIND_AND ? KIND_ANDR : KIND_ORR;
     bool y_fits = is_state_bit(y) || (kind == KIND_OR && y && y->kind == KIND_ANDR);
     if (y_fits && x && x->kind == kind) {
-        vhdl_node_t *a = take(x, 1), *b = take(x, 2);
+        vhdl_node_t *a = take(binary_left_slot(x)), *b = take(binary_right_slot(x));
         free_shell(x);
         y->next = a;
         a->next = b;
         return new_unary(reduction, y, at);
     }
     if (y_fits && x && x->kind == reduction) {
-        y->next = take(x, 1);
+        y->next = take(unary_operand_slot(x));
         set_unary_operand(x, y);
         return x;
     }
@@ -598,14 +598,14 @@ vhdl_node_t *node_logic_not(vhdl_node_t *bit)
         set_const_node_high(bit, 0);
         return bit;
     case KIND_NOT: {
-        vhdl_node_t *u = take(bit, 1);
+        vhdl_node_t *u = take(unary_operand_slot(bit));
         free_shell(bit);
         return u;
     }
     case KIND_AND: case KIND_OR: {
         vhdl_node_t *a = binary_left(bit), *b = binary_right(bit);
         if (a && b && a->kind == KIND_NOT && b->kind == KIND_NOT) {
-            vhdl_node_t *na = take(a, 1), *nb = take(b, 1);
+            vhdl_node_t *na = take(unary_operand_slot(a)), *nb = take(unary_operand_slot(b));
             free_shell(a);
             free_shell(b);
             set_binary_left(bit, na);
@@ -620,9 +620,9 @@ vhdl_node_t *node_logic_not(vhdl_node_t *bit)
         for (vhdl_node_t *o = unary_operand(bit); o && all; o = o->next)
             all = o->kind == KIND_NOT;
         if (all) {
-            std::vector<vhdl_node_t *> ops = split_bits(take(bit, 1));
+            std::vector<vhdl_node_t *> ops = split_bits(take(unary_operand_slot(bit)));
             for (vhdl_node_t *&o : ops) {
-                vhdl_node_t *u = take(o, 1);
+                vhdl_node_t *u = take(unary_operand_slot(o));
                 free_shell(o);
                 o = u;
             }
@@ -958,9 +958,9 @@ bool binary_kind(int kind)
     }
 }
 
-vhdl_node_t *eval_word(vhdl_node_t *p, int i)
+vhdl_node_t *eval_word(vhdl_node_t *&slot)
 {
-    vhdl_node_t *t = take(p, i);
+    vhdl_node_t *t = take(slot);
     return t ? eval(t) : nullptr;
 }
 
@@ -1288,8 +1288,12 @@ vhdl_node_t *state_value(vhdl_node_t *p)
     if (d->kind == KIND_STATE) {
         vhdl_node_t *dd = version_value(d);
         if (!dd || dd->kind != KIND_COMBINATIONAL) {
-            for (int i = 1; i <= 4; i++)
-                node_w(p, i).v = node_w(d, i).v;
+            // A reference whose version holds another reference reads that
+            // one: its symbol, bits and version.
+            set_state_symbol(p, state_symbol(d));
+            set_state_high(p, state_high(d));
+            set_state_low(p, state_low(d));
+            set_state_version_cell(p, state_version_cell(d));
         }
     }
     return p;
@@ -1302,8 +1306,8 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
     vhdl_node_t *left = nullptr, *right = nullptr, *third = nullptr;
     int all = 1;
     if (binary_kind(kind)) {
-        left = eval_word(p, 1);
-        right = eval_word(p, 2);
+        left = eval_word(binary_left_slot(p));
+        right = eval_word(binary_right_slot(p));
         all = is_plain_const(left) && is_plain_const(right);
     } else {
         switch (kind) {
@@ -1313,33 +1317,33 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                 eval_all_constant = 0;
                 return p;
             }
-            left = eval_word(p, 1);
-            third = eval_word(p, 2);
+            left = eval_word(assign_target_slot(p));
+            third = eval_word(assign_value_slot(p));
             all = 0;
             break;
         case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
         case KIND_AGGREGATE:
-            left = eval_word(p, 1);
+            left = eval_word(unary_operand_slot(p));
             all = is_plain_const(left);
             break;
         case KIND_COMBINATIONAL:
             if (!eval_process_mode)
-                set_unary_operand(p, eval_word(p, 1));
+                set_unary_operand(p, eval_word(unary_operand_slot(p)));
             all = 0;
             break;
         case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
-            left = eval_word(p, 1);
+            left = eval_word(indexed_prefix_slot(p));
             bool to = indexed_direction(p) == TOK_TO;
             if (kind == KIND_SLICE_NAME) {
-                third = eval_word(p, 2);
-                right = eval_word(p, 3);
-                node_dispose(take(p, 4));
+                third = eval_word(indexed_left_slot(p));
+                right = eval_word(indexed_right_slot(p));
+                node_dispose(take(indexed_layout_slot(p)));
                 // From here on it is selected like any bit range.
                 p->kind = kind = KIND_ARRAY_INDEX;
             } else {
-                right = eval_word(p, to ? 3 : 2);
-                third = eval_word(p, to ? 2 : 3);
-                vhdl_node_t *layout = take(p, 4);
+                right = eval_word(to ? indexed_right_slot(p) : indexed_left_slot(p));
+                third = eval_word(to ? indexed_left_slot(p) : indexed_right_slot(p));
+                vhdl_node_t *layout = take(indexed_layout_slot(p));
                 if (!layout)
                     vhdl_internal("array missing siz", p);
                 long width = (long)layout_width(layout);
@@ -1368,61 +1372,64 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             break;
         }
         case KIND_WHEN: case KIND_DC_CASE:
-            set_when_choices(p, eval_word(p, 1));
-            set_when_body(p, eval_word(p, 2));
+            set_when_choices(p, eval_word(when_choices_slot(p)));
+            set_when_body(p, eval_word(when_body_slot(p)));
             all = 0;
             break;
         case KIND_CASE_STATEMENT:
-            set_case_selector(p, eval_word(p, 1));
-            set_case_alternatives(p, eval_word(p, 2));
+            set_case_selector(p, eval_word(case_selector_slot(p)));
+            set_case_alternatives(p, eval_word(case_alternatives_slot(p)));
             all = 0;
             break;
         case KIND_RANGE:
-            set_range_left(p, eval_word(p, 1));
-            set_range_right(p, eval_word(p, 3));
+            set_range_left(p, eval_word(range_left_slot(p)));
+            set_range_right(p, eval_word(range_right_slot(p)));
             eval_all_constant = 0;
             return p;
         case KIND_LEAVE:
-            set_leave_condition(p, eval_word(p, 2));
+            set_leave_condition(p, eval_word(leave_condition_slot(p)));
             all = 0;
             break;
         case KIND_WAIT:
-            set_wait_condition(p, eval_word(p, 2));
+            set_wait_condition(p, eval_word(wait_condition_slot(p)));
             all = 0;
             break;
         case KIND_LABEL:
-            set_label_node_statement(p, eval_word(p, 2));
+            set_label_node_statement(p, eval_word(label_node_statement_slot(p)));
             all = 0;
             break;
         case KIND_ASSERTION:
-            for (int i = 1; i <= 3; i++)
-                node_dispose(eval_word(p, i));
+            node_dispose(eval_word(assert_condition_slot(p)));
+            node_dispose(eval_word(assert_report_slot(p)));
+            node_dispose(eval_word(assert_severity_slot(p)));
             all = 0;
             break;
         case KIND_IF_STATEMENT: {
-            vhdl_node_t *cond = eval_word(p, 1);
+            vhdl_node_t *cond = eval_word(if_condition_slot(p));
             if (cond) {
                 std::vector<vhdl_node_t *> bits = expand(cond);
                 dispose_all(bits, 1);
                 cond = bits[0];
             }
             set_if_condition(p, cond);
-            set_if_then_part(p, eval_word(p, 2));
-            set_if_else_part(p, eval_word(p, 3));
+            set_if_then_part(p, eval_word(if_then_part_slot(p)));
+            set_if_else_part(p, eval_word(if_else_part_slot(p)));
             all = 0;
             break;
         }
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP:
-            set_loop_body(p, eval_word(p, 4));
+            set_loop_body(p, eval_word(loop_body_slot(p)));
             all = 0;
             break;
         case KIND_ATTRIBUTE:
-            left = eval_word(p, 2);
+            left = eval_word(attr_parameter_slot(p));
             all = is_plain_const(left);
             break;
         case KIND_OPERATOR_INSTANCE:
-            for (int i = 1; i <= 5; i++)
-                node_w(p, i).n = eval_word(p, i);
+            for (vhdl_node_t **slot : {&operator_first_inputs_slot(p), &operator_second_inputs_slot(p),
+                                       &operator_dependencies_slot(p), &operator_outputs_slot(p),
+                                       &operator_control_slot(p)})
+                *slot = eval_word(*slot);
             all = 0;
             break;
         case KIND_STATE: case KIND_CONSTANT_NODE: case KIND_OTHERS_CHOICE: case KIND_DECLARATION:
@@ -1513,7 +1520,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
     // An unrolled loop (a while loop is one without iteration scheme) is
     // the list of its iterations.
     case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: {
-        vhdl_node_t *body = take(p, 4);
+        vhdl_node_t *body = take(loop_body_slot(p));
         if (!body)
             body = node_new_at(KIND_DECLARATION, p);
         free_shell(p);
@@ -1528,7 +1535,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
         return reverse_elements(left ? bitblast(left) : nullptr, h);
     }
     case KIND_COMBINATIONAL: {
-        vhdl_node_t *operand = take(p, 1);
+        vhdl_node_t *operand = take(unary_operand_slot(p));
         set_unary_operand(p, operand ? bitblast(operand) : nullptr);
         return p;
     }
@@ -1541,7 +1548,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
 // 27, the groups chained last first.
 void regroup_wide_orr(vhdl_node_t *orr)
 {
-    std::vector<vhdl_node_t *> ops = split_bits(take(orr, 1));
+    std::vector<vhdl_node_t *> ops = split_bits(take(unary_operand_slot(orr)));
     if (ops.size() <= 26) {
         set_unary_operand(orr, chain_bits(ops));
         return;

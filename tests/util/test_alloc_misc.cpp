@@ -150,6 +150,30 @@ TEST(Alloc, PeakMemorySeesRisesAfterChurnReleasedThroughTheAllocator)
     }
 }
 
+// Blocks the allocator never sees made (operator new, a bare malloc) and
+// released with a bare free count as well: a peak reached that way is seen,
+// and churn through them far below it does not add up to a higher one.
+TEST(Alloc, PeakMemoryCountsBlocksMadeAndFreedOutsideTheAllocator)
+{
+    util_peak_memory_reset();
+    std::vector<char *> arrays;
+    for (int i = 0; i < 64; i++)
+        arrays.push_back(new char[64 * 1024]); // 4 MiB
+    for (char *a : arrays)
+        delete[] a;
+    for (int i = 0; i < 4000; i++) {
+        void *b = std::malloc(64 * 1024);
+        static_cast<char *>(b)[0] = 1;
+        free(b);
+    }
+    long peak = util_peak_memory();
+#ifndef TV_NO_OOM_TESTS
+    EXPECT_GE(peak, 3L * 1024 * 1024);
+    EXPECT_LT(peak, 8L * 1024 * 1024);
+#endif
+    EXPECT_GE(peak, 0);
+}
+
 TEST(Strings, DupAndSaveCopy)
 {
     const char *src = "abc";

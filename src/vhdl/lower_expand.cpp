@@ -1613,10 +1613,10 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         std::vector<attribute_cell_t *> cells;
         for (attribute_cell_t *c = sub->attributes; c; c = c->next)
             cells.push_back(c);
-        // Attribute cells are kept newest first; the calls follow the
-        // order of the specifications.
-        for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
-            attribute_cell_t *c = *it;
+        // Attribute cells are kept in the order of their specifications,
+        // and the model name takes the values in that order (a shifter's
+        // width, then its lowest and highest amounts).
+        for (attribute_cell_t *c : cells) {
             if (!c->attribute || ident_compare(c->attribute->name, "macro") == 0 ||
                 ident_compare(c->attribute->name, "foreign") == 0)
                 continue;

@@ -27,7 +27,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
-                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd"}) {
+                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -359,6 +359,25 @@ TEST_F(Constructs, RecordResultAndRotations)
             out[element("rl", 4, 0, k)] = in[element("v", 4, 0, (k + 1) % 4)];
             out[element("rr", 4, 0, k)] = in[element("v", 4, 0, (k + 3) % 4)];
         }
+        return out;
+    });
+}
+
+// Shifts and rotations by amounts that are inputs: every amount of the
+// range against the integer model, past the width and within it.
+TEST_F(Constructs, ShiftsByAmountsThatAreInputs)
+{
+    network_t *n = network_of(road_path("shift_amounts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs = join(join(bus("y1", 6), bus("y2", 6)), join(bus("y3", 6), bus("y4", 6)));
+    expect_truth_table(n, join(join(bus("a", 6), bus("n", 3)), bus("m", 2)), outs, [](values_t &in) {
+        int a = bus_value(in, "a", 6), k = bus_value(in, "n", 3), j = bus_value(in, "m", 2);
+        auto rotate_left = [](int v, int by) { by %= 6; return ((v << by) | (v >> ((6 - by) % 6))) & 63; };
+        values_t out;
+        set_bus(out, "y1", 6, (a << k) & 63);
+        set_bus(out, "y2", 6, rotate_left(a, (6 - k % 6) % 6));
+        set_bus(out, "y3", 6, a >> j);
+        set_bus(out, "y4", 6, rotate_left(a, j));
         return out;
     });
 }

@@ -6,7 +6,7 @@
 // form into calls of the built-in operator packages, which the second
 // inlining walk turns into operator instances.
 //
-// operator_instance (kind 1081) payload words:
+// operator_instance (KIND_OPERATOR_INSTANCE) payload words:
 //   w1 first operand connections: the Declaration of the first input formal
 //      (DataA) and the assignment of the actual to it; after eval one
 //      assignment per bit, the target being the formal's bit
@@ -26,7 +26,7 @@
 // Every connection assignment (":=" in w1, w2, w4) carries its 16-bit
 // connected (inputs) or used (outputs) flag in the first half of its w5.
 //
-// macro_call (kind 1079): w1 the subprogram, w2 the expanded copy of the
+// macro_call (KIND_MACRO_CALL): w1 the subprogram, w2 the expanded copy of the
 // attribute's value, w3 the attribute symbol, w4 the attribute's type.
 #ifndef TARNVEL_VHDL_EXPAND_H
 #define TARNVEL_VHDL_EXPAND_H

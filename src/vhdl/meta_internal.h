@@ -38,7 +38,7 @@ long meta_exits_opened();
 int meta_label_level(vhdl_symbol_t *label);
 void meta_set_label_level(vhdl_symbol_t *label, int level);
 
-// Loops (kinds 1064, 1065, 1067): unrolled; returns the loop node.
+// Loops (KIND_WHILE_LOOP, KIND_PLAIN_LOOP, KIND_FOR_LOOP): unrolled; returns the loop node.
 vhdl_node_t *meta_loop(vhdl_node_t *loop);
 // An assignment to a(i) with i not static: the rewritten statements,
 // already statically elaborated.

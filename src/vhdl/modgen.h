@@ -1,9 +1,9 @@
 // Operator models and module generators.
 //
-// An operator instance of a process (kind 1081) is written either as a
-// ".subckt" line to a generic gate-level model named after the operator
-// ("_ADD_U_7", "_SLL_U_7_0_7", a trailing "*" for an instance with constant
-// operands), or, under a module-generator style, as a vendor module
+// An operator instance of a process (KIND_OPERATOR_INSTANCE) is written
+// either as a ".subckt" line to a generic gate-level model named after the
+// operator ("_ADD_U_7", "_SLL_U_7_0_7", a trailing "*" for an instance with
+// constant operands), or, under a module-generator style, as a vendor module
 // (LogiBlox, LPM, fixed-width macros, 4-bit slices) with buffers from the
 // process nets to the module's local nets.
 //

@@ -5,7 +5,7 @@
 #include "vhdl/semantics.h"
 
 // Marks a function of package array_arith as the built-in operator of the
-// code (264 "+", 266 "-", 263 "*", 281 "/", 1050 mod, 1051 rem); 0 for any
+// code (TOK_PLUS, TOK_MINUS, TOK_STAR, TOK_SLASH, KIND_MOD, KIND_REM); 0 for any
 // other subprogram.
 void mark_built_in_operator(vhdl_symbol_t *subprogram, int code);
 int built_in_operator_code(const vhdl_symbol_t *subprogram);

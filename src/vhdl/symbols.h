@@ -59,7 +59,7 @@ struct use_list_cell_t {
 
 // A declared name. The payload words are numbered 1 to 9 (sym_w).
 struct vhdl_symbol_t {
-    int kind;                     // 2000-2096, 1003 alias; 0 once discarded
+    int kind;                     // CLASS_RECORD to KIND_USE_ALIAS, or KIND_ALIAS; 0 once discarded
     char *name;                   // as first written (owned)
     vhdl_symbol_t *homonym;       // next overload (not owned)
     attribute_cell_t *attributes; // owned

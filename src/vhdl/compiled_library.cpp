@@ -42,6 +42,7 @@
 #include "vhdl/semantics.h"
 #include "vhdl/symbols.h"
 #include "vhdl/tree.h"
+#include "vhdl/tree_fields.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/widths.h"
 
@@ -1421,11 +1422,12 @@ group_entry_t *group_cells_of(reader_t &r, uint32_t first)
     return head;
 }
 
-// The trees of a subprogram that wait in the image: its body (word 1), its
-// parameter declarations (word 3) and its result declaration (word 4). Most
-// subprograms of a library are never called by a design, and these words are
-// only looked at for the ones that are.
-const int LAZY_WORDS[3] = {0, 2, 3};
+// The trees of a subprogram that wait in the image, as indices from 0 into
+// its words: its body, its parameter declarations and its result declaration.
+// Most subprograms of a library are never called by a design, and these words
+// are only looked at for the ones that are.
+const int LAZY_WORDS[3] = {symbol_word::subprogram_body - 1, symbol_word::subprogram_parameters - 1,
+                           symbol_word::subprogram_result - 1};
 
 const char *symbol_roles_of(const rd_symbol_t &s) { return symbol_roles((int)s.w[0], (int32_t)s.w[5]); }
 

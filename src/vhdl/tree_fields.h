@@ -32,6 +32,13 @@
     inline void set_##name(vhdl_symbol_t *s, int x) { s->w[(word) - 1].v = word_set_half(s->w[(word) - 1].v, half, x); }
 #include "vhdl/tree_fields.def"
 
+// The word number (from 1) of each whole symbol word, for code that goes
+// through a symbol's words by number, as a library image does.
+namespace symbol_word {
+#define SYMBOL_FIELD(name, kind, word, member) inline constexpr int name = (word);
+#include "vhdl/tree_fields.def"
+} // namespace symbol_word
+
 // True when a subprogram has a body, without building one still in its image.
 inline bool subprogram_has_body(const vhdl_symbol_t *s) { return s->lazy_body || subprogram_body(s); }
 

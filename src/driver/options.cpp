@@ -656,23 +656,23 @@ void apply_xnf_defaults(compile_options_t *o)
         o->part_family = 41;
     switch (o->part_family) {
     case 20:
-        o->ff_set_reset_rework = 0; o->latch_set_reset_rework = 0; o->lut_mode = 800;
+        o->ff_set_reset_rework = 0; o->latch_set_reset_rework = 0; o->lut_mode = LUT_MODE_4;
         o->invert_preset_latches = 0; o->generator_style_code = 0; clock_limit(o, 2);
         break;
     case 30:
-        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = 801;
+        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = LUT_MODE_5;
         o->invert_preset_latches = 1; clock_limit(o, 2);
         break;
     case 40:
-        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = 800;
+        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = LUT_MODE_4;
         o->invert_preset_latches = 0; clock_limit(o, 4); o->skip_tristate_check = 1;
         break;
     case 41:
-        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 1; o->lut_mode = 800;
+        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 1; o->lut_mode = LUT_MODE_4;
         o->invert_preset_latches = 0; clock_limit(o, 4); o->skip_tristate_check = 1;
         break;
     case 50:
-        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 1; o->lut_mode = 800;
+        o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 1; o->lut_mode = LUT_MODE_4;
         o->invert_preset_latches = 1; clock_limit(o, 4); o->skip_tristate_check = 1;
         break;
     case 70:
@@ -696,20 +696,20 @@ void apply_xilinx_edif_defaults(compile_options_t *o)
     switch (o->part_family) {
     case 30:
         clock_limit(o, 2); o->generator_style_code = 0; o->invert_ff_presets = 1;
-        o->convert_tl_to_th = 1; o->lut_mode = 801;
+        o->convert_tl_to_th = 1; o->lut_mode = LUT_MODE_5;
         break;
     case 41:
     case 80:
         o->latch_set_reset_rework = 1; clock_limit(o, 4); o->convert_tl_to_th = 1;
-        o->lut_mode = 800; o->skip_tristate_check = 1;
+        o->lut_mode = LUT_MODE_4; o->skip_tristate_check = 1;
         break;
     case 42:
         clock_limit(o, 4); o->convert_ah_to_al = 1; o->latch_set_reset_rework = 1;
-        o->convert_tl_to_th = 1; o->lut_mode = 800; o->skip_tristate_check = 1;
+        o->convert_tl_to_th = 1; o->lut_mode = LUT_MODE_4; o->skip_tristate_check = 1;
         break;
     case 50:
         clock_limit(o, 4); o->invert_ff_presets = 1; o->invert_latch_presets = 1;
-        o->latch_set_reset_rework = 1; o->convert_tl_to_th = 1; o->lut_mode = 800;
+        o->latch_set_reset_rework = 1; o->convert_tl_to_th = 1; o->lut_mode = LUT_MODE_4;
         o->skip_tristate_check = 1;
         break;
     case 60:
@@ -782,7 +782,7 @@ void apply_vantis_defaults(compile_options_t *o)
         return;
     o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->clock_level_without_event = 0;
     if (o->part_family == 300) {
-        o->lut_mode = 800; o->skip_tristate_check = 1;
+        o->lut_mode = LUT_MODE_4; o->skip_tristate_check = 1;
     } else {
         o->lut_mode = 0; o->skip_tristate_check = 0;
     }
@@ -792,7 +792,7 @@ void apply_lucent_defaults(compile_options_t *o)
 {
     if (o->vendor_code != VENDOR_LUCENT)
         return;
-    o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = 801;
+    o->ff_set_reset_rework = 1; o->latch_set_reset_rework = 0; o->lut_mode = LUT_MODE_5;
     o->invert_preset_latches = 0; o->convert_tl_to_th = 1; o->clock_level_without_event = 0;
     o->skip_tristate_check = 1;
 }

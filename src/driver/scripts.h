@@ -37,8 +37,8 @@ int alu_lut_map_script(text_buffer_t *buffer);
 // output buffer. The buffer is freed; the location only places messages.
 void design_unit_script(vhdl_node_t *location, int amount, text_buffer_t *buffer);
 
-// The LUT script for mode 800 (4 inputs) or 801 (5 inputs); any other mode
-// runs nothing.
+// The LUT script for LUT_MODE_4 (4 inputs) or LUT_MODE_5 (5 inputs); any
+// other mode runs nothing.
 void lut_split_script(network_t **network, int lut_mode);
 
 // Tristate constraints of one network; violations end the compile.

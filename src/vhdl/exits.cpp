@@ -3,6 +3,7 @@
 // statements after an exit only run when the exit is not taken.
 #include "vhdl/meta_internal.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "vhdl/semantics.h"
@@ -195,9 +196,25 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
 
     // Second pass: what follows a run of exits runs only when none is taken.
     vhdl_node_t *unresolved = nullptr, *unresolved_tail = nullptr;
-    // The conditions of the runs passed: a later exit is reached only when
-    // none of them was taken (a next before an exit skips the exit).
-    std::vector<vhdl_node_t *> passed;
+    // The runs passed, with their conditions and where their exits go: a
+    // later exit is reached only when none of them was taken (a next before
+    // an exit skips the exit). An earlier exit to the same place as a later
+    // one goes where the later one would, so it needs no guard; leaving the
+    // guard out keeps a chain of like exits (a comparison's returns, bit by
+    // bit) from growing with the square of its length.
+    struct leave_target_t {
+        vhdl_symbol_t *label;
+        intptr_t is_next, is_exit;
+        bool operator==(const leave_target_t &) const = default;
+    };
+    auto target_of = [](const vhdl_node_t *e) {
+        return leave_target_t{leave_label(e), leave_is_next(e), leave_is_exit(e)};
+    };
+    struct passed_run_t {
+        vhdl_node_t *condition;
+        std::vector<leave_target_t> targets;
+    };
+    std::vector<passed_run_t> passed;
     for (vhdl_node_t **slot = list; *slot;) {
         if ((*slot)->kind != KIND_LEAVE) {
             slot = &(*slot)->link;
@@ -233,6 +250,10 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
                 cond = orr;
             }
         }
+        std::vector<leave_target_t> targets;
+        for (vhdl_node_t *e : run)
+            if (std::find(targets.begin(), targets.end(), target_of(e)) == targets.end())
+                targets.push_back(target_of(e));
         vhdl_node_t *at = run[0];
         for (vhdl_node_t *e : run) {
             e->link = nullptr;
@@ -241,8 +262,9 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
                     node_dispose(e);
                 continue;
             }
-            for (vhdl_node_t *g : passed)
-                add_condition(e, negation(node_dup(g)));
+            for (const passed_run_t &g : passed)
+                if (g.targets.size() > 1 || !(g.targets[0] == target_of(e)))
+                    add_condition(e, negation(node_dup(g.condition)));
             if (unresolved_tail)
                 unresolved_tail->link = e;
             else
@@ -253,7 +275,7 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
             vhdl_node_t *branch = node_new_at(KIND_IF_STATEMENT, at);
             *slot = branch;
             set_if_condition(branch, copyable(cond, &slot, at));
-            passed.push_back(if_condition(branch));
+            passed.push_back({if_condition(branch), std::move(targets)});
             set_if_else_part(branch, rest);
             slot = &if_else_part_slot(branch);
         }

@@ -109,6 +109,35 @@ static bool selects_from_a_value(vhdl_node_t *value)
     return found;
 }
 
+// True when the full declaration of a deferred constant names the subtype
+// the package named. Each constrained indication makes an anonymous subtype
+// of its own, so `std_logic_vector(7 downto 0)` written in both places gives
+// two symbols; they conform when base type, direction and bounds agree,
+// index by index and down the element chain. Bounds not known yet do not
+// conform.
+static bool subtypes_conform(vhdl_symbol_t *a, vhdl_symbol_t *b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b || a->kind != KIND_TYPE || b->kind != KIND_TYPE)
+        return false;
+    if (type_class_code(a) != type_class_code(b) || root_base_type(a) != root_base_type(b))
+        return false;
+    long cls = type_class_code(a);
+    if (cls == CLASS_ARRAY) {
+        vhdl_symbol_t *ia = type_index_subtype(a), *ib = type_index_subtype(b);
+        if (!ia || !ib || is_uncons(a) || is_uncons(b))
+            return false;
+        return subtypes_conform(ia, ib) && subtypes_conform(type_element(a), type_element(b));
+    }
+    if (cls != CLASS_INTEGER && cls != CLASS_ENUMERATED && cls != CLASS_PHYSICAL)
+        return false;
+    if (type_range(a) || type_range(b) || type_unconstrained(a) || type_unconstrained(b))
+        return false;
+    return type_range_direction(a) == type_range_direction(b) && type_left(a) == type_left(b) &&
+           type_right(a) == type_right(b);
+}
+
 vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *type_mark, vhdl_node_t *value,
                             int signal_kind)
 {
@@ -121,7 +150,7 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     if (kind == KIND_CONSTANT && open_package_scope) {
         vhdl_symbol_t *deferred = symbol_lookup(open_package_scope, name, 0);
         if (deferred && deferred->kind == KIND_CONSTANT) {
-            if (object_type(deferred) != type)
+            if (!subtypes_conform(object_type(deferred), type))
                 report_numbered_error_s(0, 173, name, lex_position());
             s = deferred;
         }

@@ -308,6 +308,11 @@ void lower_declaration(vhdl_node_t *d)
     }
     if (!is_mappable_kind(s->kind))
         return;
+    // A deferred constant takes its value from the full declaration in the
+    // package body; lowering its first declaration would give it the
+    // type's default and hide that value.
+    if (s->kind == KIND_CONSTANT && decl_mode(d) == MODE_DEFERRED_CONSTANT)
+        return;
     vhdl_symbol_t *type = map_non_static_type(object_type(s), d);
     vhdl_node_t *assign = decl_init(d);
     if (assign) {

@@ -27,7 +27,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "scan_sync.vhd", "record_positions.vhd",
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
-                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd"}) {
+                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
+                             "deferred_constants.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -760,6 +761,30 @@ TEST_F(Constructs, PackageSizesTablesAndLiterals)
                         set_bus(out, "hx", 8, 0xA5);
                         set_bus(out, "m", 8, 0xC0 | (a & 1));
                         out["d"] = a & 1;
+                        return out;
+                    });
+}
+
+// Deferred constants read in another design unit: each has the value of
+// its full declaration in the package body, whatever its type.
+TEST_F(Constructs, DeferredConstantsTakeTheirFullDeclarations)
+{
+    network_t *n = network_of(road_path("deferred_constants.vhd"), "deferred_constants");
+    ASSERT_NE(n, nullptr) << why;
+    expect_function(n, bus("d", 8),
+                    join(join(join(join(join(join(bus("m", 8), {"hit"}), bus("pa", 4)), {"pb"}), bus("nb", 4)),
+                              bus("t3", 6)),
+                         bus("n1", 6)),
+                    [](values_t &in) {
+                        int d = bus_value(in, "d", 8);
+                        values_t out;
+                        set_bus(out, "m", 8, 0xA5 ^ d);
+                        out["hit"] = d == 0xA5;
+                        set_bus(out, "pa", 4, 9);
+                        out["pb"] = 1;
+                        set_bus(out, "nb", 4, 6);
+                        set_bus(out, "t3", 6, 21);
+                        set_bus(out, "n1", 6, 22);
                         return out;
                     });
 }

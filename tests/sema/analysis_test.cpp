@@ -137,6 +137,10 @@ const std::vector<analysis_case_t> cases = {
     {"deferred constant of another type",
      "package p is\n  constant c : integer;\nend p;\npackage body p is\n  constant c : bit := '1';\nend p;\n",
      {"line 5 # 173"}, false},
+    {"deferred constant of another direction or bounds",
+     "package p is\n  constant c : bit_vector(3 downto 0);\n  constant d : integer range 0 to 7;\nend p;\n"
+     "package body p is\n  constant c : bit_vector(0 to 3) := \"0101\";\n  constant d : integer range 0 to 8 := 1;\nend p;\n",
+     {"line 6 # 173", "line 7 # 173"}, false},
     {"group of too many", "package p is\n  group g is (signal, signal);\n  signal a, b, c : bit;\n  group x : g (a, b, c);\nend p;\n",
      {"line 4 # 293"}, false},
     {"group of too few", "package p is\n  group g is (signal, signal);\n  signal a : bit;\n  group x : g (a);\nend p;\n",
@@ -252,6 +256,12 @@ TEST(Analysis, LegalCasesNextToTheErrors)
         "  procedure q (x : in integer; y : out integer) is\n  begin\n    y := x;\n  end q;\nend p;\n",
         // A deferred constant completed in the body.
         "package p is\n  constant c : integer;\nend p;\npackage body p is\n  constant c : integer := 4;\nend p;\n",
+        // Full declarations that repeat the deferred constant's constraint
+        // rather than naming a subtype.
+        "package p is\n  constant c : bit_vector(7 downto 0);\n  constant d : integer range 0 to 7;\n"
+        "  type m is array (0 to 1, 0 to 2) of bit;\n  constant e : m;\nend p;\n"
+        "package body p is\n  constant c : bit_vector(7 downto 0) := x\"A5\";\n  constant d : integer range 0 to 7 := 3;\n"
+        "  constant e : m := (\"101\", \"010\");\nend p;\n",
         // Two architectures of different names, work in and outside units.
         "entity e is\n  port (p : in bit);\nend e;\narchitecture a of e is\nbegin\nend a;\n"
         "architecture b of work.e is\nbegin\nend b;\n",

@@ -92,6 +92,112 @@ static void release_functions(array_t *functions)
         if (bdd_t *f = array_fetch(bdd_t *, functions, i)) bdd_release(f);
 }
 
+// The OR of the two halves of a split on fanin x: every cube of pos has x
+// and every cube of neg has x', so no cube of one half can hold a cube of
+// the other, and each half is already free of contained cubes. The union is
+// then the joined cubes in the order the containment pass sorts them,
+// without that pass, which on the large ranges of wide nodes compared
+// every cube with every other. Anything else takes the plain OR.
+static node_t *or_of_halves(node_t *pos, node_t *neg, node_t *x)
+{
+    if (pos->nin == 0 || neg->nin == 0 || !pos->scc_minimal || !neg->scc_minimal)
+        return node_or_release(pos, neg);
+    node_t **base;
+    int n;
+    cover_t *fc, *gc;
+    node_common_base(pos, neg, &base, &n, &fc, &gc);
+    int pin = -1;
+    for (int i = 0; i < n; i++)
+        if (base[i] == x) pin = i;
+    bool split = pin >= 0;
+    for (int k = 0; split && k < fc->count; k++) split = node_get_literal(sf_set(fc, k), pin) == NODE_LIT_POS;
+    for (int k = 0; split && k < gc->count; k++) split = node_get_literal(sf_set(gc, k), pin) == NODE_LIT_NEG;
+    if (!split) {
+        sf_release(fc);
+        sf_release(gc);
+        free_if_set(base);
+        return node_or_release(pos, neg);
+    }
+    cube_setup(n);
+    cover_t *joined = sf_join(fc, gc);
+    sf_release(fc);
+    sf_release(gc);
+    set_t *list = sf_sorted_list(joined, cube_compare_desc);
+    int count = setlist_drop_equal(list, cube_compare_desc);
+    cover_t *F = sf_from_list(list, count, joined->sf_size);
+    sf_release(joined);
+    node_t *r = node_from_cover(F, base, n);
+    r->fanins_distinct = 1;
+    r->scc_minimal = 1;
+    node_minimum_base(r);
+    node_release(pos);
+    node_release(neg);
+    return r;
+}
+
+// The elements some cube of F lacks, one word at a time (the layout is set
+// up for F).
+static std::vector<set_word_t> lacked_elements(const cover_t *F)
+{
+    int words = set_word_count(cube.size);
+    std::vector<set_word_t> lacked((size_t)words + 1, 0);
+    for (set_t p = sf_begin(F), e = sf_end(F); p < e; p = sf_next(F, p))
+        for (int w = 1; w <= words; w++) lacked[(size_t)w] |= cube.full_set[w] & ~p[w];
+    return lacked;
+}
+
+// The AND of two functions over different fanins (the constants of a split
+// and the range of the rest; the ranges of groups that share no variable).
+// Each cube of f with each cube of g is a product no other product holds,
+// so the product is every pair in the order the containment pass sorts
+// them, without the pass. Anything else takes the plain AND.
+static node_t *and_of_disjoint(node_t *f, node_t *g)
+{
+    if (f->nin == 0 || g->nin == 0 || !f->scc_minimal || !g->scc_minimal) return node_and_release(f, g);
+    node_t **base;
+    int n;
+    cover_t *fc, *gc;
+    node_common_base(f, g, &base, &n, &fc, &gc);
+    cube_setup(n);
+    std::vector<set_word_t> lf = lacked_elements(fc), lg = lacked_elements(gc);
+    bool disjoint = true;
+    for (size_t w = 1; w < lf.size() && disjoint; w++) {
+        // Two elements per variable: a variable is used where either is lacked.
+        set_word_t a = (lf[w] | (lf[w] >> 1)) & 0x55555555u;
+        set_word_t b = (lg[w] | (lg[w] >> 1)) & 0x55555555u;
+        disjoint = (a & b) == 0;
+    }
+    // A product too large to hold whole goes through the plain AND, which
+    // builds it in blocks.
+    if (!disjoint || (long long)fc->count * gc->count > (1LL << 24)) {
+        sf_release(fc);
+        sf_release(gc);
+        free_if_set(base);
+        return node_and_release(f, g);
+    }
+    cover_t *product = sf_create(fc->count * gc->count, cube.size);
+    set_t t = set_new(cube.size);
+    for (set_t a = sf_begin(fc), ae = sf_end(fc); a < ae; a = sf_next(fc, a))
+        for (set_t b = sf_begin(gc), be = sf_end(gc); b < be; b = sf_next(gc, b)) {
+            set_intersect(t, a, b);
+            sf_add_set(product, t);
+        }
+    set_free(t);
+    sf_release(fc);
+    sf_release(gc);
+    set_t *list = sf_sorted_list(product, cube_compare_desc);
+    int count = setlist_drop_equal(list, cube_compare_desc);
+    cover_t *F = sf_from_list(list, count, product->sf_size);
+    sf_release(product);
+    node_t *r = node_from_cover(F, base, n);
+    r->fanins_distinct = 1;
+    r->scc_minimal = 1;
+    node_minimum_base(r);
+    node_release(f);
+    node_release(g);
+    return r;
+}
+
 namespace {
 
 // The ranges already computed in one call, by the function vector (each
@@ -226,7 +332,7 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         std::vector<int> m = members_of(group);
         if (m.size() < 2) continue;
         if (m.size() == 2) {
-            a = node_and_release(a, range_of_two(group, F, N));
+            a = and_of_disjoint(a, range_of_two(group, F, N));
             continue;
         }
         bdd_t *f1 = array_fetch(bdd_t *, F, m[0]);
@@ -250,14 +356,14 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         bdd_release(not_f1);
         node_t *pos = range_rec(pf, pn, manager, leaves, memo);
         node_t *neg = range_rec(nf, nn, manager, leaves, memo);
-        a = node_and_release(a, node_or_release(pos, neg));
+        a = and_of_disjoint(a, or_of_halves(pos, neg, array_fetch(node_t *, N, m[0])));
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
     array_release(groups);
     release_functions(F);
     array_release(F);
     array_release(N);
-    return node_and_release(r, a);
+    return and_of_disjoint(r, a);
 }
 
 } // namespace

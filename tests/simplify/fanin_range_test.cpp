@@ -1,7 +1,8 @@
 // Range of fanin functions: the hand cases of constants, single functions,
 // independent and dependent pairs, and the oracle: for random vectors of
 // functions over four variables the range node is exactly the set of value
-// combinations found by enumerating every input.
+// combinations found by enumerating every input, and its cover is the one
+// the plain AND and OR of the splits build, cube for cube.
 #include <set>
 
 #include "optim/BDD/bdd.h"
@@ -225,6 +226,114 @@ TEST_F(RangeTest, RangesHoldWhileTheManagerCollects)
     }
     EXPECT_GT(collected_inside, 0);
     bdd_manager_free(big);
+}
+
+// The range as the plain splits build it: every AND and OR through the node
+// operations, no memo. Consumes the functions.
+static node_t *plain_range(std::vector<bdd_t *> fs, std::vector<node_t *> ns, bdd_manager_t *m)
+{
+    node_t *r = node_constant(1);
+    std::vector<bdd_t *> F;
+    std::vector<node_t *> N;
+    for (size_t j = 0; j < fs.size(); j++) {
+        if (bdd_is_tautology(fs[j], 1) || bdd_is_tautology(fs[j], 0)) {
+            r = node_and_release(r, node_literal(ns[j], bdd_is_tautology(fs[j], 1) ? 1 : 0));
+            bdd_release(fs[j]);
+        } else {
+            F.push_back(fs[j]);
+            N.push_back(ns[j]);
+        }
+    }
+    if (F.size() <= 1) {
+        for (bdd_t *f : F) bdd_release(f);
+        return r;
+    }
+    array_t *supports = array_new(sizeof(var_set_t *), (int)F.size());
+    for (bdd_t *f : F) array_insert_last(var_set_t *, supports, bdd_get_support(f));
+    array_t *groups = group_by_shared_support(supports);
+    node_t *a = node_constant(1);
+    for (int g = 0; g < array_n(groups); g++) {
+        var_set_t *group = array_fetch(var_set_t *, groups, g);
+        std::vector<int> mem;
+        for (int i = 0; i < group->n; i++)
+            if (var_set_get_elt(group, i)) mem.push_back(i);
+        if (mem.size() == 2) {
+            array_t *FA = array_new(sizeof(bdd_t *), 2), *NA = array_new(sizeof(node_t *), 2);
+            for (bdd_t *f : F) array_insert_last(bdd_t *, FA, f);
+            for (node_t *n : N) array_insert_last(node_t *, NA, n);
+            a = node_and_release(a, range_of_two(group, FA, NA));
+            array_release(FA);
+            array_release(NA);
+        } else if (mem.size() > 2) {
+            bdd_t *f1 = F[(size_t)mem[0]], *not_f1 = bdd_not(f1);
+            std::vector<bdd_t *> pf{bdd_one(m)}, nf{bdd_zero(m)};
+            std::vector<node_t *> nn{N[(size_t)mem[0]]};
+            for (size_t k = 1; k < mem.size(); k++) {
+                pf.push_back(bdd_cofactor(F[(size_t)mem[k]], f1));
+                nf.push_back(bdd_cofactor(F[(size_t)mem[k]], not_f1));
+                nn.push_back(N[(size_t)mem[k]]);
+            }
+            bdd_release(not_f1);
+            a = node_and_release(a, node_or_release(plain_range(pf, nn, m), plain_range(nf, nn, m)));
+        }
+        var_set_free(group);
+    }
+    for (int j = 0; j < array_n(supports); j++) var_set_free(array_fetch(var_set_t *, supports, j));
+    array_release(supports);
+    array_release(groups);
+    for (bdd_t *f : F) bdd_release(f);
+    return node_and_release(r, a);
+}
+
+// Vectors mixing constants, repeats, complements and functions of disjoint
+// variable pairs (several groups at once, whose ranges multiply): the range
+// is the plain construction's cover, fanins and cubes in the same order, and
+// no cube of it lies in another.
+TEST_F(RangeTest, CoverIsThePlainSplitsCover)
+{
+    std::mt19937 rng(23);
+    // Functions of p0, p1 only and of p2, p3 only, and of all four.
+    const unsigned low[] = {0x8888, 0xeeee, 0x6666, 0x2222, 0x9999};
+    const unsigned high[] = {0xf000, 0xfff0, 0x0ff0, 0x00f0, 0xf00f};
+    int large = 0;
+    for (int round = 0; round < 300; round++) {
+        int k = 3 + (int)(rng() % 8);
+        std::vector<unsigned> tables;
+        for (int i = 0; i < k; i++) {
+            unsigned t;
+            switch (rng() % 7) {
+            case 0: t = rng() % 2 ? 0xffff : 0; break;
+            case 1: case 2: t = low[rng() % 5]; break;
+            case 3: case 4: t = high[rng() % 5]; break;
+            case 5: t = tables.empty() ? 0xcccc : tables[rng() % tables.size()]; break;
+            default: t = rng() & 0xffff; break;
+            }
+            if (rng() % 4 == 0) t ^= 0xffff;
+            tables.push_back(t);
+        }
+        std::vector<bdd_t *> a, b;
+        for (unsigned t : tables) {
+            a.push_back(from_table(t));
+            b.push_back(from_table(t));
+        }
+        node_t *got = range(a);
+        node_t *want = plain_range(b, std::vector<node_t *>(x.begin(), x.begin() + k), m);
+        ASSERT_EQ(got->nin, want->nin) << "round " << round;
+        for (int i = 0; i < got->nin; i++) ASSERT_EQ(got->fanin[i], want->fanin[i]) << "round " << round;
+        ASSERT_EQ(got->F->count, want->F->count) << "round " << round;
+        for (int c = 0; c < got->F->count; c++)
+            ASSERT_TRUE(set_is_equal(sf_set(got->F, c), sf_set(want->F, c))) << "round " << round << " cube " << c;
+        for (int c = 0; c < got->F->count; c++)
+            for (int d = 0; d < got->F->count; d++)
+                if (c != d) {
+                    ASSERT_FALSE(set_is_subset(sf_set(got->F, c), sf_set(got->F, d))) << "round " << round;
+                }
+        EXPECT_EQ(tuples(got, k), enumerated(tables)) << "round " << round;
+        if (got->F->count >= 6) large++;
+        node_release(got);
+        node_release(want);
+    }
+    EXPECT_GT(large, 20); // the joins and products were more than single cubes
 }
 
 TEST_F(RangeTest, GroupsJoinFunctionsThroughSharedVariables)

@@ -17,7 +17,7 @@ struct RangeTest : st::OptimTest {
     {
         st::OptimTest::SetUp();
         m = bdd_start(4);
-        for (int i = 0; i < 12; i++) {
+        for (int i = 0; i < 16; i++) {
             node_t *n = node_allocate();
             n->name = dup_string(("x" + std::to_string(i)).c_str());
             x.push_back(n);
@@ -334,6 +334,41 @@ TEST_F(RangeTest, CoverIsThePlainSplitsCover)
         node_release(want);
     }
     EXPECT_GT(large, 20); // the joins and products were more than single cubes
+}
+
+// n free inputs and their parity: the range is every tuple whose last bit is
+// the parity of the others, 2^n cubes that no two merge. Up to the cube
+// bound it is computed exactly; past it the call gives up with the whole
+// space, which still holds every tuple the functions take.
+TEST_F(RangeTest, TangledWideVectorsPastTheBoundGiveTheWholeSpace)
+{
+    for (int n : {3, 12, 13, 14}) {
+        bdd_manager_t *big = bdd_start(n);
+        array_t *F = array_new(sizeof(bdd_t *), n + 1);
+        array_t *N = array_new(sizeof(node_t *), n + 1);
+        bdd_t *parity = bdd_zero(big);
+        for (int i = 0; i < n; i++) {
+            bdd_t *v = bdd_get_variable(big, i);
+            bdd_t *next = bdd_xor(parity, v);
+            bdd_release(parity);
+            parity = next;
+            array_insert_last(bdd_t *, F, v);
+            array_insert_last(node_t *, N, x[(size_t)i]);
+        }
+        array_insert_last(bdd_t *, F, parity);
+        array_insert_last(node_t *, N, x[(size_t)n]);
+        node_t *res = fanin_range(F, N, big, nullptr);
+        std::set<unsigned> got = tuples(res, n + 1);
+        if (n <= 12) {
+            EXPECT_EQ(got.size(), 1u << n) << n;
+            for (unsigned t : got) EXPECT_EQ(__builtin_popcount(t) % 2, 0) << n << " tuple " << t;
+            EXPECT_EQ(node_num_cube(res), 1 << n) << n;
+        } else {
+            EXPECT_EQ(got.size(), 2u << n) << n;
+        }
+        node_release(res);
+        bdd_manager_free(big);
+    }
 }
 
 TEST_F(RangeTest, GroupsJoinFunctionsThroughSharedVariables)

@@ -205,9 +205,22 @@ namespace {
 // vectors again and again, so without this the recursion redoes whole
 // subtrees. An edge names a function only until the next garbage
 // collection, which may move nodes: the table is emptied when one happened.
+//
+// The splitting is exponential in the fanins where their functions are
+// tangled (a parity of the fanins has a range of 2^(n-1) cubes), and the
+// range only adds don't cares: a range of constant 1 is always sound. So a
+// call gives up, with constant 1, once its range would pass a cube bound or
+// its cofactors a bound of steps; both are far above what ordinary logic
+// needs, and keep one wide node from taking the whole compile.
 struct range_memo_t {
+    static constexpr int CUBE_LIMIT = 4096;
+    static constexpr uint32_t STEP_LIMIT = 2000000;
     std::map<std::vector<uintptr_t>, node_t *> done;
     int32_t collections = -1;
+    bdd_manager_t *manager;
+    uint32_t steps_at_start;
+    bool given_up = false;
+    explicit range_memo_t(bdd_manager_t *m) : manager(m), steps_at_start(cofactor_steps(m)) {}
     ~range_memo_t()
     {
         for (auto &entry : done) node_release(entry.second);
@@ -218,6 +231,14 @@ struct range_memo_t {
         bdd_get_stats(m, &stats);
         return stats.collections;
     }
+    // Cofactor steps, counted by the cofactor table's lookups; the counters
+    // may wrap on a long compile, so only differences are used.
+    static uint32_t cofactor_steps(bdd_manager_t *m)
+    {
+        bdd_stats_t stats;
+        bdd_get_stats(m, &stats);
+        return (uint32_t)stats.adhoc_hits + (uint32_t)stats.adhoc_misses;
+    }
     // Empties the table when the manager collected since it was filled.
     void check(bdd_manager_t *m)
     {
@@ -226,6 +247,18 @@ struct range_memo_t {
         for (auto &entry : done) node_release(entry.second);
         done.clear();
         collections = now;
+    }
+    // True once the call has given up; decides it from the work so far.
+    bool over_budget()
+    {
+        if (!given_up && cofactor_steps(manager) - steps_at_start > STEP_LIMIT) given_up = true;
+        return given_up;
+    }
+    // Whether a product of covers of a and b cubes may still be formed.
+    bool product_fits(node_t *a, node_t *b)
+    {
+        if ((long)node_num_cube(a) * node_num_cube(b) > CUBE_LIMIT) given_up = true;
+        return !given_up;
     }
 };
 
@@ -257,8 +290,12 @@ node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
     bdd_cofactor_keep_cache(manager, 1);
     node_t *range;
     {
-        range_memo_t memo;
+        range_memo_t memo(manager);
         range = range_rec(functions, nodes, manager, leaves, memo);
+        if (memo.given_up) {
+            node_release(range);
+            range = node_constant(1);
+        }
     }
     bdd_cofactor_keep_cache(manager, kept);
     return range;
@@ -269,6 +306,12 @@ namespace {
 node_t *range_rec(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
                   range_memo_t &memo)
 {
+    if (memo.over_budget()) {
+        release_functions(functions);
+        array_release(functions);
+        array_release(nodes);
+        return node_constant(1);
+    }
     memo.check(manager);
     std::vector<uintptr_t> key = range_key(functions, nodes);
     int32_t key_collections = memo.collections;
@@ -281,7 +324,7 @@ node_t *range_rec(array_t *functions, array_t *nodes, bdd_manager_t *manager, ha
     }
     node_t *result = range_split(functions, nodes, manager, leaves, memo);
     memo.check(manager);
-    if (memo.collections == key_collections) memo.done.emplace(std::move(key), node_duplicate(result));
+    if (memo.collections == key_collections && !memo.given_up) memo.done.emplace(std::move(key), node_duplicate(result));
     return result;
 }
 
@@ -332,7 +375,11 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         std::vector<int> m = members_of(group);
         if (m.size() < 2) continue;
         if (m.size() == 2) {
-            a = and_of_disjoint(a, range_of_two(group, F, N));
+            node_t *two = range_of_two(group, F, N);
+            if (memo.product_fits(a, two))
+                a = and_of_disjoint(a, two);
+            else
+                node_release(two);
             continue;
         }
         bdd_t *f1 = array_fetch(bdd_t *, F, m[0]);
@@ -356,7 +403,11 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         bdd_release(not_f1);
         node_t *pos = range_rec(pf, pn, manager, leaves, memo);
         node_t *neg = range_rec(nf, nn, manager, leaves, memo);
-        a = and_of_disjoint(a, or_of_halves(pos, neg, array_fetch(node_t *, N, m[0])));
+        node_t *either = or_of_halves(pos, neg, array_fetch(node_t *, N, m[0]));
+        if (memo.product_fits(a, either))
+            a = and_of_disjoint(a, either);
+        else
+            node_release(either);
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
     array_release(groups);

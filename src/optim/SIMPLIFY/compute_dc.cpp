@@ -89,6 +89,8 @@ odc_pair_t *compute_odc(node_t *y, node_t *x)
 
 static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash_table_lookup(set, n); }
 
+static const long COMPATIBLE_CUBE_LIMIT = 20000;
+
 node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, hash_table_t *V)
 {
     full_simp_data_t *wd = full_simp_data(w);
@@ -102,13 +104,26 @@ node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, ha
     node_release(neg);
     node_t *a = node_and_release(c0, c1);
     node_t *op = node_duplicate(o);
+    bool too_big = false;
     if (op->nin > 0) {
         op = dc_restrict_to_nodes(op, T, 3);
-        for (int i = 0; i < op->nin;) {
+        for (int i = 0; i < op->nin && !too_big;) {
             node_t *f = op->fanin[i];
-            if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f) && node_absorb_fanin(op, f)) continue;
+            if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f) && node_absorb_fanin(op, f)) {
+                too_big = node_num_cube(op) > COMPATIBLE_CUBE_LIMIT;
+                continue;
+            }
             i++;
         }
+    }
+    // Collapsing fanins into the observability node, and the product with c,
+    // can grow without bound on wide logic. The part where w's value is
+    // observed only adds don't cares, so past the bound it is left out: the
+    // result is then the smaller, still compatible, don't care a.
+    if (too_big || (long)node_num_cube(c) * node_num_cube(op) > COMPATIBLE_CUBE_LIMIT) {
+        node_release(c);
+        node_release(op);
+        return a;
     }
     node_t *part = node_and(c, op);
     node_release(c);

@@ -1306,6 +1306,16 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
     vhdl_node_t *mark = binary_left(n);
     vhdl_symbol_t *tt = mark && mark->kind == KIND_TYPE ? type_mark_type(mark) : binary_resolved(n);
     vhdl_symbol_t *ot = operand ? type_symbol(operand) : nullptr;
+    // A conversion to an unconstrained array type has its operand's index
+    // range. Where the operand's bounds are known only now (the result of a
+    // call with several returns), the conversion's own subtype still spans
+    // the whole integer: it takes the operand's range, else a formal that
+    // the conversion is passed to has no length.
+    vhdl_symbol_t *rt = binary_resolved(n);
+    if (meta_is_type(rt) && meta_type_class(rt) == CLASS_ARRAY && !settled(rt) && meta_is_type(ot) &&
+        meta_type_class(ot) == CLASS_ARRAY && settled(ot) && !is_uncons(ot))
+        set_binary_resolved(n, new_anonymous_array_type(type_index_subtype(ot), type_element(rt),
+                                                        meta_is_type(type_base(rt)) ? type_base(rt) : rt));
     if (!operand || !meta_is_type(tt) || !meta_is_type(ot) || !settled(tt) || !settled(ot))
         return n;
     int tw = width_type(tt), ow = width_type(ot);

@@ -28,7 +28,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
-                             "deferred_constants.vhd"}) {
+                             "deferred_constants.vhd", "signed_divide.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1326,3 +1326,37 @@ TEST_F(Constructs, ConstantsComputedFromAscendingGenerics)
 }
 
 } // namespace
+
+// Signed division, remainder and modulus by constants (a negative divisor
+// too) follow VHDL's rules for every operand: the quotient truncates toward
+// zero, the remainder takes the dividend's sign, the modulus the divisor's.
+// The library's division converts the result of its magnitude call before
+// passing it on, as the design's own count does.
+TEST_F(Constructs, SignedDivisionByConstants)
+{
+    network_t *n = network_of(road_path("signed_divide.vhd"), "signed_divide");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("b", 6),
+                       join(join(join(bus("q3", 6), bus("r5", 6)), join(bus("m4", 6), bus("mn3", 6))),
+                            join(bus("ones", 3), bus("cnst", 3))),
+                       [](values_t &in) {
+                           int b = bus_value(in, "b", 6);
+                           if (b >= 32)
+                               b -= 64;
+                           auto mod = [](int x, int d) {
+                               int r = x % d;
+                               return r != 0 && (r < 0) != (d < 0) ? r + d : r;
+                           };
+                           int mag = b < 0 ? -b : b, ones = 0;
+                           for (int i = 0; i < 6; i++)
+                               ones += (mag & 63) >> i & 1;
+                           values_t out;
+                           set_bus(out, "q3", 6, (b / 3) & 63);
+                           set_bus(out, "r5", 6, (b % 5) & 63);
+                           set_bus(out, "m4", 6, mod(b, 4) & 63);
+                           set_bus(out, "mn3", 6, mod(b, -3) & 63);
+                           set_bus(out, "ones", 3, ones & 7);
+                           set_bus(out, "cnst", 3, 3);
+                           return out;
+                       });
+}

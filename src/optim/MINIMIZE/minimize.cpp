@@ -675,6 +675,21 @@ cover_t *minimize_dcsimp(cover_t *F, const cover_t *D)
     return result;
 }
 
+// A single cube that stays a single prime: nocomp's first expansion gives
+// one prime, and whether or not it is taken out as essential the loop runs
+// one reduction and leaves (no cubes left, or one); snocomp runs its one
+// reduction. Only nocomp's choices for single-output layouts and the
+// reduce order outlive the call.
+void minimize_no_offset_single_cube_kept(int type)
+{
+    if (type == MINIMIZE_NOCOMP) {
+        minimizer_options.omit_make_sparse = 1;
+        minimizer_options.unwrap_outputs = 0;
+    }
+    if (type == MINIMIZE_NOCOMP || type == MINIMIZE_SNOCOMP)
+        minimizer_options.reduce_order_toggle = !minimizer_options.reduce_order_toggle;
+}
+
 cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type)
 {
     switch (type) {

@@ -12,6 +12,12 @@ enum { MINIMIZE_NOCOMP = 0, MINIMIZE_SNOCOMP = 1, MINIMIZE_DCSIMP = 2 };
 // Runs the minimiser of the type (0 nocomp, 1 snocomp, 2 dcsimp); F is
 // consumed, D is only read. Any other type is a fatal error.
 cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type);
+// The settings a run of nocomp or snocomp (type 0 or 1) leaves behind on a
+// single-cube cover of node functions that it cannot make better: one
+// reduction (the reduce order flips once) and, for nocomp, the choices it
+// makes for single-output layouts. For callers that know the outcome
+// without running the minimiser.
+void minimize_no_offset_single_cube_kept(int type);
 cover_t *minimize_nocomp(cover_t *F, const cover_t *D);
 cover_t *minimize_snocomp(cover_t *F, const cover_t *D);
 cover_t *minimize_dcsimp(cover_t *F, const cover_t *D);

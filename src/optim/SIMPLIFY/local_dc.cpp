@@ -585,6 +585,42 @@ struct sdc_union_t {
     }
 };
 
+// A full product of k fanins, read with the other nodes that are full
+// products of the same fanins (each true at one other point of them): a
+// cube of a cover that holds the node's point can use no positive literal
+// of those nodes, and with s literals of the fanins it meets 2^(k-s) points
+// of them, 2^(k-s) - 1 of which it must shut out one by one through
+// negative literals of those nodes, so it has at least k literals, and a
+// factored form has at least as many literals as each of its cubes.
+// Nothing smaller than the node exists, whatever part of those don't cares
+// the filter keeps.
+bool dc_support_cannot_shorten(node_t *node)
+{
+    if (node->type != INTERNAL || node->F == nullptr || node->nin == 0 || node->F->count != 1 ||
+        node_num_literal(node) != node->nin)
+        return false;
+    const unsigned int *own = node_get_cube(node, 0);
+    std::unordered_map<node_t *, int> pin;
+    for (int i = 0; i < node->nin; i++)
+        if (!pin.emplace(node->fanin[i], i).second) return false;
+    std::vector<char> phase_seen((size_t)node->nin);
+    for (node_t *c : support_candidates(node)) {
+        if (c->type != INTERNAL || skip_candidate(c, node)) continue;
+        if (c->F == nullptr || c->F->count != 1 || c->nin != node->nin || node_num_literal(c) != c->nin) return false;
+        const unsigned int *cube = node_get_cube(c, 0);
+        bool differs = false;
+        std::fill(phase_seen.begin(), phase_seen.end(), 0);
+        for (int i = 0; i < c->nin; i++) {
+            auto it = pin.find(c->fanin[i]);
+            if (it == pin.end() || phase_seen[(size_t)it->second]) return false;
+            phase_seen[(size_t)it->second] = 1;
+            if (node_get_literal(cube, i) != node_get_literal(own, it->second)) differs = true;
+        }
+        if (!differs) return false;
+    }
+    return true;
+}
+
 node_t *dc_support(node_t *node)
 {
     std::vector<node_t *> kept = support_candidates(node);

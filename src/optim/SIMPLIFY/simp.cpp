@@ -6,6 +6,7 @@
 
 #include "report/progress.h"
 #include "optim/COMMAND/command.h"
+#include "optim/MINIMIZE/minimize.h"
 #include "optim/SIMPLIFY/simplify.h"
 #include "optim/FACTOR/factor.h"
 
@@ -153,6 +154,14 @@ void simp_node(node_t *node, int method, int dctype, int accept, int filter, has
         std::fprintf(out, "%-6s ", node_display_name(node));
         std::fprintf(out, "(%3d): ", factor_num_literal(node));
         std::fflush(out);
+    }
+    // A single cube no support don't care can shorten stays as it is; the
+    // minimiser's run would only leave its settings behind.
+    if (!simp_trace && !simp_debug && dctype == SIM_DCTYPE_SUB_FANIN && accept != SIM_ACCEPT_ALWAYS &&
+        (method == SIM_METHOD_NOCOMP || method == SIM_METHOD_SNOCOMP) && dc_support_cannot_shorten(node)) {
+        minimize_no_offset_single_cube_kept(method == SIM_METHOD_NOCOMP ? MINIMIZE_NOCOMP : MINIMIZE_SNOCOMP);
+        info_store(node, method, accept, dctype);
+        return;
     }
     node_t *dc = nullptr;
     switch (dctype) {

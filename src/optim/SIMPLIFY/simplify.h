@@ -126,6 +126,10 @@ node_t *dc_fanout(node_t *node);
 node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);
 node_t *dc_all(node_t *node);
 node_t *dc_support(node_t *node);
+// True when the node is one cube using every fanin and every candidate of
+// its support don't care is another such cube over the same fanins: then no
+// cover within that don't care has fewer literals than the node.
+bool dc_support_cannot_shorten(node_t *node);
 node_t *dc_level(node_t *node, hash_table_t *level_table);
 
 // ---------------------------------------------------------------------------

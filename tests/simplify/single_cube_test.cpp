@@ -1,0 +1,161 @@
+// simplify on single cubes read beside other full products of the same
+// fanins (a decoder's outputs): the node is left alone without running the
+// minimiser only where no don't care could shorten it. The oracle is the
+// same command traced, which always runs the minimiser: both give the same
+// covers and leave the minimiser's settings the same.
+#include "simp_test_util.h"
+
+#include "optim/MINIMIZE/minimize.h"
+
+namespace {
+
+struct SingleCubeTest : st::OptimTest {};
+
+// Every internal node's fanins and cubes, in network order.
+std::string covers(network_t *n)
+{
+    std::string out;
+    for (node_t *node : tv_eval::list_nodes(n->nodes)) {
+        if (node->type != INTERNAL) continue;
+        out += node_display_name(node);
+        out += " <-";
+        for (int i = 0; i < node->nin; i++) out += std::string(" ") + node_display_name(node->fanin[i]);
+        out += ":";
+        for (int k = 0; k < node->F->count; k++) {
+            out += " ";
+            for (int i = 0; i < node->nin; i++) {
+                int lit = node_get_literal(node_get_cube(node, k), i);
+                out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// A decoder of a, b, c with outputs d0 .. d7, plus extra lines.
+std::string decoder(const std::string &extra, const std::string &outputs)
+{
+    std::string text = ".model m\n.inputs a b c e\n.outputs d0 d1 d2 d3 d4 d5 d6 d7" + outputs + "\n";
+    for (int v = 0; v < 8; v++) {
+        text += ".names a b c d" + std::to_string(v) + "\n";
+        for (int i = 2; i >= 0; i--) text += ((v >> i) & 1) ? '1' : '0';
+        text += " 1\n";
+    }
+    return text + extra + ".end\n";
+}
+
+// The internal node of an output or node name.
+node_t *internal(network_t *n, const char *name)
+{
+    node_t *node = network_find_node(n, name);
+    return node->type == PRIMARY_OUTPUT ? node->fanin[0] : node;
+}
+
+struct options_t {
+    int toggle, sparse, unwrap;
+    bool operator==(const options_t &o) const
+    {
+        return toggle == o.toggle && sparse == o.sparse && unwrap == o.unwrap;
+    }
+};
+options_t options()
+{
+    return {minimizer_options.reduce_order_toggle, minimizer_options.omit_make_sparse,
+            minimizer_options.unwrap_outputs};
+}
+
+TEST_F(SingleCubeTest, SameResultAsTheMinimiserRun)
+{
+    struct Case {
+        const char *what;
+        std::string blif;
+        std::vector<const char *> kept;    // nodes left alone without a run
+        std::vector<const char *> changed; // nodes the don't care may shorten
+    };
+    const std::vector<Case> cases = {
+        {"plain decoder", decoder("", ""), {"d0", "d3", "d7"}, {}},
+        // x repeats d5: each could be the other in one literal, so neither
+        // is left alone (the minimiser need not find it).
+        {"repeated output", decoder(".names a b c x\n101 1\n", " x"), {"d0", "d4"}, {"x", "d5"}},
+        // y = a b c e reads d7 = a b c: y = d7 e.
+        {"wider product over a narrower one", decoder(".names a b c e y\n1111 1\n", " y"), {"d0"}, {"y"}},
+        // A two-cube node among the candidates: no shortcut for anyone.
+        {"a sum among the products", decoder(".names a b c s\n11- 1\n0-1 1\n", " s"), {}, {}},
+    };
+    for (const Case &c : cases)
+        for (const char *method : {"nocomp", "snocomp"}) {
+            network_t *fast = st::read_blif_text(c.blif);
+            network_t *slow = st::read_blif_text(c.blif);
+            for (const char *name : c.kept)
+                EXPECT_TRUE(dc_support_cannot_shorten(internal(fast, name))) << c.what << " " << name;
+            for (const char *name : c.changed)
+                EXPECT_FALSE(dc_support_cannot_shorten(internal(fast, name))) << c.what << " " << name;
+            std::string line = std::string("simplify -m ") + method;
+            for (int start = 0; start < 2; start++) {
+                minimizer_options_reset();
+                minimizer_options.reduce_order_toggle = start;
+                ASSERT_EQ(st::run(&fast, line), 0);
+                options_t after_fast = options();
+                minimizer_options_reset();
+                minimizer_options.reduce_order_toggle = start;
+                st::capture_t cap;
+                cap([&] { ASSERT_EQ(st::run(&slow, line + " -t"), 0); });
+                EXPECT_EQ(covers(fast), covers(slow)) << c.what << " " << method;
+                EXPECT_TRUE(after_fast == options()) << c.what << " " << method;
+            }
+            if (c.what == std::string("wider product over a narrower one")) {
+                EXPECT_LT(node_num_literal(internal(fast, "y")), 4) << method; // y = d7 e
+            }
+            network_free(fast);
+            network_free(slow);
+        }
+}
+
+// Random decoders of four inputs with some outputs left out and repeats
+// and wider products added: the same covers and settings with and without
+// the trace.
+TEST_F(SingleCubeTest, RandomProductFamiliesMatchTheTracedRun)
+{
+    std::mt19937 rng(17);
+    for (int round = 0; round < 40; round++) {
+        std::string text = ".model m\n.inputs a b c d e\n.outputs";
+        std::string body;
+        int outputs = 0;
+        for (int v = 0; v < 16; v++) {
+            int kind = (int)(rng() % 6);
+            if (kind == 0) continue;
+            std::string name = "p" + std::to_string(outputs++);
+            text += " " + name;
+            std::string row;
+            for (int i = 3; i >= 0; i--) row += ((v >> i) & 1) ? '1' : '0';
+            if (kind == 1) { // a wider product, over e too
+                body += ".names a b c d e " + name + "\n" + row + (rng() % 2 ? "1" : "0") + " 1\n";
+            } else if (kind == 2) { // a narrower one, over three inputs
+                body += ".names a b c " + name + "\n" + row.substr(0, 3) + " 1\n";
+            } else {
+                body += ".names a b c d " + name + "\n" + row + " 1\n";
+            }
+        }
+        text += "\n" + body + ".end\n";
+        for (const char *method : {"nocomp", "snocomp"}) {
+            network_t *fast = st::read_blif_text(text);
+            network_t *slow = st::read_blif_text(text);
+            std::string before = tv_eval::truth_table(fast);
+            minimizer_options_reset();
+            std::string line = std::string("simplify -m ") + method;
+            ASSERT_EQ(st::run(&fast, line), 0);
+            options_t after_fast = options();
+            minimizer_options_reset();
+            st::capture_t cap;
+            cap([&] { ASSERT_EQ(st::run(&slow, line + " -t"), 0); });
+            EXPECT_EQ(covers(fast), covers(slow)) << "round " << round << " " << method;
+            EXPECT_TRUE(after_fast == options()) << "round " << round << " " << method;
+            EXPECT_EQ(tv_eval::truth_table(fast), before);
+            network_free(fast);
+            network_free(slow);
+        }
+    }
+}
+
+} // namespace

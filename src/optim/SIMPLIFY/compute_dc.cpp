@@ -89,7 +89,7 @@ odc_pair_t *compute_odc(node_t *y, node_t *x)
 
 static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash_table_lookup(set, n); }
 
-static const long COMPATIBLE_CUBE_LIMIT = 20000;
+static const long COMPATIBLE_CUBE_LIMIT = 5000;
 
 node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, hash_table_t *V)
 {

@@ -214,7 +214,7 @@ namespace {
 // needs, and keep one wide node from taking the whole compile.
 struct range_memo_t {
     static constexpr int CUBE_LIMIT = 4096;
-    static constexpr uint32_t STEP_LIMIT = 2000000;
+    static constexpr uint32_t STEP_LIMIT = 500000;
     std::map<std::vector<uintptr_t>, node_t *> done;
     int32_t collections = -1;
     bdd_manager_t *manager;

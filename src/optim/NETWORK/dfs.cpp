@@ -4,13 +4,17 @@
 // nodes) cannot exhaust the process stack.
 #include "optim/NETWORK/network.h"
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 enum { ACTIVE = 1, DONE = 2 };
 const int DFS_LEVELS = 1073741824;
+
+// Each walk takes a fresh number; a node's mark belongs to the walk whose
+// number it carries, so no table of visited nodes is built per walk.
+uint64_t walk_counter = 0;
 
 struct frame_t {
     node_t *node;
@@ -20,9 +24,16 @@ struct frame_t {
 };
 
 struct dfs_state_t {
-    std::unordered_map<node_t *, int> mark;
+    uint64_t walk = ++walk_counter << 2;
     array_t *result;
     bool forward; // follow fanouts
+    std::vector<frame_t> stack;
+    // ACTIVE or DONE in this walk, 0 when not yet met.
+    int mark(const node_t *node) const
+    {
+        return (node->walk_mark & ~uint64_t(3)) == walk ? int(node->walk_mark & 3u) : 0;
+    }
+    void set_mark(node_t *node, int state) { node->walk_mark = walk | uint64_t(state); }
 };
 
 node_t *next_child(frame_t &f, bool forward)
@@ -41,11 +52,12 @@ node_t *next_child(frame_t &f, bool forward)
 bool dfs_visit(dfs_state_t &st, node_t *start, int budget)
 {
     if (budget <= 0) return true;
-    auto found = st.mark.find(start);
-    if (found != st.mark.end()) return found->second == DONE;
-    std::vector<frame_t> stack;
+    int start_mark = st.mark(start);
+    if (start_mark != 0) return start_mark == DONE;
+    std::vector<frame_t> &stack = st.stack;
+    stack.clear();
     auto push = [&](node_t *node, int b) {
-        st.mark[node] = ACTIVE;
+        st.set_mark(node, ACTIVE);
         frame_t f;
         f.node = node;
         f.budget = b;
@@ -58,16 +70,16 @@ bool dfs_visit(dfs_state_t &st, node_t *start, int budget)
         frame_t &top = stack.back();
         node_t *child = top.budget > 1 ? next_child(top, st.forward) : nullptr;
         if (child == nullptr) {
-            st.mark[top.node] = DONE;
+            st.set_mark(top.node, DONE);
             array_insert_last(node_t *, st.result, top.node);
             stack.pop_back();
             continue;
         }
         int child_budget = top.budget - 1;
         if (child_budget <= 0) continue;
-        auto it = st.mark.find(child);
-        if (it != st.mark.end()) {
-            if (it->second == ACTIVE) return false;
+        int child_mark = st.mark(child);
+        if (child_mark != 0) {
+            if (child_mark == ACTIVE) return false;
             continue;
         }
         push(child, child_budget);

@@ -12,6 +12,7 @@
 #define TARNVEL_OPTIM_NODE_NODE_H
 
 #include <cstdio>
+#include <cstdint>
 
 #include "util/util.h"
 #include "optim/array/array.h"
@@ -71,6 +72,10 @@ struct node_t {
     void *bdd;        // the node's BDD
     void *simp_info;  // simplification's per-node settings
     void *cell;       // library cell bound by the netlist writers
+    // Scratch mark of the network walks: the walk's number times four plus
+    // its state, so that a walk needs no table of visited nodes and a new
+    // walk finds every older mark stale.
+    uint64_t walk_mark;
 };
 
 struct node_fanout_t {

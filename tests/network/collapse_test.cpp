@@ -65,6 +65,34 @@ TEST_F(Whole, CleanupRemovesDeadLogic)
     network_free(n);
 }
 
+// Deleting a dead node frees its fanins for the next pass: a dead chain
+// goes to its end, a node read twice by dead logic goes once, and a node
+// that live logic still reads stays.
+TEST_F(Whole, CleanupFollowsDeadChainsToTheirEnd)
+{
+    network_t *n = network_alloc();
+    node_t *a = add_pi(n, "a"), *b = add_pi(n, "b");
+    node_t *shared = add(n, "s", {a, b}, {"11"});
+    node_t *c1 = add(n, "c1", {a, b}, {"10"});
+    node_t *c2 = add(n, "c2", {c1}, {"0"});
+    node_t *c3 = add(n, "c3", {c2, c1, shared}, {"11-", "--1"});
+    node_t *c4 = add(n, "c4", {c3, b}, {"11"});
+    (void)c4;
+    node_t *z = add(n, "z", {a}, {"0"});
+    node_t *z2 = add(n, "z2", {shared, b}, {"1-", "-1"});
+    network_add_primary_output(n, z);
+    network_add_primary_output(n, z2);
+    EXPECT_EQ(network_cleanup(n), 1);
+    std::vector<node_t *> left;
+    for (node_t *x : list_nodes(n->nodes))
+        if (x->type == INTERNAL) left.push_back(x);
+    EXPECT_EQ(left, (std::vector<node_t *>{shared, z, z2}));
+    EXPECT_EQ(node_num_fanout(shared), 1);
+    EXPECT_TRUE(consistent(n));
+    EXPECT_EQ(network_cleanup(n), 0);
+    network_free(n);
+}
+
 TEST_F(Whole, CollapseKeepsOutputsAndLeavesTwoLevels)
 {
     for (unsigned seed = 1; seed <= 40; seed++) {

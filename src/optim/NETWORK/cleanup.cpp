@@ -2,6 +2,7 @@
 // into a function of the primary inputs.
 #include "optim/NETWORK/network.h"
 
+#include <unordered_set>
 #include <vector>
 
 // The latch pass of sweep (declared with the sweep section of network.h).
@@ -10,15 +11,31 @@ int network_sweep_latches(network_t *network);
 int network_cleanup(network_t *network)
 {
     int changed = 0;
+    // Only the first pass and a pass after the latch sweep look at every
+    // node: otherwise the nodes a pass leaves without fanouts are fanins of
+    // the ones it deleted, and a long dead chain would cost a walk of the
+    // whole network per link.
+    bool scan_all = true;
+    std::vector<node_t *> freed;
     for (;;) {
         bool pass = false;
         std::vector<node_t *> dead;
-        for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
-            node_t *node = static_cast<node_t *>(it->data);
-            if (node->type == INTERNAL && list_length(node->fanout) == 0) dead.push_back(node);
+        if (scan_all) {
+            for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+                node_t *node = static_cast<node_t *>(it->data);
+                if (node->type == INTERNAL && list_length(node->fanout) == 0) dead.push_back(node);
+            }
+        } else {
+            std::unordered_set<node_t *> seen;
+            for (node_t *node : freed)
+                if (node->type == INTERNAL && list_length(node->fanout) == 0 && seen.insert(node).second)
+                    dead.push_back(node);
         }
+        scan_all = false;
+        freed.clear();
         // Deleting one node can free its fanins; they are found next pass.
         for (node_t *node : dead) {
+            for (int i = 0; i < node->nin; i++) freed.push_back(node->fanin[i]);
             network_delete_node(network, node);
             pass = true;
         }
@@ -29,6 +46,7 @@ int network_cleanup(network_t *network)
         }
         if (idle_latch) {
             int before = list_length(network->latches) + list_length(network->nodes);
+            scan_all = true; // the latch pass may delete nodes of its own
             if (network_sweep_latches(network)) {
                 changed = 1;
                 // Go round again only when the latch pass really removed

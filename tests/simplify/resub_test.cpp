@@ -126,4 +126,56 @@ TEST_F(ResubTest, RandomNetworksKeepTheirFunction)
         }
 }
 
+// Later passes skip the nodes nothing has touched since their last test;
+// the plain form tests every node per pass until a pass changes nothing.
+// Both must rewrite the same nodes the same way.
+TEST_F(ResubTest, SkippedNodesMatchFullPasses)
+{
+    // Made names come from a process-wide counter: such nodes are named
+    // by their place in the list.
+    auto text_of = [](network_t *n) {
+        std::map<node_t *, std::string> name;
+        int place = 0;
+        for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next, place++) {
+            node_t *x = static_cast<node_t *>(it->data);
+            name[x] = x->name[0] == '[' ? "#" + std::to_string(place) : std::string(x->name);
+        }
+        std::string t;
+        for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next) {
+            node_t *x = static_cast<node_t *>(it->data);
+            t += name[x] + ":";
+            for (int i = 0; i < x->nin; i++) t += name[x->fanin[i]] + ",";
+            if (x->F != nullptr)
+                for (int k = 0; k < node_num_cube(x); k++) {
+                    t += " ";
+                    for (int i = 0; i < x->nin; i++) t += "?01-"[node_get_literal(node_get_cube(x, k), i)];
+                }
+            t += "\n";
+        }
+        return t;
+    };
+    int multi_pass = 0;
+    for (unsigned seed = 1; seed <= 60; seed++)
+        for (int complement : {1, 0}) {
+            std::string blif = st::random_blif(seed, 5 + (int)(seed % 4), 12 + (int)(seed % 5) * 6);
+            network_t *fast = st::read_blif_text(blif);
+            network_t *plain = st::read_blif_text(blif);
+            resub_network(fast, complement);
+            int passes = 0;
+            for (;;) {
+                int changed = 0;
+                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
+                    if (resub_node(static_cast<node_t *>(it->data), complement)) changed = 1;
+                passes++;
+                if (!changed) break;
+            }
+            if (passes > 2) multi_pass++;
+            EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement;
+            network_free(fast);
+            network_free(plain);
+        }
+    // Some networks need a rewrite that an earlier one made possible.
+    EXPECT_GT(multi_pass, 0);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // share a fanin with it, and rewritten over the divisors that divide it.
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -73,12 +74,42 @@ int resub_node(node_t *f, int use_complement)
     return changed;
 }
 
+namespace {
+
+// The readers of the given fanins: their candidates include a node that
+// reads one of them.
+void unsettle_readers(node_t *const *fanins, int n, std::unordered_set<node_t *> &settled)
+{
+    for (int i = 0; i < n; i++)
+        for (list_item_t *it = fanins[i]->fanout->first; it != nullptr; it = it->next)
+            settled.erase(static_cast<node_fanout_t *>(it->data)->fanout);
+}
+
+} // namespace
+
 void resub_network(network_t *network, int use_complement)
 {
+    // A node that no candidate divides stays so until a rewrite changes a
+    // node beside it (one that shares a fanin with it before or after the
+    // rewrite, itself included): later passes skip the nodes nothing has
+    // touched since their last test.
+    std::unordered_set<node_t *> settled;
+    std::vector<node_t *> before;
     for (;;) {
         int changed = 0;
-        for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next)
-            if (resub_node(static_cast<node_t *>(it->data), use_complement)) changed = 1;
+        for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+            node_t *f = static_cast<node_t *>(it->data);
+            if (settled.count(f) != 0) continue;
+            before.assign(f->fanin, f->fanin + f->nin);
+            if (resub_node(f, use_complement)) {
+                changed = 1;
+                settled.erase(f);
+                unsettle_readers(before.data(), (int)before.size(), settled);
+                unsettle_readers(f->fanin, f->nin, settled);
+            } else {
+                settled.insert(f);
+            }
+        }
         if (!changed) return;
     }
 }

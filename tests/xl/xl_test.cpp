@@ -218,6 +218,70 @@ TEST_F(Xl, TrivialCollapseKeepsOutputDriversAndInfeasibleNodes)
     network_free(net);
 }
 
+// Every node in list order with its fanins and cubes: two networks with
+// the same text were edited alike.
+std::string network_text(network_t *net)
+{
+    // Made names come from a process-wide counter: such nodes are named by
+    // their place in the list.
+    std::map<node_t *, std::string> name;
+    int place = 0;
+    for (node_t *n : tv_eval::list_nodes(net->nodes)) {
+        name[n] = n->name[0] == '[' ? "#" + std::to_string(place) : std::string(n->name);
+        place++;
+    }
+    std::string t;
+    for (node_t *n : tv_eval::list_nodes(net->nodes)) {
+        t += name[n] + ":" + std::to_string(n->type) + ":";
+        for (int i = 0; i < n->nin; i++)
+            t += name[n->fanin[i]] + ",";
+        if (n->F != nullptr)
+            for (int k = 0; k < node_num_cube(n); k++) {
+                t += " ";
+                for (int i = 0; i < n->nin; i++)
+                    t += "?01-"[node_get_literal(node_get_cube(n, k), i)];
+            }
+        t += "\n";
+    }
+    return t;
+}
+
+// The trivial collapse tests again only the nodes a collapse touched; the
+// plain form walks every node per pass until a pass collapses nothing. Both
+// must collapse the same nodes in the same order.
+TEST_F(Xl, TrivialCollapseMatchesFullPasses)
+{
+    std::vector<std::string> texts = fixtures();
+    for (unsigned seed = 100; seed < 130; seed++)
+        texts.push_back(random_network(seed, 6, 30, 4));
+    for (const std::string &text : texts)
+        for (int k : {3, 4, 5, 6}) {
+            network_t *fast = read_text(text);
+            network_t *plain = read_text(text);
+            int fast_count = xln_trivial_collapse(fast, k, 0, 15);
+            int plain_count = 0;
+            for (;;) {
+                int count = 0;
+                array_t *order = network_dfs(plain);
+                for (int i = 0; i < array_n(order); i++) {
+                    node_t *node = array_fetch(node_t *, order, i);
+                    if (xln_node_collapsible(node, k)) {
+                        network_delete_node(plain, node);
+                        count++;
+                    }
+                }
+                array_release(order);
+                plain_count += count;
+                if (count == 0)
+                    break;
+            }
+            EXPECT_EQ(fast_count, plain_count) << text;
+            EXPECT_EQ(network_text(fast), network_text(plain)) << "k " << k << "\n" << text;
+            network_free(fast);
+            network_free(plain);
+        }
+}
+
 struct ShellRun {
     int code;
     std::string out, err;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -51,17 +52,47 @@ int xln_composite_support(node_t *g, node_t *f)
 
 int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins)
 {
+    // Whether a node collapses depends only on its fanins, its fanouts and
+    // their fanins. A node found not collapsible stays so until a collapse
+    // edits that neighbourhood, so each pass tests again only the nodes a
+    // collapse touched (fanin moves may touch anything: then every node).
+    std::unordered_set<node_t *> settled;
+    std::vector<node_t *> touched, receivers;
     int total = 0;
     for (;;) {
         int count = 0;
         array_t *order = network_dfs(network);
         for (int i = 0; i < array_n(order); i++) {
             node_t *node = array_fetch(node_t *, order, i);
-            if (move)
+            if (move) {
                 xln_move_fanins_network(node, n, max_fanins);
+                settled.clear();
+            }
+            // A node without fanouts warns at every test when logging.
+            if (xl_log_level < 1 && settled.count(node) != 0)
+                continue;
+            // Its fanins, its fanouts and their fanins before and after.
+            touched.assign(node->fanin, node->fanin + node->nin);
+            receivers.clear();
+            node_fanout_gen_t *fg;
+            node_t *p;
+            foreach_fanout (node, fg, p) {
+                receivers.push_back(p);
+                touched.insert(touched.end(), p->fanin, p->fanin + p->nin);
+            }
             if (xln_node_collapsible(node, n)) {
+                for (node_t *r : receivers) {
+                    settled.erase(r);
+                    for (int k = 0; k < r->nin; k++)
+                        settled.erase(r->fanin[k]);
+                }
+                for (node_t *t : touched)
+                    settled.erase(t);
+                settled.erase(node);
                 network_delete_node(network, node);
                 count++;
+            } else {
+                settled.insert(node);
             }
         }
         array_release(order);

@@ -804,7 +804,7 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
     }
 }
 
-vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
+vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate, vhdl_node_t *(*each)(vhdl_node_t *))
 {
     if (aggregate_evaluated(aggregate)) {
         vhdl_node_t *done = aggregate_associations(aggregate);
@@ -816,6 +816,20 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
     if (!is_type(type))
         untyped_aggregate(aggregate);
     chain_builder_t chain;
+    // Each node of an element's value through `each` as it is made: a long
+    // aggregate then never holds every element's unfolded value at once.
+    auto add_element = [&](vhdl_node_t *value) {
+        if (!each) {
+            chain.add(value);
+            return;
+        }
+        for (vhdl_node_t *e = value; e;) {
+            vhdl_node_t *next = e->next;
+            e->next = nullptr;
+            chain.add(each(e));
+            e = next;
+        }
+    };
 
     if (type_class(type) == CLASS_RECORD) {
         vhdl_node_t *associations = aggregate_associations(aggregate);
@@ -851,6 +865,10 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 vhdl_fatal(451, aggregate);
             chain.add(element_value(supplier, object_type(e)));
         }
+        // Passed on once every element has its supplier, as for arrays.
+        vhdl_node_t *values = chain.head;
+        chain = chain_builder_t{};
+        add_element(values);
     } else {
         vhdl_symbol_t *index = type_index_subtype(type);
         vhdl_symbol_t *element_type = type_element(type);
@@ -962,12 +980,12 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate)
                 }
             }
         }
-        for (size_t k = 0; k < size; k++) {
-            vhdl_node_t *supplier = suppliers[k] ? suppliers[k] : others;
-            if (!supplier)
-                vhdl_fatal(452, aggregate);
-            chain.add(element_value(supplier, element_type));
-        }
+        if (!others)
+            for (size_t k = 0; k < size; k++)
+                if (!suppliers[k])
+                    vhdl_fatal(452, aggregate);
+        for (size_t k = 0; k < size; k++)
+            add_element(element_value(suppliers[k] ? suppliers[k] : others, element_type));
     }
     node_dispose(aggregate_associations(aggregate));
     set_aggregate_associations(aggregate, nullptr);

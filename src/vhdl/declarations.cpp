@@ -1,6 +1,8 @@
 // Object declarations, type marks and selected names.
 #include "vhdl/declarations.h"
 
+#include <utility>
+
 #include "report/diagnostics.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
@@ -219,9 +221,15 @@ vhdl_node_t *declare_objects(vhdl_node_t *identifiers, int kind, int mode, vhdl_
     vhdl_node_t *anonymous = subtype ? subtype->link : nullptr;
     if (subtype)
         subtype->link = nullptr;
-    for (vhdl_node_t *id = identifiers; id; id = id->link)
-        result = node_append(result,
-                             declare_object(node_name(id), kind, mode, subtype, node_dup(initial), signal_kind));
+    for (vhdl_node_t *id = identifiers; id; id = id->link) {
+        // Each object gets a value of its own; the last may have the written one.
+        vhdl_node_t *value = nullptr;
+        if (!id->link && node_dup_is_replica(initial))
+            std::swap(value, initial);
+        else
+            value = node_dup(initial);
+        result = node_append(result, declare_object(node_name(id), kind, mode, subtype, value, signal_kind));
+    }
     node_dispose(initial);
     node_dispose(identifiers);
     node_dispose(subtype);

@@ -221,6 +221,36 @@ bool is_foldable_element(const vhdl_node_t *n)
     return true;
 }
 
+// True when folding cannot fail: an array of integers or enumeration
+// values indexed by integers, every element given in order by one plain
+// constant. The fold may then take the aggregate apart itself instead of a
+// copy kept against a failure (a long literal is not held twice).
+bool folds_whole(const vhdl_node_t *tree, vhdl_symbol_t *type)
+{
+    if (type_class_code(type) != CLASS_ARRAY)
+        return false;
+    vhdl_symbol_t *index = type_index_subtype(type), *element = type_element(type);
+    if (!index || index->kind != KIND_TYPE || type_class_code(index) != CLASS_INTEGER || !element ||
+        element->kind != KIND_TYPE)
+        return false;
+    int element_class = (int)type_class_code(element);
+    if (element_class != CLASS_INTEGER && element_class != CLASS_ENUMERATED)
+        return false;
+    const vhdl_node_t *associations = aggregate_associations(tree);
+    for (const vhdl_node_t *a = associations; a; a = a->link) {
+        const vhdl_node_t *value = a;
+        if (a->kind == TOK_ARROW) {
+            const vhdl_node_t *c = assoc_formal(a);
+            if (!c || c->kind != KIND_CONSTANT_NODE || c->next || c->link || const_node_positional(c) == 0)
+                return false;
+            value = assoc_actual(a);
+        }
+        if (!value || value->kind != KIND_CONSTANT_NODE || value->next || const_node_mark(value) != 0)
+            return false;
+    }
+    return associations != nullptr;
+}
+
 // An aggregate whose type is known: the values of its elements in order,
 // packed, when every element is static; otherwise the aggregate itself.
 vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
@@ -231,33 +261,21 @@ vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
     int cls = (int)type_class_code(type);
     if (cls != CLASS_ARRAY && cls != CLASS_RECORD)
         return tree;
-    vhdl_node_t *copy = node_dup(tree);
-    vhdl_node_t *chain = eval_aggregate(copy);
+    bool whole = !node_fixed_position && folds_whole(tree, type);
+    vhdl_node_t *copy = whole ? tree : node_dup(tree);
+    // Each element folded as it is made.
+    vhdl_node_t *value = eval_aggregate(copy, fold_static);
     if (copy->kind == KIND_STATIC_VALUE) {
-        node_dispose(chain);
-        node_dispose(tree);
+        node_dispose(value);
+        if (copy != tree)
+            node_dispose(tree);
         return copy;
     }
-    node_dispose(copy);
-    std::vector<vhdl_node_t *> elements;
-    for (vhdl_node_t *e = chain; e;) {
-        vhdl_node_t *next = e->next;
-        e->next = nullptr;
-        elements.push_back(fold_static(e));
-        e = next;
-    }
-    bool all = !elements.empty();
-    for (vhdl_node_t *e : elements)
-        all = all && is_foldable_element(e);
-    vhdl_node_t *value = nullptr, *tail = nullptr;
-    for (vhdl_node_t *e : elements) {
-        if (tail)
-            tail->next = e;
-        else
-            value = e;
-        for (tail = e; tail->next;)
-            tail = tail->next;
-    }
+    bool all = value && is_foldable_element(value);
+    if (whole && !all)
+        vhdl_internal("aggregate of constants did not fold", tree);
+    if (copy != tree)
+        node_dispose(copy);
     if (!all) {
         node_dispose(value);
         return tree;

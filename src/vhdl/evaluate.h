@@ -89,8 +89,10 @@ vhdl_symbol_t *attribute_prefix_symbol(vhdl_node_t *prefix);
 vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix);
 // A new attribute node T'left.
 vhdl_node_t *default_left_attribute(vhdl_symbol_t *type);
-// The elements of an aggregate in order (lowest position or index first).
-vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate);
+// The elements of an aggregate in order (lowest position or index first);
+// with `each`, every node of the chain is what `each` made of it, called in
+// order once every element is known to have a value.
+vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate, vhdl_node_t *(*each)(vhdl_node_t *) = nullptr);
 void aggregate_encoded_choices(vhdl_node_t *aggregate);
 // A copy of the value of a user attribute of that name (and type), or null.
 vhdl_node_t *attribute_value(attribute_cell_t *cells, const char *name, vhdl_symbol_t *type);

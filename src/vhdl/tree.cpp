@@ -533,6 +533,22 @@ void node_pool_release()
     }
 }
 
+bool node_dup_is_replica(const vhdl_node_t *node)
+{
+    if (node_fixed_position)
+        return false;
+    auto differs = [](vhdl_node_t *n, void *) {
+        if (n->kind == KIND_ALIAS)
+            return true;
+        const char *layout = payload_layout(n->kind);
+        for (int i = 0; layout && i < 8; i++)
+            if (layout[i] == 'l' && n->w[i].l)
+                return true;
+        return false;
+    };
+    return !node_walk_any(const_cast<vhdl_node_t *>(node), differs, nullptr);
+}
+
 bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
 {
     if (!tree)

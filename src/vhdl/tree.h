@@ -34,6 +34,12 @@ const char *node_payload_layout(int kind);
 vhdl_node_t *node_create(int kind, const char *file, int line);
 vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);
 vhdl_node_t *node_dup(const vhdl_node_t *node);
+// True when node_dup would give an exact replica of the tree: no position is
+// fixed for copies, no alias stands in it (a copy holds the alias's tree in
+// its place) and no word holds a list of another owner (a copy gets a list
+// of its own). A caller that copies a tree only to dispose of the original
+// may then take the original instead: a long aggregate is not held twice.
+bool node_dup_is_replica(const vhdl_node_t *node);
 void node_dispose(vhdl_node_t *node);
 void node_expect_kind(const vhdl_node_t *node, int kind);
 const char *node_name(const vhdl_node_t *node);

@@ -524,9 +524,19 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     if (role_of(s) == MODE_PROCESS_VARIABLE || role_of(s) == MODE_INLINED_VARIABLE)
         set_role(s, 0);
     bool scalar = is_scalar_class(type_class(type));
+    int declared_kind = declared->kind;
+    // The declared value goes with the declaration once it is lowered: where
+    // a copy would be its replica, it is lowered itself, so that a long
+    // aggregate is not held twice.
+    auto value_to_lower = [&]() {
+        if (!node_dup_is_replica(declared))
+            return node_dup(declared);
+        assign_value_slot(assign) = nullptr;
+        return declared;
+    };
     vhdl_node_t *lowered = nullptr;
     if ((s->kind == KIND_VARIABLE && static_class_of(s) == 0) || s->kind == KIND_SIGNAL) {
-        lowered = pack_const_bits(lower_expression(node_dup(declared), mode));
+        lowered = pack_const_bits(lower_expression(value_to_lower(), mode));
         if (lowered) {
             lowered->file = assign->file;
             lowered->line = assign->line;
@@ -535,7 +545,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         }
     } else if (s->kind == KIND_CONSTANT_PARAMETER || s->kind == KIND_VARIABLE) {
         set_nesting_level(s, meta_nesting_level());
-        lowered = lower_expression(node_dup(declared), mode);
+        lowered = lower_expression(value_to_lower(), mode);
         set_static_class(s, KIND_CONSTANT);
         if (convert_static_variables) {
             s->kind = KIND_VARIABLE;
@@ -546,9 +556,9 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         // put in where the value is used.
         if (scalar)
             encode_enum_values = 0;
-        lowered = lower_expression(node_dup(declared), mode);
+        lowered = lower_expression(value_to_lower(), mode);
         encode_enum_values = 1;
-        if (std_ulogic && root_base_type(type) == std_ulogic && declared->kind == KIND_ARRAY_INDEX && lowered &&
+        if (std_ulogic && root_base_type(type) == std_ulogic && declared_kind == KIND_ARRAY_INDEX && lowered &&
             lowered->kind == KIND_CONSTANT_NODE)
             const_node_bits_slot(lowered) += 2;
     }

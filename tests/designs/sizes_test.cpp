@@ -102,6 +102,69 @@ TEST_F(Sizes, LongAggregatesAndStrings)
     }
 }
 
+// Long values declared for several constants at once and arrays of
+// integers and of std_logic given element by element: each constant has the
+// whole value, its elements in order from the left bound whichever way the
+// range runs.
+TEST_F(Sizes, LongValuesSharedAndOfManyElementTypes)
+{
+    const long n = 3000;
+    std::string ints = "(", logic = "(";
+    for (long p = 0; p < n; p++) {
+        ints += std::string(p ? "," : "") + std::to_string((p * 7 + pattern_bit(p)) % 8);
+        logic += std::string(p ? "," : "") + (pattern_bit(p + 11) ? "'1'" : "'0'");
+    }
+    ints += ")";
+    logic += ")";
+    std::vector<long> picks = {0, 1, 2, n / 3, n / 2, n - 2, n - 1};
+    std::string text = "library ieee;\nuse ieee.std_logic_1164.all;\n"
+                       "entity many is\n  port (x : in std_logic; a, b : out std_logic_vector(" +
+                       std::to_string(picks.size() - 1) + " downto 0);\n        s : out std_logic_vector(" +
+                       std::to_string(picks.size() - 1) + " downto 0);\n        w : out std_logic_vector(" +
+                       std::to_string(3 * picks.size() - 1) + " downto 0));\nend many;\n"
+                       "architecture r of many is\n"
+                       "  type ints_t is array (0 to " + std::to_string(n - 1) + ") of integer range 0 to 7;\n"
+                       "  constant up, down_ : std_logic_vector(0 to " + std::to_string(n - 1) + ") := " + logic + ";\n"
+                       "  constant down : std_logic_vector(" + std::to_string(n - 1) + " downto 0) := " + logic + ";\n"
+                       "  constant t : ints_t := " + ints + ";\nbegin\n";
+    for (size_t k = 0; k < picks.size(); k++) {
+        std::string i = std::to_string(picks[k]), ks = std::to_string(k);
+        text += "  a(" + ks + ") <= up(" + i + ") xor x;\n";
+        text += "  b(" + ks + ") <= down_(" + i + ") xor x;\n";
+        // The element written at position i of a descending range has index n-1-i.
+        text += "  s(" + ks + ") <= down(" + std::to_string(n - 1 - picks[k]) + ") xor x;\n";
+        for (int j = 0; j < 3; j++)
+            text += "  w(" + std::to_string(3 * k + j) + ") <= '1' when (t(" + i + ") / " + std::to_string(1 << j) +
+                    ") mod 2 = 1 else '0';\n";
+    }
+    text += "end r;\n";
+    temp_dir_t dir;
+    std::string path = dir.file("many.vhd");
+    write_file(path, text);
+    network_t *net = network_of_path(path);
+    ASSERT_NE(net, nullptr) << why;
+    std::vector<std::string> outputs = bus("a", (int)picks.size());
+    for (const char *name : {"b", "s"})
+        for (const std::string &o : bus(name, (int)picks.size()))
+            outputs.push_back(o);
+    for (const std::string &o : bus("w", 3 * (int)picks.size()))
+        outputs.push_back(o);
+    expect_truth_table(net, {"x"}, outputs, [&](values_t &in) {
+        values_t out;
+        for (size_t k = 0; k < picks.size(); k++) {
+            long p = picks[k];
+            int bit = pattern_bit(p + 11);
+            out["a<" + std::to_string(k) + ">"] = bit ^ in["x"];
+            out["b<" + std::to_string(k) + ">"] = bit ^ in["x"];
+            out["s<" + std::to_string(k) + ">"] = bit ^ in["x"];
+            int v = (int)((p * 7 + pattern_bit(p)) % 8);
+            for (int j = 0; j < 3; j++)
+                out["w<" + std::to_string(3 * k + j) + ">"] = (v >> j) & 1;
+        }
+        return out;
+    });
+}
+
 // Constant tables read by a signal index and variables filled element by
 // element: the reads and the writes land inside, across and at the edges of
 // the packed words of the constant, for elements of one bit and of five.

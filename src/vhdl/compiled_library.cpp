@@ -1183,6 +1183,27 @@ void keep_file_name(reader_t &r, const std::string &name)
     r.location = keeper;
 }
 
+// The words of a record header that the format fixes besides the check
+// word: a record of one item counts 1, a text's count covers the text and
+// its one NUL exactly, and every record names the object it carries except
+// a dependency, which carries none. A changed byte there is damage.
+bool header_fits(uint32_t tag, uint32_t count, uint32_t id, const unsigned char *body)
+{
+    const unsigned char *text = nullptr;
+    switch (tag) {
+    case TAG_STRING: case TAG_DEPENDENCY: case TAG_FILE_NAME: text = body; break;
+    case TAG_SYMBOL: text = body + 56; break;
+    case TAG_SCOPE: case TAG_TREE: break;
+    default:
+        if (count != 1)
+            return false;
+        break;
+    }
+    if (text && (count == 0 || std::memchr(text, 0, count) != text + count - 1))
+        return false;
+    return tag == TAG_DEPENDENCY ? id == 0 : id != 0;
+}
+
 // First pass: every record into plain form. Returns 0, or a negative result
 // for an image that cannot be used.
 int parse_records(reader_t &r)
@@ -1216,6 +1237,8 @@ int parse_records(reader_t &r)
             return -1; // truncated
         const unsigned char *b = r.data + r.pos;
         r.pos += (size_t)body;
+        if (!header_fits(tag, count, id, b))
+            damaged(r, "Corrupted binary library");
         switch (tag) {
         case TAG_STRING:
             map_identity(r, id, OBJ_STRING, r.strings.size());
@@ -1291,6 +1314,10 @@ int parse_records(reader_t &r)
         }
         case TAG_DEPENDENCY: {
             int d = check_dependency(r, std::string(text_at(b, count)));
+            // Loading the dependency ended its own reading; this file is
+            // still being read, and damage in the rest of it is no
+            // internal error either.
+            damage_recoverable = true;
             if (d < 0)
                 return d;
             break;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
@@ -263,6 +264,97 @@ TEST(CompiledLibrary, DamagedFileIsRebuiltFromItsSource)
     // (a long path wraps the line)
     EXPECT_NE(r.all().find("# 089: Install error, file"), std::string::npos) << r.all();
     EXPECT_NE(r.all().find(lib.at("num_bit.tv0")), std::string::npos) << r.all();
+}
+
+namespace {
+
+// A 32-bit little-endian word of an image.
+uint32_t image_word(const std::string &image, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--)
+        v = v << 8 | (unsigned char)image[at + (size_t)i];
+    return v;
+}
+
+void set_image_word(std::string &image, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        image[at + (size_t)i] = (char)(v >> (8 * i) & 0xff);
+}
+
+// The offset of the first record with the tag: records are a 16-byte header
+// (tag, count, identity, check word) and a body whose size the tag and the
+// count give.
+size_t first_record(const std::string &image, uint32_t tag)
+{
+    size_t at = 0;
+    while (at + 16 <= image.size()) {
+        uint32_t t = image_word(image, at), count = image_word(image, at + 4);
+        if (t == tag)
+            return at;
+        size_t body = 0;
+        switch (t) {
+        case 1: case 12: case 14: body = count; break;
+        case 2: body = 56 + (size_t)count; break;
+        case 3: body = 4 * (size_t)count; break;
+        case 4: case 10: body = 8; break;
+        case 5: case 7: case 13: body = 12; break;
+        case 6: body = 52 * (size_t)count; break;
+        case 8: body = 16; break;
+        case 9: body = 56; break;
+        case 11: body = 28; break;
+        default: return std::string::npos;
+        }
+        at += 16 + body;
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+// The header words the reader need not use still have fixed values (a count
+// of 1, a text's exact length, no identity on a dependency and one on every
+// other record): a damaged one is found like a damaged check word, and the
+// file is rebuilt from its source.
+TEST(CompiledLibrary, DamagedHeaderWordsAreFound)
+{
+    library_copy_t lib;
+    write_file(lib.dir.file("d.vhd"), ieee_design);
+    run_result_t from_source = lib.compile("d.vhd");
+    ASSERT_EQ(from_source.status, 0);
+    const std::string image = read_file(lib.at("ieee.tv0"));
+    const size_t dependency = first_record(image, 12), file_name = first_record(image, 14);
+    ASSERT_NE(dependency, std::string::npos);
+    ASSERT_NE(file_name, std::string::npos);
+    struct damage_t {
+        const char *what;
+        size_t at;
+        uint32_t value;
+    } damages[] = {
+        {"count of the file header", 4, 2},
+        {"identity of the file header", 8, 0},
+        {"identity of a dependency", dependency + 8, 1},
+        {"length of a dependency's name", dependency + 4, image_word(image, dependency + 4) - 1},
+        {"length of the file name", file_name + 4, image_word(image, file_name + 4) + 1},
+        {"identity of the file name", file_name + 8, 0},
+    };
+    for (const damage_t &d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bad = image;
+        ASSERT_NE(image_word(bad, d.at), d.value);
+        set_image_word(bad, d.at, d.value);
+        write_file(lib.at("ieee.tv0"), bad);
+        run_result_t r = lib.compile("d.vhd");
+        EXPECT_EQ(r.status, 0) << r.all();
+        EXPECT_NE(r.all().find("# 162:"), std::string::npos) << r.all();
+        EXPECT_NE(r.all().find("'" + lib.at("ieee.tv0") + "'."), std::string::npos) << r.all();
+        run_result_t again = lib.compile("d.vhd");
+        EXPECT_EQ(again.status, 0);
+        EXPECT_EQ(again.all().find("# 162:"), std::string::npos) << again.all();
+        EXPECT_EQ(without_times(again.out), without_times(from_source.out));
+        EXPECT_EQ(read_file(lib.at("ieee.tv0")).size(), image.size());
+    }
 }
 
 TEST(CompiledLibrary, CompiledOnlyLibraries)

@@ -124,13 +124,13 @@ TEST_F(Sizes, LongValuesSharedAndOfManyElementTypes)
                        std::to_string(3 * picks.size() - 1) + " downto 0));\nend many;\n"
                        "architecture r of many is\n"
                        "  type ints_t is array (0 to " + std::to_string(n - 1) + ") of integer range 0 to 7;\n"
-                       "  constant up, down_ : std_logic_vector(0 to " + std::to_string(n - 1) + ") := " + logic + ";\n"
+                       "  constant up, twin : std_logic_vector(0 to " + std::to_string(n - 1) + ") := " + logic + ";\n"
                        "  constant down : std_logic_vector(" + std::to_string(n - 1) + " downto 0) := " + logic + ";\n"
                        "  constant t : ints_t := " + ints + ";\nbegin\n";
     for (size_t k = 0; k < picks.size(); k++) {
         std::string i = std::to_string(picks[k]), ks = std::to_string(k);
         text += "  a(" + ks + ") <= up(" + i + ") xor x;\n";
-        text += "  b(" + ks + ") <= down_(" + i + ") xor x;\n";
+        text += "  b(" + ks + ") <= twin(" + i + ") xor x;\n";
         // The element written at position i of a descending range has index n-1-i.
         text += "  s(" + ks + ") <= down(" + std::to_string(n - 1 - picks[k]) + ") xor x;\n";
         for (int j = 0; j < 3; j++)

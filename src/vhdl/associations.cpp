@@ -302,6 +302,12 @@ bool check_association_mode(vhdl_node_t *port, vhdl_node_t *actual, const vhdl_n
         return true;
     if (formal->kind == KIND_GENERIC || (mode == MODE_IN && !is_signal_name(actual)))
         return check_elaboration_static(actual);
+    // A port that drives its actual cannot drive it through a conversion
+    // of the actual; the conversion belongs on the formal.
+    if ((mode == MODE_OUT || mode == MODE_BUFFER) && actual->kind == KIND_TYPE_CONVERSION) {
+        report_numbered_error_s(0, 189, node_name(actual), actual);
+        return false;
+    }
     bool static_name = actual->kind != KIND_AGGREGATE && is_signal_name(actual) && static_indices(actual);
     if (!static_name) {
         report_numbered_error_s(0, 189, node_name(actual), actual);
@@ -355,6 +361,53 @@ vhdl_node_t *port_map_named(vhdl_node_t *actuals, vhdl_node_t *ports)
     return result;
 }
 
+namespace {
+
+// An array type's element base type, or null.
+vhdl_symbol_t *array_element_base(vhdl_symbol_t *type)
+{
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY)
+        return nullptr;
+    vhdl_symbol_t *e = type_element(type);
+    return e ? root_base_type(e) : nullptr;
+}
+
+// A formal written as a conversion of an out, inout or buffer port to
+// the actual's type, T(port) => actual, between array types of one
+// element type (unsigned and std_logic_vector): its operand, else null.
+vhdl_node_t *formal_conversion_operand(vhdl_node_t *formal, vhdl_node_t *port, vhdl_node_t *actual)
+{
+    if (!formal || formal->kind != KIND_TYPE_CONVERSION || (int)decl_mode(port) == MODE_IN || !actual ||
+        actual->kind == KIND_OPEN)
+        return nullptr;
+    vhdl_node_t *mark_node = binary_left(formal);
+    vhdl_symbol_t *mark = !mark_node ? nullptr
+                          : mark_node->kind == KIND_TYPE ? type_mark_type(mark_node)
+                                                         : name_symbol(mark_node);
+    vhdl_symbol_t *element = array_element_base(mark);
+    vhdl_node_t *operand = conversion_operand(formal);
+    if (!element || element != array_element_base(object_type(decl_symbol(port))) || !operand ||
+        ident_compare(base_formal_name(operand), formal_name(port)) != 0)
+        return nullptr;
+    return operand;
+}
+
+// The actual seen as of the port's (base) type.
+vhdl_node_t *as_port_type(vhdl_node_t *actual, vhdl_symbol_t *port_type)
+{
+    vhdl_symbol_t *base = port_type ? root_base_type(port_type) : nullptr;
+    if (!base)
+        return actual;
+    vhdl_node_t *conversion = node_new_at(KIND_TYPE_CONVERSION, actual);
+    vhdl_node_t *mark = node_new_at(KIND_TYPE, actual);
+    set_type_mark_type(mark, base);
+    set_binary_left(conversion, mark);
+    set_conversion_operand(conversion, actual);
+    return conversion;
+}
+
+} // namespace
+
 vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, const vhdl_node_t *position, int flag)
 {
     vhdl_node_t *result = nullptr, *last = nullptr;
@@ -363,8 +416,12 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
     vhdl_node_t *a = associations;
     do {
         vhdl_node_t *formal, *actual = nullptr;
+        bool converted = false;
         if (a) {
-            formal = resolve_formal(node_dup(assoc_formal(a)), port);
+            vhdl_node_t *written = assoc_formal(a);
+            vhdl_node_t *operand = formal_conversion_operand(written, port, assoc_actual(a));
+            converted = operand != nullptr;
+            formal = resolve_formal(node_dup(converted ? operand : written), port);
             actual = node_dup(assoc_actual(a));
             if (!formal) {
                 node_dispose(actual);
@@ -379,6 +436,11 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
         vhdl_node_t *map = nullptr;
         if (actual && actual->kind != KIND_OPEN) {
             check_association_mode(port, actual, position);
+            // The actual takes the port's value converted to its own
+            // type; the bits are the same, so the map holds the actual
+            // seen as of the port's type.
+            if (converted)
+                actual = as_port_type(actual, object_type(symbol));
             map = node_new_at(KIND_MAP, actual);
             set_binary_left(map, formal);
             set_binary_right(map, actual);

@@ -323,6 +323,10 @@ std::vector<association_t> lower_port_map(vhdl_node_t *maps, const outer_unit_t 
         if (a.mode == 0)
             a.mode = symbol_mode(a.formal);
         vhdl_node_t *actual = binary_right(m);
+        // An out port converted to its actual's type (an array of the same
+        // elements) drives the actual's bits as they are.
+        if (a.mode != MODE_IN && actual && actual->kind == KIND_TYPE_CONVERSION && conversion_operand(actual))
+            actual = conversion_operand(actual);
         if (is_open(actual)) {
             a.open = true;
         } else if (!name_bits(actual, a.actual_bits)) {

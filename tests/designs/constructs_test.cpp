@@ -28,7 +28,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
-                             "deferred_constants.vhd", "signed_divide.vhd"}) {
+                             "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -787,6 +787,25 @@ TEST_F(Constructs, DeferredConstantsTakeTheirFullDeclarations)
                         set_bus(out, "n1", 6, 22);
                         return out;
                     });
+}
+
+// Out ports converted to their actuals' types on the formal side connect
+// the bits as they are: y = a + 1, z = b + 1 (6 bits), p and q the low two
+// bits of a and of b(5 downto 2).
+TEST_F(Constructs, OutPortsConvertedOnTheFormalSide)
+{
+    network_t *n = network_of(road_path("formal_conversions.vhd"), "formal_conversions");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 6)),
+                       join(join(join(bus("y", 4), bus("z", 6)), bus("p", 2)), bus("q", 2)), [](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 6);
+                           values_t out;
+                           set_bus(out, "y", 4, (a + 1) & 15);
+                           set_bus(out, "z", 6, (b + 1) & 63);
+                           set_bus(out, "p", 2, a & 3);
+                           set_bus(out, "q", 2, (b >> 2) & 3);
+                           return out;
+                       });
 }
 
 TEST_F(Constructs, PriorityEncoder)

@@ -167,6 +167,11 @@ const std::vector<analysis_case_t> cases = {
      "entity e is\nend e;\narchitecture a of e is\n  signal s : bit_vector(0 to 3);\nbegin\n  process\n"
      "    variable i : integer;\n  begin\n    wait on s(i);\n  end process;\nend a;\n",
      {"line 9 # 189"}, false},
+    {"out port driving a conversion of its actual",
+     "entity c is\n  port (o : out bit_vector(1 downto 0));\nend c;\narchitecture a of c is\nbegin\n  o <= \"01\";\nend a;\n"
+     "entity e is\nend e;\narchitecture a of e is\n  type v is array (1 downto 0) of bit;\n  signal s : v;\nbegin\n"
+     "  u : entity work.c port map (o => bit_vector(s));\nend a;\n",
+     {"line 14 # 189"}, false},
     {"entity as a primary", "entity e is\nend e;\narchitecture a of e is\n  signal x : integer := e;\nbegin\nend a;\n",
      {"line 4 # 100"}, false},
     {"type range from a generic",

@@ -581,6 +581,51 @@ TEST_F(Fixture, DivisionCases)
     for (node_t *n : {f, f2, g2, big}) node_release(n);
 }
 
+// A bounded collapse either gives the unbounded one's function or leaves the
+// node untouched. g is an OR of six two-literal cubes, so its complement has
+// 64 cubes; f = g'(a + b) + g c pairs 1 x 6 cubes for the positive part and
+// 2 x 64 for the complemented part (a bound of 6 passes the first and
+// stops at the second, after the first product was built).
+TEST(BoundedCollapse, GivesUpBeforeAProductPassesTheBound)
+{
+    struct Case {
+        long bound;
+        int expect;
+    };
+    const Case cases[] = {{0, 1}, {5, -1}, {6, -1}, {127, -1}, {128, 1}, {1L << 40, 1}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE("bound " + std::to_string(k.bound));
+        network_t *n = network_alloc();
+        std::vector<node_t *> leaves, pairs;
+        node_t *pa = add_pi(n, "a"), *pb = add_pi(n, "b"), *pc = add_pi(n, "c");
+        leaves = {pa, pb, pc};
+        std::vector<std::string> or_cubes;
+        for (int i = 0; i < 6; i++) {
+            std::string xi = "x" + std::to_string(i), yi = "y" + std::to_string(i);
+            pairs.push_back(add_pi(n, xi.c_str()));
+            pairs.push_back(add_pi(n, yi.c_str()));
+            std::string cube(12, '-');
+            cube[2 * i] = cube[2 * i + 1] = '1';
+            or_cubes.push_back(cube);
+        }
+        leaves.insert(leaves.end(), pairs.begin(), pairs.end());
+        node_t *g = add(n, "g", pairs, or_cubes);
+        node_t *f = add(n, "f", {g, pa, pb, pc}, {"01--", "0-1-", "1--1"});
+        const std::vector<bool> before = table(f, leaves);
+        const std::vector<std::string> cubes_before = cubes_of(f);
+        EXPECT_EQ(node_absorb_fanin_within(f, g, k.bound), k.expect);
+        if (k.expect < 0) {
+            EXPECT_EQ(cubes_of(f), cubes_before);
+            EXPECT_EQ(fanin_names(f), (std::vector<std::string>{"g", "a", "b", "c"}));
+        } else {
+            EXPECT_LT(node_fanin_position(f, g), 0);
+            EXPECT_EQ(table(f, leaves), before);
+        }
+        EXPECT_TRUE(consistent(n));
+        network_free(n);
+    }
+}
+
 TEST_F(Fixture, SubstituteCollapseCofactorPhase)
 {
     node_t *g = add(net, "g", {b, c}, {"1-", "-1"});

@@ -349,7 +349,9 @@ void node_algebraic_cofactor(node_t *f, node_t *g, node_t **p, node_t **n, node_
     *rest = new_on(T, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, 0);
 }
 
-int node_absorb_fanin(node_t *f, node_t *g)
+int node_absorb_fanin(node_t *f, node_t *g) { return node_absorb_fanin_within(f, g, 0); }
+
+int node_absorb_fanin_within(node_t *f, node_t *g, long max_products)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT || g->type == PRIMARY_INPUT ||
         g->type == PRIMARY_OUTPUT)
@@ -362,27 +364,46 @@ int node_absorb_fanin(node_t *f, node_t *g)
         node_absorb_constant_fanin(f, pin, g->F->count == 0 ? NODE_LIT_POS : NODE_LIT_NEG);
         return 1;
     }
+    // A product of two sums of products pairs every cube of one with every
+    // cube of the other before containment thins it out; a caller that can do
+    // without the collapse stops before that count passes its bound.
+    auto too_many = [&](node_t *a, node_t *b) {
+        return max_products > 0 && (long)node_num_cube(a) * (long)node_num_cube(b) > max_products;
+    };
     node_t *p, *n, *rest;
     node_algebraic_cofactor(f, g, &p, &n, &rest);
     node_t *result = rest;
+    bool gave_up = false;
     if (!is_zero(p)) {
-        node_t *t = node_and(p, g);
-        node_t *u = node_or(result, t);
-        node_release(t);
-        node_release(result);
-        result = u;
+        if (too_many(p, g)) {
+            gave_up = true;
+        } else {
+            node_t *t = node_and(p, g);
+            node_t *u = node_or(result, t);
+            node_release(t);
+            node_release(result);
+            result = u;
+        }
     }
-    if (!is_zero(n)) {
+    if (!gave_up && !is_zero(n)) {
         node_t *ng = node_not(g);
-        node_t *t = node_and(n, ng);
-        node_t *u = node_or(result, t);
+        if (too_many(n, ng)) {
+            gave_up = true;
+        } else {
+            node_t *t = node_and(n, ng);
+            node_t *u = node_or(result, t);
+            node_release(t);
+            node_release(result);
+            result = u;
+        }
         node_release(ng);
-        node_release(t);
-        node_release(result);
-        result = u;
     }
     node_release(p);
     node_release(n);
+    if (gave_up) {
+        node_release(result);
+        return -1;
+    }
     node_replace(f, result);
     return 1;
 }

@@ -299,6 +299,10 @@ int node_input_phase(node_t *node, node_t *fanin);
 node_t *node_div(node_t *f, node_t *g, node_t **remainder);
 int node_substitute(node_t *f, node_t *g, int use_complement);
 int node_absorb_fanin(node_t *f, node_t *g);
+// node_absorb_fanin, except that it gives up, leaving f as it was and
+// returning -1, where a product it would form pairs more than max_products
+// cubes (0: no bound).
+int node_absorb_fanin_within(node_t *f, node_t *g, long max_products);
 void node_absorb_constant_fanin(node_t *f, int pin, int value);
 void node_algebraic_cofactor(node_t *f, node_t *g, node_t **p, node_t **n, node_t **rest);
 node_t *node_cofactor(node_t *f, node_t *c);

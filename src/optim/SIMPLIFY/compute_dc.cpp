@@ -90,6 +90,7 @@ odc_pair_t *compute_odc(node_t *y, node_t *x)
 static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash_table_lookup(set, n); }
 
 static const long COMPATIBLE_CUBE_LIMIT = 5000;
+static const long COMPATIBLE_PAIR_LIMIT = 1L << 22;
 
 node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, hash_table_t *V)
 {
@@ -109,9 +110,19 @@ node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, ha
         op = dc_restrict_to_nodes(op, T, 3);
         for (int i = 0; i < op->nin && !too_big;) {
             node_t *f = op->fanin[i];
-            if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f) && node_absorb_fanin(op, f)) {
-                too_big = node_num_cube(op) > COMPATIBLE_CUBE_LIMIT;
-                continue;
+            if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f)) {
+                // One collapse alone can pair billions of cubes (a collapsed
+                // comparison's complement has a cube per bit combination):
+                // bounded before its products are formed, not after.
+                int absorbed = node_absorb_fanin_within(op, f, COMPATIBLE_PAIR_LIMIT);
+                if (absorbed < 0) {
+                    too_big = true;
+                    break;
+                }
+                if (absorbed) {
+                    too_big = node_num_cube(op) > COMPATIBLE_CUBE_LIMIT;
+                    continue;
+                }
             }
             i++;
         }

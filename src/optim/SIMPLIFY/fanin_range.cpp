@@ -92,6 +92,22 @@ static void release_functions(array_t *functions)
         if (bdd_t *f = array_fetch(bdd_t *, functions, i)) bdd_release(f);
 }
 
+// The node over base whose cover is the cubes of C sorted as the
+// containment pass sorts them, repeats dropped; the caller knows no cube
+// holds another. C is consumed.
+static node_t *node_of_cubes(cover_t *C, node_t **base, int n)
+{
+    set_t *list = sf_sorted_list(C, cube_compare_desc);
+    int count = setlist_drop_equal(list, cube_compare_desc);
+    cover_t *F = sf_from_list(list, count, C->sf_size);
+    sf_release(C);
+    node_t *r = node_from_cover(F, base, n);
+    r->fanins_distinct = 1;
+    r->scc_minimal = 1;
+    node_minimum_base(r);
+    return r;
+}
+
 // The OR of the two halves of a split on fanin x: every cube of pos has x
 // and every cube of neg has x', so no cube of one half can hold a cube of
 // the other, and each half is already free of contained cubes. The union is
@@ -122,17 +138,9 @@ static node_t *or_of_halves(node_t *pos, node_t *neg, node_t *x)
     cover_t *joined = sf_join(fc, gc);
     sf_release(fc);
     sf_release(gc);
-    set_t *list = sf_sorted_list(joined, cube_compare_desc);
-    int count = setlist_drop_equal(list, cube_compare_desc);
-    cover_t *F = sf_from_list(list, count, joined->sf_size);
-    sf_release(joined);
-    node_t *r = node_from_cover(F, base, n);
-    r->fanins_distinct = 1;
-    r->scc_minimal = 1;
-    node_minimum_base(r);
     node_release(pos);
     node_release(neg);
-    return r;
+    return node_of_cubes(joined, base, n);
 }
 
 // The elements some cube of F lacks, one word at a time (the layout is set
@@ -185,17 +193,9 @@ static node_t *and_of_disjoint(node_t *f, node_t *g)
     set_free(t);
     sf_release(fc);
     sf_release(gc);
-    set_t *list = sf_sorted_list(product, cube_compare_desc);
-    int count = setlist_drop_equal(list, cube_compare_desc);
-    cover_t *F = sf_from_list(list, count, product->sf_size);
-    sf_release(product);
-    node_t *r = node_from_cover(F, base, n);
-    r->fanins_distinct = 1;
-    r->scc_minimal = 1;
-    node_minimum_base(r);
     node_release(f);
     node_release(g);
-    return r;
+    return node_of_cubes(product, base, n);
 }
 
 namespace {

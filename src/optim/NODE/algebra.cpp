@@ -373,29 +373,20 @@ int node_absorb_fanin_within(node_t *f, node_t *g, long max_products)
     node_t *p, *n, *rest;
     node_algebraic_cofactor(f, g, &p, &n, &rest);
     node_t *result = rest;
-    bool gave_up = false;
-    if (!is_zero(p)) {
-        if (too_many(p, g)) {
-            gave_up = true;
-        } else {
-            node_t *t = node_and(p, g);
-            node_t *u = node_or(result, t);
-            node_release(t);
-            node_release(result);
-            result = u;
-        }
-    }
+    // result += a * b, unless that product would pass the bound.
+    auto add_product = [&](node_t *a, node_t *b) {
+        if (too_many(a, b)) return false;
+        node_t *t = node_and(a, b);
+        node_t *u = node_or(result, t);
+        node_release(t);
+        node_release(result);
+        result = u;
+        return true;
+    };
+    bool gave_up = !is_zero(p) && !add_product(p, g);
     if (!gave_up && !is_zero(n)) {
         node_t *ng = node_not(g);
-        if (too_many(n, ng)) {
-            gave_up = true;
-        } else {
-            node_t *t = node_and(n, ng);
-            node_t *u = node_or(result, t);
-            node_release(t);
-            node_release(result);
-            result = u;
-        }
+        gave_up = !add_product(n, ng);
         node_release(ng);
     }
     node_release(p);

@@ -740,3 +740,11 @@ package body std_logic_1164 is
     end Is_X;
 
 end std_logic_1164;
+
+-- Package STD_LOGIC_TEXTIO: its procedures read and write std_logic values
+-- on the line type of std.textio, which is an access type and left out
+-- there, so the package declares nothing. A design may name it in a use
+-- clause; one that calls its procedures is told the name is not declared.
+
+package std_logic_textio is
+end std_logic_textio;

@@ -1,4 +1,4 @@
--- Library STD, package STANDARD (VHDL-93).
+-- Library STD, packages STANDARD and TEXTIO (VHDL-93).
 -- The predefined types and subtypes every design unit sees.
 
 package standard is
@@ -78,3 +78,20 @@ package standard is
     attribute foreign : string;
 
 end standard;
+
+-- Package TEXTIO. Its types line and text are an access type and a file
+-- type, for which logic synthesis makes no hardware; they and the reading
+-- and writing subprograms on them are left out. A design may name the
+-- package in a use clause (simulation-only code often does), and one that
+-- reads or writes text is told at its own line that the name it uses is not
+-- declared.
+
+use std.standard.all;
+
+package textio is
+
+    type side is (right, left);
+
+    subtype width is natural;
+
+end textio;

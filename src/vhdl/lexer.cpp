@@ -1,5 +1,6 @@
 // The VHDL scanner: tokens, lexemes, based-literal conversion, the
-// RTL_SYNTHESIS metacomments and the include stack.
+// RTL_SYNTHESIS metacomments, the translate_off/translate_on comments and
+// the include stack.
 #include "vhdl/lexer.h"
 
 #include <charconv>
@@ -39,6 +40,9 @@ struct include_frame_t {
     // (the old Macintosh form) reads its CRs as line ends.
     bool line_end_seen = false;
     bool cr_line_ends = false;
+    // The line of the translate_off comment whose region is open, 0 when
+    // none is: such a region belongs to its file and ends with it.
+    int translate_off_line = 0;
 };
 
 include_frame_t *frames[LEX_MAX_FILES];
@@ -50,6 +54,14 @@ bool delimiter_start[256];
 vhdl_node_t here_node; // the current position, for messages
 
 include_frame_t *top() { return depth > 0 ? frames[depth - 1] : nullptr; }
+
+// Tokens are dropped inside an RTL_SYNTHESIS OFF region and inside the
+// current file's translate_off region.
+bool skipping()
+{
+    include_frame_t *f = top();
+    return dropping || (f && f->translate_off_line);
+}
 
 int raw_get(include_frame_t *f)
 {
@@ -403,7 +415,26 @@ void read_bit_string(int base, int delimiter, std::string &text)
         vhdl_error(16, lex_position());
 }
 
-// After "--": the RTL_SYNTHESIS OFF/ON switch. False at end of file.
+// The switch a "synthesis", "synopsys" or "pragma" comment sets: 1 for
+// translate_off or synthesis_off, 0 for translate_on or synthesis_on, -1
+// for any other comment.
+int translate_switch(const std::string &prefix, const std::string &word)
+{
+    const char *const prefixes[] = {"synthesis", "synopsys", "pragma"};
+    bool known = false;
+    for (const char *p : prefixes)
+        known = known || ident_compare_nocase(prefix.c_str(), p) == 0;
+    if (!known)
+        return -1;
+    if (ident_compare_nocase(word.c_str(), "translate_off") == 0 || ident_compare_nocase(word.c_str(), "synthesis_off") == 0)
+        return 1;
+    if (ident_compare_nocase(word.c_str(), "translate_on") == 0 || ident_compare_nocase(word.c_str(), "synthesis_on") == 0)
+        return 0;
+    return -1;
+}
+
+// After "--": the RTL_SYNTHESIS OFF/ON switch and the current file's
+// translate_off/translate_on region. False at end of file.
 bool metacomment_check()
 {
     std::string words[3], word;
@@ -436,7 +467,30 @@ bool metacomment_check()
         else if (ident_compare_nocase(words[2].c_str(), "ON") == 0)
             dropping = 0;
     }
+    include_frame_t *f = top();
+    if (n >= 2 && f) {
+        int on = translate_switch(words[0], words[1]);
+        if (on == 1 && !f->translate_off_line)
+            f->translate_off_line = f->line;
+        else if (on == 0)
+            f->translate_off_line = 0;
+    }
     return true;
+}
+
+// At the end of a file whose translate_off region was never closed: the
+// rest of the file was dropped, which is an error at the comment's line.
+void close_translate_region()
+{
+    include_frame_t *f = top();
+    if (!f || !f->translate_off_line)
+        return;
+    vhdl_node_t at{};
+    at.file = f->name;
+    at.line = f->translate_off_line;
+    at.kind = KIND_CONSTANT_NODE;
+    f->translate_off_line = 0;
+    vhdl_error(1, &at);
 }
 
 bool is_pair(int first, int second)
@@ -621,8 +675,10 @@ int lex_scan()
 {
     for (;;) {
         int c = read_char();
-        if (c < 0)
+        if (c < 0) {
+            close_translate_region();
             return -1;
+        }
         if (c == '\n') {
             new_line();
             continue;
@@ -631,13 +687,13 @@ int lex_scan()
             continue;
         if (c == '\\') {
             read_string('\\', lexeme);
-            if (dropping)
+            if (skipping())
                 continue;
             return TOK_IDENTIFIER;
         }
         if (c == '"' || c == '%') {
             read_string(c, lexeme);
-            if (dropping)
+            if (skipping())
                 continue;
             if (names_operator_function(lexeme)) {
                 int d;
@@ -655,12 +711,14 @@ int lex_scan()
                 int d = read_char();
                 if (d != '-') {
                     unread(d);
-                    if (dropping)
+                    if (skipping())
                         continue;
                     return scan_delimiter(c);
                 }
-                if (!metacomment_check())
+                if (!metacomment_check()) {
+                    close_translate_region();
                     return -1;
+                }
                 for (;;) {
                     d = read_char();
                     if (d < 0 || d == '\n')
@@ -670,13 +728,13 @@ int lex_scan()
                     new_line();
                 continue;
             }
-            if (dropping)
+            if (skipping())
                 continue;
             if (c == '\'')
                 return scan_character_literal();
             return scan_delimiter(c);
         }
-        if (dropping)
+        if (skipping())
             continue;
         if (is_digit_char(c)) {
             bool real = false;

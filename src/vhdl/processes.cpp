@@ -107,6 +107,28 @@ vhdl_node_t *unwrap_endless_loop(vhdl_node_t *statements)
     return body;
 }
 
+// A process whose only wait is a "wait on" list as its last statement runs
+// its body once, then again after each event on the list: the same process
+// as one with that sensitivity list. The wait is taken off the statements
+// and its signals become the list.
+vhdl_node_t *take_final_wait_on(vhdl_node_t *statements, vhdl_node_t **sensitivity)
+{
+    if (!statements || statements->kind == KIND_WAIT)
+        return statements;
+    vhdl_node_t *before = statements;
+    while (before->link && before->link->link)
+        before = before->link;
+    vhdl_node_t *wait = before->link;
+    if (!wait || wait->kind != KIND_WAIT || wait->next || !wait_signals(wait) || wait_condition(wait) ||
+        first_wait(statements, wait))
+        return statements;
+    before->link = nullptr;
+    *sensitivity = wait_signals(wait);
+    set_wait_signals(wait, nullptr);
+    node_dispose(wait);
+    return statements;
+}
+
 void mark_process_variables(vhdl_node_t *declarations)
 {
     for (vhdl_node_t *d = declarations; d; d = d->link) {
@@ -379,6 +401,8 @@ vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declaration
             vhdl_error_ss(101, node_name(n), "Signal", n);
     }
     statements = unwrap_endless_loop(statements);
+    if (!sensitivity)
+        statements = take_final_wait_on(statements, &sensitivity);
     if (vhdl_node_t *wait = first_wait(statements, nullptr)) {
         if (sensitivity)
             vhdl_error(140, wait);

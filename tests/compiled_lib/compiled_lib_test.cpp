@@ -89,6 +89,12 @@ const std::vector<design_t> designs = {
     {"tarnvel_library", "library tarnvel;\nentity t is\n  port (a : in bit; y : out bit);\nend t;\n"
                         "architecture r of t is\nbegin\n  y <= not a;\nend r;\n"},
     {"vlbit_and_dataio", "library vlbit;\nlibrary dataio;\nentity vd is\nend vd;\n"},
+    {"text_packages",
+     "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.std_logic_textio.all;\nuse std.textio.all;\n"
+     "entity tp is\n  port (a : in std_logic; s : out side; y : out std_logic);\nend tp;\n"
+     "architecture r of tp is\nbegin\n  y <= not a;\n  s <= left when a = '1' else right;\nend r;\n"},
+    {"text_line_undeclared",
+     "use std.textio.all;\nentity tl is\nend tl;\narchitecture r of tl is\n  shared variable l : line;\nbegin\nend r;\n"},
     {"counter.vhd", nullptr},
     {"numeric.vhd", nullptr},
     {"signed_ops.vhd", nullptr},

@@ -28,7 +28,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
-                             "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd"}) {
+                             "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
+                             "sim_only_code.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1378,4 +1379,36 @@ TEST_F(Constructs, SignedDivisionByConstants)
                            set_bus(out, "cnst", 3, 3);
                            return out;
                        });
+}
+
+// Simulation-only code is left out: text packages named but not used, code
+// between translate_off and translate_on comments (which would not compile),
+// and a process whose only wait ends it works as one with that sensitivity
+// list.
+TEST_F(Constructs, SimulationOnlyCodeIsLeftOut)
+{
+    network_t *n = network_of(road_path("sim_only_code.vhd"), "sim_only_code");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"a", "b", "c"}, {"y", "z", "w"}, [](values_t &in) {
+        values_t out;
+        out["y"] = (in["a"] & in["b"]) ^ in["c"];
+        out["z"] = in["a"] | in["c"];
+        out["w"] = !in["b"];
+        return out;
+    });
+}
+
+// What needs the text types themselves is refused at the design's own lines.
+TEST(ConstructsProgram, TextOutputIsRefusedAtItsLine)
+{
+    run_result_t r = compile_fixture(road_path("textio_line.vhd"));
+    EXPECT_EQ(r.status, 1) << r.all();
+    // Long messages are folded at a width, wherever the path ends.
+    std::string text;
+    for (char c : r.all())
+        text += c == '\n' ? ' ' : c;
+    for (size_t p; (p = text.find("  ")) != std::string::npos;)
+        text.erase(p, 1);
+    EXPECT_NE(text.find("textio_line.vhd line 10 # 203: 'line' has not been declared."), std::string::npos) << text;
+    EXPECT_NE(text.find("textio_line.vhd line 12 # 203: 'write' has not been declared."), std::string::npos) << text;
 }

@@ -1,6 +1,7 @@
 // The scanner: token streams of every literal form, the tick rule,
 // delimiters, reserved words, misplaced underscores, fatal lexical errors,
-// RTL_SYNTHESIS regions across files, the token trace, and long input.
+// RTL_SYNTHESIS regions across files, translate_off regions, the token trace
+// and long input.
 #include "front_end_fixture.h"
 
 #include <cstdlib>
@@ -124,6 +125,21 @@ const lex_case_t lex_cases[] = {
     {"comments", "a -- comment ; x\nb--\nc", {"282:a", "282:b", "282:c"}, {}},
     {"string across a line end", "\"ab\nc", {"288:ab", "282:c"}, {8}},
     {"string ends at end of file", "\"abc", {"288:abc"}, {}},
+    // Simulation-only code between translate_off and translate_on comments
+    // is dropped, whatever the spelling, case and spacing of the comment.
+    {"synthesis translate region", "a -- synthesis translate_off\nb 'c' \"s\" 16#F# x\"0G\" a__b\n-- synthesis translate_on\nc",
+     {"282:a", "282:c"}, {}},
+    {"synopsys translate region", "a --synopsys   translate_off\nb\n--\tSYNOPSYS TRANSLATE_ON\nc", {"282:a", "282:c"}, {}},
+    {"pragma translate region", "a -- Pragma Translate_Off -- why\nb\n-- pragma translate_on\nc", {"282:a", "282:c"}, {}},
+    {"pragma synthesis region", "a --pragma synthesis_off\nb\n--pragma synthesis_on\nc", {"282:a", "282:c"}, {}},
+    {"translate region closed by another spelling", "a -- synthesis translate_off\nb\n-- pragma synthesis_on\nc",
+     {"282:a", "282:c"}, {}},
+    {"translate_on outside a region", "a -- synthesis translate_on\nb", {"282:a", "282:b"}, {}},
+    {"translate words that are no pragma",
+     "a -- translate_off\nb -- see synthesis translate_off\nc -- synthesis translate_offx\nd -- synthesis\ne",
+     {"282:a", "282:b", "282:c", "282:d", "282:e"}, {}},
+    {"translate region open at end of file", "a -- synthesis translate_off\nb\n", {"282:a"}, {1}},
+    {"translate region open on the last line", "a\n-- pragma translate_off\nb", {"282:a"}, {1}},
 };
 
 } // namespace
@@ -147,6 +163,22 @@ TEST_F(Lexer, MessagesCarryFileAndLine)
     EXPECT_NE(s.transcript.find("lex.vhd line 4 # 025: An identifier may not contain consecutive under bars\n     \"__\"."),
               std::string::npos)
         << s.transcript;
+}
+
+// A translate_off region never closed drops the rest of its file: an error
+// at the comment's line, and the region ends with its file.
+TEST_F(Lexer, TranslateRegionsEndWithTheirFile)
+{
+    const char outer[] = "a\nb";
+    const char inner[] = "x\n\n-- synthesis translate_off\ny\n";
+    lex_push_text("outer.vhd", outer, sizeof outer - 1);
+    EXPECT_EQ(describe(lex_next_token()), "282:a");
+    lex_push_text("inner.vhd", inner, sizeof inner - 1);
+    scan_t s = scan_pushed();
+    EXPECT_EQ(s.tokens, (std::vector<std::string>{"282:x", "282:b"}));
+    EXPECT_NE(s.transcript.find("inner.vhd line 3 # 001: Unexpected end of file."), std::string::npos) << s.transcript;
+    EXPECT_EQ(message_numbers(s.transcript), std::vector<int>{1}) << s.transcript;
+    EXPECT_EQ(lex_dropping(), 0);
 }
 
 TEST_F(Lexer, CrLfEndsLines)

@@ -60,6 +60,112 @@ TEST_F(Minimize, ExpandKeepsPrimeCubes)
     sf_release(R);
 }
 
+// The expansion one cube at a time through expand_cube alone, with every
+// blocking cube measured on its own (no columns registered).
+cover_t *expand_cube_by_cube(cover_t *F, cover_t *R)
+{
+    F = cover_mini_sort(F, cube_compare_asc);
+    set_t RAISE = cube_new(), FREESET = cube_new(), INIT_LOWER = cube_new(), OVER = cube_new();
+    for (int i = 0; i < F->count; i++)
+        set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    for (int i = 0; i < F->count; i++) {
+        set_t p = sf_set(F, i);
+        if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
+            continue;
+        int covered = 0;
+        expand_cube(R, F, RAISE, FREESET, OVER, INIT_LOWER, &covered, p);
+        set_assign(p, RAISE);
+        set_flag_on(p, SET_PRIME);
+        set_flag_off(p, SET_COVERED);
+        if (covered == 0 && !set_is_equal(p, OVER))
+            set_flag_on(p, SET_NONESSENTIAL);
+    }
+    cover_t *G = sf_create(F->count, cube.size);
+    for (int i = 0; i < F->count; i++)
+        if (!set_has_flag(sf_set(F, i), SET_COVERED))
+            sf_add_set(G, sf_set(F, i));
+    sf_release(F);
+    set_free(RAISE);
+    set_free(FREESET);
+    set_free(INIT_LOWER);
+    set_free(OVER);
+    return G;
+}
+
+std::vector<std::string> rows_and_marks(const cover_t *F)
+{
+    std::vector<std::string> rows = mt::rows_of(F);
+    for (int i = 0; i < F->count; i++)
+        if (set_has_flag(sf_set(F, i), SET_NONESSENTIAL))
+            rows[(size_t)i] += " nonessential";
+    return rows;
+}
+
+// Against an off-set of hundreds of cubes the expansion measures the
+// blocking cubes by columns, 64 at a time. Its primes, their order and their
+// marks must be those of the one-by-one measure, and the truth table says
+// they are primes of the function, cover it and stay off the off-set. The
+// cases reach past one word of cubes, multiple-valued outputs, and a last
+// word of cubes partly used.
+TEST_F(Minimize, ExpandByColumnsMatchesTheCubeByCubeMeasure)
+{
+    struct expand_case_t {
+        int inputs, outputs, cubes;
+        double lit;
+        unsigned seed;
+    };
+    const expand_case_t cases[] = {
+        {13, 0, 80, 0.5, 1},  {14, 0, 90, 0.45, 2}, {16, 0, 120, 0.45, 3},
+        {12, 3, 50, 0.5, 4},  {13, 5, 70, 0.5, 5},  {15, 1, 100, 0.45, 6},
+    };
+    for (const auto &ec : cases) {
+        SCOPED_TRACE("inputs " + std::to_string(ec.inputs) + " outputs " + std::to_string(ec.outputs));
+        mt::layout(ec.inputs, ec.outputs);
+        std::mt19937 rng(ec.seed);
+        cover_t *F = mt::random_cover(rng, ec.cubes, ec.lit);
+        cover_t *D = sf_create(1, cube.size);
+        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+        ASSERT_GE(R->count, 256) << "the off-set must be large enough to be held by columns";
+        mt::table_t on = mt::table_of(F), none = mt::table_of(D);
+        cover_t *G = cover_expand(sf_duplicate(F), R, 0);
+        std::vector<bool> left_active;
+        for (int i = 0; i < R->count; i++)
+            left_active.push_back(set_has_flag(sf_set(R, i), SET_ACTIVE));
+        cover_t *H = expand_cube_by_cube(sf_duplicate(F), R);
+        EXPECT_EQ(rows_and_marks(G), rows_and_marks(H));
+        int flags_differ = 0; // the blocking cubes' flags are left as the last expansion left them
+        for (int i = 0; i < R->count; i++)
+            flags_differ += left_active[(size_t)i] != set_has_flag(sf_set(R, i), SET_ACTIVE);
+        EXPECT_EQ(flags_differ, 0);
+        EXPECT_EQ(mt::check_within(G, on, none), "");
+        if (ec.outputs <= 1) {
+            EXPECT_EQ(mt::check_primes(G, on, none), "");
+        }
+        sf_release(G);
+        sf_release(H);
+        sf_release(R);
+        sf_release(D);
+        sf_release(F);
+    }
+}
+
+// An on-set cube meeting a large off-set stops the expansion as it does
+// against a small one.
+TEST_F(Minimize, ExpandByColumnsStopsOnAnOffSetMeetingTheOnSet)
+{
+    mt::layout(14, 0);
+    std::mt19937 rng(9);
+    cover_t *F = mt::random_cover(rng, 90, 0.45);
+    cover_t *D = sf_create(1, cube.size);
+    cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+    ASSERT_GE(R->count, 256);
+    sf_add_set(R, sf_set(F, 0));
+    EXPECT_EXIT(cover_expand(F, R, 0), ::testing::ExitedWithCode(1),
+                "minimizer: ON-set and OFF-set are not orthogonal");
+    sf_release(R);
+    sf_release(D);
+}
+
 TEST_F(Minimize, UnravelSplitsOneCubePerPart)
 {
     mt::layout(1, 4);

@@ -84,15 +84,182 @@ static set_t expand_scratch(int k)
     return pool[k];
 }
 
+// ---------------------------------------------------------------------------
+// The blocking cover by columns
+//
+// One cover expansion measures every off-set cube against each cube of the
+// on-set many times over, and the off-set is often a hundred times the
+// on-set. Held by columns (for each part, the cubes that hold it, 64 to a
+// word), a pass over the off-set costs a few word operations per variable
+// the measured cube leaves open, for 64 cubes at once. Meanwhile the active
+// mask stands for the cubes' SET_ACTIVE flags (most cubes change state in
+// every expansion, and touching each flag was as dear as the passes); the
+// flags are written back when the columns end.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct columns_t {
+    const cover_t *of = nullptr;
+    int n = 0;                 // cubes
+    size_t nw = 0;             // words of 64 cubes
+    std::vector<uint64_t> col; // part j's row: col[j * nw + k]
+    std::vector<uint64_t> act; // the active cubes
+    // the variables a measured cube s does not hold whole, with its parts there
+    std::vector<int> open_vars, open_begin, open_parts;
+};
+columns_t cols;
+
+bool by_columns(const cover_t *BB) { return BB != nullptr && BB == cols.of; }
+
+bool holds_part(const set_word_t *s, int j) { return ((s[(j >> 5) + 1] >> (j & 31)) & 1u) != 0; }
+
+// Notes the variables where s lacks a part, and the parts s holds there.
+void columns_open(const set_word_t *s)
+{
+    cols.open_vars.clear();
+    cols.open_begin.clear();
+    cols.open_parts.clear();
+    for (int v = 0; v < cube.num_vars; v++) {
+        bool full = true;
+        for (int j = cube.first_part[v]; j <= cube.last_part[v] && full; j++)
+            full = holds_part(s, j);
+        if (full)
+            continue;
+        cols.open_vars.push_back(v);
+        cols.open_begin.push_back((int)cols.open_parts.size());
+        for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
+            if (holds_part(s, j))
+                cols.open_parts.push_back(j);
+    }
+    cols.open_begin.push_back((int)cols.open_parts.size());
+}
+
+// The cubes of word k that hold no part of s in its i-th open variable.
+inline uint64_t columns_miss(size_t i, size_t k)
+{
+    uint64_t c = ~0ull;
+    for (int e = cols.open_begin[i]; e < cols.open_begin[i + 1]; e++)
+        c &= ~cols.col[(size_t)cols.open_parts[(size_t)e] * cols.nw + k];
+    return c;
+}
+
+// Distance of each active cube of word k from s (as opened), counted to 2.
+inline void columns_distance(size_t k, uint64_t a, uint64_t *one, uint64_t *two)
+{
+    uint64_t o = 0, t = 0;
+    for (size_t i = 0; i < cols.open_vars.size(); i++) {
+        uint64_t c = columns_miss(i, k) & a;
+        t |= o & c;
+        o |= c;
+    }
+    *one = o;
+    *two = t;
+}
+
+// Adds to x the parts the cubes in d hold in the open variables where they
+// miss s: their conflicting parts with s.
+void columns_conflict_parts(set_t x, size_t k, uint64_t d)
+{
+    for (size_t i = 0; i < cols.open_vars.size(); i++) {
+        uint64_t c = columns_miss(i, k) & d;
+        if (c == 0)
+            continue;
+        int v = cols.open_vars[i];
+        for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
+            if (c & cols.col[(size_t)j * cols.nw + k])
+                set_insert_element(x, j);
+    }
+}
+
+// Turns the cubes in dead (of word k) inactive.
+void columns_deactivate(cover_t *BB, size_t k, uint64_t dead)
+{
+    cols.act[k] &= ~dead;
+    BB->active_count -= __builtin_popcountll(dead);
+}
+
+} // namespace
+
+bool expand_cube_active(const cover_t *BB, int i)
+{
+    if (by_columns(BB))
+        return ((cols.act[(size_t)i >> 6] >> (i & 63)) & 1u) != 0;
+    return set_has_flag(sf_set(BB, i), SET_ACTIVE);
+}
+
+void expand_columns_begin(cover_t *BB)
+{
+    cols.of = BB;
+    cols.n = BB->count;
+    cols.nw = ((size_t)BB->count + 63) / 64;
+    cols.col.assign((size_t)cube.size * cols.nw, 0);
+    cols.act.assign(cols.nw, 0);
+    for (int i = 0; i < BB->count; i++) {
+        set_t p = sf_set(BB, i);
+        uint64_t bit = 1ull << (i & 63);
+        size_t k = (size_t)i >> 6;
+        for (int w = 1; w <= set_word_count(cube.size); w++)
+            for (uint32_t x = p[w]; x != 0; x &= x - 1) {
+                int j = (w - 1) * 32 + __builtin_ctz(x);
+                if (j < cube.size)
+                    cols.col[(size_t)j * cols.nw + k] |= bit;
+            }
+        if (set_has_flag(p, SET_ACTIVE))
+            cols.act[k] |= bit;
+    }
+}
+
+void expand_columns_activate_all(cover_t *BB)
+{
+    if (!by_columns(BB))
+        return;
+    for (size_t k = 0; k < cols.nw; k++)
+        cols.act[k] = ~0ull;
+    if (cols.n & 63)
+        cols.act[cols.nw - 1] = (1ull << (cols.n & 63)) - 1;
+}
+
+void expand_columns_end()
+{
+    if (cols.of != nullptr) {
+        cover_t *BB = const_cast<cover_t *>(cols.of);
+        for (int i = 0; i < BB->count; i++) {
+            set_t p = sf_set(BB, i);
+            if ((cols.act[(size_t)i >> 6] >> (i & 63)) & 1u)
+                set_flag_on(p, SET_ACTIVE);
+            else
+                set_flag_off(p, SET_ACTIVE);
+        }
+    }
+    cols.of = nullptr;
+    cols.col.clear();
+    cols.act.clear();
+}
+
 void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
 {
     set_t o = expand_scratch(1);
     set_unite(o, RAISE, FREESET);
-    for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
-        if (set_has_flag(p, SET_ACTIVE) && !cube_intersects(p, o)) {
-            set_flag_off(p, SET_ACTIVE);
-            BB->active_count--;
+    if (by_columns(BB)) {
+        columns_open(o);
+        for (size_t k = 0; k < cols.nw; k++) {
+            uint64_t a = cols.act[k];
+            if (a == 0)
+                continue;
+            uint64_t miss = 0;
+            for (size_t i = 0; i < cols.open_vars.size() && (miss & a) != a; i++)
+                miss |= columns_miss(i, k);
+            if (miss & a)
+                columns_deactivate(BB, k, miss & a);
+        }
+    } else {
+        for (int i = 0; i < BB->count; i++) {
+            set_t p = sf_set(BB, i);
+            if (set_has_flag(p, SET_ACTIVE) && !cube_intersects(p, o)) {
+                set_flag_off(p, SET_ACTIVE);
+                BB->active_count--;
+            }
         }
     }
     if (CC != nullptr) {
@@ -110,7 +277,25 @@ void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
 {
     set_t x = expand_scratch(0);
     bool any = false;
-    for (int i = 0; i < BB->count; i++) {
+    if (by_columns(BB)) {
+        columns_open(RAISE);
+        for (size_t k = 0; k < cols.nw; k++) {
+            uint64_t a = cols.act[k];
+            if (a == 0)
+                continue;
+            uint64_t one, two;
+            columns_distance(k, a, &one, &two);
+            if (a & ~one)
+                minimizer_fatal("ON-set and OFF-set are not orthogonal");
+            uint64_t d1 = one & ~two;
+            if (d1 == 0)
+                continue;
+            columns_conflict_parts(x, k, d1);
+            columns_deactivate(BB, k, d1);
+            any = true;
+        }
+    }
+    for (int i = 0; i < BB->count && !by_columns(BB); i++) {
         set_t p = sf_set(BB, i);
         if (!set_has_flag(p, SET_ACTIVE))
             continue;
@@ -133,7 +318,20 @@ void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
 void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
 {
     set_t u = expand_scratch(2);
-    for (int i = 0; i < BB->count; i++) {
+    if (by_columns(BB)) {
+        // only FREESET's parts matter: the held ones among them
+        for (int j = 0; j < cube.size; j++) {
+            if (!holds_part(FREESET, j))
+                continue;
+            const uint64_t *row = cols.col.data() + (size_t)j * cols.nw;
+            for (size_t k = 0; k < cols.nw; k++)
+                if (row[k] & cols.act[k]) {
+                    set_insert_element(u, j);
+                    break;
+                }
+        }
+    }
+    for (int i = 0; i < BB->count && !by_columns(BB); i++) {
         set_t p = sf_set(BB, i);
         if (set_has_flag(p, SET_ACTIVE))
             set_unite(u, u, p);
@@ -173,6 +371,21 @@ int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
     set_t r = expand_scratch(1);
     set_unite(r, RAISE, c);
     set_zero(lower, cube.size);
+    if (by_columns(BB)) {
+        columns_open(r);
+        for (size_t k = 0; k < cols.nw; k++) {
+            uint64_t a = cols.act[k];
+            if (a == 0)
+                continue;
+            uint64_t one, two;
+            columns_distance(k, a, &one, &two);
+            if (a & ~one)
+                return 0;
+            if (one & ~two)
+                columns_conflict_parts(lower, k, one & ~two);
+        }
+        return 1;
+    }
     for (int i = 0; i < BB->count; i++) {
         set_t p = sf_set(BB, i);
         if (!set_has_flag(p, SET_ACTIVE))
@@ -271,7 +484,7 @@ static cover_t *expand_blocking_parts(cover_t *BB, set_t RAISE)
     set_t t = cube_new();
     for (int i = 0; i < BB->count; i++) {
         set_t p = sf_set(BB, i);
-        if (!set_has_flag(p, SET_ACTIVE))
+        if (!expand_cube_active(BB, i))
             continue;
         set_zero(t, cube.size);
         cube_conflict_parts(t, p, RAISE);
@@ -283,13 +496,21 @@ static cover_t *expand_blocking_parts(cover_t *BB, set_t RAISE)
 
 void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
 {
-    cover_t *B = expand_blocking_parts(BB, RAISE);
+    // The size of the unravelled blocking parts, measured on the active
+    // cubes themselves: a cube's conflicting parts in a variable are all
+    // it holds there when it misses RAISE there, else none. Building the
+    // parts first cost a pass and a copy of every blocking cube each time
+    // the measure chose the single-part raising.
     long sum = 0;
     bool heuristic = false;
-    for (int i = 0; i < B->count && !heuristic; i++) {
-        set_t p = sf_set(B, i);
+    for (int i = 0; i < BB->count && !heuristic; i++) {
+        set_t p = sf_set(BB, i);
+        if (!expand_cube_active(BB, i))
+            continue;
         long prod = 1;
         for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+            if (mn_share_part_in_var(p, RAISE, v))
+                continue;
             int d = mn_var_count(p, v);
             if (d > 1) {
                 prod *= d;
@@ -302,7 +523,6 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
             heuristic = true;
     }
     if (heuristic) {
-        sf_release(B);
         int b = expand_most_frequent(nullptr, FREESET);
         if (b < 0) {
             // nothing is left to raise: every blocking cube is settled
@@ -314,7 +534,7 @@ void expand_mincov(cover_t *BB, set_t RAISE, set_t FREESET)
         expand_essential_parts(BB, nullptr, RAISE, FREESET);
         return;
     }
-    B = unravel_to_end(B, cube.num_binary_vars);
+    cover_t *B = unravel_to_end(expand_blocking_parts(BB, RAISE), cube.num_binary_vars);
     set_t L = minimum_cover_of_family(B);
     set_t t = cube_new();
     set_minus(t, FREESET, L);
@@ -336,8 +556,11 @@ void expand_cube_core(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_
                       set_t INIT_LOWER, int *covered, set_t c, int raise_frequent)
 {
     set_flag_on(c, SET_PRIME);
-    for (int i = 0; i < BB->count; i++)
-        set_flag_on(sf_set(BB, i), SET_ACTIVE);
+    if (by_columns(BB))
+        expand_columns_activate_all(BB);
+    else
+        for (int i = 0; i < BB->count; i++)
+            set_flag_on(sf_set(BB, i), SET_ACTIVE);
     BB->active_count = BB->count;
     CC->active_count = 0;
     for (int i = 0; i < CC->count; i++) {
@@ -384,6 +607,10 @@ cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
                 set_unite(INIT_LOWER, INIT_LOWER, cube.var_mask[v]);
     for (int i = 0; i < F->count; i++)
         set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    // R stays the same through every expansion of F: its columns serve all
+    // of them (worth building only when it is larger than a few words)
+    if (R->count >= 256)
+        expand_columns_begin(R);
     for (int i = 0; i < F->count; i++) {
         set_t p = sf_set(F, i);
         if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
@@ -396,6 +623,7 @@ cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
         if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
             set_flag_on(p, SET_NONESSENTIAL);
     }
+    expand_columns_end();
     int kept = 0;
     for (int i = 0; i < F->count; i++) {
         set_t p = sf_set(F, i);

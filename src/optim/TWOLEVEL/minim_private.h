@@ -46,4 +46,11 @@ cube_list_t mn_list_new(const set_word_t *cofactor, int n);
 // Appends a cube to a list made by mn_list_new (room must exist).
 void mn_list_push(cube_list_t T, set_t p);
 
+// Holds BB by columns for the expansion steps until expand_columns_end;
+// BB's cubes must not change meanwhile (their SET_ACTIVE flags may: an
+// expansion's start marks them all through expand_columns_activate_all).
+void expand_columns_begin(cover_t *BB);
+void expand_columns_activate_all(cover_t *BB);
+void expand_columns_end();
+
 #endif

@@ -129,9 +129,53 @@ struct sorter {
         }
     }
 
-    void quick(char *base, size_t n) const
+    // A heap sort for a range whose partitions keep coming out lopsided:
+    // input already in the opposite order splits badly again and again, and
+    // a 131072-record sort took 2 billion comparisons.
+    void sift(char *base, size_t root, size_t n) const
+    {
+        for (;;) {
+            size_t child = 2 * root + 1;
+            if (child >= n)
+                return;
+            if (child + 1 < n && cmp(base + child * es, base + (child + 1) * es) < 0)
+                child++;
+            if (cmp(base + root * es, base + child * es) >= 0)
+                return;
+            swap(base + root * es, base + child * es);
+            root = child;
+        }
+    }
+
+    void heap(char *base, size_t n) const
+    {
+        for (size_t i = n / 2; i-- > 0;)
+            sift(base, i, n);
+        for (size_t end = n; end-- > 1;) {
+            swap(base, base + end * es);
+            sift(base, 0, end);
+        }
+    }
+
+    void quick(char *base, size_t n) const { quick(base, n, depth_limit(n)); }
+
+    static int depth_limit(size_t n)
+    {
+        int d = 0;
+        while (n > 1) {
+            n >>= 1;
+            d += 2;
+        }
+        return d;
+    }
+
+    void quick(char *base, size_t n, int depth) const
     {
         while (n >= 4) {
+            if (depth-- == 0) {
+                heap(base, n);
+                return;
+            }
             size_t mid = n / 2;
             char *first = base, *middle = base + mid * es, *last = base + (n - 1) * es;
             if (n > 5) {
@@ -160,18 +204,18 @@ struct sorter {
             size_t nl = j, nr = n - j - 1;
             char *right = base + (j + 1) * es;
             if (nl < nr) {
-                small(base, nl);
+                small(base, nl, depth);
                 base = right;
                 n = nr;
             } else {
-                small(right, nr);
+                small(right, nr, depth);
                 n = nl;
             }
         }
         insertion(base, n);
     }
 
-    void small(char *base, size_t n) const
+    void small(char *base, size_t n, int depth) const
     {
         if (n < 2)
             return;
@@ -184,7 +228,7 @@ struct sorter {
             insertion(base, n);
             return;
         }
-        quick(base, n);
+        quick(base, n, depth);
     }
 };
 

@@ -393,6 +393,47 @@ TEST(SortRecords, SortsAgainstStdSortOnManyShapes)
     }
 }
 
+static long counted_compares;
+
+static int counted_cmp(const void *a, const void *b)
+{
+    counted_compares++;
+    return rec_cmp(a, b);
+}
+
+// Orders that a quicksort with a fixed pivot rule can split badly at every
+// level: the sort must stay within a small multiple of n log n comparisons
+// on each (reversed input took n squared / 2) and still sort.
+TEST(SortRecords, AdversarialOrdersStayNearNLogN)
+{
+    const int n = 1 << 15, log2n = 15;
+    for (int shape = 0; shape < 5; shape++) {
+        std::vector<Rec> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; i++) {
+            int k;
+            switch (shape) {
+            case 0: k = n - i; break;                      // reversed
+            case 1: k = i < n / 2 ? i : n - i; break;      // organ pipe
+            case 2: k = i ^ (i >> 1); break;               // Gray code
+            case 3: k = (i & 1) ? n - i : i; break;        // two runs interleaved
+            default: k = (i % 2 == 0) ? i / 2 : n / 2 + i / 2; break;
+            }
+            v[static_cast<size_t>(i)] = Rec{k, i, {}};
+        }
+        std::vector<int> want;
+        for (auto &r : v)
+            want.push_back(r.key);
+        std::sort(want.begin(), want.end());
+        counted_compares = 0;
+        sort_records(v.data(), n, sizeof(Rec), counted_cmp);
+        EXPECT_LT(counted_compares, 8L * n * log2n) << "shape=" << shape;
+        std::vector<int> got;
+        for (auto &r : v)
+            got.push_back(r.key);
+        EXPECT_EQ(got, want) << "shape=" << shape;
+    }
+}
+
 TEST(SortRecords, ShortRangesKeepEqualRecordsInOrder)
 {
     Rec v[3] = {{2, 0, {}}, {1, 1, {}}, {2, 2, {}}};

@@ -151,9 +151,48 @@ struct masked_sorter {
         *b = t;
     }
 
+    // Heap sort for a range whose partitions keep coming out lopsided (input
+    // already in the opposite order), so that no sort grows with n squared.
+    void sift(set_t *base, size_t root, size_t n) const
+    {
+        for (;;) {
+            size_t child = 2 * root + 1;
+            if (child >= n)
+                return;
+            if (child + 1 < n && cmp(base[child], base[child + 1]) < 0)
+                child++;
+            if (cmp(base[root], base[child]) >= 0)
+                return;
+            swap(base + root, base + child);
+            root = child;
+        }
+    }
+
+    void heap(set_t *base, size_t n) const
+    {
+        for (size_t i = n / 2; i-- > 0;)
+            sift(base, i, n);
+        for (size_t end = n; end-- > 1;) {
+            swap(base, base + end);
+            sift(base, 0, end);
+        }
+    }
+
     void quick(set_t *base, size_t n) const
     {
+        int depth = 0;
+        for (size_t k = n; k > 1; k >>= 1)
+            depth += 2;
+        quick(base, n, depth);
+    }
+
+    void quick(set_t *base, size_t n, int depth) const
+    {
         while (n >= 4) {
+            if (depth-- == 0) {
+                heap(base, n);
+                return;
+            }
             size_t mid = n / 2;
             set_t *first = base, *middle = base + mid, *last = base + (n - 1);
             if (n > 5) {
@@ -182,18 +221,18 @@ struct masked_sorter {
             size_t nl = j, nr = n - j - 1;
             set_t *right = base + j + 1;
             if (nl < nr) {
-                small(base, nl);
+                small(base, nl, depth);
                 base = right;
                 n = nr;
             } else {
-                small(right, nr);
+                small(right, nr, depth);
                 n = nl;
             }
         }
         insertion(base, n);
     }
 
-    void small(set_t *base, size_t n) const
+    void small(set_t *base, size_t n, int depth) const
     {
         if (n < 2)
             return;
@@ -206,7 +245,7 @@ struct masked_sorter {
             insertion(base, n);
             return;
         }
-        quick(base, n);
+        quick(base, n, depth);
     }
 };
 

@@ -340,6 +340,19 @@ vhdl_node_t *range_of(vhdl_symbol_t *t, bool reverse, const vhdl_node_t *at)
     return r;
 }
 
+// A parameter that names generics or constants (not signals, variables or
+// loop parameters) has its value once elaboration has fixed the generics.
+bool known_at_elaboration(vhdl_node_t *parameter)
+{
+    if (!elaboration_started)
+        return false;
+    int saved = quiet_checks;
+    quiet_checks = 1;
+    bool known = check_elaboration_static(parameter);
+    quiet_checks = saved;
+    return known;
+}
+
 const char *attribute_printable_name(int code)
 {
     for (int i = 0; i < attribute_name_table_size; i++)
@@ -391,7 +404,7 @@ void eval_attribute(vhdl_node_t *attr)
     long n = 1;
     if (parameter) {
         vhdl_node_t *value = nullptr;
-        if (is_locally_static(parameter))
+        if (is_locally_static(parameter) || known_at_elaboration(parameter))
             value = eval_static_expanded(node_dup(parameter), 1);
         if (value && value->kind == KIND_CONSTANT_NODE) {
             n = (long)(int32_t)const_node_bits(value);
@@ -480,6 +493,15 @@ void eval_attribute(vhdl_node_t *attr)
         if (code == ATTR_IMAGE) {
             value = image_text(t, n, attr, &length);
         } else if (code == ATTR_VALUE) {
+            // The text is read where its characters' order is known; a
+            // text that is not known before the hardware exists has no
+            // value to give.
+            char *text = parameter ? static_string_text(parameter) : nullptr;
+            if (!text)
+                vhdl_error_s(524, attribute_printable_name(code), attr);
+            node_dispose(parameter);
+            parameter = string_constant(text ? text : "", attr);
+            std::free(text);
             value = value_of_text(t, parameter);
             parameter = nullptr;
         } else {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vhdl/lookup.h"
+#include "vhdl/meta.h"
 #include "vhdl/messages.h"
 #include "vhdl/static_checks.h"
 #include "vhdl/elaborate.h"
@@ -310,7 +311,10 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
             value = object_value(s);
         if (!value)
             return tree;
-        vhdl_node_t *copy = node_dup(value);
+        // Folding reads every value in the analysis's element order, as it
+        // folds literals and aggregates; static elaboration may hold the
+        // object's value in its own order.
+        vhdl_node_t *copy = meta_value_as_folded(s, node_dup(value));
         copy->file = tree->file;
         copy->line = tree->line;
         node_dispose(tree);
@@ -385,6 +389,27 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
     }
 }
 
+// An aggregate or literal, or a name of a composite constant: what
+// folding turns into a chain of elements.
+bool array_valued(vhdl_node_t *n, void *)
+{
+    if (n->kind == KIND_AGGREGATE)
+        return true;
+    vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC && s->kind != KIND_CONSTANT_PARAMETER))
+        return false;
+    vhdl_symbol_t *t = object_type(s);
+    if (!t || t->kind != KIND_TYPE)
+        return false;
+    int cls = (int)type_class_code(t);
+    return cls == CLASS_ARRAY || cls == CLASS_RECORD;
+}
+
+bool names_parameter(vhdl_node_t *n, void *)
+{
+    return n->kind == KIND_STATE && state_symbol(n) && state_symbol(n)->kind == KIND_CONSTANT_PARAMETER;
+}
+
 } // namespace
 
 vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
@@ -401,7 +426,18 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
     for (vhdl_node_t *e = tree; e;) {
         vhdl_node_t *next = e->next;
         e->next = nullptr;
+        // Folding holds array values in the analysis's element order;
+        // static elaboration reads the constants of a tree in its own. A
+        // tree that does not fold whole is passed on unfolded, not with
+        // some operands folded in an order its reader would misread.
+        vhdl_node_t *original = e->kind != KIND_RANGE && node_walk_any(e, array_valued, nullptr) ? node_dup(e) : nullptr;
         vhdl_node_t *v = fold_static(e);
+        if (original && v && !is_foldable_element(v)) {
+            node_dispose(v);
+            v = original;
+        } else {
+            node_dispose(original);
+        }
         // While a design is elaborated, what folding alone cannot settle
         // (names of objects static elaboration knows the values of) goes
         // through static elaboration.
@@ -422,6 +458,49 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
 }
 
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode) { return eval_static_expanded(tree, encode); }
+
+char *static_string_text(vhdl_node_t *tree)
+{
+    if (!tree)
+        return nullptr;
+    // A text attribute makes its string as static elaboration holds it,
+    // last character lowest.
+    if (is_text_attribute_node(tree) && !tree->next) {
+        long length = 0;
+        vhdl_node_t *v = eval_text_attribute(tree, &length);
+        char *text = is_foldable_element(v) || v->kind == KIND_STATIC_VALUE ? bits_to_string(v) : nullptr;
+        node_dispose(v);
+        return text;
+    }
+    int saved = encode_enum_values;
+    encode_enum_values = 0;
+    char *text = nullptr;
+    // The parameters of a call being expanded hold their values as static
+    // elaboration reads them.
+    bool parameters = node_walk_any(tree, names_parameter, nullptr);
+    vhdl_node_t *copy = node_dup(tree);
+    copy->link = nullptr;
+    vhdl_node_t *v = parameters ? copy : fold_static(copy);
+    if (!parameters && v && is_foldable_element(v)) {
+        // Folding holds the first character lowest.
+        char *reversed = bits_to_string(v);
+        std::string t(reversed);
+        std::free(reversed);
+        text = dup_string(std::string(t.rbegin(), t.rend()).c_str());
+    } else if (elab_scope) {
+        // What folding cannot settle static elaboration computes from the
+        // names' values, in its own order.
+        node_dispose(v);
+        copy = node_dup(tree);
+        copy->link = nullptr;
+        v = meta_fold(copy);
+        if (v && is_foldable_element(v))
+            text = bits_to_string(v);
+    }
+    node_dispose(v);
+    encode_enum_values = saved;
+    return text;
+}
 
 int convert_static_variables;
 

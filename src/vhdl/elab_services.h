@@ -31,6 +31,9 @@ void version_table_free(vhdl_symbol_t *object);
 // is consumed; null gives null.
 vhdl_node_t *eval_static(vhdl_node_t *tree, int encode);
 vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode);
+// The text of a static string expression (not consumed), first character
+// first; null when its value is not known now.
+char *static_string_text(vhdl_node_t *tree);
 // While set, width_symbol turns constant parameters and static variables
 // into plain variables (the static elaborator raises it).
 extern int convert_static_variables;

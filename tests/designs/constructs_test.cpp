@@ -1412,3 +1412,48 @@ TEST(ConstructsProgram, TextOutputIsRefusedAtItsLine)
     EXPECT_NE(text.find("textio_line.vhd line 10 # 203: 'line' has not been declared."), std::string::npos) << text;
     EXPECT_NE(text.find("textio_line.vhd line 12 # 203: 'write' has not been declared."), std::string::npos) << text;
 }
+
+namespace {
+
+// Constants of ascending and descending arrays of 31 to 65 bits (strings
+// too), whole, sliced, ordered and joined, against literals and as the
+// generics of instances: every comparison holds, so every output is 1.
+TEST_F(Constructs, WideConstantsAgainstLiterals)
+{
+    network_t *n = network_of(road_path("wide_constants.vhd"), "wide_constants");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {}, bus("y", 36), [](values_t &) {
+        values_t out;
+        for (int i = 0; i < 36; i++)
+            out["y<" + std::to_string(i) + ">"] = 1;
+        return out;
+    });
+}
+
+// 'value reads the text of a literal, a constant, a generic, an 'image, a
+// function's parameter and a longer constant first character first; 'image
+// of a generic in an expression and in a process is the generic's image.
+TEST_F(Constructs, TextValuesFromEverySource)
+{
+    network_t *n = network_of(road_path("text_values.vhd"), "text_values");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = bus("y", 3);
+    for (const char *name : {"n1", "n2", "n3", "n4", "n5", "n6", "n7"})
+        outputs = join(outputs, bus(name, 8));
+    for (const char *name : {"c1", "c2", "c3"})
+        outputs = join(outputs, bus(name, 2));
+    expect_truth_table(n, {"dummy"}, outputs, [](values_t &) {
+        values_t out;
+        set_bus(out, "y", 3, 7);
+        const int numbers[] = {12, 56, 34, 78, 91, 17, 123};
+        for (int i = 0; i < 7; i++)
+            set_bus(out, "n" + std::to_string(i + 1), 8, numbers[i]);
+        // BLUE, GREEN, BLUE
+        set_bus(out, "c1", 2, 2);
+        set_bus(out, "c2", 2, 1);
+        set_bus(out, "c3", 2, 2);
+        return out;
+    });
+}
+
+} // namespace

@@ -56,6 +56,12 @@ const std::vector<elaboration_case_t> cases = {
      "    end loop;\n  end process;\nend rtl;\n",
      {"line 10 # 438"},
      {"line 18 # 438"}},
+    {"'value of a text that only the hardware knows",
+     "entity t is\n  port (a : in bit; y : out integer range 0 to 99);\nend t;\n"
+     "architecture rtl of t is\n  signal s : string(1 to 2);\nbegin\n"
+     "  s <= \"12\" when a = '1' else \"34\";\n  y <= integer'value(s);\nend rtl;\n",
+     {"line 8 # 524"},
+     {}},
 };
 
 std::string located(const std::string &what) { return "t.vhd " + what + ":"; }

@@ -290,6 +290,34 @@ vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
     return value;
 }
 
+// An aggregate or literal, or a name of a constant, of an array type with
+// an ascending index range: what folding turns into a chain of elements
+// in another order than static elaboration's (for a descending range the
+// two orders agree).
+bool ascending_valued(vhdl_node_t *n, void *)
+{
+    vhdl_symbol_t *t = nullptr;
+    if (n->kind == KIND_AGGREGATE) {
+        t = unary_type(n);
+    } else if (n->kind == KIND_STATE) {
+        vhdl_symbol_t *s = state_symbol(n);
+        if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC && s->kind != KIND_CONSTANT_PARAMETER))
+            return false;
+        t = object_type(s);
+    }
+    if (!t || t->kind != KIND_TYPE || type_class_code(t) != CLASS_ARRAY)
+        return false;
+    vhdl_symbol_t *index = type_index_subtype(t);
+    return index && index->kind == KIND_TYPE && type_range_direction(index) == TOK_TO;
+}
+
+// Whether an operand of the binary operator holds such a value.
+bool ascending_operands(vhdl_node_t *tree)
+{
+    return node_walk_any(binary_left(tree), ascending_valued, nullptr) ||
+           node_walk_any(binary_right(tree), ascending_valued, nullptr);
+}
+
 vhdl_node_t *fold_static(vhdl_node_t *tree)
 {
     if (!tree)
@@ -337,6 +365,23 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
     case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM:
     case TOK_POWER: case TOK_EQ: case TOK_NE: case TOK_LT: case TOK_LE: case TOK_GT: case TOK_GE:
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        // Folding holds an ascending array's elements lowest index first;
+        // static elaboration, which finishes what folding leaves, reads the
+        // constants of a tree rightmost element lowest. Operands of that
+        // kind are folded only when the operator folds with them.
+        if (ascending_operands(tree)) {
+            vhdl_node_t *a = fold_static(node_dup(binary_left(tree)));
+            vhdl_node_t *b = fold_static(node_dup(binary_right(tree)));
+            if (!is_foldable_element(a) || !is_foldable_element(b)) {
+                node_dispose(a);
+                node_dispose(b);
+                return tree;
+            }
+            node_dispose(binary_left(tree));
+            node_dispose(binary_right(tree));
+            set_binary_left(tree, a);
+            set_binary_right(tree, b);
+        }
         set_binary_left(tree, fold_static(binary_left(tree)));
         set_binary_right(tree, fold_static(binary_right(tree)));
         vhdl_node_t *a = binary_left(tree), *b = binary_right(tree);
@@ -389,22 +434,6 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
     }
 }
 
-// An aggregate or literal, or a name of a composite constant: what
-// folding turns into a chain of elements.
-bool array_valued(vhdl_node_t *n, void *)
-{
-    if (n->kind == KIND_AGGREGATE)
-        return true;
-    vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
-    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC && s->kind != KIND_CONSTANT_PARAMETER))
-        return false;
-    vhdl_symbol_t *t = object_type(s);
-    if (!t || t->kind != KIND_TYPE)
-        return false;
-    int cls = (int)type_class_code(t);
-    return cls == CLASS_ARRAY || cls == CLASS_RECORD;
-}
-
 bool names_parameter(vhdl_node_t *n, void *)
 {
     return n->kind == KIND_STATE && state_symbol(n) && state_symbol(n)->kind == KIND_CONSTANT_PARAMETER;
@@ -426,18 +455,7 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
     for (vhdl_node_t *e = tree; e;) {
         vhdl_node_t *next = e->next;
         e->next = nullptr;
-        // Folding holds array values in the analysis's element order;
-        // static elaboration reads the constants of a tree in its own. A
-        // tree that does not fold whole is passed on unfolded, not with
-        // some operands folded in an order its reader would misread.
-        vhdl_node_t *original = e->kind != KIND_RANGE && node_walk_any(e, array_valued, nullptr) ? node_dup(e) : nullptr;
         vhdl_node_t *v = fold_static(e);
-        if (original && v && !is_foldable_element(v)) {
-            node_dispose(v);
-            v = original;
-        } else {
-            node_dispose(original);
-        }
         // While a design is elaborated, what folding alone cannot settle
         // (names of objects static elaboration knows the values of) goes
         // through static elaboration.

@@ -93,6 +93,10 @@ extern std::string elab_top_model_name;
 // ranges evaluate statically through those symbols.
 vhdl_node_t *elab_lower_declarations(vhdl_node_t *list);
 vhdl_node_t *elab_eval_static(vhdl_node_t *tree);
+// The tree (consumed) with the names of static objects replaced by their
+// values in the order static elaboration reads them, for an expression
+// that it computes whole.
+vhdl_node_t *elab_names_as_read(vhdl_node_t *tree);
 vhdl_symbol_t *elab_mapped_symbol(vhdl_symbol_t *symbol);
 
 // Returns the elaborator's compile-wide state to its start (tests and the

@@ -815,6 +815,15 @@ struct instance_context_t {
     long *clock;
 };
 
+// An operand whose value is an array with an ascending index range.
+bool ascending_operand(vhdl_node_t *n, void *)
+{
+    if (n->kind != KIND_STATE && n->kind != KIND_AGGREGATE)
+        return false;
+    vhdl_symbol_t *t = type_symbol(n);
+    return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_ARRAY && ascending(t);
+}
+
 // Gives the formals of a generic map their actuals' values in the
 // containing unit; the list of {generic, value}.
 std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_t *maps)
@@ -843,7 +852,13 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
             set_binary_resolved(r, at);
             given = r;
         }
-        vhdl_node_t *v = elab_eval_static(given);
+        // An expression over ascending arrays (an operator, a slice, a
+        // join) is computed where the generic is declared, as a constant's
+        // value is, from its operands as static elaboration reads them:
+        // folding here would read some of them in another element order.
+        bool computed = !element && given->kind != KIND_STATE && given->kind != KIND_AGGREGATE && !given->next && at && at->kind == KIND_TYPE &&
+                        type_class_code(at) == CLASS_ARRAY && node_walk_any(given, ascending_operand, nullptr);
+        vhdl_node_t *v = computed ? elab_names_as_read(given) : elab_eval_static(given);
         // A value longer than a word is a chain of constants whose first
         // one carries the type, as a short value's only one does (a string
         // generic given "inverted" has the actual's bounds).

@@ -372,6 +372,14 @@ vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
     return eval_static(expand_names(tree, false), 1);
 }
 
+vhdl_node_t *elab_names_as_read(vhdl_node_t *tree)
+{
+    operands_as_read = true;
+    tree = expand_names(tree, false);
+    operands_as_read = false;
+    return tree;
+}
+
 vhdl_node_t *elab_lower_declarations(vhdl_node_t *list)
 {
     for (vhdl_node_t *d = list; d; d = d->link)

@@ -1417,14 +1417,15 @@ namespace {
 
 // Constants of ascending and descending arrays of 31 to 65 bits (strings
 // too), whole, sliced, ordered and joined, against literals and as the
-// generics of instances: every comparison holds, so every output is 1.
+// generics of instances, given whole or computed from such constants in
+// the generic map: every comparison holds, so every output is 1.
 TEST_F(Constructs, WideConstantsAgainstLiterals)
 {
     network_t *n = network_of(road_path("wide_constants.vhd"), "wide_constants");
     ASSERT_NE(n, nullptr) << why;
-    expect_truth_table(n, {}, bus("y", 36), [](values_t &) {
+    expect_truth_table(n, {}, bus("y", 44), [](values_t &) {
         values_t out;
-        for (int i = 0; i < 36; i++)
+        for (int i = 0; i < 44; i++)
             out["y<" + std::to_string(i) + ">"] = 1;
         return out;
     });

@@ -16,7 +16,7 @@ begin
 end rtl;
 
 entity wide_constants is
-  port (y : out bit_vector(35 downto 0));
+  port (y : out bit_vector(43 downto 0));
 end wide_constants;
 
 architecture rtl of wide_constants is
@@ -29,6 +29,7 @@ architecture rtl of wide_constants is
   constant D65 : bit_vector(64 downto 0) := '1' & x"0123456789ABCDEF";
   constant S5 : string(1 to 5) := "12345";
   constant S9 : string(1 to 9) := "abcdefghi";
+  constant GEN : string(1 to 9) := "generic_x";
   constant B40 : bit_vector(0 to 39) := x"0123456789";
 begin
   y(0) <= '1' when A31 = "100" & x"0000001" else '0';
@@ -62,4 +63,9 @@ begin
   u0 : entity work.wide_stage port map (y(31 downto 28));
   u1 : entity work.wide_stage generic map (G33 => '1' & x"0000000F", GS => "generic_text")
     port map (y(35 downto 32));
+  u2 : entity work.wide_stage generic map (G33 => A33 or '0' & x"0000000C", GS => "generic" & "_text")
+    port map (y(39 downto 36));
+  u3 : entity work.wide_stage generic map (G33 => A33(0 to 28) & (A33(29 to 32) or "1100"),
+                                           GS => GEN(1 to 7) & "_text")
+    port map (y(43 downto 40));
 end rtl;

@@ -18,6 +18,7 @@ struct condition_context_t {
     condition_context_t *first_child;      // first conditional statement directly inside
     condition_context_t *next_alternative; // next branch of the same statement
     condition_context_t *next_conditional; // next conditional statement of the same level
+    bool closed; // versioning has finished the statements of this branch
 };
 
 // The root of the context tree of the process being versioned (made by

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vhdl/evaluate.h"
@@ -39,19 +40,58 @@ struct region_t {
     std::unordered_map<record_key_t, assigned_bit_t *, record_key_hash_t> records;
 };
 std::vector<region_t> active_regions;
+// Set when a branch is versioned a second time: the scans below rely on a
+// finished branch staying finished.
+bool region_reentered;
 
 // Enters a region for the time of its versioning, also when an error ends
-// the compile on the way.
+// the compile on the way; marks its context finished when it is left.
 struct region_scope_t {
-    explicit region_scope_t(const condition_context_t *context) { active_regions.push_back(region_t{context, {}}); }
+    condition_context_t *context;
+    explicit region_scope_t(condition_context_t *c) : context(c)
+    {
+        if (c->closed)
+            region_reentered = true;
+        active_regions.push_back(region_t{c, {}});
+    }
     ~region_scope_t()
     {
+        context->closed = true;
         if (!active_regions.empty())
             active_regions.pop_back();
     }
     region_scope_t(const region_scope_t &) = delete;
     region_scope_t &operator=(const region_scope_t &) = delete;
 };
+
+// Regions are versioned depth first, and a version is made only in the
+// innermost region being versioned. So while that region is versioned, the
+// branches still open are exactly it and its ancestors, a version of an
+// ancestor is older than every version of its descendants, and the newest
+// visible version of a bit is the newest one whose branch is still open.
+// A finished branch never opens again, so each entry remembers how far its
+// last scan got: each version is passed over about once, where trying the
+// whole list newest first for every read and merge grew with the square
+// of the nesting. Holds only for the innermost region.
+bool scan_applies(const condition_context_t *context)
+{
+    return !region_reentered && !active_regions.empty() && active_regions.back().context == context;
+}
+
+version_cell_t *newest_open_cell(version_entry_t *e)
+{
+    version_cell_t *c = e->versions;
+    while (c != e->scan_head && c->context->closed)
+        c = c->next;
+    if (c == e->scan_head) {
+        c = e->scan_open;
+        while (c && c->context->closed)
+            c = c->next;
+    }
+    e->scan_head = e->versions;
+    e->scan_open = c;
+    return c;
+}
 
 bool name_starts(const vhdl_symbol_t *s, const char *prefix)
 {
@@ -196,7 +236,7 @@ vhdl_node_t *if_merge(vhdl_symbol_t *s, int bit, version_cell_t *va, version_cel
 }
 
 vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
-                              assigned_bit_t **list);
+                              assigned_bit_t **list, vhdl_node_t **last_statement = nullptr);
 
 vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
                       condition_context_t **last)
@@ -263,23 +303,31 @@ struct alternative_t {
     condition_context_t *context;
     assigned_bit_t *bits = nullptr;
     bool dont_care = false;
+    vhdl_node_t *tail = nullptr; // the last statement of the versioned body
 };
 
-vhdl_node_t *chain_links(const std::vector<vhdl_node_t *> &v)
+// Chains statement lists whose last statements are known (a null tail: walk
+// that part), and gives the last statement of the whole.
+vhdl_node_t *chain_links(const std::vector<std::pair<vhdl_node_t *, vhdl_node_t *>> &v, vhdl_node_t **last)
 {
     vhdl_node_t *head = nullptr, **tail = &head;
-    for (vhdl_node_t *n : v) {
+    *last = nullptr;
+    for (const auto &[n, known] : v) {
         if (!n)
             continue;
         *tail = n;
-        while (*tail)
-            tail = &(*tail)->link;
+        vhdl_node_t *end = known;
+        if (!end)
+            for (end = n; end->link;)
+                end = end->link;
+        *last = end;
+        tail = &end->link;
     }
     return head;
 }
 
 vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
-                        condition_context_t **last)
+                        condition_context_t **last, vhdl_node_t **result_tail)
 {
     std::vector<alternative_t> alts;
     condition_context_t *c = next_context(p, last, s);
@@ -299,23 +347,22 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     }
     for (alternative_t &a : alts)
         subst_expression(when_choices(a.node), p);
-    // The bits the alternatives assign, in order of first appearance.
+    // The bits the alternatives assign, in order of first appearance (the
+    // set spares a pass over all bits seen so far per bit: a case nested in
+    // an alternative brings up every bit assigned below it).
     std::vector<std::pair<vhdl_symbol_t *, int>> assigned;
+    std::unordered_set<record_key_t, record_key_hash_t> assigned_seen;
     for (alternative_t &a : alts) {
         if (a.dont_care)
             continue;
-        when_body_slot(a.node) = subst_statements(when_body(a.node), a.context, 1, &a.bits);
+        when_body_slot(a.node) = subst_statements(when_body(a.node), a.context, 1, &a.bits, &a.tail);
         filter_region(&a.bits);
         std::vector<assigned_bit_t *> in_order;
         for (assigned_bit_t *x = a.bits; x; x = x->next)
             in_order.push_back(x);
-        for (size_t i = in_order.size(); i-- > 0;) {
-            bool seen = false;
-            for (auto &b : assigned)
-                seen = seen || (b.first == in_order[i]->symbol && b.second == in_order[i]->bit);
-            if (!seen)
+        for (size_t i = in_order.size(); i-- > 0;)
+            if (assigned_seen.insert(record_key_t{in_order[i]->symbol, in_order[i]->bit}).second)
                 assigned.push_back({in_order[i]->symbol, in_order[i]->bit});
-        }
     }
     // Codes that cannot occur: every assigned bit is don't care there.
     for (alternative_t &a : alts) {
@@ -330,7 +377,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         }
         for (size_t i = 0; i + 1 < dc.size(); i++)
             dc[i]->link = dc[i + 1];
-        when_body_slot(a.node) = subst_statements(dc.empty() ? nullptr : dc[0], a.context, 1, &a.bits);
+        when_body_slot(a.node) = subst_statements(dc.empty() ? nullptr : dc[0], a.context, 1, &a.bits, &a.tail);
     }
     // Tri-state values become registers of their own after the merges.
     struct tristate_t {
@@ -477,18 +524,18 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         *list = version_assign(r, p, record, *list);
         registers.push_back(r);
     }
-    std::vector<vhdl_node_t *> parts;
+    std::vector<std::pair<vhdl_node_t *, vhdl_node_t *>> parts;
     for (alternative_t &a : alts) {
-        parts.push_back(when_body(a.node));
+        parts.push_back({when_body(a.node), a.tail});
         when_body_slot(a.node) = nullptr;
     }
     for (vhdl_node_t *m : merges)
-        parts.push_back(m);
+        parts.push_back({m, nullptr});
     for (vhdl_node_t *r : registers)
-        parts.push_back(r);
-    vhdl_node_t *result = chain_links(parts);
+        parts.push_back({r, nullptr});
+    vhdl_node_t *result = chain_links(parts, result_tail);
     if (!result)
-        result = node_new_at(KIND_DECLARATION, s);
+        result = *result_tail = node_new_at(KIND_DECLARATION, s);
     node_dispose(s);
     return result;
 }
@@ -552,25 +599,29 @@ vhdl_node_t *subst_operator_list(vhdl_node_t *l, condition_context_t *context, a
 }
 
 vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *context, int record,
-                                 assigned_bit_t **list);
+                                 assigned_bit_t **list, vhdl_node_t **last_statement);
 
 // The statements of one region, whose list is filled here and nowhere else.
 vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
-                              assigned_bit_t **list)
+                              assigned_bit_t **list, vhdl_node_t **last_statement)
 {
     region_scope_t scope(context);
-    return subst_statements_in(statements, context, record, list);
+    return subst_statements_in(statements, context, record, list, last_statement);
 }
 
+// The versioned list, and its last statement in *last_statement when asked:
+// a case's result holds all the statements of the cases nested in it, so
+// the enclosing lists are joined without walking them again.
 vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *context, int record,
-                                 assigned_bit_t **list)
+                                 assigned_bit_t **list, vhdl_node_t **last_statement)
 {
+    vhdl_node_t *end = nullptr;
     condition_context_t *last = nullptr;
     vhdl_node_t *head = nullptr, **tail = &head;
     for (vhdl_node_t *s = statements; s;) {
         vhdl_node_t *next = s->link;
         s->link = nullptr;
-        vhdl_node_t *r = s;
+        vhdl_node_t *r = s, *r_end = nullptr;
         switch (s->kind) {
         case TOK_ASSIGN: {
             subst_expression(assign_value(s), context);
@@ -583,7 +634,7 @@ vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *c
             r = subst_if(s, context, record, list, &last);
             break;
         case KIND_CASE_STATEMENT:
-            r = subst_case(s, context, record, list, &last);
+            r = subst_case(s, context, record, list, &last, &r_end);
             break;
         case KIND_OPERATOR_INSTANCE:
             for (int i = 1; i <= 5; i++)
@@ -594,11 +645,20 @@ vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *c
         default:
             vhdl_internal("bad type in subst_version", s);
         }
-        *tail = r;
-        while (*tail)
-            tail = &(*tail)->link;
+        if (r) {
+            *tail = r;
+            if (r_end) {
+                end = r_end;
+            } else {
+                for (end = r; end->link;)
+                    end = end->link;
+            }
+            tail = &end->link;
+        }
         s = next;
     }
+    if (last_statement)
+        *last_statement = end;
     return head;
 }
 
@@ -666,11 +726,19 @@ assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *con
         vhdl_internal("Assignment to CONSTANT", assignment);
     e->flags |= VERSION_ASSIGNED;
     int number = 1;
-    for (version_cell_t *c = e->versions; c; c = c->next)
-        if (c->context == context) {
+    if (scan_applies(context)) {
+        // The region's own newest version, when it has one, is the newest
+        // open one: versions of its ancestors are older.
+        version_cell_t *c = newest_open_cell(e);
+        if (c && c->context == context)
             number = c->number + 1;
-            break;
-        }
+    } else {
+        for (version_cell_t *c = e->versions; c; c = c->next)
+            if (c->context == context) {
+                number = c->number + 1;
+                break;
+            }
+    }
     version_cell_t *cell = new version_cell_t{context, number, e->versions, assignment};
     e->versions = cell;
     state_set_version(target, cell);
@@ -702,6 +770,12 @@ version_cell_t *find_reference(vhdl_symbol_t *symbol, int bit, condition_context
         vhdl_internal("find_reference, NULL block", nullptr);
     if (is_cond_variable(symbol))
         return e->versions;
+    if (scan_applies(context)) {
+        if (version_cell_t *c = newest_open_cell(e))
+            return c;
+        e->flags |= VERSION_READ_UNASSIGNED;
+        return nullptr;
+    }
     for (version_cell_t *c = e->versions; c; c = c->next) {
         condition_context_t *a = context;
         while (a && a->depth > c->context->depth)
@@ -717,6 +791,7 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
 {
     eval_version_definition = version_definition;
     premult(statements, nullptr);
+    region_reentered = false;
     assigned_bit_t *bits = nullptr;
     vhdl_node_t *body = subst_statements(statements, process_context_root, 1, &bits);
     body = infer_registers(body);

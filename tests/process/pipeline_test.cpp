@@ -144,6 +144,48 @@ TEST_F(Pipeline, CombinationalBodiesKeepTheirBehaviour)
                  t.set(y, 0, t.op(KIND_AND, t.in(v), t.op(KIND_OR, t.in(b), t.in(c))))};
          },
          [](int a, int b, int c) { return (b ? a ^ c : a) & (b | c); }},
+        {"a variable set in a finished inner branch stays unseen by the other branch",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *v) {
+             return std::vector<vhdl_node_t *>{
+                 t.set(v, 0, t.in(b)),
+                 t.when(t.in(a), {t.when(t.in(c), {t.set(v, 0, t.op(KIND_NOT, t.in(v)))}), t.set(y, 0, t.in(v))},
+                        {t.set(y, 0, t.in(v))})};
+         },
+         [](int a, int b, int c) { return a && c ? !b : b; }},
+        {"versions one after another in a branch, around a nested one",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *v) {
+             return std::vector<vhdl_node_t *>{
+                 t.set(v, 0, t.k(0)),
+                 t.when(t.in(a), {t.set(v, 0, t.in(b)), t.when(t.in(c), {t.set(v, 0, t.op(KIND_NOT, t.in(v)))}),
+                                  t.set(v, 0, t.op(KIND_XOR, t.in(v), t.in(c)))}),
+                 t.set(y, 0, t.in(v))};
+         },
+         [](int a, int b, int c) { return a ? (c ? !b : b) ^ c : 0; }},
+        {"three levels deep, each level reading what the one inside left",
+         [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *c, vhdl_symbol_t *y, vhdl_symbol_t *v) {
+             return std::vector<vhdl_node_t *>{
+                 t.set(v, 0, t.in(c)),
+                 t.when(t.in(a),
+                        {t.when(t.in(b), {t.when(t.in(c), {t.set(v, 0, t.k(0))}, {t.set(v, 0, t.k(1))}),
+                                          t.set(v, 0, t.op(KIND_XOR, t.in(v), t.in(a)))},
+                                {t.set(v, 0, t.op(KIND_NOT, t.in(v)))}),
+                         t.set(v, 0, t.op(KIND_XOR, t.in(v), t.in(b)))},
+                        {t.when(t.in(b), {t.set(v, 0, t.op(KIND_AND, t.in(v), t.in(b)))})}),
+                 t.set(y, 0, t.in(v))};
+         },
+         [](int a, int b, int c) {
+             int v = c;
+             if (a) {
+                 if (b)
+                     v = (c ? 0 : 1) ^ a;
+                 else
+                     v = !v;
+                 v ^= b;
+             } else if (b) {
+                 v = v & b;
+             }
+             return v;
+         }},
         {"the last assignment wins",
          [](Pipeline &t, vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_symbol_t *, vhdl_symbol_t *y, vhdl_symbol_t *) {
              return std::vector<vhdl_node_t *>{t.set(y, 0, t.in(a)), t.set(y, 0, t.op(KIND_NOR, t.in(a), t.in(b)))};
@@ -283,6 +325,58 @@ TEST_F(Pipeline, CaseAlternativesMergeByTheirConditions)
         int y = v["s1"] ? v["a"] ^ v["b"] : v["s0"] ? v["b"] : v["a"];
         int z = !v["s1"] && v["s0"] ? v["a"] : 0;
         return values_t{{"y", y}, {"z", z}};
+    });
+    network_free(n);
+}
+
+// A case inside an alternative, a variable assigned there and read by the
+// alternatives after it and after the case: each read sees the version of
+// its own path, never one of a finished sibling.
+TEST_F(Pipeline, NestedCaseVersionsStayOnTheirPath)
+{
+    vhdl_symbol_t *s1 = signal("s1"), *s0 = signal("s0"), *a = signal("a"), *b = signal("b"), *y = signal("y"),
+                  *z = signal("z");
+    vhdl_symbol_t *v = variable("p/v");
+    auto alternative = [&](vhdl_node_t *condition, std::vector<vhdl_node_t *> body) {
+        vhdl_node_t *w = node_create(KIND_WHEN, "dir/t.vhd", 8);
+        set_when_choices(w, condition);
+        set_when_body(w, statements(body));
+        return w;
+    };
+    auto case_of = [&](std::vector<vhdl_node_t *> alternatives) {
+        vhdl_node_t *c = node_create(KIND_CASE_STATEMENT, "dir/t.vhd", 8);
+        set_case_alternatives(c, statements(alternatives));
+        return c;
+    };
+    // v := b;
+    // case s1 & s0 is
+    //   when "00" => case a is when '1' => v := not v; when '0' => v := v and s0; end case; y <= v;
+    //   when "01" => y <= v;
+    //   when others => v := a; y <= v xor b;
+    // end case;
+    // z <= v;
+    vhdl_node_t *inner = case_of({alternative(in(a), {set(v, 0, op(KIND_NOT, in(v)))}),
+                                  alternative(op(KIND_NOT, in(a)), {set(v, 0, op(KIND_AND, in(v), in(s0)))})});
+    vhdl_node_t *outer = case_of(
+        {alternative(op(KIND_AND, op(KIND_NOT, in(s1)), op(KIND_NOT, in(s0))), {inner, set(y, 0, in(v))}),
+         alternative(op(KIND_AND, op(KIND_NOT, in(s1)), in(s0)), {set(y, 0, in(v))}),
+         alternative(in(s1), {set(v, 0, in(a)), set(y, 0, op(KIND_XOR, in(v), in(b)))})});
+    result_t r = pipeline({set(v, 0, in(b)), outer, set(z, 0, in(v))});
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    EXPECT_EQ(r.text.find(".latch"), std::string::npos) << r.text;
+    network_t *n = network_of(r.text, {"s1", "s0", "a", "b"}, {"y", "z"});
+    expect_function(n, {"s1", "s0", "a", "b"}, {"y", "z"}, [](values_t in) {
+        int v = in["b"], y;
+        if (in["s1"]) {
+            v = in["a"];
+            y = v ^ in["b"];
+        } else if (in["s0"]) {
+            y = v;
+        } else {
+            v = in["a"] ? !v : v & in["s0"];
+            y = v;
+        }
+        return values_t{{"y", y}, {"z", v}};
     });
     network_free(n);
 }

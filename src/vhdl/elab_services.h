@@ -20,10 +20,6 @@ struct version_entry_t {
     version_cell_t *versions; // newest first
     int flags;
     vhdl_node_t *last_reference;
-    // Versioning's memory of its last scan of the list: the head then and
-    // the newest cell whose branch was still open (see find_reference).
-    version_cell_t *scan_head;
-    version_cell_t *scan_open;
 };
 version_entry_t *version_table_new(int count);
 // Frees the object's per-bit version table (its ninth payload word) with

@@ -69,10 +69,10 @@ struct region_scope_t {
 // branches still open are exactly it and its ancestors, a version of an
 // ancestor is older than every version of its descendants, and the newest
 // visible version of a bit is the newest one whose branch is still open.
-// A finished branch never opens again, so each entry remembers how far its
-// last scan got: each version is passed over about once, where trying the
-// whole list newest first for every read and merge grew with the square
-// of the nesting. Holds only for the innermost region.
+// A finished branch never opens again, so a run of versions in finished
+// branches is skipped by a pointer past it, shortened as it is followed:
+// trying the whole list newest first for every read and merge grew with
+// the cube of the nesting. Holds only for the innermost region.
 bool scan_applies(const condition_context_t *context)
 {
     return !region_reentered && !active_regions.empty() && active_regions.back().context == context;
@@ -80,17 +80,15 @@ bool scan_applies(const condition_context_t *context)
 
 version_cell_t *newest_open_cell(version_entry_t *e)
 {
-    version_cell_t *c = e->versions;
-    while (c != e->scan_head && c->context->closed)
-        c = c->next;
-    if (c == e->scan_head) {
-        c = e->scan_open;
-        while (c && c->context->closed)
-            c = c->next;
+    version_cell_t *open = e->versions;
+    while (open && open->context->closed)
+        open = open->skip;
+    for (version_cell_t *c = e->versions; c != open;) {
+        version_cell_t *skip = c->skip;
+        c->skip = open;
+        c = skip;
     }
-    e->scan_head = e->versions;
-    e->scan_open = c;
-    return c;
+    return open;
 }
 
 bool name_starts(const vhdl_symbol_t *s, const char *prefix)
@@ -739,7 +737,7 @@ assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *con
                 break;
             }
     }
-    version_cell_t *cell = new version_cell_t{context, number, e->versions, assignment};
+    version_cell_t *cell = new version_cell_t{context, number, e->versions, assignment, e->versions};
     e->versions = cell;
     state_set_version(target, cell);
     if (!record || is_cond_variable(s))

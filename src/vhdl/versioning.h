@@ -35,6 +35,9 @@ struct version_cell_t {
     int number;                   // 1 for the first version made in its context
     version_cell_t *next;         // the next older version of the bit
     vhdl_node_t *definition;      // the assignment (or register assignment) that made it
+    // While versioning: an older version such that every version between
+    // this one and it lies in a finished branch (the next one at first).
+    version_cell_t *skip;
 };
 
 // Flags of version_entry_t (the low three bits of its flags word).

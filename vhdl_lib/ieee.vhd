@@ -748,3 +748,96 @@ end std_logic_1164;
 
 package std_logic_textio is
 end std_logic_textio;
+
+-- Package MATH_REAL: the real functions that static computations of sizes
+-- use, as in integer(ceil(log2(real(depth)))) for the width of an address.
+-- The compiler computes every call of these functions itself, in double
+-- precision, and only on static arguments; the bodies stand in for the
+-- results and are never used.
+
+package math_real is
+
+    function sign    (x : real) return real;
+    function ceil    (x : real) return real;
+    function floor   (x : real) return real;
+    function round   (x : real) return real;
+    function trunc   (x : real) return real;
+    function realmax (x, y : real) return real;
+    function realmin (x, y : real) return real;
+    function sqrt    (x : real) return real;
+    function cbrt    (x : real) return real;
+    function exp     (x : real) return real;
+    function log     (x : real) return real;
+    function log2    (x : real) return real;
+    function log10   (x : real) return real;
+
+end math_real;
+
+package body math_real is
+
+    function sign (x : real) return real is
+    begin
+        return x;
+    end sign;
+
+    function ceil (x : real) return real is
+    begin
+        return x;
+    end ceil;
+
+    function floor (x : real) return real is
+    begin
+        return x;
+    end floor;
+
+    function round (x : real) return real is
+    begin
+        return x;
+    end round;
+
+    function trunc (x : real) return real is
+    begin
+        return x;
+    end trunc;
+
+    function realmax (x, y : real) return real is
+    begin
+        return x;
+    end realmax;
+
+    function realmin (x, y : real) return real is
+    begin
+        return x;
+    end realmin;
+
+    function sqrt (x : real) return real is
+    begin
+        return x;
+    end sqrt;
+
+    function cbrt (x : real) return real is
+    begin
+        return x;
+    end cbrt;
+
+    function exp (x : real) return real is
+    begin
+        return x;
+    end exp;
+
+    function log (x : real) return real is
+    begin
+        return x;
+    end log;
+
+    function log2 (x : real) return real is
+    begin
+        return x;
+    end log2;
+
+    function log10 (x : real) return real is
+    begin
+        return x;
+    end log10;
+
+end math_real;

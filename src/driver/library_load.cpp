@@ -78,6 +78,14 @@ void check_loaded_library(const char *path, const vhdl_node_t *location)
         vhdl_symbol_t *p = library_package("std_logic_1164");
         if (p && package_scope(p) && symbol_lookup(package_scope(p), "enum_encoding", 0))
             report_fatal_error_s(0, 89, path, location);
+        if (vhdl_symbol_t *m = library_package("math_real")) {
+            for (const char *const *f = built_in_real_functions; *f; ++f) {
+                vhdl_symbol_t *s = package_scope(m) ? symbol_lookup(package_scope(m), *f, 0) : nullptr;
+                if (!s || s->kind != KIND_SUBPROGRAM)
+                    report_fatal_error_s(0, 89, path, location);
+                mark_built_in_operator(s, BUILT_IN_REAL_FUNCTION);
+            }
+        }
     } else if (ident_compare(name, "tarnvel") == 0) {
         vhdl_symbol_t *p = library_package("array_arith");
         if (!p || !package_scope(p))

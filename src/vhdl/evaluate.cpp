@@ -797,9 +797,150 @@ long long clip_result(long long r, int kind, const vhdl_node_t *at, int *high)
 
 } // namespace
 
+namespace {
+
+// Word 8 of a constant with an exact real value: this mark in the low half,
+// the value word it was computed with in the high half.
+const uint64_t REAL_EXACT_MARK = 0x7ea1;
+
+bool is_real_operator(int kind)
+{
+    switch (kind) {
+    case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case TOK_POWER:
+    case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE:
+    case KIND_ABS: case KIND_UPLUS: case KIND_UMINUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Operators over real constants, computed in double precision.
+vhdl_node_t *real_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, vhdl_node_t *third)
+{
+    int kind = op->kind;
+    double a = const_is_real(left) ? const_real_value(left) : (double)const_int(left);
+    double b = right ? (const_is_real(right) ? const_real_value(right) : (double)const_int(right)) : 0.0;
+    double r = a;
+    int truth = -1;
+    switch (kind) {
+    case TOK_PLUS: r = a + b; break;
+    case TOK_MINUS: r = a - b; break;
+    case TOK_STAR: r = a * b; break;
+    case TOK_SLASH:
+        if (b == 0.0)
+            divide_by_zero(op);
+        r = a / b;
+        break;
+    case TOK_POWER: r = std::pow(a, b); break;
+    case KIND_ABS: r = std::fabs(a); break;
+    case KIND_UPLUS: break;
+    case KIND_UMINUS: r = -a; break;
+    case TOK_LE: truth = a <= b; break;
+    case TOK_LT: truth = a < b; break;
+    case TOK_EQ: truth = a == b; break;
+    case TOK_GE: truth = a >= b; break;
+    case TOK_GT: truth = a > b; break;
+    default: truth = a != b; break;
+    }
+    if (truth >= 0) {
+        vhdl_symbol_t *type = std_type_boolean ? std_type_boolean : const_node_type(left);
+        node_clear_payload(left);
+        left->kind = KIND_CONSTANT_NODE;
+        set_const_node_type(left, type);
+        set_const_value(left, (uint32_t)truth);
+        set_const_node_high(left, 0);
+    } else {
+        if (!const_is_real(left))
+            set_const_node_type(left, const_node_type(right));
+        set_const_real(left, r, token_name(kind), op);
+    }
+    node_dispose(right);
+    node_dispose(third);
+    free_shell(op);
+    return left;
+}
+
+} // namespace
+
+bool const_is_real(const vhdl_node_t *n)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && const_node_type(n) &&
+           (const_node_type(n) == type_universal_real || type_class_code(const_node_type(n)) == CLASS_FLOATING);
+}
+
+double const_real_value(const vhdl_node_t *n)
+{
+    static_assert(sizeof(intptr_t) >= sizeof(double), "a word holds a double");
+    uint64_t mark = (uint64_t)node_w(n, 8).v;
+    if ((mark & 0xffff) == REAL_EXACT_MARK && (int32_t)(uint32_t)(mark >> 32) == const_int(n)) {
+        double x;
+        intptr_t bits = node_w(n, 7).v;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    }
+    return (double)const_int(n);
+}
+
+void set_const_real(vhdl_node_t *n, double x, const char *what, const vhdl_node_t *at)
+{
+    if (std::isnan(x) || x < (double)-max_int) {
+        vhdl_error_s(421, what, at);
+        x = (double)-max_int;
+    } else if (x > (double)max_int) {
+        vhdl_error_s(420, what, at);
+        x = (double)max_int;
+    }
+    int32_t whole = (int32_t)std::trunc(x);
+    set_const_value(n, (uint32_t)whole);
+    set_const_node_high(n, 31);
+    intptr_t bits = 0;
+    std::memcpy(&bits, &x, sizeof x);
+    node_w(n, 7).v = bits;
+    node_w(n, 8).v = (intptr_t)((uint64_t)(uint32_t)whole << 32 | REAL_EXACT_MARK);
+}
+
+bool real_function_value(const char *name, const double *args, int count, double *result)
+{
+    static const struct {
+        const char *name;
+        double (*f)(double);
+    } unary[] = {
+        {"ceil", [](double x) { return std::ceil(x); }},
+        {"floor", [](double x) { return std::floor(x); }},
+        // Halfway values go away from zero.
+        {"round", [](double x) { return std::round(x); }},
+        {"trunc", [](double x) { return std::trunc(x); }},
+        {"sign", [](double x) { return x > 0 ? 1.0 : x < 0 ? -1.0 : 0.0; }},
+        {"sqrt", [](double x) { return x < 0 ? std::nan("") : std::sqrt(x); }},
+        {"cbrt", [](double x) { return std::cbrt(x); }},
+        {"exp", [](double x) { return std::exp(x); }},
+        {"log", [](double x) { return x > 0 ? std::log(x) : std::nan(""); }},
+        {"log2", [](double x) { return x > 0 ? std::log2(x) : std::nan(""); }},
+        {"log10", [](double x) { return x > 0 ? std::log10(x) : std::nan(""); }},
+    };
+    for (const auto &u : unary)
+        if (ident_compare_nocase(name, u.name) == 0) {
+            if (count != 1)
+                return false;
+            *result = u.f(args[0]);
+            return true;
+        }
+    bool max = ident_compare_nocase(name, "realmax") == 0;
+    if ((max || ident_compare_nocase(name, "realmin") == 0) && count == 2) {
+        *result = max ? std::max(args[0], args[1]) : std::min(args[0], args[1]);
+        return true;
+    }
+    return false;
+}
+
 vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, vhdl_node_t *third)
 {
     int kind = op->kind;
+    // A real operand makes the operation real: a conversion of a static
+    // integer may already be gone from the other operand.
+    if (is_real_operator(kind) && (const_is_real(left) || (right && kind != TOK_POWER && const_is_real(right))))
+        return real_prop(op, left, right, third);
     long long a = const_int(left);
     int ha = const_high(left);
     long long b = right ? const_int(right) : 0;

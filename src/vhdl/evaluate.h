@@ -71,6 +71,19 @@ vhdl_node_t *bits_compare(vhdl_node_t *relation, vhdl_node_t *left, vhdl_node_t 
 // Folds an operator over constants into the left constant, which is
 // returned; the operator and the other operands are disposed.
 vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, vhdl_node_t *third);
+// A constant of a floating type holds its value rounded toward zero in its
+// value word. A value computed with a fraction (a real function's result, a
+// quotient) also keeps its exact value, in words 7 and 8, for as long as the
+// value word still holds that value rounded.
+bool const_is_real(const vhdl_node_t *n);
+double const_real_value(const vhdl_node_t *n);
+// Makes n a real constant of value x; a value beyond the 32-bit range is
+// message 420 or 421 about `what` at `at`, and the value is clamped.
+void set_const_real(vhdl_node_t *n, double x, const char *what, const vhdl_node_t *at);
+// The value of a real function of the built-in math_real package (by name)
+// at the arguments; false for a name it has none of. A result outside the
+// function's domain is NaN.
+bool real_function_value(const char *name, const double *args, int count, double *result);
 // The list cut into elements of element_high + 1 bits in reverse order.
 vhdl_node_t *reverse_elements(vhdl_node_t *list, int element_high);
 // Number of bits of a list; the element at which the running count equals

@@ -1333,6 +1333,9 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     subprogram_build_body(sub);
     vhdl_node_t **ins = insertion;
     int code = built_in_operator_code(sub);
+    // Computed by the static elaboration, on its arguments' values.
+    if (code == BUILT_IN_REAL_FUNCTION)
+        return ins;
     if (code > 1) {
         predefined_operator(call, code, &ins);
         return ins;

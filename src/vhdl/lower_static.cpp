@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "vhdl/parser.h"
 #include "vhdl/semantics.h"
 #include "vhdl/static_checks.h"
+#include "vhdl/subprograms.h"
 #include "vhdl/typecheck.h"
 #include "vhdl/usage_checks.h"
 #include "vhdl/widths.h"
@@ -1109,6 +1111,19 @@ vhdl_node_t *binary_operator(vhdl_node_t *n)
         vhdl_error_s(532, "n ordering", n);
     if (is_shift(kind) && has_metalogic(l))
         vhdl_error_s(532, " shift or rotate", n);
+    // Arithmetic on static reals is done here, in double precision: the
+    // operator models that follow are for integers.
+    if (single_constant(l) && single_constant(r) && (const_is_real(l) || const_is_real(r)) &&
+        (kind == TOK_PLUS || kind == TOK_MINUS || kind == TOK_STAR || kind == TOK_SLASH || kind == TOK_POWER ||
+         is_relational(kind))) {
+        set_binary_left(n, nullptr);
+        set_binary_right(n, nullptr);
+        vhdl_node_t *next = n->next;
+        n->next = nullptr;
+        vhdl_node_t *c = Constant_prop(n, l, r, nullptr);
+        c->next = next;
+        return c;
+    }
     if ((kind == TOK_EQ || kind == TOK_NE) && l && r) {
         bool lm = has_metalogic(l) && meta_is_static(l), rm = has_metalogic(r) && meta_is_static(r);
         if ((lm && !meta_is_static(r)) || (rm && !meta_is_static(l))) {
@@ -1318,6 +1333,22 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
                                                         meta_is_type(type_base(rt)) ? type_base(rt) : rt));
     if (!operand || !meta_is_type(tt) || !meta_is_type(ot) || !settled(tt) || !settled(ot))
         return n;
+    // A real becomes the nearest integer; a static number becomes a real of
+    // its value, whatever the widths of the two types.
+    if (single_constant(operand) && const_is_real(operand) && meta_type_class(tt) == CLASS_INTEGER)
+        set_const_real(operand, std::round(const_real_value(operand)), "integer", n);
+    if (single_constant(operand) && !const_is_real(operand) && meta_type_class(tt) == CLASS_FLOATING &&
+        (meta_type_class(ot) == CLASS_INTEGER || const_node_type(operand) == type_universal_integer)) {
+        set_const_real(operand, (double)(int32_t)const_node_bits(operand), "real", n);
+        set_const_node_type(operand, tt);
+        node_dispose(mark);
+        set_binary_left(n, nullptr);
+        set_conversion_operand(n, nullptr);
+        operand->next = n->next;
+        n->next = nullptr;
+        node_dispose(n);
+        return operand;
+    }
     int tw = width_type(tt), ow = width_type(ot);
     node_dispose(mark);
     set_binary_left(n, nullptr);
@@ -1341,6 +1372,44 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
 }
 
 vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type);
+
+// A call of a function of the built-in math_real package, its arguments
+// elaborated: computed here when they are static. On values known only in
+// hardware it is refused, as there is no hardware for real numbers.
+vhdl_node_t *real_function_call(vhdl_node_t *n)
+{
+    // The name as written: an overloaded name carries a "$$<n>$" prefix.
+    std::string name = call_callee(n)->name ? call_callee(n)->name : "";
+    if (name.compare(0, 2, "$$") == 0 && name.find('$', 2) != std::string::npos)
+        name.erase(0, name.find('$', 2) + 1);
+    std::vector<double> args;
+    vhdl_node_t *result = nullptr;
+    for (vhdl_node_t *a = call_actuals(n); a; a = a->link) {
+        vhdl_node_t *v = a->kind == TOK_ARROW ? assoc_actual(a) : a;
+        // A static operand may still be an operator over constants.
+        vhdl_node_t *value = v ? (single_constant(v) ? node_dup(v) : pack_const_bits(eval(node_dup(v)))) : nullptr;
+        if (!single_constant(value)) {
+            node_dispose(value);
+            node_dispose(result);
+            report_fatal_error_ss(0, 505, "Function", name.c_str(), n);
+        }
+        args.push_back(const_is_real(value) ? const_real_value(value) : (double)(int32_t)const_node_bits(value));
+        if (result)
+            node_dispose(value);
+        else
+            result = value;
+    }
+    double x = 0;
+    if (!result || !real_function_value(name.c_str(), args.data(), (int)args.size(), &x))
+        vhdl_internal("Unknown real function", n);
+    set_const_real(result, x, name.c_str(), n);
+    if (!const_is_real(result))
+        set_const_node_type(result, type_universal_real);
+    result->next = n->next;
+    n->next = nullptr;
+    node_dispose(n);
+    return result;
+}
 
 vhdl_node_t *aggregate(vhdl_node_t *n)
 {
@@ -1557,6 +1626,8 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return n;
     case KIND_FCALL:
         set_call_actuals(n, expression_list(call_actuals(n), false));
+        if (built_in_operator_code(call_callee(n)) == BUILT_IN_REAL_FUNCTION)
+            return real_function_call(n);
         return n;
     case KIND_MACRO_CALL:
         set_macro_value(n, meta_expression(macro_value(n), false));

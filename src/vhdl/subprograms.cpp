@@ -97,6 +97,9 @@ vhdl_node_t *find_wait(vhdl_node_t *tree)
 
 } // namespace
 
+const char *const built_in_real_functions[] = {"sign",  "ceil", "floor", "round", "trunc", "realmax", "realmin", "sqrt",
+                                               "cbrt",  "exp",  "log",   "log2",  "log10", nullptr};
+
 void mark_built_in_operator(vhdl_symbol_t *subprogram, int code)
 {
     // No other declaration of a subprogram fills the operator code's word.

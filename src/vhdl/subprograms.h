@@ -8,6 +8,11 @@
 // code (TOK_PLUS, TOK_MINUS, TOK_STAR, TOK_SLASH, KIND_MOD, KIND_REM); 0 for any
 // other subprogram.
 void mark_built_in_operator(vhdl_symbol_t *subprogram, int code);
+// The code of the functions of the built-in math_real package, which the
+// elaborator computes itself (no operator has it).
+enum { BUILT_IN_REAL_FUNCTION = 9001 };
+// Their names.
+extern const char *const built_in_real_functions[];
 int built_in_operator_code(const vhdl_symbol_t *subprogram);
 
 #endif

@@ -93,6 +93,10 @@ const std::vector<design_t> designs = {
      "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.std_logic_textio.all;\nuse std.textio.all;\n"
      "entity tp is\n  port (a : in std_logic; s : out side; y : out std_logic);\nend tp;\n"
      "architecture r of tp is\nbegin\n  y <= not a;\n  s <= left when a = '1' else right;\nend r;\n"},
+    {"math_real_width",
+     "library ieee;\nuse ieee.math_real.all;\nentity mr is\n  generic (n : positive := 12);\n"
+     "  port (a : in bit_vector(integer(ceil(log2(real(n)))) - 1 downto 0); y : out bit);\nend mr;\n"
+     "architecture r of mr is\nbegin\n  y <= a(3);\nend r;\n"},
     {"text_line_undeclared",
      "use std.textio.all;\nentity tl is\nend tl;\narchitecture r of tl is\n  shared variable l : line;\nbegin\nend r;\n"},
     {"counter.vhd", nullptr},

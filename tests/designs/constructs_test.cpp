@@ -4,6 +4,7 @@
 // registers).
 #include "design_fixture.h"
 
+#include <cmath>
 #include <set>
 
 using namespace road_test;
@@ -29,7 +30,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
-                             "sim_only_code.vhd"}) {
+                             "sim_only_code.vhd", "real_widths.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1458,3 +1459,52 @@ TEST_F(Constructs, TextValuesFromEverySource)
 }
 
 } // namespace
+
+// Widths and counts computed with the real functions, for two depths: a
+// result with a fraction keeps it through further real arithmetic, and the
+// conversion to an integer rounds to the nearest (1.5 to 2).
+TEST_F(Constructs, RealFunctionsSizeStaticValues)
+{
+    network_t *n = network_of(road_path("real_widths.vhd"), "real_widths");
+    ASSERT_NE(n, nullptr) << why;
+    auto leaf = [](values_t &out, const std::string &p, int depth) {
+        double l2 = std::log2((double)depth);
+        set_bus(out, "f" + p, 8, (int)std::floor(l2));
+        set_bus(out, "r" + p, 8, (int)std::lround(l2));
+        set_bus(out, "s" + p, 8, (int)std::floor(std::sqrt(depth * 3.0)));
+        set_bus(out, "h" + p, 8, (int)std::lround(depth / 8.0));
+        set_bus(out, "w" + p, 8, (int)std::ceil(depth / 5.0));
+        set_bus(out, "m" + p, 8, (int)std::lround(std::max(l2 * 2, 7.0)));
+    };
+    // The 12-deep counter is 4 bits wide, the 1000-deep one 10.
+    expect_truth_table(n, join(bus("a", 4), bus("b", 10)),
+                       join(join(bus("ya", 4), bus("yb", 10)),
+                            join(join(join(bus("fa", 8), bus("ra", 8)), join(bus("sa", 8), bus("ha", 8))),
+                                 join(join(bus("wa", 8), bus("ma", 8)),
+                                      join(join(bus("fb", 8), bus("rb", 8)),
+                                           join(join(bus("sb", 8), bus("hb", 8)), join(bus("wb", 8), bus("mb", 8))))))),
+                       [&](values_t &in) {
+                           values_t out;
+                           set_bus(out, "ya", 4, (bus_value(in, "a", 4) + 1) & 15);
+                           set_bus(out, "yb", 10, (bus_value(in, "b", 10) + 1) & 1023);
+                           leaf(out, "a", 12);
+                           leaf(out, "b", 1000);
+                           return out;
+                       });
+}
+
+// A real function of a value known only in hardware is refused at its call.
+TEST(ConstructsProgram, RealFunctionOfASignalIsRefused)
+{
+    run_result_t r = compile_fixture(road_path("real_on_signal.vhd"));
+    EXPECT_EQ(r.status, 1) << r.all();
+    std::string text;
+    for (char c : r.all())
+        text += c == '\n' ? ' ' : c;
+    for (size_t p; (p = text.find("  ")) != std::string::npos;)
+        text.erase(p, 1);
+    EXPECT_NE(text.find("real_on_signal.vhd line 10 # 505: Constraint: Expected a static expression, Function 'log2' is"
+                        " not allowed here."),
+              std::string::npos)
+        << text;
+}

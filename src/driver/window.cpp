@@ -3,6 +3,8 @@
 // and the program's own paths.
 #include "driver/window.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -302,18 +304,63 @@ char **split_command_line(const char *program, const char *text, int *count)
     return argv;
 }
 
+namespace {
+
+struct compile_call_t {
+    int argc;
+    char **argv;
+    int code;
+};
+
+void run_compile_call(compile_call_t *call)
+{
+    try {
+        run_compile(call->argc, call->argv);
+    } catch (const compile_exit_t &exit) {
+        call->code = exit.code;
+    }
+}
+
+void *compile_thread(void *arg)
+{
+    run_compile_call(static_cast<compile_call_t *>(arg));
+    return nullptr;
+}
+
+// The analysis and the elaboration walk the design's trees recursively, as
+// deep as its statements and expressions nest: the compile runs on a thread
+// whose stack is far larger than the default, so that deep designs compile
+// and only absurd ones meet the walks' stack check. The stack is reserved,
+// not touched; where it cannot be had the compile runs here.
+const size_t compile_stack_bytes = size_t(1) << 30;
+
+int run_compile_on_large_stack(int argc, char **argv)
+{
+    compile_call_t call{argc, argv, 1};
+    pthread_attr_t attr;
+    pthread_t thread;
+    bool started = false;
+    if (pthread_attr_init(&attr) == 0) {
+        if (pthread_attr_setstacksize(&attr, compile_stack_bytes) == 0)
+            started = pthread_create(&thread, &attr, compile_thread, &call) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    if (started)
+        pthread_join(thread, nullptr);
+    else
+        run_compile_call(&call);
+    return call.code;
+}
+
+} // namespace
+
 int window_main(int argc, char **argv)
 {
     platform_install_interrupt_handlers();
     compile_returned = 0;
     status_animate();
     start_status_timer();
-    int code = 1;
-    try {
-        run_compile(argc, argv);
-    } catch (const compile_exit_t &exit) {
-        code = exit.code;
-    }
+    int code = run_compile_on_large_stack(argc, argv);
     compile_returned = 1;
     // The handlers stay until the process ends: restoring the default
     // action here would let a late signal kill a finished compile.

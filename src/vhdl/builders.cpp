@@ -269,8 +269,7 @@ void push_component_region(vhdl_node_t *name)
     vhdl_symbol_t *s = name_symbol(name);
     if (!s || s->kind != KIND_COMPONENT)
         return;
-    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
-        vhdl_internal("scope stack overflow", lex_position());
+    scope_stack_room();
     scope_depth++;
     scope_stack[scope_depth] = component_scope(s);
 }

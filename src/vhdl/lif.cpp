@@ -18,6 +18,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "vhdl/flow_hooks.h"
+#include "vhdl/messages.h"
 #include "io/blif.h"
 #include "optim/NETWORK/network.h"
 #include "vhdl/modgen.h"
@@ -661,6 +662,7 @@ std::string two_input(vhdl_node_t *e, const char *name, int bit, long serial, co
 
 std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial)
 {
+    vhdl_check_stack(e);
     switch (e->kind) {
     case KIND_STATE: {
         std::string net = reference_name(e);

@@ -189,8 +189,7 @@ const char *plain_symbol_name(const char *name)
 
 void scope_push_existing(vhdl_scope_t *scope)
 {
-    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
-        vhdl_internal("scope stack overflow", lex_position());
+    scope_stack_room();
     scope_depth++;
     scope_stack[scope_depth] = scope;
 }

@@ -1160,6 +1160,7 @@ void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 
 void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
+    vhdl_check_stack(n);
     int kind = n->kind;
     if (n->next && (is_statement_kind(kind) || kind == KIND_RETURN))
         inline_assertion(__LINE__);

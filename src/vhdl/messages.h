@@ -16,6 +16,11 @@ void vhdl_error_ss(int number, const char *a, const char *b, const vhdl_node_t *
 [[noreturn]] void vhdl_fatal_s(int number, const char *text, const vhdl_node_t *at);
 // Internal errors end the compile.
 [[noreturn]] void vhdl_internal(const char *text, const vhdl_node_t *at);
+// Ends the compile with a located message when the machine stack of this
+// thread is nearly used up: the tree walks recurse as deep as the design
+// nests, and a design too deep for the stack must get a message, not a
+// crash. Called at the head of each deep recursive walk.
+void vhdl_check_stack(const vhdl_node_t *at);
 // Plain text to the transcript and the log.
 void vhdl_print(const char *text);
 // Number of errors counted so far in this compile.

@@ -405,11 +405,16 @@ void use_list_append(vhdl_scope_t *scope)
     *list = cell;
 }
 
+void scope_stack_room()
+{
+    // The stack is fixed; nesting past it is refused, never an overrun.
+    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
+        vhdl_fatal_s(420, "nesting depth", lex_position());
+}
+
 void scope_push()
 {
-    // The stack is fixed; nesting past it is a broken compile, not an overrun.
-    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
-        vhdl_internal("scope stack overflow", lex_position());
+    scope_stack_room();
     scope_depth++;
     scope_stack[scope_depth] = symbol_table_create();
 }

@@ -86,7 +86,8 @@ inline void subprogram_build_body(vhdl_symbol_t *s)
 }
 
 // Every nested block, generate, loop and subprogram takes a scope: the
-// stack holds designs nested thousands deep.
+// stack holds designs nested thousands deep, and a region opened past its
+// last entry ends the compile with a message at the line that opens it.
 enum { SCOPE_ALIVE = 7777, SCOPE_STACK_SIZE = 4096 };
 
 struct vhdl_scope_t {
@@ -137,6 +138,9 @@ void scope_stack_clear();
 void use_list_push(vhdl_scope_t *scope);
 void use_list_append(vhdl_scope_t *scope);
 void scope_push();
+// Ends the compile with a located message when no entry is left for one
+// more region.
+void scope_stack_room();
 void scope_pop();
 vhdl_scope_t *current_scope();
 vhdl_symbol_t *current_scope_symbol(const char *name);

@@ -911,6 +911,7 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
 {
     if (!node)
         return fail_list();
+    vhdl_check_stack(node);
     int k = node->kind;
     if (is_binary_operator(k)) {
         // Operator chains lean left ("a xor b xor c ..."): walk down the left
@@ -1167,8 +1168,27 @@ void check_declaration(int collect, vhdl_node_t *node)
     }
 }
 
+// If and case statements open no region, but nest only as deep as regions
+// may: the later walks grow slower with every level, so deeper nesting is
+// refused at the statement, as it is for regions.
+int statement_nesting = 0;
+
+struct statement_nesting_t {
+    statement_nesting_t(const vhdl_node_t *at)
+    {
+        if (++statement_nesting >= SCOPE_STACK_SIZE) {
+            // No destructor runs for this level: the unwinding ones bring
+            // the count back to 0.
+            --statement_nesting;
+            vhdl_fatal_s(420, "nesting depth", at);
+        }
+    }
+    ~statement_nesting_t() { --statement_nesting; }
+};
+
 void check_statement(int collect, vhdl_node_t *n)
 {
+    vhdl_check_stack(n);
     switch (n->kind) {
     case TOK_ASSIGN: case KIND_RETURN:
         check_assignment(collect, n);
@@ -1186,9 +1206,11 @@ void check_statement(int collect, vhdl_node_t *n)
         if (not_boolean(leave_condition(n)))
             report_numbered_error(collect, leave_is_next(n) == 1 ? 289 : 290, leave_condition(n));
         break;
-    case KIND_CASE_STATEMENT:
+    case KIND_CASE_STATEMENT: {
+        statement_nesting_t nested(n);
         check_case(collect, n);
         break;
+    }
     case KIND_WAIT:
         for (vhdl_node_t *s = wait_signals(n); s; s = s->link)
             type_list_free(type_check_expr(collect, s));
@@ -1261,7 +1283,12 @@ void check_statement(int collect, vhdl_node_t *n)
     case KIND_IF_STATEMENT:
         if (not_boolean(if_condition(n)))
             report_numbered_error(collect, 233, if_condition(n));
-        type_check_stmt(collect, if_then_part(n));
+        {
+            statement_nesting_t nested(n);
+            type_check_stmt(collect, if_then_part(n));
+        }
+        // An elsif is an if in the else part: a long chain of them is no
+        // deeper nesting.
         type_check_stmt(collect, if_else_part(n));
         break;
     case KIND_MACRO_CALL:
@@ -1429,6 +1456,7 @@ vhdl_symbol_t *type_symbol(vhdl_node_t *expression) { return type_symbol_of(expr
 void typecheck_reset()
 {
     checked_error_count = 0;
+    statement_nesting = 0;
     case_type_now = nullptr;
     collect_now = 0;
 }

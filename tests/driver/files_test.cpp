@@ -526,60 +526,90 @@ TEST(InputLimits, LineEndsOfEveryKind)
 
 namespace {
 
-// Blocks, generates and loops nested a thousand deep compile: the front
-// end's region stack is no limit a design meets; deeper than its limit the
-// compile ends with an error at the line, not a crash.
+// Blocks, generates, loops, ifs and cases nested a thousand deep compile:
+// the front end's region stack and the walks are no limit a design meets.
+// Nested 4096 deep or more the compile ends with a numbered message at the
+// line that opens one level too many, leaving no netlist, however deep the
+// rest goes.
 TEST(InputLimits, DeepNestingCompiles)
 {
-    const int depth = 1000;
     const std::string head = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\n";
+    const std::string process = "process (a) variable v : bit; begin\nv := not a;\n";
     struct case_t {
         const char *what;
         std::string open, inner, close, around_open, around_close;
+        int refused_line; // of the level that finds no room
     };
     const std::vector<case_t> cases = {
-        {"blocks", "b#: block begin\n", "y <= a;\n", "end block;\n", "", ""},
-        {"generates", "g#: if true generate\n", "y <= a;\n", "end generate;\n", "", ""},
-        {"loops", "for i# in 0 to 0 loop\n", "v := not v;\n", "end loop;\n",
-         "process (a) variable v : bit; begin\nv := not a;\n", "y <= v;\nend process;\n"},
+        {"blocks", "b#: block begin\n", "y <= a;\n", "end block;\n", "", "", 4097},
+        {"generates", "g#: if true generate\n", "y <= a;\n", "end generate;\n", "", "", 4097},
+        {"loops", "for i# in 0 to 0 loop\n", "v := not v;\n", "end loop;\n", process, "y <= v;\nend process;\n", 4098},
+        {"ifs", "if a = '1' or a = '#' then\n", "v := not v;\n", "end if;\n", process, "y <= v;\nend process;\n", 4101},
+        {"cases", "case a is when '0' | '1' => -- #\n", "v := not v;\n", "end case;\n", process,
+         "y <= v;\nend process;\n", 4101},
     };
-    for (const case_t &c : cases) {
-        temp_dir_t dir;
+    auto nest = [&head](const case_t &c, int depth) {
         std::string text = head + c.around_open;
         for (int i = 0; i < depth; ++i) {
             std::string line = c.open;
-            line.replace(line.find('#'), 1, std::to_string(i));
+            line.replace(line.find('#'), 1, c.open.find("'#'") != std::string::npos ? "0" : std::to_string(i));
             text += line;
         }
         text += c.inner;
         for (int i = 0; i < depth; ++i)
             text += c.close;
-        text += c.around_close + "end;\n";
-        write_file(dir.file("deep.vhd"), text);
+        return text + c.around_close + "end;\n";
+    };
+    for (const case_t &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("deep.vhd"), nest(c, 1000));
         run_result_t r = run_tvvhdl({"-f", "xnf", "deep.vhd"}, dir.path);
         EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
         EXPECT_NE(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
         EXPECT_TRUE(whole_netlist(read_file(dir.file("deep.xnf")))) << c.what;
-        // Past the documented limit of 4096 regions the compile ends at the
-        // line that opens one too many, leaving no netlist.
-        std::string deeper = head + c.around_open;
-        for (int i = 0; i < 4200; ++i) {
-            std::string line = c.open;
-            line.replace(line.find('#'), 1, std::to_string(i));
-            deeper += line;
+        // Regions count those of the unit and the process around them; if
+        // and case statements count among themselves.
+        const std::string message = "deeper.vhd line " + std::to_string(c.refused_line) +
+                                    " # 420: Result of \"nesting depth\" exceeds maximum possible";
+        for (int depth : {4096, 20000}) {
+            write_file(dir.file("deeper.vhd"), nest(c, depth));
+            r = run_tvvhdl({"-f", "xnf", "deeper.vhd"}, dir.path);
+            EXPECT_EQ(r.status, 1) << c.what << " " << depth << "\n" << r.out;
+            EXPECT_NE(r.out.find(message), std::string::npos) << c.what << " " << depth << "\n" << r.out;
+            EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << c.what << "\n" << r.all();
+            EXPECT_FALSE(file_exists(dir.file("deeper.xnf"))) << c.what;
         }
-        deeper += c.inner;
-        for (int i = 0; i < 4200; ++i)
-            deeper += c.close;
-        deeper += c.around_close + "end;\n";
-        write_file(dir.file("deeper.vhd"), deeper);
-        r = run_tvvhdl({"-f", "xnf", "deeper.vhd"}, dir.path);
-        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.out;
-        EXPECT_NE(r.out.find("deeper.vhd(" + std::to_string(c.around_open.empty() ? 4097 : 4098) + ")"),
-                  std::string::npos)
-            << c.what << "\n" << r.out;
-        EXPECT_EQ(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
-        EXPECT_FALSE(file_exists(dir.file("deeper.xnf"))) << c.what;
+    }
+}
+
+// Expressions as deep as their text is long, nested in parentheses or
+// chained by an operator, and an elsif chain, compile: their trees are walked
+// recursively, on a stack large enough for them.
+TEST(InputLimits, DeepExpressionsCompile)
+{
+    const int depth = 30000;
+    const std::string head = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\n";
+    std::string nested = "y <= ", chained = "y <= a", elsifs = "process (a) variable k : integer; begin\n"
+                                                                "k := 1;\nif k = 0 then y <= '0';\n";
+    for (int i = 0; i < depth; ++i) {
+        nested += "(a xor ";
+        chained += " xor a";
+        elsifs += "elsif k = " + std::to_string(i + 1) + " then y <= a;\n";
+    }
+    nested += "a" + std::string(depth, ')') + ";\n";
+    chained += ";\n";
+    elsifs += "else y <= '1';\nend if;\nend process;\n";
+    const struct {
+        const char *what;
+        std::string body;
+    } cases[] = {{"parentheses", nested}, {"a chain", chained}, {"elsifs", elsifs}};
+    for (const auto &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("deep.vhd"), head + c.body + "end;\n");
+        run_result_t r = run_tvvhdl({"-f", "xnf", "deep.vhd"}, dir.path);
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find("no errors."), std::string::npos) << c.what << "\n" << r.out;
+        EXPECT_TRUE(whole_netlist(read_file(dir.file("deep.xnf")))) << c.what;
     }
 }
 

@@ -3,6 +3,8 @@
 // the next one.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +31,58 @@ TEST(RepeatCompile, ProcessDesignCompilesAgainInTheSameProcess)
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(compile_in_process(file), 0) << "compile " << round;
+    EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+    if (saved)
+        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
+    else
+        unsetenv("TARNVEL_LIB");
+}
+
+struct small_stack_compile_t {
+    std::string file;
+    std::string transcript;
+    int code = -2;
+};
+
+void *compile_on_small_stack(void *arg)
+{
+    auto *c = static_cast<small_stack_compile_t *>(arg);
+    c->code = ::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", c->file}, &c->transcript);
+    return nullptr;
+}
+
+// An expression far deeper than the stack it is compiled on allows (a chain
+// of xors, each one level of the tree the walks recurse on) ends that
+// compile with a message at its line instead of overrunning the stack, and
+// the next compile of the process is not disturbed by the walk it left.
+TEST(RepeatCompile, ExpressionTooDeepForTheStackEndsWithAMessage)
+{
+    library_copy_t lib;
+    const char *saved = std::getenv("TARNVEL_LIB");
+    std::string saved_value = saved ? saved : "";
+    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    std::string text = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\ny <= a";
+    for (int i = 0; i < 200000; ++i)
+        text += " xor a";
+    text += ";\nend;\n";
+    small_stack_compile_t deep;
+    deep.file = lib.dir.file("deep.vhd");
+    write_file(deep.file, text);
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, size_t(4) << 20), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, compile_on_small_stack, &deep), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(deep.code, 1) << deep.transcript;
+    EXPECT_NE(deep.transcript.find("deep.vhd line 4 # 420: Result of \"nesting depth\" exceeds"),
+              std::string::npos)
+        << deep.transcript;
+    EXPECT_FALSE(file_exists(lib.dir.file("deep.xnf")));
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
     if (saved)
         setenv("TARNVEL_LIB", saved_value.c_str(), 1);

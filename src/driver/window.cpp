@@ -4,6 +4,7 @@
 #include "driver/window.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -321,8 +322,22 @@ void run_compile_call(compile_call_t *call)
     }
 }
 
+// The signals the compile acts on go to the thread that compiles, as they
+// did when it ran on the main thread: a read it waits in is taken up again
+// there and the compile's own exit follows.
+void interrupt_signals(sigset_t *set)
+{
+    sigemptyset(set);
+    sigaddset(set, SIGINT);
+    sigaddset(set, SIGTERM);
+    sigaddset(set, SIGALRM);
+}
+
 void *compile_thread(void *arg)
 {
+    sigset_t set;
+    interrupt_signals(&set);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     run_compile_call(static_cast<compile_call_t *>(arg));
     return nullptr;
 }
@@ -340,6 +355,9 @@ int run_compile_on_large_stack(int argc, char **argv)
     pthread_attr_t attr;
     pthread_t thread;
     bool started = false;
+    sigset_t set, saved;
+    interrupt_signals(&set);
+    pthread_sigmask(SIG_BLOCK, &set, &saved);
     if (pthread_attr_init(&attr) == 0) {
         if (pthread_attr_setstacksize(&attr, compile_stack_bytes) == 0)
             started = pthread_create(&thread, &attr, compile_thread, &call) == 0;
@@ -347,7 +365,8 @@ int run_compile_on_large_stack(int argc, char **argv)
     }
     if (started)
         pthread_join(thread, nullptr);
-    else
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    if (!started)
         run_compile_call(&call);
     return call.code;
 }

@@ -2,6 +2,7 @@
 // its tests share.
 #include "run_program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -72,10 +73,24 @@ int unread_bytes(int fd)
 
 // True while the process waits in read(0, ...): the system call's number and
 // first argument as the kernel shows them.
+// The compile need not run on the process's first thread: any of its
+// threads waiting in that read counts.
 bool reading_standard_input(pid_t pid)
 {
-    std::string call = read_file("/proc/" + std::to_string(pid) + "/syscall");
-    return call.rfind("0 0x0 ", 0) == 0;
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (dir == nullptr)
+        return false;
+    bool reading = false;
+    while (dirent *e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::string call = read_file(tasks + "/" + e->d_name + "/syscall");
+        if (call.rfind("0 0x0 ", 0) == 0)
+            reading = true;
+    }
+    closedir(dir);
+    return reading;
 }
 
 // True once the process has taken a SIGINT sent to it (none pending).

@@ -132,12 +132,15 @@ TEST_F(Names, ScopeStackAndUseLists)
     EXPECT_EQ(scope_depth, 1);
     EXPECT_EQ(region->check, SCOPE_ALIVE); // popping never frees
 
-    // Past the fixed stack is an internal error, never an overrun.
+    // Past the fixed stack the compile ends with a numbered message, never
+    // an overrun.
     std::string text = internal_error_of([] {
         for (int i = 0; i < SCOPE_STACK_SIZE; i++)
             scope_push();
     });
-    EXPECT_NE(text.find("Internal error"), std::string::npos) << text;
+    EXPECT_NE(text.find("# 420: Result of \"nesting depth\" exceeds maximum possible value."), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
     EXPECT_LT(scope_depth, SCOPE_STACK_SIZE);
 }
 

@@ -1952,7 +1952,12 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         if (!indexed_right(t) && !indexed_layout(t)) {
             word(indexed_left_slot(t));
             vhdl_node_t *index = indexed_left(t);
-            if (index && !meta_is_static(index) && prefix && meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
+            // A range there is a slice (y(8*k+7 downto 8*k)), not an element:
+            // its bounds are checked where the target is normalised.
+            bool range = index && (index->kind == KIND_RANGE ||
+                                   (index->kind == KIND_STATIC_VALUE && meta_is_type(static_value_type(index))));
+            if (index && !range && !meta_is_static(index) && prefix &&
+                meta_type_class(type_symbol(prefix)) == CLASS_ARRAY)
                 return meta_dynamic_index(n, t);
         }
         t = prefix;

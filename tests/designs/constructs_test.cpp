@@ -1508,3 +1508,30 @@ TEST(ConstructsProgram, RealFunctionOfASignalIsRefused)
               std::string::npos)
         << text;
 }
+
+// A slice assigned with bounds known only in hardware (a byte lane picked by
+// an input) is refused with its numbered message at the target's line, for
+// a signal and for a variable; it was taken for an element written at a
+// run-time index and ended in an internal error.
+TEST(ConstructsProgram, SliceTargetsWithRunTimeBoundsAreRefusedAtTheirLine)
+{
+    const struct {
+        const char *file;
+        const char *where;
+    } cases[] = {
+        {"slice_runtime_bounds.vhd", "slice_runtime_bounds.vhd line 16 # 509: Constraint: Array slice must have constant range."},
+        {"slice_runtime_variable.vhd", "slice_runtime_variable.vhd line 18 # 509: Constraint: Array slice must have constant range."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        run_result_t r = compile_fixture(road_path(c.file));
+        EXPECT_EQ(r.status, 1) << r.all();
+        std::string text;
+        for (char ch : r.all())
+            text += ch == '\n' ? ' ' : ch;
+        for (size_t p; (p = text.find("  ")) != std::string::npos;)
+            text.erase(p, 1);
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+        EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
+    }
+}

@@ -7,7 +7,7 @@ using namespace road_test;
 
 namespace {
 
-std::string road_path(const std::string &name) { return "../designs/" + name; }
+std::string designs_path(const std::string &name) { return "../designs/" + name; }
 
 class Designs : public Road {};
 
@@ -15,7 +15,7 @@ TEST(RoadProgram, DesignsCompileToTheirEnd)
 {
     for (const char *name : {"ascending_var.vhd", "ascending_const.vhd", "ascending_local.vhd", "slv_logic.vhd", "bv_alias.vhd", "numeric_add.vhd"}) {
         SCOPED_TRACE(name);
-        run_result_t r = compile_fixture(road_path(name));
+        run_result_t r = compile_fixture(designs_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
         EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
     }
@@ -23,7 +23,7 @@ TEST(RoadProgram, DesignsCompileToTheirEnd)
 
 // The net of element k of an ascending vector (left to left+n-1): the nets
 // are numbered over the same range from the rightmost element.
-std::string element(const std::string &name, int n, int left, int k)
+std::string ascending_net(const std::string &name, int n, int left, int k)
 {
     return name + "<" + std::to_string(left + (left + n - 1) - k) + ">";
 }
@@ -32,15 +32,15 @@ std::string element(const std::string &name, int n, int left, int k)
 // ascending range, after a static value of the whole.
 TEST_F(Designs, ElementsOfAscendingVariables)
 {
-    network_t *n = network_of(road_path("ascending_var.vhd"));
+    network_t *n = network_of(designs_path("ascending_var.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, {"a", "b"}, {"y<0>", "y<1>", "y<2>", "y<3>", "z<1>", "z<2>", "z<3>"}, [](values_t &in) {
         values_t out;
         int v[4] = {1, 0, in["a"], 0}, w[4] = {0, in["b"], 0, 1};
         for (int k = 0; k < 4; k++)
-            out[element("y", 4, 0, k)] = v[k];
+            out[ascending_net("y", 4, 0, k)] = v[k];
         for (int k = 1; k <= 3; k++)
-            out[element("z", 3, 1, k)] = w[k];
+            out[ascending_net("z", 3, 1, k)] = w[k];
         return out;
     });
 }
@@ -49,14 +49,14 @@ TEST_F(Designs, ElementsOfAscendingVariables)
 // static index and by a signal.
 TEST_F(Designs, ConstantsOfAscendingRanges)
 {
-    network_t *n = network_of(road_path("ascending_const.vhd"));
+    network_t *n = network_of(designs_path("ascending_const.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, {"k<0>", "k<1>"}, {"whole<0>", "whole<1>", "whole<2>", "whole<3>", "s1", "s2", "s3", "picked"},
                        [](values_t &in) {
                            values_t out;
                            int vs[4] = {1, 0, 0, 0}, va[4] = {1, 1, 0, 0};
                            for (int k = 0; k < 4; k++)
-                               out[element("whole", 4, 0, k)] = vs[k];
+                               out[ascending_net("whole", 4, 0, k)] = vs[k];
                            out["s1"] = 1;
                            out["s2"] = 1;
                            out["s3"] = 1;
@@ -69,7 +69,7 @@ TEST_F(Designs, ConstantsOfAscendingRanges)
 // elements as variables of a process do.
 TEST_F(Designs, AscendingLocalsOfFunctions)
 {
-    network_t *n = network_of(road_path("ascending_local.vhd"));
+    network_t *n = network_of(designs_path("ascending_local.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 4), join(join(join(bus("whole", 4), bus("elements", 4)), bus("marked", 4)), {"first"}),
                        [](values_t &in) {
@@ -88,7 +88,7 @@ TEST_F(Designs, AscendingLocalsOfFunctions)
 // into a variable of that range.
 TEST_F(Designs, StdLogicVectorOperators)
 {
-    network_t *n = network_of(road_path("slv_logic.vhd"));
+    network_t *n = network_of(designs_path("slv_logic.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(join(bus("y_and", 4), bus("y_or", 4)), bus("y_not", 4)),
                        [](values_t &in) {
@@ -112,7 +112,7 @@ TEST_F(Designs, StdLogicVectorOperators)
 // element, whichever way the actual's range runs.
 TEST_F(Designs, AliasesOfParameterLengthNumberFromTheLeft)
 {
-    network_t *n = network_of(road_path("bv_alias.vhd"));
+    network_t *n = network_of(designs_path("bv_alias.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("y", 4), {"first"}), [](values_t &in) {
         int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
@@ -125,11 +125,11 @@ TEST_F(Designs, AliasesOfParameterLengthNumberFromTheLeft)
     expect_truth_table(n, bus("c", 3), bus("z", 3), [](values_t &in) {
         int c[3];
         for (int k = 0; k < 3; k++)
-            c[k] = in[element("c", 3, 0, k)];
+            c[k] = in[ascending_net("c", 3, 0, k)];
         int p[3] = {c[1], c[2], c[0]};
         values_t out;
         for (int k = 0; k < 3; k++)
-            out[element("z", 3, 0, k)] = c[k] & !p[k];
+            out[ascending_net("z", 3, 0, k)] = c[k] & !p[k];
         return out;
     });
 }
@@ -139,7 +139,7 @@ TEST_F(Designs, AliasesOfParameterLengthNumberFromTheLeft)
 // known only once the calls inside them are elaborated.
 TEST_F(Designs, NumericStdSumAndDifference)
 {
-    network_t *n = network_of(road_path("numeric_add.vhd"));
+    network_t *n = network_of(designs_path("numeric_add.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("s", 4), bus("d", 4)), [](values_t &in) {
         int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
@@ -157,9 +157,9 @@ namespace {
 // A literal beside a vector in "&" is a piece of the array, not an element.
 TEST_F(Designs, LiteralsInConcatenations)
 {
-    run_result_t r = compile_fixture(road_path("concat_literal.vhd"));
+    run_result_t r = compile_fixture(designs_path("concat_literal.vhd"));
     EXPECT_EQ(r.status, 0) << r.all();
-    network_t *n = network_of(road_path("concat_literal.vhd"));
+    network_t *n = network_of(designs_path("concat_literal.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("b", 2), bus("s", 2)), join(join(bus("y", 4), bus("z", 5)), bus("w", 6)),
                        [](values_t &in) {

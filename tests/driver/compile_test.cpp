@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string transcript_text()
+std::string compile_transcript()
 {
     std::string out;
     for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
@@ -92,12 +92,12 @@ TEST_F(Driver, InstallFileChecks)
     EXPECT_EQ(exit_code([&] { check_install_file(dir.path.c_str(), "gone.vhd", 5, 1); }), -1);
     EXPECT_EQ(error_count, 0);
     EXPECT_EQ(exit_code([&] { check_install_file(dir.path.c_str(), "std.vhd", 6, 0); }), 1);
-    EXPECT_NE(transcript_text().find("# 089: Install error, file " + dir.file("std.vhd") + " is incorrect version.\n"),
+    EXPECT_NE(compile_transcript().find("# 089: Install error, file " + dir.file("std.vhd") + " is incorrect version.\n"),
               std::string::npos)
-        << transcript_text();
+        << compile_transcript();
     SetUp();
     EXPECT_EQ(exit_code([&] { check_install_file(dir.path.c_str(), "gone.vhd", 5, 0); }), 1);
-    EXPECT_NE(transcript_text().find("# 088: Install error, file " + dir.file("gone.vhd") + " is missing.\n"),
+    EXPECT_NE(compile_transcript().find("# 088: Install error, file " + dir.file("gone.vhd") + " is missing.\n"),
               std::string::npos);
     // Compiled library files are checked by the version in their header.
     auto header = [](unsigned version) {

@@ -38,7 +38,7 @@ std::set<std::string> names_in(const std::string &dir)
     return names;
 }
 
-size_t count_of(const std::string &text, const std::string &word)
+size_t occurrences_of(const std::string &text, const std::string &word)
 {
     size_t n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
@@ -49,7 +49,7 @@ size_t count_of(const std::string &text, const std::string &word)
 // An XNF netlist written whole: one header, one end, nothing after it.
 bool whole_netlist(const std::string &text)
 {
-    return text.rfind("LCANET", 0) == 0 && count_of(text, "LCANET") == 1 && count_of(text, "\nEOF") == 1 &&
+    return text.rfind("LCANET", 0) == 0 && occurrences_of(text, "LCANET") == 1 && occurrences_of(text, "\nEOF") == 1 &&
            text.size() >= 4 && text.compare(text.size() - 4, 4, "EOF\n") == 0;
 }
 

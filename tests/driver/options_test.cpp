@@ -20,7 +20,7 @@ struct parsed_t {
     std::string library_dir;
 };
 
-std::string transcript_text()
+std::string options_transcript()
 {
     std::string out;
     for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
@@ -92,11 +92,11 @@ TEST(Targets, EveryWordItsKindNameAndDefaults)
         const char *name = target_display_name(o.output_kind, o.vendor_code);
         if (c.display == nullptr) {
             EXPECT_EQ(name, nullptr) << c.word;
-            EXPECT_EQ(transcript_text().find("Compiling for:"), std::string::npos) << c.word;
+            EXPECT_EQ(options_transcript().find("Compiling for:"), std::string::npos) << c.word;
         } else {
             ASSERT_NE(name, nullptr) << c.word;
             EXPECT_STREQ(name, c.display) << c.word;
-            EXPECT_NE(transcript_text().find(std::string("Compiling for: ") + c.display + " "), std::string::npos)
+            EXPECT_NE(options_transcript().find(std::string("Compiling for: ") + c.display + " "), std::string::npos)
                 << c.word;
         }
         EXPECT_STREQ(o.output_file, c.output) << c.word;
@@ -128,13 +128,13 @@ TEST(Targets, EveryWordItsKindNameAndDefaults)
 TEST(Targets, TargetLineSuffixes)
 {
     parse({"-f", "xnf", "a.vhd"});
-    EXPECT_NE(transcript_text().find("Compiling for: Xilinx XNF , IO buffer insertion\n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("Compiling for: Xilinx XNF , IO buffer insertion\n"), std::string::npos);
     parse({"-f", "altera", "a.vhd"});
-    EXPECT_NE(transcript_text().find("Compiling for: Altera \n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("Compiling for: Altera \n"), std::string::npos);
     parse({"-f", "lattice", "-m", "-h", "a.vhd"});
-    EXPECT_NE(transcript_text().find("Compiling for: Lattice EDIF , Macrocell inference\n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("Compiling for: Lattice EDIF , Macrocell inference\n"), std::string::npos);
     parse({"-f", "cupl", "-m", "a.vhd"}); // CUPL has no generator style
-    EXPECT_NE(transcript_text().find("Compiling for: CUPL \n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("Compiling for: CUPL \n"), std::string::npos);
 }
 
 TEST(Targets, PartFamiliesAndLimits)
@@ -210,7 +210,7 @@ TEST(Options, EntityOption)
     EXPECT_EQ(p.o.top_architecture, nullptr);
     p = parse({"-f", "xnf", "-e", "top(rtl", "a.vhd"});
     EXPECT_EQ(p.exit, 1);
-    EXPECT_NE(transcript_text().find("ERROR missing ')' top(rtl\n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("ERROR missing ')' top(rtl\n"), std::string::npos);
 }
 
 TEST(Options, LibraryAliases)
@@ -264,8 +264,8 @@ TEST(Options, ScannerNeverReadsPastTheLastWord)
     EXPECT_EQ(p.exit, -1); // "-o" after the files is an input file name
     p = parse({"-f"});
     EXPECT_EQ(p.exit, 1);
-    EXPECT_NE(transcript_text().find("f requires an argument\n"), std::string::npos);
-    EXPECT_NE(transcript_text().find("usage   :"), std::string::npos);
+    EXPECT_NE(options_transcript().find("f requires an argument\n"), std::string::npos);
+    EXPECT_NE(options_transcript().find("usage   :"), std::string::npos);
 }
 
 TEST(Options, SplitWords)

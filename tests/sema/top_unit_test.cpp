@@ -26,7 +26,7 @@ protected:
         // Each choice starts from a fresh front end.
         TearDown();
         SetUp();
-        vhdl_test::run_result_t r = parse_text(text);
+        vhdl_test::parse_outcome_t r = parse_text(text);
         EXPECT_EQ(r.exit_code, -1) << r.transcript;
         compile_options_t o;
         compile_options_defaults(&o);

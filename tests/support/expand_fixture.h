@@ -150,12 +150,10 @@ int bit_value(const vhdl_node_t *n, const bit_env_t &env);
 // counted bit by bit).
 long chain_value(const vhdl_node_t *chain, const bit_env_t &env, int *bits = nullptr);
 
-} // namespace expand_test
-
-#endif
-
-namespace expand_test {
 // A one-line-per-node outline of a tree (for failure messages).
 void outline(const vhdl_node_t *n, std::string &out, int depth = 0);
 std::string outline(const vhdl_node_t *n);
+
 } // namespace expand_test
+
+#endif

@@ -23,7 +23,7 @@ namespace vhdl_test {
 
 std::string transcript_text();
 
-struct run_result_t {
+struct parse_outcome_t {
     int exit_code = -1; // -1: the parse ran to its end without a compile exit
     int parse_result = -1;
     std::string transcript;
@@ -50,9 +50,9 @@ protected:
     }
 
     // Parses text as a design file.
-    run_result_t parse_text(const std::string &text, const char *name = "test.vhd")
+    parse_outcome_t parse_text(const std::string &text, const char *name = "test.vhd")
     {
-        run_result_t r;
+        parse_outcome_t r;
         try {
             lex_push_text(name, text.data(), text.size());
             r.parse_result = vhdl_parse();
@@ -65,9 +65,9 @@ protected:
         return r;
     }
 
-    run_result_t parse_file(const std::string &path)
+    parse_outcome_t parse_file(const std::string &path)
     {
-        run_result_t r;
+        parse_outcome_t r;
         try {
             lex_push_file(path.c_str());
             r.parse_result = vhdl_parse();

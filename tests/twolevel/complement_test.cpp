@@ -58,18 +58,20 @@ TEST(Simplify, WorkedCases)
 }
 
 namespace {
-struct Shape {
+struct ComplementShape {
     int nbin;
     std::vector<int> mv;
 };
-const Shape kShapes[] = {{3, {}}, {5, {}}, {8, {}}, {12, {}}, {4, {2}}, {6, {3}}, {9, {4}}, {3, {3, 2}}, {2, {4, 3}}};
+const ComplementShape kComplementShapes[] = {
+    {3, {}}, {5, {}}, {8, {}}, {12, {}}, {4, {2}}, {6, {3}}, {9, {4}}, {3, {3, 2}}, {2, {4, 3}}};
 } // namespace
 
 TEST(Complement, RandomCoversAgainstTruthTables)
 {
     std::mt19937 rng(2024);
     for (int round = 0; round < 90; round++) {
-        const Shape &sh = kShapes[round % (sizeof kShapes / sizeof kShapes[0])];
+        const ComplementShape &sh =
+            kComplementShapes[round % (sizeof kComplementShapes / sizeof kComplementShapes[0])];
         layout(sh.nbin, sh.mv);
         double lit = 0.3 + 0.5 * (double)(rng() % 100) / 100.0;
         cover_t *F = random_cover(rng, (int)(rng() % 40), lit);

@@ -215,7 +215,7 @@ TEST_F(Lexer, FatalErrorsEndTheCompile)
 
 TEST_F(Lexer, MissingFileIsMessage7)
 {
-    run_result_t r = parse_file("/nonexistent/dir/missing.vhd");
+    auto r = parse_file("/nonexistent/dir/missing.vhd");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.transcript.find("# 007: Unable to open file '/nonexistent/dir/missing.vhd'."), std::string::npos)
         << r.transcript;

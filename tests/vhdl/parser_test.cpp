@@ -46,7 +46,7 @@ TEST_F(Parser, DesignFilesParseWithoutError)
     design_unit_observer = count_unit;
     for (const char *file : {"types_pkg.vhd", "counter.vhd", "structure.vhd", "expressions.vhd"}) {
         SCOPED_TRACE(file);
-        run_result_t r = parse_file(std::string(TV_TEST_DATA) + "/vhdl/" + file);
+        auto r = parse_file(std::string(TV_TEST_DATA) + "/vhdl/" + file);
         EXPECT_EQ(r.exit_code, -1) << r.transcript;
         EXPECT_EQ(r.parse_result, 0);
         EXPECT_EQ(error_count, 0) << r.transcript;
@@ -128,7 +128,7 @@ TEST_F(Parser, SyntaxAndBuilderErrors)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        run_result_t r = parse_text(c.text);
+        auto r = parse_text(c.text);
         // Compare the message unwrapped.
         for (size_t p = r.transcript.find("\n     "); p != std::string::npos; p = r.transcript.find("\n     "))
             r.transcript.replace(p, 6, " ");
@@ -166,7 +166,7 @@ TEST_F(Parser, LargeDesignsKeepTheStackShallow)
     std::map<int, int> counts;
     kind_counts = &counts;
     design_unit_observer = count_unit;
-    run_result_t r = parse_text(design("signal v : bit_vector(0 to 50000);\n", statements));
+    auto r = parse_text(design("signal v : bit_vector(0 to 50000);\n", statements));
     kind_counts = nullptr;
     EXPECT_EQ(r.exit_code, -1) << r.transcript.substr(0, 2000);
     EXPECT_EQ(error_count, 0);
@@ -191,7 +191,7 @@ TEST_F(Parser, DiscreteRangesByTypeMarkOrExpression)
         "  g2 : for i in s1'reverse_range generate end generate;\n"
         "  g3 : for i in work.p.n - 1 downto 0 generate end generate;\n"
         "end;\n";
-    run_result_t r = parse_text(text);
+    auto r = parse_text(text);
     EXPECT_EQ(r.exit_code, -1) << r.transcript;
     EXPECT_EQ(error_count, 0) << r.transcript;
 }
@@ -229,7 +229,7 @@ TEST_F(Parser, NestedParseResumesTheOuterFile)
     finished_units = &units;
     nested_done = false;
     design_unit_observer = parse_nested_once;
-    run_result_t r = parse_text("entity outer_a is end;\nentity outer_b is\nend outer_b;\n", "outer.vhd");
+    auto r = parse_text("entity outer_a is end;\nentity outer_b is\nend outer_b;\n", "outer.vhd");
     EXPECT_EQ(r.exit_code, -1) << r.transcript;
     EXPECT_EQ(error_count, 0) << r.transcript;
     EXPECT_EQ(units, (std::vector<std::string>{"outer_a", "inner_pkg", "inner_e", "outer_b"}));

@@ -68,7 +68,7 @@ TEST_F(Coercion, LiteralsAndAggregatesTakeTheTargetsIndex)
         design_unit_observer = find_initial_value;
         std::string text = std::string("entity e is\nend e;\narchitecture a of e is\n  ") + c.declaration +
                            "\nbegin\nend a;\n";
-        vhdl_test::run_result_t r = parse_text(text);
+        vhdl_test::parse_outcome_t r = parse_text(text);
         design_unit_observer = nullptr;
         EXPECT_EQ(r.exit_code, -1) << r.transcript;
         EXPECT_EQ(error_count, 0) << r.transcript;

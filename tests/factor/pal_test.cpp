@@ -8,9 +8,9 @@ using namespace ft_test;
 
 namespace {
 
-const std::string data_dir = std::string(TV_TEST_DATA) + "/command/";
+const std::string pal_data_dir = std::string(TV_TEST_DATA) + "/command/";
 
-int cubes(node_t *n) { return n->F != nullptr ? n->F->count : 0; }
+int cube_count(node_t *n) { return n->F != nullptr ? n->F->count : 0; }
 
 // Every internal node fits P cubes in one of its phases and S fanins.
 bool fits(network_t *net, int P, int S)
@@ -18,7 +18,7 @@ bool fits(network_t *net, int P, int S)
     for (node_t *n : tv_eval::list_nodes(net->nodes)) {
         if (n->type != INTERNAL) continue;
         if (n->nin > S) return false;
-        if (cubes(n) <= P) continue;
+        if (cube_count(n) <= P) continue;
         node_complement(n);
         if (n->R->count > P) return false;
     }
@@ -51,7 +51,7 @@ TEST_F(Optimizer, PalCollapseKeepsFunctionAndLimits)
         for (int P : {1, 2, 4, 8}) {
             for (int S : {3, 6, 12}) {
                 SCOPED_TRACE(std::string(file) + " P=" + std::to_string(P) + " S=" + std::to_string(S));
-                network_t *net = read_path(data_dir + file);
+                network_t *net = read_path(pal_data_dir + file);
                 ASSERT_NE(net, nullptr);
                 network_t *before = network_dup(net);
                 bool fit = fits(net, P, S);
@@ -145,7 +145,7 @@ TEST_F(Optimizer, LimitCheckPassesNodesThatFitInOnePhase)
                               ".names n d z\n11 1\n.end\n");
     check_pterm_sterm_limits(net, 2, 3);
     node_t *n = find(net, "n");
-    EXPECT_EQ(cubes(n), 3);
+    EXPECT_EQ(cube_count(n), 3);
     ASSERT_NE(n->R, nullptr);
     EXPECT_EQ(n->R->count, 1);
     network_free(net);

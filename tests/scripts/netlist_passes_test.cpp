@@ -21,7 +21,7 @@
 
 namespace {
 
-text_buffer_t *text_of(const std::string &blif)
+text_buffer_t *blif_buffer_of(const std::string &blif)
 {
     text_buffer_t *text = text_buffer_new();
     std::istringstream in(blif);
@@ -32,7 +32,7 @@ text_buffer_t *text_of(const std::string &blif)
 
 blif_design_t *read_design(const std::string &blif, int flatten)
 {
-    blif_input_buffer = text_of(blif);
+    blif_input_buffer = blif_buffer_of(blif);
     read_set_file_name("passes");
     error_buffer_reset();
     blif_design_t *design = nullptr;

@@ -9,14 +9,14 @@ using namespace road_test;
 
 namespace {
 
-std::string values_path(const std::string &name) { return "../static_values/" + name; }
+std::string tables_path(const std::string &name) { return "../static_values/" + name; }
 
 class StaticTables : public Road {};
 
 // The tables written out by index, leftmost element first as in the VHDL.
 TEST_F(StaticTables, WideTablesBySignalIndex)
 {
-    network_t *n = network_of(values_path("wide_tables.vhd"));
+    network_t *n = network_of(tables_path("wide_tables.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int narrow[8] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x15, 0x0a, 0x1f};
     const int wide[4] = {0x123456, 0x789abc, 0xdef012, 0xa5c3e1};
@@ -38,7 +38,7 @@ TEST_F(StaticTables, WideTablesBySignalIndex)
 // by index, leftmost element first as in the VHDL.
 TEST_F(StaticTables, TablesOfAnOffsetRangeBySignalIndex)
 {
-    network_t *n = network_of(values_path("offset_tables.vhd"));
+    network_t *n = network_of(tables_path("offset_tables.vhd"));
     ASSERT_NE(n, nullptr) << why;
     const int up[6] = {1, 0, 1, 1, 0, 0};
     const int dn[6] = {1, 0, 1, 0, 1, 1};  // "110101", 10 downto 5
@@ -58,7 +58,7 @@ TEST_F(StaticTables, TablesOfAnOffsetRangeBySignalIndex)
 // widths(0); e shows each constant's value (a bit passed on when it holds).
 TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
 {
-    network_t *n = network_of(values_path("table_bounds.vhd"));
+    network_t *n = network_of(tables_path("table_bounds.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 8), join(join(bus("y1", 4), bus("y2", 3)), join(bus("y3", 2), bus("e", 4))),
                        [](values_t &in) {
@@ -76,7 +76,7 @@ TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
 // natural'image(3) is "3", one character long.
 TEST_F(StaticTables, ImageTextsInConstants)
 {
-    network_t *n = network_of(values_path("image_texts.vhd"));
+    network_t *n = network_of(tables_path("image_texts.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 2), join(bus("z", 2), {"y", "n"}), [](values_t &in) {
         int a = bus_value(in, "a", 2);
@@ -92,7 +92,7 @@ TEST_F(StaticTables, ImageTextsInConstants)
 // the texts, not of the unconstrained string type.
 TEST_F(StaticTables, ImageTextsInProcessConstants)
 {
-    network_t *n = network_of(values_path("process_images.vhd"));
+    network_t *n = network_of(tables_path("process_images.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, {"a"}, join(bus("n", 4), {"y"}), [](values_t &in) {
         values_t out;
@@ -106,7 +106,7 @@ TEST_F(StaticTables, ImageTextsInProcessConstants)
 // whatever the divisor's sign; every output is a 5-bit two's complement bus.
 TEST_F(StaticTables, NegativeConstantDivisors)
 {
-    network_t *n = network_of(values_path("negative_divisors.vhd"));
+    network_t *n = network_of(tables_path("negative_divisors.vhd"));
     ASSERT_NE(n, nullptr) << why;
     std::vector<std::string> outputs;
     for (const char *o : {"q1", "q2", "r1", "r2", "r3"})
@@ -136,7 +136,7 @@ class StringGenerics : public Road {};
 // others.
 TEST_F(StringGenerics, ComparedInGenerateConditions)
 {
-    network_t *n = network_of(values_path("string_generics.vhd"));
+    network_t *n = network_of(tables_path("string_generics.vhd"));
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, {"a", "b"}, {"y", "z"}, [](values_t &in) {
         return values_t{{"y", in["a"] & in["b"]}, {"z", in["b"]}};

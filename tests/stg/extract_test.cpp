@@ -19,9 +19,9 @@ const char *counter2 = ".model cnt2\n.outputs z\n"
                        ".names q0 q1 z\n11 1\n.end\n";
 
 // z is 1 when the input has been 1 on this and the two previous cycles.
-const char *detector = ".model det\n.inputs x\n.outputs z\n"
-                       ".latch x a 0\n.latch a b 0\n"
-                       ".names x a b z\n111 1\n.end\n";
+const char *three_ones = ".model det\n.inputs x\n.outputs z\n"
+                         ".latch x a 0\n.latch a b 0\n"
+                         ".names x a b z\n111 1\n.end\n";
 
 // Two inputs, one of which nothing reads, and a Mealy output.
 const char *toggler = ".model tog\n.inputs t unused\n.outputs y\n"
@@ -37,7 +37,7 @@ const char *mixed = ".model mix\n.inputs a b c\n.outputs y w\n"
                     ".names a c w\n11 1\n.end\n";
 
 // An n-bit binary counter; z is 1 in the all-ones state.
-std::string counter(int n)
+std::string binary_counter(int n)
 {
     std::string t = ".model cnt\n.outputs z\n";
     for (int i = 0; i < n; i++) t += ".latch n" + std::to_string(i) + " b" + std::to_string(i) + " 0\n";
@@ -121,7 +121,7 @@ TEST_F(StgExtract, SmallMachines)
         std::vector<std::string> inputs, outputs;
     } cases[] = {
         {counter2, 4, 4, {}, {"z"}},
-        {detector, 4, 8, {"x"}, {"z"}},
+        {three_ones, 4, 8, {"x"}, {"z"}},
         {toggler, 2, 4, {"t", "unused"}, {"y"}},
         {mixed, 2, -1, {"a", "b", "c"}, {"y", "w"}},
     };
@@ -193,7 +193,7 @@ TEST_F(StgExtract, UnreadInputIsLeftOpenAndNoInputsGiveEmptyPatterns)
 TEST_F(StgExtract, LongChainsAndWideStates)
 {
     // 64 states in one chain: far deeper than the search's 36 levels.
-    std::string chain = counter(6);
+    std::string chain = binary_counter(6);
     network_t *net = read(chain);
     stg_t *stg = stg_extract_states(net, 0);
     ASSERT_NE(stg, nullptr);
@@ -226,7 +226,7 @@ TEST_F(StgExtract, AllStartStates)
         std::string blif;
         int states, edges;
         const char *start;
-    } cases[] = {{detector, 4, 8, "00"}, {ring(3), 8, 8, "000"}};
+    } cases[] = {{three_ones, 4, 8, "00"}, {ring(3), 8, 8, "000"}};
     for (const Case &c : cases) {
         network_t *net = read(c.blif);
         stg_t *stg = stg_extract_states(net, 1);

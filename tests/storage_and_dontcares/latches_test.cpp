@@ -10,7 +10,7 @@ namespace {
 
 class CaseLatches : public Road {};
 
-const int HOLD = -1;
+const int NOT_ASSIGNED = -1;
 
 latch_t *latch_of(network_t *n, const std::string &name)
 {
@@ -29,12 +29,12 @@ TEST_F(CaseLatches, UnassignedPathsOfACaseHoldTheValue)
     ASSERT_NE(n, nullptr) << why;
     struct output_t {
         const char *name;
-        std::function<int(int sel, int a, int b)> value; // HOLD where the VHDL assigns nothing
+        std::function<int(int sel, int a, int b)> value; // NOT_ASSIGNED where the VHDL assigns nothing
     };
     const output_t outputs[] = {
-        {"y", [](int sel, int a, int b) { return sel == 0 ? a : sel == 1 ? b : HOLD; }},
-        {"z", [](int sel, int a, int b) { return sel == 0 ? a : sel == 1 ? 1 : sel == 2 ? HOLD : b; }},
-        {"e", [](int sel, int a, int b) { return sel == 0 ? (a & b) : sel == 1 ? (a | b) : HOLD; }},
+        {"y", [](int sel, int a, int b) { return sel == 0 ? a : sel == 1 ? b : NOT_ASSIGNED; }},
+        {"z", [](int sel, int a, int b) { return sel == 0 ? a : sel == 1 ? 1 : sel == 2 ? NOT_ASSIGNED : b; }},
+        {"e", [](int sel, int a, int b) { return sel == 0 ? (a & b) : sel == 1 ? (a | b) : NOT_ASSIGNED; }},
     };
     for (list_item_t *it = n->latches->first; it; it = it->next)
         EXPECT_NE(static_cast<latch_t *>(it->data)->synch_type, LATCH_COMBINATIONAL)
@@ -57,7 +57,7 @@ TEST_F(CaseLatches, UnassignedPathsOfACaseHoldTheValue)
                 in[l->latch_output] = held;
                 std::unordered_map<node_t *, int> got = tv_eval::evaluate(n, in);
                 int open = got[l->control] == (l->synch_type == LATCH_ACTIVE_HIGH ? 1 : 0);
-                ASSERT_EQ(open, expected != HOLD) << "sel " << sel << " a " << a << " b " << b;
+                ASSERT_EQ(open, expected != NOT_ASSIGNED) << "sel " << sel << " a " << a << " b " << b;
                 if (open) {
                     ASSERT_EQ(got[l->latch_input], expected) << "sel " << sel << " a " << a << " b " << b;
                 }

@@ -9,7 +9,7 @@ namespace {
 
 class Libraries : public Synlib {};
 
-long wrap(long v, int width) { return v & ((1L << width) - 1); }
+long low_bits(long v, int width) { return v & ((1L << width) - 1); }
 long parity(long v) { return __builtin_popcountl(v) & 1; }
 
 TEST_F(Libraries, Reductions)
@@ -34,21 +34,21 @@ TEST_F(Libraries, VlbitVectors)
     inputs_t in{"vlbit_vector(2 downto 0)", 3, false, "vlbit_vector(1 downto 0)", 2, false};
     expect_outputs("library vlbit;\nuse vlbit.pack1076.all;", in,
                    {
-                       {"vlbit_vector(2 downto 0)", "a + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
-                       {"vlbit_vector(2 downto 0)", "b - a", 3, [](long a, long b) { return wrap(b - a, 3); }},
-                       {"vlbit_vector(2 downto 0)", "not a", 3, [](long a, long) { return wrap(~a, 3); }},
+                       {"vlbit_vector(2 downto 0)", "a + b", 3, [](long a, long b) { return low_bits(a + b, 3); }},
+                       {"vlbit_vector(2 downto 0)", "b - a", 3, [](long a, long b) { return low_bits(b - a, 3); }},
+                       {"vlbit_vector(2 downto 0)", "not a", 3, [](long a, long) { return low_bits(~a, 3); }},
                        {"vlbit_vector(1 downto 0)", "a(1 downto 0) and b", 2, [](long a, long b) { return a & b; }},
                        {"vlbit_vector(1 downto 0)", "a(2 downto 1) or b", 2, [](long a, long b) { return (a >> 1) | b; }},
                        {"vlbit_vector(1 downto 0)", "a(1 downto 0) xor b", 2,
                         [](long a, long b) { return (a ^ b) & 3; }},
                        {"vlbit_vector(1 downto 0)", "a(1 downto 0) nand b", 2,
-                        [](long a, long b) { return wrap(~(a & b), 2); }},
+                        [](long a, long b) { return low_bits(~(a & b), 2); }},
                        {"vlbit_vector(1 downto 0)", "a(1 downto 0) nor b", 2,
-                        [](long a, long b) { return wrap(~(a | b), 2); }},
+                        [](long a, long b) { return low_bits(~(a | b), 2); }},
                        {"vlbit", "a(0) xor b(1)", 0, [](long a, long b) { return (a ^ (b >> 1)) & 1; }},
                        {"bit", "vlbit2bit(a(2))", 0, [](long a, long) { return (a >> 2) & 1; }},
                        {"vlbit", "boolean2vlbit(vlbit2boolean(b(0)))", 0, [](long, long b) { return b & 1; }},
-                       {"vlbit_vector(3 downto 0)", "int2vlbit_vector(-6, 4)", 4, [](long, long) { return wrap(-6, 4); }},
+                       {"vlbit_vector(3 downto 0)", "int2vlbit_vector(-6, 4)", 4, [](long, long) { return low_bits(-6, 4); }},
                    });
 }
 

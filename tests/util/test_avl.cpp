@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-static void *W(intptr_t v) { return reinterpret_cast<void *>(v); }
-static intptr_t V(void *p) { return reinterpret_cast<intptr_t>(p); }
+#include "word_cast.h"
 
 // Returns the subtree height, checking heights, balance and order.
 static int check(const avl_tree_t *t, const avl_node_t *n, int *count)

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-static void *W(intptr_t v) { return reinterpret_cast<void *>(v); }
-static intptr_t V(void *p) { return reinterpret_cast<intptr_t>(p); }
+#include "word_cast.h"
 
 static std::vector<intptr_t> walk_keys(hash_table_t *t, bool ordered = false)
 {

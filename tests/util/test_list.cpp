@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-static void *W(intptr_t v) { return reinterpret_cast<void *>(v); }
-static intptr_t V(void *p) { return reinterpret_cast<intptr_t>(p); }
+#include "word_cast.h"
 
 // Checks every invariant and returns the data in order.
 static std::vector<intptr_t> contents(list_t *l)

@@ -72,7 +72,7 @@ struct resolution_case_t {
     std::vector<const char *> messages;
 };
 
-const std::vector<resolution_case_t> cases = {
+const std::vector<resolution_case_t> resolution_cases = {
     // Legal: each call resolves to the one overload whose result fits.
     {"by parameter type, integer literal", "    b := f(1);\n", {}},
     {"by parameter type, character literal", "    c := f('1');\n", {}},
@@ -107,7 +107,7 @@ std::string located(const std::string &what) { return "t.vhd " + what + ":"; }
 
 TEST(Resolution, OverloadsAndTheirMessages)
 {
-    for (const resolution_case_t &c : cases) {
+    for (const resolution_case_t &c : resolution_cases) {
         SCOPED_TRACE(c.name);
         temp_dir_t dir;
         write_file(dir.file("t.vhd"), with_statements(c.statements));

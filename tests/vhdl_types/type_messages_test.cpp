@@ -21,7 +21,7 @@ struct type_case_t {
 
 // Line 1 of the file is the entity; the declarations start on line 5 and
 // the statements follow "begin" of the process.
-std::string design(const type_case_t &c, int *first_statement_line)
+std::string type_design(const type_case_t &c, int *first_statement_line)
 {
     std::string text = "entity e is\n  generic (g : integer := 3);\n  port (i : in bit; o : out bit);\nend e;\n"
                        "architecture a of e is\n";
@@ -51,7 +51,7 @@ const char *const common =
     "  type grid is array (0 to 1) of bit_vector(0 to 2);\n  signal m : grid;\n";
 
 // Statement lines are counted from 0 (the first statement).
-const std::vector<type_case_t> cases = {
+const std::vector<type_case_t> type_cases = {
     {"boolean into an integer variable", "", "    s <= true;\n", 0, 204, false},
     {"real literal with a fraction", "", "    r <= 2.5;\n", 0, 514, false},
     {"integer literal beyond the integers", "", "    s <= 99999999999;\n", 0, 512, false},
@@ -92,14 +92,14 @@ run_result_t analyse(const temp_dir_t &dir, const std::string &text)
 
 TEST(TypeMessages, EachAtItsLineFatalOrCounted)
 {
-    for (const type_case_t &c : cases) {
+    for (const type_case_t &c : type_cases) {
         SCOPED_TRACE(c.name);
         temp_dir_t dir;
         type_case_t with_common = c;
         std::string declarations = std::string(common) + c.declarations;
         with_common.declarations = declarations.c_str();
         int first = 0;
-        std::string text = design(with_common, &first);
+        std::string text = type_design(with_common, &first);
         run_result_t r = analyse(dir, text);
         std::string out = r.all();
         EXPECT_EQ(r.status, 1) << out;
@@ -167,7 +167,7 @@ TEST(TypeMessages, LegalFormsAnalyse)
         temp_dir_t dir;
         type_case_t c{"legal", common, body, 0, 0, false};
         int first = 0;
-        std::string text = design(c, &first);
+        std::string text = type_design(c, &first);
         text.resize(text.size() - std::string("entity trailer is\nend trailer_mismatch;\n").size());
         run_result_t r = analyse(dir, text);
         EXPECT_EQ(r.status, 0) << r.all();
@@ -182,7 +182,7 @@ TEST(TypeMessages, FollowOnErrorsOfAListAreNotReported)
     temp_dir_t dir;
     type_case_t c{"two errors", common, "    s <= true;\n    r <= s;\n    if s then\n    end if;\n", 0, 0, false};
     int first = 0;
-    run_result_t r = analyse(dir, design(c, &first));
+    run_result_t r = analyse(dir, type_design(c, &first));
     EXPECT_NE(r.all().find("# 204:"), std::string::npos) << r.all();
     EXPECT_EQ(r.all().find("# 233:"), std::string::npos) << r.all();
     EXPECT_EQ(r.all().find("line " + std::to_string(first + 1) + " # 204:"), std::string::npos) << r.all();

@@ -22,7 +22,7 @@ std::string mapped(const char *name, int code, network_t *network = nullptr)
     return s;
 }
 
-network_t *read(const std::string &text)
+network_t *read_net(const std::string &text)
 {
     std::string why;
     network_t *n = tv_eval::read_blif_string(text, "t.blif", &why);
@@ -80,7 +80,7 @@ TEST(Legalize, CharacterMapPerCode)
 
 TEST(Legalize, SuffixAfterIndexKeptOnlyAgainstACollision)
 {
-    network_t *net = read(".model m\n.inputs a<3> b<1>x\n.outputs y\n.names a<3> b<1>x y\n11 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs a<3> b<1>x\n.outputs y\n.names a<3> b<1>x y\n11 1\n.end\n");
     // "a<3>" is a node: "a<3>z" keeps its suffix; "b<1>" is none: cut.
     EXPECT_EQ(mapped("a<3>z", 7, net), "a<3>z");
     EXPECT_EQ(mapped("b<1>x", 7, net), "b<1>");
@@ -108,7 +108,7 @@ TEST(Legalize, ReservedAndLongNames)
     static const char *const words[] = {"node", "pin", "name"};
     hash_table_t *reserved = legal_reserved_table(words, 3, "io/wr_cupl");
     legalize_names_free();
-    network_t *net = read(".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
     legalize_names(net, reserved, 3, nullptr); // a fresh used-name table for code 3
     std::string long_name(40, 'q');
     struct Case {
@@ -145,7 +145,7 @@ TEST(Legalize, PortsCollideAndHierarchyNetLosesTheName)
 {
     // a(1) maps to a_1_, the name of a hierarchy net: the model's own port
     // takes it and the net gets the first generated name.
-    network_t *net = read(".model m\n.inputs a(1) a_1_\n.outputs y\n.names a(1) a_1_ y\n11 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs a(1) a_1_\n.outputs y\n.names a(1) a_1_ y\n11 1\n.end\n");
     node_t *own = network_find_node(net, "a(1)");
     node_t *hier = network_find_node(net, "a_1_");
     hash_table_t *excl = node_set({hier});
@@ -173,7 +173,7 @@ TEST(Legalize, PortNamesPerFormat)
         {3, {"A", "d_0", "u1_x"}, {"a"}},
     };
     for (const Case &c : cases) {
-        network_t *net = read(".model m\n.inputs A d<0> u1:x\n.outputs a\n.names A d<0> u1:x a\n111 1\n.end\n");
+        network_t *net = read_net(".model m\n.inputs A d<0> u1:x\n.outputs a\n.names A d<0> u1:x a\n111 1\n.end\n");
         legalize_names(net, nullptr, c.code, nullptr);
         EXPECT_EQ(names(net->pi), c.pis) << c.code;
         EXPECT_EQ(names(net->po), c.pos) << c.code;
@@ -184,7 +184,7 @@ TEST(Legalize, PortNamesPerFormat)
 
 TEST(Legalize, BusBaseReservedAgainstAScalarPort)
 {
-    network_t *net = read(".model m\n.inputs d<0> d<1> d\n.outputs y\n.names d<0> d<1> d y\n111 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs d<0> d<1> d\n.outputs y\n.names d<0> d<1> d y\n111 1\n.end\n");
     legalize_names(net, nullptr, 8, nullptr);
     EXPECT_EQ(names(net->pi), (std::vector<std::string>{"d_0", "d_1", "XX0d"}));
     legalize_names_free();
@@ -193,7 +193,7 @@ TEST(Legalize, BusBaseReservedAgainstAScalarPort)
 
 TEST(Legalize, LatchOutputsInstancesAndInternalNodes)
 {
-    network_t *net = read(".model m\n.inputs a b clk\n.outputs y z\n"
+    network_t *net = read_net(".model m\n.inputs a b clk\n.outputs y z\n"
                           ".names a b t\n11 1\n"
                           ".names t q y\n1- 1\n-1 1\n"
                           ".latch t q re clk 0\n"
@@ -234,7 +234,7 @@ TEST(Legalize, LatchOutputsInstancesAndInternalNodes)
 
 TEST(Legalize, InstanceFormalsFollowRenamedPorts)
 {
-    network_t *net = read(".model sub\n.inputs x(0)\n.outputs y\n.names x(0) y\n0 1\n.end\n");
+    network_t *net = read_net(".model sub\n.inputs x(0)\n.outputs y\n.names x(0) y\n0 1\n.end\n");
     blif_subckt_t *inst = static_cast<blif_subckt_t *>(zalloc(sizeof(blif_subckt_t)));
     inst->actuals = array_new(sizeof(node_t *), 2);
     array_insert_last(node_t *, inst->actuals, nullptr);
@@ -269,7 +269,7 @@ TEST(Legalize, BusNames)
 
 TEST(Legalize, GroupBusBits)
 {
-    network_t *net = read(".model m\n.inputs a0 a1 b c\n.outputs y\n.names a0 a1 b c y\n1111 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs a0 a1 b c\n.outputs y\n.names a0 a1 b c y\n1111 1\n.end\n");
     const char *formals[] = {"d<0>", "d<1>", "*io", "en", "d<2>"};
     const char *actuals[] = {"a0", "a1", "b", "c", "b"};
     blif_subckt_t *inst = static_cast<blif_subckt_t *>(zalloc(sizeof(blif_subckt_t)));
@@ -305,7 +305,7 @@ TEST(Legalize, GroupBusBits)
 TEST(Legalize, MacrocellBusPorts)
 {
     blif_model_t model{};
-    model.network = read(".model m\n.inputs a<0> a0 b<1>\n.outputs y<2>\n.names a<0> a0 b<1> y<2>\n111 1\n.end\n");
+    model.network = read_net(".model m\n.inputs a<0> a0 b<1>\n.outputs y<2>\n.names a<0> a0 b<1> y<2>\n111 1\n.end\n");
     model.attributes = array_new(sizeof(blif_attrib_t *), 1);
     blif_attrib_t attr{const_cast<char *>("MacroCell"), const_cast<char *>("1"), 4};
     array_insert_last(blif_attrib_t *, model.attributes, &attr);
@@ -323,7 +323,7 @@ TEST(Legalize, MacrocellBusPorts)
 
 TEST(Legalize, OutputNamesWithHierarchyNets)
 {
-    network_t *net = read(".model m\n.inputs a b\n.outputs y z w\n"
+    network_t *net = read_net(".model m\n.inputs a b\n.outputs y z w\n"
                           ".names a b t\n11 1\n.names t y\n1 1\n.names a z\n1 1\n.names a w\n1 1\n.end\n");
     node_t *t = nullptr;
     node_t *y = nullptr;
@@ -365,7 +365,7 @@ TEST(Legalize, MacroBusGroupNames)
 {
     // Two .pmacro instances of outside models share the base "d"; the
     // first one's group is renamed, an invalid base is too.
-    network_t *net = read(".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n");
+    network_t *net = read_net(".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.end\n");
     node_t *a = network_find_node(net, "a");
     auto instance = [&](const char *formal) {
         blif_subckt_t *inst = static_cast<blif_subckt_t *>(zalloc(sizeof(blif_subckt_t)));
@@ -412,7 +412,7 @@ TEST(Legalize, LatchInstanceNamesDroppedOrShared)
     const char *design = ".model m\n.inputs a b e f\n.outputs y\n"
                          ".latch a t th e 2\n.latch b t tl f 2\n.names t y\n1 1\n.end\n";
     for (int drop = 0; drop < 2; drop++) {
-        network_t *net = read(design);
+        network_t *net = read_net(design);
         ASSERT_NE(net, nullptr);
         std::vector<latch_t *> ls;
         for (list_item_t *it = net->latches->first; it != nullptr; it = it->next)

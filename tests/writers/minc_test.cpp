@@ -45,19 +45,19 @@ std::map<std::string, std::string> minc_statements(const std::string &text)
     return out;
 }
 
-const char *const logic = ".model m\n.inputs a b c s\n.outputs x y z w v\n"
-                          ".names a b t\n11 1\n"
-                          ".names t c x\n1- 1\n-1 1\n"
-                          ".names a b y\n10 1\n01 1\n"
-                          ".names a c z\n11 1\n00 1\n"
-                          ".names s a b w\n01- 1\n1-1 1\n"
-                          ".names t c v\n0- 1\n-0 1\n.end\n";
+const char *const minc_logic = ".model m\n.inputs a b c s\n.outputs x y z w v\n"
+                               ".names a b t\n11 1\n"
+                               ".names t c x\n1- 1\n-1 1\n"
+                               ".names a b y\n10 1\n01 1\n"
+                               ".names a c z\n11 1\n00 1\n"
+                               ".names s a b w\n01- 1\n1-1 1\n"
+                               ".names t c v\n0- 1\n-0 1\n.end\n";
 
 } // namespace
 
 TEST(Minc, OneModelIsOneProcedure)
 {
-    std::string text = write(logic, 0);
+    std::string text = write(minc_logic, 0);
     std::vector<std::string> l = lines(text);
     ASSERT_GT(l.size(), 10u);
     EXPECT_EQ(l[0], "\"*******************************");
@@ -77,7 +77,7 @@ TEST(Minc, OneModelIsOneProcedure)
 
 TEST(Minc, PhysicalDesignHasNoProcedure)
 {
-    std::string text = write(logic, 1);
+    std::string text = write(minc_logic, 1);
     EXPECT_EQ(text.find("PROCEDURE"), std::string::npos) << text;
     EXPECT_EQ(text.find("END m;"), std::string::npos) << text;
     EXPECT_TRUE(has_line(text, "INPUT a, b, c, s;")) << text;
@@ -87,11 +87,11 @@ TEST(Minc, PhysicalDesignHasNoProcedure)
 TEST(Minc, EquationsComputeTheNetwork)
 {
     for (int pads = 0; pads < 2; pads++) {
-        std::string text = write(logic, pads);
+        std::string text = write(minc_logic, pads);
         SCOPED_TRACE(text);
         auto st = minc_statements(text);
         equations_t eq{minc_ops(), st, {}};
-        network_t *source = tv_eval::read_blif_string(logic, "source");
+        network_t *source = tv_eval::read_blif_string(minc_logic, "source");
         ASSERT_NE(source, nullptr);
         for (const auto &values : all_inputs({"a", "b", "c", "s"})) {
             std::unordered_map<node_t *, int> in;
@@ -208,7 +208,7 @@ TEST(Minc, UndefinedProcedureNoteAndCall)
 TEST(Minc, PropertyStatements)
 {
     constraint_t c{nullptr, const_cast<char *>("MAX_PTERMS 8;"), 0, nullptr};
-    std::string text = write(logic, 0, &c);
+    std::string text = write(minc_logic, 0, &c);
     EXPECT_NE(text.find("\n\"**Value of VHDL property attribute :\n\nMAX_PTERMS 8;\n\n"), std::string::npos) << text;
 }
 

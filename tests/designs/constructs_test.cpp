@@ -1399,17 +1399,28 @@ TEST_F(Constructs, SimulationOnlyCodeIsLeftOut)
     });
 }
 
-// What needs the text types themselves is refused at the design's own lines.
-TEST(ConstructsProgram, TextOutputIsRefusedAtItsLine)
+namespace {
+
+// A transcript on one line with single spaces: long messages are folded at a
+// width, wherever the path ends, so a message is looked for in this form.
+std::string transcript_on_one_line(const run_result_t &r)
 {
-    run_result_t r = compile_fixture(road_path("textio_line.vhd"));
-    EXPECT_EQ(r.status, 1) << r.all();
-    // Long messages are folded at a width, wherever the path ends.
     std::string text;
     for (char c : r.all())
         text += c == '\n' ? ' ' : c;
     for (size_t p; (p = text.find("  ")) != std::string::npos;)
         text.erase(p, 1);
+    return text;
+}
+
+} // namespace
+
+// What needs the text types themselves is refused at the design's own lines.
+TEST(ConstructsProgram, TextOutputIsRefusedAtItsLine)
+{
+    run_result_t r = compile_fixture(road_path("textio_line.vhd"));
+    EXPECT_EQ(r.status, 1) << r.all();
+    std::string text = transcript_on_one_line(r);
     EXPECT_NE(text.find("textio_line.vhd line 10 # 203: 'line' has not been declared."), std::string::npos) << text;
     EXPECT_NE(text.find("textio_line.vhd line 12 # 203: 'write' has not been declared."), std::string::npos) << text;
 }
@@ -1498,11 +1509,7 @@ TEST(ConstructsProgram, RealFunctionOfASignalIsRefused)
 {
     run_result_t r = compile_fixture(road_path("real_on_signal.vhd"));
     EXPECT_EQ(r.status, 1) << r.all();
-    std::string text;
-    for (char c : r.all())
-        text += c == '\n' ? ' ' : c;
-    for (size_t p; (p = text.find("  ")) != std::string::npos;)
-        text.erase(p, 1);
+    std::string text = transcript_on_one_line(r);
     EXPECT_NE(text.find("real_on_signal.vhd line 10 # 505: Constraint: Expected a static expression, Function 'log2' is"
                         " not allowed here."),
               std::string::npos)
@@ -1526,11 +1533,7 @@ TEST(ConstructsProgram, SliceTargetsWithRunTimeBoundsAreRefusedAtTheirLine)
         SCOPED_TRACE(c.file);
         run_result_t r = compile_fixture(road_path(c.file));
         EXPECT_EQ(r.status, 1) << r.all();
-        std::string text;
-        for (char ch : r.all())
-            text += ch == '\n' ? ' ' : ch;
-        for (size_t p; (p = text.find("  ")) != std::string::npos;)
-            text.erase(p, 1);
+        std::string text = transcript_on_one_line(r);
         EXPECT_NE(text.find(c.where), std::string::npos) << text;
         EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
     }

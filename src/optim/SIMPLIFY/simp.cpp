@@ -119,10 +119,32 @@ static int measure(node_t *node, int accept)
     }
 }
 
+// The candidate has the node's fanins in the same order and the same cubes,
+// literal for literal, in the same order (the cube flags and sort keys
+// aside): both measure the same.
+static bool same_cover_text(const node_t *node, const node_t *candidate)
+{
+    if (node->nin != candidate->nin || node->F == nullptr || candidate->F == nullptr) return false;
+    for (int i = 0; i < node->nin; i++)
+        if (node->fanin[i] != candidate->fanin[i]) return false;
+    const cover_t *F = node->F, *G = candidate->F;
+    if (F->count != G->count || F->sf_size != G->sf_size || F->words_per_set != G->words_per_set) return false;
+    for (int k = 0; k < F->count; k++) {
+        const set_word_t *p = sf_set(F, k), *q = sf_set(G, k);
+        if ((p[0] & SET_WORD_COUNT_MASK) != (q[0] & SET_WORD_COUNT_MASK)) return false;
+        for (int w = 1; w < F->words_per_set; w++)
+            if (p[w] != q[w]) return false;
+    }
+    return true;
+}
+
 void simp_accept(node_t *node, node_t *candidate, int accept)
 {
     int old_measure = measure(node, accept);
-    int new_measure = measure(candidate, accept);
+    // Most candidates are the node's own cover given back: factoring such a
+    // copy again was a large share of simplify's time.
+    int new_measure =
+        accept != SIM_ACCEPT_ALWAYS && same_cover_text(node, candidate) ? old_measure : measure(candidate, accept);
     if (accept == SIM_ACCEPT_ALWAYS || new_measure < old_measure) {
         if (simp_trace) {
             std::fprintf(command_output_stream, "simplified ");

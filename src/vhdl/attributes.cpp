@@ -747,20 +747,53 @@ bool is_empty_string(const vhdl_node_t *aggregate)
 
 namespace {
 
-// The value an association gives one element, as a chain of its own.
+// Whether an association supplies one element only: its one choice is a
+// single index (a positional element has one once normalised).
+bool supplies_one_element(const vhdl_node_t *association)
+{
+    const vhdl_node_t *c = association->kind == TOK_ARROW ? assoc_formal(association) : nullptr;
+    return c && !c->link && !c->next && c->kind == KIND_CONSTANT_NODE;
+}
+
+// Whether a copy of the value would be its exact replica; a lone constant,
+// what most elements are by now, is one without a walk.
+bool copies_exactly(const vhdl_node_t *value)
+{
+    if (value->kind == KIND_CONSTANT_NODE && !value->next && !value->link)
+        return !node_fixed_position;
+    return node_dup_is_replica(value);
+}
+
+// The value an association gives one element, as a chain of its own. The
+// value of an association that supplies no other element is taken instead
+// of copied when the copy would be its exact replica: a long aggregate then
+// does not copy each of its elements once more.
 vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type)
 {
-    vhdl_node_t *copy = node_dup(association_value(association));
-    if (copy) {
-        node_dispose(copy->link);
-        copy->link = nullptr;
+    vhdl_node_t *value = nullptr;
+    vhdl_node_t *actual = association->kind == TOK_ARROW ? assoc_actual(association) : nullptr;
+    if (actual && supplies_one_element(association) && copies_exactly(actual)) {
+        set_assoc_actual(association, actual->link);
+        actual->link = nullptr;
+        value = actual;
+    } else {
+        value = node_dup(association_value(association));
+        if (value) {
+            node_dispose(value->link);
+            value->link = nullptr;
+        }
     }
     int width;
-    if (copy && is_scalar_class(type_class(element_type)) && !width_is_enum_enc(element_type, &width)) {
-        vhdl_node_t *size = node_int_const(width_type(element_type), copy);
-        copy = node_new_binary(copy, KIND_ZXT, size);
+    if (value && is_scalar_class(type_class(element_type)) && !width_is_enum_enc(element_type, &width)) {
+        vhdl_node_t *size = node_int_const(width_type(element_type), value);
+        // The extension is no operator a design can name: it has no
+        // candidates to look up.
+        vhdl_node_t *extended = node_new_at(KIND_ZXT, nullptr);
+        set_binary_left(extended, value);
+        set_binary_right(extended, size);
+        value = extended;
     }
-    return copy;
+    return value;
 }
 
 } // namespace

@@ -378,6 +378,28 @@ vhdl_node_t *array_literal(vhdl_node_t *elements, long high, int form, bool skip
 
 vhdl_node_t *element_of(const char *name) { return node_new_binary(nullptr, TOK_ARROW, node_from_name(name)); }
 
+// The elements of one literal, made once per distinct character and copied
+// after: every element of a literal is looked up in the same scopes at the
+// same place, and a string of a million characters must not look each one
+// up again. A first element that a copy would not replicate exactly (an
+// alias stands in it) is made anew each time.
+struct literal_elements_t {
+    vhdl_node_t *made[256] = {};
+    ~literal_elements_t()
+    {
+        for (vhdl_node_t *n : made)
+            node_dispose(n);
+    }
+    vhdl_node_t *of(char c)
+    {
+        char name[4] = {'\'', c, '\'', 0};
+        vhdl_node_t *&first = made[(unsigned char)c];
+        if (!first)
+            first = element_of(name);
+        return node_dup_is_replica(first) ? node_dup(first) : element_of(name);
+    }
+};
+
 } // namespace
 
 vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
@@ -385,9 +407,9 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
     if (strcmp(kind, "string") == 0) {
         vhdl_node_t *elements = nullptr, *last = nullptr;
         long count = 0;
+        literal_elements_t made;
         for (const char *p = text; *p; p++, count++) {
-            char lit[4] = {'\'', *p, '\'', 0};
-            vhdl_node_t *e = element_of(lit);
+            vhdl_node_t *e = made.of(*p);
             if (last)
                 last->link = e;
             else
@@ -402,10 +424,11 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
         int bits = strcmp(base, "2") == 0 ? 1 : strcmp(base, "8") == 0 ? 3 : 4;
         vhdl_node_t *elements = nullptr, *last = nullptr;
         long count = 0;
+        literal_elements_t made;
         for (const char *p = text; *p; p++) {
             int v = hex_digit_value((unsigned char)*p);
             for (int b = bits - 1; b >= 0; b--, count++) {
-                vhdl_node_t *e = element_of(((v >> b) & 1) ? "'1'" : "'0'");
+                vhdl_node_t *e = made.of(((v >> b) & 1) ? '1' : '0');
                 if (last)
                     last->link = e;
                 else

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/diagnostics.h"
+#include "util/small_stack.h"
 #include "vhdl/declarations.h"
 #include "vhdl/elab_services.h"
 #include "vhdl/lexer.h"
@@ -83,12 +84,11 @@ int walk_children(vhdl_node_t *n, vhdl_node_t **out)
 // that deep.
 bool walk(vhdl_node_t *list, ir_predicate_t p, void *arg)
 {
-    std::vector<vhdl_node_t *> stack;
+    small_stack_t<vhdl_node_t *> stack;
     if (list)
         stack.push_back(list);
     while (!stack.empty()) {
-        vhdl_node_t *n = stack.back();
-        stack.pop_back();
+        vhdl_node_t *n = stack.pop();
         if (p(n, arg))
             return true;
         if (n->link)

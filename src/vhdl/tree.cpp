@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "util/small_stack.h"
+
 #include "report/compile_exit.h"
 #include "vhdl/elab_services.h"
 
@@ -211,11 +213,10 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
     if (!node)
         return nullptr;
     vhdl_node_t *result = nullptr;
-    std::vector<dup_job_t> work;
+    small_stack_t<dup_job_t> work;
     work.push_back({node, &result});
     while (!work.empty()) {
-        dup_job_t job = work.back();
-        work.pop_back();
+        dup_job_t job = work.pop();
         const vhdl_node_t *s = job.source;
         if (s->kind == 0)
             vhdl_internal("Dup of Free'd node", s);
@@ -553,11 +554,10 @@ bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
 {
     if (!tree)
         return false;
-    std::vector<vhdl_node_t *> work;
+    small_stack_t<vhdl_node_t *> work;
     work.push_back(tree);
     while (!work.empty()) {
-        vhdl_node_t *n = work.back();
-        work.pop_back();
+        vhdl_node_t *n = work.pop();
         if (fn(n, arg))
             return true;
         const char *layout = payload_layout(n->kind);

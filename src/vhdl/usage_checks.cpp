@@ -432,6 +432,7 @@ struct frame_t {
     vhdl_node_t *list; // a list (link chain, each with its sibling chain)
     int target;
     int stage; // node frames: 0 before the parts, 1 after them
+    vhdl_node_t *member = nullptr; // list frames: the member of list's sibling chain to check next
 };
 
 struct parts_t {
@@ -906,18 +907,22 @@ void type_usage_check(vhdl_node_t *tree, int target)
         return;
     std::vector<frame_t> stack;
     std::vector<frame_t> parts_out;
-    std::vector<vhdl_node_t *> members;
     stack.push_back(frame_t{nullptr, tree, target, 0});
     while (!stack.empty()) {
         frame_t f = stack.back();
         stack.pop_back();
         if (!f.node) {
-            members.clear();
-            for (vhdl_node_t *n = f.list; n; n = n->link)
-                for (vhdl_node_t *m = n; m; m = m->next)
-                    members.push_back(m);
-            for (size_t i = members.size(); i-- > 0;)
-                stack.push_back(frame_t{members[i], nullptr, f.target, 0});
+            // A list's members one at a time, in order, each checked whole
+            // before the next: a list of a million elements takes one frame
+            // instead of a million. The next member is found before this one
+            // is checked, as if the list had been read first.
+            vhdl_node_t *m = f.member ? f.member : f.list;
+            vhdl_node_t *list = f.list, *after = m->next;
+            if (!after && (list = list->link))
+                after = list;
+            if (after)
+                stack.push_back(frame_t{nullptr, list, f.target, 0, after});
+            stack.push_back(frame_t{m, nullptr, f.target, 0});
             continue;
         }
         if (f.stage == 1) {
@@ -1282,17 +1287,24 @@ void check_duplicate_choices(vhdl_node_t *alternatives, int form)
     };
     std::vector<interval_t> all;
     size_t alternative = 0;
+    bool named = false;
     for (vhdl_node_t *a = alternatives; a; a = a->link) {
         if (!is_alternative(a))
             continue;
         vhdl_node_t *first = alternative_choices(a);
         for (vhdl_node_t *c = first; c; c = c->link) {
             long long lo, hi;
-            if (choice_interval(c, &lo, &hi) && lo <= hi)
+            if (choice_interval(c, &lo, &hi) && lo <= hi) {
                 all.push_back({lo, hi, c, first, alternative});
+                named = named || c->kind != KIND_CONSTANT_NODE || const_node_positional(c) != POSITIONAL_MARK;
+            }
         }
         alternative++;
     }
+    // The indices given to positional elements follow one another: they
+    // overlap nothing unless a named choice is among them.
+    if (!named)
+        return;
     // Long aggregates and case statements must not cost the square of
     // their length: a sweep over the intervals by their low ends finds
     // every choice that overlaps some other one, and only those can be

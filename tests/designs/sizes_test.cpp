@@ -45,6 +45,24 @@ std::string string_literal(long length)
     return s + "\"";
 }
 
+// A bit-string literal of digits in the given base (2, 8 or 16) whose
+// value holds length bits, the digits drawn from the pattern.
+std::string bit_string(long length, int base)
+{
+    int bits = base == 2 ? 1 : base == 8 ? 3 : 4;
+    std::string s = base == 2 ? "b\"" : base == 8 ? "O\"" : "x\"";
+    for (long d = 0; d < length / bits; d++) {
+        int v = 0;
+        for (int b = 0; b < bits; b++)
+            v = v * 2 + pattern_bit(d * bits + b);
+        s += "0123456789aBcDeF"[v];
+        // Underscores between digits are no digits.
+        if (d % 7 == 6 && d + 1 < length / bits)
+            s += '_';
+    }
+    return s + "\"";
+}
+
 // Named ranges and single choices in no order, the rest from others.
 std::string named(long)
 {
@@ -67,6 +85,14 @@ const std::vector<sized_case_t> &sized_cases()
         {"named ranges and choices with others", 20000, true, named, [](long i, long) { return named_element(i); }},
         {"others over a wide vector", 100000, true, [](long) { return std::string("(others => '1')"); },
          [](long, long) { return 1; }},
+        // A bit-string literal's bits run from the left bound, each digit's
+        // highest bit first.
+        {"hexadecimal bit string", 20000, true, [](long n) { return bit_string(n, 16); },
+         [](long i, long n) { return pattern_bit(n - 1 - i); }},
+        {"octal bit string", 19998, false, [](long n) { return bit_string(n, 8); },
+         [](long i, long) { return pattern_bit(i); }},
+        {"binary bit string", 20000, true, [](long n) { return bit_string(n, 2); },
+         [](long i, long n) { return pattern_bit(n - 1 - i); }},
     };
     return list;
 }
@@ -100,6 +126,49 @@ TEST_F(Sizes, LongAggregatesAndStrings)
         TearDown();
         SetUp();
     }
+}
+
+// A long string of many different characters: each element is the
+// character written at its place, whichever characters came before it.
+TEST_F(Sizes, LongTextOfManyCharacters)
+{
+    const std::string alphabet = "abcXYZ019 #&*+-./:;<=>_|'()[]";
+    const long n = 20000;
+    auto char_at = [&](long p) { return alphabet[(size_t)((p * 7 + pattern_bit(p) * 3) % (long)alphabet.size())]; };
+    std::string text_value;
+    for (long p = 0; p < n; p++)
+        text_value += char_at(p);
+    std::vector<long> picks = {0, 1, 2, 3, 28, 29, 30, 31, n / 3, n / 2, n - 2, n - 1};
+    auto literal = [](char c) { return std::string("'") + c + "'"; };
+    std::string text = "entity texts is\n  port (x : in bit; o, z : out bit_vector(" +
+                       std::to_string(picks.size() - 1) + " downto 0));\nend texts;\n"
+                       "architecture r of texts is\n  constant s : string(1 to " + std::to_string(n) + ") := \"" +
+                       text_value + "\";\nbegin\n";
+    for (size_t k = 0; k < picks.size(); k++) {
+        long p = picks[k];
+        std::string at = "s(" + std::to_string(p + 1) + ")", ks = std::to_string(k);
+        // The character written there, and the one after it in the alphabet.
+        char other = alphabet[(alphabet.find(char_at(p)) + 1) % alphabet.size()];
+        text += "  o(" + ks + ") <= x when " + at + " = " + literal(char_at(p)) + " else '0';\n";
+        text += "  z(" + ks + ") <= x when " + at + " = " + literal(other) + " else '0';\n";
+    }
+    text += "end r;\n";
+    temp_dir_t dir;
+    std::string path = dir.file("texts.vhd");
+    write_file(path, text);
+    network_t *net = network_of_path(path);
+    ASSERT_NE(net, nullptr) << why;
+    std::vector<std::string> outputs = bus("o", (int)picks.size());
+    for (const std::string &o : bus("z", (int)picks.size()))
+        outputs.push_back(o);
+    expect_truth_table(net, {"x"}, outputs, [&](values_t &in) {
+        values_t out;
+        for (size_t k = 0; k < picks.size(); k++) {
+            out["o<" + std::to_string(k) + ">"] = in["x"];
+            out["z<" + std::to_string(k) + ">"] = 0;
+        }
+        return out;
+    });
 }
 
 // Long values declared for several constants at once and arrays of

@@ -6,6 +6,9 @@
 #ifndef TARNVEL_OPTIM_XL_QUICK_XL_QUICK_H
 #define TARNVEL_OPTIM_XL_QUICK_XL_QUICK_H
 
+#include <cstdint>
+#include <vector>
+
 #include "util/util.h"
 #include "optim/array/array.h"
 #include "optim/NODE/node.h"
@@ -46,6 +49,15 @@ int xln_move_fanins(node_t *node, node_t *f, int n);
 // tables than the network has nodes; every output keeps its function.
 // Returns 1 when the network was changed.
 int xln_cut_cover(network_t *network, int n);
+// A node over `fanins` (at most 6) whose value is `table` (bit m: the value
+// for the assignment m, fanin i bit i; fanin i read complemented where flip
+// bit i is set), its cover minimised. With a memo, a table already minimised
+// from the same fanin id order and minimiser settings takes the kept result.
+struct xln_table_memo_t;
+xln_table_memo_t *xln_table_memo_new();
+void xln_table_memo_free(xln_table_memo_t *memo);
+node_t *xln_node_from_table(xln_table_memo_t *memo, uint64_t table, const std::vector<node_t *> &fanins,
+                            unsigned flip);
 
 // --- Splitting (nodes of more than n fanins)
 void xln_split_network(network_t *network, int n);

@@ -304,6 +304,131 @@ node_t *node_from_table(uint64_t table, const std::vector<node_t *> &fanins, uns
     return small;
 }
 
+} // namespace
+
+// The minimiser's result for one table, kept for the tables that follow: a
+// cover of k tables has few distinct ones (every bit of a register file's
+// read multiplexer is the same table), and minimising each again was most of
+// the cover's time. What the minimiser sees is the minterm cover on the
+// fanins in id order, so an entry is found by the table, the complemented
+// fanins, the fanins' id ranks and the minimiser settings it starts from;
+// it holds the settings it leaves, which fanins the result keeps and its
+// cover word for word.
+struct xln_table_memo_t {
+    struct key_t {
+        uint64_t table;
+        uint32_t flip;
+        uint32_t shape; // fanin count, id ranks and starting settings
+        bool operator==(const key_t &o) const { return table == o.table && flip == o.flip && shape == o.shape; }
+    };
+    struct key_hash_t {
+        size_t operator()(const key_t &k) const
+        {
+            uint64_t h = k.table * 0x9E3779B97F4A7C15ull;
+            h ^= (static_cast<uint64_t>(k.flip) << 32 | k.shape) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+            return static_cast<size_t>(h);
+        }
+    };
+    struct entry_t {
+        minimizer_options_t after;
+        std::vector<uint8_t> kept; // positions in the caller's fanins
+        std::vector<set_word_t> words;
+        int count, active_count, sf_size;
+        unsigned fanins_distinct, scc_minimal;
+    };
+    std::unordered_map<key_t, entry_t, key_hash_t> entries;
+};
+
+xln_table_memo_t *xln_table_memo_new() { return new xln_table_memo_t; }
+void xln_table_memo_free(xln_table_memo_t *memo) { delete memo; }
+
+static uint32_t settings_code(const minimizer_options_t &o)
+{
+    return static_cast<uint32_t>((o.unwrap_outputs & 1) | (o.omit_make_sparse & 1) << 1 |
+                                 (o.reduce_order_toggle & 1) << 2);
+}
+
+static bool settings_plain(const minimizer_options_t &o)
+{
+    return (o.unwrap_outputs == 0 || o.unwrap_outputs == 1) && (o.omit_make_sparse == 0 || o.omit_make_sparse == 1) &&
+           (o.reduce_order_toggle == 0 || o.reduce_order_toggle == 1);
+}
+
+node_t *xln_node_from_table(xln_table_memo_t *memo, uint64_t table, const std::vector<node_t *> &fanins,
+                            unsigned flip)
+{
+    int n = static_cast<int>(fanins.size());
+    uint64_t rows = 1ull << n;
+    uint64_t mask = n == 6 ? ~0ull : (1ull << rows) - 1;
+    table &= mask;
+    if (memo == nullptr || table == 0 || table == mask || n > kMaxLeaves || !settings_plain(minimizer_options))
+        return node_from_table(table, fanins, flip);
+    // Id ranks of the fanins, 3 bits each; repeated fanins take the plain way.
+    uint32_t shape = static_cast<uint32_t>(n);
+    for (int i = 0; i < n; i++) {
+        uint32_t rank = 0;
+        for (int j = 0; j < n; j++) {
+            if (j != i && fanins[j] == fanins[i])
+                return node_from_table(table, fanins, flip);
+            if (fanins[j]->id < fanins[i]->id)
+                rank++;
+        }
+        shape |= rank << (3 + 3 * i);
+    }
+    shape |= settings_code(minimizer_options) << 21;
+    xln_table_memo_t::key_t key{table, flip & static_cast<uint32_t>(rows - 1), shape};
+    auto found = memo->entries.find(key);
+    if (found == memo->entries.end()) {
+        node_t *small = node_from_table(table, fanins, flip);
+        xln_table_memo_t::entry_t e;
+        e.after = minimizer_options;
+        bool usable = small->F != nullptr && small->R == nullptr && small->nin > 0;
+        for (int i = 0; i < small->nin && usable; i++) {
+            auto at = std::find(fanins.begin(), fanins.end(), small->fanin[i]);
+            usable = at != fanins.end();
+            if (usable)
+                e.kept.push_back(static_cast<uint8_t>(at - fanins.begin()));
+        }
+        if (usable) {
+            const cover_t *F = small->F;
+            e.words.assign(F->data, F->data + static_cast<size_t>(F->count) * static_cast<size_t>(F->words_per_set));
+            e.count = F->count;
+            e.active_count = F->active_count;
+            e.sf_size = F->sf_size;
+            e.fanins_distinct = small->fanins_distinct;
+            e.scc_minimal = small->scc_minimal;
+            memo->entries.emplace(key, std::move(e));
+        }
+        return small;
+    }
+    const xln_table_memo_t::entry_t &e = found->second;
+    // The same nodes are made as on the plain way (the minterm node, the
+    // empty don't care, the result), so later nodes get the same ids, and
+    // the cube layout and the settings are left as the minimiser leaves them.
+    node_t **base = zalloc_n<node_t *>(static_cast<size_t>(n));
+    std::copy(fanins.begin(), fanins.end(), base);
+    node_t *sum = node_from_cover(sf_create(1, 2 * n), base, n);
+    node_release(node_constant(0));
+    cube_setup(n);
+    int k = static_cast<int>(e.kept.size());
+    cover_t *F = sf_create(e.count > 0 ? e.count : 1, e.sf_size);
+    if (!e.words.empty())
+        std::copy(e.words.begin(), e.words.end(), F->data);
+    F->count = e.count;
+    F->active_count = e.active_count;
+    node_t **kept = zalloc_n<node_t *>(static_cast<size_t>(k));
+    for (int i = 0; i < k; i++)
+        kept[i] = fanins[e.kept[static_cast<size_t>(i)]];
+    node_t *small = node_from_cover(F, kept, k);
+    small->fanins_distinct = e.fanins_distinct;
+    small->scc_minimal = e.scc_minimal;
+    node_release(sum);
+    minimizer_options = e.after;
+    return small;
+}
+
+namespace {
+
 int network_table_count(network_t *network)
 {
     int count = 0;
@@ -478,6 +603,7 @@ int xln_cut_cover(network_t *network, int n)
             flipped[g] = static_cast<char>(e & 1);
         }
     }
+    xln_table_memo_t *memo = xln_table_memo_new();
     for (size_t gi = 1; gi < count; gi++) {
         int g = static_cast<int>(gi);
         if (!m.is_and(g) || m.refs[g] == 0)
@@ -493,7 +619,7 @@ int xln_cut_cover(network_t *network, int n)
             if (flipped[c.leaf[i]])
                 flip |= 1u << i;
         }
-        node_t *function = node_from_table(table, fanins, flip);
+        node_t *function = xln_node_from_table(memo, table, fanins, flip);
         if (realised[g] != nullptr) {
             node_replace(realised[g], function);
         } else {
@@ -501,6 +627,7 @@ int xln_cut_cover(network_t *network, int n)
             realised[g] = function;
         }
     }
+    xln_table_memo_free(memo);
     // Drivers of outputs whose gate another node realises, or that are an
     // input or a constant, read that.
     for (node_t *po : outputs) {

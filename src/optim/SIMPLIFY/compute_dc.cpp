@@ -41,8 +41,24 @@ void odc_pair_free(odc_pair_t *pair)
 {
     if (pair == nullptr) return;
     node_release(pair->odc);
-    node_release(pair->obs);
+    if (pair->obs != nullptr) node_release(pair->obs);
+    if (pair->same != nullptr) node_release(pair->same);
+    if (pair->apart != nullptr) node_release(pair->apart);
     std::free(pair);
+}
+
+node_t *odc_pair_obs(odc_pair_t *pair)
+{
+    if (pair->obs == nullptr) {
+        node_t *differ = node_not(pair->same);
+        node_t *not_b = node_not(pair->apart);
+        pair->obs = node_and_release(differ, not_b);
+        node_release(pair->same);
+        node_release(pair->apart);
+        pair->same = nullptr;
+        pair->apart = nullptr;
+    }
+    return pair->obs;
 }
 
 // The cubes of y whose literal of pin is `want` (absent: the cubes without
@@ -78,13 +94,10 @@ odc_pair_t *compute_odc(node_t *y, node_t *x)
     node_t *same = node_xnor(a, n);
     node_release(a);
     node_release(n);
-    node_t *odc = node_or(same, b);
-    node_t *differ = node_not(same);
-    node_t *not_b = node_not(b);
-    node_t *obs = node_and_release(differ, not_b);
-    node_release(same);
-    node_release(b);
-    return pair_new(odc, obs);
+    odc_pair_t *pair = pair_new(node_or(same, b), nullptr);
+    pair->same = same;
+    pair->apart = b;
+    return pair;
 }
 
 static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash_table_lookup(set, n); }
@@ -92,10 +105,11 @@ static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash
 static const long COMPATIBLE_CUBE_LIMIT = 5000;
 static const long COMPATIBLE_PAIR_LIMIT = 1L << 22;
 
-node_t *odc_make_compatible(node_t *c, node_t *w, node_t *o, hash_table_t *T, hash_table_t *V)
+node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t *T, hash_table_t *V)
 {
     full_simp_data_t *wd = full_simp_data(w);
     if (wd == nullptr || wd->cspf == nullptr || bdd_is_tautology(wd->cspf, 0)) return c;
+    node_t *o = odc_pair_obs(pair);
     // c with w quantified universally.
     node_t *pos = node_literal(w, 1);
     node_t *neg = node_literal(w, 0);

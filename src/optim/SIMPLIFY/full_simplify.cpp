@@ -367,7 +367,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                     if (w->type == PRIMARY_INPUT) continue;
                     odc_pair_t *pw = pair_of(u, w);
                     if (pw == nullptr) continue;
-                    c = odc_make_compatible(c, w, pw->obs, T, V);
+                    c = odc_make_compatible(c, w, pw, T, V);
                 }
                 hash_table_free(V);
             }

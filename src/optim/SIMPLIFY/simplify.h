@@ -181,7 +181,11 @@ int fanin_order_compare(const void *a, const void *b);
 
 struct odc_pair_t {
     node_t *odc; // where the node does not depend on the fanin
-    node_t *obs; // its complement
+    node_t *obs; // its complement; null until odc_pair_obs first builds it
+    // What obs is built from while it is not yet built (few pairs are ever
+    // asked for it, and its two complements were most of their cost).
+    node_t *same;  // where the fanin's two cofactor parts agree
+    node_t *apart; // the cubes without the fanin
 };
 
 struct full_simp_data_t {
@@ -209,7 +213,9 @@ node_t *full_simp_dc(node_t *node, bdd_manager_t *manager, hash_table_t *leaves,
                      hash_table_t *level_table);
 odc_pair_t *compute_odc(node_t *node, node_t *fanin);
 void odc_pair_free(odc_pair_t *pair);
-node_t *odc_make_compatible(node_t *dc, node_t *fanin, node_t *obs, hash_table_t *fanin_set,
+// The pair's obs, built on first use.
+node_t *odc_pair_obs(odc_pair_t *pair);
+node_t *odc_make_compatible(node_t *dc, node_t *fanin, odc_pair_t *pair, hash_table_t *fanin_set,
                             hash_table_t *fanout_fanins);
 void dc_network_images(network_t *network);
 void dc_network_images_free(network_t *network);

@@ -1,0 +1,101 @@
+// The local observability pair of a fanin at a node: odc holds exactly where
+// the node's value does not depend on the fanin (both cofactors agree, by
+// evaluation), obs is its complement, and both covers are those the
+// complements built at once give (obs is built only when first asked for).
+#include "simp_test_util.h"
+
+namespace {
+
+struct OdcPairTest : st::OptimTest {};
+
+std::string odc_cover_text(node_t *node)
+{
+    std::string out;
+    for (int i = 0; i < node->nin; i++) out += std::string(node_display_name(node->fanin[i])) + " ";
+    out += ":";
+    for (int k = 0; k < node->F->count; k++) {
+        out += " ";
+        for (int i = 0; i < node->nin; i++) {
+            int lit = node_get_literal(node_get_cube(node, k), i);
+            out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+        }
+    }
+    return out;
+}
+
+// The cubes of y whose literal of pin is `want`, without it.
+node_t *odc_cubes_with(node_t *y, int pin, int want)
+{
+    cover_t *C = sf_create(y->F->count + 1, y->F->sf_size);
+    set_t tmp = set_new(y->F->sf_size);
+    for (int k = 0; k < y->F->count; k++) {
+        if (node_get_literal(node_get_cube(y, k), pin) != want) continue;
+        set_assign(tmp, node_get_cube(y, k));
+        node_set_literal(tmp, pin, NODE_LIT_ABSENT);
+        sf_add_set(C, tmp);
+    }
+    set_free(tmp);
+    node_t *n = node_from_cover(C, node_array_copy(y->fanin, y->nin), y->nin);
+    n->fanins_distinct = y->fanins_distinct;
+    node_minimum_base(n);
+    return n;
+}
+
+TEST_F(OdcPairTest, ObservabilityByEvaluationAndCoversOfTheDirectWay)
+{
+    int pairs = 0, observed = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 6, 18));
+        for (node_t *y : tv_eval::list_nodes(n->nodes)) {
+            if (y->type != INTERNAL) continue;
+            for (int pin = 0; pin < y->nin; pin++) {
+                node_t *x = y->fanin[pin];
+                if (x->type == PRIMARY_INPUT) continue;
+                odc_pair_t *pair = compute_odc(y, x);
+                EXPECT_EQ(pair->obs, nullptr);
+                std::vector<node_t *> vars(y->fanin, y->fanin + y->nin);
+                for (auto v : st::assignments(vars)) {
+                    v[x] = 1;
+                    int one = st::eval_node(y, v);
+                    v[x] = 0;
+                    int zero = st::eval_node(y, v);
+                    EXPECT_EQ(st::eval_node(pair->odc, v), one == zero ? 1 : 0);
+                    EXPECT_EQ(st::eval_node(odc_pair_obs(pair), v), one == zero ? 0 : 1);
+                    observed += one != zero;
+                }
+                // The direct way: every part built and complemented at once.
+                node_t *a = odc_cubes_with(y, pin, NODE_LIT_POS);
+                node_t *b = odc_cubes_with(y, pin, NODE_LIT_NEG);
+                node_t *rest = odc_cubes_with(y, pin, NODE_LIT_ABSENT);
+                node_t *same = node_xnor(a, b);
+                node_t *odc = node_or(same, rest);
+                node_t *obs = node_and_release(node_not(same), node_not(rest));
+                EXPECT_EQ(odc_cover_text(pair->odc), odc_cover_text(odc));
+                EXPECT_EQ(odc_cover_text(odc_pair_obs(pair)), odc_cover_text(obs));
+                for (node_t *t : {a, b, rest, same, odc, obs}) node_release(t);
+                odc_pair_free(pair);
+                pairs++;
+            }
+        }
+        network_free(n);
+    }
+    EXPECT_GT(pairs, 50);
+    EXPECT_GT(observed, 0);
+}
+
+TEST_F(OdcPairTest, PairNeverAskedForObsIsFreed)
+{
+    // Built and freed without obs: what obs would be made of is released
+    // (the sanitizer build reports a leak otherwise).
+    network_t *n = st::read_blif_text(".model m\n.inputs a b c\n.outputs y\n.names a b x\n11 1\n"
+                                      ".names x c y\n1- 1\n-1 1\n.end\n");
+    node_t *y = network_find_node(n, "y")->fanin[0];
+    node_t *x = network_find_node(n, "x");
+    odc_pair_t *pair = compute_odc(y, x);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->obs, nullptr);
+    odc_pair_free(pair);
+    network_free(n);
+}
+
+} // namespace

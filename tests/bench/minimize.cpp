@@ -86,6 +86,21 @@ void run(benchmark::State &state, int n, int outs, int cubes, double lit, int me
     sf_release(D);
 }
 
+// The off-set alone of the 32-input cover, the heuristic case's first step.
+void BM_Complement_32in_500(benchmark::State &state)
+{
+    layout(32, 1);
+    cover_t *F = random_cover(12345u, 500, 0.35);
+    int result = 0;
+    for (auto _ : state) {
+        cover_t *R = cover_complement(cube_list_from_cover(F));
+        result = R->count;
+        sf_release(R);
+    }
+    state.counters["cubes_out"] = result;
+    sf_release(F);
+}
+
 // A covering table like the irredundant step's: 4,096 rows over 1,024
 // columns, two to five columns a row, solved by the single descent.
 void BM_Mincov_Heuristic_4096(benchmark::State &state)
@@ -115,6 +130,7 @@ void BM_Snocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZ
 BENCHMARK(BM_Mincov_Heuristic_4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Complement_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Nocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);

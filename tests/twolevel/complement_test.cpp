@@ -145,3 +145,172 @@ TEST(Complement, LargeCoverOverManyVariables)
     sf_release(S);
     sf_release(F);
 }
+
+// The complement recursion written the plain way: a new cover per merge,
+// both halves sorted for the distance-1 merge, and every lift tested against
+// every cube it may meet or lie in. The product must give the same cubes,
+// headers included, in the same order.
+namespace plain {
+
+cover_t *complement(cube_list_t T);
+
+cover_t *merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl, const set_word_t *cr, int v, int raising)
+{
+    for (int i = 0; i < L->count; i++) {
+        set_intersect(sf_set(L, i), sf_set(L, i), cl);
+        set_flag_on(sf_set(L, i), SET_ACTIVE);
+    }
+    for (int i = 0; i < R->count; i++) {
+        set_intersect(sf_set(R, i), sf_set(R, i), cr);
+        set_flag_on(sf_set(R, i), SET_ACTIVE);
+    }
+    set_assign(cube.temp_sets[0], cube.var_mask[v]);
+    set_t *L1 = sf_pointer_list(L), *R1 = sf_pointer_list(R);
+    cube_sort(L1, (size_t)L->count, sizeof(set_t), cube_compare_masked);
+    cube_sort(R1, (size_t)R->count, sizeof(set_t), cube_compare_masked);
+    for (set_t *l = L1, *r = R1; *l && *r;) {
+        int c = cube_compare_masked(l, r);
+        if (c < 0) {
+            l++;
+        } else if (c > 0) {
+            r++;
+        } else {
+            set_flag_off(*r, SET_ACTIVE);
+            set_unite(*l, *l, *r);
+            r++;
+        }
+    }
+    free(L1);
+    free(R1);
+    cover_t *onset = cube_list_to_cover(T);
+    set_t raise = set_new(cube.size), lift = set_new(cube.size);
+    auto raise_half = [&](cover_t *A, cover_t *B, const set_word_t *other) {
+        set_intersect(raise, other, cube.var_mask[v]);
+        for (int i = 0; i < A->count; i++) {
+            set_t a = sf_set(A, i);
+            if (!set_has_flag(a, SET_ACTIVE)) continue;
+            bool ok = false;
+            if (raising == 0) {
+                set_select(lift, other, a, cube.var_mask[v]);
+                for (int j = 0; j < B->count && !ok; j++) ok = set_is_subset(lift, sf_set(B, j));
+            } else {
+                set_unite(lift, a, raise);
+                ok = true;
+                for (int j = 0; j < onset->count && ok; j++) ok = !cube_intersects(lift, sf_set(onset, j));
+            }
+            if (ok) set_unite(a, a, raise);
+        }
+    };
+    raise_half(L, R, cr);
+    raise_half(R, L, cl);
+    set_free(raise);
+    set_free(lift);
+    sf_release(onset);
+    cover_t *result = sf_create(L->count + R->count, cube.size);
+    for (int i = 0; i < L->count; i++) sf_add_set(result, sf_set(L, i));
+    for (int i = 0; i < R->count; i++)
+        if (set_has_flag(sf_set(R, i), SET_ACTIVE)) sf_add_set(result, sf_set(R, i));
+    sf_release(L);
+    sf_release(R);
+    return result;
+}
+
+cover_t *complement(cube_list_t T)
+{
+    set_t cof = cube_list_cof(T);
+    set_t *first = cube_list_begin(T);
+    if (!first[0]) {
+        cube_list_free(T);
+        cover_t *R = sf_create(1, cube.size);
+        sf_add_set(R, cube.full_set);
+        return R;
+    }
+    if (!first[1]) {
+        set_unite(cof, cof, first[0]);
+        cover_t *R = cube_complement(cof);
+        cube_list_free(T);
+        return R;
+    }
+    for (set_t *pp = first; *pp; ++pp)
+        if (cube_or_full(*pp, cof)) {
+            cube_list_free(T);
+            return sf_create(0, cube.size);
+        }
+    set_t ceil = set_new(cube.size);
+    set_assign(ceil, cof);
+    for (set_t *pp = first; *pp; ++pp) set_unite(ceil, ceil, *pp);
+    if (!set_is_equal(ceil, cube.full_set)) {
+        cover_t *C = cube_complement(ceil);
+        set_minus(ceil, cube.full_set, ceil);
+        set_unite(cof, cof, ceil);
+        set_free(ceil);
+        return sf_append(complement(T), C);
+    }
+    set_free(ceil);
+    cube_list_count(T);
+    if (cube_counts.active_vars == 1) {
+        cube_list_free(T);
+        return sf_create(0, cube.size);
+    }
+    if (cube_counts.unate_vars == cube_counts.active_vars) {
+        cover_t *A = cover_to_unate_matrix(T);
+        cube_list_free(T);
+        A = unate_complement(A);
+        cover_t *R = unate_matrix_to_cover(A);
+        sf_release(A);
+        return R;
+    }
+    set_t cl, cr;
+    int v = cube_list_split_select(T, &cl, &cr);
+    cover_t *Tl = complement(cube_list_cofactor_var(T, cl, v));
+    cover_t *Tr = complement(cube_list_cofactor_var(T, cr, v));
+    int64_t nl = Tl->count, nr = Tr->count, nt = cube_list_size(T);
+    cover_t *result = merge(T, Tl, Tr, cl, cr, v, nl * nr > (nl + nr) * nt);
+    set_free(cl);
+    set_free(cr);
+    cube_list_free(T);
+    return result;
+}
+
+} // namespace plain
+
+// Covers large enough for the merge's by-content pairing, its sorted walk
+// (repeated cubes put two equal cubes in one half) and the indexed on-set
+// test; a don't-care cover gives the lists a cofactor of their own.
+TEST(Complement, SameCubesAsThePlainRecursion)
+{
+    struct Shape {
+        int nbin;
+        std::vector<int> mv;
+        int cubes;
+        double lit;
+        bool repeats;
+    };
+    const Shape shapes[] = {
+        {10, {}, 60, 0.5, false},  {14, {}, 150, 0.5, false}, {18, {}, 250, 0.45, false},
+        {12, {}, 120, 0.5, true},  {9, {3}, 80, 0.5, false},  {8, {4, 3}, 70, 0.5, true},
+        {22, {}, 150, 0.4, false}, {16, {1}, 200, 0.45, false},
+    };
+    std::mt19937 rng(4711);
+    int compared = 0;
+    for (int round = 0; round < 24; round++) {
+        const Shape &sh = shapes[round % (sizeof shapes / sizeof shapes[0])];
+        layout(sh.nbin, sh.mv);
+        cover_t *F = random_cover(rng, sh.cubes, sh.lit);
+        if (sh.repeats)
+            for (int k = 0; k < sh.cubes / 4; k++) sf_add_set(F, sf_set(F, (int)(rng() % (unsigned)F->count)));
+        cover_t *D = random_cover(rng, round % 3 == 0 ? 3 : 0, sh.lit);
+        cover_t *A = cover_complement(cube_list_from_two_covers(F, D));
+        cover_t *B = plain::complement(cube_list_from_two_covers(F, D));
+        ASSERT_EQ(A->count, B->count) << "round " << round;
+        for (int i = 0; i < A->count; i++)
+            for (int w = 0; w < A->words_per_set; w++)
+                ASSERT_EQ(sf_set(A, i)[w], sf_set(B, i)[w]) << "round " << round << " cube " << i << " word " << w;
+        compared += A->count;
+        sf_release(A);
+        sf_release(B);
+        sf_release(F);
+        sf_release(D);
+    }
+    EXPECT_GT(compared, 5000);
+}

@@ -42,7 +42,11 @@ static cover_t *full_cover(void)
     return R;
 }
 
-static bool complement_special_cases(cube_list_t T, cover_t **result)
+static void complement_into(cube_list_t T, cover_t *out);
+
+// With out set, a result of the recursion (the column-of-zeros case) is
+// appended to out instead of returned, and *result is left null.
+static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *out)
 {
     set_t cof = cube_list_cof(T);
     set_t *first = cube_list_begin(T);
@@ -69,7 +73,14 @@ static bool complement_special_cases(cube_list_t T, cover_t **result)
         set_t missing = set_minus(ceil, cube.full_set, ceil);
         set_unite(cof, cof, missing);
         set_free(ceil);
-        *result = sf_append(cover_complement(T), C);
+        if (out) {
+            complement_into(T, out);
+            for (set_t p = sf_begin(C), e = sf_end(C); p < e; p = sf_next(C, p)) sf_add_set(out, p);
+            sf_release(C);
+            *result = nullptr;
+        } else {
+            *result = sf_append(cover_complement(T), C);
+        }
         return true;
     }
     set_free(ceil);
@@ -90,21 +101,54 @@ static bool complement_special_cases(cube_list_t T, cover_t **result)
     return false;
 }
 
-cover_t *cover_complement(cube_list_t T)
+static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, const set_word_t *cl,
+                           const set_word_t *cr, int v, int raising);
+
+// The partial results of a recursion are built one after the other in one
+// growing cover and merged where they lie: a new cover per merge copied every
+// cube once per level of the recursion, and a large complement keeps nearly
+// all its cubes from the bottom of the recursion to the top.
+static void complement_split_into(cube_list_t T, cover_t *out)
 {
-    cover_t *result;
-    if (complement_special_cases(T, &result)) return result;
     set_t cl, cr;
     int v = cube_list_split_select(T, &cl, &cr);
-    cover_t *Tl = cover_complement(cube_list_cofactor_var(T, cl, v));
-    cover_t *Tr = cover_complement(cube_list_cofactor_var(T, cr, v));
-    int64_t nl = Tl->count, nr = Tr->count, nt = cube_list_size(T);
+    int start = out->count;
+    complement_into(cube_list_cofactor_var(T, cl, v), out);
+    int mid = out->count;
+    complement_into(cube_list_cofactor_var(T, cr, v), out);
+    int64_t nl = mid - start, nr = out->count - mid, nt = cube_list_size(T);
     int raising = nl * nr > (nl + nr) * nt;
-    result = compl_merge(T, Tl, Tr, cl, cr, v, raising);
+    merge_in_place(out, start, mid, T, cl, cr, v, raising);
     set_free(cl);
     set_free(cr);
     cube_list_free(T);
-    return result;
+}
+
+static void complement_into(cube_list_t T, cover_t *out)
+{
+    cover_t *result;
+    if (complement_special_cases(T, &result, out)) {
+        if (result) {
+            for (set_t p = sf_begin(result), e = sf_end(result); p < e; p = sf_next(result, p)) sf_add_set(out, p);
+            sf_release(result);
+        }
+        return;
+    }
+    complement_split_into(T, out);
+}
+
+cover_t *cover_complement(cube_list_t T)
+{
+    cover_t *result;
+    if (complement_special_cases(T, &result, nullptr)) return result;
+    cover_t *out = sf_create(2 * cube_list_size(T) + 16, cube.size);
+    complement_split_into(T, out);
+    if (out->capacity > out->count) {
+        out->capacity = out->count > 0 ? out->count : 1;
+        out->data = static_cast<set_word_t *>(
+            tl_realloc(out->data, (size_t)out->capacity * (size_t)out->words_per_set * sizeof(set_word_t)));
+    }
+    return out;
 }
 
 // The program's record sort (the same partition and insertion steps, so the
@@ -281,19 +325,29 @@ static void compl_merge_equal(set_t *L1, set_t *R1)
     }
 }
 
+namespace {
+// Consecutive cubes of one cover: the two halves of a merge.
+struct cube_run {
+    set_t first;
+    int count;
+    int wps;
+    set_t at(int i) const { return first + (size_t)i * (size_t)wps; }
+};
+} // namespace
+
 // The same distance-1 merge found by content instead of by sorting: the
 // cubes of each side are equal outside v to at most one cube of the left
 // side when no two left cubes are, and then every right cube meets the same
 // left cube as in the sorted walk. A left side with two such cubes leaves
 // the lists untouched and returns false (the sorted walk decides which of
 // them takes the right cubes).
-static bool compl_merge_equal_by_content(set_t *L1, int nl, set_t *R1, const set_word_t *m)
+static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_t *m)
 {
-    if (nl == 0)
+    if (L.count == 0)
         return true;
-    const int words = set_words(L1[0]);
+    const int words = set_words(L.first);
     size_t cap = 16;
-    while (cap < 2 * (size_t)nl)
+    while (cap < 2 * (size_t)L.count)
         cap <<= 1;
     const size_t mask = cap - 1;
     static std::vector<int> slots;
@@ -310,19 +364,21 @@ static bool compl_merge_equal_by_content(set_t *L1, int nl, set_t *R1, const set
                 return false;
         return true;
     };
-    for (int i = 0; i < nl; i++) {
-        size_t h = hash(L1[i]) & mask;
+    for (int i = 0; i < L.count; i++) {
+        set_t a = L.at(i);
+        size_t h = hash(a) & mask;
         for (; slots[h] >= 0; h = (h + 1) & mask)
-            if (same(L1[slots[h]], L1[i]))
+            if (same(L.at(slots[h]), a))
                 return false;
         slots[h] = i;
     }
-    for (set_t *r = R1; *r; ++r) {
-        for (size_t h = hash(*r) & mask; slots[h] >= 0; h = (h + 1) & mask) {
-            set_t l = L1[slots[h]];
-            if (same(l, *r)) {
-                set_flag_off(*r, SET_ACTIVE);
-                set_unite(l, l, *r);
+    for (int i = 0; i < R.count; i++) {
+        set_t r = R.at(i);
+        for (size_t h = hash(r) & mask; slots[h] >= 0; h = (h + 1) & mask) {
+            set_t l = L.at(slots[h]);
+            if (same(l, r)) {
+                set_flag_off(r, SET_ACTIVE);
+                set_unite(l, l, r);
                 break;
             }
         }
@@ -330,9 +386,18 @@ static bool compl_merge_equal_by_content(set_t *L1, int nl, set_t *R1, const set
     return true;
 }
 
-// Raises the active cubes of A1 in variable v towards the other half's
-// splitting cube when the lifted cube lies inside some cube of B1.
-static void compl_raise(set_t *A1, set_t *B1, const set_word_t *other_split, int v)
+// Whether a already holds every part of raise: uniting the raise then changes
+// nothing, whatever the test that would allow it says.
+static bool holds_raise(const set_word_t *a, const set_word_t *raise, int fw, int lw)
+{
+    for (int w = fw; w <= lw; w++)
+        if (raise[w] & ~a[w]) return false;
+    return true;
+}
+
+// Raises the active cubes of A in variable v towards the other half's
+// splitting cube when the lifted cube lies inside some cube of B.
+static void compl_raise(cube_run A, cube_run B, const set_word_t *other_split, int v)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -340,21 +405,22 @@ static void compl_raise(set_t *A1, set_t *B1, const set_word_t *other_split, int
     set_zero(raise, cube.size);
     set_intersect(raise, other_split, m);
     set_zero(lift, cube.size);
-    for (set_t *pa = A1; *pa; ++pa) {
-        set_t a = *pa;
-        if (!set_has_flag(a, SET_ACTIVE)) continue;
+    int fw = cube.first_word[v], lw = cube.last_word[v];
+    for (int i = 0; i < A.count; i++) {
+        set_t a = A.at(i);
+        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) continue;
         set_select(lift, other_split, a, m);
-        for (set_t *pb = B1; *pb; ++pb)
-            if (set_is_subset(lift, *pb)) {
+        for (int j = 0; j < B.count; j++)
+            if (set_is_subset(lift, B.at(j))) {
                 set_unite(a, a, raise);
                 break;
             }
     }
 }
 
-// Raises the active cubes of A1 in variable v as long as they stay off the
-// on-set.
-static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, const cover_t *onset)
+// Raises the active cubes of A in variable v as long as they stay off the
+// on-set (the cubes of T united with its cofactor).
+static void compl_raise_onset(cube_run A, const set_word_t *other_split, int v, cube_list_t T)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -362,25 +428,33 @@ static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, c
     set_zero(raise, cube.size);
     set_intersect(raise, other_split, m);
     set_zero(lift, cube.size);
-    // Every cube of A1 lies off the on-set, and the lift differs from it
+    // Every cube of A lies off the on-set, and the lift differs from it
     // only by the raise parts of v: only on-set cubes holding one of those
     // parts can meet a lift.
-    std::vector<const set_word_t *> near;
+    const int wps = A.wps;
+    const int words = wps - 1;
     int fw = cube.first_word[v], lw = cube.last_word[v];
-    for (set_t p = sf_begin(onset), e = sf_end(onset); p < e; p = sf_next(onset, p))
-        for (int w = fw; w <= lw; w++)
-            if (p[w] & raise[w]) {
-                near.push_back(p);
-                break;
-            }
+    const set_word_t *cof = cube_list_cof(T);
+    static std::vector<set_word_t> near_store;
+    near_store.clear();
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        bool holds = false;
+        for (int w = fw; w <= lw && !holds; w++)
+            holds = ((p[w] | cof[w]) & raise[w]) != 0;
+        if (!holds) continue;
+        near_store.push_back((uint32_t)words);
+        for (int w = 1; w <= words; w++) near_store.push_back(p[w] | cof[w]);
+    }
+    const int n = (int)(near_store.size() / (size_t)wps);
+    auto near = [&](int i) -> const set_word_t * { return near_store.data() + (size_t)i * (size_t)wps; };
     // Many lifts against many on-set cubes: an on-set cube can meet a lift
     // only where it holds every part the lift holds alone in a binary
     // variable, so the on-set cubes holding each such part (one bit each)
     // name the few worth the whole test.
     int active = 0;
-    for (set_t *pa = A1; *pa && active <= 8; ++pa)
-        if (set_has_flag(*pa, SET_ACTIVE)) active++;
-    const int n = (int)near.size();
+    for (int i = 0; i < A.count && active <= 8; i++)
+        if (set_has_flag(A.at(i), SET_ACTIVE)) active++;
     const int nw = (n + 63) / 64;
     const int bw = cube.last_binary_word;
     const bool indexed = n > 64 && active > 8 && bw >= 1;
@@ -393,15 +467,37 @@ static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, c
             uint64_t bit = 1ull << (i & 63);
             for (int w = 1; w <= bw; w++) {
                 uint32_t pm = pair_mask(w);
-                for (uint32_t x = near[(size_t)i][w] & (pm | pm << 1); x != 0; x &= x - 1)
+                for (uint32_t x = near(i)[w] & (pm | pm << 1); x != 0; x &= x - 1)
                     rows[((size_t)(w - 1) * 32 + (size_t)__builtin_ctz(x)) * (size_t)nw + (size_t)(i >> 6)] |= bit;
             }
         }
     }
+    // The on-set cube that met the last lifts: neighbouring cubes of a half
+    // come from the same branch of the recursion and are mostly stopped by
+    // the same few on-set cubes, so those are tried before the index.
+    constexpr int kRecent = 4;
+    int recent[kRecent];
+    int nrecent = 0;
+    auto remember = [&](int i) {
+        int k = 0;
+        while (k < nrecent && recent[k] != i) k++;
+        if (k == nrecent && nrecent < kRecent) nrecent++;
+        if (k == kRecent) k = kRecent - 1;
+        for (; k > 0; k--) recent[k] = recent[k - 1];
+        recent[0] = i;
+    };
     auto lift_meets = [&]() {
+        for (int k = 0; k < nrecent; k++)
+            if (cube_intersects(lift, near(recent[k]))) {
+                remember(recent[k]);
+                return true;
+            }
         if (!indexed) {
-            for (const set_word_t *p : near)
-                if (cube_intersects(lift, p)) return true;
+            for (int i = 0; i < n; i++)
+                if (cube_intersects(lift, near(i))) {
+                    remember(i);
+                    return true;
+                }
             return false;
         }
         for (int k = 0; k < nw; k++) cand[(size_t)k] = ~0ull;
@@ -419,55 +515,79 @@ static void compl_raise_onset(set_t *A1, const set_word_t *other_split, int v, c
             }
         }
         for (int k = 0; k < nw; k++)
-            for (uint64_t c = cand[(size_t)k]; c != 0; c &= c - 1)
-                if (cube_intersects(lift, near[(size_t)(k << 6) + (size_t)__builtin_ctzll(c)])) return true;
+            for (uint64_t c = cand[(size_t)k]; c != 0; c &= c - 1) {
+                int i = (k << 6) + __builtin_ctzll(c);
+                if (cube_intersects(lift, near(i))) {
+                    remember(i);
+                    return true;
+                }
+            }
         return false;
     };
-    for (set_t *pa = A1; *pa; ++pa) {
-        set_t a = *pa;
-        if (!set_has_flag(a, SET_ACTIVE)) continue;
+    for (int i = 0; i < A.count; i++) {
+        set_t a = A.at(i);
+        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) continue;
         set_unite(lift, a, raise);
         if (!lift_meets()) set_unite(a, a, raise);
     }
 }
 
-cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl, const set_word_t *cr, int v,
-                     int raising)
+// Merges the two halves lying in out from start: the left one up to mid, the
+// right one to the end. Every left cube stays, followed by the right cubes
+// still active, in their order.
+static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, const set_word_t *cl,
+                           const set_word_t *cr, int v, int raising)
 {
-    for (set_t p = sf_begin(L), e = sf_end(L); p < e; p = sf_next(L, p)) {
+    const int wps = out->words_per_set;
+    cube_run L{sf_set(out, start), mid - start, wps};
+    cube_run R{sf_set(out, mid), out->count - mid, wps};
+    for (int i = 0; i < L.count; i++) {
+        set_t p = L.at(i);
         set_intersect(p, p, cl);
         set_flag_on(p, SET_ACTIVE);
     }
-    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) {
+    for (int i = 0; i < R.count; i++) {
+        set_t p = R.at(i);
         set_intersect(p, p, cr);
         set_flag_on(p, SET_ACTIVE);
     }
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
-    set_t *L1 = sf_pointer_list(L);
-    set_t *R1 = sf_pointer_list(R);
     // The raising steps below treat each cube on its own, so the lists'
     // order matters only to the merge: a sort per merge was most of a large
     // complement's time.
-    if (L->count + R->count < 16 || !compl_merge_equal_by_content(L1, L->count, R1, cube.var_mask[v])) {
-        cube_sort_masked(L1, (size_t)L->count);
-        cube_sort_masked(R1, (size_t)R->count);
-        compl_merge_equal(L1, R1);
+    if (L.count + R.count < 16 || !compl_merge_equal_by_content(L, R, cube.var_mask[v])) {
+        std::vector<set_t> L1((size_t)L.count + 1, nullptr), R1((size_t)R.count + 1, nullptr);
+        for (int i = 0; i < L.count; i++) L1[(size_t)i] = L.at(i);
+        for (int i = 0; i < R.count; i++) R1[(size_t)i] = R.at(i);
+        cube_sort_masked(L1.data(), (size_t)L.count);
+        cube_sort_masked(R1.data(), (size_t)R.count);
+        compl_merge_equal(L1.data(), R1.data());
     }
     if (raising == 0) {
-        compl_raise(L1, R1, cr, v);
-        compl_raise(R1, L1, cl, v);
+        compl_raise(L, R, cr, v);
+        compl_raise(R, L, cl, v);
     } else {
-        cover_t *onset = cube_list_to_cover(T);
-        compl_raise_onset(L1, cr, v, onset);
-        compl_raise_onset(R1, cl, v, onset);
-        sf_release(onset);
+        compl_raise_onset(L, cr, v, T);
+        compl_raise_onset(R, cl, v, T);
     }
-    tl_free(L1);
-    tl_free(R1);
+    set_t to = R.first;
+    for (int i = 0; i < R.count; i++) {
+        set_t p = R.at(i);
+        if (!set_has_flag(p, SET_ACTIVE)) continue;
+        if (to != p)
+            for (int w = 0; w < wps; w++) to[w] = p[w];
+        to += wps;
+    }
+    out->count = mid + (int)((to - R.first) / wps);
+}
+
+cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl, const set_word_t *cr, int v,
+                     int raising)
+{
     cover_t *result = sf_create(L->count + R->count, cube.size);
     for (set_t p = sf_begin(L), e = sf_end(L); p < e; p = sf_next(L, p)) sf_add_set(result, p);
-    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p))
-        if (set_has_flag(p, SET_ACTIVE)) sf_add_set(result, p);
+    for (set_t p = sf_begin(R), e = sf_end(R); p < e; p = sf_next(R, p)) sf_add_set(result, p);
+    merge_in_place(result, 0, L->count, T, cl, cr, v, raising);
     sf_release(L);
     sf_release(R);
     return result;

@@ -2053,11 +2053,24 @@ vhdl_node_t *take_statements(vhdl_node_t *n, vhdl_node_t *&branch)
     return meta_statements(chosen);
 }
 
+// A constant left by 'event or 'stable: its value is no fact about the
+// design, only a mark for register inference.
+bool edge_mark_node(vhdl_node_t *n, void *)
+{
+    if (n->kind != KIND_CONSTANT_NODE)
+        return false;
+    int mark = const_node_mark(n);
+    return mark == CONST_FLAG_EVENT || mark == CONST_FLAG_STABLE;
+}
+
 vhdl_node_t *if_statement(vhdl_node_t *n)
 {
     vhdl_node_t *cond = word(if_condition_slot(n));
     long long v;
-    if (cond && meta_int_value(cond, &v))
+    // A condition made of edge marks alone is not chosen here: the branch
+    // taken would hide a clock without a level signal, or combinational
+    // logic that depends on the attribute, from the checks that refuse them.
+    if (cond && !node_walk_any(cond, edge_mark_node, nullptr) && meta_int_value(cond, &v))
         return take_statements(n, (v & 1) ? if_then_part_slot(n) : if_else_part_slot(n));
     meta_level++;
     meta_branch_level++;

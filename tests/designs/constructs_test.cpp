@@ -1538,3 +1538,81 @@ TEST(ConstructsProgram, SliceTargetsWithRunTimeBoundsAreRefusedAtTheirLine)
         EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
     }
 }
+
+// 'event and 'stable are marks of a clock edge: read as plain values they are
+// refused at their line, and an edge with no level of its clock is refused;
+// before, the condition was taken as a constant, so the logic came out as if
+// the attribute had one fixed value and the register was lost.
+TEST(ConstructsProgram, EdgeAttributesOutsideAClockExpressionAreRefused)
+{
+    const struct {
+        const char *file;
+        const char *where;
+    } cases[] = {
+        {"stable_as_logic.vhd", "stable_as_logic.vhd line 11 # 516: Constraint: Attribute 'stable is misused in this process,"
+                                " some combinational logic depends upon the 'stable."},
+        {"event_as_logic.vhd", "event_as_logic.vhd line 8 # 515: Constraint: Attribute 'event is misused in this process,"
+                               " some combinational logic depends upon the 'event."},
+        {"event_without_level.vhd", "event_without_level.vhd line 10 # 534: Constraint: Clock expression contains a clock"
+                                    " edge attribute but contains no clock level signal name."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        run_result_t r = compile_fixture(road_path(c.file));
+        EXPECT_EQ(r.status, 1) << r.all();
+        std::string text = transcript_on_one_line(r);
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+    }
+}
+
+// Edges spelled with 'stable, 'event, 'last_value and the edge functions:
+// every output is a register of its own clock edge (q(4) and q(5) on the
+// falling one) that takes its bit of d or its inverse.
+TEST_F(Constructs, EdgesSpelledEveryWay)
+{
+    network_t *n = network_of(road_path("edge_spellings.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    int latches = 0;
+    for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+        latch_t *l = static_cast<latch_t *>(it->data);
+        latches++;
+        ASSERT_NE(l->control, nullptr);
+        // The edge the register takes: its own kind, turned by a clock that
+        // reaches it inverted.
+        int control[2];
+        for (int level : {0, 1}) {
+            values_t v;
+            set_std_logic(n, v, "clk", level);
+            std::unordered_map<node_t *, int> in;
+            for (node_t *pi : tv_eval::list_nodes(n->pi))
+                in[pi] = v.count(pi->name) ? v[pi->name] : 0;
+            control[level] = tv_eval::evaluate(n, in)[l->control] & 1;
+        }
+        ASSERT_NE(control[0], control[1]) << "the clock of " << l->latch_output->name << " is constant";
+        int at_high = control[1];
+        ASSERT_TRUE(l->synch_type == LATCH_RISING_EDGE || l->synch_type == LATCH_FALLING_EDGE) << l->synch_type;
+        bool falling = (l->synch_type == LATCH_FALLING_EDGE) == (at_high == 1);
+        std::string name = l->latch_output->name;
+        bool expect_falling = name.find("q<4>") != std::string::npos || name.find("q<5>") != std::string::npos;
+        EXPECT_EQ(falling, expect_falling) << name;
+    }
+    EXPECT_EQ(latches, 6);
+    std::vector<values_t> inputs;
+    unsigned seed = 5;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        for (int k = 0; k < 6; k++)
+            set_std_logic(n, v, "d<" + std::to_string(k) + ">", (seed >> (16 + k)) & 1);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 1; i < inputs.size(); i++) {
+        for (int k = 0; k < 6; k++) {
+            int d = std_logic_level(n, inputs[i - 1], "d<" + std::to_string(k) + ">");
+            EXPECT_EQ(std_logic_level(n, trace[i], "q<" + std::to_string(k) + ">"), k % 2 ? !d : d)
+                << "cycle " << i << " q<" << k << ">";
+        }
+    }
+}

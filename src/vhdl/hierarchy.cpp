@@ -1195,7 +1195,15 @@ void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
     vhdl_symbol_t *label = symbol_lookup(elab_scope, "_guard", 1);
     label->kind = KIND_LABEL;
     vhdl_node_t *declaration = node_new_declaration(signal, nullptr, 0);
-    declaration->link = node_new_assignment(node_new_reference(signal), node_dup(guard_expression(guard)));
+    vhdl_node_t *target = node_new_reference(signal);
+    vhdl_node_t *assignment = node_new_assignment(target, node_dup(guard_expression(guard)));
+    // Made long after the source was read: the messages of this process
+    // belong at the guard expression.
+    for (vhdl_node_t *x : {declaration, target, assignment}) {
+        x->file = guard->file;
+        x->line = guard->line;
+    }
+    declaration->link = assignment;
     vhdl_node_t *process = node_new_at(KIND_PROCESS, guard);
     set_process_items(process, declaration);
     vhdl_node_t *label_node = node_new_at(KIND_LABEL, guard);

@@ -1539,8 +1539,9 @@ TEST(ConstructsProgram, SliceTargetsWithRunTimeBoundsAreRefusedAtTheirLine)
     }
 }
 
-// 'event and 'stable are marks of a clock edge: read as plain values they are
-// refused at their line, and an edge with no level of its clock is refused;
+// 'event and 'stable are marks of a clock edge: read as plain values (a
+// block guard too) they are refused at their line, and an edge with no
+// level of its clock is refused;
 // before, the condition was taken as a constant, so the logic came out as if
 // the attribute had one fixed value and the register was lost.
 TEST(ConstructsProgram, EdgeAttributesOutsideAClockExpressionAreRefused)
@@ -1555,6 +1556,8 @@ TEST(ConstructsProgram, EdgeAttributesOutsideAClockExpressionAreRefused)
                                " some combinational logic depends upon the 'event."},
         {"event_without_level.vhd", "event_without_level.vhd line 10 # 534: Constraint: Clock expression contains a clock"
                                     " edge attribute but contains no clock level signal name."},
+        // The guard's own process was made without a place and reported at line 0.
+        {"guard_of_an_edge.vhd", "guard_of_an_edge.vhd line 9 # 515: Constraint: Attribute 'event is misused in this process,"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);

@@ -763,6 +763,22 @@ vhdl_node_t *instance_aspect(vhdl_node_t *instance)
 // The entity-level maps of a component instance bound to an entity: each
 // entity port (generic) takes the instance's actual of the component port
 // (generic) that the binding names, or of the one with its name.
+// One association of entity port (generic) e, declared by d: the whole of
+// it, or the part of it that formal names.
+vhdl_node_t *composed_map(vhdl_symbol_t *e, vhdl_node_t *d, vhdl_node_t *formal, vhdl_node_t *actual, bool ports,
+                          vhdl_node_t *at)
+{
+    vhdl_node_t *map = node_new_at(KIND_MAP, actual ? actual : at);
+    set_binary_left(map, formal ? formal : node_new_reference(e));
+    if (!formal) {
+        binary_left(map)->file = d->file;
+        binary_left(map)->line = d->line;
+    }
+    set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
+    set_map_mode(map, ports ? symbol_mode(e) : 0);
+    return map;
+}
+
 vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps, vhdl_node_t *component_formals,
                           vhdl_node_t *instance_maps, bool ports, vhdl_node_t *at)
 {
@@ -790,20 +806,31 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
                     c = decl_symbol(cd);
         }
         if (!have && c) {
-            vhdl_node_t *im = find_map(instance_maps, c);
-            if (im)
-                actual = node_dup(binary_right(im));
-            have = im != nullptr;
+            // The component port may be associated in parts (elements or
+            // slices, each with its own actual): every part becomes the
+            // same part of the entity port.
+            for (vhdl_node_t *im = instance_maps; im; im = im->link) {
+                if (im->kind != KIND_MAP || formal_symbol(im) != c)
+                    continue;
+                vhdl_node_t *formal = binary_left(im);
+                vhdl_node_t *part = nullptr;
+                if (formal && formal->kind != KIND_STATE) {
+                    part = node_dup(formal);
+                    vhdl_node_t *base = part;
+                    while (indexed_prefix(base) && indexed_prefix(base)->kind != KIND_STATE)
+                        base = indexed_prefix(base);
+                    set_state_symbol(indexed_prefix(base), e);
+                }
+                vhdl_node_t *a = binary_right(im) ? node_dup(binary_right(im)) : nullptr;
+                result = node_append(result, composed_map(e, d, part, a, ports, at));
+                have = true;
+            }
+            if (have)
+                continue;
         }
         if (!have)
             continue;
-        vhdl_node_t *map = node_new_at(KIND_MAP, actual ? actual : at);
-        set_binary_left(map, node_new_reference(e));
-        binary_left(map)->file = d->file;
-        binary_left(map)->line = d->line;
-        set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
-        set_map_mode(map, ports ? symbol_mode(e) : 0);
-        result = node_append(result, map);
+        result = node_append(result, composed_map(e, d, nullptr, actual, ports, at));
     }
     return result;
 }

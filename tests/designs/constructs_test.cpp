@@ -1619,3 +1619,34 @@ TEST_F(Constructs, EdgesSpelledEveryWay)
         }
     }
 }
+
+// A component instance whose ports are associated in parts: each part
+// reaches the same part of the bound entity's port. Only the first part
+// was kept (the others were lost, and a constant part ended in an internal
+// error).
+TEST_F(Constructs, ComponentPortsAssociatedInParts)
+{
+    network_t *n = network_of(road_path("component_parts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_function(n, bus("a", 4), join(join(join(bus("y1", 4), bus("y2", 4)), bus("y3", 4)), {"t1", "t2", "t3"}),
+                    [](values_t &in) {
+                        int a = bus_value(in, "a", 4);
+                        // The entity: y = d(1 downto 0) & d(3 downto 2), t = d(3) and not d(0).
+                        auto y = [](int d) { return ((d & 3) << 2) | (d >> 2); };
+                        auto t = [](int d) { return (d >> 3 & 1) & ~d & 1; };
+                        int d1 = 0;
+                        for (int i = 0; i < 4; i++)
+                            d1 |= (a >> i & 1) << (3 - i);
+                        int d2 = ((a & 7) << 1) | 1;
+                        int y2 = ((y(d2) & 3) << 2) | (y(d2) >> 2);
+                        int d3 = ((a & 3) << 2) | (a >> 2);
+                        values_t out;
+                        set_bus(out, "y1", 4, y(d1));
+                        set_bus(out, "y2", 4, y2);
+                        set_bus(out, "y3", 4, y(d3));
+                        out["t1"] = t(d1);
+                        out["t2"] = t(d2);
+                        out["t3"] = t(d3);
+                        return out;
+                    });
+}

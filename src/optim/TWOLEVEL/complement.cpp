@@ -2,6 +2,7 @@
 // recursive paradigm over cube lists.
 #include "optim/TWOLEVEL/twolevel_private.h"
 
+#include <cstring>
 #include <vector>
 
 cover_t *cube_complement(const set_word_t *c)
@@ -44,6 +45,25 @@ static cover_t *full_cover(void)
 
 static void complement_into(cube_list_t T, cover_t *out);
 
+// Appends every cube of A to out in one copy (A is released).
+static void append_cover(cover_t *out, cover_t *A)
+{
+    if (A->count > 0) {
+        int64_t need = (int64_t)out->count + A->count;
+        if (need > out->capacity) {
+            int64_t grown = (int64_t)out->capacity + out->capacity / 2 + 1;
+            if (grown < need) grown = need;
+            if (grown > INT32_MAX) minimizer_fatal("sf_add_set: family too large");
+            out->capacity = (int)grown;
+            out->data = static_cast<set_word_t *>(
+                tl_realloc(out->data, (size_t)out->capacity * (size_t)out->words_per_set * sizeof(set_word_t)));
+        }
+        std::memcpy(sf_set(out, out->count), A->data, (size_t)A->count * (size_t)A->words_per_set * sizeof(set_word_t));
+        out->count += A->count;
+    }
+    sf_release(A);
+}
+
 // With out set, a result of the recursion (the column-of-zeros case) is
 // appended to out instead of returned, and *result is left null.
 static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *out)
@@ -75,8 +95,7 @@ static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *o
         set_free(ceil);
         if (out) {
             complement_into(T, out);
-            for (set_t p = sf_begin(C), e = sf_end(C); p < e; p = sf_next(C, p)) sf_add_set(out, p);
-            sf_release(C);
+            append_cover(out, C);
             *result = nullptr;
         } else {
             *result = sf_append(cover_complement(T), C);
@@ -128,10 +147,7 @@ static void complement_into(cube_list_t T, cover_t *out)
 {
     cover_t *result;
     if (complement_special_cases(T, &result, out)) {
-        if (result) {
-            for (set_t p = sf_begin(result), e = sf_end(result); p < e; p = sf_next(result, p)) sf_add_set(out, p);
-            sf_release(result);
-        }
+        if (result) append_cover(out, result);
         return;
     }
     complement_split_into(T, out);
@@ -341,47 +357,101 @@ struct cube_run {
 // left cube as in the sorted walk. A left side with two such cubes leaves
 // the lists untouched and returns false (the sorted walk decides which of
 // them takes the right cubes).
-static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_t *m)
+// Each cube is first cut to its half's splitting cube (cl or cr) and marked
+// active, on the same visit as its hashing.
+static void cut_to_half(set_t p, const set_word_t *c, int wps)
 {
-    if (L.count == 0)
+    for (int w = 1; w < wps; w++) p[w] &= c[w];
+    p[0] |= SET_ACTIVE;
+}
+
+static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_t *m, const set_word_t *cl,
+                                         const set_word_t *cr)
+{
+    if (L.count == 0) {
+        for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, R.wps);
         return true;
+    }
     const int words = set_words(L.first);
     size_t cap = 16;
     while (cap < 2 * (size_t)L.count)
         cap <<= 1;
     const size_t mask = cap - 1;
-    static std::vector<int> slots;
-    slots.assign(cap, -1);
+    // A slot holds a left cube's index plus one (0: empty) under the high
+    // half of its hash, so that a probe rarely touches a cube: in a large
+    // merge both the table and the cubes are far out of the caches. The
+    // hashes are taken in one pass and the slots fetched a few cubes ahead.
+    static std::vector<uint64_t> slots, hashes;
+    slots.assign(cap, 0);
     auto hash = [&](const set_word_t *a) {
         uint64_t h = 1469598103934665603ull;
         for (int w = 1; w <= words; w++)
             h = (h ^ (a[w] | m[w])) * 1099511628211ull;
-        return (size_t)(h ^ h >> 29);
+        return h;
     };
+    auto slot_of = [&](uint64_t h) { return (size_t)(h ^ h >> 29) & mask; };
     auto same = [&](const set_word_t *a, const set_word_t *b) {
         for (int w = 1; w <= words; w++)
             if ((a[w] | m[w]) != (b[w] | m[w]))
                 return false;
         return true;
     };
+    constexpr int kAhead = 8;
+    hashes.resize((size_t)(L.count > R.count ? L.count : R.count));
     for (int i = 0; i < L.count; i++) {
         set_t a = L.at(i);
-        size_t h = hash(a) & mask;
-        for (; slots[h] >= 0; h = (h + 1) & mask)
-            if (same(L.at(slots[h]), a))
+        cut_to_half(a, cl, L.wps);
+        hashes[(size_t)i] = hash(a);
+    }
+    for (int i = 0; i < L.count; i++) {
+        if (i + kAhead < L.count) __builtin_prefetch(&slots[slot_of(hashes[(size_t)(i + kAhead)])], 1);
+        uint64_t h = hashes[(size_t)i];
+        uint64_t tag = h & 0xffffffff00000000ull;
+        size_t k = slot_of(h);
+        for (; slots[k] != 0; k = (k + 1) & mask)
+            if ((slots[k] & 0xffffffff00000000ull) == tag && same(L.at((int)(uint32_t)slots[k] - 1), L.at(i))) {
+                for (int j = 0; j < R.count; j++) cut_to_half(R.at(j), cr, R.wps);
                 return false;
-        slots[h] = i;
+            }
+        slots[k] = tag | (uint64_t)(uint32_t)(i + 1);
     }
     for (int i = 0; i < R.count; i++) {
         set_t r = R.at(i);
-        for (size_t h = hash(r) & mask; slots[h] >= 0; h = (h + 1) & mask) {
-            set_t l = L.at(slots[h]);
+        cut_to_half(r, cr, R.wps);
+        hashes[(size_t)i] = hash(r);
+    }
+    for (int i = 0; i < R.count; i++) {
+        if (i + kAhead < R.count) __builtin_prefetch(&slots[slot_of(hashes[(size_t)(i + kAhead)])], 0);
+        uint64_t h = hashes[(size_t)i];
+        uint64_t tag = h & 0xffffffff00000000ull;
+        for (size_t k = slot_of(h); slots[k] != 0; k = (k + 1) & mask) {
+            if ((slots[k] & 0xffffffff00000000ull) != tag) continue;
+            set_t l = L.at((int)(uint32_t)slots[k] - 1);
+            set_t r = R.at(i);
             if (same(l, r)) {
                 set_flag_off(r, SET_ACTIVE);
                 set_unite(l, l, r);
                 break;
             }
         }
+    }
+    return true;
+}
+
+// cube_intersects, inline: the raising test makes most of its calls.
+static inline bool cubes_meet(const set_word_t *a, const set_word_t *b)
+{
+    const int bw = cube.last_binary_word;
+    for (int w = 1; w <= bw; w++) {
+        uint32_t x = a[w] & b[w];
+        uint32_t pm = w < bw ? 0x55555555u : cube.last_binary_word_mask;
+        if (~(x | x >> 1) & pm) return false;
+    }
+    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
+        const set_word_t *m = cube.var_mask[v];
+        bool meets = false;
+        for (int w = cube.first_word[v]; w <= cube.last_word[v] && !meets; w++) meets = (a[w] & b[w] & m[w]) != 0;
+        if (!meets) return false;
     }
     return true;
 }
@@ -395,9 +465,23 @@ static bool holds_raise(const set_word_t *a, const set_word_t *raise, int fw, in
     return true;
 }
 
+// Moves cube i of A down to the next kept place when it is still active
+// (compacting), and counts the kept cubes.
+static inline void keep_active(cube_run A, int i, bool compact, int &kept)
+{
+    if (!compact) return;
+    set_t p = A.at(i);
+    if (!set_has_flag(p, SET_ACTIVE)) return;
+    set_t to = A.at(kept++);
+    if (to != p)
+        for (int w = 0; w < A.wps; w++) to[w] = p[w];
+}
+
 // Raises the active cubes of A in variable v towards the other half's
-// splitting cube when the lifted cube lies inside some cube of B.
-static void compl_raise(cube_run A, cube_run B, const set_word_t *other_split, int v)
+// splitting cube when the lifted cube lies inside some cube of B; with
+// compact, the active cubes are moved together at A's start and their count
+// returned.
+static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, int v, bool compact)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -406,21 +490,25 @@ static void compl_raise(cube_run A, cube_run B, const set_word_t *other_split, i
     set_intersect(raise, other_split, m);
     set_zero(lift, cube.size);
     int fw = cube.first_word[v], lw = cube.last_word[v];
+    int kept = 0;
     for (int i = 0; i < A.count; i++) {
         set_t a = A.at(i);
-        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) continue;
-        set_select(lift, other_split, a, m);
-        for (int j = 0; j < B.count; j++)
-            if (set_is_subset(lift, B.at(j))) {
-                set_unite(a, a, raise);
-                break;
-            }
+        if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
+            set_select(lift, other_split, a, m);
+            for (int j = 0; j < B.count; j++)
+                if (set_is_subset(lift, B.at(j))) {
+                    set_unite(a, a, raise);
+                    break;
+                }
+        }
+        keep_active(A, i, compact, kept);
     }
+    return kept;
 }
 
 // Raises the active cubes of A in variable v as long as they stay off the
-// on-set (the cubes of T united with its cofactor).
-static void compl_raise_onset(cube_run A, const set_word_t *other_split, int v, cube_list_t T)
+// on-set (the cubes of T united with its cofactor); compact as above.
+static int compl_raise_onset(cube_run A, const set_word_t *other_split, int v, cube_list_t T, bool compact)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -488,13 +576,13 @@ static void compl_raise_onset(cube_run A, const set_word_t *other_split, int v, 
     };
     auto lift_meets = [&]() {
         for (int k = 0; k < nrecent; k++)
-            if (cube_intersects(lift, near(recent[k]))) {
+            if (cubes_meet(lift, near(recent[k]))) {
                 remember(recent[k]);
                 return true;
             }
         if (!indexed) {
             for (int i = 0; i < n; i++)
-                if (cube_intersects(lift, near(i))) {
+                if (cubes_meet(lift, near(i))) {
                     remember(i);
                     return true;
                 }
@@ -517,19 +605,23 @@ static void compl_raise_onset(cube_run A, const set_word_t *other_split, int v, 
         for (int k = 0; k < nw; k++)
             for (uint64_t c = cand[(size_t)k]; c != 0; c &= c - 1) {
                 int i = (k << 6) + __builtin_ctzll(c);
-                if (cube_intersects(lift, near(i))) {
+                if (cubes_meet(lift, near(i))) {
                     remember(i);
                     return true;
                 }
             }
         return false;
     };
+    int kept = 0;
     for (int i = 0; i < A.count; i++) {
         set_t a = A.at(i);
-        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) continue;
-        set_unite(lift, a, raise);
-        if (!lift_meets()) set_unite(a, a, raise);
+        if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
+            set_unite(lift, a, raise);
+            if (!lift_meets()) set_unite(a, a, raise);
+        }
+        keep_active(A, i, compact, kept);
     }
+    return kept;
 }
 
 // Merges the two halves lying in out from start: the left one up to mid, the
@@ -541,21 +633,18 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
     const int wps = out->words_per_set;
     cube_run L{sf_set(out, start), mid - start, wps};
     cube_run R{sf_set(out, mid), out->count - mid, wps};
-    for (int i = 0; i < L.count; i++) {
-        set_t p = L.at(i);
-        set_intersect(p, p, cl);
-        set_flag_on(p, SET_ACTIVE);
-    }
-    for (int i = 0; i < R.count; i++) {
-        set_t p = R.at(i);
-        set_intersect(p, p, cr);
-        set_flag_on(p, SET_ACTIVE);
-    }
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
     // The raising steps below treat each cube on its own, so the lists'
     // order matters only to the merge: a sort per merge was most of a large
     // complement's time.
-    if (L.count + R.count < 16 || !compl_merge_equal_by_content(L, R, cube.var_mask[v])) {
+    bool paired = false;
+    if (L.count + R.count >= 16)
+        paired = compl_merge_equal_by_content(L, R, cube.var_mask[v], cl, cr);
+    else {
+        for (int i = 0; i < L.count; i++) cut_to_half(L.at(i), cl, wps);
+        for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, wps);
+    }
+    if (!paired) {
         std::vector<set_t> L1((size_t)L.count + 1, nullptr), R1((size_t)R.count + 1, nullptr);
         for (int i = 0; i < L.count; i++) L1[(size_t)i] = L.at(i);
         for (int i = 0; i < R.count; i++) R1[(size_t)i] = R.at(i);
@@ -563,22 +652,17 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
         cube_sort_masked(R1.data(), (size_t)R.count);
         compl_merge_equal(L1.data(), R1.data());
     }
+    // The right half's raising also moves its still active cubes down over
+    // the merged ones.
+    int kept;
     if (raising == 0) {
-        compl_raise(L, R, cr, v);
-        compl_raise(R, L, cl, v);
+        compl_raise(L, R, cr, v, false);
+        kept = compl_raise(R, L, cl, v, true);
     } else {
-        compl_raise_onset(L, cr, v, T);
-        compl_raise_onset(R, cl, v, T);
+        compl_raise_onset(L, cr, v, T, false);
+        kept = compl_raise_onset(R, cl, v, T, true);
     }
-    set_t to = R.first;
-    for (int i = 0; i < R.count; i++) {
-        set_t p = R.at(i);
-        if (!set_has_flag(p, SET_ACTIVE)) continue;
-        if (to != p)
-            for (int w = 0; w < wps; w++) to[w] = p[w];
-        to += wps;
-    }
-    out->count = mid + (int)((to - R.first) / wps);
+    out->count = mid + kept;
 }
 
 cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl, const set_word_t *cr, int v,

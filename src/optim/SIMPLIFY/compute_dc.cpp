@@ -6,7 +6,10 @@
 // cannot occur inside the node's care set).
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -104,6 +107,175 @@ static bool in_set(hash_table_t *set, node_t *n) { return set != nullptr && hash
 
 static const long COMPATIBLE_CUBE_LIMIT = 5000;
 static const long COMPATIBLE_PAIR_LIMIT = 1L << 22;
+// Words of candidate cubes the count below may hold; past it the collapse
+// is left to decide.
+static const long COLLAPSE_COUNT_WORDS = 1L << 23;
+
+namespace {
+
+// Cubes over a common base of variables, two bits a variable (01 the
+// variable low, 10 high, 11 absent), as the node package lays a literal.
+struct cube_rows_t {
+    int words = 0;
+    std::vector<uint64_t> bits;
+    std::vector<int> lits;
+
+    size_t count() const { return lits.size(); }
+    const uint64_t *row(size_t k) const { return bits.data() + k * (size_t)words; }
+};
+
+} // namespace
+
+// Position of each distinct fanin of the nodes in one base; pointers only
+// key the map, nothing is ordered by them.
+static int base_add(std::unordered_map<node_t *, int> &base, node_t *n)
+{
+    auto it = base.find(n);
+    if (it != base.end()) return it->second;
+    int k = (int)base.size();
+    base.emplace(n, k);
+    return k;
+}
+
+// The cubes of node over the base, without the literal of pin `skip` (-1
+// none) and only those whose literal there is `want`; a cube that reads a
+// fanin twice in opposite phases is empty and left out.
+static std::vector<uint64_t> rows_of(node_t *node, const std::vector<int> &place, int words, int skip, int want)
+{
+    std::vector<uint64_t> out;
+    std::vector<uint64_t> cube((size_t)words);
+    for (int k = 0; k < node->F->count; k++) {
+        unsigned int *c = node_get_cube(node, k);
+        if (skip >= 0 && node_get_literal(c, skip) != want) continue;
+        std::fill(cube.begin(), cube.end(), ~0ULL);
+        bool empty = false;
+        for (int i = 0; i < node->nin && !empty; i++) {
+            if (i == skip) continue;
+            int lit = node_get_literal(c, i);
+            if (lit == NODE_LIT_ABSENT) continue;
+            int v = place[(size_t)i];
+            uint64_t &w = cube[(size_t)(v >> 5)];
+            int at = 2 * (v & 31);
+            w &= ~(3ULL << at) | ((uint64_t)lit << at);
+            empty = ((w >> at) & 3ULL) == 0;
+        }
+        if (!empty) out.insert(out.end(), cube.begin(), cube.end());
+    }
+    return out;
+}
+
+static const uint64_t LOW_BITS = 0x5555555555555555ULL;
+
+// Literals of a cube over nvars variables, or -1 when some variable can
+// take no value.
+static int literal_count(const uint64_t *c, int words, int nvars)
+{
+    int absent = 0, allowed = 0;
+    for (int w = 0; w < words; w++) {
+        int fields = std::min(32, nvars - 32 * w);
+        uint64_t mask = fields == 32 ? LOW_BITS : LOW_BITS & ((1ULL << (2 * fields)) - 1);
+        allowed += __builtin_popcountll((c[w] | c[w] >> 1) & mask);
+        absent += __builtin_popcountll(c[w] & c[w] >> 1 & mask);
+    }
+    return allowed < nvars ? -1 : nvars - absent;
+}
+
+int odc_collapse_exceeds(node_t *op, node_t *f, long limit)
+{
+    int pin = node_fanin_position(op, f);
+    if (pin < 0 || f->F == nullptr || op->F == nullptr || f->nin == 0 || f->type != INTERNAL) return 0;
+    int pos = 0, neg = 0, rest = 0;
+    for (int k = 0; k < op->F->count; k++) {
+        int lit = node_get_literal(node_get_cube(op, k), pin);
+        if (lit == NODE_LIT_POS) pos++;
+        else if (lit == NODE_LIT_NEG) neg++;
+        else rest++;
+    }
+    // The collapse holds at most this many cubes: too few to pass the bound.
+    long most = rest + (long)pos * node_num_cube(f);
+    if (neg == 0 && most <= limit) return 0;
+    node_t *nf = neg > 0 ? node_not(f) : nullptr;
+    if (nf != nullptr) most += (long)neg * node_num_cube(nf);
+    std::unordered_map<node_t *, int> base;
+    std::vector<int> op_place((size_t)op->nin), f_place((size_t)f->nin), nf_place;
+    for (int i = 0; i < op->nin; i++) op_place[(size_t)i] = i == pin ? -1 : base_add(base, op->fanin[i]);
+    for (int i = 0; i < f->nin; i++) f_place[(size_t)i] = base_add(base, f->fanin[i]);
+    if (nf != nullptr) {
+        nf_place.resize((size_t)nf->nin);
+        for (int i = 0; i < nf->nin; i++) nf_place[(size_t)i] = base_add(base, nf->fanin[i]);
+    }
+    const int nvars = (int)base.size();
+    const int words = (nvars + 31) / 32;
+    if (most <= limit || nvars == 0 || most * words > COLLAPSE_COUNT_WORDS) {
+        if (nf != nullptr) node_release(nf);
+        return 0;
+    }
+    // Every cube the collapse could keep: op's cubes without f, and the
+    // products of f's cofactors of op with f and with its complement.
+    cube_rows_t all;
+    all.words = words;
+    auto add = [&](const uint64_t *c) {
+        int n = literal_count(c, words, nvars);
+        if (n < 0) return;
+        all.bits.insert(all.bits.end(), c, c + words);
+        all.lits.push_back(n);
+    };
+    std::vector<uint64_t> t((size_t)words);
+    auto pair_up = [&](const std::vector<uint64_t> &a, const std::vector<uint64_t> &b) {
+        for (size_t i = 0; i < a.size(); i += (size_t)words)
+            for (size_t j = 0; j < b.size(); j += (size_t)words) {
+                for (int w = 0; w < words; w++) t[(size_t)w] = a[i + (size_t)w] & b[j + (size_t)w];
+                add(t.data());
+            }
+    };
+    std::vector<uint64_t> r = rows_of(op, op_place, words, pin, NODE_LIT_ABSENT);
+    for (size_t i = 0; i < r.size(); i += (size_t)words) add(r.data() + i);
+    if (pos > 0) pair_up(rows_of(op, op_place, words, pin, NODE_LIT_POS), rows_of(f, f_place, words, -1, 0));
+    if (nf != nullptr) {
+        pair_up(rows_of(op, op_place, words, pin, NODE_LIT_NEG), rows_of(nf, nf_place, words, -1, 0));
+        node_release(nf);
+    }
+    // A cube is contained only in one with fewer literals, or in an equal
+    // one: taken in order of literal count, a cube no kept cube holds stays
+    // in the collapse, so the count may stop as it passes the bound.
+    std::vector<uint32_t> order(all.count());
+    for (size_t k = 0; k < order.size(); k++) order[k] = (uint32_t)k;
+    std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
+        if (all.lits[x] != all.lits[y]) return all.lits[x] < all.lits[y];
+        return std::lexicographical_compare(all.row(x), all.row(x) + words, all.row(y), all.row(y) + words);
+    });
+    // Which variables carry a literal, folded into one word: a cube that
+    // holds another has no literal the other lacks.
+    auto signature = [&](const uint64_t *c) {
+        uint64_t s = 0;
+        for (int w = 0; w < words; w++) s |= ~(c[w] & c[w] >> 1) & LOW_BITS;
+        return s;
+    };
+    std::vector<uint32_t> kept;
+    std::vector<uint64_t> kept_sig;
+    size_t group_end = 0; // kept cubes with fewer literals than the current
+    for (size_t k = 0; k < order.size(); k++) {
+        const uint64_t *a = all.row(order[k]);
+        if (k > 0 && all.lits[order[k]] != all.lits[order[k - 1]]) group_end = kept.size();
+        if (k > 0 && all.lits[order[k]] == all.lits[order[k - 1]] &&
+            std::equal(a, a + words, all.row(order[k - 1])))
+            continue;
+        uint64_t sa = signature(a);
+        bool held = false;
+        for (size_t q = 0; q < group_end && !held; q++) {
+            if (kept_sig[q] & ~sa) continue;
+            const uint64_t *b = all.row(kept[q]);
+            bool inside = true;
+            for (int w = 0; w < words && inside; w++) inside = (a[w] & ~b[w]) == 0;
+            held = inside;
+        }
+        if (held) continue;
+        kept.push_back(order[k]);
+        kept_sig.push_back(sa);
+        if ((long)kept.size() > limit) return 1;
+    }
+    return 0;
+}
 
 node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t *T, hash_table_t *V)
 {
@@ -128,6 +300,13 @@ node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t
                 // One collapse alone can pair billions of cubes (a collapsed
                 // comparison's complement has a cube per bit combination):
                 // bounded before its products are formed, not after.
+                // A collapse that would keep more cubes than the bound is
+                // given up as it would be after it was formed; counting its
+                // cubes costs far less than forming and merging them.
+                if (odc_collapse_exceeds(op, f, COMPATIBLE_CUBE_LIMIT)) {
+                    too_big = true;
+                    break;
+                }
                 int absorbed = node_absorb_fanin_within(op, f, COMPATIBLE_PAIR_LIMIT);
                 if (absorbed < 0) {
                     too_big = true;

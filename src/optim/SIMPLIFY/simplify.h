@@ -217,6 +217,9 @@ void odc_pair_free(odc_pair_t *pair);
 node_t *odc_pair_obs(odc_pair_t *pair);
 node_t *odc_make_compatible(node_t *dc, node_t *fanin, odc_pair_t *pair, hash_table_t *fanin_set,
                             hash_table_t *fanout_fanins);
+// 1 when collapsing fanin f into node would leave more than limit cubes
+// (counted without forming the collapse), 0 when not or not counted.
+int odc_collapse_exceeds(node_t *node, node_t *f, long limit);
 void dc_network_images(network_t *network);
 void dc_network_images_free(network_t *network);
 node_t *po_external_dc_node(node_t *po, hash_table_t *dc_table);

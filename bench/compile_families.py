@@ -3,7 +3,7 @@
 
 Generates families of designs at growing sizes (adder + comparator, array
 multiplier, case state machine, case ROM, a wide multiplexer, an equality in
-a process, IF and CASE statements nested deep, a long positional aggregate),
+a process, IF and CASE statements nested deep, a long positional aggregate, character LCD controllers),
 adds the designs of a corpus MANIFEST when one is named, compiles each with
 tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
@@ -260,6 +260,158 @@ end rtl;
 """
 
 
+def gen_lcd(n):
+    """A character LCD controller (HD44780 style, 8-bit bus): a power-up
+    wait, six init commands, then n characters of a constant table, each
+    write timed by one counter: an enable pulse and a wait."""
+    top = "lcd%d" % n
+    r = Lcg(n * 131 + 3)
+    chars = ", ".join("'%s'" % chr(ord("A") + r.next(26)) for _ in range(n))
+    return top, HEAD + f"""entity {top} is
+  port (clk, rst : in std_logic;
+        lcd_e, lcd_rs, lcd_rw : out std_logic;
+        lcd_db : out std_logic_vector(7 downto 0);
+        busy   : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+  type state_t is (st_power, st_init, st_init_wait, st_char, st_char_wait,
+                   st_pulse_hi, st_pulse_lo, st_done);
+  signal state, ret : state_t;
+  type cmd_array is array (0 to 5) of std_logic_vector(7 downto 0);
+  constant INIT_CMDS : cmd_array := (x"38", x"38", x"38", x"0C", x"01", x"06");
+  type text_array is array (0 to {n - 1}) of character;
+  constant MESSAGE : text_array := ({chars});
+  signal timer, wait_t : integer range 0 to 1_000_000;
+  signal cmd_idx : integer range 0 to 5;
+  signal chr_idx : integer range 0 to {n - 1};
+  signal db : std_logic_vector(7 downto 0);
+  signal rs, e : std_logic;
+begin
+  process (clk, rst)
+  begin
+    if rst = '1' then
+      state <= st_power; ret <= st_power; timer <= 0; wait_t <= 0;
+      cmd_idx <= 0; chr_idx <= 0; db <= (others => '0'); rs <= '0'; e <= '0';
+    elsif rising_edge(clk) then
+      case state is
+        when st_power =>
+          if timer = 1_000_000 then timer <= 0; state <= st_init;
+          else timer <= timer + 1; end if;
+        when st_init =>
+          rs <= '0';
+          db <= INIT_CMDS(cmd_idx);
+          if INIT_CMDS(cmd_idx) = x"01" then wait_t <= 100_000; else wait_t <= 2_500; end if;
+          ret <= st_init_wait;
+          state <= st_pulse_hi;
+        when st_init_wait =>
+          if cmd_idx = 5 then state <= st_char;
+          else cmd_idx <= cmd_idx + 1; state <= st_init; end if;
+        when st_char =>
+          rs <= '1';
+          db <= std_logic_vector(to_unsigned(character'pos(MESSAGE(chr_idx)), 8));
+          wait_t <= 2_500;
+          ret <= st_char_wait;
+          state <= st_pulse_hi;
+        when st_char_wait =>
+          if chr_idx = {n - 1} then state <= st_done;
+          else chr_idx <= chr_idx + 1; state <= st_char; end if;
+        when st_pulse_hi =>
+          e <= '1';
+          if timer = 50 then timer <= 0; state <= st_pulse_lo;
+          else timer <= timer + 1; end if;
+        when st_pulse_lo =>
+          e <= '0';
+          if timer = wait_t then timer <= 0; state <= ret;
+          else timer <= timer + 1; end if;
+        when st_done =>
+          null;
+      end case;
+    end if;
+  end process;
+  lcd_e <= e;
+  lcd_rs <= rs;
+  lcd_rw <= '0';
+  lcd_db <= db;
+  busy <= '0' when state = st_done else '1';
+end rtl;
+"""
+
+
+def gen_lcdbuf(n):
+    """An LCD controller that refreshes the display from a line buffer of
+    n characters held in a process variable (a host may overwrite any of
+    them), after the power-up wait and the init commands: the buffer read
+    by the character index is a wide multiplexer."""
+    top = "lcdbuf%d" % n
+    a = max(1, (n - 1).bit_length())
+    return top, HEAD + f"""entity {top} is
+  port (clk, rst : in std_logic;
+        wr       : in std_logic;
+        wr_addr  : in unsigned({a - 1} downto 0);
+        wr_char  : in std_logic_vector(7 downto 0);
+        lcd_e, lcd_rs, lcd_rw : out std_logic;
+        lcd_db   : out std_logic_vector(7 downto 0));
+end {top};
+
+architecture rtl of {top} is
+  type state_t is (st_power, st_init, st_send, st_pulse, st_wait, st_next);
+  signal state : state_t;
+  type bytes_t is array (natural range <>) of std_logic_vector(7 downto 0);
+  constant INIT_CMDS : bytes_t(0 to 5) := (x"38", x"38", x"38", x"0C", x"01", x"06");
+  signal timer : integer range 0 to 1_000_000;
+  signal cmd_idx : integer range 0 to 5;
+  signal pos : integer range 0 to {n};
+  signal in_init, rs, e : std_logic;
+  signal db : std_logic_vector(7 downto 0);
+begin
+  process (clk, rst)
+    -- entry 0 is the set-address command, the rest the characters
+    variable line : bytes_t(0 to {n});
+  begin
+    if rst = '1' then
+      state <= st_power; timer <= 0; cmd_idx <= 0; pos <= 0; in_init <= '1';
+      db <= (others => '0'); rs <= '0'; e <= '0';
+      line := (0 => x"80", others => x"20");
+    elsif rising_edge(clk) then
+      if wr = '1' and to_integer(wr_addr) < {n} then
+        line(to_integer(wr_addr) + 1) := wr_char;
+      end if;
+      case state is
+        when st_power =>
+          if timer = 1_000_000 then timer <= 0; state <= st_init;
+          else timer <= timer + 1; end if;
+        when st_init =>
+          db <= INIT_CMDS(cmd_idx); rs <= '0'; state <= st_pulse;
+        when st_send =>
+          db <= line(pos);
+          if pos = 0 then rs <= '0'; else rs <= '1'; end if;
+          state <= st_pulse;
+        when st_pulse =>
+          e <= '1';
+          if timer = 50 then timer <= 0; e <= '0'; state <= st_wait;
+          else timer <= timer + 1; end if;
+        when st_wait =>
+          if (db = x"01" and rs = '0' and timer = 100_000) or timer = 2_500 then
+            timer <= 0; state <= st_next;
+          else timer <= timer + 1; end if;
+        when st_next =>
+          if in_init = '1' then
+            if cmd_idx = 5 then in_init <= '0'; state <= st_send;
+            else cmd_idx <= cmd_idx + 1; state <= st_init; end if;
+          elsif pos = {n} then pos <= 0; state <= st_send;
+          else pos <= pos + 1; state <= st_send; end if;
+      end case;
+    end if;
+  end process;
+  lcd_e <= e;
+  lcd_rs <= rs;
+  lcd_rw <= '0';
+  lcd_db <= db;
+end rtl;
+"""
+
+
 FAMILIES = {
     "addcmp": (gen_addcmp, [32, 64, 128]),
     "mult": (gen_mult, [16, 24, 32]),
@@ -270,6 +422,8 @@ FAMILIES = {
     "nestif": (gen_nestif, [100, 200, 400]),
     "nestcase": (gen_nestcase, [100, 200, 400]),
     "aggr": (gen_aggr, [4096, 16384, 65536]),
+    "lcd": (gen_lcd, [16, 32, 64]),
+    "lcdbuf": (gen_lcdbuf, [4, 8, 16]),
 }
 
 # ---------------------------------------------------------------- running

@@ -4,8 +4,10 @@
 
 #include "util/util.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 static const char *const MINIMIZE_SOURCE = "MINIMIZE/MINIMIZE";
@@ -690,7 +692,77 @@ void minimize_no_offset_single_cube_kept(int type)
         minimizer_options.reduce_order_toggle = !minimizer_options.reduce_order_toggle;
 }
 
-cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type)
+// ---------------------------------------------------------------------------
+// Results kept for the same problem
+// ---------------------------------------------------------------------------
+
+// nocomp and snocomp are functions of their covers word for word (flags and
+// sort keys included), the cube layout and the minimiser settings, and they
+// leave nothing behind but new settings. Regular logic (the cells of a
+// register file, the bits of a bus) hands them the same problem again and
+// again, so a command keeps each result with the settings it left: nine
+// calls in ten were repeats on the designs measured.
+namespace {
+
+struct memo_entry_t {
+    std::vector<uint32_t> key;
+    std::vector<set_word_t> words;
+    int count, active_count, sf_size;
+    minimizer_options_t after;
+};
+
+const size_t MEMO_PROBLEM_WORDS = 1u << 14; // larger problems are not kept
+const size_t MEMO_TOTAL_WORDS = 1u << 21;   // the memo starts again past this
+
+struct minimize_memo_t {
+    std::unordered_map<uint64_t, std::vector<memo_entry_t>> entries;
+    size_t words = 0;
+};
+
+minimize_memo_t memo;
+
+void key_cover(std::vector<uint32_t> &key, const cover_t *C)
+{
+    key.push_back((uint32_t)C->count);
+    key.push_back((uint32_t)C->active_count);
+    key.push_back((uint32_t)C->sf_size);
+    key.push_back((uint32_t)C->words_per_set);
+    key.insert(key.end(), C->data, C->data + (size_t)C->count * (size_t)C->words_per_set);
+}
+
+bool memo_key(std::vector<uint32_t> &key, const cover_t *F, const cover_t *D, int type)
+{
+    size_t problem = (size_t)F->count * (size_t)F->words_per_set + (size_t)D->count * (size_t)D->words_per_set;
+    if (problem > MEMO_PROBLEM_WORDS)
+        return false;
+    key.clear();
+    key.reserve(problem + 16 + (size_t)cube.num_vars);
+    key.push_back((uint32_t)type);
+    key.push_back((uint32_t)minimizer_options.unwrap_outputs);
+    key.push_back((uint32_t)minimizer_options.omit_make_sparse);
+    key.push_back((uint32_t)minimizer_options.reduce_order_toggle);
+    key.push_back((uint32_t)cube.size);
+    key.push_back((uint32_t)cube.num_vars);
+    key.push_back((uint32_t)cube.num_binary_vars);
+    for (int v = 0; v < cube.num_vars; v++)
+        key.push_back((uint32_t)(cube.part_size != nullptr ? cube.part_size[v] : 0));
+    key_cover(key, F);
+    key_cover(key, D);
+    return true;
+}
+
+uint64_t memo_hash(const std::vector<uint32_t> &key)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint32_t w : key) {
+        h ^= w;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+cover_t *run_minimizer(cover_t *F, const cover_t *D, int type)
 {
     switch (type) {
     case MINIMIZE_NOCOMP: return minimize_nocomp(F, D);
@@ -698,4 +770,47 @@ cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type)
     case MINIMIZE_DCSIMP: return minimize_dcsimp(F, D);
     default: minimize_fail(__LINE__, "Wrong minimize type");
     }
+}
+
+} // namespace
+
+void minimize_memo_clear()
+{
+    memo.entries.clear();
+    memo.words = 0;
+}
+
+cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type)
+{
+    // dcsimp may print its check's finding; it is always run.
+    static std::vector<uint32_t> key;
+    if ((type != MINIMIZE_NOCOMP && type != MINIMIZE_SNOCOMP) || !memo_key(key, F, D, type))
+        return run_minimizer(F, D, type);
+    uint64_t h = memo_hash(key);
+    auto found = memo.entries.find(h);
+    if (found != memo.entries.end())
+        for (const memo_entry_t &e : found->second)
+            if (e.key == key) {
+                sf_release(F);
+                cover_t *R = sf_create(e.count > 0 ? e.count : 1, e.sf_size);
+                std::copy(e.words.begin(), e.words.end(), R->data);
+                R->count = e.count;
+                R->active_count = e.active_count;
+                minimizer_options = e.after;
+                return R;
+            }
+    cover_t *R = run_minimizer(F, D, type);
+    size_t words = (size_t)R->count * (size_t)R->words_per_set;
+    if (memo.words + key.size() + words > MEMO_TOTAL_WORDS)
+        minimize_memo_clear();
+    memo_entry_t e;
+    e.key = key;
+    e.words.assign(R->data, R->data + words);
+    e.count = R->count;
+    e.active_count = R->active_count;
+    e.sf_size = R->sf_size;
+    e.after = minimizer_options;
+    memo.words += key.size() + words;
+    memo.entries[h].push_back(std::move(e));
+    return R;
 }

@@ -12,6 +12,9 @@ enum { MINIMIZE_NOCOMP = 0, MINIMIZE_SNOCOMP = 1, MINIMIZE_DCSIMP = 2 };
 // Runs the minimiser of the type (0 nocomp, 1 snocomp, 2 dcsimp); F is
 // consumed, D is only read. Any other type is a fatal error.
 cover_t *minimize_no_offset(cover_t *F, const cover_t *D, int type);
+// Forgets the nocomp and snocomp results kept for problems met again (each
+// command of the simplify family starts afresh).
+void minimize_memo_clear();
 // The settings a run of nocomp or snocomp (type 0 or 1) leaves behind on a
 // single-cube cover of node functions that it cannot make better: one
 // reduction (the reduce order flips once) and, for nocomp, the choices it

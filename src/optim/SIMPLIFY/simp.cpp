@@ -21,6 +21,7 @@ void (*simp_progress_advance)(int amount) = progress_advance;
 void simp_reset_state()
 {
     simp_sdc_cache_clear();
+    minimize_memo_clear();
     simp_fanin_level = 1;
     simp_fanout_level = 0;
     simp_trace = 0;
@@ -328,6 +329,7 @@ int com_simplify(network_t **network, int argc, char **argv)
     array_release(nodes);
     if (levels != nullptr) hash_table_free(levels);
     simp_sdc_cache_clear();
+    minimize_memo_clear();
     progress_share = 0;
     return 0;
 }
@@ -427,5 +429,6 @@ int com_simp(network_t **network, int argc, char **argv)
     }
     array_release(nodes);
     simp_sdc_cache_clear();
+    minimize_memo_clear();
     return 0;
 }

@@ -594,17 +594,22 @@ struct sdc_union_t {
 // factored form has at least as many literals as each of its cubes.
 // Nothing smaller than the node exists, whatever part of those don't cares
 // the filter keeps.
-bool dc_support_cannot_shorten(node_t *node)
+static bool single_full_product(node_t *node)
 {
-    if (node->type != INTERNAL || node->F == nullptr || node->nin == 0 || node->F->count != 1 ||
-        node_num_literal(node) != node->nin)
-        return false;
+    return node->type == INTERNAL && node->F != nullptr && node->nin > 0 && node->F->count == 1 &&
+           node_num_literal(node) == node->nin;
+}
+
+// dc_support_cannot_shorten for a single full product, given its support
+// candidates.
+static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &candidates)
+{
     const unsigned int *own = node_get_cube(node, 0);
     std::unordered_map<node_t *, int> pin;
     for (int i = 0; i < node->nin; i++)
         if (!pin.emplace(node->fanin[i], i).second) return false;
     std::vector<char> phase_seen((size_t)node->nin);
-    for (node_t *c : support_candidates(node)) {
+    for (node_t *c : candidates) {
         if (c->type != INTERNAL || skip_candidate(c, node)) continue;
         if (c->F == nullptr || c->F->count != 1 || c->nin != node->nin || node_num_literal(c) != c->nin) return false;
         const unsigned int *cube = node_get_cube(c, 0);
@@ -621,9 +626,13 @@ bool dc_support_cannot_shorten(node_t *node)
     return true;
 }
 
-node_t *dc_support(node_t *node)
+bool dc_support_cannot_shorten(node_t *node)
 {
-    std::vector<node_t *> kept = support_candidates(node);
+    return single_full_product(node) && cannot_shorten_among(node, support_candidates(node));
+}
+
+static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept)
+{
     array_t *sorted = array_new(sizeof(node_t *), (int)kept.size() + 1);
     for (node_t *c : kept) array_insert_last(node_t *, sorted, c);
     array_sort(sorted, compare_cubes_asc);
@@ -639,6 +648,16 @@ node_t *dc_support(node_t *node)
     node_t *result = dc.to_node();
     array_release(sorted);
     return result;
+}
+
+node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates(node)); }
+
+node_t *dc_support_unless_unshortenable(node_t *node)
+{
+    if (!single_full_product(node)) return dc_support(node);
+    std::vector<node_t *> candidates = support_candidates(node);
+    if (cannot_shorten_among(node, candidates)) return nullptr;
+    return support_dc_among(node, candidates);
 }
 
 int simp_level_of(hash_table_t *table, node_t *node)

@@ -179,23 +179,29 @@ void simp_node(node_t *node, int method, int dctype, int accept, int filter, has
         std::fflush(out);
     }
     // A single cube no support don't care can shorten stays as it is; the
-    // minimiser's run would only leave its settings behind.
-    if (!simp_trace && !simp_debug && dctype == SIM_DCTYPE_SUB_FANIN && accept != SIM_ACCEPT_ALWAYS &&
-        (method == SIM_METHOD_NOCOMP || method == SIM_METHOD_SNOCOMP) && dc_support_cannot_shorten(node)) {
-        minimize_no_offset_single_cube_kept(method == SIM_METHOD_NOCOMP ? MINIMIZE_NOCOMP : MINIMIZE_SNOCOMP);
-        info_store(node, method, accept, dctype);
-        return;
-    }
+    // minimiser's run would only leave its settings behind. The support
+    // candidates that tell are those of the don't care.
     node_t *dc = nullptr;
-    switch (dctype) {
-    case SIM_DCTYPE_NONE: dc = node_constant(0); break;
-    case SIM_DCTYPE_FANIN: dc = dc_fanin(node, simp_fanin_level, simp_fanout_level); break;
-    case SIM_DCTYPE_FANOUT: dc = dc_fanout(node); break;
-    case SIM_DCTYPE_INOUT: dc = dc_inout(node, simp_fanin_level, simp_fanout_level); break;
-    case SIM_DCTYPE_ALL: dc = dc_all(node); break;
-    case SIM_DCTYPE_SUB_FANIN: dc = dc_support(node); break;
-    case SIM_DCTYPE_LEVEL: dc = dc_level(node, level_table); break;
-    default: node_fatal_error(SIMP, 56, "Error: unknown dctype");
+    if (!simp_trace && !simp_debug && dctype == SIM_DCTYPE_SUB_FANIN && accept != SIM_ACCEPT_ALWAYS &&
+        (method == SIM_METHOD_NOCOMP || method == SIM_METHOD_SNOCOMP)) {
+        dc = dc_support_unless_unshortenable(node);
+        if (dc == nullptr) {
+            minimize_no_offset_single_cube_kept(method == SIM_METHOD_NOCOMP ? MINIMIZE_NOCOMP : MINIMIZE_SNOCOMP);
+            info_store(node, method, accept, dctype);
+            return;
+        }
+    }
+    if (dc == nullptr) {
+        switch (dctype) {
+        case SIM_DCTYPE_NONE: dc = node_constant(0); break;
+        case SIM_DCTYPE_FANIN: dc = dc_fanin(node, simp_fanin_level, simp_fanout_level); break;
+        case SIM_DCTYPE_FANOUT: dc = dc_fanout(node); break;
+        case SIM_DCTYPE_INOUT: dc = dc_inout(node, simp_fanin_level, simp_fanout_level); break;
+        case SIM_DCTYPE_ALL: dc = dc_all(node); break;
+        case SIM_DCTYPE_SUB_FANIN: dc = dc_support(node); break;
+        case SIM_DCTYPE_LEVEL: dc = dc_level(node, level_table); break;
+        default: node_fatal_error(SIMP, 56, "Error: unknown dctype");
+        }
     }
     if (simp_trace) trace_counts("DCb", dc);
     if (simp_debug) {

@@ -130,6 +130,9 @@ node_t *dc_support(node_t *node);
 // its support don't care is another such cube over the same fanins: then no
 // cover within that don't care has fewer literals than the node.
 bool dc_support_cannot_shorten(node_t *node);
+// dc_support(node), or null where dc_support_cannot_shorten(node) holds; the
+// candidates are found once for both.
+node_t *dc_support_unless_unshortenable(node_t *node);
 node_t *dc_level(node_t *node, hash_table_t *level_table);
 
 // ---------------------------------------------------------------------------

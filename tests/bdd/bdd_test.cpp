@@ -3,6 +3,7 @@
 // and the store's documented bookkeeping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -262,6 +263,68 @@ TEST(BddOps, OperationsMatchEnumeration)
 // Cofactors kept between calls give what a fresh computation gives, also
 // after collections moved and dropped nodes and after another operation
 // took the cache table over.
+// The bounded AND and OR against the plain ones, on two managers fed the
+// same operations: a bounded result is the plain one, made with the same
+// nodes, and a bounded operation stops only where the plain one ends past
+// the limit. A stopped manager keeps every handle and works on.
+TEST(BddOps, BoundedOperationsMatchPlainOnesOrStop)
+{
+    const int n = 12;
+    int stopped = 0, finished = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
+        {
+            std::mt19937 ra(seed), rb(seed), pick(seed * 7919u);
+            bdd_pool_t a(ma, n), b(mb, n);
+            a.grow(ra, 60);
+            b.grow(rb, 60);
+            for (int step = 0; step < 200; step++) {
+                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+                size_t i = any(pick), j = any(pick);
+                int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
+                bool is_and = pick() & 1;
+                bdd_stats_t s;
+                bdd_get_stats(mb, &s);
+                int limit = std::max(1, s.nodes_total + (int)(pick() % 6000) - 1500);
+                bdd_t *plain = is_and ? bdd_and(a.f[i], a.f[j], pi, pj) : bdd_or(a.f[i], a.f[j], pi, pj);
+                bdd_t *bounded = is_and ? bdd_and_within(b.f[i], b.f[j], pi, pj, limit)
+                                        : bdd_or_within(b.f[i], b.f[j], pi, pj, limit);
+                bdd_stats_t sa, sb;
+                bdd_get_stats(ma, &sa);
+                bdd_get_stats(mb, &sb);
+                tt_t want = bdd_truth_table(plain, n);
+                if (bounded == nullptr) {
+                    stopped++;
+                    EXPECT_GT(sa.nodes_total, limit) << "seed " << seed << " step " << step;
+                    EXPECT_EQ(mb->node_limit, 0);
+                    EXPECT_EQ(mb->frames, nullptr);
+                    bdd_release(plain);
+                    // Everything kept is intact, and the manager builds on.
+                    for (size_t k = 0; k < b.f.size(); k++)
+                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
+                    bdd_t *again = is_and ? bdd_and(b.f[i], b.f[j], pi, pj) : bdd_or(b.f[i], b.f[j], pi, pj);
+                    EXPECT_EQ(bdd_truth_table(again, n), want);
+                    bdd_release(again);
+                    break;
+                }
+                finished++;
+                ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
+                EXPECT_EQ(sb.nodes_total, sa.nodes_total);
+                EXPECT_EQ(sb.nodes_used, sa.nodes_used);
+                EXPECT_EQ(bounded->edge, plain->edge);
+                a.f.push_back(plain);
+                a.t.push_back(want);
+                b.f.push_back(bounded);
+                b.t.push_back(want);
+            }
+        }
+        bdd_manager_free(ma);
+        bdd_manager_free(mb);
+    }
+    EXPECT_GT(stopped, 5);
+    EXPECT_GT(finished, 50);
+}
+
 TEST(BddOps, KeptCofactorsMatchFreshOnes)
 {
     const int n = 10;

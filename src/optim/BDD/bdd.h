@@ -136,6 +136,9 @@ struct bdd_manager_t {
     bdd_nodeBlock **block_table;
     uint32_t block_table_count;
     uint32_t block_table_capacity;
+    // While above 0: a new node asked for once the nodes-total statistic
+    // has passed it stops the running bounded operation.
+    int32_t node_limit;
 };
 
 // Global flag: some manager is collecting.
@@ -200,6 +203,13 @@ bdd_edge_t bdd_gc_forward_node(bdd_manager_t *m, bdd_edge_t e);
 
 bdd_t *bdd_and(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
 bdd_t *bdd_or(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+// bdd_and and bdd_or for callers that drop every result once the manager's
+// nodes-total statistic passes limit: none when the operation asked for a
+// new node past the limit (it stops there instead of finishing a result
+// that would be dropped). A result may still come back above the limit,
+// when its last nodes passed it.
+bdd_t *bdd_and_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit);
+bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit);
 bdd_t *bdd_xor(bdd_t *f, bdd_t *g);
 bdd_t *bdd_not(bdd_t *f);
 bdd_t *bdd_one(bdd_manager_t *m);

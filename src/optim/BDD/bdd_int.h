@@ -34,6 +34,10 @@ template <int N> struct bdd_safe_frame {
     bdd_safe_frame &operator=(const bdd_safe_frame &) = delete;
 };
 
+// Thrown by bdd_find_or_add for a new node past the manager's node limit;
+// caught by the bounded operations only.
+struct bdd_limit_reached {};
+
 #define BDD_FATAL(file, msg) bdd_fatal((file), __LINE__, (msg))
 #define BDD_ASSERT(file, cond) \
     do { \

@@ -50,6 +50,42 @@ bdd_t *bdd_or(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
     return ite_handle(m, a, m->one, b);
 }
 
+// ite_handle, or none once a new node is asked for past the limit. Nothing
+// half-built is kept: the caches take a result only when it is complete,
+// and the safe frames of the stopped recursion unwind with it.
+static bdd_t *ite_handle_within(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int limit)
+{
+    struct restore_t {
+        bdd_manager_t *m;
+        int32_t saved;
+        ~restore_t() { m->node_limit = saved; }
+    } restore{m, m->node_limit};
+    m->node_limit = limit > 0 ? limit : 0;
+    try {
+        return ite_handle(m, f, g, h);
+    } catch (const bdd_limit_reached &) {
+        return nullptr;
+    }
+}
+
+bdd_t *bdd_and_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit)
+{
+    check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
+    bdd_manager_t *m = f->bdd;
+    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
+    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
+    return ite_handle_within(m, a, b, bdd_zero_edge(m), limit);
+}
+
+bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit)
+{
+    check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
+    bdd_manager_t *m = f->bdd;
+    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
+    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
+    return ite_handle_within(m, a, m->one, b, limit);
+}
+
 bdd_t *bdd_xor(bdd_t *f, bdd_t *g)
 {
     check_two(f, g, BOOL_OPS, __LINE__, "bdd_xor: invalid BDD", "bdd_xor: different bdd managers");

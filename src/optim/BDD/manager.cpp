@@ -215,6 +215,7 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
         if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
         e = n->next;
     }
+    if (m->node_limit > 0 && m->stats.nodes_total > m->node_limit) throw bdd_limit_reached{};
     compile_poll();
     if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
     bdd_edge_t made = 0;

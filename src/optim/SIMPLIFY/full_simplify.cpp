@@ -229,21 +229,23 @@ void full_simplify_build_bdds(node_t *node, bdd_manager_t *m, hash_table_t *leav
             int lit = node_get_literal(cube, i);
             if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) continue;
             bdd_t *x = ntbdd_node_to_bdd(node->fanin[i], m, leaves);
-            bdd_t *next = bdd_and(prod, x, 1, lit == NODE_LIT_POS ? 1 : 0);
+            // Past the limit the whole build is dropped: an operation that
+            // passes it stops there instead of finishing a BDD nobody keeps.
+            bdd_t *next = bdd_and_within(prod, x, 1, lit == NODE_LIT_POS ? 1 : 0, full_simp_bdd_limit);
             bdd_release(prod);
             prod = next;
-            if (over_limit(m)) {
-                bdd_release(prod);
+            if (prod == nullptr || over_limit(m)) {
+                if (prod != nullptr) bdd_release(prod);
                 bdd_release(acc);
                 return;
             }
         }
-        bdd_t *next = bdd_or(acc, prod, 1, 1);
+        bdd_t *next = bdd_or_within(acc, prod, 1, 1, full_simp_bdd_limit);
         bdd_release(acc);
         bdd_release(prod);
         acc = next;
-        if (over_limit(m)) {
-            bdd_release(acc);
+        if (acc == nullptr || over_limit(m)) {
+            if (acc != nullptr) bdd_release(acc);
             return;
         }
     }

@@ -3,6 +3,7 @@
 // functions over four variables the range node is exactly the set of value
 // combinations found by enumerating every input, and its cover is the one
 // the plain AND and OR of the splits build, cube for cube.
+#include <cstdlib>
 #include <set>
 
 #include "optim/BDD/bdd.h"
@@ -228,8 +229,29 @@ TEST_F(RangeTest, RangesHoldWhileTheManagerCollects)
     bdd_manager_free(big);
 }
 
+// The range of two functions from their generalised cofactors: f2 under
+// f1 and under NOT f1, each fixing z where it is constant.
+static node_t *plain_range_of_two(bdd_t *f1, bdd_t *f2, node_t *x, node_t *z)
+{
+    bdd_t *not_f1 = bdd_not(f1);
+    bdd_t *c1 = bdd_cofactor(f2, f1), *c0 = bdd_cofactor(f2, not_f1);
+    bdd_release(not_f1);
+    node_t *halves[2];
+    bdd_t *cof[2] = {c0, c1};
+    for (int v = 0; v < 2; v++) {
+        halves[v] = node_literal(x, v);
+        if (bdd_is_tautology(cof[v], 1))
+            halves[v] = node_and_release(halves[v], node_literal(z, 1));
+        else if (bdd_is_tautology(cof[v], 0))
+            halves[v] = node_and_release(halves[v], node_literal(z, 0));
+        bdd_release(cof[v]);
+    }
+    return node_or_release(halves[1], halves[0]);
+}
+
 // The range as the plain splits build it: every AND and OR through the node
-// operations, no memo. Consumes the functions.
+// operations, no memo, every member of a split cofactored. Consumes the
+// functions.
 static node_t *plain_range(std::vector<bdd_t *> fs, std::vector<node_t *> ns, bdd_manager_t *m)
 {
     node_t *r = node_constant(1);
@@ -258,12 +280,8 @@ static node_t *plain_range(std::vector<bdd_t *> fs, std::vector<node_t *> ns, bd
         for (int i = 0; i < group->n; i++)
             if (var_set_get_elt(group, i)) mem.push_back(i);
         if (mem.size() == 2) {
-            array_t *FA = array_new(sizeof(bdd_t *), 2), *NA = array_new(sizeof(node_t *), 2);
-            for (bdd_t *f : F) array_insert_last(bdd_t *, FA, f);
-            for (node_t *n : N) array_insert_last(node_t *, NA, n);
-            a = node_and_release(a, range_of_two(group, FA, NA));
-            array_release(FA);
-            array_release(NA);
+            size_t i = (size_t)mem[0], j = (size_t)mem[1];
+            a = node_and_release(a, plain_range_of_two(F[i], F[j], N[i], N[j]));
         } else if (mem.size() > 2) {
             bdd_t *f1 = F[(size_t)mem[0]], *not_f1 = bdd_not(f1);
             std::vector<bdd_t *> pf{bdd_one(m)}, nf{bdd_zero(m)};
@@ -334,6 +352,75 @@ TEST_F(RangeTest, CoverIsThePlainSplitsCover)
         node_release(want);
     }
     EXPECT_GT(large, 20); // the joins and products were more than single cubes
+}
+
+// Chains of functions over neighbouring variables of eight: a group holds
+// members that share no variable with its first one, and two-member groups
+// of every kind (implied, excluded, free). The range is the plain
+// construction's cover, cube for cube, and the tuples found by enumeration.
+TEST_F(RangeTest, ChainsOverManyVariablesGiveThePlainSplitsCover)
+{
+    const int nv = 8;
+    bdd_manager_t *big = bdd_start(nv);
+    std::mt19937 rng(41);
+    // A function of variables v and v + 1 from a 4-bit table.
+    auto pair_function = [&](int v, unsigned table) {
+        bdd_t *acc = bdd_zero(big);
+        for (unsigned p = 0; p < 4; p++) {
+            if (!((table >> p) & 1)) continue;
+            bdd_t *a = bdd_get_variable(big, v), *b = bdd_get_variable(big, v + 1);
+            bdd_t *cube = bdd_and(a, b, (int)(p & 1), (int)((p >> 1) & 1));
+            bdd_t *next = bdd_or(acc, cube, 1, 1);
+            for (bdd_t *h : {a, b, cube, acc}) bdd_release(h);
+            acc = next;
+        }
+        return acc;
+    };
+    int apart = 0;
+    for (int round = 0; round < 200; round++) {
+        int k = 3 + (int)(rng() % 7);
+        std::vector<int> low;
+        std::vector<unsigned> table;
+        for (int i = 0; i < k; i++) {
+            low.push_back((int)(rng() % (nv - 1)));
+            unsigned t = rng() % 14 + 1; // neither constant
+            table.push_back(t);
+        }
+        for (int i = 1; i < k; i++)
+            if (std::abs(low[(size_t)i] - low[0]) > 1) apart++;
+        std::vector<bdd_t *> a, b;
+        for (int i = 0; i < k; i++) {
+            a.push_back(pair_function(low[(size_t)i], table[(size_t)i]));
+            b.push_back(pair_function(low[(size_t)i], table[(size_t)i]));
+        }
+        std::vector<node_t *> nodes(x.begin(), x.begin() + k);
+        array_t *F = array_new(sizeof(bdd_t *), k), *N = array_new(sizeof(node_t *), k);
+        for (int i = 0; i < k; i++) {
+            array_insert_last(bdd_t *, F, a[(size_t)i]);
+            array_insert_last(node_t *, N, nodes[(size_t)i]);
+        }
+        node_t *got = fanin_range(F, N, big, nullptr);
+        node_t *want = plain_range(b, nodes, big);
+        ASSERT_EQ(got->nin, want->nin) << "round " << round;
+        for (int i = 0; i < got->nin; i++) ASSERT_EQ(got->fanin[i], want->fanin[i]) << "round " << round;
+        ASSERT_EQ(got->F->count, want->F->count) << "round " << round;
+        for (int c = 0; c < got->F->count; c++)
+            ASSERT_TRUE(set_is_equal(sf_set(got->F, c), sf_set(want->F, c))) << "round " << round << " cube " << c;
+        std::set<unsigned> expected;
+        for (unsigned in = 0; in < (1u << nv); in++) {
+            unsigned tuple = 0;
+            for (int i = 0; i < k; i++) {
+                unsigned p = (in >> low[(size_t)i]) & 3u;
+                tuple |= ((table[(size_t)i] >> p) & 1u) << i;
+            }
+            expected.insert(tuple);
+        }
+        EXPECT_EQ(tuples(got, k), expected) << "round " << round;
+        node_release(got);
+        node_release(want);
+    }
+    EXPECT_GT(apart, 100);
+    bdd_manager_free(big);
 }
 
 // n free inputs and their parity: the range is every tuple whose last bit is

@@ -4,6 +4,7 @@
 // are read off directly and larger groups are split on their first member.
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "optim/NTBDD/ntbdd.h"
@@ -66,23 +67,20 @@ node_t *range_of_two(var_set_t *group, array_t *functions, array_t *nodes)
     bdd_t *f2 = array_fetch(bdd_t *, functions, m[1]);
     node_t *x = array_fetch(node_t *, nodes, m[0]);
     node_t *z = array_fetch(node_t *, nodes, m[1]);
-    bdd_t *not_f1 = bdd_not(f1);
-    bdd_t *c1 = bdd_cofactor(f2, f1);
-    bdd_t *c0 = bdd_cofactor(f2, not_f1);
-    bdd_release(not_f1);
-    // f1 is not constant here, so both of its values occur.
+    // f1 is not constant here, so both of its values occur. Where f1 holds,
+    // f2 is fixed exactly when its cofactor by f1 is constant: 1 when f1
+    // implies f2, 0 when f1 implies NOT f2 (and the same for NOT f1). The
+    // implications are tested without building the cofactors.
     node_t *pos = node_literal(x, 1);
-    if (is_one(c1))
+    if (bdd_leq(f1, f2, 1, 1))
         pos = node_and_release(pos, node_literal(z, 1));
-    else if (is_zero(c1))
+    else if (bdd_leq(f1, f2, 1, 0))
         pos = node_and_release(pos, node_literal(z, 0));
     node_t *neg = node_literal(x, 0);
-    if (is_one(c0))
+    if (bdd_leq(f1, f2, 0, 1))
         neg = node_and_release(neg, node_literal(z, 1));
-    else if (is_zero(c0))
+    else if (bdd_leq(f1, f2, 0, 0))
         neg = node_and_release(neg, node_literal(z, 0));
-    bdd_release(c1);
-    bdd_release(c0);
     return node_or_release(pos, neg);
 }
 
@@ -224,6 +222,8 @@ struct range_memo_t {
     ~range_memo_t()
     {
         for (auto &entry : done) node_release(entry.second);
+        for (auto &entry : supports) var_set_free(entry.second);
+        for (var_set_t *s : retired) var_set_free(s);
     }
     static int32_t collections_of(bdd_manager_t *m)
     {
@@ -247,6 +247,28 @@ struct range_memo_t {
         for (auto &entry : done) node_release(entry.second);
         done.clear();
         collections = now;
+    }
+    // Supports of the functions met, by regular edge: a function the split
+    // leaves as it is comes down to every level below. The table is
+    // emptied like the one above when the manager collected; the sets
+    // themselves live as long as the call, since the splits above still
+    // hold them.
+    std::unordered_map<bdd_edge_t, var_set_t *> supports;
+    std::vector<var_set_t *> retired;
+    int32_t support_collections = -1;
+    var_set_t *support_of(bdd_t *f)
+    {
+        int32_t now = collections_of(manager);
+        if (now != support_collections) {
+            for (auto &entry : supports) retired.push_back(entry.second);
+            supports.clear();
+            support_collections = now;
+        }
+        auto found = supports.find(bdd_regular(f->edge));
+        if (found != supports.end()) return found->second;
+        var_set_t *s = bdd_get_support(f);
+        supports.emplace(bdd_regular(f->edge), s);
+        return s;
     }
     // True once the call has given up; decides it from the work so far.
     bool over_budget()
@@ -362,12 +384,11 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         array_release(N);
         return r;
     }
+    // The supports belong to the memo.
     array_t *supports = array_new(sizeof(var_set_t *), array_n(F));
     for (int j = 0; j < array_n(F); j++)
-        array_insert_last(var_set_t *, supports, bdd_get_support(array_fetch(bdd_t *, F, j)));
+        array_insert_last(var_set_t *, supports, memo.support_of(array_fetch(bdd_t *, F, j)));
     array_t *groups = group_by_shared_support(supports);
-    for (int j = 0; j < array_n(supports); j++) var_set_free(array_fetch(var_set_t *, supports, j));
-    array_release(supports);
 
     node_t *a = node_constant(1);
     for (int g = 0; g < array_n(groups); g++) {
@@ -392,11 +413,15 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         array_insert_last(bdd_t *, nf, bdd_zero(manager));
         array_insert_last(node_t *, pn, array_fetch(node_t *, N, m[0]));
         array_insert_last(node_t *, nn, array_fetch(node_t *, N, m[0]));
+        var_set_t *s1 = array_fetch(var_set_t *, supports, m[0]);
         for (size_t k = 1; k < m.size(); k++) {
             bdd_t *f = array_fetch(bdd_t *, F, m[k]);
             node_t *x = array_fetch(node_t *, N, m[k]);
-            array_insert_last(bdd_t *, pf, bdd_cofactor(f, f1));
-            array_insert_last(bdd_t *, nf, bdd_cofactor(f, not_f1));
+            // A member sharing no variable with f1 is its own cofactor by
+            // f1 and by NOT f1 (the group holds it through other members).
+            bool apart = !var_set_intersect(array_fetch(var_set_t *, supports, m[k]), s1);
+            array_insert_last(bdd_t *, pf, apart ? bdd_dup(f) : bdd_cofactor(f, f1));
+            array_insert_last(bdd_t *, nf, apart ? bdd_dup(f) : bdd_cofactor(f, not_f1));
             array_insert_last(node_t *, pn, x);
             array_insert_last(node_t *, nn, x);
         }
@@ -411,6 +436,7 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
     array_release(groups);
+    array_release(supports);
     release_functions(F);
     array_release(F);
     array_release(N);

@@ -2,6 +2,7 @@
 // can take together, computed by output splitting. Constant functions fix
 // their fanin, functions without shared variables are independent, pairs
 // are read off directly and larger groups are split on their first member.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -196,6 +197,39 @@ static node_t *and_of_disjoint(node_t *f, node_t *g)
     return node_of_cubes(product, base, n);
 }
 
+// The AND of the literals the constant functions fix. Over two or more
+// fanins with distinct ids it is the one cube the chain of node ANDs
+// builds, made at once: fanins in id order, as the ANDs' common base puts
+// them, and the hints the ANDs set. Anything else takes the chain.
+static node_t *cube_of_literals(std::vector<std::pair<node_t *, int>> lits)
+{
+    std::stable_sort(lits.begin(), lits.end(), [](const std::pair<node_t *, int> &a, const std::pair<node_t *, int> &b) {
+        return a.first->id < b.first->id;
+    });
+    bool distinct = lits.size() >= 2;
+    for (size_t i = 1; i < lits.size() && distinct; i++) distinct = lits[i - 1].first->id != lits[i].first->id;
+    if (!distinct) {
+        node_t *r = node_constant(1);
+        for (const auto &lit : lits) r = node_and_release(r, node_literal(lit.first, lit.second));
+        return r;
+    }
+    int n = (int)lits.size();
+    cover_t *F = sf_create(1, 2 * n);
+    set_t cube_set = set_new(2 * n);
+    node_t **fanins = zalloc_n<node_t *>((size_t)n);
+    for (int i = 0; i < n; i++) {
+        set_insert_element(cube_set, 2 * i + (lits[(size_t)i].second ? 1 : 0));
+        fanins[i] = lits[(size_t)i].first;
+    }
+    sf_add_set(F, cube_set);
+    set_free(cube_set);
+    node_t *r = node_from_cover(F, fanins, n);
+    r->fanins_distinct = 1;
+    r->scc_minimal = 1;
+    node_minimum_base(r);
+    return r;
+}
+
 namespace {
 
 // The ranges already computed in one call, by the function vector (each
@@ -358,7 +392,7 @@ namespace {
 node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves,
                     range_memo_t &memo)
 {
-    node_t *r = node_constant(1);
+    std::vector<std::pair<node_t *, int>> fixed;
     array_t *F = array_new(sizeof(bdd_t *), array_n(functions) + 1);
     array_t *N = array_new(sizeof(node_t *), array_n(nodes) + 1);
     for (int j = 0; j < array_n(functions); j++) {
@@ -367,10 +401,10 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         node_t *x = array_fetch(node_t *, nodes, j);
         if (is_one(f)) {
             bdd_release(f);
-            r = node_and_release(r, node_literal(x, 1));
+            fixed.emplace_back(x, 1);
         } else if (is_zero(f)) {
             bdd_release(f);
-            r = node_and_release(r, node_literal(x, 0));
+            fixed.emplace_back(x, 0);
         } else {
             array_insert_last(bdd_t *, F, f);
             array_insert_last(node_t *, N, x);
@@ -378,6 +412,7 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
     }
     array_release(functions);
     array_release(nodes);
+    node_t *r = cube_of_literals(std::move(fixed));
     if (array_n(F) <= 1) {
         release_functions(F);
         array_release(F);

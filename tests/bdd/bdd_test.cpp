@@ -325,6 +325,52 @@ TEST(BddOps, BoundedOperationsMatchPlainOnesOrStop)
     EXPECT_GT(finished, 50);
 }
 
+// The generalised cofactor from its definition on truth tables: f taken at
+// the point of c nearest to each input, where a difference in a variable
+// outweighs every difference below it in the order (variable 0 on top).
+// Fresh and kept tables alike, on random functions of eight variables.
+TEST(BddOps, CofactorsTakeFAtTheNearestPointOfTheCareSet)
+{
+    const int n = 8;
+    std::mt19937 rng(91);
+    bdd_manager_t *m = bdd_start(n);
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 120);
+        std::uniform_int_distribution<size_t> any(0, pool.f.size() - 1);
+        int checked = 0;
+        for (int round = 0; round < 240; round++) {
+            size_t i = any(rng), k = any(rng);
+            const tt_t &tf = pool.t[i], &tc = pool.t[k];
+            if (std::find(tc.bits.begin(), tc.bits.end(), 1) == tc.bits.end()) continue;
+            tt_t want(n);
+            for (size_t a = 0; a < want.size(); a++) {
+                size_t best = 0;
+                unsigned best_distance = ~0u;
+                for (size_t b = 0; b < tc.size(); b++) {
+                    if (!tc.bits[b]) continue;
+                    unsigned d = 0;
+                    for (int v = 0; v < n; v++)
+                        if (((a ^ b) >> v) & 1u) d |= 1u << (n - 1 - v);
+                    if (d < best_distance) {
+                        best_distance = d;
+                        best = b;
+                    }
+                }
+                want.bits[a] = tf.bits[best];
+            }
+            bdd_cofactor_keep_cache(m, round % 2);
+            bdd_t *r = bdd_cofactor(pool.f[i], pool.f[k]);
+            ASSERT_EQ(bdd_truth_table(r, n), want) << "round " << round;
+            bdd_release(r);
+            checked++;
+        }
+        bdd_cofactor_keep_cache(m, 0);
+        EXPECT_GT(checked, 200);
+    }
+    bdd_manager_free(m);
+}
+
 TEST(BddOps, KeptCofactorsMatchFreshOnes)
 {
     const int n = 10;

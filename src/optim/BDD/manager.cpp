@@ -440,10 +440,16 @@ void adhoc_key_free(bdd_adhoc_key_t *k)
 
 } // namespace
 
+// The adhoc table grows at one entry per bin: the recursions look up every
+// step, most lookups miss, and a miss walks a whole chain of keys kept
+// apart in memory (at five per bin that walk was a tenth of a compile).
+enum { ADHOC_MAX_DENSITY = 1 };
+
 void bdd_adhoccache_init(bdd_manager_t *m)
 {
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
-    m->adhoc = hash_table_create(adhoc_compare, adhoc_hash);
+    m->adhoc = hash_table_create_full(adhoc_compare, adhoc_hash, HASH_DEFAULT_INIT_TABLE_SIZE, ADHOC_MAX_DENSITY,
+                                      HASH_DEFAULT_GROW_FACTOR, 0);
     m->adhoc_is_cofactor = 0;
 }
 

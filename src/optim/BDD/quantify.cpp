@@ -77,6 +77,17 @@ uint32_t bdd_var_array_search(uint32_t v, int i, array_t *ids, int *next)
 // Generalised cofactor
 // ---------------------------------------------------------------------------
 
+// ite(x_v, T, E) where every variable of T and E lies below v, as the ITE
+// makes it: T itself when the branches are equal, else the node (v, T, E)
+// with the complement of T taken outside. Made directly, without looking
+// up x_v and passing the ITE's trivial cases at every step.
+static bdd_edge_t rebuild_below(bdd_manager_t *m, uint32_t v, bdd_edge_t &T, bdd_edge_t &E)
+{
+    if (T == E) return T;
+    bdd_edge_t flip = T & 1u;
+    return bdd_find_or_add(m, v, T ^ flip, E ^ flip) ^ flip;
+}
+
 static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
 {
     if (bdd_edge_is_constant(m, f) || c == m->one) return f;
@@ -106,7 +117,8 @@ static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
         E = cofactor_rec(m, f0, c);
         v = vf;
     }
-    r = rebuild(m, v, T, E);
+    // T and E are cofactors of the branches below v.
+    r = rebuild_below(m, v, T, E);
     bdd_adhoccache_insert(m, f, c, 0, r);
     return r;
 }

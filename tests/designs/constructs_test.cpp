@@ -1650,3 +1650,19 @@ TEST_F(Constructs, ComponentPortsAssociatedInParts)
                         return out;
                     });
 }
+
+// An alias with a subtype of an element of a record signal (written and
+// read) and of an element of an element of a record constant: the object is
+// the record, the alias names its part. Both were refused with 437.
+TEST_F(Constructs, AliasesOfRecordElements)
+{
+    network_t *n = network_of(road_path("record_element_alias.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("d", 4), join(bus("y", 3), bus("k", 2)), [](values_t &in) {
+        int d = bus_value(in, "d", 4);
+        values_t out;
+        set_bus(out, "y", 3, (d >> 2) << 1 | ((d ^ d >> 1) & 1));
+        set_bus(out, "k", 2, 2 ^ (d & 3));
+        return out;
+    });
+}

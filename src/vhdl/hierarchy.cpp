@@ -763,6 +763,40 @@ vhdl_node_t *instance_aspect(vhdl_node_t *instance)
 // The entity-level maps of a component instance bound to an entity: each
 // entity port (generic) takes the instance's actual of the component port
 // (generic) that the binding names, or of the one with its name.
+struct generic_reads_t {
+    vhdl_node_t *component_formals;
+    std::vector<vhdl_node_t *> leaves;
+};
+
+bool component_generic_read(vhdl_node_t *n, void *arg)
+{
+    generic_reads_t *r = static_cast<generic_reads_t *>(arg);
+    if (n->kind != KIND_STATE || !state_symbol(n))
+        return false;
+    for (vhdl_node_t *cd = r->component_formals; cd; cd = cd->link)
+        if (cd->kind == KIND_DECLARATION && decl_symbol(cd) == state_symbol(n))
+            r->leaves.push_back(n);
+    return false;
+}
+
+// The references in a binding's generic actual to generics of the component
+// take the instance's actuals for them, when those are constants or names.
+void bind_component_generics(vhdl_node_t *actual, vhdl_node_t *component_formals, vhdl_node_t *instance_maps)
+{
+    generic_reads_t reads{component_formals, {}};
+    node_walk_any(actual, component_generic_read, &reads);
+    for (vhdl_node_t *leaf : reads.leaves) {
+        vhdl_node_t *im = find_map(instance_maps, state_symbol(leaf));
+        vhdl_node_t *given = im ? binary_right(im) : nullptr;
+        if (!given)
+            continue;
+        if (given->kind == KIND_CONSTANT_NODE)
+            node_replace_leaf(leaf, given);
+        else if (given->kind == KIND_STATE && state_symbol(given) && !given->next)
+            node_make_reference(leaf, state_symbol(given));
+    }
+}
+
 // One association of entity port (generic) e, declared by d: the whole of
 // it, or the part of it that formal names.
 vhdl_node_t *composed_map(vhdl_symbol_t *e, vhdl_node_t *d, vhdl_node_t *formal, vhdl_node_t *actual, bool ports,
@@ -798,6 +832,10 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
             } else {
                 actual = node_dup(ba);
                 have = true;
+                // An expression of the component's generics (K => STEP + 2)
+                // reads the values the instance gives them.
+                if (actual && !ports)
+                    bind_component_generics(actual, component_formals, instance_maps);
             }
         } else {
             for (vhdl_node_t *cd = component_formals; cd; cd = cd->link)

@@ -1666,3 +1666,28 @@ TEST_F(Constructs, AliasesOfRecordElements)
         return out;
     });
 }
+
+// A configuration specification's generic map that computes the entity's
+// generic from the component's: each instance's value for the component
+// generic goes into the expression (it stopped with 533, the component
+// generic taken for a global name).
+TEST_F(Constructs, BindingGenericsComputedFromTheComponents)
+{
+    network_t *n = network_of(road_path("binding_generic_expression.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4), join(join(join(bus("q1", 4), bus("q2", 4)), bus("q3", 4)), {"m1", "m2", "m3"}),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4);
+                           int z1 = ((((a & 3) << 2) | (a >> 2)) + 3) & 15; // K = STEP = 3
+                           int z2 = (a + 5) & 15;                           // K = 2 * 2 + 1
+                           int z3 = (a + 13) & 15;                          // K = 2 * 6 + 1
+                           values_t out;
+                           set_bus(out, "q1", 4, z1);
+                           set_bus(out, "q2", 4, ((z2 & 7) << 1) | (z2 >> 3));
+                           set_bus(out, "q3", 4, z3);
+                           out["m1"] = z1 >> 3;
+                           out["m2"] = z2 >> 3;
+                           out["m3"] = z3 >> 3;
+                           return out;
+                       });
+}

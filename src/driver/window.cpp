@@ -5,6 +5,9 @@
 
 #include <pthread.h>
 #include <signal.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -349,6 +352,18 @@ void *compile_thread(void *arg)
 // not touched; where it cannot be had the compile runs here.
 const size_t compile_stack_bytes = size_t(1) << 30;
 
+// The compile allocates from the process's main heap, as it did when it ran
+// on the main thread. A thread's arena of its own gives each block it frees
+// at the top of its heap back to the system and faults the pages in again
+// when it grows: a large design's elaboration, which makes and drops trees
+// by the million, spent as long on that as on its own work.
+void compile_on_main_heap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 int run_compile_on_large_stack(int argc, char **argv)
 {
     compile_call_t call{argc, argv, 1};
@@ -358,6 +373,7 @@ int run_compile_on_large_stack(int argc, char **argv)
     sigset_t set, saved;
     interrupt_signals(&set);
     pthread_sigmask(SIG_BLOCK, &set, &saved);
+    compile_on_main_heap();
     if (pthread_attr_init(&attr) == 0) {
         if (pthread_attr_setstacksize(&attr, compile_stack_bytes) == 0)
             started = pthread_create(&thread, &attr, compile_thread, &call) == 0;

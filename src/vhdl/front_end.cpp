@@ -24,4 +24,5 @@ void vhdl_front_end_reset()
     node_cond_counter_reset();
     lex_free_file_names();
     node_pool_release();
+    type_list_release_free_cells();
 }

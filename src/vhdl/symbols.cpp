@@ -444,9 +444,24 @@ vhdl_symbol_t *current_scope_symbol(const char *name)
 // Candidate lists
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Freed cells wait here for reuse: the analysis makes and frees a list of
+// candidate types for every literal and name it reads, several per element
+// of a long aggregate. Each cell is still an allocation of its own, so a
+// cell freed elsewhere with free() is no harm; the waiting ones stay
+// reachable from here until type_list_release_free_cells.
+type_list_t *free_cells;
+
+} // namespace
+
 type_list_t *type_list_new(vhdl_symbol_t *item, type_list_t *next)
 {
-    type_list_t *cell = zalloc_n<type_list_t>(1);
+    type_list_t *cell = free_cells;
+    if (cell)
+        free_cells = cell->next;
+    else
+        cell = zalloc_n<type_list_t>(1);
     cell->item = item;
     cell->next = next;
     return cell;
@@ -456,8 +471,19 @@ void type_list_free(type_list_t *list)
 {
     while (list) {
         type_list_t *next = list->next;
-        free(list);
+        list->item = nullptr;
+        list->next = free_cells;
+        free_cells = list;
         list = next;
+    }
+}
+
+void type_list_release_free_cells()
+{
+    while (free_cells) {
+        type_list_t *next = free_cells->next;
+        free(free_cells);
+        free_cells = next;
     }
 }
 

@@ -148,6 +148,8 @@ vhdl_symbol_t *current_scope_symbol(const char *name);
 // Candidate lists (cells owned by whoever holds the list).
 type_list_t *type_list_new(vhdl_symbol_t *item, type_list_t *next);
 void type_list_free(type_list_t *list);
+// Returns the freed cells kept for reuse to the heap (end of a compile).
+void type_list_release_free_cells();
 type_list_t *type_list_copy(const type_list_t *list);
 type_list_t *type_list_append(type_list_t *list, type_list_t *more);
 type_list_t *type_list_unique(type_list_t *list);

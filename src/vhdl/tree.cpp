@@ -560,15 +560,22 @@ bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
         vhdl_node_t *n = work.pop();
         if (fn(n, arg))
             return true;
-        const char *layout = payload_layout(n->kind);
         if (n->link)
             work.push_back(n->link);
         if (n->next)
             work.push_back(n->next);
-        if (layout)
-            for (int i = 7; i >= 0; i--)
-                if (layout[i] == 'T' && n->w[i].n)
-                    work.push_back(n->w[i].n);
+        // The tree words from the layout's mask, the last pushed first.
+        unsigned trees = 0;
+        if ((unsigned)n->kind < (unsigned)LAYOUT_KINDS) {
+            trees = layouts().masks[n->kind].trees;
+        } else if (const char *layout = payload_layout(n->kind)) {
+            for (int i = 0; i < 8; i++)
+                if (layout[i] == 'T')
+                    trees |= 1u << i;
+        }
+        for (int i = 7; trees && i >= 0; i--)
+            if ((trees >> i & 1) && n->w[i].n)
+                work.push_back(n->w[i].n);
     }
     return false;
 }

@@ -764,11 +764,20 @@ bool copies_exactly(const vhdl_node_t *value)
     return node_dup_is_replica(value);
 }
 
+// A plain one-bit constant: extended to one bit it is itself.
+bool is_plain_one_bit(const vhdl_node_t *value)
+{
+    return value->kind == KIND_CONSTANT_NODE && !value->next && !value->link && const_node_mark(value) == 0 &&
+           const_node_high(value) <= 0;
+}
+
 // The value an association gives one element, as a chain of its own. The
 // value of an association that supplies no other element is taken instead
 // of copied when the copy would be its exact replica: a long aggregate then
-// does not copy each of its elements once more.
-vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type)
+// does not copy each of its elements once more. When the elements are
+// folded as they are made, a plain bit of a one-bit element type is not
+// wrapped in the extension that folding would undo at once.
+vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type, bool folded = false)
 {
     vhdl_node_t *value = nullptr;
     vhdl_node_t *actual = association->kind == TOK_ARROW ? assoc_actual(association) : nullptr;
@@ -785,7 +794,10 @@ vhdl_node_t *element_value(vhdl_node_t *association, vhdl_symbol_t *element_type
     }
     int width;
     if (value && is_scalar_class(type_class(element_type)) && !width_is_enum_enc(element_type, &width)) {
-        vhdl_node_t *size = node_int_const(width_type(element_type), value);
+        int bits = width_type(element_type);
+        if (folded && bits == 1 && is_plain_one_bit(value))
+            return value;
+        vhdl_node_t *size = node_int_const(bits, value);
         // The extension is no operator a design can name: it has no
         // candidates to look up.
         vhdl_node_t *extended = node_new_at(KIND_ZXT, nullptr);
@@ -1040,7 +1052,7 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate, vhdl_node_t *(*each)(vhdl_no
                 if (!suppliers[k])
                     vhdl_fatal(452, aggregate);
         for (size_t k = 0; k < size; k++)
-            add_element(element_value(suppliers[k] ? suppliers[k] : others, element_type));
+            add_element(element_value(suppliers[k] ? suppliers[k] : others, element_type, each != nullptr));
     }
     node_dispose(aggregate_associations(aggregate));
     set_aggregate_associations(aggregate, nullptr);

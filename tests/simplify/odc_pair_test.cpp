@@ -8,21 +8,6 @@ namespace {
 
 struct OdcPairTest : st::OptimTest {};
 
-std::string odc_cover_text(node_t *node)
-{
-    std::string out;
-    for (int i = 0; i < node->nin; i++) out += std::string(node_display_name(node->fanin[i])) + " ";
-    out += ":";
-    for (int k = 0; k < node->F->count; k++) {
-        out += " ";
-        for (int i = 0; i < node->nin; i++) {
-            int lit = node_get_literal(node_get_cube(node, k), i);
-            out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-        }
-    }
-    return out;
-}
-
 // The cubes of y whose literal of pin is `want`, without it.
 node_t *odc_cubes_with(node_t *y, int pin, int want)
 {
@@ -70,8 +55,8 @@ TEST_F(OdcPairTest, ObservabilityByEvaluationAndCoversOfTheDirectWay)
                 node_t *same = node_xnor(a, b);
                 node_t *odc = node_or(same, rest);
                 node_t *obs = node_and_release(node_not(same), node_not(rest));
-                EXPECT_EQ(odc_cover_text(pair->odc), odc_cover_text(odc));
-                EXPECT_EQ(odc_cover_text(odc_pair_obs(pair)), odc_cover_text(obs));
+                EXPECT_EQ(st::cover_text(pair->odc), st::cover_text(odc));
+                EXPECT_EQ(st::cover_text(odc_pair_obs(pair)), st::cover_text(obs));
                 for (node_t *t : {a, b, rest, same, odc, obs}) node_release(t);
                 odc_pair_free(pair);
                 pairs++;

@@ -10,22 +10,6 @@ namespace {
 
 struct AcceptTest : st::OptimTest {};
 
-// Fanins and cubes of a node, literal by literal.
-std::string accept_cover_text(node_t *node)
-{
-    std::string out;
-    for (int i = 0; i < node->nin; i++) out += std::string(node_display_name(node->fanin[i])) + " ";
-    out += ":";
-    for (int k = 0; k < node->F->count; k++) {
-        out += " ";
-        for (int i = 0; i < node->nin; i++) {
-            int lit = node_get_literal(node_get_cube(node, k), i);
-            out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-        }
-    }
-    return out;
-}
-
 int accept_measure(node_t *node, int accept)
 {
     if (accept == SIM_ACCEPT_CUBES) return node_num_cube(node);
@@ -69,11 +53,11 @@ TEST_F(AcceptTest, DecidesAsMeasuringBoth)
                     node_t *plain = node_duplicate(candidate);
                     int old_measure = accept_measure(node, accept);
                     int new_measure = accept_measure(plain, accept);
-                    std::string expected = new_measure < old_measure ? accept_cover_text(plain) : accept_cover_text(node);
+                    std::string expected = new_measure < old_measure ? st::cover_text(plain) : st::cover_text(node);
                     (new_measure < old_measure ? installed : kept)++;
                     node_release(plain);
                     simp_accept(node, candidate, accept);
-                    EXPECT_EQ(accept_cover_text(node), expected) << "seed " << seed << " accept " << accept;
+                    EXPECT_EQ(st::cover_text(node), expected) << "seed " << seed << " accept " << accept;
                 }
             error_buffer_reset();
             EXPECT_TRUE(network_check(n)) << error_buffer_text();

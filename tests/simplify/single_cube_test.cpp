@@ -20,14 +20,7 @@ std::string covers(network_t *n)
         out += node_display_name(node);
         out += " <-";
         for (int i = 0; i < node->nin; i++) out += std::string(" ") + node_display_name(node->fanin[i]);
-        out += ":";
-        for (int k = 0; k < node->F->count; k++) {
-            out += " ";
-            for (int i = 0; i < node->nin; i++) {
-                int lit = node_get_literal(node_get_cube(node, k), i);
-                out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-            }
-        }
+        out += ":" + st::cubes_text(node);
         out += "\n";
     }
     return out;

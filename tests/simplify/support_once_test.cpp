@@ -9,21 +9,6 @@ namespace {
 
 struct SupportOnceTest : st::OptimTest {};
 
-std::string support_once_text(node_t *node)
-{
-    std::string out;
-    for (int i = 0; i < node->nin; i++) out += std::string(node_display_name(node->fanin[i])) + " ";
-    out += ":";
-    for (int k = 0; k < node->F->count; k++) {
-        out += " ";
-        for (int i = 0; i < node->nin; i++) {
-            int lit = node_get_literal(node_get_cube(node, k), i);
-            out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-        }
-    }
-    return out;
-}
-
 // Some of the eight full products of a, b, c, some with a fourth fanin or
 // a cube more, and a random network below.
 std::string partial_decoder(unsigned seed)
@@ -56,7 +41,7 @@ TEST_F(SupportOnceTest, SameAsTheTestThenTheDontCare)
             node_t *once = dc_support_unless_unshortenable(node);
             EXPECT_EQ(once == nullptr, holds) << "seed " << seed << " " << node_display_name(node);
             if (once != nullptr && plain != nullptr) {
-                EXPECT_EQ(support_once_text(once), support_once_text(plain));
+                EXPECT_EQ(st::cover_text(once), st::cover_text(plain));
             }
             (holds ? unshortenable : built)++;
             if (once != nullptr) node_release(once);

@@ -265,6 +265,29 @@ struct OptimTest : public ::testing::Test {
     void TearDown() override { optimizer_end(); }
 };
 
+// A node's cubes, literal by literal ('1', '0' or '-' per fanin), each after
+// a space.
+inline std::string cubes_text(node_t *node)
+{
+    std::string out;
+    for (int k = 0; k < node->F->count; k++) {
+        out += " ";
+        for (int i = 0; i < node->nin; i++) {
+            int lit = node_get_literal(node_get_cube(node, k), i);
+            out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+        }
+    }
+    return out;
+}
+
+// A node's fanins and cubes: "a b : 1- -0".
+inline std::string cover_text(node_t *node)
+{
+    std::string out;
+    for (int i = 0; i < node->nin; i++) out += std::string(node_display_name(node->fanin[i])) + " ";
+    return out + ":" + cubes_text(node);
+}
+
 } // namespace st
 
 #endif

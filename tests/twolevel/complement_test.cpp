@@ -298,7 +298,13 @@ TEST(Complement, SameCubesAsThePlainRecursion)
         layout(sh.nbin, sh.mv);
         cover_t *F = random_cover(rng, sh.cubes, sh.lit);
         if (sh.repeats)
-            for (int k = 0; k < sh.cubes / 4; k++) sf_add_set(F, sf_set(F, (int)(rng() % (unsigned)F->count)));
+            for (int k = 0; k < sh.cubes / 4; k++) {
+                // Copied first: adding a set may move the cover's storage.
+                set_t again = set_new(F->sf_size);
+                set_assign(again, sf_set(F, (int)(rng() % (unsigned)F->count)));
+                sf_add_set(F, again);
+                set_free(again);
+            }
         cover_t *D = random_cover(rng, round % 3 == 0 ? 3 : 0, sh.lit);
         cover_t *A = cover_complement(cube_list_from_two_covers(F, D));
         cover_t *B = plain::complement(cube_list_from_two_covers(F, D));

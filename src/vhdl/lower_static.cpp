@@ -535,6 +535,27 @@ bool is_integer_arithmetic(int kind)
            kind == KIND_REM || kind == KIND_ABS || kind == KIND_UMINUS;
 }
 
+// The quotients of a dividend from al to ah by the divisors from bl to bh
+// other than 0. For a given dividend, the quotient's magnitude falls as the
+// divisor's grows, so the extremes lie at the ends of both ranges and at
+// the divisors nearest 0 on either side.
+void quotient_interval(long long al, long long ah, long long bl, long long bh, long long *lo, long long *hi)
+{
+    long long divisors[4];
+    int count = 0;
+    for (long long d : {bl, bh, -1LL, 1LL})
+        if (d != 0 && d >= bl && d <= bh)
+            divisors[count++] = d;
+    *lo = LLONG_MAX;
+    *hi = LLONG_MIN;
+    for (int i = 0; i < count; i++)
+        for (long long a : {al, ah}) {
+            long long q = a / divisors[i];
+            *lo = std::min(*lo, q);
+            *hi = std::max(*hi, q);
+        }
+}
+
 // The values an integer expression can take: its operands' subtypes (or
 // values) carried through the operators as VHDL computes them on the
 // whole integer. False when not known or beyond 32 bits.
@@ -577,10 +598,14 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
         break;
     }
     default:
-        // A divisor range that holds zero.
-        if (bl <= 0 && bh >= 0)
+        // Only a divisor of 0 itself has no value. Where the range holds 0
+        // among others, a division by 0 is no value of VHDL's either, and
+        // the others decide: x / y on -8 to 7 reaches 8 at y = -1.
+        if (bl == 0 && bh == 0)
             return false;
-        if (bl == bh && kind == TOK_SLASH) {
+        if (bl <= 0 && bh >= 0 && kind == TOK_SLASH) {
+            quotient_interval(al, ah, bl, bh, lo, hi);
+        } else if (bl == bh && kind == TOK_SLASH) {
             *lo = std::min(al / bl, ah / bl);
             *hi = std::max(al / bl, ah / bl);
         } else if (kind == TOK_SLASH) {
@@ -777,6 +802,14 @@ void operator_width(vhdl_node_t *op)
             h++;
     } else if (meta_is_type(wide) && !twos(wide) && twos(narrow)) {
         h++;
+    }
+    // A quotient can outgrow both operands: the lowest value of a signed
+    // dividend by -1 is one above its highest.
+    long long lo, hi;
+    if (kind == TOK_SLASH && value_interval(op, &lo, &hi) && lo < 0) {
+        int needed = (int)bits_needed_u((unsigned long)std::max(-(lo + 1), hi)) + 1;
+        if (needed - 1 > h && needed <= 32)
+            h = needed - 1;
     }
     set_binary_high_word(op, given_high(h));
     if (is_integer_arithmetic(kind))

@@ -80,6 +80,26 @@ void expect_outputs(network_t *n, const std::vector<port_t> &inputs, const std::
     });
 }
 
+// The same where some inputs have no defined result: for those (a divisor
+// of 0, which VHDL does not define) every output bit is free.
+void expect_outputs_where(network_t *n, const std::vector<port_t> &inputs, const std::vector<output_case_t> &outputs,
+                          const std::function<bool(const std::vector<int> &)> &defined)
+{
+    std::vector<port_t> out_ports;
+    for (const output_case_t &o : outputs)
+        out_ports.push_back(o.port);
+    expect_function(n, nets(inputs), nets(out_ports), [&](values_t &in) {
+        std::vector<int> x;
+        for (const port_t &p : inputs)
+            x.push_back(port_value(in, p));
+        values_t out;
+        if (defined(x))
+            for (const output_case_t &o : outputs)
+                set_port(out, o.port, o.value(x));
+        return out;
+    });
+}
+
 // mod, rem and "/" by constants on a signed range and on a range narrower
 // than the divisor: powers of two (a shift or a slice for unsigned
 // operands), other and negative divisors, 16 and 128 on four signed bits
@@ -105,6 +125,53 @@ TEST_F(Arithmetic, DivisionByConstantsGivesVhdlResults)
                     {s4("qneg"), [](auto &x) { return x[0] / -3; }},
                     {{"mc", 5, false}, [](auto &x) { return vhdl_mod(x[1] + 1, 32); }},
                     {{"mbig", 4, false}, [](auto &x) { return x[1]; }}});
+}
+
+// "/", mod and rem of two inputs, for every pair with a divisor other
+// than 0: -8 / -1 is 8, one above what four signed bits hold (it came out
+// as -8 whether or not the divisor's range held 0); natural operands, and
+// natural beside signed.
+TEST_F(Arithmetic, DivisionOfTwoInputsGivesVhdlResults)
+{
+    auto nonzero = [](int at) { return [at](const std::vector<int> &x) { return x[at] != 0; }; };
+    {
+        network_t *n = network_of(arith_path("div_ranges.vhd"), "div_signed");
+        ASSERT_NE(n, nullptr) << why;
+        port_t x{"x", 4, true}, y{"y", 4, true}, neg{"n", 4, true};
+        // Only the codes of -8 to -1 are values of n.
+        expect_outputs_where(n, {x, y, neg},
+                             {{{"q", 5, true}, [](auto &v) { return v[0] / v[1]; }},
+                              {{"m", 4, true}, [](auto &v) { return vhdl_mod(v[0], v[1]); }},
+                              {{"r", 4, true}, [](auto &v) { return v[0] % v[1]; }},
+                              {{"qn", 5, true}, [](auto &v) { return v[0] / v[2]; }},
+                              {{"mn", 4, true}, [](auto &v) { return vhdl_mod(v[0], v[2]); }},
+                              {{"rn", 4, true}, [](auto &v) { return v[0] % v[2]; }}},
+                             [](auto &v) { return v[1] != 0 && v[2] < 0; });
+    }
+    {
+        network_t *n = network_of(arith_path("div_ranges.vhd"), "div_natural");
+        ASSERT_NE(n, nullptr) << why;
+        port_t u{"u", 4, false}, v{"v", 4, false};
+        expect_outputs_where(n, {u, v},
+                             {{{"q", 4, false}, [](auto &x) { return x[0] / x[1]; }},
+                              {{"m", 4, false}, [](auto &x) { return vhdl_mod(x[0], x[1]); }},
+                              {{"r", 4, false}, [](auto &x) { return x[0] % x[1]; }}},
+                             nonzero(1));
+    }
+    {
+        network_t *n = network_of(arith_path("div_ranges.vhd"), "div_mixed");
+        ASSERT_NE(n, nullptr) << why;
+        port_t u{"u", 4, false}, x{"x", 4, true};
+        auto defined = [](auto &v) { return v[0] != 0 && v[1] != 0; };
+        expect_outputs_where(n, {u, x},
+                             {{{"uq", 5, true}, [](auto &v) { return v[0] / v[1]; }},
+                              {{"xq", 4, true}, [](auto &v) { return v[1] / v[0]; }},
+                              {{"um", 4, true}, [](auto &v) { return vhdl_mod(v[0], v[1]); }},
+                              {{"xm", 4, false}, [](auto &v) { return vhdl_mod(v[1], v[0]); }},
+                              {{"ur", 5, true}, [](auto &v) { return v[0] % v[1]; }},
+                              {{"xr", 5, true}, [](auto &v) { return v[1] % v[0]; }}},
+                             defined);
+    }
 }
 
 // A sum keeps its carry and a product its top bit until assigned; a

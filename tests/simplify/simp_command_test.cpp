@@ -5,6 +5,8 @@
 #include "simp_test_util.h"
 
 #include "report/progress.h"
+#include "optim/FACTOR/factor.h"
+#include "optim/MINIMIZE/minimize.h"
 
 namespace {
 
@@ -266,6 +268,53 @@ TEST_F(SimpTest, FullSimplifyDrawsTwentySteps)
         EXPECT_EQ(progress_share, 0);
         network_free(n);
     }
+}
+
+int compare_fct_lits_desc(const void *a, const void *b)
+{
+    int la = factor_num_literal(*static_cast<node_t *const *>(a));
+    int lb = factor_num_literal(*static_cast<node_t *const *>(b));
+    return (la < lb) - (la > lb);
+}
+
+std::string network_covers(network_t *n)
+{
+    std::string out;
+    for (node_t *node : tv_eval::list_nodes(n->nodes))
+        if (node->type == INTERNAL) out += std::string(node_display_name(node)) + " = " + st::cover_text(node) + "\n";
+    return out;
+}
+
+// simplify visits the nodes most factored literals first; the plain way
+// sorts by counting each node's literals at every comparison. Random
+// networks have many nodes of equal count, whose order changes what the
+// later nodes find.
+TEST_F(SimpTest, SimplifyVisitsNodesAsSortingByFactoredCount)
+{
+    for (const char *method : {"snocomp", "nocomp"})
+        for (unsigned seed = 1; seed <= 12; seed++) {
+            std::string text = st::random_blif(seed, 7, 40);
+            network_t *a = st::read_blif_text(text);
+            ASSERT_EQ(st::run(&a, std::string("simplify -m ") + method), 0);
+
+            network_t *b = st::read_blif_text(text);
+            simp_reset_state();
+            array_t *nodes = get_node_list(b, 0, nullptr);
+            array_sort(nodes, compare_fct_lits_desc);
+            for (int j = 0; j < array_n(nodes); j++) {
+                node_t *node = array_fetch(node_t *, nodes, j);
+                if (node->type == INTERNAL)
+                    simp_node(node, simp_method_from_name(method), SIM_DCTYPE_SUB_FANIN, SIM_ACCEPT_FCT_LITS,
+                              SIM_FILTER_EXACT, nullptr);
+            }
+            array_release(nodes);
+            simp_sdc_cache_clear();
+            minimize_memo_clear();
+
+            EXPECT_EQ(network_covers(a), network_covers(b)) << method << " seed " << seed;
+            network_free(a);
+            network_free(b);
+        }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // against its local don't care and keeps the result when it is better.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "report/progress.h"
 #include "optim/COMMAND/command.h"
@@ -139,13 +140,48 @@ static bool same_cover_text(const node_t *node, const node_t *candidate)
     return true;
 }
 
+// Pins of a node in its minimum base that some cube holds a literal of.
+static int used_pin_count(node_t *node)
+{
+    if (node->F == nullptr || node->nin == 0) return 0;
+    int used = 0;
+    for (int i = 0; i < node->nin; i++)
+        for (int k = 0; k < node->F->count; k++)
+            if (node_get_literal(sf_set(node->F, k), i) != NODE_LIT_ABSENT) {
+                used++;
+                break;
+            }
+    return used;
+}
+
+// The candidate's factored literal count, or a stand-in that decides the
+// same against old_measure: a factored form has no more literals than the
+// cover it comes from and at least one of each fanin it uses, so where
+// either bound settles the comparison the candidate is not factored. It is
+// brought to its minimum base as factoring would bring it.
+static int candidate_fct_lits(node_t *candidate, int old_measure)
+{
+    if (candidate->type == PRIMARY_INPUT || candidate->type == PRIMARY_OUTPUT || candidate->F == nullptr)
+        return measure(candidate, SIM_ACCEPT_FCT_LITS);
+    node_force_minimum_base(candidate);
+    int upper = node_num_literal(candidate);
+    if (upper < old_measure) return upper;
+    if (used_pin_count(candidate) >= old_measure) return old_measure;
+    return measure(candidate, SIM_ACCEPT_FCT_LITS);
+}
+
 void simp_accept(node_t *node, node_t *candidate, int accept)
 {
     int old_measure = measure(node, accept);
     // Most candidates are the node's own cover given back: factoring such a
     // copy again was a large share of simplify's time.
-    int new_measure =
-        accept != SIM_ACCEPT_ALWAYS && same_cover_text(node, candidate) ? old_measure : measure(candidate, accept);
+    int new_measure;
+    if (accept != SIM_ACCEPT_ALWAYS && same_cover_text(node, candidate))
+        new_measure = old_measure;
+    else if (accept == SIM_ACCEPT_FCT_LITS && !simp_trace)
+        new_measure = candidate_fct_lits(candidate, old_measure);
+    else
+        new_measure = measure(candidate, accept);
     if (accept == SIM_ACCEPT_ALWAYS || new_measure < old_measure) {
         if (simp_trace) {
             std::fprintf(command_output_stream, "simplified ");
@@ -268,11 +304,34 @@ static void simplify_usage(const char *name)
     std::fprintf(fp, "    -f disj_sup\tDisjoint support filter\n");
 }
 
-static int compare_fct_lits_desc(const void *a, const void *b)
+// A node with its factored literal count, counted once: the sort compares
+// each node many times, and each count walked the node's whole tree.
+struct counted_node_t {
+    node_t *node;
+    int lits;
+};
+
+static int compare_counted_desc(const void *a, const void *b)
 {
-    int la = factor_num_literal(*static_cast<node_t *const *>(a));
-    int lb = factor_num_literal(*static_cast<node_t *const *>(b));
+    int la = static_cast<const counted_node_t *>(a)->lits;
+    int lb = static_cast<const counted_node_t *>(b)->lits;
     return (la < lb) - (la > lb);
+}
+
+// The nodes by factored literal count, most first; nodes of equal count
+// stay in the order the sort leaves them in when it compares the nodes
+// themselves, since it decides by the comparisons alone.
+static void sort_by_fct_lits_desc(array_t *nodes)
+{
+    int n = array_n(nodes);
+    if (n < 2) return;
+    std::vector<counted_node_t> counted((size_t)n);
+    for (int j = 0; j < n; j++) {
+        node_t *node = array_fetch(node_t *, nodes, j);
+        counted[(size_t)j] = {node, factor_num_literal(node)};
+    }
+    sort_records(counted.data(), n, (int)sizeof(counted_node_t), compare_counted_desc);
+    for (int j = 0; j < n; j++) array_insert(node_t *, nodes, j, counted[(size_t)j].node);
 }
 
 int com_simplify(network_t **network, int argc, char **argv)
@@ -315,7 +374,7 @@ int com_simplify(network_t **network, int argc, char **argv)
     }
     hash_table_t *levels = dctype == SIM_DCTYPE_LEVEL ? simp_level_table(*network) : nullptr;
     array_t *nodes = get_node_list(*network, argc - command_optind + 1, argv + command_optind - 1);
-    array_sort(nodes, compare_fct_lits_desc);
+    sort_by_fct_lits_desc(nodes);
     int count = 0;
     for (int j = 0; j < array_n(nodes); j++)
         if (array_fetch(node_t *, nodes, j)->type == INTERNAL) count++;

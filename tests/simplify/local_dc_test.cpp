@@ -358,3 +358,73 @@ TEST_F(LocalDcTest, SupportDontCareFollowsChangedNodes)
     }
     EXPECT_GT(changed_dc, 20);
 }
+
+namespace {
+
+// A long chain of layers (each node reads two or three of the newest
+// signals), so that the fanin cones of the late nodes run far beyond any
+// walk budget, with every ninth node reading ten to twelve signals, so that
+// wide nodes take their candidates in the walks' order.
+std::string deep_case(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<std::string> signals = {"a", "b", "c", "d"};
+    std::string body, outs;
+    for (int k = 0; k < 360; k++) {
+        std::vector<std::string> from;
+        bool wide = k % 9 == 8 && signals.size() >= 16;
+        int want = wide ? 10 + (int)(rng() % 3) : 2 + (int)(rng() % 2);
+        size_t window = wide ? 16 : 6;
+        while ((int)from.size() < want) {
+            size_t n = signals.size();
+            const std::string &pick = signals[n - 1 - rng() % std::min(n, window)];
+            if (std::find(from.begin(), from.end(), pick) == from.end()) from.push_back(pick);
+        }
+        std::string name = "m" + std::to_string(k);
+        body += ".names";
+        for (const std::string &f : from) body += " " + f;
+        body += " " + name + "\n";
+        int cubes = 1 + (int)(rng() % 2);
+        for (int q = 0; q < cubes; q++) {
+            std::string row;
+            for (size_t i = 0; i < from.size(); i++) row += (wide && rng() % 4 != 0) ? "01"[rng() % 2] : "01-"[rng() % 3];
+            body += row + " 1\n";
+        }
+        signals.push_back(name);
+        if (k % 40 == 39 || k == 359) outs += " " + name;
+    }
+    return ".model d\n.inputs a b c d\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Deep cones and wide nodes: the support don't care is still the one of
+// its definition, and whether a single full product can be shortened by it
+// agrees with the don't care itself (none where it cannot).
+TEST_F(LocalDcTest, SupportDontCareOfDeepAndWideNodesFollowsTheDefinition)
+{
+    int wide = 0, nonzero = 0;
+    for (unsigned seed = 1; seed <= 4; seed++) {
+        network_t *n = st::read_blif_text(deep_case(seed));
+        for (node_t *y : internal_nodes(n)) {
+            node_t *expect = support_dc_by_definition(n, y);
+            node_t *got = dc_support(y);
+            EXPECT_TRUE(same_function(got, expect)) << "seed " << seed << " node " << node_display_name(y);
+            if (y->nin >= 10) wide++;
+            if (got->F->count > 0) nonzero++;
+            node_t *once = dc_support_unless_unshortenable(y);
+            if (once == nullptr)
+                EXPECT_TRUE(dc_support_cannot_shorten(y)) << "seed " << seed << " node " << node_display_name(y);
+            else {
+                EXPECT_TRUE(same_function(once, expect)) << "seed " << seed << " node " << node_display_name(y);
+                node_release(once);
+            }
+            node_release(got);
+            node_release(expect);
+        }
+        simp_sdc_cache_clear();
+        network_free(n);
+    }
+    EXPECT_GT(wide, 60);
+    EXPECT_GT(nonzero, 200);
+}

@@ -369,6 +369,44 @@ static std::vector<node_t *> support_candidates(node_t *node)
     return kept;
 }
 
+// The same nodes as support_candidates, in an order of their own: the
+// fanins, then the fanouts of each fanin in turn. A node reading only the
+// fanins reads one of them, so it is among their fanouts, and no walk is
+// needed to find it; the walks only put the nodes in order, which matters
+// only where the don't care may stop short of taking them all (a deep fanin
+// cone made those walks cover most of the network for every node).
+static std::vector<node_t *> support_candidate_set(node_t *node)
+{
+    static node_marks_t fanin_marks, taken;
+    fanin_marks.clear();
+    taken.clear();
+    for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
+    std::vector<node_t *> kept;
+    auto consider = [&](node_t *c) {
+        if (c == node || !taken.add(c)) return;
+        for (int i = 0; i < c->nin; i++)
+            if (!fanin_marks.has(c->fanin[i])) return;
+        kept.push_back(c);
+    };
+    for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);
+    for (int i = 0; i < node->nin; i++)
+        for (list_item_t *it = node->fanin[i]->fanout->first; it != nullptr; it = it->next) {
+            node_t *c = static_cast<node_fanout_t *>(it->data)->fanout;
+            if (c->type == INTERNAL) consider(c);
+        }
+    return kept;
+}
+
+// The support don't care of a node with few fanins takes every candidate
+// (the size limit in support_dc_among applies to wider nodes only), and the
+// union of their don't cares does not depend on the order they come in.
+static const int SUPPORT_ANY_ORDER_FANINS = 9;
+
+static std::vector<node_t *> support_candidates_for_union(node_t *node)
+{
+    return node->nin <= SUPPORT_ANY_ORDER_FANINS ? support_candidate_set(node) : support_candidates(node);
+}
+
 static int compare_cubes_asc(const void *a, const void *b)
 {
     int ca = node_num_cube(*static_cast<node_t *const *>(a));
@@ -628,7 +666,7 @@ static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &cand
 
 bool dc_support_cannot_shorten(node_t *node)
 {
-    return single_full_product(node) && cannot_shorten_among(node, support_candidates(node));
+    return single_full_product(node) && cannot_shorten_among(node, support_candidate_set(node));
 }
 
 static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept)
@@ -642,7 +680,7 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept)
         node_t *c = array_fetch(node_t *, sorted, i);
         if (skip_candidate(c, node)) continue;
         long lits = dc.literals;
-        if ((nin > 9 && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
+        if ((nin > SUPPORT_ANY_ORDER_FANINS && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
         if (c->type == INTERNAL) dc.add(cached_sdc(c));
     }
     node_t *result = dc.to_node();
@@ -650,12 +688,12 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept)
     return result;
 }
 
-node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates(node)); }
+node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates_for_union(node)); }
 
 node_t *dc_support_unless_unshortenable(node_t *node)
 {
     if (!single_full_product(node)) return dc_support(node);
-    std::vector<node_t *> candidates = support_candidates(node);
+    std::vector<node_t *> candidates = support_candidates_for_union(node);
     if (cannot_shorten_among(node, candidates)) return nullptr;
     return support_dc_among(node, candidates);
 }

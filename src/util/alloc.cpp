@@ -182,9 +182,24 @@ void *malloc(size_t size)
     return p;
 }
 
+// Small zeroed blocks come from malloc and are cleared here: the C
+// library's calloc always carves its block from the arena, passing by the
+// per-thread cache of freed blocks that its malloc serves first, and the
+// compile makes and frees millions of small zeroed blocks (cubes, nodes,
+// list cells). Large ones keep calloc, which knows fresh pages are zero.
+constexpr size_t CACHED_CALLOC_MAX = 1024;
+
 void *calloc(size_t count, size_t size)
 {
-    void *p = __libc_calloc(count, size);
+    size_t bytes = 0;
+    void *p;
+    if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= CACHED_CALLOC_MAX) {
+        p = __libc_malloc(bytes);
+        if (p != nullptr)
+            std::memset(p, 0, bytes);
+    } else {
+        p = __libc_calloc(count, size);
+    }
     count_in(p);
     return p;
 }

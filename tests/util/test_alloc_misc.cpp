@@ -50,6 +50,44 @@ TEST(Alloc, ZallocZeroFillsAndReallocKeepsContents)
     free(q);
 }
 
+// Zeroed blocks made right after dirty blocks of the same sizes were freed
+// (the likeliest reuse) are zero in every byte asked for, at every small
+// size and at sizes past the small ones; a product that overflows is refused.
+TEST(Alloc, CallocClearsReusedBlocksAndRefusesOverflow)
+{
+    for (size_t size : {1u, 7u, 16u, 24u, 40u, 100u, 255u, 512u, 1000u, 1024u, 1025u, 4096u, 70000u}) {
+        std::vector<unsigned char *> dirty;
+        for (int k = 0; k < 20; k++) {
+            unsigned char *d = static_cast<unsigned char *>(malloc(size));
+            ASSERT_NE(d, nullptr);
+            std::memset(d, 0xA5, size);
+            dirty.push_back(d);
+        }
+        for (unsigned char *d : dirty)
+            free(d);
+        for (int k = 0; k < 20; k++) {
+            unsigned char *z = static_cast<unsigned char *>(calloc(1, size));
+            ASSERT_NE(z, nullptr);
+            for (size_t i = 0; i < size; i++)
+                ASSERT_EQ(z[i], 0) << "size " << size << " byte " << i;
+            dirty[(size_t)k] = z;
+        }
+        for (unsigned char *z : dirty)
+            free(z);
+        unsigned char *z = static_cast<unsigned char *>(zalloc(size));
+        ASSERT_NE(z, nullptr);
+        for (size_t i = 0; i < size; i++)
+            ASSERT_EQ(z[i], 0);
+        free_if_set(z);
+    }
+#ifndef TV_NO_OOM_TESTS
+    volatile size_t huge = ~static_cast<size_t>(0) / 2 + 1;
+    void *p = calloc(huge, 4);
+    EXPECT_EQ(p, nullptr);
+    free(p);
+#endif
+}
+
 static long hook_size = 0;
 static void recording_hook(long size) { hook_size = size; }
 

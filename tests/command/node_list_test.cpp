@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,25 @@ TEST_F(NodeList, BestKeepsTheNetworkWithFewestFactoredLiterals)
     EXPECT_EQ(literals(net), 7);
     network_t *worse = net;
     EXPECT_EQ(command_execute_line(&net, "_best"), 0);
-    EXPECT_NE(net, worse);
+    // The network brought back is the saved one: its y reads x again (the
+    // worse network is freed, and its copy may well take the same address).
+    (void)worse;
     EXPECT_EQ(literals(net), 6);
+    auto reads = [](node_t *n, const char *name) {
+        for (int i = 0; i < n->nin; i++)
+            if (n->fanin[i]->name != nullptr && std::strcmp(n->fanin[i]->name, name) == 0)
+                return true;
+        return false;
+    };
+    int y_drivers = 0;
+    for (list_item_t *it = net->nodes->first; it != nullptr; it = it->next) {
+        node_t *n = static_cast<node_t *>(it->data);
+        if (n->type != INTERNAL || !reads(n, "c"))
+            continue;
+        y_drivers++;
+        EXPECT_TRUE(reads(n, "x"));
+    }
+    EXPECT_EQ(y_drivers, 1);
     network_t *same = net;
     EXPECT_EQ(command_execute_line(&net, "_best"), 0);
     EXPECT_EQ(net, same);

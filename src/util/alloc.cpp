@@ -174,19 +174,123 @@ void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
 void *__libc_realloc(void *block, size_t size);
 void __libc_free(void *block);
+}
 
+namespace {
+
+// Freed small blocks wait in lists of this thread, one per block size, for
+// the next request of their size. The C library keeps only seven freed
+// blocks of a size at hand; a compile frees whole covers, networks and
+// tables at once and makes them again at once, and every block past the
+// seventh went through the library's bins and their merging both ways.
+// A block in a list is the library's block of that usable size, so it can
+// be handed out, reallocated or given back like any other; the lists hold
+// at most SPARE_BYTES_MAX and go back to the library when the thread ends.
+constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
+constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
+constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;
+constexpr size_t SPARE_BYTES_MAX = size_t(8) << 20; // per thread
+
+struct spare_block_t {
+    spare_block_t *next;
+};
+
+// Plain data, so that it stays valid while other thread-exit destructors
+// still free blocks: once flushed, it is off and frees go straight through.
+struct spare_lists_t {
+    spare_block_t *head[SPARE_CLASSES];
+    size_t bytes;
+    bool on;
+    bool off;
+};
+thread_local spare_lists_t spare_lists;
+
+void spare_flush(spare_lists_t &lists)
+{
+    for (size_t c = 0; c < SPARE_CLASSES; c++) {
+        while (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
+            __libc_free(b);
+        }
+    }
+    lists.bytes = 0;
+}
+
+struct spare_owner_t {
+    ~spare_owner_t()
+    {
+        spare_lists.off = true;
+        spare_lists.on = false;
+        spare_flush(spare_lists);
+    }
+};
+
+// The lists of this thread, switched on at the thread's first free so that
+// their owner's destructor runs at its exit; null once they are off.
+inline spare_lists_t *spare_lists_of_thread()
+{
+    spare_lists_t &lists = spare_lists;
+    if (lists.on)
+        return &lists;
+    if (lists.off)
+        return nullptr;
+    static thread_local spare_owner_t owner;
+    (void)owner;
+    lists.on = true;
+    return &lists;
+}
+
+// The list of a request of size bytes: the usable size the library gives
+// such a request is the smallest of a class at or above it.
+inline size_t spare_class_of_request(size_t size)
+{
+    size_t chunk = (size + sizeof(size_t) + SPARE_UNIT - 1) & ~(SPARE_UNIT - 1);
+    return chunk < 2 * SPARE_UNIT ? 2 : chunk / SPARE_UNIT;
+}
+
+inline void *spare_take(size_t size, size_t *usable)
+{
+    if (size > SPARE_BLOCK_MAX)
+        return nullptr;
+    spare_lists_t &lists = spare_lists;
+    if (!lists.on)
+        return nullptr;
+    size_t c = spare_class_of_request(size);
+    spare_block_t *b = lists.head[c];
+    if (b == nullptr)
+        return nullptr;
+    lists.head[c] = b->next;
+    *usable = c * SPARE_UNIT - sizeof(size_t);
+    lists.bytes -= *usable;
+    return b;
+}
+
+inline void count_in_usable(size_t usable)
+{
+    heap_live += static_cast<long long>(usable + sizeof(size_t));
+    if (heap_live > heap_peak)
+        heap_peak = heap_live;
+}
+
+} // namespace
+
+extern "C" {
 void *malloc(size_t size)
 {
+    size_t usable = 0;
+    if (void *p = spare_take(size, &usable)) {
+        count_in_usable(usable);
+        return p;
+    }
     void *p = __libc_malloc(size);
     count_in(p);
     return p;
 }
 
-// Small zeroed blocks come from malloc and are cleared here: the C
-// library's calloc always carves its block from the arena, passing by the
-// per-thread cache of freed blocks that its malloc serves first, and the
-// compile makes and frees millions of small zeroed blocks (cubes, nodes,
-// list cells). Large ones keep calloc, which knows fresh pages are zero.
+// Small zeroed blocks come from the lists or from malloc and are cleared
+// here: the C library's calloc always carves its block from the arena,
+// passing by the per-thread cache of freed blocks that its malloc serves
+// first. Large ones keep calloc, which knows fresh pages are zero.
 constexpr size_t CACHED_CALLOC_MAX = 1024;
 
 void *calloc(size_t count, size_t size)
@@ -194,6 +298,13 @@ void *calloc(size_t count, size_t size)
     size_t bytes = 0;
     void *p;
     if (!__builtin_mul_overflow(count, size, &bytes) && bytes <= CACHED_CALLOC_MAX) {
+        size_t usable = 0;
+        p = spare_take(bytes, &usable);
+        if (p != nullptr) {
+            count_in_usable(usable);
+            std::memset(p, 0, bytes);
+            return p;
+        }
         p = __libc_malloc(bytes);
         if (p != nullptr)
             std::memset(p, 0, bytes);
@@ -218,7 +329,19 @@ void free(void *block)
 {
     if (block == nullptr)
         return;
-    heap_live -= counted_bytes(block);
+    size_t usable = malloc_usable_size(block);
+    heap_live -= static_cast<long long>(usable + sizeof(size_t));
+    if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
+        spare_lists_t *lists = spare_lists_of_thread();
+        if (lists != nullptr && lists->bytes + usable <= SPARE_BYTES_MAX) {
+            size_t c = (usable + sizeof(size_t)) / SPARE_UNIT;
+            spare_block_t *b = static_cast<spare_block_t *>(block);
+            b->next = lists->head[c];
+            lists->head[c] = b;
+            lists->bytes += usable;
+            return;
+        }
+    }
     __libc_free(block);
 }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +87,98 @@ TEST(Alloc, CallocClearsReusedBlocksAndRefusesOverflow)
     EXPECT_EQ(p, nullptr);
     free(p);
 #endif
+}
+
+// Random churn of blocks of every small size and some large ones, made by
+// malloc, calloc and realloc and freed in random order, part of them by
+// another thread than the one that made them: every block keeps the bytes
+// written into it until it is freed (no block is handed out twice), zeroed
+// blocks are zero, and a thread that ends gives its spare blocks back while
+// the blocks it made stay usable elsewhere.
+TEST(Alloc, ChurnKeepsEveryLiveBlockIntactAcrossThreads)
+{
+    struct block_t {
+        unsigned char *p;
+        size_t size;
+        unsigned char tag;
+    };
+    auto fill = [](block_t &b) { std::memset(b.p, b.tag, b.size); };
+    auto intact = [](const block_t &b) {
+        for (size_t i = 0; i < b.size; i++)
+            if (b.p[i] != b.tag)
+                return false;
+        return true;
+    };
+    auto churn = [&](unsigned seed, std::vector<block_t> &live, int steps) {
+        std::mt19937 rng(seed);
+        unsigned char next_tag = static_cast<unsigned char>(seed);
+        for (int step = 0; step < steps; step++) {
+            unsigned op = rng() % 8;
+            if (op < 4 || live.empty()) {
+                size_t size = rng() % 16 == 0 ? 1025 + rng() % 5000 : 1 + rng() % 1040;
+                block_t b{nullptr, size, ++next_tag};
+                if (op % 2 == 0) {
+                    b.p = static_cast<unsigned char *>(calloc(1, size));
+                    if (b.p == nullptr)
+                        return false;
+                    for (size_t i = 0; i < size; i++)
+                        if (b.p[i] != 0)
+                            return false;
+                } else {
+                    b.p = static_cast<unsigned char *>(malloc(size));
+                    if (b.p == nullptr)
+                        return false;
+                }
+                fill(b);
+                live.push_back(b);
+            } else {
+                size_t k = rng() % live.size();
+                if (!intact(live[k]))
+                    return false;
+                if (op == 4) {
+                    size_t size = 1 + rng() % 2000;
+                    unsigned char *q = static_cast<unsigned char *>(realloc(live[k].p, size));
+                    if (q == nullptr)
+                        return false;
+                    size_t kept = std::min(size, live[k].size);
+                    for (size_t i = 0; i < kept; i++)
+                        if (q[i] != live[k].tag)
+                            return false;
+                    live[k].p = q;
+                    live[k].size = size;
+                    fill(live[k]);
+                } else {
+                    free(live[k].p);
+                    live[k] = live.back();
+                    live.pop_back();
+                }
+            }
+        }
+        for (const block_t &b : live)
+            if (!intact(b))
+                return false;
+        return true;
+    };
+    std::vector<block_t> main_live, other_live;
+    ASSERT_TRUE(churn(1, main_live, 20000));
+    bool other_ok = false;
+    std::thread other([&] {
+        // Frees part of what the main thread made, then churns on its own.
+        for (size_t k = 0; k < main_live.size() / 2; k++)
+            free(main_live[k].p);
+        other_ok = churn(2, other_live, 20000);
+    });
+    other.join();
+    ASSERT_TRUE(other_ok);
+    main_live.erase(main_live.begin(), main_live.begin() + (long)(main_live.size() / 2));
+    for (const block_t &b : other_live)
+        ASSERT_TRUE(intact(b));
+    ASSERT_TRUE(churn(3, other_live, 20000));
+    ASSERT_TRUE(churn(4, main_live, 20000));
+    for (block_t &b : main_live)
+        free(b.p);
+    for (block_t &b : other_live)
+        free(b.p);
 }
 
 static long hook_size = 0;

@@ -416,3 +416,83 @@ TEST(Containment, MergeAdjacentOnWideLayouts)
         for (cover_t *f : {A, expect, got}) sf_release(f);
     }
 }
+
+// Both containment passes on long set lists, with and without their part
+// index, against the plain definition: a set goes when a set of another
+// size, smaller for the minimal family and larger for the maximal one, lies
+// in it or holds it; everything else stays, copies and empty sets included,
+// in the order of the sorted list. Families of small sets over wide
+// universes and their complements (the indexes' cases: each files a set
+// under the parts it has or lacks), dense ones (the pairwise pass's), and
+// mixtures with empty or full sets and many copies.
+TEST(Containment, DropPassesMatchThePairwiseDefinitionOnSetLists)
+{
+    std::mt19937 rng(2027);
+    // grown: sets made from a random earlier one with 1 to max_grow parts
+    // put in, held by their source unless those were in it already.
+    struct shape_t {
+        int universe, sets, min_size, max_size, empties, copies, grown, max_grow;
+    };
+    const shape_t shapes[] = {
+        {64, 300, 1, 5, 0, 0, 0, 0},       {200, 400, 2, 8, 0, 40, 0, 0},    {20, 200, 3, 12, 0, 0, 0, 0},
+        {40, 100, 0, 6, 3, 20, 0, 0},      {33, 60, 1, 3, 1, 30, 0, 0},      {96, 500, 1, 4, 0, 100, 0, 0},
+        {31, 48, 1, 2, 0, 0, 0, 0},        {150, 250, 5, 40, 2, 10, 0, 0},   {8, 120, 0, 8, 5, 60, 0, 0},
+        {300, 47, 1, 6, 1, 5, 0, 0},       {128, 700, 1, 3, 0, 0, 0, 0},     {64, 260, 10, 60, 0, 30, 0, 0},
+        {50, 600, 17, 17, 0, 20, 600, 1},  {50, 400, 15, 17, 0, 0, 800, 2},  {70, 300, 20, 22, 1, 10, 500, 3},
+        {36, 200, 6, 6, 0, 0, 300, 1},     {100, 150, 30, 30, 0, 5, 400, 4}, {12, 80, 4, 5, 2, 10, 200, 2},
+    };
+    for (const shape_t &s : shapes)
+        for (int round = 0; round < 4; round++) {
+            cover_t *A = sf_create(s.sets + s.empties + s.copies + s.grown, s.universe);
+            set_t t = set_new(s.universe);
+            for (int i = 0; i < s.sets; i++) {
+                set_zero(t, s.universe);
+                int size = s.min_size + (int)(rng() % (unsigned)(s.max_size - s.min_size + 1));
+                for (int k = 0; k < size; k++) set_insert_element(t, (int)(rng() % (unsigned)s.universe));
+                sf_add_set(A, t);
+            }
+            for (int i = 0; i < s.empties; i++) {
+                set_zero(t, s.universe);
+                sf_add_set(A, t);
+            }
+            for (int i = 0; i < s.copies; i++) {
+                set_assign(t, sf_set(A, (int)(rng() % (unsigned)A->count)));
+                sf_add_set(A, t);
+            }
+            for (int i = 0; i < s.grown; i++) {
+                set_assign(t, sf_set(A, (int)(rng() % (unsigned)A->count)));
+                for (int k = 1 + (int)(rng() % (unsigned)s.max_grow); k > 0; k--)
+                    set_insert_element(t, (int)(rng() % (unsigned)s.universe));
+                sf_add_set(A, t);
+            }
+            if (round % 2) {
+                set_t all = set_all(set_new(s.universe), s.universe);
+                for (int i = 0; i < A->count; i++) set_minus(sf_set(A, i), all, sf_set(A, i));
+                set_free(all);
+            }
+            set_free(t);
+            for (bool minimal : {true, false}) {
+                set_compare_fn order = minimal ? cube_compare_asc : cube_compare_desc;
+                set_t *list = sf_sorted_list(A, order);
+                std::vector<set_t> expect;
+                for (int i = 0; i < A->count; i++) {
+                    set_t a = list[i];
+                    bool gone = false;
+                    for (int j = 0; j < A->count && !gone; j++) {
+                        set_t q = list[j];
+                        if (set_get_key(q) == set_get_key(a)) continue;
+                        gone = minimal ? set_is_subset(q, a) : set_is_subset(a, q);
+                    }
+                    if (!gone) expect.push_back(a);
+                }
+                int n = minimal ? setlist_drop_containing(list) : setlist_drop_contained(list);
+                std::vector<set_t> got(list, list + n);
+                EXPECT_EQ(list[n], nullptr);
+                EXPECT_TRUE(got == expect) << (minimal ? "minimal" : "maximal") << " universe " << s.universe
+                                           << " sets " << s.sets << " round " << round << ": " << got.size()
+                                           << " kept, " << expect.size() << " expected";
+                sf_release(sf_from_list(list, n, A->sf_size)); // frees the list
+            }
+            sf_release(A);
+        }
+}

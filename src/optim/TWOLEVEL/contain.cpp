@@ -77,13 +77,17 @@ int setlist_merge_equal_masked(set_t *list, set_compare_fn compare)
     return (int)(out - list);
 }
 
-// A set is dropped when a set of an earlier size group holds it, kept or
-// not: a dropped holder is itself held by a kept set of a group before its
-// own. On long lists the holders are found through the parts each set
-// lacks (among the parts some set of the list has): q holds a exactly when
-// every part q lacks is one a lacks too, and cubes lack few parts where
-// they have few literals. Each query takes the cheaper of that index and
-// the pass over the kept sets; both give the same answer.
+// A set is dropped when a set of an earlier size group holds it (contains
+// it, or for the minimal family lies in it), kept or not: a dropped holder
+// is itself held by a kept set of a group before its own. On long lists the
+// holders are found through an index of parts. Dropping contained sets
+// files each set under the parts it lacks (among the parts some set of the
+// list has): q holds a exactly when every part q lacks is one a lacks too,
+// and cubes lack few parts where they have few literals. Dropping
+// containing sets files each set under the parts it has: q lies in a
+// exactly when every part q has is one a has too, and the sets of a minimal
+// family (the columns of a cover) are small. Each query takes the cheaper of
+// that index and the pass over the kept sets; both give the same answer.
 enum { DROP_INDEX_MIN = 48 };
 
 namespace {
@@ -95,7 +99,20 @@ struct drop_index_t {
 };
 } // namespace
 
-static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
+// The parts under which a set is filed: those it lacks among the universe's
+// (q holds a when q's lie among a's), or those it has (q lies in a when q's
+// lie among a's).
+template <bool Containing> static inline set_word_t index_parts(const set_word_t *u, const set_word_t *a, int w)
+{
+    return Containing ? a[w] : u[w] & ~a[w];
+}
+
+template <bool Containing> static inline bool holds(const set_word_t *q, const set_word_t *a)
+{
+    return Containing ? set_is_subset(q, a) : set_is_subset(a, q);
+}
+
+template <bool Containing> static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
 {
     ix.universe.assign((size_t)words + 1, 0);
     for (int i = 0; i < n; i++)
@@ -108,7 +125,7 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
     for (int i = 0; i < n; i++) {
         int c = 0;
         for (int w = 1; w <= words; w++)
-            for (set_word_t x = u[w] & ~list[i][w]; x != 0; x &= x - 1) {
+            for (set_word_t x = index_parts<Containing>(u, list[i], w); x != 0; x &= x - 1) {
                 ix.start[(size_t)(((w - 1) << 5) + __builtin_ctz(x)) + 1]++;
                 c++;
             }
@@ -127,7 +144,7 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
     std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
     for (int i = 0; i < n; i++)
         for (int w = 1; w <= words; w++)
-            for (set_word_t x = u[w] & ~list[i][w]; x != 0; x &= x - 1)
+            for (set_word_t x = index_parts<Containing>(u, list[i], w); x != 0; x &= x - 1)
                 ix.holder[(size_t)fill[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++] = i;
     ix.stamp.assign((size_t)n, 0);
     ix.count.assign((size_t)n, 0);
@@ -135,7 +152,7 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
 
     std::vector<char> keep((size_t)n, 0);
     int group_start = 0; // first index of the current size group
-    int first_full = -1; // first set that lacks no part: it holds every set
+    int first_full = -1; // first set filed under no part: it holds every set
     unsigned current = ~0u;
     int kept_before = 0; // kept sets before the current group
     int kept = 0;
@@ -151,20 +168,20 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
         if (!held && group_start > 0) {
             long cost = 0;
             for (int w = 1; w <= words; w++)
-                for (set_word_t x = u[w] & ~a[w]; x != 0; x &= x - 1) {
+                for (set_word_t x = index_parts<Containing>(u, a, w); x != 0; x &= x - 1) {
                     int k = ((w - 1) << 5) + __builtin_ctz(x);
                     cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
                 }
             if (cost > (long)kept_before * 2) {
                 for (int q = 0; q < group_start && !held; q++)
-                    if (keep[(size_t)q] && set_is_subset(a, list[q])) held = true;
+                    if (keep[(size_t)q] && holds<Containing>(list[q], a)) held = true;
             } else {
                 if (++ix.query == 0) {
                     std::fill(ix.stamp.begin(), ix.stamp.end(), 0u);
                     ix.query = 1;
                 }
                 for (int w = 1; w <= words && !held; w++)
-                    for (set_word_t x = u[w] & ~a[w]; x != 0 && !held; x &= x - 1) {
+                    for (set_word_t x = index_parts<Containing>(u, a, w); x != 0 && !held; x &= x - 1) {
                         int k = ((w - 1) << 5) + __builtin_ctz(x);
                         for (int e = ix.start[(size_t)k]; e < ix.start[(size_t)k + 1]; e++) {
                             int q = ix.holder[(size_t)e];
@@ -194,13 +211,156 @@ static bool drop_with_index(set_t *list, int n, int words, drop_index_t &ix)
     return true;
 }
 
+// Where the size groups are few and close together (a large minimal family
+// of sets of one or two sizes, or the cubes made from it), almost every set
+// lacks or has too many parts for the index to pay, and the pairwise pass
+// compares every set with every kept set of another group. But a set q of
+// a group d elements away that holds a differs from a in exactly d parts:
+// those a has beyond q (for the minimal family) or those q has beyond a
+// (for the maximal one, among the universe's parts). So q is found by its
+// content, a hash of a with d of those parts taken out or put in, after at
+// most C(m, d) probes for the m candidate parts. Each earlier group takes
+// the cheaper of the probes and the scan of its kept sets; both give the
+// same answer. Holds only where each key is its set's size, as the sorted
+// lists of the passes have it.
+namespace {
+struct neighbour_pass_t {
+    std::vector<uint64_t> hash; // content hash per set of the list
+    std::vector<int> slot;      // open addressing over hash, the set's index or -1
+    size_t mask = 0;
+    std::vector<int> kept;      // kept sets in list order
+    struct group_t {
+        unsigned key;
+        int kept_begin, kept_end;
+    };
+    std::vector<group_t> groups;
+    std::vector<int> parts;
+};
+
+inline uint64_t part_term(int k)
+{
+    uint64_t z = (uint64_t)k * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// C(m, d), or cap when larger.
+inline long binomial_capped(int m, int d, long cap)
+{
+    if (d < 0 || d > m) return 0;
+    if (d > m - d) d = m - d;
+    long r = 1;
+    for (int i = 1; i <= d; i++) {
+        r = r * (m - d + i) / i; // exact: r is C(m - d + i, i) after the step
+        if (r > cap) return cap;
+    }
+    return r;
+}
+} // namespace
+
+template <bool Containing> static bool drop_with_neighbours(set_t *list, int n, int words, neighbour_pass_t &np)
+{
+    for (int i = 0; i < n; i++) {
+        unsigned key = set_get_key(list[i]);
+        if ((int)key != set_count(list[i])) return false;
+        if (i > 0 && (Containing ? key < set_get_key(list[i - 1]) : key > set_get_key(list[i - 1]))) return false;
+    }
+    std::vector<set_word_t> universe((size_t)words + 1, 0);
+    for (int i = 0; i < n; i++)
+        for (int w = 1; w <= words; w++) universe[(size_t)w] |= list[i][w];
+    const set_word_t *u = universe.data();
+    np.hash.assign((size_t)n, 0);
+    for (int i = 0; i < n; i++) {
+        uint64_t h = 0;
+        for (int w = 1; w <= words; w++)
+            for (set_word_t x = list[i][w]; x != 0; x &= x - 1) h += part_term(((w - 1) << 5) + __builtin_ctz(x));
+        np.hash[(size_t)i] = h;
+    }
+    size_t slots = 16;
+    while (slots < 2 * (size_t)n) slots *= 2;
+    np.slot.assign(slots, -1);
+    np.mask = slots - 1;
+    np.kept.clear();
+    np.groups.clear();
+
+    auto insert = [&](int id) {
+        size_t s = (size_t)np.hash[(size_t)id] & np.mask;
+        while (np.slot[s] >= 0) s = (s + 1) & np.mask;
+        np.slot[s] = id;
+    };
+    set_t a = nullptr;
+    unsigned target = 0;
+    bool held = false;
+    auto probe = [&](uint64_t h) {
+        for (size_t s = (size_t)h & np.mask; np.slot[s] >= 0; s = (s + 1) & np.mask) {
+            int q = np.slot[(size_t)s];
+            if (np.hash[(size_t)q] == h && set_get_key(list[q]) == target && holds<Containing>(list[q], a)) {
+                held = true;
+                return;
+            }
+        }
+    };
+    // Takes out (or puts in) d more of the candidate parts from position
+    // `from` on.
+    auto enumerate = [&](auto &self, size_t from, int d, uint64_t h) -> void {
+        if (d == 0) {
+            probe(h);
+            return;
+        }
+        for (size_t k = from; k + (size_t)d <= np.parts.size() && !held; k++)
+            self(self, k + 1, d - 1, Containing ? h - part_term(np.parts[k]) : h + part_term(np.parts[k]));
+    };
+
+    for (int i = 0; i < n; i++) {
+        a = list[i];
+        unsigned key = set_get_key(a);
+        if (np.groups.empty() || np.groups.back().key != key) {
+            if (!np.groups.empty())
+                for (int k = np.groups.back().kept_begin; k < np.groups.back().kept_end; k++) insert(np.kept[(size_t)k]);
+            np.groups.push_back({key, (int)np.kept.size(), (int)np.kept.size()});
+        }
+        held = false;
+        np.parts.clear();
+        for (int w = 1; w <= words; w++)
+            for (set_word_t x = Containing ? a[w] : u[w] & ~a[w]; x != 0; x &= x - 1)
+                np.parts.push_back(((w - 1) << 5) + __builtin_ctz(x));
+        // The nearest groups first: their sets are the fewest probes away.
+        for (size_t g = np.groups.size() - 1; g-- > 0 && !held;) {
+            const neighbour_pass_t::group_t &grp = np.groups[g];
+            long scan = grp.kept_end - grp.kept_begin;
+            if (scan == 0) continue;
+            int d = Containing ? (int)key - (int)grp.key : (int)grp.key - (int)key;
+            long probes = binomial_capped((int)np.parts.size(), d, scan);
+            if (probes == 0) continue; // too few candidate parts: no set there holds a
+            if (probes * 4 < scan) {
+                target = grp.key;
+                enumerate(enumerate, 0, d, np.hash[(size_t)i]);
+            } else {
+                for (int k = grp.kept_begin; k < grp.kept_end && !held; k++)
+                    held = holds<Containing>(list[np.kept[(size_t)k]], a);
+            }
+        }
+        if (!held) {
+            np.kept.push_back(i);
+            np.groups.back().kept_end++;
+        }
+    }
+    set_t *out = list;
+    for (int id : np.kept) *out++ = list[id];
+    *out = nullptr;
+    return true;
+}
+
 int setlist_drop_contained(set_t *list)
 {
     int n = 0;
     while (list[n]) n++;
     if (n >= DROP_INDEX_MIN) {
         static drop_index_t ix; // scratch kept between calls
-        if (drop_with_index(list, n, set_words(list[0]), ix)) {
+        static neighbour_pass_t np;
+        if (drop_with_index<false>(list, n, set_words(list[0]), ix) ||
+            drop_with_neighbours<false>(list, n, set_words(list[0]), np)) {
             int m = 0;
             while (list[m]) m++;
             return m;
@@ -230,6 +390,18 @@ int setlist_drop_contained(set_t *list)
 
 int setlist_drop_containing(set_t *list)
 {
+    int n = 0;
+    while (list[n]) n++;
+    if (n >= DROP_INDEX_MIN) {
+        static drop_index_t ix; // scratch kept between calls
+        static neighbour_pass_t np;
+        if (drop_with_index<true>(list, n, set_words(list[0]), ix) ||
+            drop_with_neighbours<true>(list, n, set_words(list[0]), np)) {
+            int m = 0;
+            while (list[m]) m++;
+            return m;
+        }
+    }
     set_t *out = list;
     set_t *size_start = list;
     unsigned current = ~0u;

@@ -315,6 +315,24 @@ vhdl_node_t *value_of_type(long value, vhdl_symbol_t *type, const vhdl_node_t *a
     return c;
 }
 
+// Whether the codes of an encoded enumeration differ from its position
+// numbers: then the bits of a value that is only known at run time are no
+// position, and a position no value's bits.
+bool codes_differ_from_positions(vhdl_symbol_t *type)
+{
+    if (type_class(type) != CLASS_ENUMERATED)
+        return false;
+    for (enum_encoding_t *e = width_enum_encoding(type); e; e = e->next) {
+        vhdl_node_t *code = pack_const_bits(node_dup(e->code));
+        bool same = code && code->kind == KIND_CONSTANT_NODE && !code->next &&
+                    (long)const_node_bits(code) == (long)e->position;
+        node_dispose(code);
+        if (!same)
+            return true;
+    }
+    return false;
+}
+
 vhdl_node_t *range_of(vhdl_symbol_t *t, bool reverse, const vhdl_node_t *at)
 {
     vhdl_node_t *r = node_new_at(KIND_RANGE, at);
@@ -451,6 +469,8 @@ void eval_attribute(vhdl_node_t *attr)
     case ATTR_LOW: value = value_of_type(type_low(t), t, attr); break;
     case ATTR_HIGH: value = value_of_type(type_high(t), t, attr); break;
     case ATTR_POS: case ATTR_VAL:
+        if (!is_static && codes_differ_from_positions(base_of(t)))
+            vhdl_error_s(524, attribute_printable_name(code), attr);
         if (!is_static) {
             value = parameter;
             parameter = nullptr;

@@ -1516,6 +1516,41 @@ TEST(ConstructsProgram, RealFunctionOfASignalIsRefused)
         << text;
 }
 
+// 'val and 'pos of values known only in hardware are the value's bits
+// unchanged; under an encoding whose codes are no positions that is wrong
+// (done, position 3, was taken for the literal coded 3, run), so it is
+// refused at its line. An encoding in position order keeps them.
+TEST(ConstructsProgram, RunTimePositionsOfReorderedEncodingsAreRefused)
+{
+    const struct {
+        const char *file;
+        const char *where;
+    } cases[] = {
+        {"encoded_val.vhd", "encoded_val.vhd line 11 # 524: Constraint: Attribute 'val parameter is non-constant."},
+        {"encoded_pos.vhd", "encoded_pos.vhd line 13 # 524: Constraint: Attribute 'pos parameter is non-constant."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        run_result_t r = compile_fixture(road_path(c.file));
+        EXPECT_EQ(r.status, 1) << r.all();
+        std::string text = transcript_on_one_line(r);
+        EXPECT_NE(text.find(c.where), std::string::npos) << text;
+    }
+}
+
+TEST_F(Constructs, RunTimePositionsOfAnEncodingInOrder)
+{
+    network_t *n = network_of(road_path("encoded_in_order.vhd"), "encoded_in_order");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("p", 2), join(bus("q", 2), {"last"}), [](values_t &in) {
+        int p = bus_value(in, "p", 2);
+        values_t out;
+        set_bus(out, "q", 2, 3 - p);
+        out["last"] = p == 0;
+        return out;
+    });
+}
+
 // A slice assigned with bounds known only in hardware (a byte lane picked by
 // an input) is refused with its numbered message at the target's line, for
 // a signal and for a variable; it was taken for an element written at a

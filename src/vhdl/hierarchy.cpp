@@ -41,10 +41,19 @@ struct aspect_state_t {
     std::string first_model;
     bool varies = false;
     int steps = -1;
+    // The widths of the first model's formals, association by association:
+    // an unconstrained port takes its width from the actual, so another
+    // instance with an actual of another width needs a model of its own.
+    std::vector<size_t> first_widths;
 };
+
 
 // Keyed by entity and architecture; looked up only, never walked.
 std::map<std::pair<const void *, const void *>, aspect_state_t> aspects;
+
+// The declared types of unconstrained ports, by port symbol; looked up
+// only, never walked.
+std::map<const vhdl_symbol_t *, vhdl_symbol_t *> declared_port_types;
 
 aspect_state_t &aspect_state(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
 {
@@ -106,6 +115,14 @@ struct association_t {
     std::vector<net_bit_t> formal_bits;
     std::vector<net_bit_t> actual_bits;
 };
+
+std::vector<size_t> formal_widths(const std::vector<association_t> &assocs)
+{
+    std::vector<size_t> widths;
+    for (const association_t &a : assocs)
+        widths.push_back(a.formal_bits.size());
+    return widths;
+}
 
 bool static_int(vhdl_node_t *expression, long *value)
 {
@@ -963,9 +980,14 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
         if (d->kind != KIND_DECLARATION || !decl_symbol(d))
             continue;
         vhdl_symbol_t *s = decl_symbol(d);
-        vhdl_symbol_t *type = object_type(s);
+        // The port symbol is the entity's own: an earlier instance has left
+        // its actual's type there, and this instance's actual may differ.
+        auto declared = declared_port_types.find(s);
+        vhdl_symbol_t *type = declared != declared_port_types.end() ? declared->second : object_type(s);
         if (!type || type->kind != KIND_TYPE || !is_uncons(type))
             continue;
+        declared_port_types[s] = type;
+        set_object_type(s, type);
         vhdl_node_t *m = find_map(port_maps, s);
         vhdl_symbol_t *t = m && !is_open(binary_right(m)) ? actual_type(binary_right(m)) : nullptr;
         if (t && t->kind == KIND_TYPE && !is_uncons(t))
@@ -1073,7 +1095,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         if (d->kind == KIND_DECLARATION)
             declared++;
     bool absent = (int)assocs.size() < declared;
-    bool new_model = !(st.has_first && !had_generics && !st.varies && all_full && !absent);
+    bool new_model = !(st.has_first && !had_generics && !st.varies && all_full && !absent &&
+                       st.first_widths == formal_widths(assocs));
 
     std::string foreign;
     int form = unit_form(entity->attributes, &foreign, false, nullptr);
@@ -1143,6 +1166,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         st2.has_first = true;
         st2.first_path = path;
         st2.first_model = model;
+        st2.first_widths = formal_widths(assocs);
         if (any_open || absent || had_generics)
             st2.varies = true;
         if (!extra.empty()) {
@@ -1444,6 +1468,7 @@ void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, i
 void elab_aspects_reset()
 {
     aspects.clear();
+    declared_port_types.clear();
     actual_net_counter = 0;
 }
 

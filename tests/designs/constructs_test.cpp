@@ -1551,6 +1551,31 @@ TEST_F(Constructs, RunTimePositionsOfAnEncodingInOrder)
     });
 }
 
+// Instances of one entity whose ports are unconstrained, with actuals of
+// different widths: each gets a model of its actual's width (the second
+// and third took the first one's, and ended in an internal error).
+TEST_F(Constructs, UnconstrainedPortsOfEveryInstanceTakeTheirActualsWidth)
+{
+    network_t *n = network_of(road_path("unconstrained_widths.vhd"), "unconstrained_widths");
+    ASSERT_NE(n, nullptr) << why;
+    auto mirrored = [](int v, int bits) {
+        int r = 0;
+        for (int i = 0; i < bits; i++)
+            r |= ((v >> i) & 1) << (bits - 1 - i);
+        return r;
+    };
+    expect_truth_table(n, join(bus("a", 5), bus("b", 2)),
+                       join(join(bus("ya", 5), bus("yb", 2)), join(bus("yc", 3), bus("f", 3))), [&](values_t &in) {
+                           int a = bus_value(in, "a", 5), b = bus_value(in, "b", 2), c = (a >> 1) & 7;
+                           values_t out;
+                           set_bus(out, "ya", 5, mirrored(a, 5));
+                           set_bus(out, "yb", 2, mirrored(b, 2));
+                           set_bus(out, "yc", 3, mirrored(c, 3));
+                           set_bus(out, "f", 3, (a != 0) | (b != 0) << 1 | (c != 0) << 2);
+                           return out;
+                       });
+}
+
 // A slice assigned with bounds known only in hardware (a byte lane picked by
 // an input) is refused with its numbered message at the target's line, for
 // a signal and for a variable; it was taken for an element written at a

@@ -259,3 +259,75 @@ TEST_F(FilterTest, FilteredDontCareLiesInsideTheOriginal)
 }
 
 } // namespace
+
+namespace {
+
+struct ConeOrderTest : st::OptimTest {};
+
+// The plain cone: a hash set filled with the node's transitive fanin, each
+// node followed by its fanouts, in insertion order.
+hash_table_t *plain_cone(node_t *node)
+{
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    array_t *tfi = network_tfi(node, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfi); i++) {
+        node_t *n = array_fetch(node_t *, tfi, i);
+        if (!hash_table_lookup(set, n)) hash_table_insert(set, n, nullptr);
+        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
+            node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
+            if (!hash_table_lookup(set, f)) hash_table_insert(set, f, nullptr);
+        }
+    }
+    array_release(tfi);
+    return set;
+}
+
+// One cone record filled node after node places every node as the plain
+// hash set orders it, and restricting a don't care by it gives what the
+// hash set gives, fanin for fanin and cube for cube.
+TEST_F(ConeOrderTest, PlacesAndRestrictionsMatchThePlainHashSet)
+{
+    std::mt19937 rng(99);
+    int inside = 0, outside = 0;
+    for (unsigned seed = 1; seed <= 10; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 6, 30));
+        std::vector<node_t *> all = tv_eval::list_nodes(n->nodes);
+        std::vector<node_t *> signals;
+        for (node_t *x : all)
+            if (x->type != PRIMARY_OUTPUT) signals.push_back(x);
+        fanin_cone_order_t cone;
+        for (node_t *e : all) {
+            if (e->type != INTERNAL) continue;
+            hash_table_t *set = plain_cone(e);
+            fanin_cone_order_fill(&cone, e);
+            for (node_t *x : all) {
+                long expected = hash_table_sequence(set, x);
+                EXPECT_EQ(fanin_cone_place(&cone, x), expected) << "seed " << seed;
+                (expected < 0 ? outside : inside)++;
+            }
+            for (int trial = 0; trial < 3; trial++) {
+                std::vector<node_t *> fanins;
+                int nin = 2 + (int)(rng() % 5);
+                for (int i = 0; i < nin; i++) fanins.push_back(signals[rng() % signals.size()]);
+                std::vector<std::string> cubes;
+                for (int k = 0; k < 1 + (int)(rng() % 5); k++) {
+                    std::string t;
+                    for (int i = 0; i < nin; i++) t += "01--"[rng() % 4];
+                    cubes.push_back(t);
+                }
+                int k = (int)(rng() % 3);
+                node_t *a = dc_restrict_to_nodes(st::make_node(fanins, cubes), set, k);
+                node_t *b = dc_restrict_to_sequence(st::make_node(fanins, cubes), fanin_cone_place, &cone, k);
+                EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed;
+                node_release(a);
+                node_release(b);
+            }
+            hash_table_free(set);
+        }
+        network_free(n);
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+}
+
+} // namespace

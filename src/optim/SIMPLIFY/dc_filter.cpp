@@ -332,7 +332,17 @@ static void node_merge_cubes_all_vars(node_t *node)
 // first literal, and a cube's row gone when it has no literal. Built here
 // without that matrix, whose cube over the whole set made every call cost
 // the size of the set (full_simplify passes a node's whole fanin cone).
+static long hash_sequence(const void *set, node_t *n)
+{
+    return hash_table_sequence(static_cast<hash_table_t *>(const_cast<void *>(set)), n);
+}
+
 node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k)
+{
+    return dc_restrict_to_sequence(dc, hash_sequence, set, k);
+}
+
+node_t *dc_restrict_to_sequence(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k)
 {
     if (dc->nin == 0) return dc;
     node_merge_cubes_all_vars(dc);
@@ -348,7 +358,7 @@ node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k)
         for (int pin = 0; pin < nin; pin++) {
             if (known[(size_t)pin] || node_get_literal(cube, pin) == NODE_LIT_ABSENT) continue;
             node_t *n = dc->fanin[pin];
-            long seq = hash_table_sequence(set, n);
+            long seq = sequence(set, n);
             std::pair<int, long> col{0, seq};
             if (seq < 0) {
                 col = {1, next_outside};

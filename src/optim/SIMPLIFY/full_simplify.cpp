@@ -175,24 +175,6 @@ void release_all(network_t *network, bdd_manager_t *manager, hash_table_t *leave
     if (dc_table != nullptr) hash_table_free(dc_table);
 }
 
-// The set of nodes whose functions an observability don't care of the
-// node may mention: its transitive fanin and their direct fanouts.
-hash_table_t *fanin_cone_set(node_t *node)
-{
-    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    array_t *tfi = network_tfi(node, SIM_INFINITY);
-    for (int i = 0; i < array_n(tfi); i++) {
-        node_t *n = array_fetch(node_t *, tfi, i);
-        if (!hash_table_lookup(set, n)) hash_table_insert(set, n, nullptr);
-        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
-            node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
-            if (!hash_table_lookup(set, f)) hash_table_insert(set, f, nullptr);
-        }
-    }
-    array_release(tfi);
-    return set;
-}
-
 hash_table_t *fanin_set(node_t *node)
 {
     hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
@@ -210,6 +192,48 @@ odc_pair_t *pair_of(node_t *u, node_t *x)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// A node's fanin cone with the fanouts of its nodes
+// ---------------------------------------------------------------------------
+
+// The places sit in a table by node id kept from node to node: a hash set
+// per node, as large as the node's cone, was most of the loop's own cost.
+static void cone_add(fanin_cone_order_t *cone, const node_t *n)
+{
+    size_t id = static_cast<size_t>(n->id);
+    if (id >= cone->stamp.size()) {
+        cone->stamp.resize(id + id / 2 + 64, 0u);
+        cone->place.resize(cone->stamp.size(), -1);
+    }
+    if (cone->stamp[id] == cone->generation) return;
+    cone->stamp[id] = cone->generation;
+    cone->place[id] = cone->next++;
+}
+
+void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node)
+{
+    cone->next = 0;
+    if (++cone->generation == 0) {
+        std::fill(cone->stamp.begin(), cone->stamp.end(), 0u);
+        cone->generation = 1;
+    }
+    array_t *tfi = network_tfi(node, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfi); i++) {
+        node_t *n = array_fetch(node_t *, tfi, i);
+        cone_add(cone, n);
+        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next)
+            cone_add(cone, static_cast<node_fanout_t *>(it->data)->fanout);
+    }
+    array_release(tfi);
+}
+
+long fanin_cone_place(const void *cone_set, node_t *n)
+{
+    const fanin_cone_order_t *cone = static_cast<const fanin_cone_order_t *>(cone_set);
+    size_t id = static_cast<size_t>(n->id);
+    return id < cone->stamp.size() && cone->stamp[id] == cone->generation ? cone->place[id] : -1;
+}
 
 // ---------------------------------------------------------------------------
 // BDDs of the nodes
@@ -343,6 +367,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
 {
     progress_t progress;
     progress.start(network);
+    fanin_cone_order_t cone;
     array_t *order = network_dfs_from_input(network);
     for (int j = 0; j < array_n(order); j++) {
         node_t *e = array_fetch(node_t *, order, j);
@@ -352,7 +377,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
             continue;
         }
         progress.at(j);
-        hash_table_t *cone = fanin_cone_set(e);
+        fanin_cone_order_fill(&cone, e);
         hash_table_t *T = fanin_set(e);
         bdd_t *cspf = nullptr;
         for (list_item_t *it = e->fanout->first; it != nullptr; it = it->next) {
@@ -362,7 +387,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
             if (pe == nullptr) {
                 c = node_constant(0);
             } else {
-                c = dc_restrict_to_nodes(node_duplicate(pe->odc), cone, 0);
+                c = dc_restrict_to_sequence(node_duplicate(pe->odc), fanin_cone_place, &cone, 0);
                 hash_table_t *V = fanin_set(u);
                 for (int i = 0; i < u->nin; i++) {
                     node_t *w = u->fanin[i];
@@ -386,7 +411,6 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                 cspf = next;
             }
         }
-        hash_table_free(cone);
         hash_table_free(T);
         set_cspf(e, cspf != nullptr ? cspf : bdd_zero(manager));
         full_simp_node(e, method, dc_mode, accept, filter, level_table, manager, leaves);

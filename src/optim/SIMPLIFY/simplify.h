@@ -6,6 +6,8 @@
 #ifndef TARNVEL_OPTIM_SIMPLIFY_SIMPLIFY_H
 #define TARNVEL_OPTIM_SIMPLIFY_SIMPLIFY_H
 
+#include <vector>
+
 #include "optim/BDD/bdd.h"
 #include "optim/NETWORK/network.h"
 #include "util/util.h"
@@ -153,6 +155,24 @@ node_t *dc_filter_by_distance(node_t *dc, node_t *f, int k);
 // The set is a hash table keyed by nodes (values unused), walked in
 // insertion order.
 node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k);
+// The same with the set given by a place for each node in it (-1 outside),
+// the places ordering the set's nodes as a hash set's insertions would.
+node_t *dc_restrict_to_sequence(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k);
+
+// The nodes whose functions an observability don't care of a node may
+// mention: its transitive fanin in the order of network_tfi, each followed
+// by its fanouts not met before, with their places in that order. One
+// record serves node after node.
+struct fanin_cone_order_t {
+    std::vector<unsigned> stamp; // by node id: the fill that placed it
+    std::vector<long> place;     // by node id
+    unsigned generation = 0;
+    long next = 0;
+};
+void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node);
+// The place of n in the last fill, -1 outside it; a sequence for
+// dc_restrict_to_sequence.
+long fanin_cone_place(const void *cone, node_t *n);
 
 // ---------------------------------------------------------------------------
 // resub

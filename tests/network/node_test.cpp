@@ -413,6 +413,33 @@ TEST(NodeFaninsSubset, MatchesSetInclusion)
     network_free(net);
 }
 
+// A node has duplicate fanins exactly when a set of its fanins is smaller
+// than its fanin list: short lists, compared pair by pair, and long ones.
+TEST(NodeDuplicateFanins, MatchesASetOfTheFanins)
+{
+    name_mode = LONG_NAME_MODE;
+    network_t *net = network_alloc();
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 40; i++) pis.push_back(add_pi(net, ("y" + std::to_string(i)).c_str()));
+    std::mt19937 rng(31);
+    int with = 0, without = 0;
+    for (int round = 0; round < 600; round++) {
+        int nin = 1 + (int)(rng() % 34);
+        // A small pool makes repeats likely, a large one rare.
+        size_t pool = round % 3 == 0 ? 40 : 4 + rng() % 36;
+        std::vector<node_t *> fanins;
+        for (int i = 0; i < nin; i++) fanins.push_back(pis[rng() % pool]);
+        bool expected = std::set<node_t *>(fanins.begin(), fanins.end()).size() < fanins.size();
+        (expected ? with : without)++;
+        node_t *f = make(fanins, {std::string(fanins.size(), '1')});
+        EXPECT_EQ(node_has_duplicate_fanins(f), expected ? 1 : 0) << "round " << round << ": " << nin << " fanins";
+        node_release(f);
+    }
+    EXPECT_GT(with, 100);
+    EXPECT_GT(without, 50);
+    network_free(net);
+}
+
 // A cover moved onto a wide base (fanins spread over several words of a
 // cube, a base long enough to be looked up rather than searched): every
 // literal lands on its fanin's place in the base, every other place absent.

@@ -157,6 +157,14 @@ int node_sorted_fanin_union(node_t **nodes, int count, node_t ***base, int (*com
 
 int node_has_duplicate_fanins(node_t *node)
 {
+    // Short fanin lists are compared pair by pair: the sorted copy cost an
+    // allocation and a sort for every node a sweep visits.
+    if (node->nin <= 24) {
+        for (int i = 1; i < node->nin; i++)
+            for (int j = 0; j < i; j++)
+                if (node->fanin[i]->id == node->fanin[j]->id) return 1;
+        return 0;
+    }
     node_t **base = nullptr;
     int n = node_sorted_fanin_union(&node, 1, &base, node_compare_id);
     free_if_set(base);

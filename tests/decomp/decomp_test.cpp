@@ -378,3 +378,131 @@ TEST_F(Decomp, CommandUsage)
     ShellRun one = shell(decomp_data + "kernels.blif", {"set_original", "decomp -d g", "verify", "print"});
     EXPECT_EQ(one.code, 0) << one.err;
 }
+
+namespace {
+
+// The plain gate tree: each gate made by chaining node_and or node_or over
+// the literals of its subtrees' roots, as decomp_and and decomp_or describe
+// it.
+struct plain_tree_t {
+    node_t *root = nullptr;
+    std::vector<node_t *> nodes, leaves;
+};
+
+void plain_build(int k, int l, bool is_and, plain_tree_t *tree)
+{
+    if (k == 1) {
+        node_t *n = node_allocate();
+        tree->root = n;
+        tree->nodes.push_back(n);
+        tree->leaves.push_back(n);
+        return;
+    }
+    int g = (k + l - 1) / l;
+    node_t *root = node_allocate();
+    tree->root = root;
+    tree->nodes.push_back(root);
+    bool first = true;
+    for (int start = 0; start < k; start += g) {
+        plain_tree_t sub;
+        plain_build(start + g <= k ? g : k - start, l, is_and, &sub);
+        node_t *lit = node_literal(sub.root, 1);
+        if (first) {
+            node_replace(root, lit);
+            first = false;
+        } else {
+            node_t *combined = is_and ? node_and(root, lit) : node_or(root, lit);
+            node_release(lit);
+            node_replace(root, combined);
+        }
+        tree->nodes.insert(tree->nodes.end(), sub.nodes.begin(), sub.nodes.end());
+        tree->leaves.insert(tree->leaves.end(), sub.leaves.begin(), sub.leaves.end());
+    }
+}
+
+void plain_decomp(network_t *net, node_t *node, int limit, bool is_and)
+{
+    int k = node->nin;
+    plain_tree_t tree;
+    plain_build(k, limit, is_and, &tree);
+    for (int i = k - 1; i >= 0; i--) {
+        node_t *fanin = node->fanin[i];
+        int phase = node_input_phase(node, fanin);
+        node_replace(tree.leaves[(size_t)i], node_literal(fanin, phase == POS_UNATE ? 1 : 0));
+    }
+    for (size_t i = tree.nodes.size(); i-- > 0;) {
+        if (i == 0)
+            node_replace(node, tree.nodes[0]);
+        else
+            network_add_node(net, tree.nodes[i]);
+    }
+}
+
+// The network's nodes in list order, each named by its place in the list
+// (generated names differ from one network to the next), with its fanins
+// and cubes.
+std::string shape(network_t *net)
+{
+    std::vector<node_t *> nodes = tv_eval::list_nodes(net->nodes);
+    auto place = [&](node_t *n) {
+        for (size_t i = 0; i < nodes.size(); i++)
+            if (nodes[i] == n) return std::to_string(i);
+        return std::string("?");
+    };
+    std::string out;
+    for (node_t *n : nodes) {
+        out += place(n) + ":";
+        for (int i = 0; i < n->nin; i++) out += " " + place(n->fanin[i]);
+        if (n->type == INTERNAL) {
+            out += " =";
+            for (int c = 0; c < n->F->count; c++) {
+                out += " ";
+                for (int i = 0; i < n->nin; i++) {
+                    int lit = node_get_literal(node_get_cube(n, c), i);
+                    out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+                }
+            }
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+// decomp_and and decomp_or build each gate at once; the trees are those of
+// the plain chains, node for node, fanin for fanin and cube for cube.
+TEST_F(Decomp, GateTreesAsThePlainChains)
+{
+    unsigned x = 12345;
+    auto next = [&](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    for (int round = 0; round < 120; round++) {
+        bool is_or = round % 2;
+        int k = 2 + (int)next(24);
+        int limit = 2 + (int)next(8);
+        std::vector<std::string> cubes;
+        std::string phases;
+        for (int i = 0; i < k; i++) phases += next(3) ? '1' : '0';
+        if (is_or) {
+            for (int i = 0; i < k; i++) {
+                std::string cube((size_t)k, '-');
+                cube[(size_t)i] = phases[(size_t)i];
+                cubes.push_back(cube);
+            }
+        } else {
+            cubes.push_back(phases);
+        }
+        std::string text = model(k, cubes);
+        network_t *a = read_text(text);
+        network_t *b = read_text(text);
+        if (is_or) decomp_or(a, driver_of(a, "f"), limit);
+        else decomp_and(a, driver_of(a, "f"), limit);
+        plain_decomp(b, driver_of(b, "f"), limit, !is_or);
+        EXPECT_EQ(shape(a), shape(b)) << "round " << round << ": " << k << (is_or ? " OR " : " AND ") << limit;
+        network_free(a);
+        network_free(b);
+    }
+}

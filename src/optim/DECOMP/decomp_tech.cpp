@@ -1,5 +1,7 @@
 // Technology decomposition: complex nodes into ORs of AND nodes, then AND
 // and OR nodes into balanced trees of gates of limited fanin.
+#include <algorithm>
+
 #include "optim/DECOMP/decomp_tree.h"
 #include "optim/NETWORK/network.h"
 
@@ -14,6 +16,38 @@ const decomp_gate_t decomp_or_gate = {"optim/DECOMP/DEC_TECH", NODE_OR, node_or,
 
 namespace {
 
+// The AND or OR of the subtrees' roots as one node, as the chain of node_and
+// or node_or over their literals leaves it: the roots in id order, one cube
+// of all of them or one cube each (in the order the containment pass sorts
+// them). The chain made and dropped a node and a cover per root.
+node_t *gate_of_roots(std::vector<node_t *> roots, bool is_and)
+{
+    std::sort(roots.begin(), roots.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
+    int n = (int)roots.size();
+    cube_setup(n);
+    cover_t *F = sf_create(is_and ? 1 : n, 2 * n);
+    set_t cube = set_new(2 * n);
+    if (is_and) {
+        set_all(cube, 2 * n);
+        for (int i = 0; i < n; i++) node_set_literal(cube, i, NODE_LIT_POS);
+        sf_add_set(F, cube);
+    } else {
+        for (int i = 0; i < n; i++) {
+            set_all(cube, 2 * n);
+            node_set_literal(cube, i, NODE_LIT_POS);
+            sf_add_set(F, cube);
+        }
+        F = sf_drop_contained(F);
+    }
+    set_free(cube);
+    node_t **fanins = zalloc_n<node_t *>((size_t)n);
+    for (int i = 0; i < n; i++) fanins[i] = roots[(size_t)i];
+    node_t *gate = node_from_cover(F, fanins, n);
+    gate->fanins_distinct = 1;
+    gate->scc_minimal = 1;
+    return gate;
+}
+
 void build_tree(int k, int l, decomp_gate_fn op, decomp_group_fn group, decomp_tree_t *tree)
 {
     if (k == 1) {
@@ -27,6 +61,18 @@ void build_tree(int k, int l, decomp_gate_fn op, decomp_group_fn group, decomp_t
     node_t *root = node_allocate();
     tree->root = root;
     tree->nodes.push_back(root);
+    if (op == node_and || op == node_or) {
+        std::vector<node_t *> roots;
+        for (int start = 0; start < k; start += g) {
+            decomp_tree_t sub;
+            build_tree(start + g <= k ? g : k - start, l, op, group, &sub);
+            roots.push_back(sub.root);
+            tree->nodes.insert(tree->nodes.end(), sub.nodes.begin(), sub.nodes.end());
+            tree->leaves.insert(tree->leaves.end(), sub.leaves.begin(), sub.leaves.end());
+        }
+        node_replace(root, gate_of_roots(roots, op == node_and));
+        return;
+    }
     bool first = true;
     for (int start = 0; start < k; start += g) {
         decomp_tree_t sub;

@@ -282,6 +282,76 @@ TEST(Containment, IntersectionIsTheMaximalProductInContainmentOrder)
         }
 }
 
+// The product of a plain pairing and one containment pass, as the
+// intersection must give it cube for cube.
+static cover_t *plain_product(const cover_t *A, const cover_t *B)
+{
+    cover_t *product = sf_create(A->count * B->count + 1, cube.size);
+    set_t t = set_new(cube.size);
+    for (int i = 0; i < A->count; i++)
+        for (int j = 0; j < B->count; j++) {
+            if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
+            set_zero(t, cube.size);
+            set_intersect(t, sf_set(A, i), sf_set(B, j));
+            sf_add_set(product, t);
+        }
+    set_free(t);
+    return sf_drop_contained(product);
+}
+
+// Small products, and products of exactly a block of cubes or one either
+// side of it: minterms over the low variables times cubes over the high
+// ones, each pair a product of its own; then a cover with repeats and
+// contained cubes times a literal and times cubes that hold some of it.
+TEST(Containment, IntersectionAroundTheBlockSize)
+{
+    std::mt19937 rng(2718);
+    layout(14);
+    auto minterms = [&](int count, int from, int vars) {
+        cover_t *F = sf_create(count, cube.size);
+        set_t c = set_new(cube.size);
+        for (int k = 0; k < count; k++) {
+            set_assign(c, cube.full_set);
+            for (int v = 0; v < vars; v++) set_remove_element(c, cube.first_part[from + v] + ((k >> v) & 1));
+            sf_add_set(F, c);
+        }
+        set_free(c);
+        return F;
+    };
+    const std::pair<int, int> sizes[] = {{0, 3}, {1, 1}, {7, 3}, {499, 1}, {500, 1}, {501, 1},
+                                         {25, 20}, {167, 3}, {250, 2}, {251, 2}, {2, 32}};
+    for (auto [a, b] : sizes) {
+        cover_t *A = minterms(a, 0, 9), *B = minterms(b, 9, 5);
+        cover_t *expect = plain_product(A, B);
+        ASSERT_EQ(expect->count, a * b);
+        cover_t *got = cover_intersect(A, B);
+        ASSERT_EQ(texts_of(got), texts_of(expect)) << a << " x " << b;
+        for (cover_t *f : {A, B, expect, got}) sf_release(f);
+    }
+    for (int round = 0; round < 8; round++) {
+        cover_t *A = random_cover(rng, 20 + 60 * round, 0.3);
+        for (int k = 0; k < A->count / 5; k++) sf_add_set(A, sf_set(A, (int)(rng() % (unsigned)A->count)));
+        cover_t *lit = sf_create(1, cube.size);
+        set_t c = set_new(cube.size);
+        set_assign(c, cube.full_set);
+        set_remove_element(c, cube.first_part[round % 14] + (round & 1));
+        sf_add_set(lit, c);
+        set_free(c);
+        cover_t *holders = random_cover(rng, 3 + round, 0.1);
+        for (cover_t *B : {lit, holders}) {
+            cover_t *expect = plain_product(A, B);
+            cover_t *got = cover_intersect(A, B);
+            ASSERT_EQ(texts_of(got), texts_of(expect)) << "round " << round;
+            cover_t *swapped = cover_intersect(B, A);
+            ASSERT_EQ(texts_of(swapped), texts_of(expect)) << "round " << round;
+            sf_release(expect);
+            sf_release(got);
+            sf_release(swapped);
+        }
+        for (cover_t *f : {A, lit, holders}) sf_release(f);
+    }
+}
+
 // Products whose cubes mostly have the same number of literals, with some
 // wider ones and many repeats, as a node ANDed with a cover of minterms
 // over other variables gives: only a cube with fewer literals can hold

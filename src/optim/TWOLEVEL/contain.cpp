@@ -742,7 +742,7 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
 {
     const int block_size = 500;
     maximal_pool_t pool(set_word_count(cube.size), cube.full_set);
-    cover_t *block = sf_create(block_size, cube.size);
+    cover_t *block = nullptr;
     set_t t = cube.temp_sets[1];
     // A block is freed of its duplicates and contained sets before it goes
     // into the pool, so that the product never sits in memory whole.
@@ -783,6 +783,15 @@ cover_t *cover_intersect(const cover_t *A, const cover_t *B)
                 if (b_out == 0) b_inside[j] = 1;
             }
         }
+    }
+    {
+        // The first block holds at most the products there can be: most
+        // ANDs are small (a node and a literal), and a whole block was
+        // cleared for each of them.
+        long long a_in = std::count(a_inside.begin(), a_inside.end(), 1);
+        long long b_in = std::count(b_inside.begin(), b_inside.end(), 1);
+        long long bound = a_in + b_in + ((long long)A->count - a_in) * ((long long)B->count - b_in);
+        block = sf_create((int)std::min<long long>(block_size, bound), cube.size);
     }
     {
         size_t i = 0;

@@ -71,8 +71,18 @@ struct bdd_cache_entry_t {
     bdd_edge_t result; // 0: empty; in the consttable a result code 1..3
 };
 
-struct bdd_adhoc_key_t {
+// The ad hoc table: keys and results in one open-addressed array (linear
+// probing, at most half full). The operations look up nearly every step
+// and most lookups miss, so a probe must not chase allocated keys.
+struct bdd_adhoc_slot_t {
     uint32_t a, b, c;
+    bdd_edge_t r;
+    uint32_t used;
+};
+struct bdd_adhoc_table_t {
+    bdd_adhoc_slot_t *slots;
+    uint32_t mask;        // slot count - 1 (a power of two)
+    int32_t num_entries;
 };
 
 struct bdd_safelink_t {
@@ -117,7 +127,7 @@ struct bdd_manager_t {
     uint32_t consttable_size;
     bdd_cache_entry_t *consttable;
     int adhoc_on;
-    hash_table_t *adhoc;
+    bdd_adhoc_table_t *adhoc;
     int adhoc_is_cofactor; // the adhoc table holds generalised cofactors only
     int cofactor_keep;     // bdd_cofactor keeps its table between calls
     bdd_halfspace_t half[2];

@@ -47,7 +47,7 @@ static inline bdd_edge_t survivor(const bdd_manager_t *m, bdd_edge_t e)
 static void gc_rehash_adhoc(bdd_manager_t *m)
 {
     if (m->adhoc == nullptr) return;
-    hash_table_t *old = m->adhoc;
+    bdd_adhoc_table_t *old = m->adhoc;
     int is_cofactor = m->adhoc_is_cofactor;
     m->adhoc = nullptr;
     bdd_adhoccache_init(m);
@@ -55,18 +55,15 @@ static void gc_rehash_adhoc(bdd_manager_t *m)
     int on = m->adhoc_on;
     m->adhoc_on = 1; // the collector's own re-insertion
     bdd_stats_t saved = m->stats;
-    hash_gen_t *gen = hash_table_gen_start_ordered(old);
-    void *key = nullptr, *value = nullptr;
-    while (hash_table_gen_next(gen, &key, &value)) {
-        bdd_adhoc_key_t *k = static_cast<bdd_adhoc_key_t *>(key);
-        bdd_edge_t r = (bdd_edge_t)reinterpret_cast<uintptr_t>(value);
-        bdd_edge_t a = survivor(m, k->a), b = survivor(m, k->b);
-        bdd_edge_t nr = r == 0 ? 0 : survivor(m, r);
-        if (a != 0 && b != 0 && (r == 0 || nr != 0)) bdd_adhoccache_insert(m, a, b, k->c, nr);
-        std::free(k);
+    for (uint32_t i = 0; i <= old->mask; i++) {
+        const bdd_adhoc_slot_t &k = old->slots[i];
+        if (!k.used) continue;
+        bdd_edge_t a = survivor(m, k.a), b = survivor(m, k.b);
+        bdd_edge_t nr = k.r == 0 ? 0 : survivor(m, k.r);
+        if (a != 0 && b != 0 && (k.r == 0 || nr != 0)) bdd_adhoccache_insert(m, a, b, k.c, nr);
     }
-    hash_table_gen_free(gen);
-    hash_table_free(old);
+    std::free(old->slots);
+    std::free(old);
     // Re-keying is not caller traffic: keep the counters as they were.
     int32_t hits = saved.adhoc_hits, misses = saved.adhoc_misses;
     int32_t collisions = saved.adhoc_collisions, inserts = saved.adhoc_inserts;

@@ -391,111 +391,102 @@ int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge
     return 0;
 }
 
-static int adhoc_compare(const void *a, const void *b)
-{
-    const bdd_adhoc_key_t *x = static_cast<const bdd_adhoc_key_t *>(a);
-    const bdd_adhoc_key_t *y = static_cast<const bdd_adhoc_key_t *>(b);
-    return x->a == y->a && x->b == y->b && x->c == y->c ? 0 : 1;
-}
-
-static int adhoc_hash(const void *key, int bins)
-{
-    const bdd_adhoc_key_t *k = static_cast<const bdd_adhoc_key_t *>(key);
-    return (int)bdd_hash3(k->a, k->b, k->c, (uint32_t)bins);
-}
-
-// Keys of dropped ad hoc caches are kept for the next cache (bounded): a
-// cache lives for one cofactor or quantification, and an allocation and a
-// free per entry cost more than the operation's own walk.
 namespace {
 
-constexpr int SPARE_KEYS_MAX = 1 << 16;
-// The spare keys go with the program: a plain vector would drop them
-// unfreed when it is destroyed at exit.
-struct spare_keys_t : std::vector<bdd_adhoc_key_t *> {
-    ~spare_keys_t()
-    {
-        for (bdd_adhoc_key_t *k : *this)
-            std::free(k);
-    }
-};
-spare_keys_t spare_keys;
+constexpr uint32_t ADHOC_FIRST_SLOTS = 64;
 
-bdd_adhoc_key_t *adhoc_key_new()
+uint32_t adhoc_slot_of(uint32_t a, uint32_t b, uint32_t c, uint32_t mask)
 {
-    if (spare_keys.empty())
-        return static_cast<bdd_adhoc_key_t *>(zalloc(sizeof(bdd_adhoc_key_t)));
-    bdd_adhoc_key_t *k = spare_keys.back();
-    spare_keys.pop_back();
-    return k;
+    uint64_t h = (uint64_t)a * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t)b * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+    h ^= (uint64_t)c * 0x165667B19E3779F9ull + (h >> 31);
+    h ^= h >> 32;
+    return (uint32_t)h & mask;
 }
 
-void adhoc_key_free(bdd_adhoc_key_t *k)
+bdd_adhoc_slot_t *adhoc_new_slots(uint32_t count)
 {
-    if (spare_keys.size() >= (size_t)SPARE_KEYS_MAX)
-        std::free(k);
-    else
-        spare_keys.push_back(k);
+    return static_cast<bdd_adhoc_slot_t *>(std::calloc(count, sizeof(bdd_adhoc_slot_t)));
+}
+
+// The slot holding the key, or the empty slot where it would go.
+bdd_adhoc_slot_t *adhoc_probe(bdd_adhoc_table_t *t, uint32_t a, uint32_t b, uint32_t c)
+{
+    uint32_t i = adhoc_slot_of(a, b, c, t->mask);
+    for (;;) {
+        bdd_adhoc_slot_t *s = &t->slots[i];
+        if (!s->used || (s->a == a && s->b == b && s->c == c)) return s;
+        i = (i + 1) & t->mask;
+    }
+}
+
+bool adhoc_grow(bdd_adhoc_table_t *t)
+{
+    uint32_t old_count = t->mask + 1;
+    bdd_adhoc_slot_t *old = t->slots;
+    bdd_adhoc_slot_t *slots = adhoc_new_slots(old_count * 2);
+    if (slots == nullptr) return false;
+    t->slots = slots;
+    t->mask = old_count * 2 - 1;
+    for (uint32_t i = 0; i < old_count; i++)
+        if (old[i].used) *adhoc_probe(t, old[i].a, old[i].b, old[i].c) = old[i];
+    std::free(old);
+    return true;
 }
 
 } // namespace
 
-// The adhoc table grows at one entry per bin: the recursions look up every
-// step, most lookups miss, and a miss walks a whole chain of keys kept
-// apart in memory (at five per bin that walk was a tenth of a compile).
-enum { ADHOC_MAX_DENSITY = 1 };
-
 void bdd_adhoccache_init(bdd_manager_t *m)
 {
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
-    m->adhoc = hash_table_create_full(adhoc_compare, adhoc_hash, HASH_DEFAULT_INIT_TABLE_SIZE, ADHOC_MAX_DENSITY,
-                                      HASH_DEFAULT_GROW_FACTOR, 0);
+    bdd_adhoc_table_t *t = static_cast<bdd_adhoc_table_t *>(std::calloc(1, sizeof(bdd_adhoc_table_t)));
+    if (t == nullptr) bdd_memory_failure(m, "bdd_adhoccache_init");
+    t->slots = adhoc_new_slots(ADHOC_FIRST_SLOTS);
+    if (t->slots == nullptr) bdd_memory_failure(m, "bdd_adhoccache_init");
+    t->mask = ADHOC_FIRST_SLOTS - 1;
+    t->num_entries = 0;
+    m->adhoc = t;
     m->adhoc_is_cofactor = 0;
 }
 
 void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r)
 {
     if (!m->adhoc_on || m->adhoc == nullptr) return;
-    bdd_adhoc_key_t probe{a, b, c};
-    void **slot = nullptr;
+    bdd_adhoc_table_t *t = m->adhoc;
     m->stats.adhoc_inserts++;
-    if (hash_table_find_slot(m->adhoc, &probe, &slot)) {
+    bdd_adhoc_slot_t *s = adhoc_probe(t, a, b, c);
+    if (s->used) {
         m->stats.adhoc_collisions++;
-        *slot = reinterpret_cast<void *>((uintptr_t)r);
+        s->r = r;
         return;
     }
-    bdd_adhoc_key_t *key = adhoc_key_new();
-    if (key == nullptr) bdd_memory_failure(m, "bdd_adhoccache_insert");
-    *key = probe;
-    hash_table_insert(m->adhoc, key, reinterpret_cast<void *>((uintptr_t)r));
+    if ((uint64_t)(t->num_entries + 1) * 2 > (uint64_t)t->mask + 1) {
+        if (!adhoc_grow(t)) bdd_memory_failure(m, "bdd_adhoccache_insert");
+        s = adhoc_probe(t, a, b, c);
+    }
+    *s = bdd_adhoc_slot_t{a, b, c, r, 1};
+    t->num_entries++;
 }
 
 int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t *out)
 {
     if (!m->adhoc_on || m->adhoc == nullptr) return 0;
-    bdd_adhoc_key_t probe{a, b, c};
-    void *value = nullptr;
-    if (hash_table_lookup(m->adhoc, &probe, &value)) {
+    const bdd_adhoc_slot_t *s = adhoc_probe(m->adhoc, a, b, c);
+    if (s->used) {
         m->stats.adhoc_hits++;
-        *out = (bdd_edge_t)reinterpret_cast<uintptr_t>(value);
+        *out = s->r;
         return 1;
     }
     m->stats.adhoc_misses++;
     return 0;
 }
 
-static int free_key(void *key, void *, void *)
-{
-    adhoc_key_free(static_cast<bdd_adhoc_key_t *>(key));
-    return HASH_CONTINUE;
-}
-
 void bdd_adhoccache_free(bdd_manager_t *m)
 {
     m->adhoc_is_cofactor = 0;
     if (m->adhoc == nullptr) return;
-    hash_table_foreach(m->adhoc, free_key, nullptr);
-    hash_table_free(m->adhoc);
+    std::free(m->adhoc->slots);
+    std::free(m->adhoc);
     m->adhoc = nullptr;
 }
 

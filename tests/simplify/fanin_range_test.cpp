@@ -4,7 +4,9 @@
 // combinations found by enumerating every input, and its cover is the one
 // the plain AND and OR of the splits build, cube for cube.
 #include <cstdlib>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "optim/BDD/bdd.h"
 #include "simp_test_util.h"
@@ -482,6 +484,83 @@ TEST_F(RangeTest, GroupsJoinFunctionsThroughSharedVariables)
     for (int i = 0; i < array_n(S); i++) var_set_free(array_fetch(var_set_t *, S, i));
     array_release(S);
     array_release(groups);
+}
+
+// The groups against the plain joining: each variable in turn merges every
+// later set holding it into the first, and a group is the functions whose
+// support meets a merged set. Random supports over one to three words, some
+// empty, some sharing many variables and some none.
+static std::vector<std::vector<int>> plain_groups(const std::vector<std::vector<int>> &supports, int nvars)
+{
+    std::vector<std::vector<bool>> copies;
+    for (const auto &s : supports) {
+        std::vector<bool> c((size_t)nvars, false);
+        for (int v : s) c[(size_t)v] = true;
+        copies.push_back(c);
+    }
+    for (int v = 0; v < nvars; v++) {
+        size_t first = copies.size();
+        for (size_t k = 0; k < copies.size() && first == copies.size(); k++)
+            if (copies[k][(size_t)v]) first = k;
+        for (size_t k = first + 1; k < copies.size();) {
+            if (copies[k][(size_t)v]) {
+                for (int u = 0; u < nvars; u++)
+                    if (copies[k][(size_t)u]) copies[first][(size_t)u] = true;
+                copies.erase(copies.begin() + (long)k);
+            } else {
+                k++;
+            }
+        }
+    }
+    std::vector<std::vector<int>> groups;
+    for (const auto &c : copies) {
+        std::vector<int> members;
+        for (size_t i = 0; i < supports.size(); i++)
+            for (int v : supports[i])
+                if (c[(size_t)v]) {
+                    members.push_back((int)i);
+                    break;
+                }
+        groups.push_back(members);
+    }
+    return groups;
+}
+
+TEST_F(RangeTest, GroupsMatchThePlainJoiningOnRandomSupports)
+{
+    std::mt19937 rng(606);
+    for (int round = 0; round < 300; round++) {
+        int nvars = 1 + (int)(rng() % 90), count = 1 + (int)(rng() % 30);
+        int per = 1 + (int)(rng() % 4);
+        std::vector<std::vector<int>> supports;
+        array_t *S = array_new(sizeof(var_set_t *), count);
+        for (int i = 0; i < count; i++) {
+            std::vector<int> s;
+            var_set_t *set = var_set_new(nvars);
+            int size = rng() % 8 == 0 ? 0 : 1 + (int)(rng() % (unsigned)per);
+            for (int k = 0; k < size; k++) {
+                int v = (int)(rng() % (unsigned)nvars);
+                if (!var_set_get_elt(set, v)) s.push_back(v);
+                var_set_set_elt(set, v);
+            }
+            supports.push_back(s);
+            array_insert_last(var_set_t *, S, set);
+        }
+        array_t *groups = group_by_shared_support(S);
+        std::vector<std::vector<int>> got;
+        for (int g = 0; g < array_n(groups); g++) {
+            var_set_t *set = array_fetch(var_set_t *, groups, g);
+            std::vector<int> members;
+            for (int i = 0; i < count; i++)
+                if (var_set_get_elt(set, i)) members.push_back(i);
+            got.push_back(members);
+            var_set_free(set);
+        }
+        ASSERT_EQ(got, plain_groups(supports, nvars)) << "round " << round;
+        for (int i = 0; i < array_n(S); i++) var_set_free(array_fetch(var_set_t *, S, i));
+        array_release(S);
+        array_release(groups);
+    }
 }
 
 } // namespace

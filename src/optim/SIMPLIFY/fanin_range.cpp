@@ -14,41 +14,49 @@
 static bool is_one(bdd_t *f) { return bdd_is_tautology(f, 1); }
 static bool is_zero(bdd_t *f) { return bdd_is_tautology(f, 0); }
 
+// Functions linked by shared variables, directly or through others, form a
+// group; each group is listed at its first member, and a function without
+// variables has a group of its own with no member. The first function met
+// with each variable owns it, and each later one joins the owner's group,
+// so every support is read once, a word at a time.
 array_t *group_by_shared_support(array_t *supports)
 {
     int n = array_n(supports);
-    std::vector<var_set_t *> copies;
-    int nvars = 0;
+    std::vector<int> root((size_t)n);
+    for (int i = 0; i < n; i++) root[(size_t)i] = i;
+    auto find = [&](int i) {
+        while (root[(size_t)i] != i) {
+            root[(size_t)i] = root[(size_t)root[(size_t)i]];
+            i = root[(size_t)i];
+        }
+        return i;
+    };
+    std::vector<int> owner;
     for (int i = 0; i < n; i++) {
         var_set_t *s = array_fetch(var_set_t *, supports, i);
-        copies.push_back(var_set_copy(s));
-        if (s->n > nvars) nvars = s->n;
+        if ((size_t)s->n_words * 32 > owner.size()) owner.resize((size_t)s->n_words * 32, -1);
+        for (int w = 0; w < s->n_words; w++)
+            for (uint32_t bits = s->data[w]; bits != 0; bits &= bits - 1) {
+                size_t v = (size_t)w * 32 + (size_t)__builtin_ctz(bits);
+                if (owner[v] < 0) {
+                    owner[v] = i;
+                    continue;
+                }
+                // Groups are joined at the earlier first member.
+                int a = find(i), b = find(owner[v]);
+                if (a != b) root[(size_t)std::max(a, b)] = std::min(a, b);
+            }
     }
-    for (int v = 0; v < nvars; v++) {
-        size_t first = copies.size();
-        for (size_t k = 0; k < copies.size(); k++)
-            if (var_set_get_elt(copies[k], v)) {
-                first = k;
-                break;
-            }
-        if (first == copies.size()) continue;
-        for (size_t k = first + 1; k < copies.size();) {
-            if (var_set_get_elt(copies[k], v)) {
-                var_set_or(copies[first], copies[first], copies[k]);
-                var_set_free(copies[k]);
-                copies.erase(copies.begin() + (long)k);
-            } else {
-                k++;
-            }
+    array_t *groups = array_new(sizeof(var_set_t *), n + 1);
+    std::vector<int> group_of((size_t)n, -1);
+    for (int i = 0; i < n; i++) {
+        int r = find(i);
+        if (r == i) {
+            group_of[(size_t)i] = array_n(groups);
+            array_insert_last(var_set_t *, groups, var_set_new(n));
         }
-    }
-    array_t *groups = array_new(sizeof(var_set_t *), (int)copies.size() + 1);
-    for (var_set_t *copy : copies) {
-        var_set_t *group = var_set_new(n);
-        for (int i = 0; i < n; i++)
-            if (var_set_intersect(array_fetch(var_set_t *, supports, i), copy)) var_set_set_elt(group, i);
-        var_set_free(copy);
-        array_insert_last(var_set_t *, groups, group);
+        if (!var_set_is_empty(array_fetch(var_set_t *, supports, i)))
+            var_set_set_elt(array_fetch(var_set_t *, groups, group_of[(size_t)r]), i);
     }
     return groups;
 }

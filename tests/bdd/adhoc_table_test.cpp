@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "optim/BDD/bdd.h"
 
@@ -81,5 +82,41 @@ TEST(BddAdhocTable, OffOrAbsentKeepsNothing)
     bdd_adhoccache_insert(m, 1, 2, 3, 9);
     EXPECT_EQ(bdd_adhoccache_lookup(m, 1, 2, 3, &got), 1);
     EXPECT_EQ(got, 9u);
+    bdd_manager_free(m);
+}
+
+// Tables one after the other, small and large, each with keys of its own
+// and some of the previous table's: a new table holds none of the entries
+// of the ones before it, though it may reuse their storage.
+TEST(BddAdhocTable, DroppedEntriesAreNotSeenByTheNextTable)
+{
+    bdd_manager_t *m = bdd_start(4);
+    std::mt19937 rng(31);
+    std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> previous;
+    const int sizes[] = {5, 40, 3000, 10, 70000, 200, 1, 90000, 64, 33};
+    for (int size : sizes) {
+        bdd_adhoccache_init(m);
+        for (const auto &[a, b, c] : previous) {
+            bdd_edge_t got = 0;
+            ASSERT_EQ(bdd_adhoccache_lookup(m, a, b, c, &got), 0) << size;
+        }
+        std::map<std::tuple<uint32_t, uint32_t, uint32_t>, bdd_edge_t> model;
+        for (int k = 0; k < size; k++) {
+            auto key = k % 3 == 0 && !previous.empty() ? previous[rng() % previous.size()]
+                                                       : std::make_tuple((uint32_t)(rng() % 5000), (uint32_t)(rng() % 5000), (uint32_t)(rng() % 3));
+            bdd_edge_t r = (bdd_edge_t)(rng() % 77);
+            bdd_adhoccache_insert(m, std::get<0>(key), std::get<1>(key), std::get<2>(key), r);
+            model[key] = r;
+        }
+        ASSERT_EQ(m->adhoc->num_entries, (int32_t)model.size()) << size;
+        previous.clear();
+        for (const auto &[key, r] : model) {
+            bdd_edge_t got = 0;
+            ASSERT_EQ(bdd_adhoccache_lookup(m, std::get<0>(key), std::get<1>(key), std::get<2>(key), &got), 1);
+            ASSERT_EQ(got, r);
+            previous.push_back(key);
+        }
+        bdd_adhoccache_free(m);
+    }
     bdd_manager_free(m);
 }

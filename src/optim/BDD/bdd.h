@@ -74,14 +74,18 @@ struct bdd_cache_entry_t {
 // The ad hoc table: keys and results in one open-addressed array (linear
 // probing, at most half full). The operations look up nearly every step
 // and most lookups miss, so a probe must not chase allocated keys.
+// A slot holds an entry of the table when its stamp is the table's: a
+// dropped table's slots are taken over by the next one with a new stamp,
+// without clearing them.
 struct bdd_adhoc_slot_t {
     uint32_t a, b, c;
     bdd_edge_t r;
-    uint32_t used;
+    uint32_t stamp;
 };
 struct bdd_adhoc_table_t {
     bdd_adhoc_slot_t *slots;
     uint32_t mask;        // slot count - 1 (a power of two)
+    uint32_t stamp;       // never 0
     int32_t num_entries;
 };
 
@@ -193,6 +197,8 @@ void bdd_adhoccache_init(bdd_manager_t *m);
 void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r);
 int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t *out);
 void bdd_adhoccache_free(bdd_manager_t *m);
+// Frees a table taken out of its manager (its slots may serve the next table).
+void bdd_adhoccache_drop_table(bdd_adhoc_table_t *t);
 
 void bdd_get_stats(bdd_manager_t *m, bdd_stats_t *out);
 void bdd_report_statistics(const bdd_stats_t *stats, FILE *fp);

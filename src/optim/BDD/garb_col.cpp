@@ -57,13 +57,12 @@ static void gc_rehash_adhoc(bdd_manager_t *m)
     bdd_stats_t saved = m->stats;
     for (uint32_t i = 0; i <= old->mask; i++) {
         const bdd_adhoc_slot_t &k = old->slots[i];
-        if (!k.used) continue;
+        if (k.stamp != old->stamp) continue;
         bdd_edge_t a = survivor(m, k.a), b = survivor(m, k.b);
         bdd_edge_t nr = k.r == 0 ? 0 : survivor(m, k.r);
         if (a != 0 && b != 0 && (k.r == 0 || nr != 0)) bdd_adhoccache_insert(m, a, b, k.c, nr);
     }
-    std::free(old->slots);
-    std::free(old);
+    bdd_adhoccache_drop_table(old);
     // Re-keying is not caller traffic: keep the counters as they were.
     int32_t hits = saved.adhoc_hits, misses = saved.adhoc_misses;
     int32_t collisions = saved.adhoc_collisions, inserts = saved.adhoc_inserts;

@@ -394,6 +394,18 @@ int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge
 namespace {
 
 constexpr uint32_t ADHOC_FIRST_SLOTS = 64;
+// The slots of the largest dropped table up to this many are kept for the
+// next one: most tables live for one operation, and clearing and growing a
+// new array each time cost more than the operation's own walk.
+constexpr uint32_t ADHOC_SPARE_MAX_SLOTS = 1u << 17;
+
+struct adhoc_spare_t {
+    bdd_adhoc_slot_t *slots = nullptr;
+    uint32_t mask = 0;
+    uint32_t stamp = 0; // the last stamp used in the slots
+    ~adhoc_spare_t() { std::free(slots); }
+};
+adhoc_spare_t adhoc_spare;
 
 uint32_t adhoc_slot_of(uint32_t a, uint32_t b, uint32_t c, uint32_t mask)
 {
@@ -409,29 +421,49 @@ bdd_adhoc_slot_t *adhoc_new_slots(uint32_t count)
     return static_cast<bdd_adhoc_slot_t *>(std::calloc(count, sizeof(bdd_adhoc_slot_t)));
 }
 
-// The slot holding the key, or the empty slot where it would go.
+// The slot holding the key, or the free slot where it would go.
 bdd_adhoc_slot_t *adhoc_probe(bdd_adhoc_table_t *t, uint32_t a, uint32_t b, uint32_t c)
 {
     uint32_t i = adhoc_slot_of(a, b, c, t->mask);
     for (;;) {
         bdd_adhoc_slot_t *s = &t->slots[i];
-        if (!s->used || (s->a == a && s->b == b && s->c == c)) return s;
+        if (s->stamp != t->stamp || (s->a == a && s->b == b && s->c == c)) return s;
         i = (i + 1) & t->mask;
     }
 }
 
 bool adhoc_grow(bdd_adhoc_table_t *t)
 {
-    uint32_t old_count = t->mask + 1;
+    uint32_t old_count = t->mask + 1, old_stamp = t->stamp;
     bdd_adhoc_slot_t *old = t->slots;
     bdd_adhoc_slot_t *slots = adhoc_new_slots(old_count * 2);
     if (slots == nullptr) return false;
     t->slots = slots;
     t->mask = old_count * 2 - 1;
+    t->stamp = 1;
     for (uint32_t i = 0; i < old_count; i++)
-        if (old[i].used) *adhoc_probe(t, old[i].a, old[i].b, old[i].c) = old[i];
+        if (old[i].stamp == old_stamp) {
+            bdd_adhoc_slot_t *s = adhoc_probe(t, old[i].a, old[i].b, old[i].c);
+            *s = old[i];
+            s->stamp = 1;
+        }
     std::free(old);
     return true;
+}
+
+// Drops a table: its slots become the spare when they are the largest
+// within the bound.
+void adhoc_release(bdd_adhoc_table_t *t)
+{
+    if (t->mask < ADHOC_SPARE_MAX_SLOTS && (adhoc_spare.slots == nullptr || t->mask > adhoc_spare.mask)) {
+        std::free(adhoc_spare.slots);
+        adhoc_spare.slots = t->slots;
+        adhoc_spare.mask = t->mask;
+        adhoc_spare.stamp = t->stamp;
+    } else {
+        std::free(t->slots);
+    }
+    std::free(t);
 }
 
 } // namespace
@@ -441,9 +473,22 @@ void bdd_adhoccache_init(bdd_manager_t *m)
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
     bdd_adhoc_table_t *t = static_cast<bdd_adhoc_table_t *>(std::calloc(1, sizeof(bdd_adhoc_table_t)));
     if (t == nullptr) bdd_memory_failure(m, "bdd_adhoccache_init");
-    t->slots = adhoc_new_slots(ADHOC_FIRST_SLOTS);
-    if (t->slots == nullptr) bdd_memory_failure(m, "bdd_adhoccache_init");
-    t->mask = ADHOC_FIRST_SLOTS - 1;
+    if (adhoc_spare.slots != nullptr) {
+        t->slots = adhoc_spare.slots;
+        t->mask = adhoc_spare.mask;
+        t->stamp = adhoc_spare.stamp + 1;
+        adhoc_spare.slots = nullptr;
+        if (t->stamp == 0) {
+            // The stamps went round: every slot is made free again.
+            std::memset(t->slots, 0, ((size_t)t->mask + 1) * sizeof(bdd_adhoc_slot_t));
+            t->stamp = 1;
+        }
+    } else {
+        t->slots = adhoc_new_slots(ADHOC_FIRST_SLOTS);
+        if (t->slots == nullptr) bdd_memory_failure(m, "bdd_adhoccache_init");
+        t->mask = ADHOC_FIRST_SLOTS - 1;
+        t->stamp = 1;
+    }
     t->num_entries = 0;
     m->adhoc = t;
     m->adhoc_is_cofactor = 0;
@@ -455,7 +500,7 @@ void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c,
     bdd_adhoc_table_t *t = m->adhoc;
     m->stats.adhoc_inserts++;
     bdd_adhoc_slot_t *s = adhoc_probe(t, a, b, c);
-    if (s->used) {
+    if (s->stamp == t->stamp) {
         m->stats.adhoc_collisions++;
         s->r = r;
         return;
@@ -464,7 +509,7 @@ void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c,
         if (!adhoc_grow(t)) bdd_memory_failure(m, "bdd_adhoccache_insert");
         s = adhoc_probe(t, a, b, c);
     }
-    *s = bdd_adhoc_slot_t{a, b, c, r, 1};
+    *s = bdd_adhoc_slot_t{a, b, c, r, t->stamp};
     t->num_entries++;
 }
 
@@ -472,7 +517,7 @@ int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, 
 {
     if (!m->adhoc_on || m->adhoc == nullptr) return 0;
     const bdd_adhoc_slot_t *s = adhoc_probe(m->adhoc, a, b, c);
-    if (s->used) {
+    if (s->stamp == m->adhoc->stamp) {
         m->stats.adhoc_hits++;
         *out = s->r;
         return 1;
@@ -481,12 +526,13 @@ int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, 
     return 0;
 }
 
+void bdd_adhoccache_drop_table(bdd_adhoc_table_t *t) { adhoc_release(t); }
+
 void bdd_adhoccache_free(bdd_manager_t *m)
 {
     m->adhoc_is_cofactor = 0;
     if (m->adhoc == nullptr) return;
-    std::free(m->adhoc->slots);
-    std::free(m->adhoc);
+    adhoc_release(m->adhoc);
     m->adhoc = nullptr;
 }
 

@@ -101,6 +101,27 @@ void BM_Complement_32in_500(benchmark::State &state)
     sf_release(F);
 }
 
+// The heuristic loop alone on the 32-input cover, its off-set computed
+// before the timing starts.
+void BM_HeuristicLoop_32in_500(benchmark::State &state)
+{
+    layout(32, 1);
+    cover_t *F = random_cover(12345u, 500, 0.35);
+    cover_t *D = sf_create(1, cube.size);
+    cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+    int result = 0;
+    for (auto _ : state) {
+        minimizer_options_reset();
+        cover_t *G = heuristic_minimize(sf_duplicate(F), D, R);
+        result = G->count;
+        sf_release(G);
+    }
+    state.counters["cubes_out"] = result;
+    sf_release(R);
+    sf_release(F);
+    sf_release(D);
+}
+
 // A covering table like the irredundant step's: 4,096 rows over 1,024
 // columns, two to five columns a row, solved by the single descent.
 void BM_Mincov_Heuristic_4096(benchmark::State &state)
@@ -131,6 +152,7 @@ BENCHMARK(BM_Mincov_Heuristic_4096)->Unit(benchmark::kMillisecond)->Iterations(1
 BENCHMARK(BM_Heuristic_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Complement_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeuristicLoop_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Nocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);

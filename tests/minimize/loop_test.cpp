@@ -90,6 +90,42 @@ TEST_F(MinimizeLoop, RandomFunctionsStayWithinOnAndDontCare)
     EXPECT_GT(runs, 150);
 }
 
+// Against an off-set of hundreds of cubes the whole loop (its expansions,
+// the last gasp's and make-sparse's) measures the off-set by columns built
+// once. The cover must be the one of the cube-by-cube measure, cube for cube
+// and in order, and the truth table says it stays within the function.
+TEST_F(MinimizeLoop, HeuristicByColumnsMatchesTheCubeByCubeMeasure)
+{
+    const random_case_t cases[] = {
+        {14, 0, 90, 3, 0.5}, {14, 1, 90, 4, 0.45}, {15, 0, 110, 0, 0.45}, {13, 3, 70, 3, 0.5}, {14, 4, 80, 4, 0.5},
+    };
+    const int min_cubes = expand_columns_min_cubes;
+    for (const auto &rc : cases) {
+        SCOPED_TRACE("inputs " + std::to_string(rc.inputs) + " outputs " + std::to_string(rc.outputs));
+        mt::layout(rc.inputs, rc.outputs);
+        std::mt19937 rng(40503u + (unsigned)rc.inputs * 131u + (unsigned)rc.outputs);
+        cover_t *F = mt::random_cover(rng, rc.on_cubes, rc.lit);
+        cover_t *D = mt::random_cover(rng, rc.dc_cubes, rc.lit + 0.1);
+        mt::table_t on = mt::table_of(F), dc = mt::table_of(D);
+        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+        ASSERT_GE(R->count, min_cubes) << "the off-set must be large enough to be held by columns";
+        minimizer_options_reset();
+        cover_t *G = heuristic_minimize(sf_duplicate(F), D, R);
+        expand_columns_min_cubes = 1 << 30;
+        minimizer_options_reset();
+        cover_t *H = heuristic_minimize(sf_duplicate(F), D, R);
+        expand_columns_min_cubes = min_cubes;
+        EXPECT_EQ(mt::rows_of(G), mt::rows_of(H));
+        EXPECT_EQ(mt::check_within(G, on, dc), "");
+        EXPECT_LE(G->count, F->count);
+        sf_release(G);
+        sf_release(H);
+        sf_release(R);
+        sf_release(D);
+        sf_release(F);
+    }
+}
+
 TEST_F(MinimizeLoop, OverlappingOffSetIsFatal)
 {
     mt::layout(2, 0);

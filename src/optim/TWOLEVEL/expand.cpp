@@ -210,6 +210,20 @@ void expand_columns_begin(cover_t *BB)
     }
 }
 
+int expand_columns_min_cubes = 256;
+
+bool expand_columns_held(const cover_t *BB) { return by_columns(BB); }
+
+bool expand_columns_hold(cover_t *BB)
+{
+    // one blocking cover at a time: another one already held keeps its
+    // columns, and this one is measured cube by cube
+    if (cols.of != nullptr || BB->count < expand_columns_min_cubes)
+        return false;
+    expand_columns_begin(BB);
+    return true;
+}
+
 void expand_columns_activate_all(cover_t *BB)
 {
     if (!by_columns(BB))
@@ -608,9 +622,9 @@ cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
     for (int i = 0; i < F->count; i++)
         set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
     // R stays the same through every expansion of F: its columns serve all
-    // of them (worth building only when it is larger than a few words)
-    if (R->count >= 256)
-        expand_columns_begin(R);
+    // of them (worth building only when it is larger than a few words); a
+    // caller that expands against R many times may hold them already
+    bool own_columns = expand_columns_hold(R);
     for (int i = 0; i < F->count; i++) {
         set_t p = sf_set(F, i);
         if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
@@ -623,7 +637,8 @@ cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse)
         if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
             set_flag_on(p, SET_NONESSENTIAL);
     }
-    expand_columns_end();
+    if (own_columns)
+        expand_columns_end();
     int kept = 0;
     for (int i = 0; i < F->count; i++) {
         set_t p = sf_set(F, i);

@@ -93,6 +93,9 @@ cover_t *cover_output_cofactor(const cover_t *F, int i)
 
 cover_t *heuristic_minimize(cover_t *F, const cover_t *D1, cover_t *R)
 {
+    // Every expansion of the loop, the last gasp's and make-sparse's are
+    // against the same R: its columns are built once for all of them.
+    bool own_columns = expand_columns_hold(R);
     bool restarted = false;
     for (;;) {
         cover_t *Fsave = sf_duplicate(F);
@@ -134,13 +137,18 @@ cover_t *heuristic_minimize(cover_t *F, const cover_t *D1, cover_t *R)
         if (Fsave->count < F->count) {
             sf_release(F);
             minimizer_options.unwrap_outputs = 0;
-            if (restarted)
+            if (restarted) {
+                if (own_columns)
+                    expand_columns_end();
                 return Fsave; // a second restart would repeat this one
+            }
             restarted = true;
             F = Fsave;
             continue;
         }
         sf_release(Fsave);
+        if (own_columns)
+            expand_columns_end();
         return F;
     }
 }

@@ -260,8 +260,11 @@ cover_t *reduce_gasp(cover_t *F, const cover_t *D)
 
 void expand_cube_gasp(cover_t *G, const cover_t *D, cover_t *R, cover_t *F, int i, cover_t *N)
 {
-    for (int k = 0; k < R->count; k++)
-        set_flag_on(sf_set(R, k), SET_ACTIVE);
+    if (expand_columns_held(R))
+        expand_columns_activate_all(R);
+    else
+        for (int k = 0; k < R->count; k++)
+            set_flag_on(sf_set(R, k), SET_ACTIVE);
     R->active_count = R->count;
     G->active_count = 0;
     for (int k = 0; k < G->count; k++) {

@@ -322,6 +322,9 @@ extern minimizer_options_t minimizer_options;
 void minimizer_options_reset(void);
 
 // Expand
+// The off-set size from which expansion measures the off-set by columns
+// (256); the results are the same either way, and tests move it to compare.
+extern int expand_columns_min_cubes;
 cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse);
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                  set_t INIT_LOWER, int *covered, set_t c);

@@ -45,19 +45,25 @@ static cover_t *full_cover(void)
 
 static void complement_into(cube_list_t T, cover_t *out);
 
+// Makes room in out for n more cubes.
+static void reserve_cubes(cover_t *out, int n)
+{
+    int64_t need = (int64_t)out->count + n;
+    if (need > out->capacity) {
+        int64_t grown = (int64_t)out->capacity + out->capacity / 2 + 1;
+        if (grown < need) grown = need;
+        if (grown > INT32_MAX) minimizer_fatal("sf_add_set: family too large");
+        out->capacity = (int)grown;
+        out->data = static_cast<set_word_t *>(
+            tl_realloc(out->data, (size_t)out->capacity * (size_t)out->words_per_set * sizeof(set_word_t)));
+    }
+}
+
 // Appends every cube of A to out in one copy (A is released).
 static void append_cover(cover_t *out, cover_t *A)
 {
     if (A->count > 0) {
-        int64_t need = (int64_t)out->count + A->count;
-        if (need > out->capacity) {
-            int64_t grown = (int64_t)out->capacity + out->capacity / 2 + 1;
-            if (grown < need) grown = need;
-            if (grown > INT32_MAX) minimizer_fatal("sf_add_set: family too large");
-            out->capacity = (int)grown;
-            out->data = static_cast<set_word_t *>(
-                tl_realloc(out->data, (size_t)out->capacity * (size_t)out->words_per_set * sizeof(set_word_t)));
-        }
+        reserve_cubes(out, A->count);
         std::memcpy(sf_set(out, out->count), A->data, (size_t)A->count * (size_t)A->words_per_set * sizeof(set_word_t));
         out->count += A->count;
     }
@@ -113,7 +119,15 @@ static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *o
         cover_t *A = cover_to_unate_matrix(T);
         cube_list_free(T);
         A = unate_complement(A);
-        *result = unate_matrix_to_cover(A);
+        if (out) {
+            // most of a large complement's cubes come from these leaves:
+            // they are written where they stay, not built and copied
+            reserve_cubes(out, A->count);
+            unate_matrix_append(A, out);
+            *result = nullptr;
+        } else {
+            *result = unate_matrix_to_cover(A);
+        }
         sf_release(A);
         return true;
     }

@@ -17,6 +17,11 @@ inline void tl_free(void *block) { free_if_set(block); }
 template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T *>(tl_alloc(n * sizeof(T))); }
 
 
+// Appends to R (room for A's rows must exist) the cube of each row of the
+// unate matrix A, as unate_matrix_to_cover makes them; cube_counts must be
+// those the matrix was made with.
+void unate_matrix_append(const cover_t *A, cover_t *R);
+
 // Sorts cube pointers in the order cube_sort gives with cube_compare_masked
 // (the mask in cube.temp_sets[0]).
 void cube_sort_masked(set_t *list, size_t n);

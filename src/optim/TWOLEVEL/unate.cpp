@@ -23,10 +23,16 @@ cover_t *cover_to_unate_matrix(cube_list_t T)
 
 cover_t *unate_matrix_to_cover(const cover_t *A)
 {
+    cover_t *R = sf_create(A->count, cube.size);
+    unate_matrix_append(A, R);
+    return R;
+}
+
+void unate_matrix_append(const cover_t *A, cover_t *R)
+{
     std::vector<int> unate;
     for (int v = 0; v < cube.num_vars; v++)
         if (cube_counts.is_unate[v]) unate.push_back(v);
-    cover_t *R = sf_create(A->count, cube.size);
     for (set_t s = sf_begin(A), e = sf_end(A); s < e; s = sf_next(A, s)) {
         set_t c = sf_set(R, R->count++);
         set_assign(c, cube.full_set);
@@ -37,7 +43,6 @@ cover_t *unate_matrix_to_cover(const cover_t *A)
                 if (cube_counts.part_zeros[i] == 0) set_remove_element(c, i);
         }
     }
-    return R;
 }
 
 cover_t *sf_without_element(const cover_t *A, int e)

@@ -105,6 +105,10 @@ struct columns_t {
     size_t nw = 0;             // words of 64 cubes
     std::vector<uint64_t> col; // part j's row: col[j * nw + k]
     std::vector<uint64_t> act; // the active cubes
+    // The words that may still hold active cubes, in increasing order: late
+    // in an expansion few cubes are left active, and the passes skip the
+    // words emptied since the last activation.
+    std::vector<uint32_t> live;
     // the variables a measured cube s does not hold whole, with its parts there
     std::vector<int> open_vars, open_begin, open_parts;
 };
@@ -176,7 +180,24 @@ void columns_conflict_parts(set_t x, size_t k, uint64_t d)
 void columns_deactivate(cover_t *BB, size_t k, uint64_t dead)
 {
     cols.act[k] &= ~dead;
-    BB->active_count -= __builtin_popcountll(dead);
+    BB->active_count -= mn_popcount((uint32_t)dead) + mn_popcount((uint32_t)(dead >> 32));
+}
+
+// Drops from the live words those left without an active cube.
+void columns_drop_dead_words()
+{
+    size_t kept = 0;
+    for (uint32_t k : cols.live)
+        if (cols.act[k] != 0)
+            cols.live[kept++] = k;
+    cols.live.resize(kept);
+}
+
+void columns_all_live()
+{
+    cols.live.resize(cols.nw);
+    for (size_t k = 0; k < cols.nw; k++)
+        cols.live[k] = (uint32_t)k;
 }
 
 } // namespace
@@ -208,6 +229,7 @@ void expand_columns_begin(cover_t *BB)
         if (set_has_flag(p, SET_ACTIVE))
             cols.act[k] |= bit;
     }
+    columns_all_live();
 }
 
 int expand_columns_min_cubes = 256;
@@ -232,6 +254,7 @@ void expand_columns_activate_all(cover_t *BB)
         cols.act[k] = ~0ull;
     if (cols.n & 63)
         cols.act[cols.nw - 1] = (1ull << (cols.n & 63)) - 1;
+    columns_all_live();
 }
 
 void expand_columns_end()
@@ -249,6 +272,7 @@ void expand_columns_end()
     cols.of = nullptr;
     cols.col.clear();
     cols.act.clear();
+    cols.live.clear();
 }
 
 void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET)
@@ -257,7 +281,7 @@ void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREE
     set_unite(o, RAISE, FREESET);
     if (by_columns(BB)) {
         columns_open(o);
-        for (size_t k = 0; k < cols.nw; k++) {
+        for (uint32_t k : cols.live) {
             uint64_t a = cols.act[k];
             if (a == 0)
                 continue;
@@ -267,6 +291,7 @@ void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREE
             if (miss & a)
                 columns_deactivate(BB, k, miss & a);
         }
+        columns_drop_dead_words();
     } else {
         for (int i = 0; i < BB->count; i++) {
             set_t p = sf_set(BB, i);
@@ -293,7 +318,7 @@ void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
     bool any = false;
     if (by_columns(BB)) {
         columns_open(RAISE);
-        for (size_t k = 0; k < cols.nw; k++) {
+        for (uint32_t k : cols.live) {
             uint64_t a = cols.act[k];
             if (a == 0)
                 continue;
@@ -308,6 +333,8 @@ void expand_essential_parts(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET
             columns_deactivate(BB, k, d1);
             any = true;
         }
+        if (any)
+            columns_drop_dead_words();
     }
     for (int i = 0; i < BB->count && !by_columns(BB); i++) {
         set_t p = sf_set(BB, i);
@@ -338,7 +365,7 @@ void expand_essential_raising(cover_t *BB, set_t RAISE, set_t FREESET)
             if (!holds_part(FREESET, j))
                 continue;
             const uint64_t *row = cols.col.data() + (size_t)j * cols.nw;
-            for (size_t k = 0; k < cols.nw; k++)
+            for (uint32_t k : cols.live)
                 if (row[k] & cols.act[k]) {
                     set_insert_element(u, j);
                     break;
@@ -387,7 +414,7 @@ int expand_feasibly_covered(cover_t *BB, set_t c, set_t RAISE, set_t lower)
     set_zero(lower, cube.size);
     if (by_columns(BB)) {
         columns_open(r);
-        for (size_t k = 0; k < cols.nw; k++) {
+        for (uint32_t k : cols.live) {
             uint64_t a = cols.act[k];
             if (a == 0)
                 continue;

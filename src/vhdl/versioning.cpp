@@ -187,13 +187,28 @@ void subst_expression(vhdl_node_t *n, condition_context_t *context)
     }
 }
 
-// Drops the variable bits nobody reads further on.
+// Objects the elaborator made ("$" after the last "/"): they never feed
+// back from one run of the process to the next.
+bool is_elaborator_object(const vhdl_symbol_t *s)
+{
+    const char *name = s->name ? s->name : "";
+    const char *slash = std::strrchr(name, '/');
+    return (slash ? slash[1] : name[0]) == '$';
+}
+
+// Drops the variable bits nobody reads further on. A bit read somewhere
+// before any assignment keeps the value of the last run, so it stays for
+// the feedback at the end of the process, except where the elaborator made
+// it: the locals of an inlined function are read unassigned in a branch of
+// its body, and merging them again at every enclosing IF and CASE made a
+// nest of n cases merge about n squared dead bits.
 void filter_region(assigned_bit_t **list)
 {
     for (assigned_bit_t **p = list; *p;) {
         assigned_bit_t *a = *p;
         version_entry_t *e = symbol_version_entry(a->symbol, a->bit);
-        if (a->symbol->kind == KIND_VARIABLE && e && !e->last_reference && !(e->flags & VERSION_READ_UNASSIGNED)) {
+        if (a->symbol->kind == KIND_VARIABLE && e && !e->last_reference &&
+            (!(e->flags & VERSION_READ_UNASSIGNED) || is_elaborator_object(a->symbol))) {
             *p = a->next;
             delete a;
             continue;
@@ -795,9 +810,7 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
     body = infer_registers(body);
     // Objects the elaborator made ("$" after the last "/") never feed back.
     for (assigned_bit_t **p = &bits; *p;) {
-        const char *name = (*p)->symbol->name ? (*p)->symbol->name : "";
-        const char *slash = std::strrchr(name, '/');
-        if ((slash ? slash[1] : name[0]) == '$') {
+        if (is_elaborator_object((*p)->symbol)) {
             assigned_bit_t *a = *p;
             *p = a->next;
             delete a;

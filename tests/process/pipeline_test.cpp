@@ -381,6 +381,72 @@ TEST_F(Pipeline, NestedCaseVersionsStayOnTheirPath)
     network_free(n);
 }
 
+// A nest of cases, each alternative with a local the elaborator made (as an
+// inlined function's result is), read once before it is assigned: the
+// nest keeps its function, and a local nobody reads after its own
+// alternative is not merged again at every enclosing case, so the
+// versioned body assigns each local as often at the bottom of the nest as
+// at the top.
+TEST_F(Pipeline, NestedCaseLocalsAreNotMergedOutsideTheirAlternative)
+{
+    const int depth = 6;
+    vhdl_symbol_t *a = signal("a"), *y = signal("y");
+    std::vector<vhdl_symbol_t *> sel, d, t;
+    for (int i = 0; i < depth; i++) {
+        std::string n = std::to_string(i);
+        sel.push_back(signal(("s" + n).c_str()));
+        d.push_back(signal(("d" + n).c_str()));
+        t.push_back(variable(("p/f" + n + "/$t").c_str()));
+        set_object_value(t.back(), k(0)); // what a read before any assignment sees
+    }
+    auto alternative = [&](vhdl_node_t *condition, std::vector<vhdl_node_t *> body) {
+        vhdl_node_t *w = node_create(KIND_WHEN, "dir/t.vhd", 8);
+        set_when_choices(w, condition);
+        set_when_body(w, statements(body));
+        return w;
+    };
+    // Level i: case s_i is when '1' => t_i := t_i and '0'; t_i := t_i or d_i;
+    // y <= t_i; when others => <level i+1> (y <= a at the bottom).
+    auto nest = [&]() {
+        vhdl_node_t *inner = set(y, 0, in(a));
+        for (size_t i = depth; i-- > 0;) {
+            vhdl_node_t *c = node_create(KIND_CASE_STATEMENT, "dir/t.vhd", 8);
+            set_case_alternatives(c, statements({alternative(in(sel[i]), {set(t[i], 0, op(KIND_AND, in(t[i]), k(0))),
+                                                                          set(t[i], 0, op(KIND_OR, in(t[i]), in(d[i]))),
+                                                                          set(y, 0, in(t[i]))}),
+                                                 alternative(op(KIND_NOT, in(sel[i])), {inner})}));
+            inner = c;
+        }
+        return inner;
+    };
+
+    vhdl_node_t *versioned = version_process(nest());
+    std::vector<int> assigned((size_t)depth, 0);
+    for (vhdl_node_t *st = versioned; st; st = st->link)
+        if (st->kind == TOK_ASSIGN && assign_target(st) && assign_target(st)->kind == KIND_STATE)
+            for (int i = 0; i < depth; i++)
+                if (state_symbol(assign_target(st)) == t[(size_t)i]) assigned[(size_t)i]++;
+    for (int i = 1; i < depth; i++) EXPECT_EQ(assigned[(size_t)i], assigned[0]) << "level " << i;
+    body = versioned;
+    condition_context_free(process_context_root);
+    process_context_root = nullptr;
+
+    result_t r = pipeline({nest()});
+    ASSERT_EQ(r.exit_code, -1) << r.transcript;
+    std::vector<std::string> inputs{"a"};
+    for (int i = 0; i < depth; i++) {
+        inputs.push_back("s" + std::to_string(i));
+        inputs.push_back("d" + std::to_string(i));
+    }
+    network_t *n = network_of(r.text, inputs, {"y"});
+    expect_function(n, inputs, {"y"}, [&](values_t v) {
+        for (int i = 0; i < depth; i++)
+            if (v["s" + std::to_string(i)]) return values_t{{"y", v["d" + std::to_string(i)]}};
+        return values_t{{"y", v["a"]}};
+    });
+    network_free(n);
+}
+
 // Level-sensitive storage and high impedance.
 TEST_F(Pipeline, LatchesAndTristates)
 {

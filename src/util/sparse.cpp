@@ -136,8 +136,13 @@ template <class L> sm_row_t *line_intersection(const sm_row_t *a, const sm_row_t
     return r;
 }
 
-// Sorted insertion of a header into a matrix's row or column list.
-void header_insert(sm_row_t **first, sm_row_t **last, int *count, sm_row_t *h)
+// Sorted insertion of a header into a matrix's row or column list. Its
+// place is next to the nearest header present in the slot array (the
+// headers in the list are exactly those in their slots), looked for on both
+// sides at once: walking the list from its head alone made building a matrix
+// whose columns come in no order quadratic in its columns, a chase of
+// pointers through the whole list for each one.
+void header_insert(sm_row_t **first, sm_row_t **last, int *count, sm_row_t *h, sm_row_t *const *slots, int size)
 {
     int k = h->index;
     if (*first == nullptr) {
@@ -154,15 +159,31 @@ void header_insert(sm_row_t **first, sm_row_t **last, int *count, sm_row_t *h)
         (*first)->prev = h;
         *first = h;
     } else {
-        sm_row_t *p = *first;
-        while (p->index < k)
-            p = p->next;
         // Headers are looked up through the arrays first, so k is never
-        // present here.
-        h->prev = p->prev;
-        h->next = p;
-        p->prev->next = h;
-        p->prev = h;
+        // present here; the list holds a header below k and one above it.
+        // The walk from the head goes on beside the search, so a list of a
+        // few headers far apart costs no more than it did.
+        sm_row_t *below = nullptr, *above = nullptr, *p = *first;
+        for (int d = 1; below == nullptr && above == nullptr; d++) {
+            if (p->next->index > k) {
+                below = p;
+                break;
+            }
+            p = p->next;
+            if (k - d >= 0) below = slots[k - d];
+            if (below == nullptr && k + d < size) above = slots[k + d];
+        }
+        if (below != nullptr) {
+            h->prev = below;
+            h->next = below->next;
+            below->next->prev = h;
+            below->next = h;
+        } else {
+            h->next = above;
+            h->prev = above->prev;
+            above->prev->next = h;
+            above->prev = h;
+        }
     }
     ++*count;
 }
@@ -259,14 +280,14 @@ sm_element_t *sm_insert(sm_matrix_t *A, int row, int col)
         r = sm_row_new();
         r->index = row;
         A->rows[row] = r;
-        header_insert(&A->first_row, &A->last_row, &A->nrows, r);
+        header_insert(&A->first_row, &A->last_row, &A->nrows, r, A->rows, A->rows_size);
     }
     sm_row_t *c = A->cols[col];
     if (c == nullptr) {
         c = sm_row_new();
         c->index = col;
         A->cols[col] = c;
-        header_insert(&A->first_col, &A->last_col, &A->ncols, c);
+        header_insert(&A->first_col, &A->last_col, &A->ncols, c, A->cols, A->cols_size);
     }
     sm_element_t *e = zalloc_n<sm_element_t>(1);
     e->row = row;

@@ -312,3 +312,47 @@ TEST(Sparse, InsertRowCopyAndCopyDropsMarks)
     sm_free(A);
     sm_free(B);
 }
+
+// Headers come in every order and at every spacing: crowded indexes, a few
+// far apart, clusters with wide gaps between them; rows and columns stay
+// sorted and linked both ways, also while some are deleted again.
+TEST(Sparse, HeadersInAnyOrderAndSpacingStaySorted)
+{
+    struct spread_t {
+        const char *what;
+        int count, range, cluster;
+    } spreads[] = {
+        {"crowded", 300, 320, 1},
+        {"far apart", 12, 200000, 1},
+        {"clusters", 240, 50000, 8},
+        {"single gaps", 200, 400, 1},
+    };
+    for (const spread_t &s : spreads) {
+        SCOPED_TRACE(s.what);
+        std::mt19937 rng(11);
+        std::vector<int> indexes;
+        std::set<int> used;
+        while ((int)indexes.size() < s.count) {
+            int base = static_cast<int>(rng() % static_cast<unsigned>(s.range));
+            for (int c = 0; c < s.cluster && (int)indexes.size() < s.count; c++)
+                if (base + c < s.range && used.insert(base + c).second) indexes.push_back(base + c);
+        }
+        std::shuffle(indexes.begin(), indexes.end(), rng);
+        sm_matrix_t *A = sm_create();
+        std::set<Cell> cells;
+        for (size_t k = 0; k < indexes.size(); k++) {
+            // Column indexes in their shuffled order, rows in the reverse one.
+            int row = indexes[indexes.size() - 1 - k], col = indexes[k];
+            sm_insert(A, row, col);
+            cells.insert({row, col});
+            if (k % 5 == 4) {
+                sm_delete_col(A, indexes[k / 2]);
+                for (auto it = cells.begin(); it != cells.end();)
+                    it = it->second == indexes[k / 2] ? cells.erase(it) : std::next(it);
+            }
+            if (k % 37 == 0) check_matrix(A, cells);
+        }
+        check_matrix(A, cells);
+        sm_free(A);
+    }
+}

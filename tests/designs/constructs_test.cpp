@@ -1516,6 +1516,18 @@ TEST(ConstructsProgram, RealFunctionOfASignalIsRefused)
         << text;
 }
 
+// A fixture the compile must refuse: exit 1, the given message (file, line
+// and number) in the transcript, and no internal error on the way.
+static void expect_refused_at(const char *file, const char *where)
+{
+    SCOPED_TRACE(file);
+    run_result_t r = compile_fixture(road_path(file));
+    EXPECT_EQ(r.status, 1) << r.all();
+    std::string text = transcript_on_one_line(r);
+    EXPECT_NE(text.find(where), std::string::npos) << text;
+    EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
+}
+
 // 'val and 'pos of values known only in hardware are the value's bits
 // unchanged; under an encoding whose codes are no positions that is wrong
 // (done, position 3, was taken for the literal coded 3, run), so it is
@@ -1529,13 +1541,8 @@ TEST(ConstructsProgram, RunTimePositionsOfReorderedEncodingsAreRefused)
         {"encoded_val.vhd", "encoded_val.vhd line 11 # 524: Constraint: Attribute 'val parameter is non-constant."},
         {"encoded_pos.vhd", "encoded_pos.vhd line 13 # 524: Constraint: Attribute 'pos parameter is non-constant."},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        run_result_t r = compile_fixture(road_path(c.file));
-        EXPECT_EQ(r.status, 1) << r.all();
-        std::string text = transcript_on_one_line(r);
-        EXPECT_NE(text.find(c.where), std::string::npos) << text;
-    }
+    for (const auto &c : cases)
+        expect_refused_at(c.file, c.where);
 }
 
 TEST_F(Constructs, RunTimePositionsOfAnEncodingInOrder)
@@ -1589,14 +1596,8 @@ TEST(ConstructsProgram, SliceTargetsWithRunTimeBoundsAreRefusedAtTheirLine)
         {"slice_runtime_bounds.vhd", "slice_runtime_bounds.vhd line 16 # 509: Constraint: Array slice must have constant range."},
         {"slice_runtime_variable.vhd", "slice_runtime_variable.vhd line 18 # 509: Constraint: Array slice must have constant range."},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        run_result_t r = compile_fixture(road_path(c.file));
-        EXPECT_EQ(r.status, 1) << r.all();
-        std::string text = transcript_on_one_line(r);
-        EXPECT_NE(text.find(c.where), std::string::npos) << text;
-        EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
-    }
+    for (const auto &c : cases)
+        expect_refused_at(c.file, c.where);
 }
 
 // 'event and 'stable are marks of a clock edge: read as plain values (a
@@ -1619,13 +1620,8 @@ TEST(ConstructsProgram, EdgeAttributesOutsideAClockExpressionAreRefused)
         // The guard's own process was made without a place and reported at line 0.
         {"guard_of_an_edge.vhd", "guard_of_an_edge.vhd line 9 # 515: Constraint: Attribute 'event is misused in this process,"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.file);
-        run_result_t r = compile_fixture(road_path(c.file));
-        EXPECT_EQ(r.status, 1) << r.all();
-        std::string text = transcript_on_one_line(r);
-        EXPECT_NE(text.find(c.where), std::string::npos) << text;
-    }
+    for (const auto &c : cases)
+        expect_refused_at(c.file, c.where);
 }
 
 // Edges spelled with 'stable, 'event, 'last_value and the edge functions:

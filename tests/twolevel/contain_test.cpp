@@ -282,9 +282,8 @@ TEST(Containment, IntersectionIsTheMaximalProductInContainmentOrder)
         }
 }
 
-// The product of a plain pairing and one containment pass, as the
-// intersection must give it cube for cube.
-static cover_t *plain_product(const cover_t *A, const cover_t *B)
+// Every intersecting pair's product, in pairing order.
+static cover_t *plain_pairs(const cover_t *A, const cover_t *B)
 {
     cover_t *product = sf_create(A->count * B->count + 1, cube.size);
     set_t t = set_new(cube.size);
@@ -296,7 +295,14 @@ static cover_t *plain_product(const cover_t *A, const cover_t *B)
             sf_add_set(product, t);
         }
     set_free(t);
-    return sf_drop_contained(product);
+    return product;
+}
+
+// The product of a plain pairing and one containment pass, as the
+// intersection must give it cube for cube.
+static cover_t *plain_product(const cover_t *A, const cover_t *B)
+{
+    return sf_drop_contained(plain_pairs(A, B));
 }
 
 // Small products, and products of exactly a block of cubes or one either
@@ -432,16 +438,7 @@ TEST(Containment, IntersectionOfTwoCofactors)
             if (pos) sf_add_set(B, c);
         }
         set_free(c);
-        cover_t *product = sf_create(A->count * B->count + 1, cube.size);
-        set_t t = set_new(cube.size);
-        for (int i = 0; i < A->count; i++)
-            for (int j = 0; j < B->count; j++) {
-                if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
-                set_zero(t, cube.size);
-                set_intersect(t, sf_set(A, i), sf_set(B, j));
-                sf_add_set(product, t);
-            }
-        set_free(t);
+        cover_t *product = plain_pairs(A, B);
         if (round >= 6) {
             ASSERT_GT(product->count, 1000) << round;
         }

@@ -336,7 +336,14 @@ TEST(Containment, IntersectionAroundTheBlockSize)
     }
     for (int round = 0; round < 8; round++) {
         cover_t *A = random_cover(rng, 20 + 60 * round, 0.3);
-        for (int k = 0; k < A->count / 5; k++) sf_add_set(A, sf_set(A, (int)(rng() % (unsigned)A->count)));
+        // Repeats of its own cubes, copied first: adding may move the
+        // cover's storage under a cube read from it.
+        set_t again = set_new(cube.size);
+        for (int k = 0; k < A->count / 5; k++) {
+            set_assign(again, sf_set(A, (int)(rng() % (unsigned)A->count)));
+            sf_add_set(A, again);
+        }
+        set_free(again);
         cover_t *lit = sf_create(1, cube.size);
         set_t c = set_new(cube.size);
         set_assign(c, cube.full_set);

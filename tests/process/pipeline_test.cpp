@@ -428,6 +428,10 @@ TEST_F(Pipeline, NestedCaseLocalsAreNotMergedOutsideTheirAlternative)
                 if (state_symbol(assign_target(st)) == t[(size_t)i]) assigned[(size_t)i]++;
     for (int i = 1; i < depth; i++) EXPECT_EQ(assigned[(size_t)i], assigned[0]) << "level " << i;
     body = versioned;
+    // The compile of a process ends by dropping its objects' versions and
+    // its conditions; the second run below must not meet this one's.
+    for (vhdl_symbol_t *s : symbols)
+        version_table_free(s);
     condition_context_free(process_context_root);
     process_context_root = nullptr;
 

@@ -243,6 +243,22 @@ TEST(Containment, DropContainedOnLongFamilies)
     }
 }
 
+// Every intersecting pair's product, in pairing order.
+static cover_t *plain_pairs(const cover_t *A, const cover_t *B)
+{
+    cover_t *product = sf_create(A->count * B->count + 1, cube.size);
+    set_t t = set_new(cube.size);
+    for (int i = 0; i < A->count; i++)
+        for (int j = 0; j < B->count; j++) {
+            if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
+            set_zero(t, cube.size);
+            set_intersect(t, sf_set(A, i), sf_set(B, j));
+            sf_add_set(product, t);
+        }
+    set_free(t);
+    return product;
+}
+
 // The intersection of two covers is every maximal distinct pairwise
 // intersection, in the order of one containment pass over the whole product,
 // whatever its size: products of many blocks, wide layouts of several words
@@ -264,38 +280,13 @@ TEST(Containment, IntersectionIsTheMaximalProductInContainmentOrder)
             cover_t *A = random_cover(rng, s.cubes, s.lit_prob), *B = random_cover(rng, s.cubes, s.lit_prob);
             // Shared cubes give duplicate and contained intersections.
             for (int k = 0; k < s.cubes / 4; k++) sf_add_set(B, sf_set(A, (int)(rng() % (unsigned)A->count)));
-            cover_t *product = sf_create(A->count * B->count, cube.size);
-            set_t t = set_new(cube.size);
-            for (int i = 0; i < A->count; i++)
-                for (int j = 0; j < B->count; j++) {
-                    if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
-                    set_zero(t, cube.size);
-                    set_intersect(t, sf_set(A, i), sf_set(B, j));
-                    sf_add_set(product, t);
-                }
-            set_free(t);
+            cover_t *product = plain_pairs(A, B);
             ASSERT_GT(product->count, 1000) << s.nbin; // several blocks
             cover_t *expect = sf_drop_contained(product);
             cover_t *got = cover_intersect(A, B);
             ASSERT_EQ(texts_of(got), texts_of(expect)) << s.nbin << " round " << round;
             for (cover_t *f : {A, B, expect, got}) sf_release(f);
         }
-}
-
-// Every intersecting pair's product, in pairing order.
-static cover_t *plain_pairs(const cover_t *A, const cover_t *B)
-{
-    cover_t *product = sf_create(A->count * B->count + 1, cube.size);
-    set_t t = set_new(cube.size);
-    for (int i = 0; i < A->count; i++)
-        for (int j = 0; j < B->count; j++) {
-            if (!cube_intersects(sf_set(A, i), sf_set(B, j))) continue;
-            set_zero(t, cube.size);
-            set_intersect(t, sf_set(A, i), sf_set(B, j));
-            sf_add_set(product, t);
-        }
-    set_free(t);
-    return product;
 }
 
 // The product of a plain pairing and one containment pass, as the

@@ -3,7 +3,8 @@
 
 Generates families of designs at growing sizes (adder + comparator, array
 multiplier, case state machine, case ROM, a wide multiplexer, an equality in
-a process, IF and CASE statements nested deep, a long positional aggregate, character LCD controllers),
+a process, IF and CASE statements nested deep, a long positional aggregate, character LCD controllers, and a hand-written
+8-bit processor core read from bench/designs/cpu8.vhd),
 adds the designs of a corpus MANIFEST when one is named, compiles each with
 tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
@@ -412,6 +413,15 @@ end rtl;
 """
 
 
+def gen_cpu8(n):
+    """The 8-bit processor core of bench/designs/cpu8.vhd (one size: 8)."""
+    if n != 8:
+        sys.exit("cpu8 comes in one size: 8")
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "designs", "cpu8.vhd")
+    with open(path) as f:
+        return "cpu8", f.read()
+
+
 FAMILIES = {
     "addcmp": (gen_addcmp, [32, 64, 128]),
     "mult": (gen_mult, [16, 24, 32]),
@@ -424,6 +434,7 @@ FAMILIES = {
     "aggr": (gen_aggr, [4096, 16384, 65536]),
     "lcd": (gen_lcd, [16, 32, 64]),
     "lcdbuf": (gen_lcdbuf, [4, 8, 16]),
+    "cpu8": (gen_cpu8, [8]),
 }
 
 # ---------------------------------------------------------------- running

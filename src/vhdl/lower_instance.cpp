@@ -35,6 +35,11 @@ bool all_constant(const vhdl_node_t *value)
 {
     if (!value)
         return false;
+    // A null array (a generic defaulting to "") has no bits: its value is
+    // its type alone, and as constant as any.
+    if (value->kind == KIND_STATIC_VALUE && !value->next && meta_is_type(static_value_type(value)) &&
+        meta_type_class(static_value_type(value)) == CLASS_ARRAY && width_type(static_value_type(value)) <= 0)
+        return true;
     for (const vhdl_node_t *e = value; e; e = e->next)
         if (e->kind != KIND_CONSTANT_NODE && e->kind != KIND_TRISTATE)
             return false;

@@ -30,7 +30,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
-                             "sim_only_code.vhd", "real_widths.vhd"}) {
+                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1344,6 +1344,30 @@ TEST_F(Constructs, ConstantsComputedFromAscendingGenerics)
         set_bus(out, "y", 6, a | a << 1 | 1 << 2 | (1 - a) << 3);
         return out;
     });
+}
+
+// Generics that default to a null array, left at it or given a null or a
+// full value by a generic map: each stage xors its input with the start
+// value its INIT gives (zero unless INIT has four bits) and says whether
+// its NAME is empty; null constants join a concatenation as nothing.
+TEST_F(Constructs, NullArrayGenericsAndConstants)
+{
+    network_t *n = network_of(road_path("null_generics.vhd"), "null_generics");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4),
+                       join(join(join(bus("y0", 4), bus("y1", 4)), join(bus("y2", 4), bus("y3", 4))),
+                            join(bus("n", 4), bus("e", 5))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4);
+                           values_t out;
+                           set_bus(out, "y0", 4, a);
+                           set_bus(out, "y1", 4, a ^ 0xA);
+                           set_bus(out, "y2", 4, a);
+                           set_bus(out, "y3", 4, a);
+                           set_bus(out, "n", 4, 0xA);
+                           set_bus(out, "e", 5, a << 1 | 1);
+                           return out;
+                       });
 }
 
 } // namespace

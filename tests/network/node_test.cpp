@@ -440,6 +440,60 @@ TEST(NodeDuplicateFanins, MatchesASetOfTheFanins)
     network_free(net);
 }
 
+// The sorted union of one or two fanin lists is the set of their fanins in
+// order of id (or of name): lists already in id order, as bases are built,
+// and lists in any order, with repeats inside a list and between the two.
+TEST(NodeSortedFaninUnion, MatchesASortedSetOfTheFanins)
+{
+    name_mode = LONG_NAME_MODE;
+    network_t *net = network_alloc();
+    std::mt19937 rng(47);
+    // Names given out of creation order, so that the order of ids and the
+    // order of names differ.
+    std::vector<int> labels(60);
+    for (int i = 0; i < 60; i++) labels[(size_t)i] = i;
+    std::shuffle(labels.begin(), labels.end(), rng);
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 60; i++) pis.push_back(add_pi(net, ("u" + std::to_string(100 + labels[(size_t)i])).c_str()));
+    auto by_id = [](const node_t *x, const node_t *y) { return x->id < y->id; };
+    auto by_name = [](const node_t *x, const node_t *y) { return std::string(x->name) < std::string(y->name); };
+    int sorted_lists = 0, merged_repeats = 0;
+    for (int round = 0; round < 800; round++) {
+        int count = 1 + (int)(rng() % 2);
+        size_t pool = round % 4 == 0 ? 60 : 3 + rng() % 30;
+        node_t *nodes[2] = {nullptr, nullptr};
+        std::vector<node_t *> every;
+        for (int k = 0; k < count; k++) {
+            int nin = (int)(rng() % 40);
+            std::vector<node_t *> fanins;
+            for (int i = 0; i < nin; i++) fanins.push_back(pis[rng() % pool]);
+            if (rng() % 3 != 0) {
+                std::sort(fanins.begin(), fanins.end(), by_id);
+                sorted_lists++;
+            }
+            every.insert(every.end(), fanins.begin(), fanins.end());
+            nodes[k] = make(fanins, {std::string(fanins.size(), '1')});
+        }
+        std::set<node_t *> distinct(every.begin(), every.end());
+        merged_repeats += distinct.size() < every.size();
+        for (bool names : {false, true}) {
+            std::vector<node_t *> want(distinct.begin(), distinct.end());
+            if (names)
+                std::sort(want.begin(), want.end(), by_name);
+            else
+                std::sort(want.begin(), want.end(), by_id);
+            node_t **base = nullptr;
+            int n = node_sorted_fanin_union(nodes, count, &base, names ? node_compare_name : node_compare_id);
+            ASSERT_EQ(std::vector<node_t *>(base, base + n), want) << "round " << round << (names ? " by name" : " by id");
+            free(base);
+        }
+        for (int k = 0; k < count; k++) node_release(nodes[k]);
+    }
+    EXPECT_GT(sorted_lists, 300);
+    EXPECT_GT(merged_repeats, 300);
+    network_free(net);
+}
+
 // A cover moved onto a wide base (fanins spread over several words of a
 // cube, a base long enough to be looked up rather than searched): every
 // literal lands on its fanin's place in the base, every other place absent.

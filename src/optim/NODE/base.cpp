@@ -4,6 +4,7 @@
 #include "optim/NODE/node.h"
 #include "optim/NETWORK/network.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -139,18 +140,60 @@ int node_compare_name(const void *a, const void *b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+namespace {
+
+bool ids_ascending(node_t *const *list, int n)
+{
+    for (int i = 1; i < n; i++)
+        if (list[i - 1]->id > list[i]->id) return false;
+    return true;
+}
+
+// The fanins of the nodes in order of id, duplicates kept. A node's id is
+// its own (one counter for all nodes), so the order is the one any sort by
+// id gives; most fanin lists are already in that order (bases are built
+// sorted, and the minimum base keeps their order), and then they are merged
+// in one pass instead of sorted through the comparison function.
+void fanins_by_id(node_t **nodes, int count, node_t **all, int total)
+{
+    bool sorted = true;
+    for (int i = 0; i < count && sorted; i++) sorted = ids_ascending(nodes[i]->fanin, nodes[i]->nin);
+    if (!sorted || count > 2) {
+        int k = 0;
+        for (int i = count - 1; i >= 0; i--)
+            for (int j = nodes[i]->nin - 1; j >= 0; j--) all[k++] = nodes[i]->fanin[j];
+        std::sort(all, all + total, [](const node_t *x, const node_t *y) { return x->id < y->id; });
+        return;
+    }
+    node_t *const *a = nodes[0]->fanin, *const *b = count == 2 ? nodes[1]->fanin : nullptr;
+    int na = nodes[0]->nin, nb = count == 2 ? nodes[1]->nin : 0;
+    std::merge(a, a + na, b, b + nb, all, [](const node_t *x, const node_t *y) { return x->id < y->id; });
+}
+
+} // namespace
+
 int node_sorted_fanin_union(node_t **nodes, int count, node_t ***base, int (*compare)(const void *, const void *))
 {
     int total = 0;
     for (int i = 0; i < count; i++) total += nodes[i]->nin;
     node_t **all = zalloc_n<node_t *>(total > 0 ? (size_t)total : 1);
-    int k = 0;
-    for (int i = count - 1; i >= 0; i--)
-        for (int j = nodes[i]->nin - 1; j >= 0; j--) all[k++] = nodes[i]->fanin[j];
-    if (k >= 2) sort_records(all, k, (int)sizeof(node_t *), compare);
+    int k = total;
+    if (compare == node_compare_id) {
+        fanins_by_id(nodes, count, all, total);
+    } else {
+        k = 0;
+        for (int i = count - 1; i >= 0; i--)
+            for (int j = nodes[i]->nin - 1; j >= 0; j--) all[k++] = nodes[i]->fanin[j];
+        if (k >= 2) sort_records(all, k, (int)sizeof(node_t *), compare);
+    }
     int kept = 0;
-    for (int i = 0; i < k; i++)
-        if (kept == 0 || compare(&all[i], &all[kept - 1]) != 0) all[kept++] = all[i];
+    if (compare == node_compare_id) {
+        for (int i = 0; i < k; i++)
+            if (kept == 0 || all[i]->id != all[kept - 1]->id) all[kept++] = all[i];
+    } else {
+        for (int i = 0; i < k; i++)
+            if (kept == 0 || compare(&all[i], &all[kept - 1]) != 0) all[kept++] = all[i];
+    }
     *base = all;
     return kept;
 }

@@ -2,7 +2,8 @@
 -- page one, a multi-cycle sequencer, a memory bus with wait states, one
 -- interrupt input and a few on-chip peripherals (timer, serial port,
 -- parallel port, interrupt controller).  Written as a whole-compile
--- benchmark: one file, ordinary synthesis style.
+-- benchmark: one file, ordinary synthesis style.  cpu8_tb.vhd beside it runs
+-- a short program on it in simulation.
 --
 -- Programmer's view
 --   A, X, Y   8-bit registers; SP 8-bit stack pointer (stack at 0100-01FF,

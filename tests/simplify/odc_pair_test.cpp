@@ -4,6 +4,9 @@
 // complements built at once give (obs is built only when first asked for).
 #include "simp_test_util.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 struct OdcPairTest : st::OptimTest {};
@@ -66,6 +69,56 @@ TEST_F(OdcPairTest, ObservabilityByEvaluationAndCoversOfTheDirectWay)
     }
     EXPECT_GT(pairs, 50);
     EXPECT_GT(observed, 0);
+}
+
+// The pair's merged obs, built once and copied for every restriction, gives
+// what merging a fresh copy of obs gives before each restriction: the same
+// fanins and cubes, whatever the set and the bound, first use or later; and
+// obs itself stays as it was.
+TEST_F(OdcPairTest, MergedObsRestrictsAsAFreshMergeDoes)
+{
+    std::mt19937 rng(5);
+    int restricted = 0, kept_some = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 6, 18));
+        std::vector<node_t *> all = tv_eval::list_nodes(n->nodes);
+        std::vector<node_t *> signals;
+        for (node_t *s : all)
+            if (s->type != PRIMARY_OUTPUT) signals.push_back(s);
+        for (node_t *y : all) {
+            if (y->type != INTERNAL) continue;
+            for (int pin = 0; pin < y->nin; pin++) {
+                node_t *x = y->fanin[pin];
+                if (x->type == PRIMARY_INPUT) continue;
+                odc_pair_t *pair = compute_odc(y, x);
+                std::string obs_before = st::cover_text(odc_pair_obs(pair));
+                for (int trial = 0; trial < 4; trial++) {
+                    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+                    std::vector<node_t *> members = signals;
+                    std::shuffle(members.begin(), members.end(), rng);
+                    members.resize(1 + rng() % members.size());
+                    for (node_t *m : members) hash_table_insert(set, m, nullptr);
+                    int k = (int)(rng() % 4);
+                    node_t *plain = dc_restrict_to_nodes(node_duplicate(odc_pair_obs(pair)), set, k);
+                    node_t *cached = dc_restrict_merged_to_nodes(odc_pair_obs_merged_copy(pair), set, k);
+                    ASSERT_EQ(std::vector<node_t *>(cached->fanin, cached->fanin + cached->nin),
+                              std::vector<node_t *>(plain->fanin, plain->fanin + plain->nin))
+                        << "seed " << seed << " trial " << trial;
+                    EXPECT_EQ(st::cover_text(cached), st::cover_text(plain)) << "seed " << seed << " trial " << trial;
+                    restricted++;
+                    kept_some += plain->nin > 0;
+                    node_release(plain);
+                    node_release(cached);
+                    hash_table_free(set);
+                }
+                EXPECT_EQ(st::cover_text(odc_pair_obs(pair)), obs_before);
+                odc_pair_free(pair);
+            }
+        }
+        network_free(n);
+    }
+    EXPECT_GT(restricted, 200);
+    EXPECT_GT(kept_some, 100);
 }
 
 TEST_F(OdcPairTest, PairNeverAskedForObsIsFreed)

@@ -47,6 +47,7 @@ void odc_pair_free(odc_pair_t *pair)
     if (pair->obs != nullptr) node_release(pair->obs);
     if (pair->same != nullptr) node_release(pair->same);
     if (pair->apart != nullptr) node_release(pair->apart);
+    if (pair->obs_merged != nullptr) node_release(pair->obs_merged);
     std::free(pair);
 }
 
@@ -62,6 +63,18 @@ node_t *odc_pair_obs(odc_pair_t *pair)
         pair->apart = nullptr;
     }
     return pair->obs;
+}
+
+node_t *odc_pair_obs_merged_copy(odc_pair_t *pair)
+{
+    if (pair->obs_merged == nullptr) {
+        pair->obs_merged = dc_merge_cubes(node_duplicate(odc_pair_obs(pair)));
+        pair->merged_layout = cube.num_vars;
+    } else if (odc_pair_obs(pair)->nin > 0) {
+        // What follows inherits the layout a merge of its own would leave.
+        cube_setup(pair->merged_layout);
+    }
+    return node_duplicate(pair->obs_merged);
 }
 
 // The cubes of y whose literal of pin is `want` (absent: the cubes without
@@ -281,7 +294,6 @@ node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t
 {
     full_simp_data_t *wd = full_simp_data(w);
     if (wd == nullptr || wd->cspf == nullptr || bdd_is_tautology(wd->cspf, 0)) return c;
-    node_t *o = odc_pair_obs(pair);
     // c with w quantified universally.
     node_t *pos = node_literal(w, 1);
     node_t *neg = node_literal(w, 0);
@@ -290,10 +302,10 @@ node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t
     node_release(pos);
     node_release(neg);
     node_t *a = node_and_release(c0, c1);
-    node_t *op = node_duplicate(o);
+    node_t *op = odc_pair_obs_merged_copy(pair);
     bool too_big = false;
     if (op->nin > 0) {
-        op = dc_restrict_to_nodes(op, T, 3);
+        op = dc_restrict_merged_to_nodes(op, T, 3);
         for (int i = 0; i < op->nin && !too_big;) {
             node_t *f = op->fanin[i];
             if (!in_set(T, f) && f->type != PRIMARY_INPUT && in_set(V, f)) {

@@ -342,10 +342,26 @@ node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k)
     return dc_restrict_to_sequence(dc, hash_sequence, set, k);
 }
 
+static node_t *restrict_merged(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k);
+
 node_t *dc_restrict_to_sequence(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k)
 {
-    if (dc->nin == 0) return dc;
-    node_merge_cubes_all_vars(dc);
+    return restrict_merged(dc_merge_cubes(dc), sequence, set, k);
+}
+
+node_t *dc_merge_cubes(node_t *dc)
+{
+    if (dc->nin > 0) node_merge_cubes_all_vars(dc);
+    return dc;
+}
+
+node_t *dc_restrict_merged_to_nodes(node_t *dc, hash_table_t *set, int k)
+{
+    return restrict_merged(dc, hash_sequence, set, k);
+}
+
+static node_t *restrict_merged(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k)
+{
     if (dc->nin == 0) return dc;
     const int nin = dc->nin;
     const int ncubes = dc->F != nullptr ? dc->F->count : 0;

@@ -158,6 +158,10 @@ node_t *dc_restrict_to_nodes(node_t *dc, hash_table_t *set, int k);
 // The same with the set given by a place for each node in it (-1 outside),
 // the places ordering the set's nodes as a hash set's insertions would.
 node_t *dc_restrict_to_sequence(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k);
+// The same restrictions of a don't care whose cubes dc_merge_cubes already
+// merged (a merged don't care restricted many times).
+node_t *dc_merge_cubes(node_t *dc);
+node_t *dc_restrict_merged_to_nodes(node_t *dc, hash_table_t *set, int k);
 
 // The nodes whose functions an observability don't care of a node may
 // mention: its transitive fanin in the order of network_tfi, each followed
@@ -209,6 +213,10 @@ struct odc_pair_t {
     // asked for it, and its two complements were most of their cost).
     node_t *same;  // where the fanin's two cofactor parts agree
     node_t *apart; // the cubes without the fanin
+    // obs with its cubes merged as a restriction merges a don't care first,
+    // built on first need: every fanin of the node asks for it again.
+    node_t *obs_merged;
+    int merged_layout; // the cube layout's variables as the merge left it
 };
 
 struct full_simp_data_t {
@@ -238,6 +246,9 @@ odc_pair_t *compute_odc(node_t *node, node_t *fanin);
 void odc_pair_free(odc_pair_t *pair);
 // The pair's obs, built on first use.
 node_t *odc_pair_obs(odc_pair_t *pair);
+// A copy of the pair's obs with its cubes merged (dc_merge_cubes), for
+// restricting.
+node_t *odc_pair_obs_merged_copy(odc_pair_t *pair);
 node_t *odc_make_compatible(node_t *dc, node_t *fanin, odc_pair_t *pair, hash_table_t *fanin_set,
                             hash_table_t *fanout_fanins);
 // 1 when collapsing fanin f into node would leave more than limit cubes

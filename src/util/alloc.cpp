@@ -43,9 +43,28 @@ long long heap_live = 0;
 long long heap_peak = 0;
 long long heap_base = 0;
 
+// The usable size of a live block of the C library: read from the size
+// word the library keeps just before the block (its low three bits are
+// flags; a block with a mapping of its own carries two words of overhead,
+// any other one). malloc_usable_size gives the same after checks that cost
+// more than the rest of a free; the word is read only once a check at
+// start-up has found the two agree on blocks of every kind.
+bool size_word_known = false;
+
+inline size_t size_from_word(void *block)
+{
+    size_t word = static_cast<const size_t *>(block)[-1];
+    return (word & ~static_cast<size_t>(7)) - ((word & 2) != 0 ? 2 * sizeof(size_t) : sizeof(size_t));
+}
+
+inline size_t usable_size(void *block)
+{
+    return size_word_known ? size_from_word(block) : malloc_usable_size(block);
+}
+
 inline long long counted_bytes(void *block)
 {
-    return static_cast<long long>(malloc_usable_size(block) + sizeof(size_t));
+    return static_cast<long long>(usable_size(block) + sizeof(size_t));
 }
 
 inline void count_in(void *block)
@@ -177,6 +196,27 @@ void __libc_free(void *block);
 }
 
 namespace {
+
+// Blocks of the heap's small and large sizes, and one past the largest size
+// the library may still serve from its heap, which gets a mapping of its own.
+bool size_word_agrees()
+{
+    static const size_t sizes[] = {1, 24, 25, 100, 1000, 1032, 5000, 70000, 300000, size_t(40) << 20};
+    for (size_t size : sizes) {
+        void *p = __libc_malloc(size);
+        if (p == nullptr)
+            return false;
+        bool same = size_from_word(p) == malloc_usable_size(p);
+        __libc_free(p);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+struct size_word_check_t {
+    size_word_check_t() { size_word_known = size_word_agrees(); }
+} size_word_check;
 
 // Freed small blocks wait in lists of this thread, one per block size, for
 // the next request of their size. The C library keeps only seven freed
@@ -329,7 +369,7 @@ void free(void *block)
 {
     if (block == nullptr)
         return;
-    size_t usable = malloc_usable_size(block);
+    size_t usable = usable_size(block);
     heap_live -= static_cast<long long>(usable + sizeof(size_t));
     if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
         spare_lists_t *lists = spare_lists_of_thread();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -225,6 +227,49 @@ TEST(Alloc, PeakMemoryCountsLiveBytes)
     EXPECT_LT(peak, 64L * 1024 * 1024);
 #endif
     EXPECT_GE(peak, 0);
+}
+
+// The live count is exact: blocks of every kind (small ones the spare lists
+// serve, large heap blocks, blocks with a mapping of their own, zeroed and
+// grown ones) made and freed one at a time leave no trace, and made all at
+// once reach a peak of just their sizes as the C library reports them plus
+// its word of overhead each.
+TEST(Alloc, PeakMemoryIsTheLibrarysSizesOfTheLiveBlocks)
+{
+#if defined(__GLIBC__) && !defined(TV_NO_OOM_TESTS)
+    std::mt19937 rng(12);
+    std::vector<size_t> sizes;
+    for (int i = 0; i < 600; i++)
+        sizes.push_back(i % 50 == 0 ? (size_t(33) << 20) + rng() % 4096 : i % 7 == 0 ? 2000 + rng() % 300000 : 1 + rng() % 1100);
+    std::vector<void *> blocks(sizes.size(), nullptr);
+    for (int round = 0; round < 2; round++) {
+        util_peak_memory_reset();
+        for (size_t i = 0; i < sizes.size(); i++) {
+            void *p = i % 3 == 0 ? calloc(1, sizes[i]) : i % 3 == 1 ? malloc(sizes[i]) : realloc(malloc(8), sizes[i]);
+            ASSERT_NE(p, nullptr);
+            free(p);
+        }
+        long long expected = 0, largest = 0;
+        for (size_t i = 0; i < sizes.size(); i++) {
+            blocks[i] = i % 3 == 0 ? calloc(1, sizes[i]) : i % 3 == 1 ? malloc(sizes[i]) : realloc(malloc(8), sizes[i]);
+            ASSERT_NE(blocks[i], nullptr);
+            long long bytes = (long long)(malloc_usable_size(blocks[i]) + sizeof(size_t));
+            expected += bytes;
+            largest = std::max(largest, bytes);
+        }
+        long peak = util_peak_memory();
+        for (void *b : blocks)
+            free(b);
+        EXPECT_EQ(peak, expected) << "round " << round;
+        // Freed, every block took its bytes back.
+        util_peak_memory_reset();
+        void *one = malloc(100);
+        long long one_bytes = (long long)(malloc_usable_size(one) + sizeof(size_t));
+        free(one);
+        EXPECT_EQ(util_peak_memory(), one_bytes) << "round " << round;
+        EXPECT_GT(largest, 32LL << 20);
+    }
+#endif
 }
 
 // Churn below an earlier peak needs no reading, but a later, higher peak

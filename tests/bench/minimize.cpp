@@ -101,6 +101,22 @@ void BM_Complement_32in_500(benchmark::State &state)
     sf_release(F);
 }
 
+// A smaller off-set of the same kind, small enough for an instruction
+// count under callgrind.
+void BM_Complement_26in_300(benchmark::State &state)
+{
+    layout(26, 1);
+    cover_t *F = random_cover(12345u, 300, 0.35);
+    int result = 0;
+    for (auto _ : state) {
+        cover_t *R = cover_complement(cube_list_from_cover(F));
+        result = R->count;
+        sf_release(R);
+    }
+    state.counters["cubes_out"] = result;
+    sf_release(F);
+}
+
 // The heuristic loop alone on the 32-input cover, its off-set computed
 // before the timing starts.
 void BM_HeuristicLoop_32in_500(benchmark::State &state)
@@ -151,6 +167,7 @@ void BM_Snocomp_32in_500(benchmark::State &s) { run(s, 32, 1, 500, 0.35, MINIMIZ
 BENCHMARK(BM_Mincov_Heuristic_4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Snocomp_16in_8out_2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Complement_26in_300)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Complement_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HeuristicLoop_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Heuristic_32in_500)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -521,8 +521,10 @@ static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, in
 }
 
 // Raises the active cubes of A in variable v as long as they stay off the
-// on-set (the cubes of T united with its cofactor); compact as above.
-static int compl_raise_onset(cube_run A, const set_word_t *other_split, int v, cube_list_t T, bool compact)
+// on-set (the cubes of T united with its cofactor); compact as above. own_split
+// is the splitting cube of A's own half.
+static int compl_raise_onset(cube_run A, const set_word_t *other_split, const set_word_t *own_split, int v,
+                             cube_list_t T, bool compact)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -539,12 +541,19 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, int v, c
     const set_word_t *cof = cube_list_cof(T);
     static std::vector<set_word_t> near_store;
     near_store.clear();
+    // Nor can an on-set cube that holds every part of A's own half in v:
+    // it belongs to that half's list, and each cube of A, off that list and
+    // holding some of those parts, misses it in another variable, where the
+    // lift is unchanged. Most on-set cubes of a binary split are free in it.
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
-        bool holds = false;
-        for (int w = fw; w <= lw && !holds; w++)
-            holds = ((p[w] | cof[w]) & raise[w]) != 0;
-        if (!holds) continue;
+        bool holds = false, holds_own = true;
+        for (int w = fw; w <= lw; w++) {
+            set_word_t x = p[w] | cof[w];
+            holds = holds || (x & raise[w]) != 0;
+            holds_own = holds_own && (own_split[w] & m[w] & ~x) == 0;
+        }
+        if (!holds || holds_own) continue;
         near_store.push_back((uint32_t)words);
         for (int w = 1; w <= words; w++) near_store.push_back(p[w] | cof[w]);
     }
@@ -673,8 +682,8 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
         compl_raise(L, R, cr, v, false);
         kept = compl_raise(R, L, cl, v, true);
     } else {
-        compl_raise_onset(L, cr, v, T, false);
-        kept = compl_raise_onset(R, cl, v, T, true);
+        compl_raise_onset(L, cr, cl, v, T, false);
+        kept = compl_raise_onset(R, cl, cr, v, T, true);
     }
     out->count = mid + kept;
 }

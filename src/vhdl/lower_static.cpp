@@ -1348,6 +1348,21 @@ vhdl_node_t *selected_name(vhdl_node_t *n, bool target)
     return n;
 }
 
+// The operand of a conversion or qualification, in the place of the node
+// that wrapped it. A value of more than 32 bits is a chain of words: the
+// elements that followed the node go after the whole chain, or every word
+// but the first would be lost.
+vhdl_node_t *in_place_of(vhdl_node_t *n, vhdl_node_t *operand)
+{
+    vhdl_node_t *end = operand;
+    while (end->next)
+        end = end->next;
+    end->next = n->next;
+    n->next = nullptr;
+    node_dispose(n);
+    return operand;
+}
+
 vhdl_node_t *type_conversion(vhdl_node_t *n)
 {
     vhdl_node_t *operand = word(conversion_operand_slot(n));
@@ -1398,10 +1413,7 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
     }
     if (single_constant(operand))
         set_const_node_type(operand, tt);
-    operand->next = n->next;
-    n->next = nullptr;
-    node_dispose(n);
-    return operand;
+    return in_place_of(n, operand);
 }
 
 vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type);
@@ -1628,10 +1640,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         if (!operand)
             return n;
         set_binary_right(n, nullptr);
-        operand->next = n->next;
-        n->next = nullptr;
-        node_dispose(n);
-        return operand;
+        return in_place_of(n, operand);
     }
     case KIND_AGGREGATE:
         return aggregate(n);

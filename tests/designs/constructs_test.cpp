@@ -1467,6 +1467,40 @@ TEST_F(Constructs, WideConstantsAgainstLiterals)
     });
 }
 
+// Literals and constants of 33 to 38 bits as operands of the logical
+// operators (whose bodies read the operands through ascending aliases), of
+// a qualification, and of a conversion inside a concatenation: every word
+// of the value takes part (a reference past the first 32 bits stopped with
+// 407, as the conversion kept only the value's first word).
+TEST_F(Constructs, WideLiteralsThroughLogicalOperators)
+{
+    network_t *n = network_of(road_path("wide_logic.vhd"), "wide_logic");
+    ASSERT_NE(n, nullptr) << why;
+    auto put = [](values_t &out, const std::string &name, int bits, uint64_t value) {
+        for (int i = 0; i < bits; i++)
+            out[name + "<" + std::to_string(i) + ">"] = (int)((value >> i) & 1);
+    };
+    const uint64_t m36 = (1ull << 36) - 1;
+    std::vector<std::string> outputs;
+    for (auto [name, bits] : {std::pair{"x1", 36}, {"x2", 36}, {"x3", 33}, {"x4", 36}, {"x5", 38}})
+        outputs = join(outputs, bus(name, bits));
+    expect_truth_table(n, bus("a", 4), outputs, [&](values_t &in) {
+        uint64_t a = 0;
+        for (int i = 0; i < 4; i++)
+            a |= (uint64_t)(in["a<" + std::to_string(i) + ">"] & 1) << i;
+        uint64_t r = 0;
+        for (int k = 0; k < 9; k++)
+            r |= a << (4 * k);
+        values_t out;
+        put(out, "x1", 36, r ^ 0xF0F0F0F0Full);
+        put(out, "x2", 36, ~0xE0F0F0F01ull & m36);
+        put(out, "x3", 33, (r & ((1ull << 33) - 1)) | 0x100000001ull);
+        put(out, "x4", 36, ~(0x13579BDF2ull & r & 0x8421C0FFEull) & m36);
+        put(out, "x5", 38, (a & 3) << 36 | (~(0x987654321ull ^ r) & m36));
+        return out;
+    });
+}
+
 // 'value reads the text of a literal, a constant, a generic, an 'image, a
 // function's parameter and a longer constant first character first; 'image
 // of a generic in an expression and in a process is the generic's image.

@@ -5,6 +5,18 @@
 #include <cstring>
 #include <malloc.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TV_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TV_SANITIZER_HEAP 1
+#endif
+#ifdef TV_SANITIZER_HEAP
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 void default_out_of_memory(long size)
@@ -15,15 +27,6 @@ void default_out_of_memory(long size)
 }
 
 out_of_memory_hook_t oom_hook = default_out_of_memory;
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define TV_SANITIZER_HEAP 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TV_SANITIZER_HEAP 1
-#endif
 
 #if defined(__GLIBC__) && !defined(TV_SANITIZER_HEAP)
 #define TV_COUNTED_HEAP 1
@@ -78,8 +81,8 @@ inline void count_in(void *block)
 
 #else
 // Peak memory where another allocator owns the heap (the sanitizers): the
-// heap's bytes in use are read from the C library at sample points. A
-// reading walks the heap's free lists, so it is taken only when the heap
+// heap's bytes in use are read from that allocator (elsewhere from the C
+// library) at sample points. A reading may walk the heap's free lists, so it is taken only when the heap
 // could have risen more than sample_step above the peak so far (256 KiB,
 // or a 64th of the peak when that is more: the peak is then known within
 // about 2%), and on every query. Between readings the allocator counts the
@@ -95,8 +98,13 @@ size_t last_reading = 0;
 
 size_t heap_in_use()
 {
+#ifdef TV_SANITIZER_HEAP
+    // The sanitizer's heap is its own: the C library's statistics see none of it.
+    return __sanitizer_get_current_allocated_bytes();
+#else
     struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
+#endif
 }
 
 void sample_heap()

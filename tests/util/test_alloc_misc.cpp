@@ -14,15 +14,30 @@
 #include <unistd.h>
 #include <vector>
 
-// AddressSanitizer ends the process on an impossible request instead of
-// returning null, and keeps its own heap, so the exhaustion paths and the
-// heap measurement are checked in the plain build only.
+// Under a sanitizer the heap is the sanitizer's own (as the allocator finds).
 #if defined(__SANITIZE_ADDRESS__)
-#define TV_NO_OOM_TESTS 1
+#define TV_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define TV_NO_OOM_TESTS 1
+#define TV_ADDRESS_SANITIZER 1
 #endif
+#endif
+#if defined(TV_ADDRESS_SANITIZER) || defined(__SANITIZE_THREAD__)
+#define TV_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TV_SANITIZER_HEAP 1
+#endif
+#endif
+
+#ifdef TV_ADDRESS_SANITIZER
+// AddressSanitizer ends the process on an impossible request unless told to
+// return null, as the C library's allocator does: the exhaustion paths are
+// then the same in both builds.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 #endif
 
 TEST(Alloc, ZeroAndNegativeSizesGiveFourZeroBytes)
@@ -83,12 +98,10 @@ TEST(Alloc, CallocClearsReusedBlocksAndRefusesOverflow)
             ASSERT_EQ(z[i], 0);
         free_if_set(z);
     }
-#ifndef TV_NO_OOM_TESTS
     volatile size_t huge = ~static_cast<size_t>(0) / 2 + 1;
     void *p = calloc(huge, 4);
     EXPECT_EQ(p, nullptr);
     free(p);
-#endif
 }
 
 // Random churn of blocks of every small size and some large ones, made by
@@ -188,9 +201,6 @@ static void recording_hook(long size) { hook_size = size; }
 
 TEST(Alloc, OutOfMemoryCallsTheHookAndReturnsNull)
 {
-#ifdef TV_NO_OOM_TESTS
-    GTEST_SKIP() << "not under AddressSanitizer";
-#endif
     set_out_of_memory_hook(recording_hook);
     // A request no heap can satisfy (but positive as a signed size).
     size_t huge = static_cast<size_t>(PTRDIFF_MAX) - 4096;
@@ -205,9 +215,6 @@ TEST(Alloc, OutOfMemoryCallsTheHookAndReturnsNull)
 
 TEST(AllocDeath, DefaultOutOfMemoryHookPrintsAndExits)
 {
-#ifdef TV_NO_OOM_TESTS
-    GTEST_SKIP() << "not under AddressSanitizer";
-#endif
     set_out_of_memory_hook(nullptr);
     EXPECT_EXIT(zalloc(static_cast<size_t>(PTRDIFF_MAX) - 4096), ::testing::ExitedWithCode(1),
                 "\n# 033 : Out of memory.\n");
@@ -222,21 +229,19 @@ TEST(Alloc, PeakMemoryCountsLiveBytes)
     for (void *b : blocks)
         free(b);
     long peak = util_peak_memory();
-#ifndef TV_NO_OOM_TESTS
     EXPECT_GE(peak, 3L * 1024 * 1024);
     EXPECT_LT(peak, 64L * 1024 * 1024);
-#endif
-    EXPECT_GE(peak, 0);
 }
 
 // The live count is exact: blocks of every kind (small ones the spare lists
 // serve, large heap blocks, blocks with a mapping of their own, zeroed and
 // grown ones) made and freed one at a time leave no trace, and made all at
 // once reach a peak of just their sizes as the C library reports them plus
-// its word of overhead each.
+// its word of overhead each. Only where the program's malloc and free count
+// the heap (a sanitizer's heap is sampled, not counted).
+#if defined(__GLIBC__) && !defined(TV_SANITIZER_HEAP)
 TEST(Alloc, PeakMemoryIsTheLibrarysSizesOfTheLiveBlocks)
 {
-#if defined(__GLIBC__) && !defined(TV_NO_OOM_TESTS)
     std::mt19937 rng(12);
     std::vector<size_t> sizes;
     for (int i = 0; i < 600; i++)
@@ -269,8 +274,8 @@ TEST(Alloc, PeakMemoryIsTheLibrarysSizesOfTheLiveBlocks)
         EXPECT_EQ(util_peak_memory(), one_bytes) << "round " << round;
         EXPECT_GT(largest, 32LL << 20);
     }
-#endif
 }
+#endif
 
 // Churn below an earlier peak needs no reading, but a later, higher peak
 // reached after it must still be seen.
@@ -290,11 +295,8 @@ TEST(Alloc, PeakMemorySeesARiseAfterChurnBelowThePeak)
     for (void *b : blocks)
         free(b);
     long peak = util_peak_memory();
-#ifndef TV_NO_OOM_TESTS
     EXPECT_GE(peak, 7L * 1024 * 1024);
     EXPECT_LT(peak, 64L * 1024 * 1024);
-#endif
-    EXPECT_GE(peak, 0);
 }
 
 // The same through the allocator's own release, and a rise made by growing
@@ -318,17 +320,17 @@ TEST(Alloc, PeakMemorySeesRisesAfterChurnReleasedThroughTheAllocator)
         for (void *b : blocks)
             free_if_set(b);
         long peak = util_peak_memory();
-#ifndef TV_NO_OOM_TESTS
         EXPECT_GE(peak, 7L * 1024 * 1024) << "grow one block " << grow_one_block;
         EXPECT_LT(peak, 64L * 1024 * 1024) << "grow one block " << grow_one_block;
-#endif
-        EXPECT_GE(peak, 0);
     }
 }
 
 // Blocks the allocator never sees made (operator new, a bare malloc) and
 // released with a bare free count as well: a peak reached that way is seen,
 // and churn through them far below it does not add up to a higher one.
+// Only where the program's malloc and free count the heap: a sanitizer's
+// heap is read at the allocator's own sample points, which such blocks pass by.
+#ifndef TV_SANITIZER_HEAP
 TEST(Alloc, PeakMemoryCountsBlocksMadeAndFreedOutsideTheAllocator)
 {
     util_peak_memory_reset();
@@ -343,12 +345,10 @@ TEST(Alloc, PeakMemoryCountsBlocksMadeAndFreedOutsideTheAllocator)
         free(b);
     }
     long peak = util_peak_memory();
-#ifndef TV_NO_OOM_TESTS
     EXPECT_GE(peak, 3L * 1024 * 1024);
     EXPECT_LT(peak, 8L * 1024 * 1024);
-#endif
-    EXPECT_GE(peak, 0);
 }
+#endif
 
 TEST(Strings, DupAndSaveCopy)
 {

@@ -215,31 +215,39 @@ TEST(OutputFiles, ConcurrentCompilesToOneOutputNeverSplice)
     EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"a.vhd", "b.vhd", "o.xnf", "o.xsf"}));
 }
 
-// Every write and close is checked: a device that takes no data is message
-// 34 and exit 1, for the netlist and the log alike. A device gets no
-// companion file beside it.
+// Every write and close is checked: a disk that takes no more data is
+// message 34 and exit 1, for every kind of netlist and for the log alike,
+// and leaves no output or temporary file behind. The disk fills through the
+// file-size limit, so the compile's own writes fail as they would on a full
+// disk.
 TEST(OutputFiles, FailedWritesAreDiskFullAndDevicesGetNoSideFiles)
 {
-    if (!file_exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     temp_dir_t dir;
     write_file(dir.file("a.vhd"), and_design);
-    const std::vector<std::vector<std::string>> failing = {
-        {"-f", "xnf", "-o", "/dev/full", "a.vhd"},
-        {"-f", "cupl", "-o", "/dev/full", "a.vhd"},
-        {"-f", "xilinx", "-o", "/dev/full", "a.vhd"},
-        {"-f", "amd", "-o", "/dev/full", "a.vhd"},
-        {"-f", "xnf", "-g", "/dev/full", "-o", "o.xnf", "a.vhd"},
+    struct failing_t {
+        std::vector<std::string> args;
+        long limit; // bytes a regular file may hold
     };
-    for (const std::vector<std::string> &args : failing) {
-        run_result_t r = run_tvvhdl(args, dir.path);
-        EXPECT_EQ(r.status, 1) << args[1] << " " << args[2] << "\n" << r.out;
-        EXPECT_NE(r.out.find("# 034: Disk is full\n"), std::string::npos) << args[1] << "\n" << r.out;
-        EXPECT_EQ(r.out.find("no errors."), std::string::npos) << r.out;
+    const std::vector<failing_t> failing = {
+        {{"-f", "xnf", "-o", "o.xnf", "a.vhd"}, 0},
+        {{"-f", "xnf", "-o", "o.xnf", "a.vhd"}, 100},
+        {{"-f", "cupl", "-o", "o.pld", "a.vhd"}, 0},
+        {{"-f", "xilinx", "-o", "o.edf", "a.vhd"}, 100},
+        {{"-f", "amd", "-o", "o.edf", "a.vhd"}, 0},
+        // The netlist goes to a pipe, out of the limit's reach: the log alone fails.
+        {{"-f", "xnf", "-g", "run.log", "-o", "-", "a.vhd"}, 0},
+    };
+    for (const failing_t &c : failing) {
+        std::string what = c.args[1] + " " + c.args[2] + " " + c.args[3] + " limit " + std::to_string(c.limit);
+        run_result_t r = run_tvvhdl_file_size_limited(c.args, dir.path, c.limit);
+        EXPECT_EQ(r.status, 1) << what << "\n" << r.all();
+        EXPECT_NE(r.all().find("# 034: Disk is full\n"), std::string::npos) << what << "\n" << r.all();
+        EXPECT_EQ(r.all().find("no errors."), std::string::npos) << what << "\n" << r.all();
+        std::set<std::string> left = names_in(dir.path);
+        left.erase("run.log"); // the log records the compile and is kept
+        EXPECT_EQ(left, (std::set<std::string>{"a.vhd"})) << what;
+        std::remove(dir.file("run.log").c_str());
     }
-    EXPECT_FALSE(file_exists(dir.file("o.xnf")));
-    EXPECT_FALSE(file_exists(dir.file("o.xsf")));
-    EXPECT_FALSE(file_exists("/dev/full.xsf"));
 
     bool had_null_xsf = file_exists("/dev/null.xsf");
     run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "/dev/null", "a.vhd"}, dir.path);

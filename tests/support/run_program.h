@@ -61,6 +61,13 @@ run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &arg
                                              const std::string &first, const std::function<bool()> &ready,
                                              const std::string &rest);
 
+// Runs tvvhdl with the arguments in the directory, unable to make any
+// regular file longer than max_bytes: a write beyond fails as on a full disk
+// (EFBIG, with SIGXFSZ ignored). Its output streams are pipes, which the
+// limit does not reach.
+run_result_t run_tvvhdl_file_size_limited(const std::vector<std::string> &args, const std::string &dir,
+                                          long max_bytes);
+
 // The directory of the built program (its library directory and guide sit
 // beside it).
 std::string program_dir();

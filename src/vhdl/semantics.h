@@ -1,7 +1,8 @@
 // Analysis operations that the grammar actions and the tree builders call:
 // name lookup and design units, subprograms, declarations, processes,
 // associations, type checks, widths. Their bodies live in the analysis
-// files; those still to be written sit in semantics_pending.cpp.
+// files named for them (lookup.cpp, declarations.cpp, subprograms.cpp,
+// processes.cpp, associations.cpp, typecheck.cpp, widths.cpp).
 #ifndef TARNVEL_VHDL_SEMANTICS_H
 #define TARNVEL_VHDL_SEMANTICS_H
 

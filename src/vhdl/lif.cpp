@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,6 +34,7 @@ int lif_process_number = 0;
 int lif_gate_counter = 0;
 int lif_named_net_counter = 0;
 void (*lif_text_trace)(const text_buffer_t *text) = nullptr;
+bool lif_shape_replay = true;
 
 namespace {
 
@@ -47,6 +49,15 @@ int operator_instance_number = 0;
 vhdl_node_t *current_statement = nullptr;
 // Signals already warned about a missing sensitivity entry.
 std::unordered_set<vhdl_symbol_t *> sensitivity_warned;
+// The results of bit read-backs by shape (see "Read-backs of bits of the
+// same shape").
+struct bit_shape_t {
+    bool tried = false;
+    bool replayable = false;
+    std::vector<std::string> lines; // names as "\x01" + place
+    node_counters_t advance{0, 0, 0};
+};
+std::unordered_map<std::string, bit_shape_t> bit_shapes;
 
 std::string bit_suffix(int bit) { return "<" + std::to_string(bit) + ">"; }
 
@@ -841,6 +852,7 @@ void lif_reset()
     operator_instance_number = 0;
     current_statement = nullptr;
     sensitivity_warned.clear();
+    bit_shapes.clear();
 }
 
 char *node_lif(vhdl_node_t *expression, const char *name, int bit, long serial)
@@ -960,6 +972,195 @@ char *sync_macrocell_nets(vhdl_node_t *descriptor, char **set_reset, char **cloc
 }
 
 // ---------------------------------------------------------------------------
+// Read-backs of bits of the same shape
+
+// The read-back of a combinational bit (read, sweep, eliminate -1, write)
+// sees its names only as equal or different: what comes out is the same
+// text with the same names put in. Most bits of a design are made by a few
+// functions expanded over and over, so the result of each shape is kept,
+// its names replaced by their places, and a bit of a known shape is written
+// from it. A replay moves the node counters on as the run did, so every
+// later node keeps its id and name. Shapes whose result names a node the run
+// made, or whose text the reader could split otherwise, are never replayed.
+
+// The lines of a text, walked without moving its read position.
+template <typename F> void each_text_line(const text_buffer_t *text, F &&f)
+{
+    std::string line;
+    long left = text->length;
+    for (const text_chunk_t *c = text->first_chunk; c && left > 0; c = c->next) {
+        long k = left < TEXT_CHUNK_SIZE ? left : TEXT_CHUNK_SIZE;
+        left -= k;
+        const char *p = c->data, *end = c->data + k;
+        while (p < end) {
+            const char *nul = static_cast<const char *>(std::memchr(p, 0, (size_t)(end - p)));
+            if (!nul) {
+                line.append(p, (size_t)(end - p));
+                break;
+            }
+            if (line.empty()) {
+                f(std::string_view(p, (size_t)(nul - p)));
+            } else {
+                line.append(p, (size_t)(nul - p));
+                f(std::string_view(line));
+                line.clear();
+            }
+            p = nul + 1;
+        }
+    }
+    if (!line.empty())
+        f(std::string_view(line));
+}
+
+bool plain_name(std::string_view w)
+{
+    // A generated node name, or a word the reader would take apart.
+    if (w.empty() || w[0] == '[')
+        return false;
+    for (char ch : w)
+        if (ch == '\t' || ch == '\\' || ch == '\x01' || ch == '\n' || ch == '\r')
+            return false;
+    return true;
+}
+
+// Calls f on the words after the keyword of a ".names" or ".outputs" line;
+// false when f refuses one or the blanks between them are not single.
+template <typename F> bool each_name(std::string_view line, size_t keyword, F &&f)
+{
+    size_t p = keyword;
+    if (p >= line.size())
+        return true;
+    if (line[p] != ' ')
+        return false;
+    while (p < line.size()) {
+        size_t q = line.find(' ', p + 1);
+        if (q == std::string_view::npos)
+            q = line.size();
+        std::string_view w = line.substr(p + 1, q - p - 1);
+        if (!plain_name(w) || !f(w))
+            return false;
+        p = q;
+    }
+    return true;
+}
+
+size_t name_line_keyword(std::string_view line)
+{
+    if (line.substr(0, 6) == ".names")
+        return 6;
+    if (line.substr(0, 8) == ".outputs")
+        return 8;
+    return 0;
+}
+
+// A bit has a handful of names: their places are found by a search.
+int place_of(const std::vector<std::string> &names, std::string_view w)
+{
+    for (size_t i = 0; i < names.size(); i++)
+        if (names[i] == w)
+            return (int)i;
+    return -1;
+}
+
+void append_place(std::string &out, int k)
+{
+    out += " \x01";
+    out += std::to_string(k);
+}
+
+// The shape of a bit's text and its names in order of first use; false when
+// the text is not one a shape stands for.
+bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std::string> &names)
+{
+    bool ok = true;
+    each_text_line(text, [&](std::string_view line) {
+        if (!ok)
+            return;
+        if (line.empty() || line[0] == ' ') {
+            ok = false;
+            return;
+        }
+        size_t keyword = line[0] == '.' ? name_line_keyword(line) : 0;
+        if (keyword == 0) {
+            ok = line[0] != '.' || line == ".end_local";
+            key += line;
+            key += '\n';
+            return;
+        }
+        key += line.substr(0, keyword);
+        ok = each_name(line, keyword, [&](std::string_view w) {
+            int k = place_of(names, w);
+            if (k < 0) {
+                k = (int)names.size();
+                names.emplace_back(w);
+            }
+            append_place(key, k);
+            return true;
+        });
+        key += '\n';
+    });
+    return ok;
+}
+
+// The result lines with names replaced by their places; false when a line
+// names something that is not one of the bit's names.
+bool shape_of_result(const text_buffer_t *result, const std::vector<std::string> &names,
+                     std::vector<std::string> &lines)
+{
+    bool ok = true;
+    each_text_line(result, [&](std::string_view line) {
+        if (!ok)
+            return;
+        if (line.empty() || line[0] == ' ') {
+            ok = false;
+            return;
+        }
+        if (line[0] != '.') {
+            lines.emplace_back(line);
+            return;
+        }
+        if (line.substr(0, 6) != ".names") {
+            ok = false;
+            return;
+        }
+        std::string shaped = ".names";
+        ok = each_name(line, 6, [&](std::string_view w) {
+            int k = place_of(names, w);
+            if (k < 0)
+                return false;
+            append_place(shaped, k);
+            return true;
+        });
+        lines.push_back(shaped);
+    });
+    return ok;
+}
+
+void write_shape(const bit_shape_t &shape, const std::vector<std::string> &names, text_buffer_t *out)
+{
+    std::string text;
+    for (const std::string &l : shape.lines) {
+        text.clear();
+        for (size_t i = 0; i < l.size(); i++) {
+            if (l[i] != '\x01') {
+                text += l[i];
+                continue;
+            }
+            size_t k = 0;
+            while (i + 1 < l.size() && l[i + 1] >= '0' && l[i + 1] <= '9')
+                k = k * 10 + (size_t)(l[++i] - '0');
+            text += names[k];
+        }
+        text_buffer_append(out, text.c_str(), 1);
+    }
+}
+
+node_counters_t counters_moved(const node_counters_t &a, const node_counters_t &by)
+{
+    return node_counters_t{a.id + by.id, a.default_name + by.default_name, a.short_name + by.short_name};
+}
+
+// ---------------------------------------------------------------------------
 // One written bit
 
 void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
@@ -1047,6 +1248,24 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     }
     line(".end_local");
     bit_text = saved;
+    std::string key;
+    std::vector<std::string> names;
+    bit_shape_t *shape = nullptr;
+    if (!descriptor && lif_shape_replay && bit_shape_key(text, key, names)) {
+        shape = &bit_shapes[key];
+        if (shape->tried && !shape->replayable)
+            shape = nullptr;
+        else if (shape->replayable) {
+            text_buffer_free(text);
+            // As the reader leaves them after a read.
+            read_set_file_name("tmpfile_1");
+            read_set_file_name(nullptr);
+            write_shape(*shape, names, lif_current_text);
+            node_set_counters(counters_moved(node_get_counters(), shape->advance));
+            return;
+        }
+    }
+    node_counters_t before = node_get_counters();
     blif_input_buffer = text;
     read_set_file_name("tmpfile_1");
     network_t *network = nullptr;
@@ -1059,8 +1278,24 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
                                   statement ? statement->line : 0);
     vhdl_flow_hooks.run_script_command(&network, "sweep");
     vhdl_flow_hooks.run_script_command(&network, "eliminate -1");
-    write_blif_nodes(lif_current_text, network);
+    if (!shape) {
+        write_blif_nodes(lif_current_text, network);
+        network_free(network);
+        return;
+    }
+    text_buffer_t *out = text_buffer_new();
+    write_blif_nodes(out, network);
     network_free(network);
+    node_counters_t after = node_get_counters();
+    shape->advance = node_counters_t{after.id - before.id, after.default_name - before.default_name,
+                                     after.short_name - before.short_name};
+    shape->tried = true;
+    shape->lines.clear();
+    shape->replayable = shape_of_result(out, names, shape->lines);
+    if (!shape->replayable)
+        shape->lines.clear();
+    each_text_line(out, [&](std::string_view l) { text_buffer_append(lif_current_text, std::string(l).c_str(), 1); });
+    text_buffer_free(out);
 }
 
 // ---------------------------------------------------------------------------

@@ -105,6 +105,9 @@ extern int lif_named_net_counter;
 void lif_reset();
 // Tests: called with every process text before the process script reads it.
 extern void (*lif_text_trace)(const text_buffer_t *text);
+// Bits whose shape was read back before are written from that shape's result
+// (on unless a test compares with reading every bit back).
+extern bool lif_shape_replay;
 
 // --- Operator instances
 

@@ -7,6 +7,10 @@
 
 #include "driver/options.h"
 
+#include <array>
+#include <functional>
+#include <memory>
+
 namespace {
 
 using namespace lif_test;
@@ -385,6 +389,163 @@ TEST_F(ProcessText, SignalsMissingFromTheSensitivityListAreWarnedOnce)
     r = run(reg(q, 0, ref(d), descriptor(STORE_RE, SR_NONE, ref(clk))));
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
     EXPECT_EQ(warning_count, 0);
+}
+
+// Bits of one shape are written from the first one's read-back: the text of
+// the whole process, the node counters after it and every bit's function
+// must be those of reading each bit back alone. Random gate trees over three
+// places are each used for several bits, their places filled with inputs
+// (some twice, so that one tree gives shapes of different name patterns),
+// directly and through a variable whose two versions the bit text inlines.
+namespace shapes {
+
+struct lcg_t {
+    unsigned x;
+    int next(int n)
+    {
+        x = x * 1103515245u + 12345u;
+        return (int)((x >> 16) % (unsigned)n);
+    }
+};
+
+struct tree_t {
+    int kind = 0; // 0 place, 1 constant, else a gate kind
+    int value = 0;
+    std::unique_ptr<tree_t> left, right;
+};
+
+const int gate_kinds[] = {KIND_AND, KIND_OR, KIND_NAND, KIND_NOR, KIND_XOR, KIND_XNOR, KIND_NOT};
+
+std::unique_ptr<tree_t> random_tree(lcg_t &g, int depth)
+{
+    auto t = std::make_unique<tree_t>();
+    int pick = depth == 0 ? g.next(5) : g.next(10);
+    if (pick < 4) {
+        t->kind = 0;
+        t->value = g.next(3);
+    } else if (pick == 4) {
+        t->kind = 1;
+        t->value = g.next(2);
+    } else {
+        t->kind = gate_kinds[g.next(7)];
+        t->left = random_tree(g, depth - 1 < 0 ? 0 : depth - 1);
+        if (t->kind != KIND_NOT)
+            t->right = random_tree(g, depth - 1 < 0 ? 0 : depth - 1);
+    }
+    return t;
+}
+
+int value_of(const tree_t &t, const int *places)
+{
+    switch (t.kind) {
+    case 0: return places[t.value];
+    case 1: return t.value;
+    case KIND_NOT: return !value_of(*t.left, places);
+    default: break;
+    }
+    int a = value_of(*t.left, places), b = value_of(*t.right, places);
+    switch (t.kind) {
+    case KIND_AND: return a & b;
+    case KIND_OR: return a | b;
+    case KIND_NAND: return !(a & b);
+    case KIND_NOR: return !(a | b);
+    case KIND_XOR: return a ^ b;
+    default: return !(a ^ b);
+    }
+}
+
+} // namespace shapes
+
+TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
+{
+    using namespace shapes;
+    const char *input_names[] = {"a", "b", "c", "d"};
+    const int outputs = 48;
+    for (unsigned seed : {1u, 7u, 2024u}) {
+        lcg_t g{seed};
+        std::vector<std::unique_ptr<tree_t>> trees;
+        for (int i = 0; i < 5; i++)
+            trees.push_back(random_tree(g, 3));
+        std::vector<int> tree_of(outputs), chained(outputs);
+        std::vector<std::array<int, 3>> places(outputs);
+        for (int j = 0; j < outputs; j++) {
+            tree_of[j] = g.next((int)trees.size());
+            chained[j] = g.next(3) == 0;
+            for (int &p : places[j])
+                p = g.next(4);
+        }
+        struct run_t {
+            std::string raw, text;
+            node_counters_t moved;
+            int eliminations;
+        };
+        auto compile = [&](bool replay) {
+            TearDown();
+            SetUp();
+            lif_shape_replay = replay;
+            std::vector<vhdl_symbol_t *> in;
+            for (const char *n : input_names)
+                in.push_back(signal(n));
+            vhdl_symbol_t *y = signal("y", outputs - 1), *v = variable("v", outputs - 1);
+            std::function<vhdl_node_t *(const tree_t &, int)> build = [&](const tree_t &t, int j) -> vhdl_node_t * {
+                if (t.kind == 0)
+                    return ref(in[places[j][t.value]]);
+                if (t.kind == 1)
+                    return k(t.value);
+                return op(t.kind, build(*t.left, j), t.right ? build(*t.right, j) : nullptr);
+            };
+            std::vector<vhdl_node_t *> list;
+            for (int j = 0; j < outputs; j++) {
+                const tree_t &t = *trees[tree_of[j]];
+                if (!chained[j]) {
+                    list.push_back(assign(y, j, build(t, j)));
+                    continue;
+                }
+                // v(j) := tree; v(j) := v(j) xor place 0; y(j) <= v(j)
+                vhdl_node_t *v1 = assign(v, j, build(t, j));
+                vhdl_node_t *v2 = assign(v, j, op(KIND_XOR, ref(v, j, ref_version(assign_target(v1))),
+                                                  ref(in[places[j][0]])));
+                list.push_back(v1);
+                list.push_back(v2);
+                list.push_back(assign(y, j, ref(v, j, ref_version(assign_target(v2)))));
+            }
+            node_counters_t before = node_get_counters();
+            result_t r = run(statements(list));
+            node_counters_t after = node_get_counters();
+            lif_shape_replay = true;
+            EXPECT_EQ(r.exit_code, -1) << r.transcript;
+            return run_t{raw_text, r.text,
+                         node_counters_t{after.id - before.id, after.default_name - before.default_name,
+                                         after.short_name - before.short_name},
+                         (int)std::count(traced.begin(), traced.end(), "eliminate -1")};
+        };
+        run_t plain = compile(false);
+        run_t replayed = compile(true);
+        EXPECT_EQ(replayed.raw, plain.raw) << "seed " << seed;
+        EXPECT_EQ(replayed.text, plain.text) << "seed " << seed;
+        EXPECT_EQ(replayed.moved.id, plain.moved.id) << "seed " << seed;
+        EXPECT_EQ(replayed.moved.default_name, plain.moved.default_name) << "seed " << seed;
+        EXPECT_EQ(replayed.moved.short_name, plain.moved.short_name) << "seed " << seed;
+        // The shapes did repeat: fewer bits were read back.
+        EXPECT_LT(replayed.eliminations, plain.eliminations / 2) << "seed " << seed;
+
+        std::vector<std::string> ins(input_names, input_names + 4), outs;
+        for (int j = 0; j < outputs; j++)
+            outs.push_back("y<" + std::to_string(j) + ">");
+        network_t *n = network_of(replayed.text, ins, outs);
+        expect_function(n, ins, outs, [&](std::map<std::string, int> val) {
+            std::map<std::string, int> out;
+            for (int j = 0; j < outputs; j++) {
+                int p[3];
+                for (int i = 0; i < 3; i++)
+                    p[i] = val[input_names[places[j][i]]];
+                int f = value_of(*trees[tree_of[j]], p);
+                out[outs[j]] = chained[j] ? f ^ p[0] : f;
+            }
+            return out;
+        });
+        network_free(n);
+    }
 }
 
 } // namespace

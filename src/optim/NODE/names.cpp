@@ -25,6 +25,18 @@ void node_reset_counters_names()
     short_name_counter = 0;
 }
 
+void node_get_name_counters(int *default_name, int *short_name)
+{
+    *default_name = default_name_counter;
+    *short_name = short_name_counter;
+}
+
+void node_set_name_counters(int default_name, int short_name)
+{
+    default_name_counter = default_name;
+    short_name_counter = short_name;
+}
+
 void node_assign_default_name(node_t *node)
 {
     free_if_set(node->name);

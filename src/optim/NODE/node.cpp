@@ -42,11 +42,26 @@ void node_assert_failed(const char *file, int line, const char *condition)
 #define UTIL_FAIL(msg) node_fatal_error("NODEUTIL", __LINE__, msg)
 
 void node_reset_counters_names(); // names.cpp
+void node_get_name_counters(int *default_name, int *short_name); // names.cpp
+void node_set_name_counters(int default_name, int short_name);   // names.cpp
 
 void node_reset_counters()
 {
     node_id_counter = 0;
     node_reset_counters_names();
+}
+
+node_counters_t node_get_counters()
+{
+    node_counters_t c{node_id_counter, 0, 0};
+    node_get_name_counters(&c.default_name, &c.short_name);
+    return c;
+}
+
+void node_set_counters(const node_counters_t &counters)
+{
+    node_id_counter = counters.id;
+    node_set_name_counters(counters.default_name, counters.short_name);
 }
 
 node_t *node_allocate()

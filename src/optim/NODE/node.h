@@ -115,6 +115,16 @@ extern int name_mode;              // 0 long names, 1 short names
 enum { LONG_NAME_MODE = 0, SHORT_NAME_MODE = 1 };
 // Test support: puts the id, default-name and short-name counters back to 0.
 void node_reset_counters();
+// The id, default-name and short-name counters as a whole: a caller that
+// replays a known result of some commands instead of running them again moves
+// the counters on as a run would have, so later nodes keep their ids and names.
+struct node_counters_t {
+    int id;
+    int default_name;
+    int short_name;
+};
+node_counters_t node_get_counters();
+void node_set_counters(const node_counters_t &counters);
 
 // ---------------------------------------------------------------------------
 // Fanins and fanouts

@@ -789,6 +789,10 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
         if (!range || (range->kind != KIND_RANGE && range->kind != KIND_ATTRIBUTE))
             vhdl_internal("Ilegal loop range", scheme);
         loop = node_new_at(KIND_FOR_LOOP, nullptr);
+        // The operator packages' loops run over their operands' bits, which
+        // the width limits already bound: a table indexed by a signal may
+        // have more bits than a loop of the design's own may iterate.
+        set_loop_sized_by_operands(loop, predefined_operations_flag ? 1 : 0);
         set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
         set_loop_range(loop, node_dup(range));
         node_dispose(scheme);

@@ -19,7 +19,8 @@ long block_counter;
 
 // A loop whose exit never becomes static would be unrolled without end.
 const long iteration_limit = 4096;
-// The most iterations a for loop may unroll into.
+// The most iterations a for loop of the design may unroll into: a range
+// written wrong (to integer'high) is refused before it fills memory.
 const long long for_iteration_limit = 1 << 16;
 
 vhdl_symbol_t *new_block_label()
@@ -284,7 +285,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         // Every iteration becomes a copy of the body: a range past the
         // limit is refused before any copy is made.
         long long iterations = step > 0 ? right - left + 1 : left - right + 1;
-        if (iterations > for_iteration_limit) {
+        if (iterations > for_iteration_limit && !loop_sized_by_operands(n)) {
             node_dispose(body);
             node_dispose(blocks);
             vhdl_fatal(438, range);

@@ -1370,6 +1370,23 @@ TEST_F(Constructs, NullArrayGenericsAndConstants)
                        });
 }
 
+// A constant table of 4096 elements of 33 bits (more bits than a loop of
+// the design may iterate over) read at an index given by an input.
+TEST_F(Constructs, WideConstantTableReadAtAnInputIndex)
+{
+    network_t *n = network_of(road_path("wide_table.vhd"), "wide_table");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 12), bus("y", 33), [](values_t &in) {
+        int a = bus_value(in, "a", 12);
+        uint64_t y = a == 0 ? 1 : a == 100 ? (uint64_t)1 << 32 | 0xf0 : a == 2047 ? ((uint64_t)1 << 33) - 1
+                   : a == 4095 ? 0xffff0000u : 0;
+        values_t out;
+        for (int b = 0; b < 33; b++)
+            out["y<" + std::to_string(b) + ">"] = (int)(y >> b & 1);
+        return out;
+    });
+}
+
 } // namespace
 
 // Signed division, remainder and modulus by constants (a negative divisor

@@ -622,6 +622,73 @@ TEST(BddStore, BlocksTablesAndHandles)
     EXPECT_EQ(bdd_next_prime(514), 521u);
 }
 
+// A new handle takes the first free slot at or after the one handed out
+// last, going round the blocks in list order (the order the collector
+// forwards them in, so it decides the edges of the survivors). Checked
+// against a plain model of the slots over random makes and releases that
+// leave holes everywhere and add blocks on the way.
+TEST(BddStore, HandlesTakeTheNextFreeSlotRoundTheBlocks)
+{
+    bdd_manager_t *m = bdd_start(1);
+    std::mt19937 rng(77);
+    // The model: every slot in list order (newest block first) and the
+    // position of the last slot handed out.
+    std::vector<bdd_t *> slot_of;        // slot -> its handle's address
+    std::vector<bool> taken;
+    size_t cursor = 0;                   // slot after the last one handed out
+    auto sync_blocks = [&]() {
+        std::vector<bdd_t *> addrs;
+        for (bdd_handleBlock *b = m->handle_blocks; b != nullptr; b = b->next)
+            for (int i = 0; i < BDD_HANDLES_PER_BLOCK; i++) addrs.push_back(&b->handles[i]);
+        if (addrs.size() == slot_of.size()) return;
+        // A new block goes at the head of the list and is where the search
+        // goes on; every slot it adds is free.
+        size_t added = addrs.size() - slot_of.size();
+        taken.insert(taken.begin(), added, false);
+        slot_of = addrs;
+        cursor = 0;
+    };
+    std::vector<bdd_t *> live;
+    for (int step = 0; step < 3000; step++) {
+        bool make = live.empty() || rng() % 8 < 5;
+        if (make) {
+            sync_blocks();
+            bool any_free = std::find(taken.begin(), taken.end(), false) != taken.end();
+            size_t expect = 0;
+            if (any_free) {
+                size_t at = cursor;
+                for (size_t k = 0; k < taken.size(); k++, at++) {
+                    if (at >= taken.size()) at = 0;
+                    if (!taken[at]) break;
+                }
+                expect = at;
+            }
+            bdd_t *h = bdd_one(m);
+            sync_blocks();
+            if (!any_free) expect = 0; // the new block's first slot
+            ASSERT_EQ(h, slot_of[expect]) << "step " << step;
+            taken[expect] = true;
+            cursor = expect + 1;
+            live.push_back(h);
+        } else {
+            size_t k = rng() % live.size();
+            bdd_t *h = live[k];
+            live[k] = live.back();
+            live.pop_back();
+            size_t at = std::find(slot_of.begin(), slot_of.end(), h) - slot_of.begin();
+            ASSERT_LT(at, slot_of.size());
+            taken[at] = false;
+            bdd_release(h);
+        }
+    }
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    EXPECT_EQ(s.handles_used, (int)live.size());
+    EXPECT_GT(s.handles_total, 3 * BDD_HANDLES_PER_BLOCK);
+    for (bdd_t *h : live) bdd_release(h);
+    bdd_manager_free(m);
+}
+
 // Under pressure the collector keeps every live handle's function intact,
 // drops released ones, and the kept edges stay canonical.
 TEST(BddGc, LiveHandlesSurviveCollections)

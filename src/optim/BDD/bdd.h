@@ -60,11 +60,18 @@ struct bdd_t {
     bdd_manager_t *bdd; // owning manager
 };
 
+// A block of handles lies at an address that is a multiple of
+// BDD_HANDLE_BLOCK_ALIGN, so a handle finds its block from its own address.
+enum { BDD_HANDLE_BLOCK_ALIGN = 1024 };
 struct bdd_handleBlock {
     bdd_handleBlock *next;
-    int nused; // handles ever handed out from this block
+    int nused;          // handles ever handed out from this block
+    uint32_t free_mask; // bit i: handles[i] is free
+    void *storage;      // the allocation the block lies in
     bdd_t handles[BDD_HANDLES_PER_BLOCK];
 };
+static_assert(sizeof(bdd_handleBlock) <= BDD_HANDLE_BLOCK_ALIGN, "a handle block fits its alignment");
+static_assert(BDD_HANDLES_PER_BLOCK == 32, "the free mask has a bit per handle");
 
 struct bdd_cache_entry_t {
     bdd_edge_t f, g, h;
@@ -89,14 +96,12 @@ struct bdd_adhoc_table_t {
     int32_t num_entries;
 };
 
-struct bdd_safelink_t {
-    bdd_edge_t edge;      // an edge held in the link itself
-    bdd_edge_t *arg;      // an edge variable elsewhere, or null
-    bdd_safelink_t *next;
-};
+// The edge variables of one running routine that a collection rewrites:
+// vars[0 .. count-1], forwarded from the last to the first.
 struct bdd_safeframe_t {
     bdd_safeframe_t *prev;
-    bdd_safelink_t *links;
+    bdd_edge_t *const *vars;
+    int count;
 };
 
 struct bdd_stats_t {

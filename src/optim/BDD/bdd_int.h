@@ -7,26 +7,23 @@
 
 #include "optim/BDD/bdd.h"
 
-// A frame of N links to edge variables of the running routine, pushed on
+// A frame of N edge variables of the running routine, pushed on
 // construction and popped on every return. A collection rewrites every
-// variable a link points to, so after any call that may allocate nodes the
-// routine reads its edges again from those variables.
+// variable the frame points to, so after any call that may allocate nodes the
+// routine reads its edges again from those variables. The frame is pushed
+// at every step of the recursive operations, so it is one array of
+// pointers and three words, nothing more.
 template <int N> struct bdd_safe_frame {
     bdd_manager_t *m;
     bdd_safeframe_t frame;
-    bdd_safelink_t links[N];
-    bdd_safe_frame(bdd_manager_t *manager, std::initializer_list<bdd_edge_t *> vars) : m(manager)
+    bdd_edge_t *vars[N];
+    bdd_safe_frame(bdd_manager_t *manager, std::initializer_list<bdd_edge_t *> list) : m(manager)
     {
-        frame.prev = m->frames;
-        frame.links = nullptr;
         int i = 0;
-        for (bdd_edge_t *v : vars) {
-            links[i].edge = 0;
-            links[i].arg = v;
-            links[i].next = frame.links;
-            frame.links = &links[i];
-            i++;
-        }
+        for (bdd_edge_t *v : list) vars[i++] = v;
+        frame.prev = m->frames;
+        frame.vars = vars;
+        frame.count = i;
         m->frames = &frame;
     }
     ~bdd_safe_frame() { m->frames = frame.prev; }

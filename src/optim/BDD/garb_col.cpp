@@ -79,11 +79,10 @@ static void gc_forward_roots(bdd_manager_t *m)
     for (bdd_handleBlock *b = m->handle_blocks; b != nullptr; b = b->next)
         for (int i = 0; i < BDD_HANDLES_PER_BLOCK; i++)
             if (!b->handles[i].free) b->handles[i].edge = bdd_gc_forward_node(m, b->handles[i].edge);
+    // Newest frame first and, within a frame, its last variable first: the
+    // order of the copies decides the edges the survivors get.
     for (bdd_safeframe_t *f = m->frames; f != nullptr; f = f->prev)
-        for (bdd_safelink_t *l = f->links; l != nullptr; l = l->next) {
-            if (l->arg != nullptr) *l->arg = bdd_gc_forward_node(m, *l->arg);
-            l->edge = bdd_gc_forward_node(m, l->edge);
-        }
+        for (int i = f->count - 1; i >= 0; i--) *f->vars[i] = bdd_gc_forward_node(m, *f->vars[i]);
     gc_rehash_adhoc(m);
 }
 

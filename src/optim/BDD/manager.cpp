@@ -99,7 +99,7 @@ void bdd_manager_free(bdd_manager_t *m)
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
     for (bdd_handleBlock *b = m->handle_blocks, *next; b != nullptr; b = next) {
         next = b->next;
-        std::free(b);
+        std::free(b->storage);
     }
     for (uint32_t i = 0; i < m->block_table_count; i++)
         std::free(m->block_table[i]);
@@ -277,13 +277,17 @@ void bdd_resize_tables(bdd_manager_t *m)
 
 static void handle_block_new(bdd_manager_t *m)
 {
-    bdd_handleBlock *b = static_cast<bdd_handleBlock *>(zalloc(sizeof(bdd_handleBlock)));
-    if (b == nullptr) BDD_FATAL(EXTN_PTR, "bdd_find_or_add: ran out of memory trying to get more bdd blocks");
+    void *storage = zalloc(sizeof(bdd_handleBlock) + BDD_HANDLE_BLOCK_ALIGN - 1);
+    if (storage == nullptr) BDD_FATAL(EXTN_PTR, "bdd_find_or_add: ran out of memory trying to get more bdd blocks");
+    uintptr_t at = ((uintptr_t)storage + BDD_HANDLE_BLOCK_ALIGN - 1) & ~(uintptr_t)(BDD_HANDLE_BLOCK_ALIGN - 1);
+    bdd_handleBlock *b = reinterpret_cast<bdd_handleBlock *>(at);
+    b->storage = storage;
     for (int i = 0; i < BDD_HANDLES_PER_BLOCK; i++) {
         b->handles[i].free = 1;
         b->handles[i].edge = 0;
         b->handles[i].bdd = nullptr;
     }
+    b->free_mask = ~0u;
     b->next = m->handle_blocks;
     m->handle_blocks = b;
     m->handle_cursor_block = b;
@@ -294,34 +298,46 @@ static void handle_block_new(bdd_manager_t *m)
     m->stats.handles_total += BDD_HANDLES_PER_BLOCK;
 }
 
+static inline bdd_handleBlock *block_of_handle(bdd_t *h)
+{
+    return reinterpret_cast<bdd_handleBlock *>((uintptr_t)h & ~(uintptr_t)(BDD_HANDLE_BLOCK_ALIGN - 1));
+}
+
+// The first free handle at or after the cursor, going round the blocks in
+// list order: each block's free mask is read at once instead of its slots
+// one by one, which on a long compile with many live handles walked past
+// hundreds of used slots per new handle.
 bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge)
 {
     if (m->handles_free == 0) handle_block_new(m);
+    if (m->handle_cursor_block == nullptr) {
+        m->handle_cursor_block = m->handle_blocks;
+        m->handle_cursor = 0;
+    }
     for (;;) {
-        if (m->handle_cursor_block == nullptr) {
-            m->handle_cursor_block = m->handle_blocks;
+        if (m->handle_cursor >= BDD_HANDLES_PER_BLOCK) {
+            m->handle_cursor_block =
+                m->handle_cursor_block->next != nullptr ? m->handle_cursor_block->next : m->handle_blocks;
             m->handle_cursor = 0;
         }
-        for (int tries = 0; tries < m->handles_slots; tries++) {
-            if (m->handle_cursor >= BDD_HANDLES_PER_BLOCK) {
-                m->handle_cursor_block = m->handle_cursor_block->next != nullptr ? m->handle_cursor_block->next
-                                                                                 : m->handle_blocks;
-                m->handle_cursor = 0;
-            }
-            bdd_handleBlock *b = m->handle_cursor_block;
-            bdd_t *h = &b->handles[m->handle_cursor++];
-            if (h->free) {
-                b->nused++;
-                h->free = 0;
-                h->edge = edge;
-                h->bdd = m;
-                m->handles_free--;
-                m->stats.handles_used++;
-                m->stats.handles_unused--;
-                return h;
-            }
+        bdd_handleBlock *b = m->handle_cursor_block;
+        uint32_t open = b->free_mask & (~0u << m->handle_cursor);
+        if (open == 0) {
+            m->handle_cursor = BDD_HANDLES_PER_BLOCK;
+            continue;
         }
-        handle_block_new(m);
+        int slot = __builtin_ctz(open);
+        m->handle_cursor = slot + 1;
+        bdd_t *h = &b->handles[slot];
+        b->free_mask &= ~(1u << slot);
+        b->nused++;
+        h->free = 0;
+        h->edge = edge;
+        h->bdd = m;
+        m->handles_free--;
+        m->stats.handles_used++;
+        m->stats.handles_unused--;
+        return h;
     }
 }
 
@@ -329,6 +345,8 @@ void bdd_handle_free(bdd_t *h)
 {
     if (h == nullptr || h->free) return;
     bdd_manager_t *m = h->bdd;
+    bdd_handleBlock *b = block_of_handle(h);
+    b->free_mask |= 1u << (h - b->handles);
     m->handles_free++;
     m->stats.handles_used--;
     m->stats.handles_unused++;

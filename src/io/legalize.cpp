@@ -56,8 +56,21 @@ void use(const std::string &name)
     used_names.insert(used_key(name));
 }
 
-bool is_reserved(hash_table_t *reserved, const std::string &word)
+// The XNF writer names the constant nets VCC and GND itself (its PWR
+// records); a design node under either name, in any case, would be tied to
+// the supply.
+bool is_xnf_power_net(const std::string &word)
 {
+    std::string folded = word;
+    for (char &c : folded)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folded == "vcc" || folded == "gnd";
+}
+
+bool is_reserved(hash_table_t *reserved, const std::string &word, int code)
+{
+    if (code == 7 && is_xnf_power_net(word))
+        return true;
     return reserved != nullptr && hash_table_lookup(reserved, word.c_str());
 }
 
@@ -375,14 +388,14 @@ char *rename_reserved(char *name, hash_table_t *reserved, int code)
     std::string n = name != nullptr ? name : "";
     size_t bracket = n.rfind('[');
     std::string test = bracket == std::string::npos ? n : n.substr(0, bracket);
-    if (name != nullptr && !is_reserved(reserved, test) && !is_used(n) && !(code == 3 && n.size() >= 32))
+    if (name != nullptr && !is_reserved(reserved, test, code) && !is_used(n) && !(code == 3 && n.size() >= 32))
         return name;
     std::string body = reserved == nullptr && n.size() >= 32 ? n.substr(n.size() - 28) : n;
     const char *prefix = code == 0 ? "xx" : "XX";
     std::string candidate;
     for (int k = 0;; k++) {
         candidate = prefix + std::to_string(k) + body;
-        if (!is_reserved(reserved, candidate) && !is_used(candidate))
+        if (!is_reserved(reserved, candidate, code) && !is_used(candidate))
             break;
     }
     free_if_set(name);
@@ -559,7 +572,8 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
                 std::string name;
                 if (holder != nullptr && holder != shown) {
                     name = node_display_name(pi);
-                } else if (holder == nullptr && !name_is_invalid(mapped.c_str(), code) && !is_used(mapped)) {
+                } else if (holder == nullptr && !name_is_invalid(mapped.c_str(), code) && !is_used(mapped) &&
+                           !is_reserved(reserved, mapped, code)) {
                     take_name(pi, mapped);
                     use(mapped);
                     name = mapped;
@@ -596,7 +610,7 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
     for (node_t *node : io_nodes_of(network->nodes)) {
         if (node->type != INTERNAL || !node_needs_names(node))
             continue;
-        if (node->name == nullptr || name_is_invalid(node->name, code) || is_reserved(reserved, node->name))
+        if (node->name == nullptr || name_is_invalid(node->name, code) || is_reserved(reserved, node->name, code))
             legal_generated_name(node, code);
     }
 

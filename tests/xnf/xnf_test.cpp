@@ -661,6 +661,76 @@ TEST(XnfCompile, GatesReadBackAgainstTheSource)
     }
 }
 
+// A port or signal named like a supply net (XNF names ignore case) must not
+// share the net of the PWR record: the port would read as a constant and the
+// signal would short the supply.
+TEST(XnfCompile, NamesOfTheSupplyNetsStayTheSupplys)
+{
+    struct Case {
+        std::vector<std::string> options;
+        int pads;
+    } cases[] = {{{"-p", "4k"}, 1}, {{"-p", "4k", "-z", "0"}, 1}, {{"-p", "5k", "-h", "-z", "0"}, 0},
+                 {{"-p", "9k"}, 1}};
+    std::string expected = "inputs: XX0Vcc a b\noutputs: one y z zero\n";
+    for (int m = 0; m < 8; m++) {
+        int vcc = m >> 2 & 1, a = m >> 1 & 1, b = m & 1;
+        expected += std::string{char('0' + vcc), char('0' + a), char('0' + b), ' ', '1', char('0' + (vcc & a)),
+                                char('0' + ((a & b) ^ vcc)), '0', '\n'};
+    }
+    auto folded = [](std::string s) {
+        for (char &c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const Case &c : cases) {
+        std::string trace;
+        for (const std::string &o : c.options)
+            trace += o + " ";
+        SCOPED_TRACE(trace);
+        temp_dir_t dir;
+        write_file(dir.file("sn.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/supply_names.vhd"));
+        std::vector<std::string> args = {"-f", "xnf"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("sn.vhd");
+        run_result_t r = run_tvvhdl(args, dir.path);
+        ASSERT_EQ(r.status, 0) << r.all();
+        std::string text = read_file(dir.file("sn.xnf"));
+        netlist_t n = parse(text);
+        // Only the supply itself may go by its name.
+        for (const symbol_t &s : n.symbols)
+            for (const pin_t &p : s.pins)
+                if (p.dir == "O") {
+                    EXPECT_TRUE(folded(p.net) != "vcc" && folded(p.net) != "gnd") << p.net << "\n" << text;
+                }
+        for (auto &e : n.ext)
+            EXPECT_TRUE(folded(e[1]) != "vcc" && folded(e[1]) != "gnd") << e[1] << "\n" << text;
+        for (auto &e : n.sig)
+            EXPECT_TRUE(folded(e[1]) != "vcc" && folded(e[1]) != "gnd") << e[1] << "\n" << text;
+        std::vector<std::string> inputs, outputs;
+        ports_of(n, c.pads, &inputs, &outputs);
+        expect_connected(n, std::set<std::string>(inputs.begin(), inputs.end()));
+        EXPECT_EQ(read_back_table(n, inputs, outputs), expected) << text;
+
+        // A register takes its signal's name unless that is a supply's.
+        write_file(dir.file("sr.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/supply_register.vhd"));
+        args.back() = "sr.vhd";
+        r = run_tvvhdl(args, dir.path);
+        ASSERT_EQ(r.status, 0) << r.all();
+        text = read_file(dir.file("sr.xnf"));
+        n = parse(text);
+        int flip_flops = 0;
+        for (const symbol_t &s : n.symbols) {
+            flip_flops += s.type == "DFF";
+            for (const pin_t &p : s.pins)
+                if (p.dir == "O") {
+                    EXPECT_TRUE(folded(p.net) != "vcc" && folded(p.net) != "gnd") << p.net << "\n" << text;
+                }
+        }
+        EXPECT_EQ(flip_flops, 1) << text;
+        EXPECT_NE(n.power.count("VCC"), 0u) << text;
+    }
+}
+
 // A string generic chooses generate branches by comparing its whole text:
 // "fast" read backwards is "tsaf", which must not match it.
 TEST(XnfCompile, StringGenericsChooseGenerateBranches)

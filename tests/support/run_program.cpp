@@ -139,6 +139,19 @@ void collect(pid_t pid, run_result_t &r, int out_fd, int err_fd, const char *out
     unlink(err_name);
 }
 
+// In the child: runs the program with the arguments, or ends with 98 when
+// it cannot be started.
+[[noreturn]] void exec_program(const std::string &program, const std::vector<std::string> &args)
+{
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(98);
+}
+
 } // namespace
 
 run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
@@ -165,13 +178,7 @@ run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &arg
         if (chdir(dir.c_str()) != 0)
             _exit(99);
         unsetenv("TARNVEL_LIB");
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(TVVHDL_PATH));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(TVVHDL_PATH, argv.data());
-        _exit(98);
+        exec_program(TVVHDL_PATH, args);
     }
     // The read end stays open here too, so that what the child left unread
     // can be counted once it has ended.
@@ -218,13 +225,7 @@ run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string 
             else
                 setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(program.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(98);
+        exec_program(program, args);
     }
     if (interrupt_when) {
         // Poll for the moment to interrupt, for at most a minute.
@@ -270,13 +271,7 @@ run_result_t run_tvvhdl_file_size_limited(const std::vector<std::string> &args, 
         signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             _exit(97);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(TVVHDL_PATH));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(TVVHDL_PATH, argv.data());
-        _exit(98);
+        exec_program(TVVHDL_PATH, args);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);

@@ -1260,15 +1260,18 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         long long a, b;
         bool sa = meta_int_value(indexed_left(n), &a);
         bool sb = slice && meta_int_value(indexed_right(n), &b);
+        // The bounds checked are those of the conversion's subtype where
+        // one numbers the elements: the prefix left is the operand.
+        vhdl_symbol_t *numbered = pt == converted ? pt : nullptr;
         if (sa) {
             vhdl_node_t *v = meta_static_value(indexed_left(n));
             set_indexed_left(n, v);
-            check_index_in_range(n, v);
+            check_index_in_range(n, v, numbered);
         }
         if (sb) {
             vhdl_node_t *v = meta_static_value(indexed_right(n));
             set_indexed_right(n, v);
-            check_index_in_range(n, v);
+            check_index_in_range(n, v, numbered);
         }
         if (slice) {
             if (target && (!sa || !sb))

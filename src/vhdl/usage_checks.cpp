@@ -958,12 +958,12 @@ void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node
     usage_error_s(254, name, node);
 }
 
-void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index)
+void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index, vhdl_symbol_t *numbered)
 {
     if (predefined_operations_flag || !indexed || !single_constant(index))
         return;
     vhdl_node_t *prefix = indexed_prefix(indexed);
-    vhdl_symbol_t *array = usage_type(prefix);
+    vhdl_symbol_t *array = numbered ? numbered : usage_type(prefix);
     if (!is_array_type(array))
         return;
     if (!elaboration_started && static_type(array))

@@ -19,8 +19,11 @@ void type_usage_check(vhdl_node_t *tree, int target);
 
 // Message 254 when both widths are known and differ.
 void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node);
-// Message 255 for a constant index outside the bounds of the indexed array.
-void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index);
+// Message 255 for a constant index outside the bounds of the indexed array;
+// numbered gives the array subtype that numbers the elements where it is
+// not the prefix's own (a conversion or an alias of other bounds, gone from
+// the tree once lowered).
+void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index, vhdl_symbol_t *numbered = nullptr);
 // Evaluates a static scalar value against its target type (message 271);
 // returns the value, evaluated where it was static (the tree passed in is
 // consumed).

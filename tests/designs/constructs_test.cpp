@@ -1518,6 +1518,37 @@ TEST_F(Constructs, WideLiteralsThroughLogicalOperators)
     });
 }
 
+// Aliases numbered other than their objects (a slice renumbered or turned
+// ascending, a parameter renumbered from 0 or from 1 in a function): an
+// index is checked against the alias's bounds and reads the element the
+// alias numbers so (a check against the object's bounds refused xm(4)).
+TEST_F(Constructs, AliasesOfTheirOwnRanges)
+{
+    network_t *n = network_of(road_path("alias_ranges.vhd"), "alias_ranges");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("x", 12), bus("y", 6), [](values_t &in) {
+        int x = bus_value(in, "x", 12);
+        auto bit = [x](int i) { return x >> i & 1; };
+        values_t out;
+        set_bus(out, "y", 6,
+                bit(8) | bit(11) << 1 | (bit(3) & bit(0)) << 2 | bit(3) << 3 | bit(0) << 4 | bit(5) << 5);
+        return out;
+    });
+}
+
+// An index past an alias's own bounds known only at the call is refused,
+// as it was before the bounds were the alias's.
+TEST(ConstructsProgram, AliasIndexPastItsBoundsIsRefused)
+{
+    run_result_t r = compile_fixture(road_path("alias_range_outside.vhd"));
+    EXPECT_EQ(r.status, 1) << r.all();
+    std::string text = transcript_on_one_line(r);
+    EXPECT_NE(text.find("alias_range_outside.vhd line 20 # 255: Array v(7 downto 4) index value 4 is out of range of "
+                        "the bounds (3 downto 0)."),
+              std::string::npos)
+        << text;
+}
+
 // 'value reads the text of a literal, a constant, a generic, an 'image, a
 // function's parameter and a longer constant first character first; 'image
 // of a generic in an expression and in a process is the generic's image.

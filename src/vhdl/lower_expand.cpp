@@ -847,6 +847,20 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
         }
         return qualified;
     }
+    // A conversion to an unconstrained array type has its operand's bounds:
+    // those of a qualified literal are known only from the literal.
+    if (actual->kind == KIND_TYPE_CONVERSION && binary_left(actual) && binary_left(actual)->kind == KIND_TYPE) {
+        vhdl_symbol_t *converted = type_symbol(actual);
+        if (is_array(converted) && unconstrained(converted)) {
+            vhdl_symbol_t *operand = actual_type(conversion_operand(actual));
+            if (is_array(operand) && !unconstrained(operand)) {
+                vhdl_symbol_t *result = new_anonymous_array_type(type_index_subtype(operand), type_element(converted),
+                                                                 type_base(converted) ? type_base(converted) : converted);
+                set_binary_resolved(actual, result);
+                return result;
+            }
+        }
+    }
     return type_symbol(actual);
 }
 

@@ -1549,6 +1549,28 @@ TEST(ConstructsProgram, AliasIndexPastItsBoundsIsRefused)
         << text;
 }
 
+// Conversions of qualified literals, 1 to 12 bits, as operands of the
+// logical operators and as the actual of a function of an unconstrained
+// parameter: each is as long as its literal (it was taken for an
+// unconstrained actual, 440).
+TEST_F(Constructs, ConvertedQualifiedLiteralsAsActuals)
+{
+    network_t *n = network_of(road_path("converted_literals.vhd"), "converted_literals");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = join(join(bus("y1", 8), bus("y2", 4)), join(bus("y3", 4), bus("y4", 12)));
+    outputs.push_back("y5");
+    expect_truth_table(n, bus("r", 8), outputs, [](values_t &in) {
+        int r = bus_value(in, "r", 8);
+        values_t out;
+        set_bus(out, "y1", 8, ~(0x87 ^ r) & 0xFF);
+        set_bus(out, "y2", 4, 0xA & r);
+        set_bus(out, "y3", 4, 0xC ^ (r >> 4));
+        set_bus(out, "y4", 12, (r << 4 | 0xA5C) & 0xFFF);
+        out["y5"] = ~(r & 1) & 1;
+        return out;
+    });
+}
+
 // 'value reads the text of a literal, a constant, a generic, an 'image, a
 // function's parameter and a longer constant first character first; 'image
 // of a generic in an expression and in a process is the generic's image.

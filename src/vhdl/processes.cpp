@@ -58,9 +58,11 @@ vhdl_node_t *label_node(vhdl_symbol_t *label, const vhdl_node_t *at)
 // The object a name denotes, through indexing, slicing and selection.
 vhdl_symbol_t *base_symbol(vhdl_node_t *name)
 {
+    // A reference to an alias of a subtype of its own stands for a
+    // conversion of the aliased name.
     while (name && (name->kind == KIND_ARRAY_INDEX || name->kind == KIND_SLICE_NAME ||
-                    name->kind == KIND_SELECTED_NAME))
-        name = name_prefix(name);
+                    name->kind == KIND_SELECTED_NAME || name->kind == KIND_TYPE_CONVERSION))
+        name = name->kind == KIND_TYPE_CONVERSION ? conversion_operand(name) : name_prefix(name);
     if (!name || name->kind != KIND_STATE)
         return nullptr;
     return state_symbol(name);

@@ -1571,6 +1571,35 @@ TEST_F(Constructs, ConvertedQualifiedLiteralsAsActuals)
     });
 }
 
+// Aliases in sensitivity lists (of a port's slice, of a signal with a
+// subtype of its own and without, of the clock) name their signals: they
+// were refused as not signals (101).
+TEST_F(Constructs, AliasesInSensitivityLists)
+{
+    network_t *n = network_of(road_path("alias_sensitivity.vhd"), "alias_sensitivity");
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 5;
+    for (int i = 0; i < 40; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t in;
+        set_std_logic(n, in, "clk", 1);
+        set_bus(in, "x", 4, (int)(seed >> 16) & 15);
+        inputs.push_back(in);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    for (size_t i = 0; i < inputs.size(); i++) {
+        int x = bus_value(inputs[i], "x", 4), s = x ^ 5;
+        EXPECT_EQ(bus_value(trace[i], "y1", 2), ~(x >> 1) & 3) << "cycle " << i;
+        EXPECT_EQ(bus_value(trace[i], "y2", 4), s) << "cycle " << i;
+        EXPECT_EQ(std_logic_level(n, trace[i], "y3"), (s & 1) & (s >> 3)) << "cycle " << i;
+        if (i > 0) {
+            EXPECT_EQ(bus_value(trace[i], "q", 4), bus_value(inputs[i - 1], "x", 4)) << "cycle " << i;
+        }
+    }
+}
+
 // 'value reads the text of a literal, a constant, a generic, an 'image, a
 // function's parameter and a longer constant first character first; 'image
 // of a generic in an expression and in a process is the generic's image.

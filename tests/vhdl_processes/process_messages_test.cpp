@@ -49,6 +49,10 @@ const std::vector<message_case_t> cases = {
     {"sensitivity list naming a constant", "  constant k : bit := '0';\n|  process (clk, k)\n  begin\n"
                                            "  end process;\n",
      {"line 7 # 101"}},
+    {"sensitivity list naming an alias of a constant",
+     "  constant k : bit_vector(1 downto 0) := \"01\";\n  alias ka : bit_vector(0 to 1) is k;\n"
+     "|  process (ka)\n  begin\n  end process;\n",
+     {"line 8 # 101"}},
     {"exit outside a loop", "|  process\n  begin\n    wait on clk;\n    exit;\n  end process;\n",
      {"line 9 # 135"}},
     {"return in a process", "|  process\n  begin\n    wait on clk;\n    return;\n  end process;\n",

@@ -69,13 +69,15 @@
     "        variable C2 : int_vector(0 to 0);\n"                                                                \
     "        variable D2 : int_vector(s4 to s4);\n"                                                              \
     "        variable nb : bit_vector(s2 downto 0);\n"                                                           \
-    "        variable Sum : bit_vector(s1 downto 0);\n"                                                          \
+    "        variable Back, Forth, Sum : bit_vector(s1 downto 0);\n"                                             \
     "    begin\n"                                                                                                \
+    "        nb := neg(s2, b);\n"                                                                                \
+    "        " OPPOSITE "(a, nb(s5 downto 0), C1, D1, Back);\n"                                                  \
+    "        " SAME "(a, b(s6 downto 0), C2, D2, Forth);\n"                                                      \
     "        if b(s2) = '1' then\n"                                                                              \
-    "            nb := neg(s2, b);\n"                                                                            \
-    "            " OPPOSITE "(a, nb(s5 downto 0), C1, D1, Sum);\n"                                               \
+    "            Sum := Back;\n"                                                                                 \
     "        else\n"                                                                                             \
-    "            " SAME "(a, b(s6 downto 0), C2, D2, Sum);\n"                                                    \
+    "            Sum := Forth;\n"                                                                                \
     "        end if;\n"                                                                                          \
     "        return Sum;\n"                                                                                      \
     "    end \"" OP "\";\n"

@@ -30,7 +30,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
-                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd"}) {
+                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -381,6 +381,60 @@ TEST_F(Constructs, ShiftsByAmountsThatAreInputs)
         set_bus(out, "y2", 6, rotate_left(a, (6 - k % 6) % 6));
         set_bus(out, "y3", 6, a >> j);
         set_bus(out, "y4", 6, rotate_left(a, j));
+        return out;
+    });
+}
+
+// Shifts and rotations by run-time amounts whose range holds negative
+// values: a negative amount goes the other way, an amount past the width
+// clears the vector (sll, srl) or fills it with the end bit (sla, sra), and
+// a rotation goes round modulo the width. The model works element by
+// element on the bits.
+TEST_F(Constructs, ShiftsByAmountsThatMayBeNegative)
+{
+    network_t *n = network_of(road_path("shift_signed_amounts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs;
+    for (const char *name : {"y1", "y2", "y3", "y4", "y5", "y6", "z1", "z2"})
+        outs = join(outs, bus(name, 6));
+    // The amounts are two's complement: n of 5 bits, m of 2.
+    expect_function(n, join(join(bus("a", 6), bus("n", 5)), bus("m", 2)), outs, [](values_t &in) {
+        int a = bus_value(in, "a", 6), k = bus_value(in, "n", 5), j = bus_value(in, "m", 2);
+        if (k >= 16)
+            k -= 32;
+        if (j >= 2)
+            j -= 4;
+        auto bit = [a](int i) { return (a >> i) & 1; };
+        // Element i of the result takes element i - by of the operand (by > 0
+        // moves towards the left end), or the fill outside the vector.
+        auto moved = [&](int by, int fill) {
+            int r = 0;
+            for (int i = 0; i < 6; i++) {
+                int from = i - by;
+                r |= (from >= 0 && from < 6 ? bit(from) : fill) << i;
+            }
+            return r;
+        };
+        auto arith = [&](int by) { return moved(by, by > 0 ? bit(0) : bit(5)); };
+        auto rotated = [&](int by) {
+            int r = 0;
+            for (int i = 0; i < 6; i++)
+                r |= bit(((i - by) % 6 + 6) % 6) << i;
+            return r;
+        };
+        values_t out;
+        if (k >= -9 && k <= 9) {
+            set_bus(out, "y1", 6, moved(k, 0));
+            set_bus(out, "y2", 6, moved(-k, 0));
+            set_bus(out, "y3", 6, arith(k));
+            set_bus(out, "y4", 6, arith(-k));
+            set_bus(out, "y5", 6, rotated(k));
+            set_bus(out, "y6", 6, rotated(-k));
+        }
+        if (j >= -1 && j <= 0) {
+            set_bus(out, "z1", 6, moved(j, 0));
+            set_bus(out, "z2", 6, rotated(-j));
+        }
         return out;
     });
 }

@@ -855,28 +855,6 @@ void lif_reset()
     bit_shapes.clear();
 }
 
-char *node_lif(vhdl_node_t *expression, const char *name, int bit, long serial)
-{
-    return dup_string(gate_net(expression, name, bit, serial).c_str());
-}
-
-void pre_lif_process(vhdl_node_t *expression, const char *name, int bit) { pre_walk(expression, name, bit); }
-
-int pre_lif_process_dc(vhdl_node_t *expression, const char *name, int bit) { return dc_walk(expression, name, bit); }
-
-void lif_signal(vhdl_node_t *expression, port_bit_driver_t **list, int kind)
-{
-    bit_list_t bits;
-    for (port_bit_driver_t *b = *list; b; b = b->next) {
-        bits.index[{b->symbol, b->bit}] = b;
-        if (!bits.head)
-            bits.head = b;
-        bits.tail = b;
-    }
-    collect_bits(expression, bits, kind, nullptr);
-    *list = bits.head;
-}
-
 void lif_sensitivity2(vhdl_node_t *expression)
 {
     std::unordered_set<vhdl_node_t *> seen;

@@ -29,7 +29,6 @@
 struct text_buffer_t;
 struct hash_table_t;
 struct network_t;
-struct port_bit_driver_t;
 struct version_cell_t;
 
 enum {
@@ -57,17 +56,6 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
                                 hash_table_t *driven, char **report);
 // Writes one written bit (its version cell) into the process text.
 void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell);
-// Writes the gates of an expression into the current bit text; returns the
-// net carrying its value (the caller frees it).
-char *node_lif(vhdl_node_t *expression, const char *name, int bit, long serial);
-// Marking walk from an output bit (name " " and bit -1 for controls).
-void pre_lif_process(vhdl_node_t *expression, const char *name, int bit);
-// Rewrites an expression into the function saying when its value is don't
-// care; non-zero when it has a don't-care part.
-int pre_lif_process_dc(vhdl_node_t *expression, const char *name, int bit);
-// Adds the bits an expression refers to to a bit list: kind 0 written
-// targets, 1 reads of the process's inputs, 2 tristate targets.
-void lif_signal(vhdl_node_t *expression, port_bit_driver_t **list, int kind);
 // Warning 525 for reads of signals missing from the sensitivity list.
 void lif_sensitivity2(vhdl_node_t *expression);
 

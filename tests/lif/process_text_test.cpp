@@ -152,7 +152,7 @@ TEST_F(ProcessText, ReductionsAreOneNodeEach)
 
 TEST_F(ProcessText, ReductionRowsAsWritten)
 {
-    // Through node_lif directly: the rows of the many-input gates.
+    // Through expr_to_named_net directly: the rows of the many-input gates.
     vhdl_symbol_t *a = signal("a"), *b = signal("b"), *c = signal("c");
     text_buffer_t *t = text_buffer_new();
     lif_current_text = t;

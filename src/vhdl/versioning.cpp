@@ -708,20 +708,6 @@ void assigned_bits_free(assigned_bit_t *list)
 
 vhdl_node_t *version_definition(void *cell) { return cell ? static_cast<version_cell_t *>(cell)->definition : nullptr; }
 
-vhdl_node_t *subst_version(vhdl_node_t *statements, condition_context_t *context, int record, assigned_bit_t **list)
-{
-    if (!statements)
-        return nullptr;
-    switch (statements->kind) {
-    case TOK_ASSIGN: case KIND_IF_STATEMENT: case KIND_CASE_STATEMENT: case KIND_OPERATOR_INSTANCE:
-    case KIND_ASSERTION: case KIND_DECLARATION:
-        return subst_statements(statements, context, record, list);
-    default:
-        subst_expression(statements, context);
-        return statements;
-    }
-}
-
 assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *context, int record,
                                assigned_bit_t *list)
 {

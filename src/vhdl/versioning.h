@@ -112,8 +112,6 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
 // --- Versioning
 // Versions one process's statements; returns the flattened list.
 vhdl_node_t *version_process(vhdl_node_t *statements);
-vhdl_node_t *subst_version(vhdl_node_t *statements, condition_context_t *context, int record,
-                           assigned_bit_t **list);
 assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *context, int record,
                                assigned_bit_t *list);
 version_cell_t *find_reference(vhdl_symbol_t *symbol, int bit, condition_context_t *context);

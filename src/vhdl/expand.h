@@ -70,10 +70,6 @@ enum { EXPAND_LOWERING = 0, EXPAND_STATIC = 1 };
 // Expands a tree in place (mode EXPAND_LOWERING or EXPAND_STATIC) and
 // returns the new head of its statement list.
 vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode);
-// The walk: statements produced by inlined calls are inserted at the
-// insertion point (the link slot just before the statement being
-// expanded); returns the new insertion point.
-vhdl_node_t **expand(vhdl_node_t *tree, vhdl_node_t **insertion);
 // The second inlining walk over the package calls the complex-operator pass
 // made; returns the tree.
 vhdl_node_t *inline_predef(vhdl_node_t *tree);

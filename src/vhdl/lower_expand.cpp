@@ -1312,15 +1312,6 @@ vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode)
     return head;
 }
 
-vhdl_node_t **expand(vhdl_node_t *tree, vhdl_node_t **insertion)
-{
-    vhdl_node_t **at = insertion;
-    for (vhdl_node_t *p = tree; p; p = p->link)
-        for (vhdl_node_t *q = p; q; q = q->next)
-            expand_node(q, &at);
-    return at;
-}
-
 vhdl_node_t *inline_predef(vhdl_node_t *tree)
 {
     if (!tree)

@@ -7,16 +7,6 @@
 #include "util/util.h"
 
 
-const int bit_count_table[256] = {
-#define B2(n) n, n + 1, n + 1, n + 2
-#define B4(n) B2(n), B2(n + 1), B2(n + 1), B2(n + 2)
-#define B6(n) B4(n), B4(n + 1), B4(n + 1), B4(n + 2)
-    B6(0), B6(1), B6(1), B6(2)
-#undef B2
-#undef B4
-#undef B6
-};
-
 void *tl_alloc(size_t bytes) { return zalloc(bytes); }
 
 void *tl_realloc(void *block, size_t bytes) { return zrealloc(block, bytes); }

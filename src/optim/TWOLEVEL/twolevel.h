@@ -46,9 +46,6 @@ inline bool set_has_element(const set_word_t *s, int e) { return (s[(e >> 5) + 1
 inline void set_insert_element(set_t s, int e) { s[(e >> 5) + 1] |= 1u << (e & 31); }
 inline void set_remove_element(set_t s, int e) { s[(e >> 5) + 1] &= ~(1u << (e & 31)); }
 
-// Bit counts of the bytes 0-255.
-extern const int bit_count_table[256];
-
 // Index of the lowest element of a word, -1 for an empty word.
 inline int bit_index(uint32_t word) { return word ? __builtin_ctz(word) : -1; }
 int set_count(const set_word_t *s);

@@ -448,9 +448,12 @@ void merge_duplicate_inverters(network_t *network, node_t *inverter)
     (void)network;
     node_t *input = node_get_fanin(inverter, 0);
     std::vector<node_t *> others;
+    // Only a node of one fanin can be an inverter: the fanin count is read
+    // before the cover. A reset or enable reaches thousands of nodes, and
+    // every latch it controls brings its inverter here.
     for (list_item_t *it = input->fanout->first; it != nullptr; it = it->next) {
         node_t *fanout = static_cast<node_fanout_t *>(it->data)->fanout;
-        if (fanout != inverter && fanout->type == INTERNAL && node_function(fanout) == NODE_INV &&
+        if (fanout != inverter && fanout->type == INTERNAL && fanout->nin == 1 && node_function(fanout) == NODE_INV &&
             node_num_fanout(fanout) > 0)
             others.push_back(fanout);
     }

@@ -162,6 +162,60 @@ TEST_F(Random, CofactorsMatchFixedInputs)
     }
 }
 
+// Whether some cube of x lies in another (or twice in it): a cube a lies in
+// b when every literal of b is also one of a.
+static bool has_contained_cube(node_t *x)
+{
+    for (int i = 0; i < node_num_cube(x); i++)
+        for (int j = 0; j < node_num_cube(x); j++) {
+            if (i == j) continue;
+            bool inside = true;
+            for (int pin = 0; pin < x->nin && inside; pin++) {
+                int lb = node_get_literal(node_get_cube(x, j), pin);
+                inside = lb == NODE_LIT_ABSENT || lb == node_get_literal(node_get_cube(x, i), pin);
+            }
+            if (inside) return true;
+        }
+    return false;
+}
+
+// The split of a cover on one fanin: f = x p + x' n + rest, without x, and
+// each part, marked free of contained cubes as every minimum-base node is,
+// really is free of them (later steps trust the mark and skip the pass).
+// Covers of up to eight cubes over five inputs come in every order, so
+// parts both in and out of the containment pass's order are met.
+TEST_F(Random, AlgebraicCofactorRebuildsTheCover)
+{
+    int trusted = 0;
+    for (unsigned seed = 1; seed <= 400; seed++) {
+        rng.seed(seed);
+        node_t *f = random_node(pis, 5, 8);
+        node_minimum_base(f);
+        if (f->nin == 0) {
+            node_release(f);
+            continue;
+        }
+        node_t *x = f->fanin[pick(f->nin)];
+        node_t *p = nullptr, *n = nullptr, *rest = nullptr;
+        node_algebraic_cofactor(f, x, &p, &n, &rest);
+        node_t *lx = node_literal(x, 1);
+        tt_t tx = tt(lx);
+        node_release(lx);
+        tt_t rebuilt = op(op(op(tx, tt(p), 0), op(negate(tx), tt(n), 0), 1), tt(rest), 1);
+        EXPECT_EQ(rebuilt, tt(f)) << "seed " << seed;
+        for (node_t *part : {p, n, rest}) {
+            expect_valid(part);
+            EXPECT_EQ(node_fanin_position(part, x), -1) << "seed " << seed;
+            if (part->scc_minimal) {
+                trusted++;
+                EXPECT_FALSE(has_contained_cube(part)) << "seed " << seed;
+            }
+        }
+        for (node_t *k : {f, p, n, rest}) node_release(k);
+    }
+    EXPECT_GT(trusted, 300);
+}
+
 TEST_F(Random, DivisionSatisfiesFEqualsQGPlusR)
 {
     int nonzero = 0;

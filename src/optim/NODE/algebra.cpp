@@ -24,6 +24,32 @@ bool is_zero(const node_t *node) { return node->nin == 0 && node->F != nullptr &
 // Copy of a base array for a second node on the same base.
 node_t **base_copy(node_t **base, int n) { return node_array_copy(base, n); }
 
+// Whether the cubes of F stand in the order the containment pass sorts them
+// (more elements first, then the higher words read as numbers, larger
+// first), none twice. Then they get the element counts that pass keeps in
+// their headers, so the cover is the one the pass would return.
+bool in_containment_order(cover_t *F)
+{
+    int prev_count = -1;
+    set_t prev = nullptr;
+    for (set_t c = sf_begin(F), e = sf_end(F); c < e; c = sf_next(F, c)) {
+        int count = set_count(c);
+        if (prev != nullptr) {
+            if (count > prev_count) return false;
+            if (count == prev_count) {
+                int order = 0;
+                for (int w = set_words(c); w > 0 && order == 0; w--)
+                    if (c[w] != prev[w]) order = c[w] < prev[w] ? 1 : -1;
+                if (order <= 0) return false;
+            }
+        }
+        prev = c;
+        prev_count = count;
+    }
+    for (set_t c = sf_begin(F), e = sf_end(F); c < e; c = sf_next(F, c)) set_put_key(c, (unsigned)set_count(c));
+    return true;
+}
+
 node_t *new_on(cover_t *F, node_t **fanins, int n, int distinct, int scc)
 {
     node_t *node = node_from_cover(F, fanins, n);
@@ -344,9 +370,17 @@ void node_algebraic_cofactor(node_t *f, node_t *g, node_t **p, node_t **n, node_
         sf_add_set(v == NODE_LIT_POS ? P : N, tmp);
     }
     set_free(tmp);
-    *p = new_on(P, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, 0);
-    *n = new_on(N, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, 0);
-    *rest = new_on(T, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, 0);
+    // No cube of a part lies in another when none of f does: the cubes of
+    // rest are f's own, and two cubes that both read g lie one in the other
+    // without that literal only if they did with it. A part already in the
+    // order the containment pass leaves is then what that pass would give,
+    // and skips it: on the large observability covers it was most of the
+    // cofactor's cost.
+    bool minimal = f->scc_minimal != 0;
+    *p = new_on(P, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, minimal && in_containment_order(P));
+    *n = new_on(N, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct, minimal && in_containment_order(N));
+    *rest = new_on(T, node_array_copy(f->fanin, f->nin), f->nin, f->fanins_distinct,
+                   minimal && in_containment_order(T));
 }
 
 int node_absorb_fanin(node_t *f, node_t *g) { return node_absorb_fanin_within(f, g, 0); }

@@ -234,10 +234,15 @@ struct size_word_check_t {
 // A block in a list is the library's block of that usable size, so it can
 // be handed out, reallocated or given back like any other; the lists hold
 // at most SPARE_BYTES_MAX and go back to the library when the thread ends.
+// The bound is high enough for a large design's churn: at 8 MiB the lists
+// filled with blocks of sizes no longer asked for, and a million frees of
+// other sizes went through the library's bins again, with their mallocs.
+// The blocks held count no more towards the process's size than the same
+// blocks free in the library's bins would.
 constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
 constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
 constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;
-constexpr size_t SPARE_BYTES_MAX = size_t(8) << 20; // per thread
+constexpr size_t SPARE_BYTES_MAX = size_t(64) << 20; // per thread
 
 struct spare_block_t {
     spare_block_t *next;

@@ -278,7 +278,16 @@ cover_t *node_cover_on_base(node_t *node, node_t **base, int n)
         for (int i = 0; i < n && same; i++) same = base[i] == node->fanin[i];
         if (same) return sf_duplicate(node->F);
     }
-    std::vector<int> map((size_t)node->nin + 1, -1);
+    // The map of a node of few fanins lives on the stack: this runs for
+    // every operation on two nodes.
+    int local[64];
+    std::vector<int> wide;
+    int *map = local;
+    if (node->nin + 1 > 64) {
+        wide.resize((size_t)node->nin + 1);
+        map = wide.data();
+    }
+    std::fill(map, map + node->nin + 1, -1);
     if ((long)node->nin * n > 4096) {
         // Wide bases (a don't care over many nodes): the first position of
         // each base node, looked up rather than searched.
@@ -286,17 +295,17 @@ cover_t *node_cover_on_base(node_t *node, node_t **base, int n)
         for (int j = n - 1; j >= 0; j--) position[base[j]] = j;
         for (int i = 0; i < node->nin; i++) {
             auto it = position.find(node->fanin[i]);
-            if (it != position.end()) map[(size_t)i] = it->second;
+            if (it != position.end()) map[i] = it->second;
         }
     } else {
         for (int i = 0; i < node->nin; i++)
             for (int j = 0; j < n; j++)
                 if (base[j] == node->fanin[i]) {
-                    map[(size_t)i] = j;
+                    map[i] = j;
                     break;
                 }
     }
-    return do_sf_permute(node->F, map.data(), n, !node->fanins_distinct);
+    return do_sf_permute(node->F, map, n, !node->fanins_distinct);
 }
 
 cover_t *node_cover_on_base_by_name(node_t *node, node_t **base, int n)
@@ -445,14 +454,19 @@ void node_minimum_base(node_t *node)
     }
     if (!node->scc_minimal) node->F = sf_drop_contained(node->F);
     set_t both = sf_intersect_all(node->F);
-    std::vector<node_t *> keep;
+    // Counted first: nearly every call keeps every fanin, and then needs no
+    // list of them.
+    int n = 0;
     for (int i = 0; i < node->nin; i++)
-        if (node_get_literal(both, i) != NODE_LIT_ABSENT) keep.push_back(node->fanin[i]);
+        if (node_get_literal(both, i) != NODE_LIT_ABSENT) n++;
+    node_t **base = nullptr;
+    if (n < node->nin) {
+        base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+        for (int i = 0, k = 0; i < node->nin; i++)
+            if (node_get_literal(both, i) != NODE_LIT_ABSENT) base[k++] = node->fanin[i];
+    }
     set_free(both);
-    if ((int)keep.size() < node->nin) {
-        int n = (int)keep.size();
-        node_t **base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
-        for (int i = 0; i < n; i++) base[i] = keep[(size_t)i];
+    if (base != nullptr) {
         cover_t *F = node_cover_on_base(node, base, n);
         node_install_function(node, base, n, F);
     }

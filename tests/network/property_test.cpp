@@ -135,6 +135,68 @@ TEST_F(Random, MinimumBaseKeepsTheFunction)
     }
 }
 
+// Nodes wider than a word of pins, and wider than the pin maps kept on the
+// stack: the minimum base keeps exactly the inputs some cube reads, in
+// their order, and the function, checked by evaluation on random rows;
+// the cover moved onto a wider base (inputs in another order, some
+// unread) computes the same.
+TEST_F(Random, MinimumBaseOfWideNodes)
+{
+    std::vector<node_t *> wide;
+    for (int i = 0; i < 90; i++) wide.push_back(add_pi(net, ("w" + std::to_string(i)).c_str()));
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        rng.seed(seed);
+        int n = 60 + pick(31);
+        std::vector<node_t *> fanins(wide.begin(), wide.begin() + n);
+        std::vector<std::string> cubes;
+        int count = 1 + pick(5);
+        for (int k = 0; k < count; k++) {
+            std::string t((size_t)n, '-');
+            for (int i = 0; i < n; i++)
+                if (pick(8) == 0) t[(size_t)i] = "01"[pick(2)];
+            t[(size_t)pick(n)] = "01"[pick(2)];
+            cubes.push_back(t);
+        }
+        // The inputs read by the cubes that lie in no other (a cube in
+        // another is dropped, and with it what only it read).
+        auto inside = [&](const std::string &a, const std::string &b) {
+            for (int i = 0; i < n; i++)
+                if (b[(size_t)i] != '-' && b[(size_t)i] != a[(size_t)i]) return false;
+            return true;
+        };
+        std::vector<bool> read((size_t)n, false);
+        for (size_t a = 0; a < cubes.size(); a++) {
+            bool dropped = false;
+            for (size_t b = 0; b < cubes.size() && !dropped; b++)
+                dropped = b != a && cubes[a] != cubes[b] && inside(cubes[a], cubes[b]);
+            if (dropped) continue;
+            for (int i = 0; i < n; i++)
+                if (cubes[a][(size_t)i] != '-') read[(size_t)i] = true;
+        }
+        node_t *x = make(fanins, cubes);
+        x->type = INTERNAL;
+        std::vector<std::map<node_t *, bool>> rows(64);
+        for (auto &row : rows)
+            for (node_t *w : wide) row[w] = pick(2) == 1;
+        std::vector<bool> before;
+        for (const auto &row : rows) before.push_back(value(x, row));
+        node_minimum_base(x);
+        std::vector<node_t *> expect;
+        for (int i = 0; i < n; i++)
+            if (read[(size_t)i]) expect.push_back(fanins[(size_t)i]);
+        ASSERT_EQ(x->nin, (int)expect.size()) << seed;
+        for (int i = 0; i < x->nin; i++) EXPECT_EQ(x->fanin[i], expect[(size_t)i]) << seed;
+        for (size_t r = 0; r < rows.size(); r++) EXPECT_EQ(value(x, rows[r]), before[r]) << "seed " << seed;
+        std::vector<node_t *> base(wide.rbegin(), wide.rend());
+        cover_t *F = node_cover_on_base(x, base.data(), (int)base.size());
+        node_t *moved = node_from_cover(F, node_array_copy(base.data(), (int)base.size()), (int)base.size());
+        moved->type = INTERNAL;
+        for (size_t r = 0; r < rows.size(); r++) EXPECT_EQ(value(moved, rows[r]), before[r]) << "seed " << seed;
+        node_release(moved);
+        node_release(x);
+    }
+}
+
 TEST_F(Random, CofactorsMatchFixedInputs)
 {
     for (unsigned seed = 1; seed <= 300; seed++) {

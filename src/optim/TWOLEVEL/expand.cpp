@@ -111,6 +111,16 @@ struct columns_t {
     std::vector<uint32_t> live;
     // the variables a measured cube s does not hold whole, with its parts there
     std::vector<int> open_vars, open_begin, open_parts;
+    std::vector<const uint64_t *> held_rows; // the row of each of open_parts
+    // the parts s lacks in each open variable (from lacked_begin[i])
+    std::vector<int> lacked_begin, lacked_parts;
+    // When s holds one part in every open variable (binary variables
+    // always), that part's row alone: a cube misses s there when it lacks it.
+    bool single = false;
+    std::vector<const uint64_t *> single_rows;
+    // The open variables where a conflict could still add a part to the
+    // set being built (those whose lacked parts it does not all hold yet).
+    std::vector<int> pending;
 };
 columns_t cols;
 
@@ -118,12 +128,17 @@ bool by_columns(const cover_t *BB) { return BB != nullptr && BB == cols.of; }
 
 bool holds_part(const set_word_t *s, int j) { return ((s[(j >> 5) + 1] >> (j & 31)) & 1u) != 0; }
 
-// Notes the variables where s lacks a part, and the parts s holds there.
+// Notes the variables where s lacks a part, with the rows of the parts s
+// holds there (a cube misses s in the variable when it is in none of them)
+// and of the parts it lacks (the only ones such a cube can hold there).
 void columns_open(const set_word_t *s)
 {
     cols.open_vars.clear();
     cols.open_begin.clear();
     cols.open_parts.clear();
+    cols.held_rows.clear();
+    cols.lacked_begin.clear();
+    cols.lacked_parts.clear();
     for (int v = 0; v < cube.num_vars; v++) {
         bool full = true;
         for (int j = cube.first_part[v]; j <= cube.last_part[v] && full; j++)
@@ -132,48 +147,108 @@ void columns_open(const set_word_t *s)
             continue;
         cols.open_vars.push_back(v);
         cols.open_begin.push_back((int)cols.open_parts.size());
+        cols.lacked_begin.push_back((int)cols.lacked_parts.size());
         for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
-            if (holds_part(s, j))
+            if (holds_part(s, j)) {
                 cols.open_parts.push_back(j);
+                cols.held_rows.push_back(cols.col.data() + (size_t)j * cols.nw);
+            } else {
+                cols.lacked_parts.push_back(j);
+            }
     }
     cols.open_begin.push_back((int)cols.open_parts.size());
+    cols.lacked_begin.push_back((int)cols.lacked_parts.size());
+    cols.single = cols.open_parts.size() == cols.open_vars.size();
+    cols.single_rows.assign(cols.held_rows.begin(), cols.held_rows.end());
+    cols.pending.clear();
+    for (size_t i = 0; i < cols.open_vars.size(); i++)
+        cols.pending.push_back((int)i);
+}
+
+// Drops from the pending variables those whose lacked parts x now holds.
+void columns_update_pending(const set_word_t *x)
+{
+    size_t kept = 0;
+    for (int i : cols.pending) {
+        bool news = false;
+        for (int e = cols.lacked_begin[(size_t)i]; e < cols.lacked_begin[(size_t)i + 1] && !news; e++)
+            news = !holds_part(x, cols.lacked_parts[(size_t)e]);
+        if (news)
+            cols.pending[kept++] = i;
+    }
+    cols.pending.resize(kept);
 }
 
 // The cubes of word k that hold no part of s in its i-th open variable.
 inline uint64_t columns_miss(size_t i, size_t k)
 {
     uint64_t c = ~0ull;
+    const uint64_t *const *r = cols.held_rows.data();
     for (int e = cols.open_begin[i]; e < cols.open_begin[i + 1]; e++)
-        c &= ~cols.col[(size_t)cols.open_parts[(size_t)e] * cols.nw + k];
+        c &= ~r[e][k];
     return c;
 }
 
-// Distance of each active cube of word k from s (as opened), counted to 2.
+// Distance of each active cube of word k from s (as opened), counted to 2:
+// the count stops once every active cube of the word is at 2.
 inline void columns_distance(size_t k, uint64_t a, uint64_t *one, uint64_t *two)
 {
     uint64_t o = 0, t = 0;
-    for (size_t i = 0; i < cols.open_vars.size(); i++) {
-        uint64_t c = columns_miss(i, k) & a;
-        t |= o & c;
-        o |= c;
+    const size_t n = cols.open_vars.size();
+    if (cols.single) {
+        const uint64_t *const *r = cols.single_rows.data();
+        for (size_t i = 0; i < n && t != a; i++) {
+            uint64_t c = ~r[i][k] & a;
+            t |= o & c;
+            o |= c;
+        }
+    } else {
+        for (size_t i = 0; i < n && t != a; i++) {
+            uint64_t c = columns_miss(i, k) & a;
+            t |= o & c;
+            o |= c;
+        }
     }
     *one = o;
     *two = t;
 }
 
+// The cubes of a (of word k) that miss s in some open variable.
+inline uint64_t columns_missing(size_t k, uint64_t a)
+{
+    uint64_t miss = 0;
+    const size_t n = cols.open_vars.size();
+    if (cols.single) {
+        const uint64_t *const *r = cols.single_rows.data();
+        for (size_t i = 0; i < n && (miss & a) != a; i++)
+            miss |= ~r[i][k];
+    } else {
+        for (size_t i = 0; i < n && (miss & a) != a; i++)
+            miss |= columns_miss(i, k);
+    }
+    return miss & a;
+}
+
 // Adds to x the parts the cubes in d hold in the open variables where they
-// miss s: their conflicting parts with s.
+// miss s: their conflicting parts with s. Such a cube holds there only parts
+// s lacks, and a variable whose lacked parts x holds already adds nothing.
 void columns_conflict_parts(set_t x, size_t k, uint64_t d)
 {
-    for (size_t i = 0; i < cols.open_vars.size(); i++) {
-        uint64_t c = columns_miss(i, k) & d;
+    bool added = false;
+    for (int i : cols.pending) {
+        uint64_t c = columns_miss((size_t)i, k) & d;
         if (c == 0)
             continue;
-        int v = cols.open_vars[i];
-        for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
-            if (c & cols.col[(size_t)j * cols.nw + k])
+        for (int e = cols.lacked_begin[(size_t)i]; e < cols.lacked_begin[(size_t)i + 1]; e++) {
+            int j = cols.lacked_parts[(size_t)e];
+            if ((c & cols.col[(size_t)j * cols.nw + k]) && !holds_part(x, j)) {
                 set_insert_element(x, j);
+                added = true;
+            }
+        }
     }
+    if (added)
+        columns_update_pending(x);
 }
 
 // Turns the cubes in dead (of word k) inactive.
@@ -216,18 +291,26 @@ void expand_columns_begin(cover_t *BB)
     cols.nw = ((size_t)BB->count + 63) / 64;
     cols.col.assign((size_t)cube.size * cols.nw, 0);
     cols.act.assign(cols.nw, 0);
+    // The layout and the rows through locals: the stores into the rows
+    // would otherwise make the compiler read them again for every part.
+    const int words = set_word_count(cube.size), size = cube.size;
+    const size_t nw = cols.nw;
+    uint64_t *__restrict col = cols.col.data();
+    uint64_t *__restrict act = cols.act.data();
     for (int i = 0; i < BB->count; i++) {
-        set_t p = sf_set(BB, i);
+        const set_word_t *p = sf_set(BB, i);
         uint64_t bit = 1ull << (i & 63);
         size_t k = (size_t)i >> 6;
-        for (int w = 1; w <= set_word_count(cube.size); w++)
-            for (uint32_t x = p[w]; x != 0; x &= x - 1) {
-                int j = (w - 1) * 32 + __builtin_ctz(x);
-                if (j < cube.size)
-                    cols.col[(size_t)j * cols.nw + k] |= bit;
-            }
+        for (int w = 1; w <= words; w++) {
+            uint32_t x = p[w];
+            int base = (w - 1) * 32;
+            if (base + 32 > size)
+                x &= (1u << (size - base)) - 1;
+            for (; x != 0; x &= x - 1)
+                col[(size_t)(base + __builtin_ctz(x)) * nw + k] |= bit;
+        }
         if (set_has_flag(p, SET_ACTIVE))
-            cols.act[k] |= bit;
+            act[k] |= bit;
     }
     columns_all_live();
 }
@@ -285,11 +368,9 @@ void expand_eliminate_lowering(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREE
             uint64_t a = cols.act[k];
             if (a == 0)
                 continue;
-            uint64_t miss = 0;
-            for (size_t i = 0; i < cols.open_vars.size() && (miss & a) != a; i++)
-                miss |= columns_miss(i, k);
-            if (miss & a)
-                columns_deactivate(BB, k, miss & a);
+            uint64_t miss = columns_missing(k, a);
+            if (miss)
+                columns_deactivate(BB, k, miss);
         }
         columns_drop_dead_words();
     } else {

@@ -395,8 +395,16 @@ static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_
     // half of its hash, so that a probe rarely touches a cube: in a large
     // merge both the table and the cubes are far out of the caches. The
     // hashes are taken in one pass and the slots fetched a few cubes ahead.
+    // The table is kept empty between merges: only the slots a merge
+    // filled are cleared after it, where clearing the whole table was a
+    // tenth of a large complement's time.
     static std::vector<uint64_t> slots, hashes;
-    slots.assign(cap, 0);
+    static std::vector<size_t> placed;
+    if (slots.size() < cap) slots.resize(cap, 0);
+    placed.resize((size_t)L.count);
+    auto clear_placed = [&](int upto) {
+        for (int i = 0; i < upto; i++) slots[placed[(size_t)i]] = 0;
+    };
     auto hash = [&](const set_word_t *a) {
         uint64_t h = 1469598103934665603ull;
         for (int w = 1; w <= words; w++)
@@ -424,10 +432,12 @@ static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_
         size_t k = slot_of(h);
         for (; slots[k] != 0; k = (k + 1) & mask)
             if ((slots[k] & 0xffffffff00000000ull) == tag && same(L.at((int)(uint32_t)slots[k] - 1), L.at(i))) {
+                clear_placed(i);
                 for (int j = 0; j < R.count; j++) cut_to_half(R.at(j), cr, R.wps);
                 return false;
             }
         slots[k] = tag | (uint64_t)(uint32_t)(i + 1);
+        placed[(size_t)i] = k;
     }
     for (int i = 0; i < R.count; i++) {
         set_t r = R.at(i);
@@ -449,24 +459,7 @@ static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_
             }
         }
     }
-    return true;
-}
-
-// cube_intersects, inline: the raising test makes most of its calls.
-static inline bool cubes_meet(const set_word_t *a, const set_word_t *b)
-{
-    const int bw = cube.last_binary_word;
-    for (int w = 1; w <= bw; w++) {
-        uint32_t x = a[w] & b[w];
-        uint32_t pm = w < bw ? 0x55555555u : cube.last_binary_word_mask;
-        if (~(x | x >> 1) & pm) return false;
-    }
-    for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
-        const set_word_t *m = cube.var_mask[v];
-        bool meets = false;
-        for (int w = cube.first_word[v]; w <= cube.last_word[v] && !meets; w++) meets = (a[w] & b[w] & m[w]) != 0;
-        if (!meets) return false;
-    }
+    clear_placed(L.count);
     return true;
 }
 
@@ -503,17 +496,23 @@ static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, in
     set_zero(raise, cube.size);
     set_intersect(raise, other_split, m);
     set_zero(lift, cube.size);
-    int fw = cube.first_word[v], lw = cube.last_word[v];
+    const int fw = cube.first_word[v], lw = cube.last_word[v];
+    const int words = set_words(other_split);
     int kept = 0;
     for (int i = 0; i < A.count; i++) {
         set_t a = A.at(i);
         if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
-            set_select(lift, other_split, a, m);
-            for (int j = 0; j < B.count; j++)
-                if (set_is_subset(lift, B.at(j))) {
-                    set_unite(a, a, raise);
+            // the lift: a with its parts of v replaced by the other half's
+            for (int w = 1; w <= words; w++) lift[w] = (m[w] & other_split[w]) | (~m[w] & a[w]);
+            for (int j = 0; j < B.count; j++) {
+                const set_word_t *b = B.at(j);
+                int w = words;
+                while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
+                if (w == 0) {
+                    for (int k = fw; k <= lw; k++) a[k] |= raise[k];
                     break;
                 }
+            }
         }
         keep_active(A, i, compact, kept);
     }
@@ -563,12 +562,13 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
     // only where it holds every part the lift holds alone in a binary
     // variable, so the on-set cubes holding each such part (one bit each)
     // name the few worth the whole test.
+    // Worth its building from a few tens of on-set cubes and lifts on.
     int active = 0;
-    for (int i = 0; i < A.count && active <= 8; i++)
+    for (int i = 0; i < A.count && active <= 16; i++)
         if (set_has_flag(A.at(i), SET_ACTIVE)) active++;
     const int nw = (n + 63) / 64;
     const int bw = cube.last_binary_word;
-    const bool indexed = n > 64 && active > 8 && bw >= 1;
+    const bool indexed = n > 16 && active > 16 && bw >= 1;
     static std::vector<uint64_t> rows, cand;
     auto pair_mask = [](int w) { return w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask; };
     if (indexed) {
@@ -586,29 +586,62 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
     // The on-set cube that met the last lifts: neighbouring cubes of a half
     // come from the same branch of the recursion and are mostly stopped by
     // the same few on-set cubes, so those are tried before the index.
-    constexpr int kRecent = 4;
+    // The layout's masks are read once: the test runs for nearly every cube
+    // of every partial result.
+    const uint32_t last_pairs = cube.last_binary_word_mask;
+    struct mv_words {
+        int fw, lw;
+        const set_word_t *m;
+    };
+    static std::vector<mv_words> mvs;
+    mvs.clear();
+    for (int u = cube.num_binary_vars; u < cube.num_vars; u++)
+        mvs.push_back({cube.first_word[u], cube.last_word[u], cube.var_mask[u]});
+    auto meets = [&](const set_word_t *x, const set_word_t *p) {
+        for (int w = 1; w <= bw; w++) {
+            uint32_t y = x[w] & p[w];
+            uint32_t pm = w < bw ? 0x55555555u : last_pairs;
+            if (~(y | y >> 1) & pm) return false;
+        }
+        for (const mv_words &r : mvs) {
+            bool any = false;
+            for (int w = r.fw; w <= r.lw && !any; w++) any = (x[w] & p[w] & r.m[w]) != 0;
+            if (!any) return false;
+        }
+        return true;
+    };
+    constexpr int kRecent = 2;
     int recent[kRecent];
     int nrecent = 0;
-    auto remember = [&](int i) {
-        int k = 0;
-        while (k < nrecent && recent[k] != i) k++;
-        if (k == nrecent && nrecent < kRecent) nrecent++;
-        if (k == kRecent) k = kRecent - 1;
+    auto remember = [&](int k, int i) {
+        // moves entry k (k == nrecent: a new one) to the front
+        if (k == nrecent) {
+            if (nrecent < kRecent) nrecent++;
+            k = nrecent - 1;
+        }
         for (; k > 0; k--) recent[k] = recent[k - 1];
         recent[0] = i;
     };
     auto lift_meets = [&]() {
+        if (n <= kRecent) {
+            for (int i = 0; i < n; i++)
+                if (meets(lift, near(i))) return true;
+            return false;
+        }
         for (int k = 0; k < nrecent; k++)
-            if (cubes_meet(lift, near(recent[k]))) {
-                remember(recent[k]);
+            if (meets(lift, near(recent[k]))) {
+                if (k > 0) remember(k, recent[k]);
                 return true;
             }
+        auto found = [&](int i) {
+            int k = 0;
+            while (k < nrecent && recent[k] != i) k++;
+            remember(k, i);
+            return true;
+        };
         if (!indexed) {
             for (int i = 0; i < n; i++)
-                if (cubes_meet(lift, near(i))) {
-                    remember(i);
-                    return true;
-                }
+                if (meets(lift, near(i))) return found(i);
             return false;
         }
         for (int k = 0; k < nw; k++) cand[(size_t)k] = ~0ull;
@@ -628,10 +661,7 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
         for (int k = 0; k < nw; k++)
             for (uint64_t c = cand[(size_t)k]; c != 0; c &= c - 1) {
                 int i = (k << 6) + __builtin_ctzll(c);
-                if (cubes_meet(lift, near(i))) {
-                    remember(i);
-                    return true;
-                }
+                if (meets(lift, near(i))) return found(i);
             }
         return false;
     };
@@ -639,8 +669,9 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
     for (int i = 0; i < A.count; i++) {
         set_t a = A.at(i);
         if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
-            set_unite(lift, a, raise);
-            if (!lift_meets()) set_unite(a, a, raise);
+            for (int w = 1; w <= words; w++) lift[w] = a[w] | raise[w];
+            if (!lift_meets())
+                for (int w = fw; w <= lw; w++) a[w] |= raise[w];
         }
         keep_active(A, i, compact, kept);
     }

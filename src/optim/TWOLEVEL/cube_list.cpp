@@ -2,6 +2,7 @@
 // cofactor operations, the counting pass and the split.
 #include "optim/TWOLEVEL/twolevel_private.h"
 
+#include <cstring>
 #include <vector>
 
 static cube_list_t list_new(int max_cubes)
@@ -125,73 +126,92 @@ static const uint64_t *spread_table()
 void cube_list_count(cube_list_t T)
 {
     int32_t *pz = cube_counts.part_zeros;
-    for (int i = 0; i < cube.size; i++) pz[i] = 0;
+    std::memset(pz, 0, sizeof(int32_t) * (size_t)cube.size);
     const set_word_t *cof = cube_list_cof(T);
     const set_word_t *full = cube.full_set;
-    const uint64_t *spread = spread_table();
     int words = set_words(full);
-    // The zeros of each part are counted in byte-wide lanes, four lanes of
-    // eight parts for every word, and moved to part_zeros before a lane can
-    // overflow.
-    static std::vector<uint64_t> lanes;
     static std::vector<uint32_t> open;
-    lanes.assign((size_t)words * 4, 0);
     open.resize((size_t)words + 1);
     for (int w = 1; w <= words; w++) open[(size_t)w] = full[w] & ~cof[w];
-    auto flush = [&]() {
-        for (int w = 1; w <= words; w++)
-            for (int b = 0; b < 4; b++) {
-                uint64_t &lane = lanes[(size_t)(w - 1) * 4 + (size_t)b];
-                if (!lane) continue;
-                int base = ((w - 1) << 5) + 8 * b;
-                // The last word's lanes may run past the cube's parts;
-                // those bytes are always zero and have no counter.
-                int parts = cube.size - base < 8 ? cube.size - base : 8;
-                for (int k = 0; k < parts; k++) pz[base + k] += (int)((lane >> (8 * k)) & 0xffu);
-                lane = 0;
+    if (cube_list_size(T) < 64) {
+        // Most lists of a deep recursion hold a few cubes: their zeros are
+        // counted one by one, without the lanes' setting up and flushing.
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+            const set_word_t *p = *pp;
+            for (int w = 1; w <= words; w++)
+                for (uint32_t x = open[(size_t)w] & ~p[w]; x != 0; x &= x - 1) pz[((w - 1) << 5) + __builtin_ctz(x)]++;
+        }
+    } else {
+        const uint64_t *spread = spread_table();
+        // The zeros of each part are counted in byte-wide lanes, four lanes
+        // of eight parts for every word, and moved to part_zeros before a
+        // lane can overflow.
+        static std::vector<uint64_t> lanes;
+        lanes.assign((size_t)words * 4, 0);
+        auto flush = [&]() {
+            for (int w = 1; w <= words; w++)
+                for (int b = 0; b < 4; b++) {
+                    uint64_t &lane = lanes[(size_t)(w - 1) * 4 + (size_t)b];
+                    if (!lane) continue;
+                    int base = ((w - 1) << 5) + 8 * b;
+                    // The last word's lanes may run past the cube's parts;
+                    // those bytes are always zero and have no counter.
+                    int parts = cube.size - base < 8 ? cube.size - base : 8;
+                    for (int k = 0; k < parts; k++) pz[base + k] += (int)((lane >> (8 * k)) & 0xffu);
+                    lane = 0;
+                }
+        };
+        int pending = 0;
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+            const set_word_t *p = *pp;
+            uint64_t *lane = lanes.data();
+            for (int w = 1; w <= words; w++, lane += 4) {
+                uint32_t x = open[(size_t)w] & ~p[w];
+                if (!x) continue;
+                lane[0] += spread[x & 0xffu];
+                lane[1] += spread[(x >> 8) & 0xffu];
+                lane[2] += spread[(x >> 16) & 0xffu];
+                lane[3] += spread[x >> 24];
             }
-    };
-    int pending = 0;
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
-        const set_word_t *p = *pp;
-        uint64_t *lane = lanes.data();
-        for (int w = 1; w <= words; w++, lane += 4) {
-            uint32_t x = open[(size_t)w] & ~p[w];
-            if (!x) continue;
-            lane[0] += spread[x & 0xffu];
-            lane[1] += spread[(x >> 8) & 0xffu];
-            lane[2] += spread[(x >> 16) & 0xffu];
-            lane[3] += spread[x >> 24];
+            if (++pending == 255) {
+                flush();
+                pending = 0;
+            }
         }
-        if (++pending == 255) {
-            flush();
-            pending = 0;
-        }
+        flush();
     }
-    flush();
 
+    // The layout and the count arrays through locals: stores to the counts
+    // would otherwise make every field of the layout be read again.
+    const int nv = cube.num_vars, nb = cube.num_binary_vars;
+    const int32_t *__restrict fp = cube.first_part;
+    const int32_t *__restrict lp = cube.last_part;
+    const int32_t *__restrict zp = pz;
+    int32_t *__restrict vz = cube_counts.var_zeros;
+    int32_t *__restrict ap = cube_counts.active_parts;
+    int32_t *__restrict iu = cube_counts.is_unate;
     int best = -1, most_active = 0, most_zeros = 0, best_balance = 32000;
     int active_vars = 0, unate_vars = 0;
-    for (int v = 0; v < cube.num_vars; v++) {
+    for (int v = 0; v < nv; v++) {
         int zeros, active, balance;
-        if (v < cube.num_binary_vars) {
-            int z0 = pz[cube.first_part[v]], z1 = pz[cube.first_part[v] + 1];
+        if (v < nb) {
+            int z0 = zp[fp[v]], z1 = zp[fp[v] + 1];
             zeros = z0 + z1;
             active = (z0 > 0) + (z1 > 0);
             balance = z0 > z1 ? z0 : z1;
         } else {
             zeros = active = 0;
-            for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++) {
-                zeros += pz[i];
-                if (pz[i] > 0) active++;
+            for (int i = fp[v]; i <= lp[v]; i++) {
+                zeros += zp[i];
+                if (zp[i] > 0) active++;
             }
             balance = active;
         }
-        cube_counts.var_zeros[v] = zeros;
-        cube_counts.active_parts[v] = active;
-        cube_counts.is_unate[v] = active == 1;
-        if (active > 0) active_vars++;
-        if (active == 1) unate_vars++;
+        vz[v] = zeros;
+        ap[v] = active;
+        iu[v] = active == 1;
+        active_vars += active > 0;
+        unate_vars += active == 1;
         bool better = active > most_active ||
                       (active == most_active && (zeros > most_zeros || (zeros == most_zeros && balance < best_balance)));
         if (better) {

@@ -30,18 +30,38 @@ cover_t *unate_matrix_to_cover(const cover_t *A)
 
 void unate_matrix_append(const cover_t *A, cover_t *R)
 {
-    std::vector<int> unate;
-    for (int v = 0; v < cube.num_vars; v++)
-        if (cube_counts.is_unate[v]) unate.push_back(v);
+    // Column k stands for the k-th unate variable: a row holding k clears
+    // that variable's parts without zeros. The parts each column clears are
+    // found once; the leaves of a large complement make most of its cubes.
+    struct cleared {
+        int w;
+        uint32_t bits;
+    };
+    static std::vector<cleared> clears;
+    static std::vector<int> first;
+    clears.clear();
+    first.clear();
+    for (int v = 0; v < cube.num_vars; v++) {
+        if (!cube_counts.is_unate[v]) continue;
+        first.push_back((int)clears.size());
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++) {
+            uint32_t bits = 0;
+            for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                if ((i >> 5) + 1 == w && cube_counts.part_zeros[i] == 0) bits |= 1u << (i & 31);
+            if (bits) clears.push_back({w, bits});
+        }
+    }
+    first.push_back((int)clears.size());
+    const int ncol = A->sf_size, awords = set_word_count(ncol);
     for (set_t s = sf_begin(A), e = sf_end(A); s < e; s = sf_next(A, s)) {
         set_t c = sf_set(R, R->count++);
         set_assign(c, cube.full_set);
-        for (int k = 0; k < A->sf_size; k++) {
-            if (!set_has_element(s, k)) continue;
-            int v = unate[(size_t)k];
-            for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
-                if (cube_counts.part_zeros[i] == 0) set_remove_element(c, i);
-        }
+        for (int aw = 1; aw <= awords; aw++)
+            for (uint32_t x = s[aw]; x != 0; x &= x - 1) {
+                int k = ((aw - 1) << 5) + __builtin_ctz(x);
+                if (k >= ncol) break;
+                for (int j = first[(size_t)k]; j < first[(size_t)k + 1]; j++) c[clears[(size_t)j].w] &= ~clears[(size_t)j].bits;
+            }
     }
 }
 

@@ -2,8 +2,11 @@
 // string copies.
 #include "util/util.h"
 
+#include <cstdint>
 #include <cstring>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
@@ -226,6 +229,50 @@ struct size_word_check_t {
     size_word_check_t() { size_word_known = size_word_agrees(); }
 } size_word_check;
 
+// The heap in huge pages. Touching a fresh page of memory costs far more
+// than writing it (on a virtual machine some tens of microseconds a page),
+// and a large compile touches hundreds of megabytes once each, as its trees
+// and networks grow. The heap therefore grows by HEAP_STEP at a time and
+// every whole huge page of a new stretch is offered to the kernel as one
+// before anything is written there: a fault then maps 2 MiB instead of
+// 4 KiB. Blocks up to the same size stay in the heap rather than getting
+// mappings of their own, which would be fresh pages every time.
+constexpr uintptr_t HUGE_PAGE = uintptr_t(2) << 20;
+constexpr int HEAP_STEP = 32 << 20;
+uintptr_t heap_seen_end = 0;   // the break when last looked at
+uintptr_t heap_advised_end = 0; // end of the stretch offered so far
+
+void heap_advise_init()
+{
+    mallopt(M_TOP_PAD, HEAP_STEP);
+    mallopt(M_MMAP_THRESHOLD, HEAP_STEP);
+    mallopt(M_TRIM_THRESHOLD, 2 * HEAP_STEP);
+    heap_seen_end = reinterpret_cast<uintptr_t>(sbrk(0));
+    heap_advised_end = (heap_seen_end + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+}
+
+struct heap_advise_start_t {
+    heap_advise_start_t() { heap_advise_init(); }
+} heap_advise_start;
+
+// Called after the library's allocator ran: a moved break is a new stretch
+// (or a trimmed one, whose end is offered again when it grows back).
+inline void heap_advise_growth()
+{
+    uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (end == heap_seen_end)
+        return;
+    heap_seen_end = end;
+    uintptr_t whole_end = end & ~(HUGE_PAGE - 1);
+    if (whole_end < heap_advised_end) {
+        heap_advised_end = whole_end;
+        return;
+    }
+    if (whole_end > heap_advised_end)
+        madvise(reinterpret_cast<void *>(heap_advised_end), whole_end - heap_advised_end, MADV_HUGEPAGE);
+    heap_advised_end = whole_end;
+}
+
 // Freed small blocks wait in lists of this thread, one per block size, for
 // the next request of their size. The C library keeps only seven freed
 // blocks of a size at hand; a compile frees whole covers, networks and
@@ -336,6 +383,7 @@ void *malloc(size_t size)
         return p;
     }
     void *p = __libc_malloc(size);
+    heap_advise_growth();
     count_in(p);
     return p;
 }
@@ -359,10 +407,12 @@ void *calloc(size_t count, size_t size)
             return p;
         }
         p = __libc_malloc(bytes);
+        heap_advise_growth();
         if (p != nullptr)
             std::memset(p, 0, bytes);
     } else {
         p = __libc_calloc(count, size);
+        heap_advise_growth();
     }
     count_in(p);
     return p;
@@ -372,6 +422,7 @@ void *realloc(void *block, size_t size)
 {
     long long before = block != nullptr ? counted_bytes(block) : 0;
     void *p = __libc_realloc(block, size);
+    heap_advise_growth();
     if (p != nullptr || size == 0)
         heap_live -= before;
     count_in(p);

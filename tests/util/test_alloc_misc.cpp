@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -102,6 +103,56 @@ TEST(Alloc, CallocClearsReusedBlocksAndRefusesOverflow)
     void *p = calloc(huge, 4);
     EXPECT_EQ(p, nullptr);
     free(p);
+}
+
+// Blocks of up to tens of megabytes come from the heap, which grows a long
+// stretch at a time: made right after dirty blocks of their sizes were
+// freed they are zero in every byte, and every block keeps its own bytes
+// while the heap grows past several stretches around it, while one of them
+// is grown in place or moved, and after all were freed and made again.
+TEST(Alloc, LargeHeapBlocksComeBackZeroAndKeepTheirBytesAsTheHeapGrows)
+{
+    const size_t sizes[] = {200000, size_t(1) << 20, (size_t(3) << 20) + 123, size_t(20) << 20, size_t(31) << 20};
+    for (int round = 0; round < 2; round++) {
+        std::vector<unsigned char *> blocks;
+        for (size_t size : sizes) {
+            unsigned char *d = static_cast<unsigned char *>(malloc(size));
+            ASSERT_NE(d, nullptr);
+            std::memset(d, 0x5A, size);
+            blocks.push_back(d);
+        }
+        for (unsigned char *d : blocks)
+            free(d);
+        blocks.clear();
+        for (size_t k = 0; k < std::size(sizes); k++) {
+            unsigned char *z = static_cast<unsigned char *>(k % 2 ? calloc(1, sizes[k]) : zalloc(sizes[k]));
+            ASSERT_NE(z, nullptr);
+            for (size_t i = 0; i < sizes[k]; i++)
+                ASSERT_EQ(z[i], 0) << "round " << round << " size " << sizes[k] << " byte " << i;
+            std::memset(z, 0x10 + (int)k, sizes[k]);
+            blocks.push_back(z);
+        }
+        // Growth around them: more than two stretches of new heap, written.
+        std::vector<unsigned char *> more;
+        for (int k = 0; k < 24; k++) {
+            unsigned char *m = static_cast<unsigned char *>(malloc(size_t(3) << 20));
+            ASSERT_NE(m, nullptr);
+            std::memset(m, 0xC3, size_t(3) << 20);
+            more.push_back(m);
+        }
+        blocks[1] = static_cast<unsigned char *>(zrealloc(blocks[1], size_t(9) << 20));
+        ASSERT_NE(blocks[1], nullptr);
+        for (size_t k = 0; k < std::size(sizes); k++)
+            for (size_t i = 0; i < sizes[k]; i += 4093)
+                ASSERT_EQ(blocks[k][i], 0x10 + k) << "round " << round << " block " << k << " byte " << i;
+        for (unsigned char *m : more)
+            for (size_t i = 0; i < (size_t(3) << 20); i += 65521)
+                ASSERT_EQ(m[i], 0xC3);
+        for (unsigned char *m : more)
+            free(m);
+        for (unsigned char *b : blocks)
+            free(b);
+    }
 }
 
 // Random churn of blocks of every small size and some large ones, made by

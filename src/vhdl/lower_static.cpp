@@ -1773,6 +1773,79 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
     }
 }
 
+// merge_value where the object's value is a chain of single constant bits
+// with a metalogical one (a 'U' of an element not yet assigned) outside the
+// bits replaced, and the value is constant: the chain then neither packs
+// nor changes under evaluation, so the replaced bits are swapped in place.
+// An array filled element by element in a loop costs the walk to each
+// element instead of several passes over the whole object, each making and
+// freeing a vector of all its bits. False (nothing touched) otherwise.
+bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *value, const vhdl_node_t *at)
+{
+    for (const vhdl_node_t *e = value; e; e = e->next)
+        if (e->kind != KIND_CONSTANT_NODE || e->link)
+            return false;
+    vhdl_node_t *list = object_value(s);
+    // The element before the replaced bits (null at the low end), the first
+    // of them, and whether a metalogical bit stays.
+    vhdl_node_t *before = nullptr, *first = nullptr;
+    long count = 0;
+    bool flag_stays = false;
+    for (vhdl_node_t *e = list; e; e = e->next, count++) {
+        if (e->kind != KIND_CONSTANT_NODE || (long)const_node_high(e) > 0 || e->link)
+            return false;
+        bool inside = count >= low && count < low + width;
+        if (!inside && const_node_mark(e) != 0)
+            flag_stays = true;
+        if (count == low - 1)
+            before = e;
+        if (count == low)
+            first = e;
+    }
+    if (!flag_stays || width <= 0 || low < 0 || count < low + width)
+        return false;
+    std::vector<vhdl_node_t *> fresh;
+    for (vhdl_node_t *b = bitblast(value); b;) {
+        vhdl_node_t *next = b->next;
+        b->next = nullptr;
+        fresh.push_back(b);
+        b = next;
+    }
+    // The replaced bits go in order, each followed by its replacement (or a
+    // 0 past the end of the value), as the general splice frees and makes
+    // them.
+    vhdl_node_t *head = before ? list : nullptr, *tail = before;
+    auto put = [&](vhdl_node_t *b) {
+        if (tail)
+            tail->next = b;
+        else
+            head = b;
+        tail = b;
+    };
+    vhdl_node_t *e = first;
+    for (long i = 0; i < width; i++) {
+        vhdl_node_t *next = e->next;
+        e->next = nullptr;
+        node_dispose(e);
+        if (i < (long)fresh.size()) {
+            put(fresh[(size_t)i]);
+            fresh[(size_t)i] = nullptr;
+        } else {
+            put(node_bit_const(0, at));
+        }
+        e = next;
+    }
+    tail->next = e;
+    for (vhdl_node_t *&b : fresh) {
+        node_dispose(b);
+        b = nullptr;
+    }
+    // Evaluating the chain left this word as it does.
+    eval_all_constant = 0;
+    set_object_value(s, head);
+    return true;
+}
+
 } // namespace
 
 void merge_value(vhdl_node_t *target, vhdl_node_t *value)
@@ -1793,6 +1866,8 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
         meta_set_static_class(s, 0);
         return;
     }
+    if (splice_single_bits(s, low, width, value, target))
+        return;
     long total = bitblast_length(object_value(s));
     if (total < low) {
         node_dispose(value);

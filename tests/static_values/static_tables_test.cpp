@@ -5,6 +5,11 @@
 // what the VHDL says over every input.
 #include "design_fixture.h"
 
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 using namespace road_test;
 
 namespace {
@@ -70,6 +75,57 @@ TEST_F(StaticTables, ElementsAndFieldsAsConstantsAndBounds)
                            set_bus(out, "e", 4, a & 15);
                            return out;
                        });
+}
+
+// Tables a function fills element by element in a loop, every element read
+// by the signal k: the values are computed here from the formulas of the
+// VHDL, each table filled in full before it is read (the chained one from
+// its own previous element, the twice-filled one with its even elements
+// overwritten). The std_logic outputs are read by level, whatever their
+// encoding.
+TEST_F(StaticTables, TablesFilledByLoopsInFunctions)
+{
+    network_t *n = network_of(tables_path("filled_tables.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    struct out_t {
+        const char *name;
+        int bits;
+        std::function<int(int)> value;
+    };
+    const std::vector<out_t> outs = {
+        {"y8", 8, [](int k) { return (k * 37 + k / 5) % 256; }},
+        {"y5", 5, [](int k) { return ((k & 31) * 7 + 3) % 32; }},
+        {"y6", 6, [](int k) { int i = k & 15; return i % 2 == 0 ? (i / 2 * 11) % 64 : i; }},
+        {"yd", 8, [](int k) { return (5 + 3 * k) % 256; }},
+        {"yb", 0, [](int k) { return k % 3 == 0 ? 1 : 0; }},
+        {"yw", 20, [](int k) { return ((k & 15) * 4099 + 17) % 1048576; }},
+        {"yp", 4, [](int k) { return 15 - (k & 15); }},
+    };
+    for (int k = 0; k < 64; k++) {
+        SCOPED_TRACE(k);
+        std::unordered_map<node_t *, int> in;
+        for (int i = 0; i < 6; i++) {
+            node_t *pi = network_find_node(n, ("k<" + std::to_string(i) + ">").c_str());
+            ASSERT_NE(pi, nullptr);
+            in[pi] = (k >> i) & 1;
+        }
+        std::unordered_map<node_t *, int> got = tv_eval::evaluate(n, in);
+        values_t v;
+        for (node_t *po : tv_eval::list_nodes(n->po))
+            v[po->name] = got[po];
+        for (const out_t &o : outs) {
+            int want = o.value(k);
+            if (o.bits == 0) {
+                EXPECT_EQ(std_logic_level(n, v, o.name), want) << o.name;
+                continue;
+            }
+            for (int i = 0; i < o.bits; i++)
+                EXPECT_EQ(std_logic_level(n, v, std::string(o.name) + "<" + std::to_string(i) + ">"), (want >> i) & 1)
+                    << o.name << "(" << i << ")";
+        }
+        // The bit_vector table: plain bits from the start.
+        EXPECT_EQ(bus_value(v, "yv", 7), ((k & 31) * 5 + 1) % 128);
+    }
 }
 
 // integer'image(37) is "37": two characters long, and equal to "37";

@@ -37,8 +37,16 @@ namespace {
 
 vhdl_node_t *root_statements;
 // Label symbols are shared by every process of a compile; the level they
-// were entered at is only read while their process is walked.
-std::map<const vhdl_symbol_t *, int> label_levels;
+// were entered at is only read while their process is walked. With the
+// level: the order of entry (of two labels being walked, the one entered
+// first encloses the other) and the count of exits opened before it.
+struct label_entry_t {
+    int level;
+    long order;
+    long exits_before;
+};
+std::map<const vhdl_symbol_t *, label_entry_t> label_levels;
+long labels_entered;
 // The analysis folds the values of declarations with their elements lowest
 // index first; static elaboration holds the rightmost element lowest. The
 // objects whose static value is already in that order: turned once, or
@@ -185,10 +193,13 @@ bool meta_int_value(vhdl_node_t *tree, long long *value)
 int meta_label_level(vhdl_symbol_t *label)
 {
     auto it = label_levels.find(label);
-    return it == label_levels.end() ? -1 : it->second;
+    return it == label_levels.end() ? -1 : it->second.level;
 }
 
-void meta_set_label_level(vhdl_symbol_t *label, int level) { label_levels[label] = level; }
+void meta_set_label_level(vhdl_symbol_t *label, int level)
+{
+    label_levels[label] = label_entry_t{level, ++labels_entered, exits_opened};
+}
 
 void meta_clear_pending()
 {
@@ -255,6 +266,7 @@ void meta_reset()
     meta_pending = nullptr;
     root_statements = nullptr;
     label_levels.clear();
+    labels_entered = 0;
     held_variables.clear();
     written_variables.clear();
     declaring = 0;
@@ -2250,6 +2262,35 @@ bool is_next_of(const vhdl_node_t *leave, const vhdl_symbol_t *label)
     return l == label;
 }
 
+// Whether a run-time exit opened since the label of `n` was entered may
+// skip `n` and go on inside what `n` leaves: then `n` is not always taken
+// where it stands (a next before an exit of the same loop body sends the
+// iteration on to the next one). An open exit that leaves at least what `n`
+// leaves is harmless: when taken, nothing `n` would skip runs either. The
+// loop of a next without a label is not known here: never harmless.
+bool skipped_by_open_exit(const vhdl_node_t *n)
+{
+    auto target = label_levels.find(leave_label(n));
+    if (target == label_levels.end())
+        return true;
+    bool n_next = leave_is_next(n) == 1;
+    for (const open_exit_t &e : open_exits) {
+        if (e.epoch <= target->second.exits_before)
+            continue;
+        auto other = e.label ? label_levels.find(e.label) : label_levels.end();
+        if (other == label_levels.end() || std::strcmp(e.label->name, "_next") == 0)
+            return true;
+        long mine = target->second.order, theirs = other->second.order;
+        // An exit leaves its whole label; a next only the current iteration
+        // of its loop, which holds an exit of an inner loop but not one of
+        // its own loop.
+        bool covers = e.next && !n_next ? theirs < mine : theirs <= mine;
+        if (!covers)
+            return true;
+    }
+    return false;
+}
+
 vhdl_node_t *leave(vhdl_node_t *n)
 {
     vhdl_node_t *cond = leave_condition_slot(n) = expression_list(leave_condition(n), false);
@@ -2266,9 +2307,9 @@ vhdl_node_t *leave(vhdl_node_t *n)
         v = v && (x & 1);
     }
     // An exit resolves where its label was entered: not inside a branch
-    // taken at run time. Exits left behind earlier in the same list only
-    // raise the level for the static values of variables.
-    if (entered != meta_branch_level || !is_static) {
+    // taken at run time, nor after a run-time exit that may skip it and
+    // stay inside its label.
+    if (entered != meta_branch_level || !is_static || (v && skipped_by_open_exit(n))) {
         open_exits.push_back(open_exit_t{label, leave_is_next(n) == 1, {}, ++exits_opened});
         return n;
     }

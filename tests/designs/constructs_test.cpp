@@ -30,7 +30,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
-                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd"}) {
+                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
+                             "skipped_exits.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -195,6 +196,46 @@ TEST_F(Constructs, NextBeforeExitInOneBody)
         set_bus(out, "k2", 3, count);
         return out;
     });
+}
+
+// An exit, a next or a return with no condition, after a run-time exit or
+// next in the same body that may send control on inside the same loop: it
+// is taken only where that one was not (a loop, an outer loop after an
+// inner loop's exit, a function's returns, a next of an outer loop after
+// an inner loop's next).
+TEST_F(Constructs, AlwaysTakenExitsAfterRunTimeOnes)
+{
+    network_t *n = network_of(road_path("skipped_exits.vhd"), "skipped_exits");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("m", 4), join(join(join(bus("first", 4), bus("clear", 4)), bus("picks", 4)), bus("tail", 4)),
+                       [](values_t &in) {
+                           int m = bus_value(in, "m", 4);
+                           int first = 0, clear = 0, picks = 10, tail = 0;
+                           for (int i = 0; i < 4; i++)
+                               if (m >> i & 1) {
+                                   first = 1 << i;
+                                   break;
+                               }
+                           for (int i = 0; i < 4; i++)
+                               if (!(m >> i & 1)) {
+                                   clear = 1 << i;
+                                   break;
+                               }
+                           for (int i = 0; i < 4; i++)
+                               if (m >> (3 - i) & 1) {
+                                   picks = (m >> i & 1) ? m : ~m & 15;
+                                   break;
+                               }
+                           for (int i = 0; i < 4; i++)
+                               if (m >> i)
+                                   tail |= 1 << i;
+                           values_t out;
+                           set_bus(out, "first", 4, first);
+                           set_bus(out, "clear", 4, clear);
+                           set_bus(out, "picks", 4, picks);
+                           set_bus(out, "tail", 4, tail);
+                           return out;
+                       });
 }
 
 // A function and a procedure over unconstrained parameters ('range,

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "remove_tree.h"
 #include "optim/COMMAND/command.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "util/util.h"
@@ -95,8 +96,7 @@ protected:
     void TearDown() override
     {
         optimizer_end();  // closes the two capture files
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        ASSERT_TRUE(remove_tree(dir));
     }
     int run(const std::string &line) { return command_execute_line(&network, line.c_str()); }
     std::string out_text() { return read_stream(out); }

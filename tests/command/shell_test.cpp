@@ -4,6 +4,8 @@
 // usage texts, test commands and refused arguments.
 #include <gtest/gtest.h>
 
+#include "remove_tree.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -53,7 +55,7 @@ protected:
         char tmpl[] = "/tmp/tv_shell_XXXXXX";
         dir = mkdtemp(tmpl);
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + quote(dir)).c_str()), 0); }
+    void TearDown() override { ASSERT_TRUE(remove_tree(dir)); }
 
     Result shell(const std::string &input, const std::vector<std::string> &lines,
                  const std::string &extra = "")

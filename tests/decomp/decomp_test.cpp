@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "remove_tree.h"
 #include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
@@ -90,7 +91,7 @@ ShellRun shell(const std::string &input, const std::vector<std::string> &lines)
     cmd += " '" + input + "' >" + dir + "/out 2>" + dir + "/err";
     int rc = std::system(cmd.c_str());
     ShellRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-    std::system(("rm -rf " + dir).c_str());
+    remove_tree(dir);
     return r;
 }
 

@@ -3,6 +3,8 @@
 // fixtures, and elimination that keeps every fixture's function.
 #include <gtest/gtest.h>
 
+#include "remove_tree.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,7 +47,7 @@ protected:
         char tmpl[] = "/tmp/tv_factor_XXXXXX";
         dir = mkdtemp(tmpl);
     }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf " + quote(dir)).c_str()), 0); }
+    void TearDown() override { ASSERT_TRUE(remove_tree(dir)); }
 
     Result shell(const std::string &input, const std::vector<std::string> &lines)
     {

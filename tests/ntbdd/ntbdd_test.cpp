@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "remove_tree.h"
 #include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
@@ -93,7 +94,7 @@ ShellRun shell(const std::string &input, const std::vector<std::string> &lines)
     cmd += " '" + input + "' >" + dir + "/out 2>" + dir + "/err";
     int rc = std::system(cmd.c_str());
     ShellRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-    std::system(("rm -rf " + dir).c_str());
+    remove_tree(dir);
     return r;
 }
 
@@ -263,7 +264,7 @@ TEST(NtbddShell, VerifyEqualAndMutated)
         EXPECT_NE(diff.err.find("Incorrect input is:\n"), std::string::npos);
         EXPECT_NE(dbg.out.find("verification fails\n"), std::string::npos);
     }
-    std::system(("rm -rf " + dir).c_str());
+    remove_tree(dir);
 }
 
 TEST(NtbddShell, DebugCommands)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "remove_tree.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/options.h"
@@ -127,8 +128,7 @@ ChildRun run_in_child(const std::function<void()> &body)
         run.lines.push_back(t.substr(at, end - at));
         at = end + 2;
     }
-    int rc = std::system(("rm -rf '" + dir + "'").c_str());
-    (void)rc;
+    remove_tree(dir);
     return run;
 }
 
@@ -494,8 +494,7 @@ TEST_F(Scripts, NetlistPhaseLutMapsForXnf)
         std::string netlist = slurp(dir + "/design.xnf");
         EXPECT_EQ(netlist.rfind("LCANET, 5\n", 0), 0u) << netlist;
         EXPECT_NE(netlist.find("\nEOF\n"), std::string::npos) << netlist;
-        int rc = std::system(("rm -rf '" + dir + "'").c_str());
-        (void)rc;
+        remove_tree(dir);
     }
 }
 
@@ -529,8 +528,7 @@ TEST_F(Scripts, NetlistPhaseOfTheTestKinds)
                 EXPECT_TRUE(f.good());
                 EXPECT_EQ(slurp(dir + "/" + output), "");
             }
-            int rc = std::system(("rm -rf '" + dir + "'").c_str());
-            (void)rc;
+            remove_tree(dir);
         }
     }
 }

@@ -2,6 +2,7 @@
 // programs on PATH: what each command line runs, what it reads back, what it
 // reports, that the temporary files are gone afterwards, and (by simulation)
 // that minimised, encoded and converted machines behave as the original.
+#include "remove_tree.h"
 #include "stg_helpers.h"
 
 #include <dirent.h>
@@ -96,8 +97,7 @@ struct StgCommands : ::testing::Test {
         else
             unsetenv("TMPDIR");
         unsetenv("TV_STANDIN_LOG");
-        std::string rm = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(rm.c_str()), 0);
+        EXPECT_TRUE(remove_tree(dir));
         optimizer_end();
     }
 

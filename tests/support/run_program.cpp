@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -46,11 +47,16 @@ temp_dir_t::temp_dir_t()
     path = p ? p : "/tmp";
 }
 
+bool remove_tree(const std::string &path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    return !ec;
+}
+
 temp_dir_t::~temp_dir_t()
 {
-    std::string cmd = "rm -rf '" + path + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
+    remove_tree(path);
 }
 
 namespace {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "remove_tree.h"
+
 struct run_result_t {
     std::string out;
     std::string err;

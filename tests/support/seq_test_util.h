@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "remove_tree.h"
 #include "network_eval.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
@@ -49,7 +50,7 @@ struct temp_dir_t {
         char tmpl[] = "/tmp/tv_seqbdd_XXXXXX";
         path = mkdtemp(tmpl);
     }
-    ~temp_dir_t() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~temp_dir_t() { remove_tree(path); }
     std::string write(const std::string &file, const std::string &text) const
     {
         std::string p = path + "/" + file;

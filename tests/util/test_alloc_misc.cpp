@@ -15,8 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-// Under a sanitizer the heap is the sanitizer's own (as the allocator finds).
-#if defined(__SANITIZE_ADDRESS__)
+// Under a sanitizer the heap is the sanitizer's own (as the allocator finds);
+// the sanitizer build links the run-time into test code compiled without it.
+#if defined(__SANITIZE_ADDRESS__) || defined(TV_LINKED_WITH_ADDRESS_SANITIZER)
 #define TV_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

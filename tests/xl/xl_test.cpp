@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "remove_tree.h"
 #include "network_eval.h"
 #include "driver/scripts.h"
 #include "io/io.h"
@@ -301,8 +302,7 @@ ShellRun shell(const std::string &text, const std::vector<std::string> &lines)
     cmd += " -o - '" + dir + "/in.blif' >" + dir + "/out 2>" + dir + "/err";
     int rc = std::system(cmd.c_str());
     ShellRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(dir + "/out"), slurp(dir + "/err")};
-    int rm = std::system(("rm -rf " + dir).c_str());
-    (void)rm;
+    remove_tree(dir);
     return r;
 }
 

@@ -542,8 +542,7 @@ TEST_F(Xnf, NetlistPhaseWritesTheFile)
     read_set_file_name(nullptr);
     EXPECT_EQ(table, tv_eval::truth_table(source)) << text;
     network_free(source);
-    int rc = std::system(("rm -rf '" + dir + "'").c_str());
-    (void)rc;
+    remove_tree(dir);
 }
 
 // Macro instances: LogiBlox buses become BUS_DEF and ELEMENT records and the

@@ -402,6 +402,15 @@ extern const char *const alu_package_unsigned =
     "        elsif lo < 0 and hi >= 0 then\n"
     "            t(hi downto 0) := a(hi downto 0);\n"
     "        end if;\n"
+    /* Elements below index 0 where a two's complement index's bits read
+       as unsigned reach them: at the top of the table. */
+    "        if lo < 0 and a_size + lo > hi and a_size + lo >= 0 then\n"
+    "            if hi >= -1 then\n"
+    "                t(a_size - 1 downto a_size + lo) := a(-1 downto lo);\n"
+    "            else\n"
+    "                t(a_size + hi downto a_size + lo) := a;\n"
+    "            end if;\n"
+    "        end if;\n"
     "        for k in a_index - 1 downto 0 loop\n"
     "            for j in 0 to (a_ele + 1) * 2 ** k - 1 loop\n"
     "                t(j) := (b(k) and t(j + (a_ele + 1) * 2 ** k)) or ((not b(k)) and t(j));\n"

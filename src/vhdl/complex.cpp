@@ -246,6 +246,17 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             int i = 0;
             while (i < 30 && (1L << i) < high + 1)
                 i++;
+            // A two's complement index into a range below zero: its bits
+            // read as unsigned pick the negative elements from the top of
+            // the table, where the function wraps them, so the index needs
+            // bits for its sign too.
+            if (low < 0 && right && twos_comp(rt)) {
+                i = 1;
+                while (i < 30 && ((1L << (i - 1)) < high + 1 || (1L << (i - 1)) < -low))
+                    i++;
+                if (value_high_bit(right) < i - 1)
+                    right = sign_extend(right, i, op);
+            }
             sizes = {i, (1L << i) * w, w - 1, w * low, (high + 1) * w - 1};
         }
         function = "array_index";

@@ -31,7 +31,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
-                             "skipped_exits.vhd"}) {
+                             "skipped_exits.vhd", "negative_tables.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -236,6 +236,24 @@ TEST_F(Constructs, AlwaysTakenExitsAfterRunTimeOnes)
                            set_bus(out, "tail", 4, tail);
                            return out;
                        });
+}
+
+// Constant tables indexed from below zero (a range around zero, one mostly
+// below, one wholly below) read at a two's complement run-time index.
+TEST_F(Constructs, TablesIndexedBelowZero)
+{
+    network_t *n = network_of(road_path("negative_tables.vhd"), "negative_tables");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("k", 3), join(join(bus("mid", 3), bus("left", 4)), bus("neg", 2)), [](values_t &in) {
+        int k = bus_value(in, "k", 3);
+        int i = k >= 4 ? k - 8 : k;
+        const int mids[5] = {5, 3, 0, 6, 7}, lefts[6] = {9, 3, 12, 5, 14, 7}, negs[4] = {1, 3, 2, 0};
+        values_t out;
+        set_bus(out, "mid", 3, i >= -2 && i <= 2 ? mids[i + 2] : 4);
+        set_bus(out, "left", 4, i <= 1 ? lefts[i + 4] : 0);
+        set_bus(out, "neg", 2, i < 0 ? negs[i + 4] : 3);
+        return out;
+    });
 }
 
 // A function and a procedure over unconstrained parameters ('range,

@@ -94,19 +94,6 @@ vhdl_node_t *new_unary(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
     return n;
 }
 
-// Bits of a list as a vector (the chain is cut apart).
-std::vector<vhdl_node_t *> split_bits(vhdl_node_t *list)
-{
-    std::vector<vhdl_node_t *> bits;
-    for (vhdl_node_t *b = list; b;) {
-        vhdl_node_t *next = b->next;
-        b->next = nullptr;
-        bits.push_back(b);
-        b = next;
-    }
-    return bits;
-}
-
 vhdl_node_t *chain_bits(const std::vector<vhdl_node_t *> &bits)
 {
     vhdl_node_t *head = nullptr, *tail = nullptr;
@@ -329,6 +316,18 @@ vhdl_node_t *logic_pair(int kind, vhdl_node_t *x, vhdl_node_t *y, const vhdl_nod
 }
 
 } // namespace
+
+std::vector<vhdl_node_t *> split_bits(vhdl_node_t *list)
+{
+    std::vector<vhdl_node_t *> bits;
+    for (vhdl_node_t *b = list; b;) {
+        vhdl_node_t *next = b->next;
+        b->next = nullptr;
+        bits.push_back(b);
+        b = next;
+    }
+    return bits;
+}
 
 // ---------------------------------------------------------------------------
 // Predicates

@@ -18,6 +18,7 @@
 #ifndef TARNVEL_VHDL_EVALUATE_H
 #define TARNVEL_VHDL_EVALUATE_H
 
+#include <vector>
 #include "vhdl/tree.h"
 
 // The flag words of constants.
@@ -45,6 +46,8 @@ extern vhdl_node_t *(*eval_version_definition)(void *version);
 vhdl_node_t *eval(vhdl_node_t *tree);
 // A chain expanded into single bits (consumed).
 vhdl_node_t *bitblast(vhdl_node_t *node);
+// The nodes of a list as a vector, the chain cut apart.
+std::vector<vhdl_node_t *> split_bits(vhdl_node_t *list);
 // A list of plain constant bits packed into constants of at most 32 bits;
 // other lists unchanged.
 vhdl_node_t *pack_const_bits(vhdl_node_t *list);

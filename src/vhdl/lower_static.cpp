@@ -1022,13 +1022,7 @@ void turn_ascending_bits(std::vector<vhdl_node_t *> &bits, size_t low, vhdl_symb
 // elaboration's order.
 vhdl_node_t *turned_value(vhdl_node_t *value, vhdl_symbol_t *type)
 {
-    std::vector<vhdl_node_t *> bits;
-    for (vhdl_node_t *b = bitblast(value); b;) {
-        vhdl_node_t *next = b->next;
-        b->next = nullptr;
-        bits.push_back(b);
-        b = next;
-    }
+    std::vector<vhdl_node_t *> bits = split_bits(bitblast(value));
     turn_ascending_bits(bits, 0, type);
     for (size_t i = 0; i + 1 < bits.size(); i++)
         bits[i]->next = bits[i + 1];
@@ -1816,13 +1810,7 @@ bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
     }
     if (!flag_stays || width <= 0 || low < 0 || count < low + width)
         return false;
-    std::vector<vhdl_node_t *> fresh;
-    for (vhdl_node_t *b = bitblast(value); b;) {
-        vhdl_node_t *next = b->next;
-        b->next = nullptr;
-        fresh.push_back(b);
-        b = next;
-    }
+    std::vector<vhdl_node_t *> fresh = split_bits(bitblast(value));
     // The replaced bits go in order, each followed by its replacement (or a
     // 0 past the end of the value), as the general splice frees and makes
     // them.

@@ -376,7 +376,11 @@ vhdl_node_t *bitblast(vhdl_node_t *node)
     for (vhdl_node_t *e = node; e;) {
         vhdl_node_t *next = e->next;
         e->next = nullptr;
-        if (e->kind == KIND_STATE && state_high(e) > state_low(e) && state_low(e) >= 0) {
+        // The bits of an array whose index range goes below zero are
+        // numbered below zero too: a range is split wherever it lies within
+        // its object's bits, not only from bit 0 up.
+        if (e->kind == KIND_STATE && state_high(e) > state_low(e) &&
+            (state_low(e) >= 0 || (state_symbol(e) && (long)state_low(e) >= (long)object_low(state_symbol(e))))) {
             long high = (long)state_high(e), low = (long)state_low(e);
             set_state_high(e, low);
             put(e);

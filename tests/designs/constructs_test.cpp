@@ -256,6 +256,34 @@ TEST_F(Constructs, TablesIndexedBelowZero)
     });
 }
 
+// Whole values given to arrays whose index range goes below zero reach every
+// element, not only the leftmost one.
+TEST_F(Constructs, WholeValuesOfArraysIndexedBelowZero)
+{
+    network_t *n = network_of(road_path("negative_arrays.vhd"), "negative_arrays");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs;
+    for (const char *name : {"pos", "nam", "oth", "conv", "copy", "var", "wide"})
+        outs = join(outs, bus(name, 4));
+    outs.push_back("at");
+    expect_truth_table(n, join(bus("d", 4), bus("k", 2)), outs, [](values_t &in) {
+        int d = bus_value(in, "d", 4), k = bus_value(in, "k", 2);
+        auto bit = [&](int i) { return d >> i & 1; };
+        // pos lists a(-2) .. a(1), which the aggregate fills with d(0) .. d(3).
+        int reversed = bit(0) << 3 | bit(1) << 2 | bit(2) << 1 | bit(3);
+        values_t out;
+        set_bus(out, "pos", 4, reversed);
+        set_bus(out, "nam", 4, bit(3) << 3 | bit(0) << 2 | bit(2) << 1 | bit(1));
+        set_bus(out, "oth", 4, bit(1) << 3 | bit(1) << 2 | bit(2) << 1 | bit(1));
+        set_bus(out, "conv", 4, d);
+        set_bus(out, "copy", 4, reversed);
+        set_bus(out, "var", 4, reversed);
+        set_bus(out, "wide", 4, (d & 3) << 2 | d >> 2);
+        out["at"] = bit(k);
+        return out;
+    });
+}
+
 // A function and a procedure over unconstrained parameters ('range,
 // 'length, 'high), concatenation, shifts.
 TEST_F(Constructs, SubprogramsAttributesConcatenationShifts)

@@ -179,6 +179,17 @@ static std::vector<uint64_t> rows_of(node_t *node, const std::vector<int> &place
 
 static const uint64_t LOW_BITS = 0x5555555555555555ULL;
 
+// Bit-parallel count of a word's ones: the compiler's builtin is a library
+// call on targets without a population-count instruction, and this count
+// runs for every cube of a collapse.
+static inline int ones(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return (int)((x * 0x0101010101010101ULL) >> 56);
+}
+
 // Literals of a cube over nvars variables, or -1 when some variable can
 // take no value.
 static int literal_count(const uint64_t *c, int words, int nvars)
@@ -187,8 +198,8 @@ static int literal_count(const uint64_t *c, int words, int nvars)
     for (int w = 0; w < words; w++) {
         int fields = std::min(32, nvars - 32 * w);
         uint64_t mask = fields == 32 ? LOW_BITS : LOW_BITS & ((1ULL << (2 * fields)) - 1);
-        allowed += __builtin_popcountll((c[w] | c[w] >> 1) & mask);
-        absent += __builtin_popcountll(c[w] & c[w] >> 1 & mask);
+        allowed += ones((c[w] | c[w] >> 1) & mask);
+        absent += ones(c[w] & c[w] >> 1 & mask);
     }
     return allowed < nvars ? -1 : nvars - absent;
 }

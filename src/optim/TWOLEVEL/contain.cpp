@@ -907,7 +907,7 @@ struct merge_pool_t {
     long cube_literals(const set_word_t *s) const
     {
         long set_bits = 0;
-        for (int w = 1; w <= words; w++) set_bits += __builtin_popcount(s[w] & pair_mask(w));
+        for (int w = 1; w <= words; w++) set_bits += word_count_bits(s[w] & pair_mask(w));
         return 2L * nvars - set_bits;
     }
 

@@ -86,11 +86,11 @@ void run(benchmark::State &state, int n, int outs, int cubes, double lit, int me
     sf_release(D);
 }
 
-// The off-set alone of the 32-input cover, the heuristic case's first step.
-void BM_Complement_32in_500(benchmark::State &state)
+// The off-set of a random single-output cover of k cubes over n inputs.
+void complement_run(benchmark::State &state, int n, int k)
 {
-    layout(32, 1);
-    cover_t *F = random_cover(12345u, 500, 0.35);
+    layout(n, 1);
+    cover_t *F = random_cover(12345u, k, 0.35);
     int result = 0;
     for (auto _ : state) {
         cover_t *R = cover_complement(cube_list_from_cover(F));
@@ -101,21 +101,12 @@ void BM_Complement_32in_500(benchmark::State &state)
     sf_release(F);
 }
 
+// The off-set alone of the 32-input cover, the heuristic case's first step.
+void BM_Complement_32in_500(benchmark::State &state) { complement_run(state, 32, 500); }
+
 // A smaller off-set of the same kind, small enough for an instruction
 // count under callgrind.
-void BM_Complement_26in_300(benchmark::State &state)
-{
-    layout(26, 1);
-    cover_t *F = random_cover(12345u, 300, 0.35);
-    int result = 0;
-    for (auto _ : state) {
-        cover_t *R = cover_complement(cube_list_from_cover(F));
-        result = R->count;
-        sf_release(R);
-    }
-    state.counters["cubes_out"] = result;
-    sf_release(F);
-}
+void BM_Complement_26in_300(benchmark::State &state) { complement_run(state, 26, 300); }
 
 // The heuristic loop alone on the 32-input cover, its off-set computed
 // before the timing starts.

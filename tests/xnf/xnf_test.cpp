@@ -325,6 +325,18 @@ const char *combinational = ".model comb\n.inputs a b c d e\n.outputs w x y z v 
                             ".names u\n1\n"                       // a constant output
                             ".end\n";
 
+// Compiles the fixture tests/data/xnf/<fixture> as <stem>.vhd in dir for XNF
+// with the options; the netlist is <stem>.xnf there.
+run_result_t compile_xnf_fixture(const temp_dir_t &dir, const std::string &fixture, const std::string &stem,
+                                 const std::vector<std::string> &options)
+{
+    write_file(dir.file(stem + ".vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/" + fixture));
+    std::vector<std::string> args = {"-f", "xnf"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(stem + ".vhd");
+    return run_tvvhdl(args, dir.path);
+}
+
 // Record forms and the read-back, per family and with and without pads.
 TEST_F(Xnf, RecordFormsAndReadBack)
 {
@@ -642,11 +654,7 @@ TEST(XnfCompile, GatesReadBackAgainstTheSource)
             trace += o + " ";
         SCOPED_TRACE(trace);
         temp_dir_t dir;
-        write_file(dir.file("gates.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/gates.vhd"));
-        std::vector<std::string> args = {"-f", "xnf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back("gates.vhd");
-        run_result_t r = run_tvvhdl(args, dir.path);
+        run_result_t r = compile_xnf_fixture(dir, "gates.vhd", "gates", c.options);
         EXPECT_EQ(r.status, 0) << r.all();
         ASSERT_TRUE(file_exists(dir.file("gates.xnf"))) << r.all();
         std::string text = read_file(dir.file("gates.xnf"));
@@ -687,11 +695,7 @@ TEST(XnfCompile, NamesOfTheSupplyNetsStayTheSupplys)
             trace += o + " ";
         SCOPED_TRACE(trace);
         temp_dir_t dir;
-        write_file(dir.file("sn.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/supply_names.vhd"));
-        std::vector<std::string> args = {"-f", "xnf"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        args.push_back("sn.vhd");
-        run_result_t r = run_tvvhdl(args, dir.path);
+        run_result_t r = compile_xnf_fixture(dir, "supply_names.vhd", "sn", c.options);
         ASSERT_EQ(r.status, 0) << r.all();
         std::string text = read_file(dir.file("sn.xnf"));
         netlist_t n = parse(text);
@@ -711,9 +715,7 @@ TEST(XnfCompile, NamesOfTheSupplyNetsStayTheSupplys)
         EXPECT_EQ(read_back_table(n, inputs, outputs), expected) << text;
 
         // A register takes its signal's name unless that is a supply's.
-        write_file(dir.file("sr.vhd"), read_file(std::string(TV_TEST_DATA) + "/xnf/supply_register.vhd"));
-        args.back() = "sr.vhd";
-        r = run_tvvhdl(args, dir.path);
+        r = compile_xnf_fixture(dir, "supply_register.vhd", "sr", c.options);
         ASSERT_EQ(r.status, 0) << r.all();
         text = read_file(dir.file("sr.xnf"));
         n = parse(text);

@@ -490,6 +490,40 @@ TEST(Containment, MergeAdjacentOnWideLayouts)
 // universes and their complements (the indexes' cases: each files a set
 // under the parts it has or lacks), dense ones (the pairwise pass's), and
 // mixtures with empty or full sets and many copies.
+// Both drop passes over the sorted lists of A give the sets no set of
+// another size holds (for the minimal family: lies in), in list order. With
+// `shuffle`, each run of one size is first put in a random order: the passes
+// may not count on the order within a size.
+static void expect_drop_passes_pairwise(const cover_t *A, std::mt19937 *shuffle, const std::string &label)
+{
+    for (bool minimal : {true, false}) {
+        set_compare_fn order = minimal ? cube_compare_asc : cube_compare_desc;
+        set_t *list = sf_sorted_list(const_cast<cover_t *>(A), order);
+        if (shuffle != nullptr)
+            for (int i = 0, j; i < A->count; i = j) {
+                for (j = i; j < A->count && set_get_key(list[j]) == set_get_key(list[i]); j++) {}
+                std::shuffle(list + i, list + j, *shuffle);
+            }
+        std::vector<set_t> expect;
+        for (int i = 0; i < A->count; i++) {
+            set_t a = list[i];
+            bool gone = false;
+            for (int j = 0; j < A->count && !gone; j++) {
+                set_t q = list[j];
+                if (set_get_key(q) == set_get_key(a)) continue;
+                gone = minimal ? set_is_subset(q, a) : set_is_subset(a, q);
+            }
+            if (!gone) expect.push_back(a);
+        }
+        int n = minimal ? setlist_drop_containing(list) : setlist_drop_contained(list);
+        std::vector<set_t> got(list, list + n);
+        EXPECT_EQ(list[n], nullptr);
+        EXPECT_TRUE(got == expect) << (minimal ? "minimal " : "maximal ") << label << ": " << got.size()
+                                   << " kept, " << expect.size() << " expected";
+        sf_release(sf_from_list(list, n, A->sf_size)); // frees the list
+    }
+}
+
 TEST(Containment, DropPassesMatchThePairwiseDefinitionOnSetLists)
 {
     std::mt19937 rng(2027);
@@ -536,28 +570,77 @@ TEST(Containment, DropPassesMatchThePairwiseDefinitionOnSetLists)
                 set_free(all);
             }
             set_free(t);
-            for (bool minimal : {true, false}) {
-                set_compare_fn order = minimal ? cube_compare_asc : cube_compare_desc;
-                set_t *list = sf_sorted_list(A, order);
-                std::vector<set_t> expect;
-                for (int i = 0; i < A->count; i++) {
-                    set_t a = list[i];
-                    bool gone = false;
-                    for (int j = 0; j < A->count && !gone; j++) {
-                        set_t q = list[j];
-                        if (set_get_key(q) == set_get_key(a)) continue;
-                        gone = minimal ? set_is_subset(q, a) : set_is_subset(a, q);
+            expect_drop_passes_pairwise(A, nullptr,
+                                        "universe " + std::to_string(s.universe) + " sets " + std::to_string(s.sets) +
+                                            " round " + std::to_string(round));
+            sf_release(A);
+        }
+}
+
+// Families made as products: one choice of parts from each of several
+// blocks, the blocks' choices of unequal sizes, so that the sets fall into
+// a few sizes far apart. The parts of a block lie apart in the universe
+// (a low and a high one), as the column covers of cubes on disjoint
+// variables have them. Added to them: sets with several parts put in or
+// taken out, held by (or holding) a product set a few sizes away, and the
+// same families with each size's sets in a random order.
+TEST(Containment, DropPassesMatchThePairwiseDefinitionOnProductFamilies)
+{
+    std::mt19937 rng(4099);
+    struct shape_t {
+        int blocks, choices, max_choice, changed, max_change;
+    };
+    const shape_t shapes[] = {
+        {10, 2, 1, 0, 0}, {10, 2, 2, 200, 6}, {7, 3, 2, 300, 5}, {11, 2, 3, 150, 8}, {5, 4, 3, 400, 4}, {9, 2, 4, 100, 10},
+    };
+    for (const shape_t &s : shapes)
+        for (int round = 0; round < 4; round++) {
+            const int width = s.choices * s.max_choice; // parts per block
+            const int universe = s.blocks * width + 3;
+            // choice[b][c]: the parts of choice c of block b, spread over
+            // both halves of the universe.
+            std::vector<std::vector<std::vector<int>>> choice((size_t)s.blocks);
+            for (int b = 0; b < s.blocks; b++) {
+                int next = 0;
+                for (int c = 0; c < s.choices; c++) {
+                    std::vector<int> parts;
+                    int size = 1 + (int)(rng() % (unsigned)s.max_choice);
+                    for (int k = 0; k < size; k++, next++) {
+                        int slot = b * width + next; // below blocks * width
+                        parts.push_back(slot % 2 ? slot / 2 : universe - 1 - slot / 2);
                     }
-                    if (!gone) expect.push_back(a);
+                    choice[(size_t)b].push_back(parts);
                 }
-                int n = minimal ? setlist_drop_containing(list) : setlist_drop_contained(list);
-                std::vector<set_t> got(list, list + n);
-                EXPECT_EQ(list[n], nullptr);
-                EXPECT_TRUE(got == expect) << (minimal ? "minimal" : "maximal") << " universe " << s.universe
-                                           << " sets " << s.sets << " round " << round << ": " << got.size()
-                                           << " kept, " << expect.size() << " expected";
-                sf_release(sf_from_list(list, n, A->sf_size)); // frees the list
             }
+            long products = 1;
+            for (int b = 0; b < s.blocks; b++) products *= s.choices;
+            cover_t *A = sf_create((int)products + s.changed, universe);
+            set_t t = set_new(universe);
+            for (long m = 0; m < products; m++) {
+                set_zero(t, universe);
+                long r = m;
+                for (int b = 0; b < s.blocks; b++, r /= s.choices)
+                    for (int e : choice[(size_t)b][(size_t)(r % s.choices)]) set_insert_element(t, e);
+                if (round % 2) set_insert_element(t, universe - 1 - s.blocks * width / 2); // a part every set has
+                sf_add_set(A, t);
+            }
+            for (int i = 0; i < s.changed; i++) {
+                set_assign(t, sf_set(A, (int)(rng() % (unsigned)products)));
+                bool grow = rng() % 2;
+                for (int k = 1 + (int)(rng() % (unsigned)s.max_change); k > 0; k--) {
+                    int e = (int)(rng() % (unsigned)universe);
+                    if (grow)
+                        set_insert_element(t, e);
+                    else
+                        set_remove_element(t, e);
+                }
+                sf_add_set(A, t);
+            }
+            set_free(t);
+            std::string label = "blocks " + std::to_string(s.blocks) + " choices " + std::to_string(s.choices) +
+                                " changed " + std::to_string(s.changed) + " round " + std::to_string(round);
+            expect_drop_passes_pairwise(A, nullptr, label);
+            expect_drop_passes_pairwise(A, &rng, label + " shuffled");
             sf_release(A);
         }
 }

@@ -89,6 +89,8 @@ int setlist_merge_equal_masked(set_t *list, set_compare_fn compare)
 // family (the columns of a cover) are small. Each query takes the cheaper of
 // that index and the pass over the kept sets; both give the same answer.
 enum { DROP_INDEX_MIN = 48 };
+// Groups of fewer kept sets are scanned rather than walked as a trie.
+enum { TRIE_MIN = 32 };
 
 namespace {
 struct drop_index_t {
@@ -232,9 +234,25 @@ struct neighbour_pass_t {
     struct group_t {
         unsigned key;
         int kept_begin, kept_end;
+        int root;     // its trie, or -1 until a query first needs it
+        bool ordered; // each child list of the trie has its items in descending order
+        long scanned; // sets compared by scans of the group before its trie was built
     };
     std::vector<group_t> groups;
     std::vector<int> parts;
+    // Tries of the groups' kept sets over their items (the parts a set has
+    // for the minimal family, those it lacks among the universe's for the
+    // maximal one), highest item first; a node's children are a list,
+    // latest first.
+    struct node_t {
+        int item, child, sibling;
+    };
+    std::vector<node_t> nodes;
+    std::vector<set_word_t> common;         // per node: the items every set below it has, words each
+    std::vector<set_word_t> items;          // the items of the set asked about
+    std::vector<set_word_t> filed;          // the items of the set being filed
+    std::vector<int> rank;                  // per part: its place among the items of the set asked about, or -1
+    std::vector<std::pair<int, int>> stack; // node and depth of the trie walk
 };
 
 inline uint64_t part_term(int k)
@@ -312,22 +330,97 @@ template <bool Containing> static bool drop_with_neighbours(set_t *list, int n, 
             self(self, k + 1, d - 1, Containing ? h - part_term(np.parts[k]) : h + part_term(np.parts[k]));
     };
 
+    // A group's trie is built when a query first needs it: the last group
+    // is never asked, and it is often most of the list.
+    np.nodes.clear();
+    np.common.clear();
+    np.items.assign((size_t)words + 1, 0);
+    np.filed.assign((size_t)words + 1, 0);
+    auto build_trie = [&](neighbour_pass_t::group_t &grp) {
+        grp.root = (int)np.nodes.size();
+        grp.ordered = true;
+        np.nodes.push_back({-1, -1, -1});
+        np.common.resize(np.nodes.size() * (size_t)words);
+        for (int k = grp.kept_begin; k < grp.kept_end; k++) {
+            const set_word_t *q = list[np.kept[(size_t)k]];
+            for (int w = 1; w <= words; w++) np.filed[(size_t)w] = Containing ? q[w] : u[w] & ~q[w];
+            int at = grp.root;
+            for (int w = words; w >= 1; w--)
+                for (set_word_t x = Containing ? q[w] : u[w] & ~q[w]; x != 0;) {
+                    int b = 31 - __builtin_clz(x);
+                    x &= ~(set_word_t{1} << b);
+                    int item = ((w - 1) << 5) + b;
+                    // The group is sorted by content, so the sets sharing a
+                    // prefix come together and the child to follow, if
+                    // any, is the latest; out of order a set only takes a
+                    // branch of its own.
+                    int c = np.nodes[(size_t)at].child;
+                    if (c >= 0 && np.nodes[(size_t)c].item == item) {
+                        at = c;
+                        set_word_t *common = &np.common[(size_t)at * (size_t)words];
+                        for (int v = 1; v <= words; v++) common[v - 1] &= np.filed[(size_t)v];
+                        continue;
+                    }
+                    if (c >= 0 && np.nodes[(size_t)c].item > item) grp.ordered = false;
+                    np.nodes.push_back({item, -1, c});
+                    at = np.nodes[(size_t)at].child = (int)np.nodes.size() - 1;
+                    np.common.insert(np.common.end(), np.filed.begin() + 1, np.filed.end());
+                }
+        }
+    };
+    np.rank.assign((size_t)words * 32, -1);
+    int universe_count = 0;
+    for (int w = 1; w <= words; w++) universe_count += word_count_bits(u[w]);
+    // The items of each set of a group: its size, or the universe's parts
+    // it lacks.
+    auto items_of = [&](const neighbour_pass_t::group_t &grp) {
+        return Containing ? (int)grp.key : universe_count - (int)grp.key;
+    };
+    // Walks the trie of a group for a path of items all among a's: a set
+    // that holds a. The walk leaves a child whose item a lacks, or below
+    // which a has too few items to complete a path of the group's length.
+    // Gives up (-1) after `budget` steps.
+    auto walk = [&](const neighbour_pass_t::group_t &grp, long budget) -> int {
+        const int length = items_of(grp);
+        np.stack.clear();
+        np.stack.push_back({grp.root, 0});
+        while (!np.stack.empty()) {
+            auto [node, depth] = np.stack.back();
+            np.stack.pop_back();
+            if (depth == length) return 1;
+            for (int c = np.nodes[(size_t)node].child; c >= 0; c = np.nodes[(size_t)c].sibling) {
+                if (--budget < 0) return -1;
+                int r = np.rank[(size_t)np.nodes[(size_t)c].item];
+                if (r >= length - depth - 1) {
+                    const set_word_t *common = &np.common[(size_t)c * (size_t)words];
+                    bool fits = true;
+                    for (int w = 1; w <= words && fits; w++) fits = (common[w - 1] & ~np.items[(size_t)w]) == 0;
+                    if (fits) np.stack.push_back({c, depth + 1});
+                } else if (r >= 0 && grp.ordered)
+                    break; // the later children's items are lower still
+            }
+        }
+        return 0;
+    };
+
     for (int i = 0; i < n; i++) {
         a = list[i];
         unsigned key = set_get_key(a);
         if (np.groups.empty() || np.groups.back().key != key) {
             if (!np.groups.empty())
                 for (int k = np.groups.back().kept_begin; k < np.groups.back().kept_end; k++) insert(np.kept[(size_t)k]);
-            np.groups.push_back({key, (int)np.kept.size(), (int)np.kept.size()});
+            np.groups.push_back({key, (int)np.kept.size(), (int)np.kept.size(), -1, false, 0});
         }
         held = false;
         np.parts.clear();
         for (int w = 1; w <= words; w++)
             for (set_word_t x = Containing ? a[w] : u[w] & ~a[w]; x != 0; x &= x - 1)
                 np.parts.push_back(((w - 1) << 5) + __builtin_ctz(x));
+        bool ranked = false;
+        for (int w = 1; w <= words; w++) np.items[(size_t)w] = Containing ? a[w] : u[w] & ~a[w];
         // The nearest groups first: their sets are the fewest probes away.
         for (size_t g = np.groups.size() - 1; g-- > 0 && !held;) {
-            const neighbour_pass_t::group_t &grp = np.groups[g];
+            neighbour_pass_t::group_t &grp = np.groups[g];
             long scan = grp.kept_end - grp.kept_begin;
             if (scan == 0) continue;
             int d = Containing ? (int)key - (int)grp.key : (int)grp.key - (int)key;
@@ -336,11 +429,33 @@ template <bool Containing> static bool drop_with_neighbours(set_t *list, int n, 
             if (probes * 4 < scan) {
                 target = grp.key;
                 enumerate(enumerate, 0, d, np.hash[(size_t)i]);
-            } else {
+                continue;
+            }
+            // A large group far away: a set there holding a is a path of
+            // a's items in the group's trie, and a walk that keeps to a's
+            // items visits far fewer nodes than there are sets, where the
+            // sets have the structure a product or a cofactor gives. A
+            // walk that runs as long as the scan would gives way to it.
+            // A trie costs about as much to build as a scan for each item
+            // of a set: it is built once the scans of its group have cost
+            // that much, so that a group asked a few times is only scanned.
+            int found = -1;
+            if (scan >= TRIE_MIN && (grp.root >= 0 || (grp.scanned += scan) > scan * (long)items_of(grp))) {
+                if (grp.root < 0) build_trie(grp);
+                if (!ranked) {
+                    for (size_t k = 0; k < np.parts.size(); k++) np.rank[(size_t)np.parts[k]] = (int)k;
+                    ranked = true;
+                }
+                found = walk(grp, scan);
+            }
+            if (found >= 0)
+                held = found == 1;
+            else
                 for (int k = grp.kept_begin; k < grp.kept_end && !held; k++)
                     held = holds<Containing>(list[np.kept[(size_t)k]], a);
-            }
         }
+        if (ranked)
+            for (int e : np.parts) np.rank[(size_t)e] = -1;
         if (!held) {
             np.kept.push_back(i);
             np.groups.back().kept_end++;

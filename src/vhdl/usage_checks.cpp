@@ -1033,6 +1033,18 @@ vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mod
         return code;
     }
     if (is_type(value_type)) {
+        // A sum or product carries the subtype of an operand, but its value
+        // is one of the base type and may leave that subtype (C + 7 of a C
+        // in 0 to 3 is 10): the subtype's bits would cut it.
+        if (type_class_code(value_type) == CLASS_INTEGER && bounds_known(value_type)) {
+            long long x = constant_value(v);
+            for (int guard = 0; (x < type_low(value_type) || x > type_high(value_type)) && guard < 64; guard++) {
+                vhdl_symbol_t *base = base_of(value_type);
+                if (!is_type(base) || base == value_type)
+                    break;
+                value_type = base;
+            }
+        }
         set_const_node_type(v, value_type);
         set_const_node_high(v, width_type(value_type) - 1);
     }

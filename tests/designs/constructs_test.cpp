@@ -31,7 +31,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
-                             "skipped_exits.vhd", "negative_tables.vhd"}) {
+                             "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1507,6 +1507,30 @@ TEST_F(Constructs, NullArrayGenericsAndConstants)
                            set_bus(out, "y3", 4, a);
                            set_bus(out, "n", 4, 0xA);
                            set_bus(out, "e", 5, a << 1 | 1);
+                           return out;
+                       });
+}
+
+// Static arithmetic on values of a narrow subtype gives values of the base
+// type: C + 7 of a C in 0 to 3 is 10, not 10 cut to the subtype's two bits.
+TEST_F(Constructs, StaticSumsLeaveTheirOperandsSubtype)
+{
+    network_t *n = network_of(road_path("subtype_sums.vhd"), "subtype_sums");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("x", 2),
+                       join(join(join(bus("a1", 5), bus("a2", 5)), join(bus("a3", 5), bus("a4", 5))),
+                            join(join(bus("a5", 4), bus("a6", 4)), join(bus("a7", 6), bus("a8", 5)))),
+                       [](values_t &in) {
+                           int x = bus_value(in, "x", 2);
+                           values_t out;
+                           set_bus(out, "a1", 5, 10);
+                           set_bus(out, "a2", 5, 15);
+                           set_bus(out, "a3", 5, 9);
+                           set_bus(out, "a4", 5, 7);
+                           set_bus(out, "a5", 4, -4 & 15);
+                           set_bus(out, "a6", 4, (x - 8) & 15);
+                           set_bus(out, "a7", 6, x + 20);
+                           set_bus(out, "a8", 5, 30);
                            return out;
                        });
 }

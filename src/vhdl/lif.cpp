@@ -1031,14 +1031,51 @@ size_t name_line_keyword(std::string_view line)
     return 0;
 }
 
-// A bit has a handful of names: their places are found by a search.
-int place_of(const std::vector<std::string> &names, std::string_view w)
-{
-    for (size_t i = 0; i < names.size(); i++)
-        if (names[i] == w)
-            return (int)i;
-    return -1;
-}
+// The places of a bit's names. Most bits have a handful, found by a
+// search; a bit of a wide function (a comparison of two long words) names
+// hundreds, and searching them for every word of its text cost time square
+// in the width, so past a few names they are also kept in a table.
+struct name_places_t {
+    static constexpr size_t SEARCHED = 16;
+    std::vector<std::string> &names;
+    std::unordered_map<std::string, int> table;
+    std::string probe;
+    explicit name_places_t(std::vector<std::string> &list) : names(list)
+    {
+        if (names.size() > SEARCHED)
+            for (size_t i = 0; i < names.size(); i++)
+                table.emplace(names[i], (int)i);
+    }
+    int find(std::string_view w)
+    {
+        if (names.size() <= SEARCHED) {
+            for (size_t i = 0; i < names.size(); i++)
+                if (names[i] == w)
+                    return (int)i;
+            return -1;
+        }
+        probe.assign(w.data(), w.size());
+        auto at = table.find(probe);
+        return at == table.end() ? -1 : at->second;
+    }
+    // The place of w, given the next one when it is new.
+    int add(std::string_view w)
+    {
+        int k = find(w);
+        if (k >= 0)
+            return k;
+        k = (int)names.size();
+        names.emplace_back(w);
+        if (names.size() > SEARCHED) {
+            if (table.empty())
+                for (size_t i = 0; i < names.size(); i++)
+                    table.emplace(names[i], (int)i);
+            else
+                table.emplace(names.back(), k);
+        }
+        return k;
+    }
+};
 
 void append_place(std::string &out, int k)
 {
@@ -1051,6 +1088,7 @@ void append_place(std::string &out, int k)
 bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std::string> &names)
 {
     bool ok = true;
+    name_places_t places(names);
     each_text_line(text, [&](std::string_view line) {
         if (!ok)
             return;
@@ -1067,12 +1105,7 @@ bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std:
         }
         key += line.substr(0, keyword);
         ok = each_name(line, keyword, [&](std::string_view w) {
-            int k = place_of(names, w);
-            if (k < 0) {
-                k = (int)names.size();
-                names.emplace_back(w);
-            }
-            append_place(key, k);
+            append_place(key, places.add(w));
             return true;
         });
         key += '\n';
@@ -1082,10 +1115,11 @@ bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std:
 
 // The result lines with names replaced by their places; false when a line
 // names something that is not one of the bit's names.
-bool shape_of_result(const text_buffer_t *result, const std::vector<std::string> &names,
+bool shape_of_result(const text_buffer_t *result, std::vector<std::string> &names,
                      std::vector<std::string> &lines)
 {
     bool ok = true;
+    name_places_t places(names);
     each_text_line(result, [&](std::string_view line) {
         if (!ok)
             return;
@@ -1103,7 +1137,7 @@ bool shape_of_result(const text_buffer_t *result, const std::vector<std::string>
         }
         std::string shaped = ".names";
         ok = each_name(line, 6, [&](std::string_view w) {
-            int k = place_of(names, w);
+            int k = places.find(w);
             if (k < 0)
                 return false;
             append_place(shaped, k);

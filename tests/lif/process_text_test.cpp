@@ -548,4 +548,56 @@ TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
     }
 }
 
+// Bits that name many inputs (here twenty, more than a bit's names are
+// usually searched through) in a different order each: the shape they share
+// is replayed with each bit's own names in their places, the same text and
+// node numbering as reading every bit back.
+TEST_F(ProcessText, WideBitsOfOneShapeAreWrittenAsTheirOwnReadBack)
+{
+    const int inputs = 20, outputs = 10;
+    struct run_t {
+        std::string raw, text;
+        node_counters_t moved;
+        int eliminations;
+    };
+    auto compile = [&](bool replay) {
+        TearDown();
+        SetUp();
+        lif_shape_replay = replay;
+        std::vector<vhdl_symbol_t *> in;
+        for (int i = 0; i < inputs; i++)
+            in.push_back(signal(("i" + std::to_string(i)).c_str()));
+        vhdl_symbol_t *y = signal("y", outputs - 1);
+        std::vector<vhdl_node_t *> list;
+        for (int j = 0; j < outputs; j++) {
+            // y(j) = OR over k of i(r(2k)) and i(r(2k + 1)), r rotating the inputs by 7j.
+            auto at = [&](int k) { return ref(in[(size_t)((7 * j + k) % inputs)]); };
+            vhdl_node_t *sum = op(KIND_AND, at(0), at(1));
+            for (int k = 2; k < inputs; k += 2)
+                sum = op(KIND_OR, sum, op(KIND_AND, at(k), at(k + 1)));
+            list.push_back(assign(y, j, sum));
+        }
+        node_counters_t before = node_get_counters();
+        result_t r = run(statements(list));
+        node_counters_t after = node_get_counters();
+        lif_shape_replay = true;
+        EXPECT_EQ(r.exit_code, -1) << r.transcript;
+        return run_t{raw_text, r.text,
+                     node_counters_t{after.id - before.id, after.default_name - before.default_name,
+                                     after.short_name - before.short_name},
+                     (int)std::count(traced.begin(), traced.end(), "eliminate -1")};
+    };
+    run_t plain = compile(false);
+    run_t replayed = compile(true);
+    EXPECT_EQ(replayed.raw, plain.raw);
+    EXPECT_EQ(replayed.text, plain.text);
+    EXPECT_EQ(replayed.moved.id, plain.moved.id);
+    EXPECT_EQ(replayed.moved.default_name, plain.moved.default_name);
+    EXPECT_EQ(replayed.moved.short_name, plain.moved.short_name);
+    EXPECT_LT(replayed.eliminations, plain.eliminations / 2);
+    // Each bit names its own inputs: y(0) reads i0 and i1 together, y(1) i7 and i8.
+    EXPECT_NE(replayed.text.find("i0"), std::string::npos);
+    EXPECT_NE(replayed.text.find("i19"), std::string::npos);
+}
+
 } // namespace

@@ -139,6 +139,22 @@ TEST_F(FilterTest, RestrictToNodesCountsLiteralsOutsideTheSet)
     hash_table_free(set);
 }
 
+// A node on two pins is one column: its literal is the one of its later
+// pin in each cube, and it is one fanin of the result.
+TEST_F(FilterTest, RestrictToNodesJoinsTheTwoPinsOfOneNode)
+{
+    hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    hash_table_insert(set, v[0], nullptr);
+    hash_table_insert(set, v[1], nullptr);
+    node_t *out = dc_restrict_merged_to_nodes(st::make_node({v[0], v[1], v[0]}, {"1-0", "01-", "-11"}), set, 0);
+    ASSERT_EQ(out->nin, 2);
+    EXPECT_EQ(out->fanin[0], v[0]);
+    EXPECT_EQ(out->fanin[1], v[1]);
+    EXPECT_EQ(cube_texts(out, v), (std::vector<std::string>{"0-----", "01----", "11----"}));
+    node_release(out);
+    hash_table_free(set);
+}
+
 // Against the matrix route: the don't care beside one cube of the set's
 // nodes, filtered by fanin distance, gives the same node, fanin order and
 // cube order included, for sets in any order and with nodes the don't care
@@ -176,6 +192,92 @@ TEST_F(FilterTest, RestrictToNodesIsTheDistanceFilterBesideTheSetCube)
         node_t *out = dc_restrict_to_nodes(over(dcc), set, k);
         node_t *merged = dc_restrict_to_nodes(over(dcc), all, 99);
         if (merged->nin > 0) {
+            node_t *p = st::make_node(members, {std::string(members.size(), '1')});
+            node_t *ref = dc_filter_by_distance(merged, p, k);
+            EXPECT_EQ(rows(out), rows(ref)) << "round " << round;
+            compared++;
+            node_release(ref);
+            node_release(p);
+        } else {
+            node_release(merged);
+        }
+        node_release(out);
+        hash_table_free(set);
+    }
+    EXPECT_GT(compared, 150);
+    hash_table_free(all);
+}
+
+// The same comparison over 70 variables with sparse cubes, as the don't
+// cares of wide nodes are: a don't care then uses some forty of them, and
+// its cubes' literals lie in up to three words of pins, the last one partly
+// used.
+TEST_F(FilterTest, RestrictToNodesOverManyVariablesIsTheDistanceFilterBesideTheSetCube)
+{
+    std::mt19937 rng(23);
+    std::vector<node_t *> vars = v;
+    for (int i = (int)vars.size(); i < 70; i++) {
+        node_t *x = node_allocate();
+        x->name = dup_string(("x" + std::to_string(i)).c_str());
+        network_add_primary_input(net, x);
+        vars.push_back(x);
+    }
+    auto rows = [](node_t *n) {
+        std::vector<std::string> out;
+        for (int pin = 0; pin < n->nin; pin++) out.push_back(node_display_name(n->fanin[pin]));
+        out.push_back("|");
+        for (int c = 0; c < n->F->count; c++) {
+            std::string t;
+            for (int pin = 0; pin < n->nin; pin++) t += "?01-"[node_get_literal(node_get_cube(n, c), pin)];
+            out.push_back(t);
+        }
+        return out;
+    };
+    hash_table_t *all = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    for (node_t *x : vars) hash_table_insert(all, x, nullptr);
+    int compared = 0;
+    for (int round = 0; round < 200; round++) {
+        std::vector<std::string> dcc;
+        for (int c = 0; c < 6 + (int)(rng() % 11); c++) {
+            std::string t(vars.size(), '-');
+            for (int l = 0; l < 3 + (int)(rng() % 6); l++) t[rng() % vars.size()] = "01"[rng() % 2];
+            dcc.push_back(t);
+        }
+        std::vector<node_t *> members = vars;
+        std::shuffle(members.begin(), members.end(), rng);
+        members.resize(rng() % 40);
+        hash_table_t *set = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+        for (node_t *x : members) hash_table_insert(set, x, nullptr);
+        int k = (int)(rng() % 4);
+        node_t *out = dc_restrict_to_nodes(st::make_node(vars, dcc), set, k);
+        node_t *merged = dc_restrict_to_nodes(st::make_node(vars, dcc), all, 99);
+        // With every variable in the set nothing is dropped: the merged
+        // cubes are the don't care's function (checked at random points),
+        // and the restricted one keeps exactly those with at most k
+        // literals outside the set.
+        std::vector<std::string> mt = merged->nin > 0 ? cube_texts(merged, vars) : std::vector<std::string>{};
+        auto covers = [](const std::vector<std::string> &cubes, const std::vector<int> &point) {
+            for (const std::string &t : cubes) {
+                bool in = true;
+                for (size_t i = 0; i < t.size() && in; i++) in = t[i] == '-' || t[i] - '0' == point[i];
+                if (in) return true;
+            }
+            return false;
+        };
+        for (int trial = 0; trial < 300; trial++) {
+            std::vector<int> point(vars.size());
+            for (int &b : point) b = (int)(rng() % 2);
+            EXPECT_EQ(covers(mt, point), covers(dcc, point)) << "round " << round;
+        }
+        std::vector<std::string> kept;
+        for (const std::string &t : mt) {
+            int outside = 0;
+            for (size_t i = 0; i < t.size(); i++)
+                outside += t[i] != '-' && std::find(members.begin(), members.end(), vars[i]) == members.end();
+            if (outside <= k) kept.push_back(t);
+        }
+        EXPECT_EQ(out->nin > 0 ? cube_texts(out, vars) : std::vector<std::string>{}, kept) << "round " << round;
+        if (merged->nin > 0 && !members.empty()) {
             node_t *p = st::make_node(members, {std::string(members.size(), '1')});
             node_t *ref = dc_filter_by_distance(merged, p, k);
             EXPECT_EQ(rows(out), rows(ref)) << "round " << round;

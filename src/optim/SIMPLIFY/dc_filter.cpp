@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -360,6 +361,23 @@ node_t *dc_restrict_merged_to_nodes(node_t *dc, hash_table_t *set, int k)
     return restrict_merged(dc, hash_sequence, set, k);
 }
 
+// Calls f(pin, literal) for each pin of a cube whose literal is not absent,
+// in pin order, a word of sixteen pins at a time: the don't cares here are
+// wide and their cubes short, and reading every pin's pair was most of
+// the cost.
+template <typename F> static void each_present_literal(const unsigned int *cube, int nin, F &&f)
+{
+    for (int base = 0; base < nin; base += 16) {
+        unsigned int x = cube[(base >> 4) + 1];
+        unsigned int present = ~(x & (x >> 1)) & 0x55555555u;
+        if (nin - base < 16) present &= (1u << (2 * (nin - base))) - 1u;
+        for (; present != 0; present &= present - 1) {
+            int shift = __builtin_ctz(present);
+            f(base + (shift >> 1), (int)((x >> shift) & 3u));
+        }
+    }
+}
+
 static node_t *restrict_merged(node_t *dc, long (*sequence)(const void *set, node_t *n), const void *set, int k)
 {
     if (dc->nin == 0) return dc;
@@ -369,68 +387,98 @@ static node_t *restrict_merged(node_t *dc, long (*sequence)(const void *set, nod
     std::vector<std::pair<int, long>> column((size_t)nin, {2, 0});
     std::vector<char> known((size_t)nin, 0);
     long next_outside = 0;
-    for (int c = 0; c < ncubes; c++) {
+    int known_count = 0;
+    std::unordered_map<const node_t *, std::pair<int, long>> outside_column;
+    for (int c = 0; c < ncubes && known_count < nin; c++) {
         unsigned int *cube = node_get_cube(dc, c);
-        for (int pin = 0; pin < nin; pin++) {
-            if (known[(size_t)pin] || node_get_literal(cube, pin) == NODE_LIT_ABSENT) continue;
+        each_present_literal(cube, nin, [&](int pin, int) {
+            if (known[(size_t)pin]) return;
             node_t *n = dc->fanin[pin];
             long seq = sequence(set, n);
             std::pair<int, long> col{0, seq};
             if (seq < 0) {
-                col = {1, next_outside};
                 // A node on two pins is one column.
-                for (int other = 0; other < nin; other++)
-                    if (known[(size_t)other] && dc->fanin[other] == n) col = column[(size_t)other];
-                if (col.second == next_outside && col.first == 1) next_outside++;
+                auto seen = outside_column.find(n);
+                if (seen != outside_column.end()) {
+                    col = seen->second;
+                } else {
+                    col = {1, next_outside++};
+                    outside_column.emplace(n, col);
+                }
             }
             column[(size_t)pin] = col;
             known[(size_t)pin] = 1;
-        }
+            known_count++;
+        });
     }
-    // The rows kept: each a list of (column, positive), later pins of one
+    // Pins of one column (a node on two pins) share the place of the first:
+    // found by sorting the pins by column, not by a search per literal.
+    std::vector<int> canon((size_t)nin, -1);
+    {
+        std::vector<int> pins;
+        for (int pin = 0; pin < nin; pin++)
+            if (known[(size_t)pin]) pins.push_back(pin);
+        std::stable_sort(pins.begin(), pins.end(),
+                         [&](int a, int b) { return column[(size_t)a] < column[(size_t)b]; });
+        for (size_t i = 0; i < pins.size(); i++)
+            canon[(size_t)pins[i]] =
+                i > 0 && column[(size_t)pins[i]] == column[(size_t)pins[i - 1]] ? canon[(size_t)pins[i - 1]] : pins[i];
+    }
+    // The rows kept, one after the other in one list: each a run of
+    // (canonical pin, positive) in order of first literal, later pins of one
     // column overwriting earlier ones.
-    std::vector<std::vector<std::pair<std::pair<int, long>, bool>>> rows;
-    std::vector<std::pair<int, long>> used;
+    std::vector<std::pair<int, bool>> entries;
+    std::vector<size_t> row_start;
+    std::vector<int> stamp((size_t)nin, -1), slot((size_t)nin, 0);
+    std::vector<char> used_pin((size_t)nin, 0);
     for (int c = 0; c < ncubes; c++) {
         unsigned int *cube = node_get_cube(dc, c);
-        std::vector<std::pair<std::pair<int, long>, bool>> row;
-        for (int pin = 0; pin < nin; pin++) {
-            int lit = node_get_literal(cube, pin);
-            if (lit == NODE_LIT_ABSENT) continue;
+        size_t begin = entries.size();
+        int outside = 0;
+        each_present_literal(cube, nin, [&](int pin, int lit) {
             if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) node_fatal_error("optim/SIMPLIFY/SIMP_SM", 86, "bad literal");
             bool positive = lit == NODE_LIT_POS;
-            bool placed = false;
-            for (auto &e : row)
-                if (e.first == column[(size_t)pin]) {
-                    e.second = positive;
-                    placed = true;
-                }
-            if (!placed) row.push_back({column[(size_t)pin], positive});
+            int at = canon[(size_t)pin];
+            if (stamp[(size_t)at] == c) {
+                entries[(size_t)slot[(size_t)at]].second = positive;
+                return;
+            }
+            stamp[(size_t)at] = c;
+            slot[(size_t)at] = (int)entries.size();
+            entries.push_back({at, positive});
+            outside += column[(size_t)at].first == 1;
+        });
+        if (entries.size() == begin) continue;
+        if (outside > k) {
+            entries.resize(begin);
+            continue;
         }
-        if (row.empty()) continue;
-        int outside = 0;
-        for (const auto &e : row) outside += e.first.first == 1;
-        if (outside > k) continue;
-        for (const auto &e : row) used.push_back(e.first);
-        rows.push_back(std::move(row));
+        for (size_t e = begin; e < entries.size(); e++) used_pin[(size_t)entries[e].first] = 1;
+        row_start.push_back(begin);
     }
+    row_start.push_back(entries.size());
+    const size_t nrows = row_start.size() - 1;
+    std::vector<std::pair<int, long>> used;
+    for (int pin = 0; pin < nin; pin++)
+        if (used_pin[(size_t)pin]) used.push_back(column[(size_t)pin]);
     std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
     int n = (int)used.size();
     node_t **fanins = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+    std::vector<int> place((size_t)nin, -1);
     for (int pin = 0; pin < nin; pin++) {
         if (!known[(size_t)pin]) continue;
         auto at = std::lower_bound(used.begin(), used.end(), column[(size_t)pin]);
-        if (at != used.end() && *at == column[(size_t)pin]) fanins[at - used.begin()] = dc->fanin[pin];
-    }
-    cover_t *F = sf_create((int)rows.size(), 2 * n);
-    set_t cube = set_new(2 * n);
-    for (const auto &row : rows) {
-        set_all(cube, 2 * n);
-        for (const auto &e : row) {
-            int pos = (int)(std::lower_bound(used.begin(), used.end(), e.first) - used.begin());
-            node_set_literal(cube, pos, e.second ? NODE_LIT_POS : NODE_LIT_NEG);
+        if (at != used.end() && *at == column[(size_t)pin]) {
+            fanins[at - used.begin()] = dc->fanin[pin];
+            place[(size_t)pin] = (int)(at - used.begin());
         }
+    }
+    cover_t *F = sf_create((int)nrows, 2 * n);
+    set_t cube = set_new(2 * n);
+    for (size_t r = 0; r < nrows; r++) {
+        set_all(cube, 2 * n);
+        for (size_t i = row_start[r]; i < row_start[r + 1]; i++)
+            node_set_literal(cube, place[(size_t)entries[i].first], entries[i].second ? NODE_LIT_POS : NODE_LIT_NEG);
         sf_add_set(F, cube);
     }
     set_free(cube);

@@ -24,17 +24,39 @@ static void gc_flip(bdd_manager_t *m)
     m->stats.nodes_unused = m->stats.nodes_total;
 }
 
-bdd_edge_t bdd_gc_forward_node(bdd_manager_t *m, bdd_edge_t e)
+// A node's copy in the half being filled. While the current block has room
+// this is bdd_node_new's own allocation, made here in line: every live node
+// is copied once per collection, and the call was a large part of the
+// collector's time. A full block goes through bdd_node_new.
+static inline bdd_edge_t gc_copy(bdd_manager_t *m, const bdd_node *from)
+{
+    bdd_nodeBlock *b = m->block;
+    if (b == nullptr || m->block_index >= BDD_NODES_PER_BLOCK) return bdd_node_new(m, from->id, from->T, from->E);
+    int slot = m->block_index++;
+    b->used++;
+    bdd_node *n = &b->nodes[slot];
+    n->id = from->id;
+    n->T = from->T;
+    n->E = from->E;
+    n->next = 0;
+    m->stats.nodes_used++;
+    m->stats.nodes_unused--;
+    return ((b->number << 10) | (uint32_t)(slot + 1)) << 1;
+}
+
+static inline bdd_edge_t gc_forward(bdd_manager_t *m, bdd_edge_t e)
 {
     if (e == 0) return 0;
     bdd_node *n = bdd_edge_node(m, e);
     if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
-    bdd_edge_t copy = bdd_node_new(m, n->id, n->T, n->E);
-    n = bdd_edge_node(m, e); // blocks never move, but read it again for clarity
+    bdd_edge_t copy = gc_copy(m, n);
+    // Blocks never move: n still names the original.
     n->id = BDD_FORWARDED_ID;
     n->T = copy;
     return copy ^ (e & 1u);
 }
+
+bdd_edge_t bdd_gc_forward_node(bdd_manager_t *m, bdd_edge_t e) { return gc_forward(m, e); }
 
 // A regular, non-zero edge to a node that was copied: its copy's edge; else 0.
 static inline bdd_edge_t survivor(const bdd_manager_t *m, bdd_edge_t e)
@@ -98,8 +120,8 @@ static void gc_scan(bdd_manager_t *m)
             continue;
         }
         bdd_node *n = &m->scan_block->nodes[m->scan_index++];
-        n->T = bdd_gc_forward_node(m, n->T);
-        n->E = bdd_gc_forward_node(m, n->E);
+        n->T = gc_forward(m, n->T);
+        n->E = gc_forward(m, n->E);
         uint32_t b = bdd_hash3(n->id, n->T, n->E, m->bucket_count);
         n->next = m->buckets[b];
         m->buckets[b] = ((m->scan_block->number << 10) | (uint32_t)m->scan_index) << 1;

@@ -11,9 +11,11 @@ static inline bool ranks_after(const bdd_manager_t *m, bdd_edge_t f, bdd_edge_t 
 
 // Steps shared by the two forms: the standard triple and whether the result
 // is to be complemented. by_id_only: exchange on a greater or equal variable
-// id alone (the form the collector re-keys cached triples with).
-static inline void standard_form(const bdd_manager_t *m, bdd_edge_t &f, bdd_edge_t &g, bdd_edge_t &h, int &flip,
-                                 bool by_id_only)
+// id alone (the form the collector re-keys cached triples with). Always in
+// line: it runs at every step of bdd_ite, where the call and the test of
+// by_id_only cost as much as the exchange itself.
+[[gnu::always_inline]] static inline void standard_form(const bdd_manager_t *m, bdd_edge_t &f, bdd_edge_t &g,
+                                                        bdd_edge_t &h, int &flip, bool by_id_only)
 {
     bdd_edge_t one = m->one, zero = one ^ 1u;
     auto after = [&](bdd_edge_t a, bdd_edge_t b) {

@@ -796,22 +796,50 @@ bool component_generic_read(vhdl_node_t *n, void *arg)
     return false;
 }
 
-// The references in a binding's generic actual to generics of the component
-// take the instance's actuals for them, when those are constants or names.
-void bind_component_generics(vhdl_node_t *actual, vhdl_node_t *component_formals, vhdl_node_t *instance_maps)
+vhdl_node_t *component_default(vhdl_symbol_t *c, vhdl_node_t *component_formals);
+vhdl_node_t *component_default_value(vhdl_symbol_t *c, vhdl_node_t *component_formals, vhdl_node_t *instance_maps,
+                                     int depth);
+
+// The references in a binding's generic actual (or in a component generic's
+// default) to generics of the component take the instance's actuals for
+// them, when those are constants or names; a generic the instance leaves out
+// takes the value of its own default.
+void bind_component_generics(vhdl_node_t *actual, vhdl_node_t *component_formals, vhdl_node_t *instance_maps,
+                             int depth = 0)
 {
     generic_reads_t reads{component_formals, {}};
     node_walk_any(actual, component_generic_read, &reads);
     for (vhdl_node_t *leaf : reads.leaves) {
         vhdl_node_t *im = find_map(instance_maps, state_symbol(leaf));
         vhdl_node_t *given = im ? binary_right(im) : nullptr;
-        if (!given)
+        if (!given) {
+            // Defaults that read each other in a circle end at the depth.
+            vhdl_node_t *v =
+                depth < 16 ? component_default_value(state_symbol(leaf), component_formals, instance_maps, depth + 1)
+                           : nullptr;
+            if (v && v->kind == KIND_CONSTANT_NODE)
+                node_replace_leaf(leaf, v);
+            node_dispose(v);
             continue;
+        }
         if (given->kind == KIND_CONSTANT_NODE)
             node_replace_leaf(leaf, given);
         else if (given->kind == KIND_STATE && state_symbol(given) && !given->next)
             node_make_reference(leaf, state_symbol(given));
     }
+}
+
+// The value of the default of component generic c, its reads of the
+// component's other generics bound as the instance gives them; null when c
+// has no default.
+vhdl_node_t *component_default_value(vhdl_symbol_t *c, vhdl_node_t *component_formals, vhdl_node_t *instance_maps,
+                                     int depth)
+{
+    vhdl_node_t *v = component_default(c, component_formals);
+    if (!v)
+        return nullptr;
+    bind_component_generics(v, component_formals, instance_maps, depth);
+    return elab_eval_static(v);
 }
 
 // One association of entity port (generic) e, declared by d: the whole of
@@ -828,6 +856,35 @@ vhdl_node_t *composed_map(vhdl_symbol_t *e, vhdl_node_t *d, vhdl_node_t *formal,
     set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
     set_map_mode(map, ports ? symbol_mode(e) : 0);
     return map;
+}
+
+// A copy of the default written for component generic (port) c, or null.
+vhdl_node_t *component_default(vhdl_symbol_t *c, vhdl_node_t *component_formals)
+{
+    for (vhdl_node_t *cd = component_formals; cd; cd = cd->link)
+        if (cd->kind == KIND_DECLARATION && decl_symbol(cd) == c && decl_init(cd) && assign_value(decl_init(cd)))
+            return node_dup(assign_value(decl_init(cd)));
+    return nullptr;
+}
+
+// Whether a component's default (bound to the instance) gives the same
+// static value as the default the entity declaration d writes, so that the
+// entity's own default stands for it.
+bool same_as_entity_default(const vhdl_node_t *value, vhdl_node_t *d)
+{
+    if (!decl_init(d) || !assign_value(decl_init(d)))
+        return false;
+    vhdl_node_t *a = elab_eval_static(node_dup(value));
+    vhdl_node_t *b = elab_eval_static(node_dup(assign_value(decl_init(d))));
+    bool same = a && b;
+    const vhdl_node_t *x = a, *y = b;
+    for (; same && x && y; x = x->next, y = y->next)
+        same = x->kind == KIND_CONSTANT_NODE && y->kind == KIND_CONSTANT_NODE &&
+               const_node_bits(x) == const_node_bits(y) && const_node_high(x) == const_node_high(y);
+    same = same && !x && !y;
+    node_dispose(a);
+    node_dispose(b);
+    return same;
 }
 
 vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps, vhdl_node_t *component_formals,
@@ -877,11 +934,34 @@ vhdl_node_t *compose_maps(vhdl_node_t *entity_formals, vhdl_node_t *binding_maps
                     set_state_symbol(indexed_prefix(base), e);
                 }
                 vhdl_node_t *a = binary_right(im) ? node_dup(binary_right(im)) : nullptr;
+                // An input port of the component left open takes the
+                // component's default, where it is not the entity's.
+                if (ports && !part && is_open(a) && symbol_mode(c) == MODE_IN)
+                    if (vhdl_node_t *given = component_default(c, component_formals)) {
+                        if (same_as_entity_default(given, d)) {
+                            node_dispose(given);
+                        } else {
+                            node_dispose(a);
+                            a = given;
+                        }
+                    }
                 result = node_append(result, composed_map(e, d, part, a, ports, at));
                 have = true;
             }
             if (have)
                 continue;
+            // A component generic the instance leaves out has the value of
+            // its own default, and the entity's generic is bound to it where
+            // the entity's default is another.
+            if (!ports && (actual = component_default(c, component_formals)) != nullptr) {
+                bind_component_generics(actual, component_formals, instance_maps);
+                if (same_as_entity_default(actual, d)) {
+                    node_dispose(actual);
+                    actual = nullptr;
+                    continue;
+                }
+                have = true;
+            }
         }
         if (!have)
             continue;
@@ -1058,7 +1138,9 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
                                  instance);
         generic_maps = compose_maps(entity_generics(entity), binding_generics, component_generics(comp), instance_generic_map(instance),
                                     false, instance);
-        had_generics = instance_generic_map(instance) != nullptr || binding_generics != nullptr;
+        // A component default that differs from the entity's makes a model
+        // of its own too.
+        had_generics = instance_generic_map(instance) != nullptr || binding_generics != nullptr || generic_maps != nullptr;
     } else {
         port_maps = node_dup(instance_port_map(instance));
         generic_maps = node_dup(instance_generic_map(instance));

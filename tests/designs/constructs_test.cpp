@@ -31,7 +31,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
-                             "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd"}) {
+                             "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
+                             "component_defaults.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1531,6 +1532,28 @@ TEST_F(Constructs, StaticSumsLeaveTheirOperandsSubtype)
                            set_bus(out, "a6", 4, (x - 8) & 15);
                            set_bus(out, "a7", 6, x + 20);
                            set_bus(out, "a8", 5, 30);
+                           return out;
+                       });
+}
+
+// Component instances that leave out a generic, or leave an input port
+// out or open, take the component's defaults, not the entity's.
+TEST_F(Constructs, ComponentDefaultsOverTheEntitys)
+{
+    network_t *n = network_of(road_path("component_defaults.vhd"), "component_defaults");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4),
+                       join(join(join(bus("y1", 4), bus("y2", 4)), bus("y3", 4)),
+                            join(join(bus("k1", 4), bus("k2", 4)), bus("k3", 4))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4);
+                           values_t out;
+                           set_bus(out, "y1", 4, a << 1 & 15);
+                           set_bus(out, "y2", 4, a << 1 & 15);
+                           set_bus(out, "y3", 4, (a << 1 | 1) & 15);
+                           set_bus(out, "k1", 4, 9);
+                           set_bus(out, "k2", 4, 5);
+                           set_bus(out, "k3", 4, 3);
                            return out;
                        });
 }

@@ -331,6 +331,61 @@ TEST_F(LocalDcTest, SupportDontCareComesFromTheNodesReadingOnlyTheFanins)
     }
 }
 
+namespace {
+
+// Five inputs and forty nodes reading two to four of them: the support
+// don't care of a node over the inputs has a variable for each of the
+// others, so its cubes span several words.
+std::string many_readers_case(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const std::vector<std::string> inputs = {"a", "b", "c", "d", "e"};
+    std::string body, outs;
+    for (int k = 0; k < 40; k++) {
+        std::vector<std::string> from;
+        int want = 2 + (int)(rng() % 3);
+        while ((int)from.size() < want) {
+            const std::string &pick = inputs[rng() % inputs.size()];
+            if (std::find(from.begin(), from.end(), pick) == from.end()) from.push_back(pick);
+        }
+        std::string name = "r" + std::to_string(k);
+        body += ".names";
+        for (const std::string &f : from) body += " " + f;
+        body += " " + name + "\n";
+        int cubes = 1 + (int)(rng() % 3);
+        for (int q = 0; q < cubes; q++) {
+            std::string row;
+            for (size_t i = 0; i < from.size(); i++) row += "01-"[rng() % 3];
+            body += row + " 1\n";
+        }
+        outs += " " + name;
+    }
+    return ".model r\n.inputs a b c d e\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Wide don't cares: the union of many nodes' satisfiability don't cares,
+// in the order of the containment pass, cube for cube.
+TEST_F(LocalDcTest, SupportDontCareOfManyReadersFollowsTheDefinition)
+{
+    int wide = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        network_t *n = st::read_blif_text(many_readers_case(seed));
+        for (node_t *y : internal_nodes(n)) {
+            node_t *expect = support_dc_by_definition(n, y);
+            node_t *got = dc_support(y);
+            EXPECT_TRUE(same_function(got, expect)) << "seed " << seed << " node " << node_display_name(y);
+            if (got->nin > 16) wide++;
+            node_release(got);
+            node_release(expect);
+        }
+        simp_sdc_cache_clear();
+        network_free(n);
+    }
+    EXPECT_GT(wide, 20);
+}
+
 // The satisfiability don't cares a command has built are not reused for
 // nodes that changed since: after every node's support don't care was
 // taken, a third of the nodes get the complement of their function, and the

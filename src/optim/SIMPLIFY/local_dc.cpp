@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -603,19 +604,68 @@ struct sdc_union_t {
             base[i] = vars[order[(size_t)i]];
             pin[order[(size_t)i]] = i;
         }
-        cover_t *F = sf_create((int)live_count, 2 * n);
-        set_t s = set_new(2 * n);
-        for (const cube_t &c : cubes) {
+        // The order the OR's containment pass leaves: by size (the set
+        // bits, keyed as it keys them), then by content as numbers, larger
+        // first. A cube's set bits are those of the empty cube less one per
+        // literal, so both are read off its literals: the cube with fewer
+        // literals first, and of two with as many, the one whose highest
+        // cleared bit not cleared in the other is lower. The don't care of
+        // a node with many support candidates spans the variables of all of
+        // them, and sorting the dense cubes cost their width per comparison.
+        std::vector<uint32_t> cleared; // per live cube its cleared bits, descending
+        std::vector<std::pair<uint32_t, uint32_t>> span; // per live cube: first cleared bit, count
+        std::vector<uint32_t> live;
+        bool one_per_variable = true;
+        for (uint32_t id = 0; id < cubes.size(); id++) {
+            const cube_t &c = cubes[id];
             if (!c.live) continue;
-            set_all(s, 2 * n);
-            for (uint32_t l : c.lits) node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
-            sf_add_set(F, s);
+            live.push_back(id);
+            uint32_t first = (uint32_t)cleared.size();
+            for (size_t k = 0; k < c.lits.size(); k++) {
+                uint32_t l = c.lits[k];
+                if (k > 0 && (c.lits[k - 1] >> 1) == (l >> 1)) one_per_variable = false;
+                // A positive literal leaves the pair 10, a negative one 01.
+                cleared.push_back(2 * (uint32_t)pin[l >> 1] + ((l & 1) ? 0u : 1u));
+            }
+            std::sort(cleared.begin() + first, cleared.end(), std::greater<uint32_t>());
+            span.push_back({first, (uint32_t)c.lits.size()});
         }
-        set_free(s);
-        // The order the OR's containment pass leaves (keys set, as it sets them).
-        set_t *list = sf_sorted_list(F, cube_compare_desc);
-        cover_t *sorted = sf_from_list(list, F->count, F->sf_size);
-        sf_release(F);
+        cover_t *sorted;
+        if (one_per_variable) {
+            std::vector<uint32_t> order(live.size());
+            for (uint32_t k = 0; k < order.size(); k++) order[k] = k;
+            std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                if (span[a].second != span[b].second) return span[a].second < span[b].second;
+                const uint32_t *x = &cleared[span[a].first], *y = &cleared[span[b].first];
+                for (uint32_t k = 0; k < span[a].second; k++)
+                    if (x[k] != y[k]) return x[k] < y[k];
+                return false;
+            });
+            sorted = sf_create((int)live_count, 2 * n);
+            set_t s = set_new(2 * n);
+            for (uint32_t k : order) {
+                set_all(s, 2 * n);
+                for (uint32_t l : cubes[live[k]].lits)
+                    node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
+                set_put_key(s, (unsigned)(2 * n - (int)span[k].second));
+                sf_add_set(sorted, s);
+            }
+            set_free(s);
+        } else {
+            // Both literals of a variable: the later one written stands.
+            cover_t *F = sf_create((int)live_count, 2 * n);
+            set_t s = set_new(2 * n);
+            for (uint32_t id : live) {
+                set_all(s, 2 * n);
+                for (uint32_t l : cubes[id].lits)
+                    node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
+                sf_add_set(F, s);
+            }
+            set_free(s);
+            set_t *list = sf_sorted_list(F, cube_compare_desc);
+            sorted = sf_from_list(list, F->count, F->sf_size);
+            sf_release(F);
+        }
         node_t *result = node_from_cover(sorted, base, n);
         result->fanins_distinct = 1;
         result->scc_minimal = 1;

@@ -951,11 +951,84 @@ struct merge_pool_t {
     std::vector<set_word_t> store;
     std::vector<char> alive;
     std::vector<std::vector<int>> occurrences;
-    std::unordered_multimap<uint64_t, int> by_content;
     std::vector<uint64_t> hashes; // content hash of each cube, by id
     long literals = 0;
+    // The live cubes by content hash: open addressing with linear probing,
+    // an empty slot's id -1, a cube's slot emptied by shifting the run
+    // after it back. Every merge adds one cube and kills two or more, and
+    // a node-based table spent most of the merge allocating and freeing.
+    struct slot_t {
+        uint64_t hash;
+        int id;
+    };
+    std::vector<slot_t> slots;
+    size_t mask = 0, filled = 0;
 
-    merge_pool_t(int n, int w) : nvars(n), words(w), stride(w + 1), occurrences((size_t)n) {}
+    merge_pool_t(int n, int w, int cubes) : nvars(n), words(w), stride(w + 1), occurrences((size_t)n)
+    {
+        size_t cap = 16;
+        while (cap < 4 * (size_t)cubes) cap *= 2;
+        slots.assign(cap, {0, -1});
+        mask = cap - 1;
+        masks.assign((size_t)words + 1, 0);
+        empty_terms.assign((size_t)words + 1, 0);
+        for (int k = 1; k <= words; k++) {
+            masks[(size_t)k] = pair_mask(k);
+            empty_terms[(size_t)k] = word_term(k, masks[(size_t)k]);
+            empty_hash += empty_terms[(size_t)k];
+        }
+        store.reserve(2 * (size_t)cubes * (size_t)stride);
+        alive.reserve(2 * (size_t)cubes);
+        hashes.reserve(2 * (size_t)cubes);
+    }
+
+    void slot_insert(uint64_t h, int id)
+    {
+        if (2 * (filled + 1) > slots.size()) {
+            std::vector<slot_t> old;
+            old.swap(slots);
+            slots.assign(2 * old.size(), {0, -1});
+            mask = slots.size() - 1;
+            for (const slot_t &e : old)
+                if (e.id >= 0) {
+                    size_t i = (size_t)e.hash & mask;
+                    while (slots[i].id >= 0) i = (i + 1) & mask;
+                    slots[i] = e;
+                }
+        }
+        size_t i = (size_t)h & mask;
+        while (slots[i].id >= 0) i = (i + 1) & mask;
+        slots[i] = {h, id};
+        filled++;
+    }
+
+    void slot_erase(uint64_t h, int id)
+    {
+        size_t i = (size_t)h & mask;
+        while (slots[i].id != id) i = (i + 1) & mask;
+        for (size_t j = i;;) {
+            j = (j + 1) & mask;
+            if (slots[j].id < 0) break;
+            size_t home = (size_t)slots[j].hash & mask;
+            // The entry at j stays when its home lies cyclically in (i, j].
+            bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (stays) continue;
+            slots[i] = slots[j];
+            i = j;
+        }
+        slots[i].id = -1;
+        filled--;
+    }
+
+    // The latest live cube of hash h that `match` accepts, or -1: of equal
+    // cubes, the merges take the one added last.
+    template <class Match> int slot_find(uint64_t h, Match match) const
+    {
+        int best = -1;
+        for (size_t i = (size_t)h & mask; slots[i].id >= 0; i = (i + 1) & mask)
+            if (slots[i].hash == h && slots[i].id > best && match(slots[i].id)) best = slots[i].id;
+        return best;
+    }
 
     set_word_t *at(int id) { return &store[(size_t)id * (size_t)stride]; }
 
@@ -970,10 +1043,19 @@ struct merge_pool_t {
         return z ^ (z >> 31);
     }
 
+    // The cubes of a node's don't care span every variable of the union of
+    // many nodes' don't cares, but each has a literal in a few words only:
+    // the hash, the literal count and the occurrences take the words
+    // without literals (their pair bits all set) from the empty cube's.
+    std::vector<set_word_t> masks; // per data word: its pair bits
+    std::vector<uint64_t> empty_terms; // per data word: its term in the empty cube
+    uint64_t empty_hash = 0;
+
     uint64_t hash(const set_word_t *s) const
     {
-        uint64_t h = 0;
-        for (int w = 1; w <= words; w++) h += word_term(w, s[w]);
+        uint64_t h = empty_hash;
+        for (int w = 1; w <= words; w++)
+            if (s[w] != masks[(size_t)w]) h += word_term(w, s[w]) - empty_terms[(size_t)w];
         return h;
     }
 
@@ -981,16 +1063,13 @@ struct merge_pool_t {
     int find_changed(const set_word_t *a, uint64_t h, int w, set_word_t x)
     {
         uint64_t hp = h - word_term(w, a[w]) + word_term(w, x);
-        auto range = by_content.equal_range(hp);
-        for (auto it = range.first; it != range.second; ++it) {
-            const set_word_t *c = at(it->second);
-            if (c[w] != x) continue;
-            bool equal = true;
-            for (int k = 1; k <= words && equal; k++)
-                equal = k == w || c[k] == a[k];
-            if (equal) return it->second;
-        }
-        return -1;
+        return slot_find(hp, [&](int id) {
+            const set_word_t *c = at(id);
+            if (c[w] != x) return false;
+            for (int k = 1; k <= words; k++)
+                if (k != w && c[k] != a[k]) return false;
+            return true;
+        });
     }
 
     bool same(const set_word_t *a, const set_word_t *b) const
@@ -1021,17 +1100,17 @@ struct merge_pool_t {
     // counted a word at a time, as a cube is added for every merge.
     long cube_literals(const set_word_t *s) const
     {
-        long set_bits = 0;
-        for (int w = 1; w <= words; w++) set_bits += word_count_bits(s[w] & pair_mask(w));
-        return 2L * nvars - set_bits;
+        long cleared = 0; // the pair bits not set: twice the variables less the set ones
+        for (int w = 1; w <= words; w++) {
+            set_word_t gone = masks[(size_t)w] & ~s[w];
+            if (gone != 0) cleared += word_count_bits(gone);
+        }
+        return cleared;
     }
 
     int find(const set_word_t *s)
     {
-        auto range = by_content.equal_range(hash(s));
-        for (auto it = range.first; it != range.second; ++it)
-            if (same(at(it->second), s)) return it->second;
-        return -1;
+        return slot_find(hash(s), [&](int id) { return same(at(id), s); });
     }
 
     int add(const set_word_t *s)
@@ -1040,12 +1119,13 @@ struct merge_pool_t {
         store.insert(store.end(), s, s + stride);
         alive.push_back(1);
         hashes.push_back(hash(s));
-        by_content.emplace(hashes.back(), id);
+        slot_insert(hashes.back(), id);
         const set_word_t *c = at(id);
         // The variables whose pair is not full, in ascending order.
         for (int w = 1; w <= words; w++) {
             set_word_t x = c[w];
-            set_word_t held = ~(x & (x >> 1)) & 0x55555555u & pair_mask(w);
+            if ((x & masks[(size_t)w]) == masks[(size_t)w]) continue; // no literal here
+            set_word_t held = ~(x & (x >> 1)) & 0x55555555u & masks[(size_t)w];
             while (held != 0) {
                 int bit = __builtin_ctz(held);
                 held &= held - 1u;
@@ -1060,12 +1140,7 @@ struct merge_pool_t {
     {
         alive[(size_t)id] = 0;
         const set_word_t *c = at(id);
-        auto range = by_content.equal_range(hashes[(size_t)id]);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == id) {
-                by_content.erase(it);
-                break;
-            }
+        slot_erase(hashes[(size_t)id], id);
         literals -= cube_literals(c);
     }
 
@@ -1112,7 +1187,7 @@ cover_t *cover_merge_adjacent(cover_t *A, int nvars)
 {
     if (nvars <= 0 || A->count == 0) return A;
     int words = set_word_count(A->sf_size);
-    merge_pool_t pool(nvars, words);
+    merge_pool_t pool(nvars, words, A->count);
     long lits = 0;
     for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) {
         lits += pool.cube_literals(p);

@@ -152,6 +152,7 @@ out_of_memory_hook_t get_out_of_memory_hook()
     return oom_hook;
 }
 
+#ifndef TV_COUNTED_HEAP
 void *zalloc(size_t size)
 {
     size = effective_size(size);
@@ -163,6 +164,7 @@ void *zalloc(size_t size)
     NOTE_GROWTH(block_bytes(p));
     return p;
 }
+#endif
 
 void *zrealloc(void *block, size_t size)
 {
@@ -182,12 +184,6 @@ void *zrealloc(void *block, size_t size)
 }
 
 #ifdef TV_COUNTED_HEAP
-void free_if_set(void *block)
-{
-    if (block != nullptr)
-        std::free(block);
-}
-
 void util_peak_memory_reset()
 {
     heap_base = heap_live;
@@ -394,7 +390,7 @@ void *malloc(size_t size)
 // first. Large ones keep calloc, which knows fresh pages are zero.
 constexpr size_t CACHED_CALLOC_MAX = 1024;
 
-void *calloc(size_t count, size_t size)
+__attribute__((noinline)) static void *calloc_slow(size_t count, size_t size)
 {
     size_t bytes = 0;
     void *p;
@@ -418,6 +414,36 @@ void *calloc(size_t count, size_t size)
     return p;
 }
 
+// A zeroed block of bytes from a list when one is at hand, else as above.
+static inline void *zeroed_block(size_t bytes)
+{
+    spare_lists_t &lists = spare_lists;
+    if (bytes <= CACHED_CALLOC_MAX && lists.on) {
+        size_t c = spare_class_of_request(bytes);
+        if (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
+            size_t usable = c * SPARE_UNIT - sizeof(size_t);
+            lists.bytes -= usable;
+            count_in_usable(usable);
+            // The library's memset, not a string instruction the compiler
+            // would put in its place for a size it knows to be small: that
+            // one starts slowly, and most blocks here are a few words.
+            asm("" : "+r"(bytes));
+            std::memset(b, 0, bytes);
+            return b;
+        }
+    }
+    return calloc_slow(1, bytes);
+}
+
+void *calloc(size_t count, size_t size)
+{
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes))
+        return calloc_slow(count, size);
+    return zeroed_block(bytes);
+}
+
 void *realloc(void *block, size_t size)
 {
     long long before = block != nullptr ? counted_bytes(block) : 0;
@@ -429,10 +455,11 @@ void *realloc(void *block, size_t size)
     return p;
 }
 
-void free(void *block)
+// A block that came back, past the checks of the fast path below (the
+// lists off or not yet on, a block of the library's own mapping, or a size
+// word not yet known to be readable).
+__attribute__((noinline)) static void free_slow(void *block)
 {
-    if (block == nullptr)
-        return;
     size_t usable = usable_size(block);
     heap_live -= static_cast<long long>(usable + sizeof(size_t));
     if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
@@ -448,7 +475,55 @@ void free(void *block)
     }
     __libc_free(block);
 }
+
+// The same as free_slow, in few instructions for the common case: a block
+// of the library's heap (its size word has no mapping flag, and the chunk
+// it names is the usable size plus one word) going onto a list that is on.
+// A compile frees tens of millions of small blocks.
+static inline void release_block(void *block)
+{
+    size_t word = static_cast<const size_t *>(block)[-1];
+    size_t chunk = word & ~static_cast<size_t>(7);
+    spare_lists_t &lists = spare_lists;
+    size_t usable = chunk - sizeof(size_t);
+    if (size_word_known && (word & 2) == 0 && lists.on && usable <= SPARE_BLOCK_MAX && chunk % SPARE_UNIT == 0 &&
+        lists.bytes + usable <= SPARE_BYTES_MAX) {
+        heap_live -= static_cast<long long>(chunk);
+        spare_block_t *b = static_cast<spare_block_t *>(block);
+        size_t c = chunk / SPARE_UNIT;
+        b->next = lists.head[c];
+        lists.head[c] = b;
+        lists.bytes += usable;
+        return;
+    }
+    free_slow(block);
 }
+
+void free(void *block)
+{
+    if (block == nullptr)
+        return;
+    release_block(block);
+}
+}
+
+void *zalloc(size_t size)
+{
+    size = effective_size(size);
+    void *p = zeroed_block(size);
+    if (p == nullptr) {
+        oom_hook(static_cast<long>(size));
+        return nullptr;
+    }
+    return p;
+}
+
+void free_if_set(void *block)
+{
+    if (block != nullptr)
+        release_block(block);
+}
+
 #else
 void free_if_set(void *block)
 {

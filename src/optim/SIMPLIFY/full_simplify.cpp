@@ -367,7 +367,10 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
 {
     progress_t progress;
     progress.start(network);
-    fanin_cone_order_t cone;
+    // Kept from command to command: its tables run to the highest node id,
+    // which grows with every node made in the compile, and filling them
+    // anew for each command cost more than the fills themselves.
+    static fanin_cone_order_t cone;
     array_t *order = network_dfs_from_input(network);
     for (int j = 0; j < array_n(order); j++) {
         node_t *e = array_fetch(node_t *, order, j);

@@ -10,22 +10,42 @@
 
 namespace {
 
-// Whether every fanin of g is a fanin of f, f's fanin ids given sorted: the
-// test node_substitute makes first, without its two sorted copies per call
-// (most candidates fail it, and a wide node has many candidates).
-bool fanins_within(const std::vector<int> &f_ids, node_t *g)
-{
-    if (g->nin > (int)f_ids.size()) return false;
-    for (int i = 0; i < g->nin; i++)
-        if (!std::binary_search(f_ids.begin(), f_ids.end(), g->fanin[i]->id)) return false;
-    return true;
-}
+// The fanins of the node being divided, marked in a table by node id that
+// is kept from node to node (a fresh number per marking, so nothing is
+// cleared): every candidate's fanins are looked up in it.
+struct fanin_marks_t {
+    std::vector<unsigned> stamp;
+    unsigned generation = 0;
+    int count = 0; // fanins of the marked node, repeats included
+    void mark(node_t *f)
+    {
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0u);
+            generation = 1;
+        }
+        count = f->nin;
+        for (int i = 0; i < f->nin; i++) {
+            size_t id = static_cast<size_t>(f->fanin[i]->id);
+            if (id >= stamp.size()) stamp.resize(id + id / 2 + 64, 0u);
+            stamp[id] = generation;
+        }
+    }
+    bool has(const node_t *n) const
+    {
+        size_t id = static_cast<size_t>(n->id);
+        return id < stamp.size() && stamp[id] == generation;
+    }
+};
 
-void sorted_fanin_ids(node_t *f, std::vector<int> &ids)
+// Whether every fanin of g is a fanin of the marked node: the test
+// node_substitute makes first, without its two sorted copies per call (most
+// candidates fail it, and a wide node has many candidates).
+bool fanins_within(const fanin_marks_t &marks, node_t *g)
 {
-    ids.clear();
-    for (int i = 0; i < f->nin; i++) ids.push_back(f->fanin[i]->id);
-    std::sort(ids.begin(), ids.end());
+    if (g->nin > marks.count) return false;
+    for (int i = 0; i < g->nin; i++)
+        if (!marks.has(g->fanin[i])) return false;
+    return true;
 }
 
 } // namespace
@@ -41,11 +61,11 @@ int resub_node(node_t *f, int use_complement)
     for (int i = 0; i < f->nin; i++)
         for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
             all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-    std::vector<int> f_ids;
-    sorted_fanin_ids(f, f_ids);
+    static fanin_marks_t f_marks;
+    f_marks.mark(f);
     // node_substitute refuses the candidates this skips.
     auto may_divide = [&](node_t *g) {
-        return g != f && g->type != PRIMARY_INPUT && g->type != PRIMARY_OUTPUT && fanins_within(f_ids, g);
+        return g != f && g->type != PRIMARY_INPUT && g->type != PRIMARY_OUTPUT && fanins_within(f_marks, g);
     };
     // Until f changes, only the candidates within its fanins can divide it:
     // those are sorted, not the whole list (a fanin feeding thousands of
@@ -63,13 +83,13 @@ int resub_node(node_t *f, int use_complement)
     // f now reads a divisor, so a candidate left out above may divide it:
     // the rest of the whole list, in id order, tested as f stands.
     changed = 1;
-    sorted_fanin_ids(f, f_ids);
+    f_marks.mark(f);
     int done_id = within[i]->id;
     std::sort(all.begin(), all.end(), id_before);
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (node_t *g : all) {
         if (g->id <= done_id || !may_divide(g)) continue;
-        if (node_substitute(f, g, use_complement)) sorted_fanin_ids(f, f_ids);
+        if (node_substitute(f, g, use_complement)) f_marks.mark(f);
     }
     return changed;
 }

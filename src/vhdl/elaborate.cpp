@@ -23,6 +23,7 @@
 #include "vhdl/messages.h"
 #include "vhdl/semantics.h"
 #include "vhdl/parser.h"
+#include "vhdl/unit_replay.h"
 #include "vhdl/widths.h"
 
 design_unit_t *elab_unit_list;
@@ -592,9 +593,24 @@ text_buffer_t *optimize_design_unit(text_buffer_t *body, vhdl_node_t *location, 
     } else {
         report_text("optimize....                          ");
     }
+    unit_shape_probe_t probe;
+    if (text_buffer_t *replayed = unit_shape_lookup(body, name != nullptr, probe)) {
+        // As the unit script leaves the reader and the input.
+        if (blif_input_buffer == body)
+            blif_input_buffer = nullptr;
+        text_buffer_free(body);
+        read_set_file_name("tmpfile_4");
+        progress_advance(share);
+        end_phase();
+        return replayed;
+    }
+    node_counters_t before = node_get_counters();
+    long reports = (long)error_count + warning_count + note_count;
     blif_input_buffer = body;
     vhdl_flow_hooks.design_unit_script(location, share, body);
     text_buffer_t *result = write_blif_output_buffer();
+    unit_shape_record(probe, before, node_get_counters(), reports != (long)error_count + warning_count + note_count,
+                      result);
     end_phase();
     return result;
 }
@@ -653,6 +669,7 @@ void elaborate_reset()
     free_unit_list(elab_ungroup_list);
     elab_unit_list = elab_ungroup_list = nullptr;
     model_names_free();
+    unit_shape_reset();
     reserved_style = 0;
     elab_total_steps = elab_done_steps = 0;
     elab_top_model_name.clear();

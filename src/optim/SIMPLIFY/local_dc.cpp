@@ -575,6 +575,7 @@ struct sdc_union_t {
         for (int k = 0; k < f->F->count; k++) {
             set_t c = sf_set(f->F, k);
             cube_t a{{}, 0, true};
+            a.lits.reserve((size_t)f->nin); // one allocation per cube, not one per doubling
             for (int i = 0; i < f->nin; i++) {
                 int lit = node_get_literal(c, i);
                 if (lit == NODE_LIT_ABSENT) continue;
@@ -642,15 +643,13 @@ struct sdc_union_t {
                 return false;
             });
             sorted = sf_create((int)live_count, 2 * n);
-            set_t s = set_new(2 * n);
             for (uint32_t k : order) {
+                set_t s = sf_set(sorted, sorted->count++);
                 set_all(s, 2 * n);
                 for (uint32_t l : cubes[live[k]].lits)
                     node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
                 set_put_key(s, (unsigned)(2 * n - (int)span[k].second));
-                sf_add_set(sorted, s);
             }
-            set_free(s);
         } else {
             // Both literals of a variable: the later one written stands.
             cover_t *F = sf_create((int)live_count, 2 * n);

@@ -112,6 +112,11 @@ int complex_operator_high_bit(vhdl_node_t *op);
 // part with this value in its w7 (multiplexer inference looks for it).
 enum { IF_FROM_CONDITIONAL_ASSIGNMENT = 1 };
 
+// Whether the expansion sized this call result's type by the first return of
+// the body (the mark is taken): the first return that static elaboration
+// keeps may have another length.
+bool take_result_sized_by_a_return(const vhdl_symbol_t *result);
+
 // Resets the compile-wide state: inlining and anonymous-constant counters,
 // the package scope cache.
 void expand_reset();

@@ -40,6 +40,9 @@ int inline_counter;
 int anonymous_counter;
 // The symbols map_local made: references to them are already expanded.
 std::unordered_set<const vhdl_symbol_t *> unique_symbols;
+// Results of inlined calls whose unconstrained type took the length of the
+// first return written in the body, which a static condition may leave out.
+std::unordered_set<const vhdl_symbol_t *> results_sized_by_a_return;
 // The scope unique symbols go to when no unit is being elaborated.
 vhdl_scope_t *fallback_scope;
 
@@ -590,8 +593,10 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
         if (result && unconstrained(symbol_type(result))) {
             vhdl_symbol_t *vt = type_symbol(assign_value(n));
-            if (is_type(vt) && !is_uncons(vt))
+            if (is_type(vt) && !is_uncons(vt)) {
                 set_object_type(result, constrain_type(vt, n, insertion));
+                results_sized_by_a_return.insert(result);
+            }
         }
     }
     if (walk.reverse)
@@ -1875,6 +1880,8 @@ attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind)
     return head;
 }
 
+bool take_result_sized_by_a_return(const vhdl_symbol_t *result) { return results_sized_by_a_return.erase(result) != 0; }
+
 void complex_reset();
 
 void expand_reset()
@@ -1884,6 +1891,7 @@ void expand_reset()
     inline_counter = 0;
     anonymous_counter = 0;
     unique_symbols.clear();
+    results_sized_by_a_return.clear();
     fallback_scope = nullptr;
     walk = walk_state_t{};
     expand_inline_flag = 0;

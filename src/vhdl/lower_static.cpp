@@ -2052,6 +2052,16 @@ vhdl_node_t *assignment(vhdl_node_t *n)
     if (n->kind == KIND_RETURN) {
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
         n->kind = TOK_ASSIGN;
+        // The first return kept gives the length of a result that the
+        // expansion sized by the first return written (if wide then return
+        // v & v; end if; return v;).
+        if (result && value && take_result_sized_by_a_return(result)) {
+            vhdl_symbol_t *vt = type_symbol(value), *rt = object_type(result);
+            if (meta_is_type(vt) && settled(vt) && !is_uncons(vt) && meta_type_class(vt) == CLASS_ARRAY &&
+                meta_is_type(rt) && settled(rt) && !is_uncons(rt) && meta_type_class(rt) == CLASS_ARRAY &&
+                width_type(vt) != width_type(rt))
+                set_object_type(result, vt);
+        }
         vhdl_symbol_t *type = settle_type(n, result);
         if (meta_is_type(type) && settled(type) && !is_uncons(type)) {
             int low = width_lobit(type);

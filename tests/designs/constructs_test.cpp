@@ -32,7 +32,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
-                             "component_defaults.vhd"}) {
+                             "component_defaults.vhd", "return_lengths.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -1554,6 +1554,25 @@ TEST_F(Constructs, ComponentDefaultsOverTheEntitys)
                            set_bus(out, "k1", 4, 9);
                            set_bus(out, "k2", 4, 5);
                            set_bus(out, "k3", 4, 3);
+                           return out;
+                       });
+}
+
+// The length of a call's result comes from the return that is taken, not
+// from the first one written; the library's quotient has the dividend's
+// length and its remainder the divisor's.
+TEST_F(Constructs, ResultLengthOfTheReturnTaken)
+{
+    network_t *n = network_of(road_path("return_lengths.vhd"), "return_lengths");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(join(bus("a", 3), bus("u", 4)), bus("d", 2)),
+                       join(join(bus("y1", 3), bus("y2", 6)), join(bus("q", 4), bus("r", 2))), [](values_t &in) {
+                           int a = bus_value(in, "a", 3), u = bus_value(in, "u", 4), d = bus_value(in, "d", 2);
+                           values_t out;
+                           set_bus(out, "y1", 3, ~a & 7);
+                           set_bus(out, "y2", 6, a << 3 | a);
+                           set_bus(out, "q", 4, d ? u / d : 0);
+                           set_bus(out, "r", 2, d ? u % d : 0);
                            return out;
                        });
 }

@@ -365,101 +365,165 @@ struct cube_run {
 };
 } // namespace
 
-// The same distance-1 merge found by content instead of by sorting: the
-// cubes of each side are equal outside v to at most one cube of the left
-// side when no two left cubes are, and then every right cube meets the same
-// left cube as in the sorted walk. A left side with two such cubes leaves
-// the lists untouched and returns false (the sorted walk decides which of
-// them takes the right cubes).
-// Each cube is first cut to its half's splitting cube (cl or cr) and marked
-// active, on the same visit as its hashing.
-static void cut_to_half(set_t p, const set_word_t *c, int wps)
+// Each cube of a half is first cut to its half's splitting cube (cl or cr,
+// split on v) and marked active, on the same visit as its hashing. A
+// splitting cube is full outside v, so only v's words change.
+static void cut_to_half(set_t p, const set_word_t *c, int v)
 {
-    for (int w = 1; w < wps; w++) p[w] &= c[w];
+    for (int w = cube.first_word[v], lw = cube.last_word[v]; w <= lw; w++) p[w] &= c[w];
     p[0] |= SET_ACTIVE;
 }
 
-static bool compl_merge_equal_by_content(cube_run L, cube_run R, const set_word_t *m, const set_word_t *cl,
-                                         const set_word_t *cr)
-{
-    if (L.count == 0) {
-        for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, R.wps);
-        return true;
-    }
-    const int words = set_words(L.first);
-    size_t cap = 16;
-    while (cap < 2 * (size_t)L.count)
-        cap <<= 1;
-    const size_t mask = cap - 1;
+// The same distance-1 merge found by content instead of by sorting: the
+// cubes of each side are equal outside v to at most one cube of the left
+// side when no two left cubes are, and then every right cube meets the same
+// left cube as in the sorted walk. A left side with two such cubes is left
+// to the sorted walk (it decides which of them takes the right cubes).
+// The left cubes go into a table, then the right cubes are looked up in it.
+namespace {
+struct content_table {
     // A slot holds a left cube's index plus one (0: empty) under the high
     // half of its hash, so that a probe rarely touches a cube: in a large
-    // merge both the table and the cubes are far out of the caches. The
-    // hashes are taken in one pass and the slots fetched a few cubes ahead.
-    // The table is kept empty between merges: only the slots a merge
-    // filled are cleared after it, where clearing the whole table was a
-    // tenth of a large complement's time.
-    static std::vector<uint64_t> slots, hashes;
-    static std::vector<size_t> placed;
-    if (slots.size() < cap) slots.resize(cap, 0);
-    placed.resize((size_t)L.count);
-    auto clear_placed = [&](int upto) {
-        for (int i = 0; i < upto; i++) slots[placed[(size_t)i]] = 0;
-    };
-    auto hash = [&](const set_word_t *a) {
+    // merge both the table and the cubes are far out of the caches. Only
+    // the slots of a merge's table are cleared after it.
+    std::vector<uint64_t> slots;
+    size_t cap = 0, mask = 0;
+    int words = 0;
+    const set_word_t *m = nullptr;
+    cube_run L{};
+
+    uint64_t hash(const set_word_t *a) const
+    {
         uint64_t h = 1469598103934665603ull;
         for (int w = 1; w <= words; w++)
             h = (h ^ (a[w] | m[w])) * 1099511628211ull;
         return h;
-    };
-    auto slot_of = [&](uint64_t h) { return (size_t)(h ^ h >> 29) & mask; };
-    auto same = [&](const set_word_t *a, const set_word_t *b) {
+    }
+    size_t slot_of(uint64_t h) const { return (size_t)(h ^ h >> 29) & mask; }
+    bool same(const set_word_t *a, const set_word_t *b) const
+    {
         for (int w = 1; w <= words; w++)
             if ((a[w] | m[w]) != (b[w] | m[w]))
                 return false;
         return true;
-    };
-    constexpr int kAhead = 8;
-    hashes.resize((size_t)(L.count > R.count ? L.count : R.count));
-    for (int i = 0; i < L.count; i++) {
-        set_t a = L.at(i);
-        cut_to_half(a, cl, L.wps);
-        hashes[(size_t)i] = hash(a);
     }
-    for (int i = 0; i < L.count; i++) {
-        if (i + kAhead < L.count) __builtin_prefetch(&slots[slot_of(hashes[(size_t)(i + kAhead)])], 1);
-        uint64_t h = hashes[(size_t)i];
-        uint64_t tag = h & 0xffffffff00000000ull;
+    void clear() { std::memset(slots.data(), 0, cap * sizeof(uint64_t)); }
+    // An empty table with room for n cubes of the half L, under mask m.
+    void start(cube_run half, const set_word_t *mask_v, size_t n)
+    {
+        size_t c = 16;
+        while (c < 2 * n)
+            c <<= 1;
+        if (slots.size() < c) slots.resize(c, 0);
+        cap = c;
+        this->mask = c - 1;
+        words = set_words(half.first);
+        m = mask_v;
+        L = half;
+    }
+    void insert(int i, uint64_t h)
+    {
         size_t k = slot_of(h);
-        for (; slots[k] != 0; k = (k + 1) & mask)
-            if ((slots[k] & 0xffffffff00000000ull) == tag && same(L.at((int)(uint32_t)slots[k] - 1), L.at(i))) {
-                clear_placed(i);
-                for (int j = 0; j < R.count; j++) cut_to_half(R.at(j), cr, R.wps);
-                return false;
-            }
-        slots[k] = tag | (uint64_t)(uint32_t)(i + 1);
-        placed[(size_t)i] = k;
+        while (slots[k] != 0)
+            k = (k + 1) & mask;
+        slots[k] = (h & 0xffffffff00000000ull) | (uint64_t)(uint32_t)(i + 1);
     }
-    for (int i = 0; i < R.count; i++) {
-        set_t r = R.at(i);
-        cut_to_half(r, cr, R.wps);
-        hashes[(size_t)i] = hash(r);
-    }
-    for (int i = 0; i < R.count; i++) {
-        if (i + kAhead < R.count) __builtin_prefetch(&slots[slot_of(hashes[(size_t)(i + kAhead)])], 0);
-        uint64_t h = hashes[(size_t)i];
+    // Whether some cube of the table is equal to a outside v.
+    bool holds(const set_word_t *a) const
+    {
+        uint64_t h = hash(a);
         uint64_t tag = h & 0xffffffff00000000ull;
-        for (size_t k = slot_of(h); slots[k] != 0; k = (k + 1) & mask) {
-            if ((slots[k] & 0xffffffff00000000ull) != tag) continue;
-            set_t l = L.at((int)(uint32_t)slots[k] - 1);
-            set_t r = R.at(i);
-            if (same(l, r)) {
+        for (size_t k = slot_of(h); slots[k] != 0; k = (k + 1) & mask)
+            if ((slots[k] & 0xffffffff00000000ull) == tag && same(L.at((int)(uint32_t)slots[k] - 1), a))
+                return true;
+        return false;
+    }
+};
+
+// Cuts, hashes and fetches the table slot of the cubes of a half a few
+// cubes ahead of their visit, in order; the cubes behind are left alone, so
+// a visit may move its cube down over visited ones.
+struct ahead_hasher {
+    static constexpr int kAhead = 8;
+    const content_table &t;
+    cube_run A;
+    const set_word_t *split;
+    int v;
+    int next = 0;
+    uint64_t ring[kAhead] = {};
+
+    ahead_hasher(const content_table &table, cube_run run, const set_word_t *c, int var)
+        : t(table), A(run), split(c), v(var)
+    {
+        while (next < A.count && next < kAhead) prepare();
+    }
+    void prepare()
+    {
+        set_t p = A.at(next);
+        cut_to_half(p, split, v);
+        uint64_t h = t.hash(p);
+        ring[next & (kAhead - 1)] = h;
+        __builtin_prefetch(&t.slots[t.slot_of(h)], 1);
+        next++;
+    }
+    // The hash of cube i (visited in order from 0).
+    uint64_t take(int i)
+    {
+        uint64_t h = ring[i & (kAhead - 1)];
+        if (next < A.count) prepare();
+        return h;
+    }
+    // Cuts the cubes not reached yet.
+    void cut_rest()
+    {
+        for (; next < A.count; next++) cut_to_half(A.at(next), split, v);
+    }
+};
+
+content_table the_table;
+
+// Looks right cube i up (visited in order from 0) and unites it into the
+// left cube equal to it outside v, which turns it inactive.
+struct right_lookup {
+    content_table &t;
+    ahead_hasher ah;
+
+    void operator()(int i)
+    {
+        uint64_t h = ah.take(i);
+        uint64_t tag = h & 0xffffffff00000000ull;
+        for (size_t k = t.slot_of(h); t.slots[k] != 0; k = (k + 1) & t.mask) {
+            if ((t.slots[k] & 0xffffffff00000000ull) != tag) continue;
+            set_t l = t.L.at((int)(uint32_t)t.slots[k] - 1);
+            set_t r = ah.A.at(i);
+            if (t.same(l, r)) {
                 set_flag_off(r, SET_ACTIVE);
                 set_unite(l, l, r);
                 break;
             }
         }
     }
-    clear_placed(L.count);
+};
+} // namespace
+
+// Cuts the left half and enters it into the table; false (every left cube
+// cut, the table empty) when two left cubes are equal outside v.
+static bool content_table_fill(content_table &t, cube_run L, int v, const set_word_t *cl)
+{
+    t.start(L, cube.var_mask[v], (size_t)L.count);
+    ahead_hasher ah(t, L, cl, v);
+    for (int i = 0; i < L.count; i++) {
+        uint64_t h = ah.take(i);
+        uint64_t tag = h & 0xffffffff00000000ull;
+        size_t k = t.slot_of(h);
+        for (; t.slots[k] != 0; k = (k + 1) & t.mask)
+            if ((t.slots[k] & 0xffffffff00000000ull) == tag && t.same(L.at((int)(uint32_t)t.slots[k] - 1), L.at(i))) {
+                ah.cut_rest();
+                t.clear();
+                return false;
+            }
+        t.slots[k] = tag | (uint64_t)(uint32_t)(i + 1);
+    }
     return true;
 }
 
@@ -521,9 +585,13 @@ static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, in
 
 // Raises the active cubes of A in variable v as long as they stay off the
 // on-set (the cubes of T united with its cofactor); compact as above. own_split
-// is the splitting cube of A's own half.
+// is the splitting cube of A's own half. step(a, raises, up) handles each
+// cube a in order (raises(a): whether a may take the raise; up(a) raises
+// it) before the compaction; with fresh, A's cubes are cut and flagged by
+// the step, and all count as active where the test chooses its method.
+template <class Step>
 static int compl_raise_onset(cube_run A, const set_word_t *other_split, const set_word_t *own_split, int v,
-                             cube_list_t T, bool compact)
+                             cube_list_t T, bool compact, bool fresh, const Step &step)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -563,8 +631,8 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
     // variable, so the on-set cubes holding each such part (one bit each)
     // name the few worth the whole test.
     // Worth its building from a few tens of on-set cubes and lifts on.
-    int active = 0;
-    for (int i = 0; i < A.count && active <= 16; i++)
+    int active = fresh ? A.count : 0;
+    for (int i = 0; !fresh && i < A.count && active <= 16; i++)
         if (set_has_flag(A.at(i), SET_ACTIVE)) active++;
     const int nw = (n + 63) / 64;
     const int bw = cube.last_binary_word;
@@ -665,17 +733,60 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
             }
         return false;
     };
+    // whether cube a may take the raise, and the raise itself
+    auto raises = [&](const set_word_t *a) {
+        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) return false;
+        for (int w = 1; w <= words; w++) lift[w] = a[w] | raise[w];
+        return !lift_meets();
+    };
+    auto up = [&](set_t a) {
+        for (int w = fw; w <= lw; w++) a[w] |= raise[w];
+    };
     int kept = 0;
     for (int i = 0; i < A.count; i++) {
-        set_t a = A.at(i);
-        if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
-            for (int w = 1; w <= words; w++) lift[w] = a[w] | raise[w];
-            if (!lift_meets())
-                for (int w = fw; w <= lw; w++) a[w] |= raise[w];
-        }
+        step(A.at(i), raises, up);
         keep_active(A, i, compact, kept);
     }
     return kept;
+}
+
+// The merge and the left half's raising of a merge whose raise is against
+// the on-set, split on a binary variable v. Every cube of a half's result
+// is then full in v before its cut (each cube of the half's list holds both
+// parts of v once its cofactor is added, and nothing below narrows a
+// variable that no list leaves open), so a cut left cube holds exactly cl's
+// part of v and a cut right cube exactly cr's. (A multiple-valued v gives
+// each half's list some of its parts only: the half's cubes may be narrow
+// there, and such merges take the general way below.)
+// A right cube r equal to a left cube l outside v makes l united with r,
+// which is l raised; both lie off the on-set, so the raises of l and of r
+// are both free. Each left cube therefore ends up raised exactly when its
+// raise is free, merged or not, and a right cube merges exactly when its
+// raise is free and some raised left cube equals it outside v. Only the
+// raised left cubes go into the table (a few in a hundred of a large
+// merge's cubes), and only right cubes free to rise look it up; the caller
+// then passes over the right half once, raising, merging and moving it.
+static void merge_raising_onset(cube_run L, cube_list_t T, const set_word_t *cl, const set_word_t *cr, int v)
+{
+    static std::vector<int> raised;
+    static std::vector<uint64_t> hashes;
+    raised.clear();
+    compl_raise_onset(L, cr, cl, v, T, false, true, [&](set_t l, const auto &raises, const auto &up) {
+        cut_to_half(l, cl, v);
+        if (!raises(l)) return;
+        up(l);
+        raised.push_back((int)((l - L.first) / L.wps));
+    });
+    content_table &t = the_table;
+    const size_t n = raised.size();
+    t.start(L, cube.var_mask[v], n);
+    hashes.resize(n);
+    for (size_t k = 0; k < n; k++) hashes[k] = t.hash(L.at(raised[k]));
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < n; k++) {
+        if (k + kAhead < n) __builtin_prefetch(&t.slots[t.slot_of(hashes[k + kAhead])], 1);
+        t.insert(raised[k], hashes[k]);
+    }
 }
 
 // Merges the two halves lying in out from start: the left one up to mid, the
@@ -688,15 +799,36 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
     cube_run L{sf_set(out, start), mid - start, wps};
     cube_run R{sf_set(out, mid), out->count - mid, wps};
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
+    if (raising != 0 && v < cube.num_binary_vars) {
+        merge_raising_onset(L, T, cl, cr, v);
+        out->count = mid + compl_raise_onset(R, cl, cr, v, T, true, true, [&](set_t r, const auto &raises, const auto &up) {
+            cut_to_half(r, cr, v);
+            if (!raises(r)) return;
+            if (the_table.holds(r))
+                set_flag_off(r, SET_ACTIVE);
+            else
+                up(r);
+        });
+        the_table.clear();
+        return;
+    }
     // The raising steps below treat each cube on its own, so the lists'
     // order matters only to the merge: a sort per merge was most of a large
     // complement's time.
     bool paired = false;
-    if (L.count + R.count >= 16)
-        paired = compl_merge_equal_by_content(L, R, cube.var_mask[v], cl, cr);
-    else {
-        for (int i = 0; i < L.count; i++) cut_to_half(L.at(i), cl, wps);
-        for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, wps);
+    if (L.count + R.count >= 16 && L.count > 0) {
+        paired = content_table_fill(the_table, L, v, cl);
+    } else {
+        for (int i = 0; i < L.count; i++) cut_to_half(L.at(i), cl, v);
+        // with no left cube nothing merges
+        paired = L.count == 0;
+    }
+    if (paired && L.count > 0) {
+        right_lookup look{the_table, ahead_hasher(the_table, R, cr, v)};
+        for (int i = 0; i < R.count; i++) look(i);
+        the_table.clear();
+    } else {
+        for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, v);
     }
     if (!paired) {
         std::vector<set_t> L1((size_t)L.count + 1, nullptr), R1((size_t)R.count + 1, nullptr);
@@ -713,8 +845,11 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
         compl_raise(L, R, cr, v, false);
         kept = compl_raise(R, L, cl, v, true);
     } else {
-        compl_raise_onset(L, cr, cl, v, T, false);
-        kept = compl_raise_onset(R, cl, cr, v, T, true);
+        auto raise_if_free = [](set_t a, const auto &raises, const auto &up) {
+            if (raises(a)) up(a);
+        };
+        compl_raise_onset(L, cr, cl, v, T, false, false, raise_if_free);
+        kept = compl_raise_onset(R, cl, cr, v, T, true, false, raise_if_free);
     }
     out->count = mid + kept;
 }

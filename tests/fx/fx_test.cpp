@@ -95,6 +95,12 @@ TEST_F(Fx, DivisorWeightsDecideTheSmallCases)
          ".model t\n.inputs a b c d e\n.outputs x y z\n.names a b c x\n111 1\n.names a b d y\n111 1\n"
          ".names a b e z\n111 1\n.end\n",
          8, 1},
+        // The same with a in a fourth cube: a and b have different counts,
+        // so they are paired when b's column comes after a's.
+        {"shared cube, uneven columns",
+         ".model t\n.inputs a b c d e g\n.outputs x y z w\n.names a b c x\n111 1\n.names a b d y\n111 1\n"
+         ".names a b e z\n111 1\n.names a g w\n11 1\n.end\n",
+         10, 1},
         // a + b twice and a' b' once elsewhere: the complement cube adds one
         // to the weight; the third node then reads x'.
         {"complement bonus",

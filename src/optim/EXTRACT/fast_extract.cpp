@@ -137,6 +137,8 @@ struct fx_sd_state_t {
     int last_listed = -1;
     std::vector<fx_column_t> columns;   // not yet activated, ascending count
     std::vector<fx_column_t> activated; // already paired
+    std::vector<int> shared;            // by column: rows shared with the column counted last
+    std::vector<int> touched;           // the columns whose count is not 0
 };
 
 struct fx_pass_t {
@@ -612,9 +614,29 @@ int pair_weight(fx_pass_t &P, int c1, int c2)
     return common_rows(sm_get_col(P.M, c1), sm_get_col(P.M, c2));
 }
 
-void consider_pair(fx_pass_t &P, fx_sd_state_t &S, int c1, int c2)
+// The rows column c shares with every other column, in S.shared, counted
+// along c's rows. A column is paired with every column activated before
+// it, and a merge of the two columns per pair made the activation square
+// in the number of columns (a wide multiplier's literals); its rows are few
+// and short, so this gives the weights of all of c's pairs at once.
+void count_shared_rows(fx_pass_t &P, fx_sd_state_t &S, int c)
 {
-    int w = pair_weight(P, c1, c2);
+    for (int t : S.touched)
+        S.shared[(size_t)t] = 0;
+    S.touched.clear();
+    if (S.shared.size() < (size_t)P.M->cols_size)
+        S.shared.resize((size_t)P.M->cols_size, 0);
+    for (const sm_element_t *e = sm_get_col(P.M, c)->first; e != nullptr; e = e->next_in_col)
+        for (const sm_element_t *f = sm_get_row(P.M, e->row)->first; f != nullptr; f = f->next_in_row)
+            if (S.shared[(size_t)f->col]++ == 0)
+                S.touched.push_back(f->col);
+}
+
+// The pair of c1 and c2 as a candidate when they share three rows or more;
+// c1's shared rows were counted last.
+void consider_counted_pair(fx_sd_state_t &S, int c1, int c2)
+{
+    int w = S.shared[(size_t)c2];
     if (w >= 3) {
         sd_pair_t *p = new sd_pair_t;
         p->col1 = c1;
@@ -656,17 +678,22 @@ sd_pair_t *fx_select_sd_pair(fx_pass_t &P, fx_sd_state_t &S, int w)
                     start--;
                 std::vector<fx_column_t> group(S.columns.begin() + static_cast<long>(start), S.columns.end());
                 S.columns.resize(start);
-                for (size_t i = 0; i < group.size(); i++)
+                for (size_t i = 0; i + 1 < group.size(); i++) {
+                    count_shared_rows(P, S, group[i].col);
                     for (size_t j = i + 1; j < group.size(); j++)
-                        consider_pair(P, S, group[i].col, group[j].col);
+                        consider_counted_pair(S, group[i].col, group[j].col);
+                }
                 std::vector<fx_column_t> still;
                 for (const fx_column_t &a : S.activated)
                     if (col_exists(P, a.col))
                         still.push_back(a);
                 S.activated.swap(still);
-                for (const fx_column_t &g : group)
-                    for (const fx_column_t &a : S.activated)
-                        consider_pair(P, S, g.col, a.col);
+                if (!S.activated.empty())
+                    for (const fx_column_t &g : group) {
+                        count_shared_rows(P, S, g.col);
+                        for (const fx_column_t &a : S.activated)
+                            consider_counted_pair(S, g.col, a.col);
+                    }
                 S.activated.insert(S.activated.end(), group.begin(), group.end());
                 fresh = 0;
             } else {

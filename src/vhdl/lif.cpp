@@ -59,7 +59,15 @@ struct bit_shape_t {
 };
 std::unordered_map<std::string, bit_shape_t> bit_shapes;
 
-std::string bit_suffix(int bit) { return "<" + std::to_string(bit) + ">"; }
+// Built by appending: the form "<" + to_string(bit) met a false overlap
+// warning of the compiler's string inlining.
+std::string bit_suffix(int bit)
+{
+    std::string s = "<";
+    s += std::to_string(bit);
+    s += '>';
+    return s;
+}
 
 std::string final_name(vhdl_symbol_t *s, int bit)
 {
@@ -1034,12 +1042,16 @@ size_t name_line_keyword(std::string_view line)
 // The places of a bit's names. Most bits have a handful, found by a
 // search; a bit of a wide function (a comparison of two long words) names
 // hundreds, and searching them for every word of its text cost time square
-// in the width, so past a few names they are also kept in a table.
+// in the width, so past a few tens of names they are also kept in a table.
+struct name_hash_t {
+    using is_transparent = void;
+    size_t operator()(std::string_view w) const { return std::hash<std::string_view>{}(w); }
+};
+
 struct name_places_t {
-    static constexpr size_t SEARCHED = 16;
+    static constexpr size_t SEARCHED = 32;
     std::vector<std::string> &names;
-    std::unordered_map<std::string, int> table;
-    std::string probe;
+    std::unordered_map<std::string, int, name_hash_t, std::equal_to<>> table;
     explicit name_places_t(std::vector<std::string> &list) : names(list)
     {
         if (names.size() > SEARCHED)
@@ -1054,8 +1066,7 @@ struct name_places_t {
                     return (int)i;
             return -1;
         }
-        probe.assign(w.data(), w.size());
-        auto at = table.find(probe);
+        auto at = table.find(w);
         return at == table.end() ? -1 : at->second;
     }
     // The place of w, given the next one when it is new.

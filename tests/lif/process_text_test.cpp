@@ -548,13 +548,13 @@ TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
     }
 }
 
-// Bits that name many inputs (here twenty, more than a bit's names are
+// Bits that name many inputs (here forty, more than a bit's names are
 // usually searched through) in a different order each: the shape they share
 // is replayed with each bit's own names in their places, the same text and
 // node numbering as reading every bit back.
 TEST_F(ProcessText, WideBitsOfOneShapeAreWrittenAsTheirOwnReadBack)
 {
-    const int inputs = 20, outputs = 10;
+    const int inputs = 40, outputs = 10;
     struct run_t {
         std::string raw, text;
         node_counters_t moved;
@@ -597,7 +597,7 @@ TEST_F(ProcessText, WideBitsOfOneShapeAreWrittenAsTheirOwnReadBack)
     EXPECT_LT(replayed.eliminations, plain.eliminations / 2);
     // Each bit names its own inputs: y(0) reads i0 and i1 together, y(1) i7 and i8.
     EXPECT_NE(replayed.text.find("i0"), std::string::npos);
-    EXPECT_NE(replayed.text.find("i19"), std::string::npos);
+    EXPECT_NE(replayed.text.find("i39"), std::string::npos);
 }
 
 } // namespace

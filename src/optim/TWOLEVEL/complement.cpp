@@ -368,9 +368,10 @@ struct cube_run {
 // Each cube of a half is first cut to its half's splitting cube (cl or cr,
 // split on v) and marked active, on the same visit as its hashing. A
 // splitting cube is full outside v, so only v's words change.
-static void cut_to_half(set_t p, const set_word_t *c, int v)
+static inline void cut_to_half(set_t p, const set_word_t *c, int v)
 {
-    for (int w = cube.first_word[v], lw = cube.last_word[v]; w <= lw; w++) p[w] &= c[w];
+    const int lw = cube.last_word[v];
+    for (int w = cube.first_word[v]; w <= lw; w++) p[w] &= c[w];
     p[0] |= SET_ACTIVE;
 }
 
@@ -551,9 +552,8 @@ static inline void keep_active(cube_run A, int i, bool compact, int &kept)
 // Raises the active cubes of A in variable v towards the other half's
 // splitting cube when the lifted cube lies inside some cube of B; with
 // compact, the active cubes are moved together at A's start and their count
-// returned. step(a, raises, up) handles each cube a in order, as below.
-template <class Step>
-static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, int v, bool compact, const Step &step)
+// returned.
+static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, int v, bool compact)
 {
     const set_word_t *m = cube.var_mask[v];
     set_t raise = cube.temp_sets[4];
@@ -563,24 +563,22 @@ static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, in
     set_zero(lift, cube.size);
     const int fw = cube.first_word[v], lw = cube.last_word[v];
     const int words = set_words(other_split);
-    auto raises = [&](const set_word_t *a) {
-        if (!set_has_flag(a, SET_ACTIVE) || holds_raise(a, raise, fw, lw)) return false;
-        // the lift: a with its parts of v replaced by the other half's
-        for (int w = 1; w <= words; w++) lift[w] = (m[w] & other_split[w]) | (~m[w] & a[w]);
-        for (int j = 0; j < B.count; j++) {
-            const set_word_t *b = B.at(j);
-            int w = words;
-            while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
-            if (w == 0) return true;
-        }
-        return false;
-    };
-    auto up = [&](set_t a) {
-        for (int k = fw; k <= lw; k++) a[k] |= raise[k];
-    };
     int kept = 0;
     for (int i = 0; i < A.count; i++) {
-        step(A.at(i), raises, up);
+        set_t a = A.at(i);
+        if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
+            // the lift: a with its parts of v replaced by the other half's
+            for (int w = 1; w <= words; w++) lift[w] = (m[w] & other_split[w]) | (~m[w] & a[w]);
+            for (int j = 0; j < B.count; j++) {
+                const set_word_t *b = B.at(j);
+                int w = words;
+                while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
+                if (w == 0) {
+                    for (int k = fw; k <= lw; k++) a[k] |= raise[k];
+                    break;
+                }
+            }
+        }
         keep_active(A, i, compact, kept);
     }
     return kept;
@@ -753,25 +751,6 @@ static int compl_raise_onset(cube_run A, const set_word_t *other_split, const se
     return kept;
 }
 
-// The indices of the left cubes a merge raised, and the table of those cubes
-// by their content outside v.
-static std::vector<int> raised;
-
-static void table_of_raised(cube_run L, int v)
-{
-    static std::vector<uint64_t> hashes;
-    content_table &t = the_table;
-    const size_t n = raised.size();
-    t.start(L, cube.var_mask[v], n);
-    hashes.resize(n);
-    for (size_t k = 0; k < n; k++) hashes[k] = t.hash(L.at(raised[k]));
-    constexpr size_t kAhead = 8;
-    for (size_t k = 0; k < n; k++) {
-        if (k + kAhead < n) __builtin_prefetch(&t.slots[t.slot_of(hashes[k + kAhead])], 1);
-        t.insert(raised[k], hashes[k]);
-    }
-}
-
 // The merge and the left half's raising of a merge whose raise is against
 // the on-set, split on a binary variable v. Every cube of a half's result
 // is then full in v before its cut (each cube of the half's list holds both
@@ -790,6 +769,8 @@ static void table_of_raised(cube_run L, int v)
 // then passes over the right half once, raising, merging and moving it.
 static void merge_raising_onset(cube_run L, cube_list_t T, const set_word_t *cl, const set_word_t *cr, int v)
 {
+    static std::vector<int> raised;
+    static std::vector<uint64_t> hashes;
     raised.clear();
     compl_raise_onset(L, cr, cl, v, T, false, true, [&](set_t l, const auto &raises, const auto &up) {
         cut_to_half(l, cl, v);
@@ -797,37 +778,16 @@ static void merge_raising_onset(cube_run L, cube_list_t T, const set_word_t *cl,
         up(l);
         raised.push_back((int)((l - L.first) / L.wps));
     });
-    table_of_raised(L, v);
-}
-
-// The merge and both raisings of a merge whose raise is against the other
-// half, split on a binary variable v; the cubes of the right half that stay
-// are moved to its start and counted. As above, a right cube r equal to a
-// left cube l outside v makes l raised, and the lifts of both lie inside a
-// cube of the other half (r, and l raised): each left cube ends up raised
-// exactly when its lift lies in a right cube, and a right cube merges
-// exactly when its lift lies in a left cube (raised or not) and a raised left
-// cube equals it outside v.
-static int merge_raising_halves(cube_run L, cube_run R, const set_word_t *cl, const set_word_t *cr, int v)
-{
-    for (int i = 0; i < R.count; i++) cut_to_half(R.at(i), cr, v);
-    raised.clear();
-    compl_raise(L, R, cr, v, false, [&](set_t l, const auto &raises, const auto &up) {
-        cut_to_half(l, cl, v);
-        if (!raises(l)) return;
-        up(l);
-        raised.push_back((int)((l - L.first) / L.wps));
-    });
-    table_of_raised(L, v);
-    int kept = compl_raise(R, L, cl, v, true, [&](set_t r, const auto &raises, const auto &up) {
-        if (!raises(r)) return;
-        if (the_table.holds(r))
-            set_flag_off(r, SET_ACTIVE);
-        else
-            up(r);
-    });
-    the_table.clear();
-    return kept;
+    content_table &t = the_table;
+    const size_t n = raised.size();
+    t.start(L, cube.var_mask[v], n);
+    hashes.resize(n);
+    for (size_t k = 0; k < n; k++) hashes[k] = t.hash(L.at(raised[k]));
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < n; k++) {
+        if (k + kAhead < n) __builtin_prefetch(&t.slots[t.slot_of(hashes[k + kAhead])], 1);
+        t.insert(raised[k], hashes[k]);
+    }
 }
 
 // Merges the two halves lying in out from start: the left one up to mid, the
@@ -840,7 +800,8 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
     cube_run L{sf_set(out, start), mid - start, wps};
     cube_run R{sf_set(out, mid), out->count - mid, wps};
     set_assign(cube.temp_sets[0], cube.var_mask[v]);
-    if (raising != 0 && v < cube.num_binary_vars) {
+    // Small merges keep the sorted walk: a table costs them more than it saves.
+    if (raising != 0 && v < cube.num_binary_vars && L.count + R.count >= 16) {
         merge_raising_onset(L, T, cl, cr, v);
         out->count = mid + compl_raise_onset(R, cl, cr, v, T, true, true, [&](set_t r, const auto &raises, const auto &up) {
             cut_to_half(r, cr, v);
@@ -851,10 +812,6 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
                 up(r);
         });
         the_table.clear();
-        return;
-    }
-    if (v < cube.num_binary_vars) {
-        out->count = mid + merge_raising_halves(L, R, cl, cr, v);
         return;
     }
     // The raising steps below treat each cube on its own, so the lists'
@@ -885,14 +842,14 @@ static void merge_in_place(cover_t *out, int start, int mid, cube_list_t T, cons
     }
     // The right half's raising also moves its still active cubes down over
     // the merged ones.
-    auto raise_if_free = [](set_t a, const auto &raises, const auto &up) {
-        if (raises(a)) up(a);
-    };
     int kept;
     if (raising == 0) {
-        compl_raise(L, R, cr, v, false, raise_if_free);
-        kept = compl_raise(R, L, cl, v, true, raise_if_free);
+        compl_raise(L, R, cr, v, false);
+        kept = compl_raise(R, L, cl, v, true);
     } else {
+        auto raise_if_free = [](set_t a, const auto &raises, const auto &up) {
+            if (raises(a)) up(a);
+        };
         compl_raise_onset(L, cr, cl, v, T, false, false, raise_if_free);
         kept = compl_raise_onset(R, cl, cr, v, T, true, false, raise_if_free);
     }

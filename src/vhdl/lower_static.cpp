@@ -259,6 +259,10 @@ vhdl_node_t *meta_pending_exit() { return meta_pending; }
 void meta_set_root(vhdl_node_t *statements) { root_statements = statements; }
 vhdl_node_t *meta_root_statements() { return root_statements; }
 
+namespace {
+void single_bits_forget_all();
+} // namespace
+
 void meta_reset()
 {
     meta_level = 0;
@@ -274,6 +278,7 @@ void meta_reset()
     exits_opened = 0;
     first_static_epoch.clear();
     bit_ordered.clear();
+    single_bits_forget_all();
     meta_unroll_reset();
 }
 
@@ -1779,70 +1784,140 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
     }
 }
 
+// The nodes by bit of the value of an object that splice_single_bits works
+// on, and the count of its metalogical bits, for as long as the object stays
+// in its slot of object_value_watch (no one else has written its value). An
+// array filled element by element in a loop then costs each element's bits,
+// not a walk over the whole value for each.
+struct single_bits_index_t {
+    vhdl_node_t *head = nullptr;
+    std::vector<vhdl_node_t *> bits;
+    long marked = 0;
+};
+single_bits_index_t single_bits_indices[OBJECT_VALUE_WATCH_SLOTS];
+int single_bits_next_slot;
+
+bool single_constant_bit(const vhdl_node_t *e)
+{
+    return e->kind == KIND_CONSTANT_NODE && (long)const_node_high(e) <= 0 && !e->link;
+}
+
+void single_bits_forget_all()
+{
+    for (int k = 0; k < OBJECT_VALUE_WATCH_SLOTS; k++) {
+        object_value_watch[k] = nullptr;
+        single_bits_indices[k] = single_bits_index_t();
+    }
+    single_bits_next_slot = 0;
+}
+
+// The index of the object's value: the one kept while it holds, or a new
+// one when every node of the value is a single constant bit; null (nothing
+// kept) otherwise.
+single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
+{
+    vhdl_node_t *list = object_value(s);
+    for (int k = 0; k < OBJECT_VALUE_WATCH_SLOTS; k++)
+        if (object_value_watch[k] == s) {
+            if (single_bits_indices[k].head == list)
+                return &single_bits_indices[k];
+            object_value_watch[k] = nullptr;
+        }
+    std::vector<vhdl_node_t *> bits;
+    long marked = 0;
+    for (vhdl_node_t *e = list; e; e = e->next) {
+        if (!single_constant_bit(e))
+            return nullptr;
+        bits.push_back(e);
+        if (const_node_mark(e) != 0)
+            marked++;
+    }
+    // A free slot first (a value written since frees its slot): the
+    // temporaries of the calls in a loop's body must not push out the
+    // table the loop fills.
+    int k = 0;
+    while (k < OBJECT_VALUE_WATCH_SLOTS && object_value_watch[k])
+        k++;
+    if (k == OBJECT_VALUE_WATCH_SLOTS) {
+        k = single_bits_next_slot;
+        single_bits_next_slot = (k + 1) % OBJECT_VALUE_WATCH_SLOTS;
+    }
+    object_value_watch[k] = s;
+    single_bits_indices[k].head = list;
+    single_bits_indices[k].bits = std::move(bits);
+    single_bits_indices[k].marked = marked;
+    return &single_bits_indices[k];
+}
+
 // merge_value where the object's value is a chain of single constant bits
 // with a metalogical one (a 'U' of an element not yet assigned) outside the
 // bits replaced, and the value is constant: the chain then neither packs
 // nor changes under evaluation, so the replaced bits are swapped in place.
-// An array filled element by element in a loop costs the walk to each
-// element instead of several passes over the whole object, each making and
-// freeing a vector of all its bits. False (nothing touched) otherwise.
+// False (nothing touched) otherwise.
 bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *value, const vhdl_node_t *at)
 {
     for (const vhdl_node_t *e = value; e; e = e->next)
         if (e->kind != KIND_CONSTANT_NODE || e->link)
             return false;
-    vhdl_node_t *list = object_value(s);
-    // The element before the replaced bits (null at the low end), the first
-    // of them, and whether a metalogical bit stays.
-    vhdl_node_t *before = nullptr, *first = nullptr;
-    long count = 0;
-    bool flag_stays = false;
-    for (vhdl_node_t *e = list; e; e = e->next, count++) {
-        if (e->kind != KIND_CONSTANT_NODE || (long)const_node_high(e) > 0 || e->link)
-            return false;
-        bool inside = count >= low && count < low + width;
-        if (!inside && const_node_mark(e) != 0)
-            flag_stays = true;
-        if (count == low - 1)
-            before = e;
-        if (count == low)
-            first = e;
-    }
-    if (!flag_stays || width <= 0 || low < 0 || count < low + width)
+    single_bits_index_t *index = single_bits_index(s);
+    if (!index)
+        return false;
+    std::vector<vhdl_node_t *> &bits = index->bits;
+    long count = (long)bits.size();
+    if (width <= 0 || low < 0 || count < low + width)
+        return false;
+    // Whether a metalogical bit stays outside the replaced ones.
+    long marked_inside = 0;
+    for (long i = low; i < low + width; i++)
+        if (const_node_mark(bits[(size_t)i]) != 0)
+            marked_inside++;
+    if (index->marked == marked_inside)
         return false;
     std::vector<vhdl_node_t *> fresh = split_bits(bitblast(value));
     // The replaced bits go in order, each followed by its replacement (or a
     // 0 past the end of the value), as the general splice frees and makes
     // them.
-    vhdl_node_t *head = before ? list : nullptr, *tail = before;
-    auto put = [&](vhdl_node_t *b) {
-        if (tail)
-            tail->next = b;
-        else
-            head = b;
-        tail = b;
-    };
-    vhdl_node_t *e = first;
+    vhdl_node_t *tail = low > 0 ? bits[(size_t)(low - 1)] : nullptr;
+    vhdl_node_t *after = bits[(size_t)(low + width - 1)]->next;
+    bool still_single = true;
     for (long i = 0; i < width; i++) {
-        vhdl_node_t *next = e->next;
+        vhdl_node_t *e = bits[(size_t)(low + i)];
         e->next = nullptr;
         node_dispose(e);
+        vhdl_node_t *b;
         if (i < (long)fresh.size()) {
-            put(fresh[(size_t)i]);
+            b = fresh[(size_t)i];
             fresh[(size_t)i] = nullptr;
         } else {
-            put(node_bit_const(0, at));
+            b = node_bit_const(0, at);
         }
-        e = next;
+        if (tail)
+            tail->next = b;
+        tail = b;
+        bits[(size_t)(low + i)] = b;
+        still_single = still_single && single_constant_bit(b);
     }
-    tail->next = e;
+    tail->next = after;
     for (vhdl_node_t *&b : fresh) {
         node_dispose(b);
         b = nullptr;
     }
     // Evaluating the chain left this word as it does.
     eval_all_constant = 0;
+    vhdl_node_t *head = bits[0];
+    long marked = index->marked - marked_inside;
+    for (long i = low; i < low + width; i++)
+        if (const_node_mark(bits[(size_t)i]) != 0)
+            marked++;
+    // Writing the value forgets the index; it is kept on when it still
+    // describes the value.
+    int slot = (int)(index - single_bits_indices);
     set_object_value(s, head);
+    if (still_single) {
+        object_value_watch[slot] = s;
+        index->head = head;
+        index->marked = marked;
+    }
     return true;
 }
 

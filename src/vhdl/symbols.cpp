@@ -263,6 +263,8 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
             if (object_versions(s))
                 version_table_free(s);
             node_dispose(object_value(s));
+            // A symbol made later in this place starts unwatched.
+            set_object_value(s, nullptr);
             break;
         case KIND_TYPE: {
             int cls = (int)type_class_code(s);

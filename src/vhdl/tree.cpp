@@ -21,6 +21,14 @@ int node_fixed_line;
 long node_created_count;
 long node_disposed_count;
 vhdl_scope_t *cond_variable_scope;
+vhdl_symbol_t *object_value_watch[OBJECT_VALUE_WATCH_SLOTS];
+
+void object_value_watch_forget(const vhdl_symbol_t *s)
+{
+    for (vhdl_symbol_t *&w : object_value_watch)
+        if (w == s)
+            w = nullptr;
+}
 
 namespace {
 

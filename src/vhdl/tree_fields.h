@@ -8,6 +8,13 @@
 #include "vhdl/tree.h"
 
 
+// The symbols whose value static elaboration keeps an index of (the nodes
+// of the value by bit): the index holds only while nothing else has written
+// the value, so the value's writer drops the symbol from here.
+constexpr int OBJECT_VALUE_WATCH_SLOTS = 4;
+extern vhdl_symbol_t *object_value_watch[OBJECT_VALUE_WATCH_SLOTS];
+void object_value_watch_forget(const vhdl_symbol_t *s);
+
 #define TV_FIELD_TYPE_n vhdl_node_t *
 #define TV_FIELD_TYPE_s vhdl_symbol_t *
 #define TV_FIELD_TYPE_l type_list_t *
@@ -30,6 +37,15 @@
 #define SYMBOL_HALF(name, kind, word, half)                                                             \
     inline int name(const vhdl_symbol_t *s) { return word_half(s->w[(word) - 1].v, half); }             \
     inline void set_##name(vhdl_symbol_t *s, int x) { s->w[(word) - 1].v = word_set_half(s->w[(word) - 1].v, half, x); }
+// A watched word has no reference for in-place edits: every write goes
+// through its writer, which forgets the symbol in the word's watch.
+#define SYMBOL_WATCHED(name, kind, word, member)                                                        \
+    inline TV_FIELD_TYPE_##member name(const vhdl_symbol_t *s) { return s->w[(word) - 1].member; }      \
+    inline void set_##name(vhdl_symbol_t *s, TV_FIELD_TYPE_##member x)                                  \
+    {                                                                                                   \
+        name##_watch_forget(s);                                                                         \
+        s->w[(word) - 1].member = x;                                                                    \
+    }
 #include "vhdl/tree_fields.def"
 
 // The word number (from 1) of each whole symbol word, for code that goes

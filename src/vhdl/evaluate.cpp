@@ -1443,6 +1443,57 @@ vhdl_node_t *state_value(vhdl_node_t *p)
     return p;
 }
 
+// True for the Reverse of one object reference, outside process bodies:
+// evaluating it changes nothing but the order of its bits.
+bool reversed_object(const vhdl_node_t *r)
+{
+    if (eval_process_mode || !r || r->kind != KIND_REVERSE || r->next || r->link)
+        return false;
+    const vhdl_node_t *x = binary_left(r), *h = binary_right(r);
+    return x && x->kind == KIND_STATE && !x->next && !x->link && h && is_plain_const(h) && !h->link;
+}
+
+// The bits high .. low (plain constants, counted from the low end of the
+// reversed value) of the object reference x reversed in elements of
+// element_high + 1 bits, as bitblast, reverse_elements and select_bits make
+// them; x is consumed. Null (x untouched) where those would not cut x into
+// whole elements or the bits lie outside it.
+vhdl_node_t *turned_element(vhdl_node_t *x, int element_high, const vhdl_node_t *high, const vhdl_node_t *low)
+{
+    if (!high || !low || !is_plain_const(high) || !is_plain_const(low))
+        return nullptr;
+    long long hi = const_int(high), lo = const_int(low);
+    long top = (long)state_high(x), base = (long)state_low(x);
+    if (!(top > base && (base >= 0 || (state_symbol(x) && base >= (long)object_low(state_symbol(x))))))
+        return nullptr;
+    long long total = (long long)top - base + 1, w = element_high < 0 ? 1 : (long long)element_high + 1;
+    if (total % w != 0 || lo < 0 || hi < lo || hi >= total)
+        return nullptr;
+    long long count = total / w;
+    std::vector<vhdl_node_t *> kept;
+    bool first_kept = false;
+    for (long long i = lo; i <= hi; i++) {
+        long long j = (count - 1 - i / w) * w + i % w;
+        if (j == 0) {
+            // The first bit is the reference itself, as bitblast leaves it.
+            set_state_high(x, base);
+            kept.push_back(x);
+            first_kept = true;
+            continue;
+        }
+        vhdl_node_t *bit = node_new_at(KIND_STATE, x);
+        set_state_symbol(bit, state_symbol(x));
+        set_state_high(bit, base + (long)j);
+        set_state_low(bit, base + (long)j);
+        set_state_version_cell(bit, state_version_cell(x));
+        set_state_alias_type(bit, state_alias_type(x));
+        kept.push_back(bit);
+    }
+    if (!first_kept)
+        node_dispose(x);
+    return chain_bits(kept);
+}
+
 // Steps 2 and 3 of eval for one node without chains.
 vhdl_node_t *eval_node(vhdl_node_t *p)
 {
@@ -1476,7 +1527,22 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             all = 0;
             break;
         case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: {
-            left = eval_word(indexed_prefix_slot(p));
+            // An element of an ascending array object is read or written
+            // through a Reverse of the whole object; the Reverse waits for
+            // the index, so that a static one selects the element's bits
+            // without cutting the whole object into bits.
+            vhdl_node_t *turned = nullptr;
+            int turned_high = 0;
+            if (kind == KIND_ARRAY_INDEX && reversed_object(indexed_prefix(p))) {
+                vhdl_node_t *r = take(indexed_prefix_slot(p));
+                turned = take(binary_left_slot(r));
+                vhdl_node_t *h = take(binary_right_slot(r));
+                turned_high = const_int(h);
+                node_dispose(h);
+                free_shell(r);
+            } else {
+                left = eval_word(indexed_prefix_slot(p));
+            }
             bool to = indexed_direction(p) == TOK_TO;
             if (kind == KIND_SLICE_NAME) {
                 third = eval_word(indexed_left_slot(p));
@@ -1510,6 +1576,16 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                     set_const_node_high(third, bits_needed((long)(int32_t)new_lo) - 1);
                     set_const_value(right, (uint32_t)(int32_t)new_hi);
                     set_const_node_high(right, bits_needed((long)(int32_t)new_hi) - 1);
+                }
+                if (turned) {
+                    if (vhdl_node_t *bits = turned_element(turned, turned_high, right, third)) {
+                        node_dispose(right);
+                        node_dispose(third);
+                        free_shell(p);
+                        eval_all_constant = 0;
+                        return bits;
+                    }
+                    left = reverse_elements(bitblast(turned), turned_high);
                 }
             }
             all = is_plain_const(left) && is_plain_const(right) && (!third || is_plain_const(third));

@@ -1791,6 +1791,8 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
 // not a walk over the whole value for each.
 struct single_bits_index_t {
     vhdl_node_t *head = nullptr;
+    // Single bits, or (words) the words of plain_words_index.
+    bool words = false;
     std::vector<vhdl_node_t *> bits;
     long marked = 0;
 };
@@ -1814,15 +1816,27 @@ void single_bits_forget_all()
 // The index of the object's value: the one kept while it holds, or a new
 // one when every node of the value is a single constant bit; null (nothing
 // kept) otherwise.
-single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
+// The index kept of the object's value in that form, if any; a slot that
+// no longer describes the value is freed.
+single_bits_index_t *kept_index(vhdl_symbol_t *s, bool words)
 {
     vhdl_node_t *list = object_value(s);
     for (int k = 0; k < OBJECT_VALUE_WATCH_SLOTS; k++)
         if (object_value_watch[k] == s) {
-            if (single_bits_indices[k].head == list)
+            if (single_bits_indices[k].head == list && single_bits_indices[k].words == words)
                 return &single_bits_indices[k];
             object_value_watch[k] = nullptr;
         }
+    return nullptr;
+}
+
+single_bits_index_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked);
+
+single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
+{
+    if (single_bits_index_t *kept = kept_index(s, false))
+        return kept;
+    vhdl_node_t *list = object_value(s);
     std::vector<vhdl_node_t *> bits;
     long marked = 0;
     for (vhdl_node_t *e = list; e; e = e->next) {
@@ -1832,9 +1846,14 @@ single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
         if (const_node_mark(e) != 0)
             marked++;
     }
-    // A free slot first (a value written since frees its slot): the
-    // temporaries of the calls in a loop's body must not push out the
-    // table the loop fills.
+    return new_index(s, false, std::move(bits), marked);
+}
+
+// An index in a slot of its own (a free one first: a value written since
+// frees its slot, so the temporaries of the calls in a loop's body do not
+// push out the table the loop fills).
+single_bits_index_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked)
+{
     int k = 0;
     while (k < OBJECT_VALUE_WATCH_SLOTS && object_value_watch[k])
         k++;
@@ -1843,7 +1862,8 @@ single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
         single_bits_next_slot = (k + 1) % OBJECT_VALUE_WATCH_SLOTS;
     }
     object_value_watch[k] = s;
-    single_bits_indices[k].head = list;
+    single_bits_indices[k].head = bits.empty() ? nullptr : bits[0];
+    single_bits_indices[k].words = words;
     single_bits_indices[k].bits = std::move(bits);
     single_bits_indices[k].marked = marked;
     return &single_bits_indices[k];
@@ -1921,6 +1941,96 @@ bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
     return true;
 }
 
+// A word as pack_const_bits makes it, of high + 1 bits: nothing but its
+// value and width.
+bool packed_word(const vhdl_node_t *e, long high)
+{
+    if (e->kind != KIND_CONSTANT_NODE || e->link || const_node_type(e) || const_node_status(e) || const_node_flags(e) ||
+        e->w[5].v || e->w[6].v || e->w[7].v || (long)const_node_high(e) != high)
+        return false;
+    uint32_t mask = high >= 31 ? 0xffffffffu : ((1u << (high + 1)) - 1);
+    return const_node_bits(e) == (intptr_t)(int32_t)((uint32_t)const_node_bits(e) & mask);
+}
+
+// The words of the object's value when it is two words or more as
+// pack_const_bits leaves a list of plain constant bits: 32 bits each, the
+// last one 1 to 32.
+single_bits_index_t *plain_words_index(vhdl_symbol_t *s)
+{
+    if (single_bits_index_t *kept = kept_index(s, true))
+        return kept;
+    std::vector<vhdl_node_t *> words;
+    for (vhdl_node_t *e = object_value(s); e; e = e->next) {
+        long high = e->kind == KIND_CONSTANT_NODE ? (long)const_node_high(e) : -1;
+        if (!packed_word(e, e->next ? 31 : high < 0 || high > 31 ? 31 : high))
+            return nullptr;
+        words.push_back(e);
+    }
+    if (words.size() < 2)
+        return nullptr;
+    return new_index(s, true, std::move(words), 0);
+}
+
+// merge_value where the object's value is words of plain constant bits as
+// pack_const_bits makes them and the value assigned is plain constants:
+// the general splice cuts the words holding replaced bits into bits,
+// evaluates the list (which leaves plain constants as they are) and packs it
+// again into the same words, each placed where its first bit stands; the
+// words holding replaced bits are made again here alone. Not while copies
+// take a fixed position (the packing would give it to every word). False
+// (nothing touched) otherwise.
+bool splice_plain_words(vhdl_symbol_t *s, long low, long width, vhdl_node_t *value, const vhdl_node_t *at)
+{
+    if (node_fixed_position || width <= 0 || low < 0)
+        return false;
+    for (const vhdl_node_t *e = value; e; e = e->next)
+        if (e->kind != KIND_CONSTANT_NODE || e->link || const_node_mark(e) != 0)
+            return false;
+    single_bits_index_t *index = plain_words_index(s);
+    if (!index)
+        return false;
+    std::vector<vhdl_node_t *> &words = index->bits;
+    long last_bits = (long)const_node_high(words.back()) + 1;
+    long total = 32 * (long)(words.size() - 1) + last_bits;
+    if (low + width > total)
+        return false;
+    std::vector<vhdl_node_t *> fresh = split_bits(bitblast(value));
+    for (long k = low / 32; k <= (low + width - 1) / 32; k++) {
+        vhdl_node_t *old = words[(size_t)k];
+        long start = 32 * k, bits = k + 1 == (long)words.size() ? last_bits : 32;
+        uint32_t v = (uint32_t)const_node_bits(old);
+        const vhdl_node_t *first = old;
+        for (long b = 0; b < bits; b++) {
+            long i = start + b - low;
+            if (i < 0 || i >= width)
+                continue;
+            uint32_t bit = i < (long)fresh.size() ? (uint32_t)const_node_bits(fresh[(size_t)i]) & 1 : 0;
+            v = (v & ~(1u << b)) | (bit << b);
+            if (b == 0)
+                first = i < (long)fresh.size() ? fresh[(size_t)i] : at;
+        }
+        vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, first);
+        set_const_node_bits(c, (intptr_t)(int32_t)(v & (bits >= 32 ? 0xffffffffu : ((1u << bits) - 1))));
+        set_const_node_high(c, bits - 1);
+        c->next = old->next;
+        old->next = nullptr;
+        if (k > 0)
+            words[(size_t)(k - 1)]->next = c;
+        node_dispose(old);
+        words[(size_t)k] = c;
+    }
+    for (vhdl_node_t *&b : fresh) {
+        node_dispose(b);
+        b = nullptr;
+    }
+    eval_all_constant = 0;
+    int slot = (int)(index - single_bits_indices);
+    set_object_value(s, words[0]);
+    object_value_watch[slot] = s;
+    index->head = words[0];
+    return true;
+}
+
 } // namespace
 
 void merge_value(vhdl_node_t *target, vhdl_node_t *value)
@@ -1941,7 +2051,7 @@ void merge_value(vhdl_node_t *target, vhdl_node_t *value)
         meta_set_static_class(s, 0);
         return;
     }
-    if (splice_single_bits(s, low, width, value, target))
+    if (splice_single_bits(s, low, width, value, target) || splice_plain_words(s, low, width, value, target))
         return;
     long total = bitblast_length(object_value(s));
     if (total < low) {

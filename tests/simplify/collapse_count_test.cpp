@@ -95,6 +95,53 @@ TEST(CollapseCount, AgreesWithTheCollapseAtEveryBound)
     }
 }
 
+// Collapses over more than 32 variables (a cube then spans two words) with
+// hundreds of cubes, many held by others: f's cubes and g's share inputs,
+// so products fall inside f's own cubes and inside each other.
+TEST(CollapseCount, AgreesOnWideCollapsesWithManyHeldCubes)
+{
+    std::mt19937 rng(20261217);
+    for (int trial = 0; trial < 40; trial++) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        network_t *net = network_alloc();
+        std::vector<node_t *> x;
+        for (int i = 0; i < 44; i++) x.push_back(add_pi(net, ("x" + std::to_string(i)).c_str()));
+        // g reads x0 .. x29, f reads g and x14 .. x43.
+        std::vector<node_t *> g_in(x.begin(), x.begin() + 30);
+        std::vector<std::string> gc, fc;
+        int ng = 4 + (int)(rng() % 20), nf = 6 + (int)(rng() % 30);
+        for (int k = 0; k < ng; k++) {
+            std::string cube = random_cube(rng, 30, 8 + (int)(rng() % 10));
+            if (cube.find_first_not_of('-') != std::string::npos) gc.push_back(cube);
+        }
+        for (int k = 0; k < nf; k++) {
+            std::string cube = random_cube(rng, 31, 6 + (int)(rng() % 12));
+            if (k % 3 == 0) cube[0] = '1';
+            if (k % 3 == 1) cube[0] = '0';
+            fc.push_back(cube);
+        }
+        if (gc.empty() || !scc_minimal(gc)) {
+            network_free(net);
+            continue;
+        }
+        node_t *g = add(net, "g", g_in, gc);
+        std::vector<node_t *> f_in{g};
+        f_in.insert(f_in.end(), x.begin() + 14, x.end());
+        node_t *f = add(net, "f", f_in, fc);
+        if (node_fanin_position(f, g) < 0) {
+            network_free(net);
+            continue;
+        }
+        const int truth = collapsed_cubes(f, g);
+        for (long bound : {0L, (long)truth / 2, (long)truth - 1, (long)truth, (long)truth + 1}) {
+            if (bound < 0) continue;
+            EXPECT_EQ(odc_collapse_exceeds(f, g, bound), truth > bound ? 1 : 0)
+                << "bound " << bound << ", collapse keeps " << truth;
+        }
+        network_free(net);
+    }
+}
+
 // g is an OR of twelve two-literal cubes over inputs of its own, so its
 // complement has 4,096 cubes. Four cubes of f that read g low pair with
 // all of them; whether the products survive depends on what else f holds.

@@ -275,28 +275,71 @@ int odc_collapse_exceeds(node_t *op, node_t *f, long limit)
         for (int w = 0; w < words; w++) s |= ~(c[w] & c[w] >> 1) & LOW_BITS;
         return s;
     };
-    std::vector<uint32_t> kept;
+    // The literals of a cube, as 2 * variable + (1 when high).
+    std::vector<int> lits_of;
+    auto literals = [&](const uint64_t *c) {
+        lits_of.clear();
+        for (int w = 0; w < words; w++) {
+            uint64_t present = ~(c[w] & c[w] >> 1) & LOW_BITS;
+            if (w == words - 1 && nvars - 32 * w < 32) present &= (1ULL << (2 * (nvars - 32 * w))) - 1;
+            for (; present != 0; present &= present - 1) {
+                int at = __builtin_ctzll(present);
+                int high = (int)((c[w] >> (at + 1)) & 1ULL);
+                lits_of.push_back(2 * (32 * w + at / 2) + high);
+            }
+        }
+    };
+    // A kept cube holds a later one only if each of its literals is one of
+    // the later cube's: it is filed under its literal that is rarest among
+    // the candidates, and a cube asks only the lists of its own literals.
+    // Scanning every kept cube for every candidate was quadratic in the
+    // collapse, which is thousands of cubes when the bound is near.
+    std::vector<long> frequency((size_t)(2 * nvars), 0);
+    for (size_t k = 0; k < all.count(); k++) {
+        literals(all.row(k));
+        for (int l : lits_of) frequency[(size_t)l]++;
+    }
+    std::vector<std::vector<uint32_t>> filed((size_t)(2 * nvars));
     std::vector<uint64_t> kept_sig;
-    size_t group_end = 0; // kept cubes with fewer literals than the current
+    std::vector<uint32_t> kept_row;
+    long kept = 0;
+    bool kept_universe = false; // a kept cube without literals holds every other
     for (size_t k = 0; k < order.size(); k++) {
         const uint64_t *a = all.row(order[k]);
-        if (k > 0 && all.lits[order[k]] != all.lits[order[k - 1]]) group_end = kept.size();
         if (k > 0 && all.lits[order[k]] == all.lits[order[k - 1]] &&
             std::equal(a, a + words, all.row(order[k - 1])))
             continue;
+        if (kept_universe) continue;
         uint64_t sa = signature(a);
+        literals(a);
+        // Cubes of the same literal count hold each other only when equal,
+        // and equal cubes are adjacent in the order: a kept cube of the
+        // current count never holds a, so filing it at once changes nothing.
         bool held = false;
-        for (size_t q = 0; q < group_end && !held; q++) {
-            if (kept_sig[q] & ~sa) continue;
-            const uint64_t *b = all.row(kept[q]);
-            bool inside = true;
-            for (int w = 0; w < words && inside; w++) inside = (a[w] & ~b[w]) == 0;
-            held = inside;
+        for (size_t i = 0; i < lits_of.size() && !held; i++) {
+            for (uint32_t q : filed[(size_t)lits_of[i]]) {
+                if (kept_sig[q] & ~sa) continue;
+                const uint64_t *b = all.row(kept_row[q]);
+                bool inside = true;
+                for (int w = 0; w < words && inside; w++) inside = (a[w] & ~b[w]) == 0;
+                if (inside) {
+                    held = true;
+                    break;
+                }
+            }
         }
         if (held) continue;
-        kept.push_back(order[k]);
+        if (++kept > limit) return 1;
+        if (lits_of.empty()) {
+            kept_universe = true;
+            continue;
+        }
+        int key = lits_of[0];
+        for (int l : lits_of)
+            if (frequency[(size_t)l] < frequency[(size_t)key]) key = l;
+        filed[(size_t)key].push_back((uint32_t)kept_row.size());
+        kept_row.push_back(order[k]);
         kept_sig.push_back(sa);
-        if ((long)kept.size() > limit) return 1;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // blocks, configurations and signatures.
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,19 +88,36 @@ append_memo_t *append_memo_of(const vhdl_node_t *head)
             return &m;
     return nullptr;
 }
+
+void refresh_memo_bits()
+{
+    uint64_t bits = 0;
+    for (const append_memo_t &m : append_memo) {
+        if (m.head)
+            bits |= node_append_memo_bit(m.head);
+        if (m.tail)
+            bits |= node_append_memo_bit(m.tail);
+    }
+    append_memo_bits = bits;
+}
 } // namespace
 
 // True while no memo is set: a compile's final disposal of every tree then
 // skips the memo search (node_append_forget_all clears them first).
 bool append_memo_empty = true;
+// The bits only filter: what is forgotten is still decided by the search.
+uint64_t append_memo_bits;
 
-void node_append_forget(const vhdl_node_t *node)
+void node_append_forget_named(const vhdl_node_t *node)
 {
-    if (append_memo_empty)
-        return;
+    bool forgot = false;
     for (append_memo_t &m : append_memo)
-        if (m.head == node || m.tail == node)
+        if (m.head == node || m.tail == node) {
             m = append_memo_t{};
+            forgot = true;
+        }
+    if (forgot)
+        refresh_memo_bits();
 }
 
 vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
@@ -133,6 +151,7 @@ vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
     memo->tail = last;
     memo->used = ++append_memo_clock;
     append_memo_empty = false;
+    refresh_memo_bits();
     return list;
 }
 
@@ -1183,6 +1202,7 @@ void node_append_forget_all()
     for (append_memo_t &m : append_memo)
         m = append_memo_t{};
     append_memo_empty = true;
+    append_memo_bits = 0;
 }
 
 void builders_reset()

@@ -121,18 +121,19 @@ constexpr bool word_fits(int kind, int word, const char *member)
 // looked up in a table by kind (token and node kinds are below 4096).
 const int LAYOUT_KINDS = 4096;
 // Beside each layout, bit i of a mask stands for word i + 1: the words
-// that hold trees and the words whose list or text a disposal frees.
+// that hold trees, the words whose list or text a disposal frees, and the
+// words whose list a copy copies (owned or not).
 struct layout_masks_t {
-    unsigned char trees, lists, texts;
+    unsigned char trees, lists, texts, copied_lists;
 };
 struct layout_table_t {
     const char *layout[LAYOUT_KINDS];
     layout_masks_t masks[LAYOUT_KINDS];
-    layout_table_t()
+    constexpr layout_table_t() : layout(), masks()
     {
         for (int k = 0; k < LAYOUT_KINDS; k++) {
             layout[k] = payload_layout_of(k);
-            masks[k] = layout_masks_t{0, 0, 0};
+            masks[k] = layout_masks_t{0, 0, 0, 0};
             for (int i = 0; layout[k] && i < 8; i++) {
                 unsigned char bit = (unsigned char)(1u << i);
                 if (layout[k][i] == 'T')
@@ -141,16 +142,18 @@ struct layout_table_t {
                     masks[k].lists |= bit;
                 else if (layout[k][i] == 'X')
                     masks[k].texts |= bit;
+                if (layout[k][i] == 'L' || layout[k][i] == 'l')
+                    masks[k].copied_lists |= bit;
             }
         }
     }
 };
 
-inline const layout_table_t &layouts()
-{
-    static const layout_table_t table; // made at first use, whatever the start-up order
-    return table;
-}
+// Built by the compiler: a table made at first use paid for the test of
+// its guard at every node made, copied, walked and disposed.
+constexpr layout_table_t layout_table{};
+
+inline const layout_table_t &layouts() { return layout_table; }
 
 inline const char *payload_layout(int kind)
 {
@@ -247,6 +250,34 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
         if (d->kind == KIND_OPERATOR_INSTANCE) {
             free(operator_model(d));
             free(operator_parameters(d));
+        }
+        if ((unsigned)s->kind < (unsigned)LAYOUT_KINDS) {
+            // The words taken as they are, then those the copy owns apart:
+            // trees (queued in word order, as the walk below takes them),
+            // lists and texts.
+            const layout_masks_t &masks = layouts().masks[s->kind];
+            for (int i = 0; i < 8; i++)
+                d->w[i] = s->w[i];
+            for (unsigned m = masks.trees; m; m &= m - 1) {
+                int i = __builtin_ctz(m);
+                d->w[i].n = nullptr;
+                if (s->w[i].n)
+                    work.push_back({s->w[i].n, &d->w[i].n});
+            }
+            for (unsigned m = masks.copied_lists; m; m &= m - 1) {
+                int i = __builtin_ctz(m);
+                d->w[i].l = type_list_copy(s->w[i].l);
+            }
+            for (unsigned m = masks.texts; m; m &= m - 1) {
+                int i = __builtin_ctz(m);
+                d->w[i].t = s->w[i].t ? dup_string(s->w[i].t) : nullptr;
+            }
+            *job.target = d;
+            if (s->link)
+                work.push_back({s->link, &d->link});
+            if (s->next)
+                work.push_back({s->next, &d->next});
+            continue;
         }
         for (int i = 0; i < 8; i++) {
             switch (layout[i]) {

@@ -3,6 +3,8 @@
 #ifndef TARNVEL_VHDL_TREE_H
 #define TARNVEL_VHDL_TREE_H
 
+#include <cstdint>
+
 #include "vhdl/symbols.h"
 #include "vhdl/tokens.h"
 
@@ -61,8 +63,22 @@ void node_counters_reset();
 // Restarts the "$$COND%d" numbering (start of a compile).
 void node_cond_counter_reset();
 // Forgets a list head or tail that node_append remembers (the node is
-// being disposed).
-void node_append_forget(const vhdl_node_t *node);
+// being disposed). Every disposal asks and almost no node is remembered:
+// a bit per remembered head and tail, picked by address, answers in line;
+// a set bit leads to the search of node_append_forget_named.
+extern bool append_memo_empty;
+extern uint64_t append_memo_bits;
+inline uint64_t node_append_memo_bit(const vhdl_node_t *node)
+{
+    uintptr_t a = reinterpret_cast<uintptr_t>(node);
+    return 1ULL << ((a >> 3 ^ a >> 9) & 63u);
+}
+void node_append_forget_named(const vhdl_node_t *node);
+inline void node_append_forget(const vhdl_node_t *node)
+{
+    if (!append_memo_empty && (append_memo_bits & node_append_memo_bit(node)))
+        node_append_forget_named(node);
+}
 // Forgets every remembered list (no list is appended to any more).
 void node_append_forget_all();
 // Returns the disposed nodes kept for reuse to the heap (end of a compile).

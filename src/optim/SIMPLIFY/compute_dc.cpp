@@ -348,6 +348,13 @@ node_t *odc_make_compatible(node_t *c, node_t *w, odc_pair_t *pair, hash_table_t
 {
     full_simp_data_t *wd = full_simp_data(w);
     if (wd == nullptr || wd->cspf == nullptr || bdd_is_tautology(wd->cspf, 0)) return c;
+    // An empty don't care stays empty: its part with w quantified and its
+    // product with the observability node are both empty, so that node,
+    // the most costly step here (fanins collapsed into it), is not built.
+    if (c->nin == 0 && c->F != nullptr && c->F->count == 0) {
+        node_release(c);
+        return node_constant(0);
+    }
     // c with w quantified universally.
     node_t *pos = node_literal(w, 1);
     node_t *neg = node_literal(w, 0);

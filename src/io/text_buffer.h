@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 // ---------------------------------------------------------------------------
 // Text buffers
@@ -46,3 +49,34 @@ int text_buffer_line_capacity(const char *line);
 int text_buffer_is_trivial(text_buffer_t *buffer);
 // Cover rows plus the '=' bindings of instance lines, first line excluded.
 int text_buffer_size_estimate(text_buffer_t *buffer);
+
+// Calls f with each line of a text, terminator left out, without moving its
+// read position. A line that lies within one chunk is passed in place; one
+// that spans chunks is gathered first.
+template <typename F> void text_buffer_each_line(const text_buffer_t *text, F &&f)
+{
+    std::string line;
+    long left = text->length;
+    for (const text_chunk_t *c = text->first_chunk; c && left > 0; c = c->next) {
+        long k = left < TEXT_CHUNK_SIZE ? left : TEXT_CHUNK_SIZE;
+        left -= k;
+        const char *p = c->data, *end = c->data + k;
+        while (p < end) {
+            const char *nul = static_cast<const char *>(std::memchr(p, 0, (size_t)(end - p)));
+            if (!nul) {
+                line.append(p, (size_t)(end - p));
+                break;
+            }
+            if (line.empty()) {
+                f(std::string_view(p, (size_t)(nul - p)));
+            } else {
+                line.append(p, (size_t)(nul - p));
+                f(std::string_view(line));
+                line.clear();
+            }
+            p = nul + 1;
+        }
+    }
+    if (!line.empty())
+        f(std::string_view(line));
+}

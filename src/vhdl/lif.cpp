@@ -21,6 +21,7 @@
 #include "vhdl/flow_hooks.h"
 #include "vhdl/messages.h"
 #include "io/blif.h"
+#include "io/text_buffer.h"
 #include "optim/NETWORK/network.h"
 #include "vhdl/modgen.h"
 #include "vhdl/elaborate.h"
@@ -969,34 +970,6 @@ char *sync_macrocell_nets(vhdl_node_t *descriptor, char **set_reset, char **cloc
 // later node keeps its id and name. Shapes whose result names a node the run
 // made, or whose text the reader could split otherwise, are never replayed.
 
-// The lines of a text, walked without moving its read position.
-template <typename F> void each_text_line(const text_buffer_t *text, F &&f)
-{
-    std::string line;
-    long left = text->length;
-    for (const text_chunk_t *c = text->first_chunk; c && left > 0; c = c->next) {
-        long k = left < TEXT_CHUNK_SIZE ? left : TEXT_CHUNK_SIZE;
-        left -= k;
-        const char *p = c->data, *end = c->data + k;
-        while (p < end) {
-            const char *nul = static_cast<const char *>(std::memchr(p, 0, (size_t)(end - p)));
-            if (!nul) {
-                line.append(p, (size_t)(end - p));
-                break;
-            }
-            if (line.empty()) {
-                f(std::string_view(p, (size_t)(nul - p)));
-            } else {
-                line.append(p, (size_t)(nul - p));
-                f(std::string_view(line));
-                line.clear();
-            }
-            p = nul + 1;
-        }
-    }
-    if (!line.empty())
-        f(std::string_view(line));
-}
 
 bool plain_name(std::string_view w)
 {
@@ -1100,7 +1073,7 @@ bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std:
 {
     bool ok = true;
     name_places_t places(names);
-    each_text_line(text, [&](std::string_view line) {
+    text_buffer_each_line(text, [&](std::string_view line) {
         if (!ok)
             return;
         if (line.empty() || line[0] == ' ') {
@@ -1131,7 +1104,7 @@ bool shape_of_result(const text_buffer_t *result, std::vector<std::string> &name
 {
     bool ok = true;
     name_places_t places(names);
-    each_text_line(result, [&](std::string_view line) {
+    text_buffer_each_line(result, [&](std::string_view line) {
         if (!ok)
             return;
         if (line.empty() || line[0] == ' ') {
@@ -1317,7 +1290,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     shape->replayable = shape_of_result(out, names, shape->lines);
     if (!shape->replayable)
         shape->lines.clear();
-    each_text_line(out, [&](std::string_view l) { text_buffer_append(lif_current_text, std::string(l).c_str(), 1); });
+    text_buffer_each_line(out, [&](std::string_view l) { text_buffer_append(lif_current_text, std::string(l).c_str(), 1); });
     text_buffer_free(out);
 }
 

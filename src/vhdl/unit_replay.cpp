@@ -26,30 +26,6 @@ struct unit_shape_t {
 std::unordered_map<std::string, unit_shape_t> shapes;
 long replays = 0;
 
-// The lines of a text, walked without moving its read position.
-template <typename F> void each_line(const text_buffer_t *text, F &&f)
-{
-    std::string line;
-    long left = text->length;
-    for (const text_chunk_t *c = text->first_chunk; c && left > 0; c = c->next) {
-        long k = left < TEXT_CHUNK_SIZE ? left : TEXT_CHUNK_SIZE;
-        left -= k;
-        const char *p = c->data, *end = c->data + k;
-        while (p < end) {
-            const char *nul = static_cast<const char *>(std::memchr(p, 0, (size_t)(end - p)));
-            if (!nul) {
-                line.append(p, (size_t)(end - p));
-                break;
-            }
-            line.append(p, (size_t)(nul - p));
-            f(std::string_view(line));
-            line.clear();
-            p = nul + 1;
-        }
-    }
-    if (!line.empty())
-        f(std::string_view(line));
-}
 
 // The words of a line that name nets, by the line's keyword: all of them
 // on a .names, .inputs, .outputs or .model line; a register's data, output,
@@ -140,7 +116,7 @@ bool shape_key(const text_buffer_t *body, bool named, unit_shape_probe_t &probe)
     key += std::to_string(minimizer_options.unwrap_outputs) + " " + std::to_string(minimizer_options.omit_make_sparse) +
            "\n";
     bool ok = true;
-    each_line(body, [&](std::string_view line) {
+    text_buffer_each_line(body, [&](std::string_view line) {
         if (!ok)
             return;
         if (line.find('\x01') != std::string_view::npos || line.find('\x02') != std::string_view::npos) {
@@ -191,7 +167,7 @@ bool shape_of_result(const text_buffer_t *result, const unit_shape_probe_t &prob
         places.emplace(probe.names[i], (int)i);
     std::vector<std::string_view> words;
     bool ok = true;
-    each_line(result, [&](std::string_view line) {
+    text_buffer_each_line(result, [&](std::string_view line) {
         if (!ok)
             return;
         if (line.empty() || line[0] == ' ' || line.find('\x01') != std::string_view::npos ||

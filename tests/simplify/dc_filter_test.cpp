@@ -155,6 +155,21 @@ TEST_F(FilterTest, RestrictToNodesJoinsTheTwoPinsOfOneNode)
     hash_table_free(set);
 }
 
+// A node's fanin names, a bar, then its cubes over those fanins, in order:
+// two nodes with the same rows are the same cover over the same pins.
+std::vector<std::string> rows(node_t *n)
+{
+    std::vector<std::string> out;
+    for (int pin = 0; pin < n->nin; pin++) out.push_back(node_display_name(n->fanin[pin]));
+    out.push_back("|");
+    for (int c = 0; c < n->F->count; c++) {
+        std::string t;
+        for (int pin = 0; pin < n->nin; pin++) t += "?01-"[node_get_literal(node_get_cube(n, c), pin)];
+        out.push_back(t);
+    }
+    return out;
+}
+
 // Against the matrix route: the don't care beside one cube of the set's
 // nodes, filtered by fanin distance, gives the same node, fanin order and
 // cube order included, for sets in any order and with nodes the don't care
@@ -162,17 +177,6 @@ TEST_F(FilterTest, RestrictToNodesJoinsTheTwoPinsOfOneNode)
 TEST_F(FilterTest, RestrictToNodesIsTheDistanceFilterBesideTheSetCube)
 {
     std::mt19937 rng(19);
-    auto rows = [](node_t *n) {
-        std::vector<std::string> out;
-        for (int pin = 0; pin < n->nin; pin++) out.push_back(node_display_name(n->fanin[pin]));
-        out.push_back("|");
-        for (int c = 0; c < n->F->count; c++) {
-            std::string t;
-            for (int pin = 0; pin < n->nin; pin++) t += "?01-"[node_get_literal(node_get_cube(n, c), pin)];
-            out.push_back(t);
-        }
-        return out;
-    };
     hash_table_t *all = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
     for (node_t *x : v) hash_table_insert(all, x, nullptr);
     int compared = 0;
@@ -222,17 +226,6 @@ TEST_F(FilterTest, RestrictToNodesOverManyVariablesIsTheDistanceFilterBesideTheS
         network_add_primary_input(net, x);
         vars.push_back(x);
     }
-    auto rows = [](node_t *n) {
-        std::vector<std::string> out;
-        for (int pin = 0; pin < n->nin; pin++) out.push_back(node_display_name(n->fanin[pin]));
-        out.push_back("|");
-        for (int c = 0; c < n->F->count; c++) {
-            std::string t;
-            for (int pin = 0; pin < n->nin; pin++) t += "?01-"[node_get_literal(node_get_cube(n, c), pin)];
-            out.push_back(t);
-        }
-        return out;
-    };
     hash_table_t *all = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
     for (node_t *x : vars) hash_table_insert(all, x, nullptr);
     int compared = 0;

@@ -346,7 +346,16 @@ std::vector<association_t> lower_port_map(vhdl_node_t *maps, const outer_unit_t 
             actual = conversion_operand(actual);
         if (is_open(actual)) {
             a.open = true;
-        } else if (!name_bits(actual, a.actual_bits)) {
+        } else if (name_bits(actual, a.actual_bits)) {
+            // A port whose width comes from a generic is known only here: an
+            // array actual of another width is the same error as one of a
+            // port declared with its width (integers of different ranges
+            // are connected by value and may differ in bits).
+            vhdl_symbol_t *type = object_type(a.formal);
+            if (a.actual_bits.size() != a.formal_bits.size() && type && type->kind == KIND_TYPE &&
+                type_class_code(type) == CLASS_ARRAY)
+                report_fatal_error_s(0, 254, "Map", m);
+        } else {
             a.actual_bits.clear();
             if (a.mode != MODE_IN ||
                 !constant_bits(actual, object_type(a.formal), a.formal_bits.size(), a.actual_bits)) {

@@ -1892,6 +1892,16 @@ static void expect_refused_at(const char *file, const char *where)
     EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
 }
 
+// An array port whose width comes from a generic, mapped to a signal of
+// another width, is the length error a port declared with its width gives:
+// the out port ended in an internal error, the in port compiled with its
+// missing bit tied to '0'.
+TEST(ConstructsProgram, GenericWidthPortsOfAnotherWidthThanTheirActual)
+{
+    expect_refused_at("map_width_out.vhd", "map_width_out.vhd line 21 # 254: Operands of Map have incompatible lengths.");
+    expect_refused_at("map_width_in.vhd", "map_width_in.vhd line 21 # 254: Operands of Map have incompatible lengths.");
+}
+
 // 'val and 'pos of values known only in hardware are the value's bits
 // unchanged; under an encoding whose codes are no positions that is wrong
 // (done, position 3, was taken for the literal coded 3, run), so it is

@@ -41,6 +41,42 @@ protected:
         Lif::TearDown();
     }
     bool has_key(hash_table_t *t, const char *key) { return hash_table_lookup(t, key) != 0; }
+
+    // One run of the statements make_statements builds, afresh, with the
+    // replay of repeated bit shapes on or off: what it wrote, how far it
+    // moved the node counters, and how many bits it read back one by one.
+    struct replay_run_t {
+        std::string raw, text;
+        node_counters_t moved;
+        int eliminations;
+    };
+    replay_run_t run_replaying(bool replay, const std::function<vhdl_node_t *()> &make_statements)
+    {
+        TearDown();
+        SetUp();
+        lif_shape_replay = replay;
+        vhdl_node_t *body = make_statements();
+        node_counters_t before = node_get_counters();
+        result_t r = run(body);
+        node_counters_t after = node_get_counters();
+        lif_shape_replay = true;
+        EXPECT_EQ(r.exit_code, -1) << r.transcript;
+        return replay_run_t{raw_text, r.text,
+                            node_counters_t{after.id - before.id, after.default_name - before.default_name,
+                                            after.short_name - before.short_name},
+                            (int)std::count(traced.begin(), traced.end(), "eliminate -1")};
+    }
+    // The replayed run wrote what reading every bit back wrote, numbered its
+    // nodes alike, and did repeat shapes: fewer bits were read back.
+    static void expect_replay_as_read_back(const replay_run_t &replayed, const replay_run_t &plain)
+    {
+        EXPECT_EQ(replayed.raw, plain.raw);
+        EXPECT_EQ(replayed.text, plain.text);
+        EXPECT_EQ(replayed.moved.id, plain.moved.id);
+        EXPECT_EQ(replayed.moved.default_name, plain.moved.default_name);
+        EXPECT_EQ(replayed.moved.short_name, plain.moved.short_name);
+        EXPECT_LT(replayed.eliminations, plain.eliminations / 2);
+    }
 };
 
 TEST_F(ProcessText, CombinationalBitsKeepTheirFunctions)
@@ -474,15 +510,7 @@ TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
             for (int &p : places[j])
                 p = g.next(4);
         }
-        struct run_t {
-            std::string raw, text;
-            node_counters_t moved;
-            int eliminations;
-        };
-        auto compile = [&](bool replay) {
-            TearDown();
-            SetUp();
-            lif_shape_replay = replay;
+        auto statements_of_seed = [&]() {
             std::vector<vhdl_symbol_t *> in;
             for (const char *n : input_names)
                 in.push_back(signal(n));
@@ -509,25 +537,12 @@ TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
                 list.push_back(v2);
                 list.push_back(assign(y, j, ref(v, j, ref_version(assign_target(v2)))));
             }
-            node_counters_t before = node_get_counters();
-            result_t r = run(statements(list));
-            node_counters_t after = node_get_counters();
-            lif_shape_replay = true;
-            EXPECT_EQ(r.exit_code, -1) << r.transcript;
-            return run_t{raw_text, r.text,
-                         node_counters_t{after.id - before.id, after.default_name - before.default_name,
-                                         after.short_name - before.short_name},
-                         (int)std::count(traced.begin(), traced.end(), "eliminate -1")};
+            return statements(list);
         };
-        run_t plain = compile(false);
-        run_t replayed = compile(true);
-        EXPECT_EQ(replayed.raw, plain.raw) << "seed " << seed;
-        EXPECT_EQ(replayed.text, plain.text) << "seed " << seed;
-        EXPECT_EQ(replayed.moved.id, plain.moved.id) << "seed " << seed;
-        EXPECT_EQ(replayed.moved.default_name, plain.moved.default_name) << "seed " << seed;
-        EXPECT_EQ(replayed.moved.short_name, plain.moved.short_name) << "seed " << seed;
-        // The shapes did repeat: fewer bits were read back.
-        EXPECT_LT(replayed.eliminations, plain.eliminations / 2) << "seed " << seed;
+        replay_run_t plain = run_replaying(false, statements_of_seed);
+        replay_run_t replayed = run_replaying(true, statements_of_seed);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        expect_replay_as_read_back(replayed, plain);
 
         std::vector<std::string> ins(input_names, input_names + 4), outs;
         for (int j = 0; j < outputs; j++)
@@ -555,15 +570,7 @@ TEST_F(ProcessText, BitsOfOneShapeAreWrittenAsTheirOwnReadBack)
 TEST_F(ProcessText, WideBitsOfOneShapeAreWrittenAsTheirOwnReadBack)
 {
     const int inputs = 40, outputs = 10;
-    struct run_t {
-        std::string raw, text;
-        node_counters_t moved;
-        int eliminations;
-    };
-    auto compile = [&](bool replay) {
-        TearDown();
-        SetUp();
-        lif_shape_replay = replay;
+    auto wide_statements = [&]() {
         std::vector<vhdl_symbol_t *> in;
         for (int i = 0; i < inputs; i++)
             in.push_back(signal(("i" + std::to_string(i)).c_str()));
@@ -577,24 +584,11 @@ TEST_F(ProcessText, WideBitsOfOneShapeAreWrittenAsTheirOwnReadBack)
                 sum = op(KIND_OR, sum, op(KIND_AND, at(k), at(k + 1)));
             list.push_back(assign(y, j, sum));
         }
-        node_counters_t before = node_get_counters();
-        result_t r = run(statements(list));
-        node_counters_t after = node_get_counters();
-        lif_shape_replay = true;
-        EXPECT_EQ(r.exit_code, -1) << r.transcript;
-        return run_t{raw_text, r.text,
-                     node_counters_t{after.id - before.id, after.default_name - before.default_name,
-                                     after.short_name - before.short_name},
-                     (int)std::count(traced.begin(), traced.end(), "eliminate -1")};
+        return statements(list);
     };
-    run_t plain = compile(false);
-    run_t replayed = compile(true);
-    EXPECT_EQ(replayed.raw, plain.raw);
-    EXPECT_EQ(replayed.text, plain.text);
-    EXPECT_EQ(replayed.moved.id, plain.moved.id);
-    EXPECT_EQ(replayed.moved.default_name, plain.moved.default_name);
-    EXPECT_EQ(replayed.moved.short_name, plain.moved.short_name);
-    EXPECT_LT(replayed.eliminations, plain.eliminations / 2);
+    replay_run_t plain = run_replaying(false, wide_statements);
+    replay_run_t replayed = run_replaying(true, wide_statements);
+    expect_replay_as_read_back(replayed, plain);
     // Each bit names its own inputs: y(0) reads i0 and i1 together, y(1) i7 and i8.
     EXPECT_NE(replayed.text.find("i0"), std::string::npos);
     EXPECT_NE(replayed.text.find("i39"), std::string::npos);

@@ -207,39 +207,6 @@ std::string support_case(unsigned seed)
 
 } // namespace
 
-TEST_F(LocalDcTest, SupportDontCareIsTheOrOfTheCandidatesSatisfiabilityDontCares)
-{
-    for (unsigned seed = 1; seed <= 40; seed++) {
-        network_t *n = st::read_blif_text(support_case(seed));
-        node_t *y = network_find_node(n, const_cast<char *>("y"));
-        ASSERT_NE(y, nullptr);
-        // The one-at-a-time OR in any order: its maximal cubes, sorted,
-        // on the fanins in id order, do not depend on the order.
-        node_t *expect = node_constant(0);
-        for (node_t *c : internal_nodes(n)) {
-            if (c == y) continue;
-            int cubes = node_num_cube(c);
-            if (node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(y)) continue;
-            node_t *sdc = node_sdc(c);
-            node_t *next = node_or(expect, sdc);
-            node_release(expect);
-            node_release(sdc);
-            expect = next;
-        }
-        node_t *got = dc_support(y);
-        ASSERT_EQ(got->nin, expect->nin) << "seed " << seed;
-        for (int i = 0; i < got->nin; i++) EXPECT_EQ(got->fanin[i], expect->fanin[i]) << "seed " << seed;
-        ASSERT_EQ(got->F->count, expect->F->count) << "seed " << seed;
-        for (int k = 0; k < got->F->count; k++)
-            for (int i = 0; i < got->nin; i++)
-                EXPECT_EQ(node_get_literal(sf_set(got->F, k), i), node_get_literal(sf_set(expect->F, k), i))
-                    << "seed " << seed << " cube " << k;
-        node_release(got);
-        node_release(expect);
-        network_free(n);
-    }
-}
-
 namespace {
 
 // A layered network: each node reads two to four nodes or inputs of the
@@ -297,6 +264,31 @@ node_t *support_dc_by_definition(network_t *n, node_t *y)
         expect = next;
     }
     return expect;
+}
+
+TEST_F(LocalDcTest, SupportDontCareIsTheOrOfTheCandidatesSatisfiabilityDontCares)
+{
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        network_t *n = st::read_blif_text(support_case(seed));
+        // "y" names the primary output; the don't care is asked of the
+        // internal node behind it, whose fanins every other node reads from.
+        node_t *y = network_find_node(n, const_cast<char *>("y"));
+        ASSERT_NE(y, nullptr);
+        if (y->type == PRIMARY_OUTPUT) y = y->fanin[0];
+        ASSERT_EQ(y->type, INTERNAL);
+        node_t *expect = support_dc_by_definition(n, y);
+        node_t *got = dc_support(y);
+        ASSERT_EQ(got->nin, expect->nin) << "seed " << seed;
+        for (int i = 0; i < got->nin; i++) EXPECT_EQ(got->fanin[i], expect->fanin[i]) << "seed " << seed;
+        ASSERT_EQ(got->F->count, expect->F->count) << "seed " << seed;
+        for (int k = 0; k < got->F->count; k++)
+            for (int i = 0; i < got->nin; i++)
+                EXPECT_EQ(node_get_literal(sf_set(got->F, k), i), node_get_literal(sf_set(expect->F, k), i))
+                    << "seed " << seed << " cube " << k;
+        node_release(got);
+        node_release(expect);
+        network_free(n);
+    }
 }
 
 // Same fanins in the same order and the same cubes.

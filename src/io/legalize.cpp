@@ -530,16 +530,21 @@ void legalize_names(network_t *network, hash_table_t *reserved, int code, hash_t
     }
 
     // 7. Latch instance names, in primary-input order.
-    std::vector<latch_t *> latches;
+    // Each input's latches in list order, found at once: a scan of every
+    // latch for every input was quadratic in the design's flip-flops.
+    std::unordered_map<node_t *, std::vector<latch_t *>> latches_of;
     if (network->latches != nullptr)
-        for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
-            latches.push_back(static_cast<latch_t *>(it->data));
+        for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
+            latch_t *l = static_cast<latch_t *>(it->data);
+            latches_of[l->latch_output].push_back(l);
+        }
     for (node_t *pi : pis) {
         const char *shared_name = nullptr;
         std::string shared;
-        for (latch_t *l : latches) {
-            if (l->latch_output != pi)
-                continue;
+        auto found = latches_of.find(pi);
+        if (found == latches_of.end())
+            continue;
+        for (latch_t *l : found->second) {
             if (drop_latch_instance_names) {
                 free_if_set(l->instance_name);
                 l->instance_name = nullptr;

@@ -41,6 +41,21 @@ void raw_fputc(FILE *fp, int c)
     io_column = c == '\n' ? 0 : io_column + 1;
 }
 
+// A run of characters at once: the netlist writers put out every name and
+// line through here, and a locked fputc per character was most of their
+// time. The column follows the last newline of the run.
+void raw_write(FILE *fp, const char *text, size_t n)
+{
+    if (n == 0)
+        return;
+    if (std::fwrite(text, 1, n, fp) != n)
+        disk_full_exit();
+    size_t i = n;
+    while (i > 0 && text[i - 1] != '\n')
+        i--;
+    io_column = i > 0 ? (int)(n - i) : io_column + (int)n;
+}
+
 bool is_real_po(node_t *n)
 {
     return n->type == PRIMARY_OUTPUT && n->network && network_is_real_po(n->network, n);
@@ -401,10 +416,8 @@ void io_fputs(FILE *fp, const char *text)
 {
     size_t n = std::strlen(text);
     if (io_continuation_set && !io_continuation.empty() && (long)io_column + (long)n > (long)io_wrap_width)
-        for (char c : io_continuation)
-            raw_fputc(fp, (unsigned char)c);
-    for (size_t i = 0; i < n; i++)
-        raw_fputc(fp, (unsigned char)text[i]);
+        raw_write(fp, io_continuation.data(), io_continuation.size());
+    raw_write(fp, text, n);
 }
 
 void io_fputc(FILE *fp, int c)

@@ -19,10 +19,17 @@ static latch_t *table_latch(network_t *network, node_t *node, bool *present)
     return static_cast<latch_t *>(value);
 }
 
+// The output keeps the name it is given on joining the network: adding it
+// the usual way (which hands it the driver's name) and swapping back did
+// four table removals and insertions per output for nothing.
 node_t *network_add_primary_output_fresh_name(network_t *network, node_t *node)
 {
-    node_t *po = network_add_primary_output(network, node);
-    network_swap_names(network, po, node);
+    node_t *po = node_allocate();
+    po->type = PRIMARY_OUTPUT;
+    po->nin = 1;
+    po->fanin = zalloc_n<node_t *>(1);
+    po->fanin[0] = node;
+    network_add_node(network, po);
     return po;
 }
 

@@ -370,8 +370,21 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             return;
         }
     }
-    // The number of elements, or the one non-static range that gives it.
+    // The number of elements, or the one non-static range that gives it;
+    // of named static choices also the lowest and highest, which bound an
+    // aggregate that takes its index range from its choices.
     long count = 0;
+    long named_low = 0, named_high = -1;
+    bool named = false;
+    auto note_named = [&](long l, long h) {
+        if (l > h)
+            return;
+        if (!named || l < named_low)
+            named_low = l;
+        if (!named || h > named_high)
+            named_high = h;
+        named = true;
+    };
     vhdl_node_t *kept_range = nullptr;
     vhdl_node_t *first = aggregate_associations(aggregate);
     vhdl_node_t *only_choice = first && !first->link ? element_choices(first) : nullptr;
@@ -403,6 +416,7 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
                     break;
                 if (value->kind == KIND_CONSTANT_NODE) {
                     count++;
+                    note_named((long)const_node_bits(value), (long)const_node_bits(value));
                 } else if (value->kind == KIND_RANGE && range_left(value) && range_right(value) &&
                            range_left(value)->kind == KIND_CONSTANT_NODE &&
                            range_right(value)->kind == KIND_CONSTANT_NODE) {
@@ -410,6 +424,10 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
                     long length = range_direction(value) == TOK_DOWNTO ? l - r + 1 : r - l + 1;
                     if (length >= 0)
                         count += length;
+                    if (range_direction(value) == TOK_DOWNTO)
+                        note_named(r, l);
+                    else
+                        note_named(l, r);
                 }
             }
         }
@@ -458,7 +476,16 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             set_unary_type(aggregate, result);
             return;
         }
-        if (range && range->kind == KIND_RANGE) {
+        if (!kept_range && named && named_high - named_low + 1 == count) {
+            // Named choices bound the aggregate themselves, in the index
+            // subtype's direction: (7 downto 4 => c) is 4 to 7 of a natural
+            // index, whatever the index subtype's first value.
+            node_dispose(range);
+            long left = direction == TOK_TO ? named_low : named_high;
+            long right = direction == TOK_TO ? named_high : named_low;
+            result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
+                                                aggregate);
+        } else if (range && range->kind == KIND_RANGE) {
             // The far bound is the near one plus the count less one.
             vhdl_node_t *&near = direction == TOK_TO ? range_left_slot(range) : range_right_slot(range);
             vhdl_node_t *&far = direction == TOK_TO ? range_right_slot(range) : range_left_slot(range);

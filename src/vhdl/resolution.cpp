@@ -878,18 +878,32 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
             }
             set_binary_resolved(node, lc ? lc : rc);
         } else if (vhdl_symbol_t *rt = single_concrete(results)) {
-            if (!single_concrete(left))
-                type_coerce(0, a, unary || k != TOK_AMPERSAND ? rt : rt);
-            if (b && !single_concrete(right) && k != TOK_AMPERSAND)
-                type_coerce(0, b, rt);
-            // A string, bit string or aggregate on the right of "&" cannot be
-            // one element of an array of scalars: it is a piece of the
-            // result (s & "10"), typed like it.
-            if (b && !single_concrete(right) && k == TOK_AMPERSAND && b->kind == KIND_AGGREGATE && is_array(rt)) {
+            // An aggregate beside an array of scalars in "&" cannot be one
+            // of its elements: it is a piece of the result (s & (c, '1')),
+            // of the result's type but with its own length and bounds, so it
+            // is typed by the unconstrained base; the result, reckoned while
+            // the aggregate still counted as one element, is reckoned again.
+            bool piece_a = false, piece_b = false;
+            vhdl_symbol_t *piece = rt;
+            if (k == TOK_AMPERSAND && is_array(rt)) {
                 vhdl_symbol_t *element = type_element(rt);
-                if (element && element->kind == KIND_TYPE && type_class_code(element) != CLASS_ARRAY &&
-                    type_class_code(element) != CLASS_RECORD)
-                    type_coerce(0, b, rt);
+                bool scalars = element && element->kind == KIND_TYPE && type_class_code(element) != CLASS_ARRAY &&
+                               type_class_code(element) != CLASS_RECORD;
+                piece_a = scalars && a && a->kind == KIND_AGGREGATE && !single_concrete(left);
+                piece_b = scalars && b && b->kind == KIND_AGGREGATE && !single_concrete(right);
+                vhdl_symbol_t *base = root_base_type(rt);
+                if (!is_uncons(rt) && is_array(base) && is_uncons(base))
+                    piece = base;
+            }
+            if (!single_concrete(left))
+                type_coerce(0, a, piece_a ? piece : rt);
+            if (b && !single_concrete(right) && (k != TOK_AMPERSAND || piece_b))
+                type_coerce(0, b, piece_b ? piece : rt);
+            if ((piece_a || piece_b) && piece != rt) {
+                type_list_t *c = concat_range(type_symbol(a), type_symbol(b), node);
+                if (c && c->item && c->item->kind == KIND_TYPE)
+                    r = results->item = c->item;
+                type_list_free(c);
             }
         }
         if (!is_relational(k)) {

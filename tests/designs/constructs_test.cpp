@@ -32,7 +32,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
-                             "component_defaults.vhd", "return_lengths.vhd"}) {
+                             "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -141,6 +141,28 @@ TEST_F(Constructs, AggregatesAsOperatorOperands)
         set_bus(out, "y", 4, (r + 6) & 15);
         return out;
     });
+}
+
+// An aggregate beside a vector in "&" is a piece of its own length, on
+// either side; one of named choices is bounded by them, ascending like the
+// natural index: (7 downto 5 => c, 4 => d) is 4 to 7, d leftmost, and given
+// to an unconstrained formal v'low is 6 and v'left 8.
+TEST_F(Constructs, AggregatesAsConcatenationPieces)
+{
+    network_t *n = network_of(road_path("aggregate_pieces.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), {"c", "d"}),
+                       join(join(join(bus("y", 8), bus("z", 6)), bus("w", 8)), join(bus("lo", 4), bus("hi", 4))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 4), c = in["c"], d = in["d"];
+                           values_t out;
+                           set_bus(out, "y", 8, d << 7 | (c ? 0x70 : 0) | a);
+                           set_bus(out, "z", 6, a << 2 | c << 1 | !d);
+                           set_bus(out, "w", 8, d << 7 | c << 6 | a << 2 | ((c ^ d) ? 3 : 0));
+                           set_bus(out, "lo", 4, 6);
+                           set_bus(out, "hi", 4, 10);
+                           return out;
+                       });
 }
 
 // Aggregates ranged by an object's 'range or 'reverse_range or by a

@@ -193,23 +193,27 @@ package body std_logic_arith is
     end logic_of;
 
     -- Bit i of a, extended past its top by its sign when a_signed, by 0
-    -- otherwise.
+    -- otherwise. Bit i is counted from a's right end in place: the loops call
+    -- this once per bit, and a copy of a per call made every loop quadratic.
     function bit_at (a : std_logic_vector; i : integer; a_signed : boolean) return boolean is
-        variable x : std_logic_vector(a'length - 1 downto 0);
         variable r : boolean;
     begin
-        x := a;
         if i < a'length then
-            r := is_one(x(i));
+            if a'ascending then
+                r := is_one(a(a'right - i));
+            else
+                r := is_one(a(a'right + i));
+            end if;
         elsif a_signed and a'length > 0 then
-            r := is_one(x(a'length - 1));
+            r := is_one(a(a'left));
         else
             r := false;
         end if;
         return r;
     end bit_at;
 
-    -- Bit i of the two's complement form of a static integer.
+    -- Bit i of the two's complement form of a static integer (shifted in
+    -- one division: a loop per bit made the loops that call it quadratic).
     function int_bit (v : integer; i : integer) return boolean is
         variable m : integer;
         variable r : boolean;
@@ -219,9 +223,11 @@ package body std_logic_arith is
         else
             m := v;
         end if;
-        for k in 1 to i loop
-            m := m / 2;
-        end loop;
+        if i > 30 then
+            m := 0;
+        elsif i > 0 then
+            m := m / 2 ** i;
+        end if;
         r := (m mod 2 = 1) = (v >= 0);
         return r;
     end int_bit;

@@ -218,6 +218,50 @@ TEST_F(Arith, StaticOperands)
                    });
 }
 
+// Operands whose index ranges ascend or do not end at 0 are numbers by
+// their leftmost element as well: the bodies read an operand's bits from its
+// right end, and extend a signed one by its leftmost bit.
+TEST_F(Arith, OperandsOfAnyIndexRange)
+{
+    const char *views = "  alias u : std_logic_vector(0 to 2) is a;\n  alias w : std_logic_vector(4 downto 3) is b;\n";
+    inputs_t unsigned_in{"std_logic_vector(2 downto 0)", 3, false, "std_logic_vector(1 downto 0)", 2, false, views};
+    expect_outputs("use ieee.std_logic_unsigned.all;", unsigned_in,
+                   {
+                       {"std_logic_vector(2 downto 0)", "u + w", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "(a(2) & a(1) & a(0)) + b", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "w - u", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"std_logic_vector(2 downto 0)", "u + 3", 3, [](long a, long) { return wrap(a + 3, 3); }},
+                       {"std_logic_vector(4 downto 0)", "u * w", 5, [](long a, long b) { return a * b; }},
+                       {"std_logic_vector(1 downto 0)", "u(1 to 2) + w", 2, [](long a, long b) { return wrap(a + b, 2); }},
+                       {"std_logic", bit_of("u < w"), 0, [](long a, long b) { return truth(a < b); }},
+                       {"std_logic", bit_of("w >= u(0 to 1)"), 0, [](long a, long b) { return truth(b >= a >> 1); }},
+                       {"std_logic", bit_of("u = 6"), 0, [](long a, long) { return truth(a == 6); }},
+                       {"std_logic", bit_of("u > 2"), 0, [](long a, long) { return truth(a > 2); }},
+                       {"std_logic_vector(2 downto 0)", "shl(u, w)", 3, [](long a, long b) { return wrap(a << b, 3); }},
+                       {"integer range 0 to 7", "conv_integer(u)", 3, [](long a, long) { return a; }},
+                       // Integers compared on more bits than an integer has.
+                       {"std_logic", bit_of("(x\"00000000\" & u) = 6"), 0, [](long a, long) { return truth(a == 6); }},
+                       {"std_logic", bit_of("(x\"00000000\" & u) < 2147483647"), 0, [](long, long) { return 1L; }},
+                   });
+    // a extended by its sign to 36 bits.
+    std::string wide_a = "(";
+    for (int i = 0; i < 33; i++)
+        wide_a += "a(2) & ";
+    wide_a += "a)";
+    inputs_t signed_in{"std_logic_vector(2 downto 0)", 3, true, "std_logic_vector(1 downto 0)", 2, true, views};
+    expect_outputs("use ieee.std_logic_signed.all;", signed_in,
+                   {
+                       {"std_logic_vector(2 downto 0)", "u + w", 3, [](long a, long b) { return wrap(a + b, 3); }},
+                       {"std_logic_vector(2 downto 0)", "w - u", 3, [](long a, long b) { return wrap(b - a, 3); }},
+                       {"std_logic_vector(4 downto 0)", "w * u", 5, [](long a, long b) { return wrap(a * b, 5); }},
+                       {"std_logic", bit_of("w < u"), 0, [](long a, long b) { return truth(b < a); }},
+                       {"std_logic", bit_of("u <= -2"), 0, [](long a, long) { return truth(a <= -2); }},
+                       {"std_logic", bit_of("w = -1"), 0, [](long, long b) { return truth(b == -1); }},
+                       {"std_logic", bit_of(wide_a + " = -3"), 0, [](long a, long) { return truth(a == -3); }},
+                       {"std_logic", bit_of(wide_a + " > -2147483647"), 0, [](long, long) { return 1L; }},
+                   });
+}
+
 TEST_F(Arith, SignedVectorsOfStdLogicSigned)
 {
     inputs_t in{"std_logic_vector(2 downto 0)", 3, true, "std_logic_vector(1 downto 0)", 2, true};

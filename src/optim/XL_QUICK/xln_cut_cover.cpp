@@ -8,6 +8,7 @@
 // needs fewer tables than the network has nodes is every table of the cover
 // made one node over its leaves.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
@@ -49,6 +50,11 @@ struct mapper_t {
     std::vector<int> fanouts;
     std::vector<int> refs;
     std::vector<float> flow;
+    // Scratch of cut_function.
+    std::vector<uint64_t> value;
+    std::vector<uint32_t> value_stamp;
+    std::vector<int> value_stack;
+    uint32_t stamp = 0;
 
     bool is_and(int g) const { return g > 0 && gates[g].input == nullptr; }
 
@@ -92,6 +98,16 @@ struct mapper_t {
         return items[0];
     }
 };
+
+// Set bits of a word, in line: the library's call for it costs more than
+// the merge it saves.
+inline int bit_count(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
 
 bool merge_cuts(const cut_t &a, const cut_t &b, int k, cut_t &out)
 {
@@ -183,12 +199,43 @@ int cut_deref(mapper_t &m, const cut_t &c)
     return area;
 }
 
+// What cut_ref would return, leaving the references as they are: the set of
+// tables a reference adds does not depend on the order the leaves are met,
+// so they are walked from a stack, every count raised is noted and lowered
+// again after. The walk stops once the count reaches `limit`, where the cut
+// can no longer win.
+int cut_area(mapper_t &m, const cut_t &c, int limit, std::vector<int> &trail, std::vector<const cut_t *> &stack)
+{
+    int area = 1;
+    trail.clear();
+    stack.clear();
+    stack.push_back(&c);
+    while (!stack.empty() && area < limit) {
+        const cut_t *x = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < x->n; i++) {
+            int l = x->leaf[i];
+            if (!m.is_and(l))
+                continue;
+            trail.push_back(l);
+            if (m.refs[l]++ == 0) {
+                area++;
+                stack.push_back(&m.cuts[l][m.best[l]]);
+            }
+        }
+    }
+    for (int l : trail)
+        m.refs[l]--;
+    return area;
+}
+
 void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
 {
     size_t count = m.gates.size();
     m.cuts.assign(count, {});
     m.best.assign(count, 0);
     m.flow.assign(count, 0);
+    std::vector<cut_t> merged, found;
     for (size_t g = 1; g < count; g++) {
         if (!m.is_and(static_cast<int>(g)))
             continue;
@@ -196,28 +243,49 @@ void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
         const std::vector<cut_t> &ca = m.cuts[a], &cb = m.cuts[b];
         cut_t ta = trivial_cut(a), tb = trivial_cut(b);
         size_t na = ca.size() + 1, nb = cb.size() + 1;
-        std::vector<cut_t> found;
-        found.reserve(na * nb);
-        auto add = [&](cut_t c) {
-            for (const cut_t &d : found)
-                if (cut_within(d, c))
-                    return;
-            found.erase(std::remove_if(found.begin(), found.end(), [&](const cut_t &d) { return cut_within(c, d); }),
-                        found.end());
-            c.flow = cut_flow(m, c);
-            found.push_back(c);
-        };
-        for (size_t i = 0; i < na; i++)
+        merged.clear();
+        for (size_t i = 0; i < na; i++) {
+            const cut_t &x = i < ca.size() ? ca[i] : ta;
             for (size_t j = 0; j < nb; j++) {
-                const cut_t &x = i < ca.size() ? ca[i] : ta;
                 const cut_t &y = j < cb.size() ? cb[j] : tb;
+                // Distinct signature bits are distinct leaves: too many of
+                // them and the merge cannot fit.
+                if (bit_count(x.sig | y.sig) > m.k)
+                    continue;
                 cut_t c;
                 if (merge_cuts(x, y, m.k, c))
-                    add(c);
+                    merged.push_back(c);
             }
-        std::sort(found.begin(), found.end(), cut_before);
-        if (found.size() > static_cast<size_t>(kCutsPerGate))
+        }
+        // Only the cuts that contain no other cut are kept. Taking them by
+        // size, smallest first, a cut needs comparing with the kept ones
+        // only: any cut within it is smaller (or the same) and was met
+        // before, or lies within a smaller kept one.
+        found.clear();
+        for (int size = 1; size <= m.k; size++)
+            for (const cut_t &c : merged) {
+                if (c.n != size)
+                    continue;
+                bool dominated = false;
+                for (const cut_t &d : found)
+                    if (cut_within(d, c)) {
+                        dominated = true;
+                        break;
+                    }
+                if (!dominated) {
+                    found.push_back(c);
+                    found.back().flow = cut_flow(m, c);
+                }
+            }
+        // Distinct leaf sets order strictly, so the kept ones do not depend
+        // on the order they were found in.
+        if (found.size() > static_cast<size_t>(kCutsPerGate)) {
+            std::partial_sort(found.begin(), found.begin() + kCutsPerGate, found.end(), cut_before);
             found.resize(kCutsPerGate);
+        } else {
+            std::sort(found.begin(), found.end(), cut_before);
+        }
+        bool added = false;
         for (cut_t c : forced[g]) {
             bool known = false;
             for (const cut_t &d : found)
@@ -225,48 +293,60 @@ void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
             if (!known) {
                 c.flow = cut_flow(m, c);
                 found.push_back(c);
+                added = true;
             }
         }
-        std::sort(found.begin(), found.end(), cut_before);
-        m.cuts[g] = found;
+        if (added)
+            std::sort(found.begin(), found.end(), cut_before);
+        m.cuts[g].assign(found.begin(), found.end());
         m.flow[g] = found.empty() ? 1 : found[0].flow;
     }
 }
 
 // The value of gate g over the cut's leaves, leaf i the i-th variable.
-uint64_t cut_function(const mapper_t &m, int g, const cut_t &c)
+uint64_t cut_function(mapper_t &m, int g, const cut_t &c)
 {
     static const uint64_t vars[kMaxLeaves] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
                                               0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
-    std::unordered_map<int, uint64_t> value;
+    // Values live in arrays by gate; a gate's value is known when its stamp
+    // is this call's.
+    if (m.value_stamp.size() != m.gates.size()) {
+        m.value_stamp.assign(m.gates.size(), 0);
+        m.value.assign(m.gates.size(), 0);
+    }
+    uint32_t stamp = ++m.stamp;
+    auto set = [&](int x, uint64_t v) {
+        m.value[x] = v;
+        m.value_stamp[x] = stamp;
+    };
     for (int i = 0; i < c.n; i++)
-        value[c.leaf[i]] = vars[i];
-    value[0] = 0;
-    std::vector<int> stack{g};
+        set(c.leaf[i], vars[i]);
+    set(0, 0);
+    std::vector<int> &stack = m.value_stack;
+    stack.assign(1, g);
     while (!stack.empty()) {
         int x = stack.back();
-        if (value.count(x)) {
+        if (m.value_stamp[x] == stamp) {
             stack.pop_back();
             continue;
         }
         if (!m.is_and(x))
             node_assert_failed(kFile, __LINE__, "cut leaves a path open");
         int a = static_cast<int>(m.gates[x].in0 >> 1), b = static_cast<int>(m.gates[x].in1 >> 1);
-        auto va = value.find(a), vb = value.find(b);
-        if (va == value.end()) {
+        if (m.value_stamp[a] != stamp) {
             stack.push_back(a);
             continue;
         }
-        if (vb == value.end()) {
+        if (m.value_stamp[b] != stamp) {
             stack.push_back(b);
             continue;
         }
-        uint64_t x0 = va->second ^ ((m.gates[x].in0 & 1) ? ~0ull : 0);
-        uint64_t x1 = vb->second ^ ((m.gates[x].in1 & 1) ? ~0ull : 0);
-        value[x] = x0 & x1;
+        uint64_t x0 = m.value[a] ^ ((m.gates[x].in0 & 1) ? ~0ull : 0);
+        uint64_t x1 = m.value[b] ^ ((m.gates[x].in1 & 1) ? ~0ull : 0);
+        set(x, x0 & x1);
         stack.pop_back();
     }
-    return value[g];
+    return m.value[g];
 }
 
 // A node over the given fanins whose value is `table` (bit m: the value for
@@ -557,6 +637,8 @@ int xln_cut_cover(network_t *network, int n)
         if (m.is_and(g) && m.refs[g]++ == 0)
             cut_ref(m, m.cuts[g][m.best[g]]);
     }
+    std::vector<int> trail;
+    std::vector<const cut_t *> stack;
     for (int pass = 0; pass < 2; pass++) {
         for (size_t gi = 1; gi < count; gi++) {
             int g = static_cast<int>(gi);
@@ -566,8 +648,7 @@ int xln_cut_cover(network_t *network, int n)
                 cut_deref(m, m.cuts[g][m.best[g]]);
             int chosen = 0, least = 0;
             for (size_t c = 0; c < m.cuts[g].size(); c++) {
-                int area = cut_ref(m, m.cuts[g][c]);
-                cut_deref(m, m.cuts[g][c]);
+                int area = cut_area(m, m.cuts[g][c], c == 0 ? INT_MAX : least, trail, stack);
                 if (c == 0 || area < least) {
                     least = area;
                     chosen = static_cast<int>(c);

@@ -20,14 +20,34 @@ const char *const kFile = "optim/XL_QUICK/xln_new_part";
         if (!(cond)) node_assert_failed(kFile, __LINE__, "ex"); \
     } while (0)
 
+bool reads(const node_t *p, const node_t *x)
+{
+    for (int j = 0; j < p->nin; j++)
+        if (p->fanin[j] == x)
+            return true;
+    return false;
+}
+
 // Fanins of g that are not fanins of p.
 int fanin_difference(node_t *g, node_t *p)
 {
     int d = 0;
     for (int i = 0; i < g->nin; i++)
-        if (node_fanin_position(p, g->fanin[i]) < 0)
+        if (!reads(p, g->fanin[i]))
             d++;
     return d;
+}
+
+// xln_composite_support(g, f) > n, counting no further than needed.
+bool composite_exceeds(node_t *g, node_t *f, int n)
+{
+    int d = f->nin - 1;
+    if (d > n)
+        return true;
+    for (int i = 0; i < g->nin; i++)
+        if (!reads(f, g->fanin[i]) && ++d > n)
+            return true;
+    return false;
 }
 
 int compare_cost(const void *a, const void *b)
@@ -35,6 +55,24 @@ int compare_cost(const void *a, const void *b)
     const xl_pair_t *x = *static_cast<xl_pair_t *const *>(a);
     const xl_pair_t *y = *static_cast<xl_pair_t *const *>(b);
     return (x->cost > y->cost) - (x->cost < y->cost);
+}
+
+// False when xln_node_collapsible is sure to refuse the node without doing
+// or printing anything: a fanout is an output or cannot take the node's
+// fanins within n.
+bool collapse_may_fit(node_t *node, int n)
+{
+    if (node->type != INTERNAL)
+        return false;
+    node_fanout_gen_t *gen;
+    node_t *p;
+    foreach_fanout (node, gen, p) {
+        if (p->type == PRIMARY_OUTPUT || composite_exceeds(node, p, n)) {
+            node_fanout_gen_free(gen);
+            return false;
+        }
+    }
+    return true;
 }
 
 [[noreturn]] void stop(void)
@@ -71,6 +109,12 @@ int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins)
             // A node without fanouts warns at every test when logging.
             if (xl_log_level < 1 && settled.count(node) != 0)
                 continue;
+            // Most nodes fail at once; the neighbourhood is gathered only
+            // for those that may collapse.
+            if (!collapse_may_fit(node, n)) {
+                settled.insert(node);
+                continue;
+            }
             // Its fanins, its fanouts and their fanins before and after.
             touched.assign(node->fanin, node->fanin + node->nin);
             receivers.clear();
@@ -114,6 +158,7 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
         changed = xln_trivial_collapse(network, n, move, max_fanins) > 0;
 
         std::unordered_map<node_t *, int> index;
+        std::vector<node_t *> members; // the indexed nodes in network order
         list_gen_t *gen;
         node_t *node;
         foreach_node (network, gen, node) {
@@ -121,6 +166,7 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
             if (cls != NODE_PI && cls != NODE_PO) {
                 int next = static_cast<int>(index.size());
                 index.emplace(node, next);
+                members.push_back(node);
             }
         }
         auto index_of = [&](node_t *x) {
@@ -129,20 +175,24 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
             return it->second;
         };
 
+        // The cost of merging g is the same for every fanout it may merge
+        // into: counted once per g.
+        std::vector<int> cost_of(members.size(), -1);
         array_t *candidates = array_new(sizeof(xl_pair_t *), 0);
-        foreach_node (network, gen, node) {
-            int cls = node_function(node);
-            if (cls == NODE_PI || cls == NODE_PO)
-                continue;
+        for (node_t *member : members) {
+            node = member;
             for (int i = 0; i < node->nin; i++) {
                 node_t *g = node->fanin[i];
-                if (g->type == PRIMARY_INPUT || xln_composite_support(g, node) > n)
+                if (g->type == PRIMARY_INPUT || composite_exceeds(g, node, n))
                     continue;
-                int cost = 0;
-                node_fanout_gen_t *fg;
-                node_t *p;
-                foreach_fanout (g, fg, p)
-                    cost += fanin_difference(g, p);
+                int &cost = cost_of[static_cast<size_t>(index_of(g))];
+                if (cost < 0) {
+                    cost = 0;
+                    node_fanout_gen_t *fg;
+                    node_t *p;
+                    foreach_fanout (g, fg, p)
+                        cost += fanin_difference(g, p);
+                }
                 xl_pair_t *pair = zalloc_n<xl_pair_t>(1);
                 pair->cost = cost;
                 pair->g = g;

@@ -171,7 +171,10 @@ end std_logic_arith;
 -- lengths from the arguments' lengths (or the size a conversion asks for);
 -- operands of different lengths are extended inside the loops rather than
 -- copied into vectors of the common length, and no vector is filled with
--- constants before the logic reaches it.
+-- constants before the logic reaches it. A loop reads its operands' bits in
+-- place from copies made once per call: a function called per bit would copy
+-- its vector argument at every bit, and the loop would grow with the square
+-- of the length.
 package body std_logic_arith is
 
     type bools is array (natural range <>) of boolean;
@@ -237,12 +240,30 @@ package body std_logic_arith is
     function sum_of (a, b : std_logic_vector; a_signed, b_signed, invert_a, invert_b, carry_in : boolean)
         return std_logic_vector is
         variable s : std_logic_vector((a'length + b'length + abs (a'length - b'length)) / 2 - 1 downto 0);
+        variable x : std_logic_vector(a'length - 1 downto 0);
+        variable y : std_logic_vector(b'length - 1 downto 0);
         variable p, q, c : boolean;
     begin
+        x := a;
+        y := b;
         c := carry_in;
         for i in 0 to (a'length + b'length + abs (a'length - b'length)) / 2 - 1 loop
-            p := bit_at(a, i, a_signed) xor invert_a;
-            q := bit_at(b, i, b_signed) xor invert_b;
+            if i < a'length then
+                p := is_one(x(i));
+            elsif a_signed and a'length > 0 then
+                p := is_one(x(a'length - 1));
+            else
+                p := false;
+            end if;
+            p := p xor invert_a;
+            if i < b'length then
+                q := is_one(y(i));
+            elsif b_signed and b'length > 0 then
+                q := is_one(y(b'length - 1));
+            else
+                q := false;
+            end if;
+            q := q xor invert_b;
             s(i) := logic_of(p xor q xor c);
             c := (p and q) or (c and (p or q));
         end loop;
@@ -275,14 +296,35 @@ package body std_logic_arith is
     function product (l, r : std_logic_vector; l_signed, r_signed : boolean) return std_logic_vector is
         variable p : bools(l'length + r'length - 1 downto 0);
         variable s : std_logic_vector(l'length + r'length - 1 downto 0);
+        variable x : std_logic_vector(l'length - 1 downto 0);
+        variable y : std_logic_vector(r'length - 1 downto 0);
+        variable lb : bools(l'length + r'length - 1 downto 0);
         variable q, c, t, take : boolean;
     begin
+        -- The bits of l extended to the product's length, read once.
+        x := l;
+        y := r;
+        for k in 0 to l'length + r'length - 1 loop
+            if k < l'length then
+                lb(k) := is_one(x(k));
+            elsif l_signed and l'length > 0 then
+                lb(k) := is_one(x(l'length - 1));
+            else
+                lb(k) := false;
+            end if;
+        end loop;
         for i in 0 to l'length + r'length - 1 loop
-            take := bit_at(r, i, r_signed);
+            if i < r'length then
+                take := is_one(y(i));
+            elsif r_signed and r'length > 0 then
+                take := is_one(y(r'length - 1));
+            else
+                take := false;
+            end if;
             c := false;
             for j in 0 to l'length + r'length - 1 loop
                 if j >= i then
-                    q := take and bit_at(l, j - i, l_signed);
+                    q := take and lb(j - i);
                 else
                     q := false;
                 end if;
@@ -304,13 +346,29 @@ package body std_logic_arith is
     -- l < r, each operand extended by its own kind to a length past both,
     -- whose top bit is then the sign of either.
     function less (l, r : std_logic_vector; l_signed, r_signed : boolean) return boolean is
+        variable x : std_logic_vector(l'length - 1 downto 0);
+        variable y : std_logic_vector(r'length - 1 downto 0);
         variable lt : boolean;
         variable p, q : boolean;
     begin
+        x := l;
+        y := r;
         lt := false;
         for i in 0 to l'length + r'length loop
-            p := bit_at(l, i, l_signed);
-            q := bit_at(r, i, r_signed);
+            if i < l'length then
+                p := is_one(x(i));
+            elsif l_signed and l'length > 0 then
+                p := is_one(x(l'length - 1));
+            else
+                p := false;
+            end if;
+            if i < r'length then
+                q := is_one(y(i));
+            elsif r_signed and r'length > 0 then
+                q := is_one(y(r'length - 1));
+            else
+                q := false;
+            end if;
             if i = l'length + r'length then
                 lt := (p and not q) or (not (p xor q) and lt);
             else
@@ -321,11 +379,29 @@ package body std_logic_arith is
     end less;
 
     function equal (l, r : std_logic_vector; l_signed, r_signed : boolean) return boolean is
-        variable eq : boolean;
+        variable x : std_logic_vector(l'length - 1 downto 0);
+        variable y : std_logic_vector(r'length - 1 downto 0);
+        variable eq, p, q : boolean;
     begin
+        x := l;
+        y := r;
         eq := true;
         for i in 0 to l'length + r'length loop
-            eq := eq and not (bit_at(l, i, l_signed) xor bit_at(r, i, r_signed));
+            if i < l'length then
+                p := is_one(x(i));
+            elsif l_signed and l'length > 0 then
+                p := is_one(x(l'length - 1));
+            else
+                p := false;
+            end if;
+            if i < r'length then
+                q := is_one(y(i));
+            elsif r_signed and r'length > 0 then
+                q := is_one(y(r'length - 1));
+            else
+                q := false;
+            end if;
+            eq := eq and not (p xor q);
         end loop;
         return eq;
     end equal;
@@ -333,16 +409,25 @@ package body std_logic_arith is
     -- An integer compared as a signed vector one bit longer than the other
     -- operand.
     function less_int (l : std_logic_vector; v : integer; l_signed, int_on_left : boolean) return boolean is
+        variable x : std_logic_vector(l'length - 1 downto 0);
         variable lt : boolean;
-        variable p, q : boolean;
+        variable p, q, t : boolean;
     begin
+        x := l;
         lt := false;
         for i in 0 to l'length loop
-            p := bit_at(l, i, l_signed);
+            if i < l'length then
+                p := is_one(x(i));
+            elsif l_signed and l'length > 0 then
+                p := is_one(x(l'length - 1));
+            else
+                p := false;
+            end if;
             q := int_bit(v, i);
             if int_on_left then
+                t := p;
                 p := q;
-                q := bit_at(l, i, l_signed);
+                q := t;
             end if;
             if i = l'length then
                 lt := (p and not q) or (not (p xor q) and lt);
@@ -354,11 +439,20 @@ package body std_logic_arith is
     end less_int;
 
     function equal_int (l : std_logic_vector; v : integer; l_signed : boolean) return boolean is
-        variable eq : boolean;
+        variable x : std_logic_vector(l'length - 1 downto 0);
+        variable eq, p : boolean;
     begin
+        x := l;
         eq := true;
         for i in 0 to l'length loop
-            eq := eq and not (bit_at(l, i, l_signed) xor int_bit(v, i));
+            if i < l'length then
+                p := is_one(x(i));
+            elsif l_signed and l'length > 0 then
+                p := is_one(x(l'length - 1));
+            else
+                p := false;
+            end if;
+            eq := eq and not (p xor int_bit(v, i));
         end loop;
         return eq;
     end equal_int;
@@ -374,8 +468,10 @@ package body std_logic_arith is
         variable step : integer;
     begin
         n := count;
+        -- r holds arg's bits until the result is written into it.
+        r := arg;
         for i in 0 to arg'length - 1 loop
-            x(i) := bit_at(arg, i, false);
+            x(i) := is_one(r(i));
         end loop;
         fill := fill_sign and bit_at(arg, arg'length - 1, false);
         step := 1;
@@ -429,10 +525,20 @@ package body std_logic_arith is
 
     -- a on size bits: cut from the top or extended by its sign or by 0.
     function resized (a : std_logic_vector; size : integer; a_signed : boolean) return std_logic_vector is
+        variable x : std_logic_vector(a'length - 1 downto 0);
         variable r : std_logic_vector(size - 1 downto 0);
+        variable b : boolean;
     begin
+        x := a;
         for i in 0 to size - 1 loop
-            r(i) := logic_of(bit_at(a, i, a_signed));
+            if i < a'length then
+                b := is_one(x(i));
+            elsif a_signed and a'length > 0 then
+                b := is_one(x(a'length - 1));
+            else
+                b := false;
+            end if;
+            r(i) := logic_of(b);
         end loop;
         return r;
     end resized;

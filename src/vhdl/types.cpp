@@ -741,16 +741,23 @@ vhdl_node_t *declare_alias(const char *name, vhdl_node_t *subtype, vhdl_node_t *
         node_dispose(subtype);
         return nullptr;
     }
-    // An element of a record object (r.f) is a part of the object r: the
-    // alias of the part denotes r, and its tree names the element.
+    // An element of a record object (r.f), or a slice or element of one
+    // (r.f(3 downto 0)), is a part of the object r: the alias of the part
+    // denotes r, and its tree names the element.
     vhdl_symbol_t *whole = denoted;
-    for (vhdl_node_t *p = aliased; p && p->kind == KIND_SELECTED_NAME && selected_suffix(p) &&
-                                   selected_suffix(p)->kind != KIND_ALL_SUFFIX;
-         p = selected_prefix(p))
+    for (vhdl_node_t *p = aliased; p;) {
+        if (p->kind == KIND_ARRAY_INDEX || p->kind == KIND_SLICE_NAME) {
+            p = name_prefix(p);
+            continue;
+        }
+        if (p->kind != KIND_SELECTED_NAME || !selected_suffix(p) || selected_suffix(p)->kind == KIND_ALL_SUFFIX)
+            break;
         if (vhdl_symbol_t *prefix = name_symbol(selected_prefix(p)); prefix && is_object_kind(prefix)) {
             whole = prefix;
             break;
         }
+        p = selected_prefix(p);
+    }
     if (!is_object_kind(denoted) && is_object_kind(whole))
         denoted = whole;
     if (!is_object_kind(denoted)) {

@@ -32,7 +32,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
-                             "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd"}) {
+                             "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd",
+                             "alias_parts.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -163,6 +164,23 @@ TEST_F(Constructs, AggregatesAsConcatenationPieces)
                            set_bus(out, "hi", 4, 10);
                            return out;
                        });
+}
+
+// Aliases of a slice or an element of a record element, of a signal, of an
+// element of an array of records and of a variable written through one.
+TEST_F(Constructs, AliasesOfRecordElementParts)
+{
+    network_t *n = network_of(road_path("alias_parts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("d", 8), {"s"}), join(join(bus("y", 8), {"z"}), bus("w", 8)), [](values_t &in) {
+        int d = bus_value(in, "d", 8), s = in["s"];
+        values_t out;
+        set_bus(out, "y", 8, (d & 15) << 4 | d >> 4);
+        out["z"] = d >> 7 & 1;
+        int vf = s ? (d & 0xc3) | 9 << 2 : d;
+        set_bus(out, "w", 8, (vf & 0xfc) | (d >> 1 & 3));
+        return out;
+    });
 }
 
 // Aggregates ranged by an object's 'range or 'reverse_range or by a

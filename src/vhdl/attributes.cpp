@@ -950,7 +950,16 @@ vhdl_node_t *eval_aggregate(vhdl_node_t *aggregate, vhdl_node_t *(*each)(vhdl_no
                 supplier = others;
             if (!supplier)
                 vhdl_fatal(451, aggregate);
-            chain.add(element_value(supplier, object_type(e)));
+            vhdl_node_t *value = element_value(supplier, object_type(e));
+            // One aggregate may supply several elements (others, a | b)
+            // whose array subtypes differ in length: the analysis typed it
+            // by one of them, each copy takes its own element's subtype.
+            vhdl_symbol_t *et = object_type(e);
+            if (value && value->kind == KIND_AGGREGATE && is_type(unary_type(value)) && is_type(et) &&
+                unary_type(value) != et && type_class(et) == CLASS_ARRAY && !is_uncons(et) &&
+                type_class(unary_type(value)) == CLASS_ARRAY && base_of(unary_type(value)) == base_of(et))
+                set_unary_type(value, et);
+            chain.add(value);
         }
         // Passed on once every element has its supplier, as for arrays.
         vhdl_node_t *values = chain.head;

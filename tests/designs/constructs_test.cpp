@@ -33,7 +33,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
                              "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd",
-                             "alias_parts.vhd"}) {
+                             "alias_parts.vhd", "record_others.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -181,6 +181,23 @@ TEST_F(Constructs, AliasesOfRecordElementParts)
         set_bus(out, "w", 8, (vf & 0xfc) | (d >> 1 & 3));
         return out;
     });
+}
+
+// An aggregate given by others, or by a choice of two names, to record
+// elements of different lengths fills each element to its own length.
+TEST_F(Constructs, RecordOthersOfDifferentLengths)
+{
+    network_t *n = network_of(road_path("record_others.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("d", 5), {"s"}), join(join(bus("y", 10), bus("z", 10)), bus("w", 10)),
+                       [](values_t &in) {
+                           int d = bus_value(in, "d", 5), s = in["s"];
+                           values_t out;
+                           set_bus(out, "y", 10, 31);
+                           set_bus(out, "z", 10, d << 5 | (s ? 31 : 0));
+                           set_bus(out, "w", 10, s && (d & 1) ? 31 : 0);
+                           return out;
+                       });
 }
 
 // Aggregates ranged by an object's 'range or 'reverse_range or by a

@@ -3,8 +3,6 @@
 #ifndef TARNVEL_OPTIM_BDD_BDD_INT_H
 #define TARNVEL_OPTIM_BDD_BDD_INT_H
 
-#include <initializer_list>
-
 #include "optim/BDD/bdd.h"
 
 // A frame of N edge variables of the running routine, pushed on
@@ -17,13 +15,15 @@ template <int N> struct bdd_safe_frame {
     bdd_manager_t *m;
     bdd_safeframe_t frame;
     bdd_edge_t *vars[N];
-    bdd_safe_frame(bdd_manager_t *manager, std::initializer_list<bdd_edge_t *> list) : m(manager)
+    // The pointers go straight into the frame: an initializer list was
+    // built on the stack and then copied, twice the stores at every step.
+    template <typename... P>
+    bdd_safe_frame(bdd_manager_t *manager, P... list) : m(manager), vars{list...}
     {
-        int i = 0;
-        for (bdd_edge_t *v : list) vars[i++] = v;
+        static_assert(sizeof...(P) == N, "a frame names all its variables");
         frame.prev = m->frames;
         frame.vars = vars;
-        frame.count = i;
+        frame.count = N;
         m->frames = &frame;
     }
     ~bdd_safe_frame() { m->frames = frame.prev; }

@@ -26,7 +26,7 @@ static bdd_t *ite_handle(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_
 {
     bdd_edge_t r = 0;
     {
-        bdd_safe_frame<4> safe(m, {&f, &g, &h, &r});
+        bdd_safe_frame<4> safe(m, &f, &g, &h, &r);
         r = bdd_ite(m, f, g, h);
     }
     return bdd_make_handle(m, r);

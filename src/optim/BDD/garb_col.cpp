@@ -108,25 +108,84 @@ static void gc_forward_roots(bdd_manager_t *m)
     gc_rehash_adhoc(m);
 }
 
+// The scan's own copying: the block being filled and its next slot are
+// held here and written back before any call that reads them from the
+// manager. Stores to the copies may alias the manager's counters, so going
+// through the manager reloaded them at every copy.
+struct gc_cursor_t {
+    bdd_nodeBlock *block;
+    int index;
+    int32_t copied; // copies not yet counted in the statistics
+};
+
+static void gc_cursor_flush(bdd_manager_t *m, gc_cursor_t &c)
+{
+    m->block_index = c.index;
+    if (c.block != nullptr) c.block->used = c.index; // the block is filled from its first slot
+    m->stats.nodes_used += c.copied;
+    m->stats.nodes_unused -= c.copied;
+    c.copied = 0;
+}
+
+// gc_forward with the cursor's copying: the same copies in the same order.
+static inline bdd_edge_t gc_forward_scan(bdd_manager_t *m, gc_cursor_t &c, bdd_edge_t e)
+{
+    if (e == 0) return 0;
+    bdd_node *n = bdd_edge_node(m, e);
+    if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
+    bdd_edge_t copy;
+    if (c.block != nullptr && c.index < BDD_NODES_PER_BLOCK) {
+        bdd_node *to = &c.block->nodes[c.index++];
+        to->id = n->id;
+        to->T = n->T;
+        to->E = n->E;
+        to->next = 0;
+        c.copied++;
+        copy = ((c.block->number << 10) | (uint32_t)c.index) << 1;
+    } else {
+        gc_cursor_flush(m, c);
+        copy = bdd_node_new(m, n->id, n->T, n->E);
+        c.block = m->block;
+        c.index = m->block_index;
+    }
+    n->id = BDD_FORWARDED_ID;
+    n->T = copy;
+    return copy ^ (e & 1u);
+}
+
 static void gc_scan(bdd_manager_t *m)
 {
+    bdd_nodeBlock *sb = m->scan_block;
+    if (sb == nullptr) return;
+    int si = m->scan_index;
+    gc_cursor_t c{m->block, m->block_index, 0};
+    bdd_edge_t *const buckets = m->buckets;
+    const uint32_t bucket_count = m->bucket_count;
+    uint32_t added = 0;
     for (;;) {
-        if (m->scan_block == nullptr) return;
-        if (m->scan_block == m->block && m->scan_index >= m->block_index) return;
-        if (m->scan_index >= m->scan_block->used) {
-            if (m->scan_block->next == nullptr) return;
-            m->scan_block = m->scan_block->next;
-            m->scan_index = 0;
+        // The block being filled counts its copies in the cursor.
+        bool filling = sb == c.block;
+        if (filling && si >= c.index) break;
+        if (si >= (filling ? c.index : sb->used)) {
+            if (sb->next == nullptr) break;
+            sb = sb->next;
+            si = 0;
             continue;
         }
-        bdd_node *n = &m->scan_block->nodes[m->scan_index++];
-        n->T = gc_forward(m, n->T);
-        n->E = gc_forward(m, n->E);
-        uint32_t b = bdd_hash3(n->id, n->T, n->E, m->bucket_count);
-        n->next = m->buckets[b];
-        m->buckets[b] = ((m->scan_block->number << 10) | (uint32_t)m->scan_index) << 1;
-        m->node_count++;
+        bdd_node *n = &sb->nodes[si++];
+        bdd_edge_t T = gc_forward_scan(m, c, n->T);
+        bdd_edge_t E = gc_forward_scan(m, c, n->E);
+        n->T = T;
+        n->E = E;
+        uint32_t b = bdd_hash3(n->id, T, E, bucket_count);
+        n->next = buckets[b];
+        buckets[b] = ((sb->number << 10) | (uint32_t)si) << 1;
+        added++;
     }
+    gc_cursor_flush(m, c);
+    m->scan_block = sb;
+    m->scan_index = si;
+    m->node_count += added;
 }
 
 static void gc_rehash_hashtable(bdd_manager_t *m)

@@ -85,7 +85,12 @@ static inline void cofactors(const bdd_manager_t *m, bdd_edge_t e, uint32_t v, b
     }
 }
 
-bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
+static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h);
+
+// The terminal cases, in line at every call: most steps of the recursion end
+// here, and as a call of their own they paid the whole step's entry and exit
+// (its frame holds eleven edges) for a few compares.
+[[gnu::always_inline]] static inline bdd_edge_t ite_inline(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
 {
     m->stats.ite_calls++;
     bdd_edge_t one = m->one, zero = one ^ 1u;
@@ -117,6 +122,15 @@ bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
         m->stats.ite_trivial++;
         return f ^ 1u;
     }
+    return ite_step(m, f, g, h);
+}
+
+bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h) { return ite_inline(m, f, g, h); }
+
+// One step past the terminal cases.
+static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
+{
+    bdd_edge_t one = m->one, zero = one ^ 1u;
     int flip = 0;
     standard_form(m, f, g, h, flip, false);
     const bdd_node *fn = bdd_edge_node(m, f);
@@ -137,9 +151,9 @@ bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
     cofactors(m, g, v, &g1, &g0);
     cofactors(m, h, v, &h1, &h0);
     {
-        bdd_safe_frame<11> safe(m, {&f, &g, &h, &f1, &f0, &g1, &g0, &h1, &h0, &T, &E});
-        T = bdd_ite(m, f1, g1, h1);
-        E = bdd_ite(m, f0, g0, h0);
+        bdd_safe_frame<11> safe(m, &f, &g, &h, &f1, &f0, &g1, &g0, &h1, &h0, &T, &E);
+        T = ite_inline(m, f1, g1, h1);
+        E = ite_inline(m, f0, g0, h0);
         result = T == E ? T : bdd_find_or_add(m, v, T, E);
     }
     bdd_hashtable_insert(m, f, g, h, result);

@@ -187,7 +187,7 @@ bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
     if (m->block == nullptr || m->block_index >= BDD_NODES_PER_BLOCK) {
         // A collection may run here: the caller's edges come back through
         // its safe frame, these two through this one.
-        bdd_safe_frame<2> safe(m, {&then_edge, &else_edge});
+        bdd_safe_frame<2> safe(m, &then_edge, &else_edge);
         node_block_next(m);
     }
     bdd_nodeBlock *b = m->block;
@@ -220,7 +220,7 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
     if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
     bdd_edge_t made = 0;
     {
-        bdd_safe_frame<3> safe(m, {&then_edge, &else_edge, &made});
+        bdd_safe_frame<3> safe(m, &then_edge, &else_edge, &made);
         made = bdd_node_new(m, var, then_edge, else_edge);
     }
     // A collection inside bdd_node_new moved the children: the node was

@@ -98,7 +98,7 @@ static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
     bdd_edge_t zero = bdd_zero_edge(m);
     bool cached = vf < vc || (c1 != zero && c0 != zero);
     if (cached && bdd_adhoccache_lookup(m, f, c, 0, &r)) return r;
-    bdd_safe_frame<9> safe(m, {&f, &c, &f1, &f0, &c1, &c0, &T, &E, &r});
+    bdd_safe_frame<9> safe(m, &f, &c, &f1, &f0, &c1, &c0, &T, &E, &r);
     uint32_t v;
     if (vc < vf) {
         if (c0 == zero) return cofactor_rec(m, f, c1);
@@ -160,7 +160,7 @@ static bdd_edge_t smooth_rec(bdd_manager_t *m, bdd_edge_t f, int i, array_t *ids
     if (id < vf) return smooth_rec(m, f, i + 1, ids);
     bdd_edge_t f1, f0, T = 0, E = 0;
     bdd_split_edge(m, f, &f1, &f0);
-    bdd_safe_frame<6> safe(m, {&f, &f1, &f0, &T, &E, &r});
+    bdd_safe_frame<6> safe(m, &f, &f1, &f0, &T, &E, &r);
     if (id == vf) {
         T = smooth_rec(m, f1, i + 1, ids);
         E = smooth_rec(m, f0, i + 1, ids);
@@ -198,7 +198,7 @@ static bdd_edge_t compose_rec(bdd_manager_t *m, bdd_edge_t f, uint32_t a, bdd_ed
     if (bdd_adhoccache_lookup(m, f, g, a, &r)) return r;
     bdd_edge_t f1, f0, T = 0, E = 0;
     bdd_split_edge(m, f, &f1, &f0);
-    bdd_safe_frame<6> safe(m, {&f, &f1, &f0, &T, &E, &r});
+    bdd_safe_frame<6> safe(m, &f, &f1, &f0, &T, &E, &r);
     if (a == vf) {
         r = bdd_ite(m, g, f1, f0);
     } else {
@@ -222,7 +222,7 @@ bdd_t *bdd_compose(bdd_t *f, bdd_t *v, bdd_t *g)
     bdd_edge_t ge = g->edge; // the one protected copy of g, shared by the recursion
     bdd_edge_t r = 0;
     {
-        bdd_safe_frame<1> safe(m, {&ge});
+        bdd_safe_frame<1> safe(m, &ge);
         bdd_adhoccache_init(m);
         r = compose_rec(m, f->edge, a, ge);
         bdd_adhoccache_free(m);
@@ -242,7 +242,7 @@ static bdd_edge_t substitute_rec(bdd_manager_t *m, bdd_edge_t f, int i, const in
     if (bdd_adhoccache_lookup(m, f, 0, (uint32_t)i, &r)) return r;
     uint32_t vf = bdd_edge_var(m, f), old = (uint32_t)old_ids[i];
     bdd_edge_t f1 = 0, f0 = 0, T = 0, E = 0; // the collector reads them even where f is not split
-    bdd_safe_frame<6> safe(m, {&f, &f1, &f0, &T, &E, &r});
+    bdd_safe_frame<6> safe(m, &f, &f1, &f0, &T, &E, &r);
     if (old < vf) {
         r = substitute_rec(m, f, i + 1, old_ids, new_ids, n);
     } else {
@@ -314,7 +314,7 @@ static bdd_edge_t and_smooth_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, i
     int next = 0;
     bool quantified = bdd_var_array_search(top, i, ids, &next) == top;
     bdd_edge_t f1 = 0, f0 = 0, g1 = 0, g0 = 0, T = 0, E = 0; // the collector reads them all; only one side may be split
-    bdd_safe_frame<9> safe(m, {&f, &g, &f1, &f0, &g1, &g0, &T, &E, &r});
+    bdd_safe_frame<9> safe(m, &f, &g, &f1, &f0, &g1, &g0, &T, &E, &r);
     if (vg < vf) {
         bdd_split_edge(m, g, &g1, &g0);
         if (quantified) {

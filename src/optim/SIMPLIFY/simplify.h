@@ -168,10 +168,19 @@ node_t *dc_restrict_merged_to_nodes(node_t *dc, hash_table_t *set, int k);
 // by its fanouts not met before, with their places in that order. One
 // record serves node after node.
 struct fanin_cone_order_t {
-    std::vector<unsigned> stamp; // by node id: the fill that placed it
-    std::vector<long> place;     // by node id
+    // By node id up to size: the fill that placed it, and its place then
+    // (read only where the stamp is the current fill's). The tables run to
+    // the highest id met in the compile; they grow by fresh zeroed blocks,
+    // not by copying and clearing what they held.
+    unsigned *stamp = nullptr;
+    long *place = nullptr;
+    size_t size = 0;
     unsigned generation = 0;
     long next = 0;
+    fanin_cone_order_t() = default;
+    fanin_cone_order_t(const fanin_cone_order_t &) = delete;
+    fanin_cone_order_t &operator=(const fanin_cone_order_t &) = delete;
+    ~fanin_cone_order_t();
 };
 void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node);
 // The place of n in the last fill, -1 outside it; a sequence for

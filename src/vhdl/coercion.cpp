@@ -486,11 +486,13 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
             result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
                                                 aggregate);
         } else if (range && range->kind == KIND_RANGE) {
-            // The far bound is the near one plus the count less one.
-            vhdl_node_t *&near = direction == TOK_TO ? range_left_slot(range) : range_right_slot(range);
-            vhdl_node_t *&far = direction == TOK_TO ? range_right_slot(range) : range_left_slot(range);
+            // Positional elements start at the index subtype's left bound:
+            // the right bound is the left one plus (TO) or minus (DOWNTO)
+            // the count less one.
+            vhdl_node_t *&near = range_left_slot(range);
+            vhdl_node_t *&far = range_right_slot(range);
             if (!kept_range) {
-                vhdl_node_t *sum = node_new_binary(node_dup(near), TOK_PLUS,
+                vhdl_node_t *sum = node_new_binary(node_dup(near), direction == TOK_TO ? TOK_PLUS : TOK_MINUS,
                                                    node_int_const(count - 1, aggregate));
                 node_dispose(far);
                 far = sum;
@@ -513,13 +515,8 @@ void coerce_array_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *
         } else {
             node_dispose(range);
             long left, right;
-            if (direction == TOK_TO) {
-                left = (long)type_left(index);
-                right = left + count - 1;
-            } else {
-                right = (long)type_right(index);
-                left = right + count - 1;
-            }
+            left = (long)type_left(index);
+            right = direction == TOK_TO ? left + count - 1 : left - count + 1;
             result = new_constrained_array_type(left, direction, right, nullptr, element, root_base_type(type),
                                                 aggregate);
         }

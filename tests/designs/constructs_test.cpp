@@ -33,7 +33,7 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
                              "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd",
-                             "alias_parts.vhd", "record_others.vhd"}) {
+                             "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -162,6 +162,24 @@ TEST_F(Constructs, AggregatesAsConcatenationPieces)
                            set_bus(out, "w", 8, d << 7 | c << 6 | a << 2 | ((c ^ d) ? 3 : 0));
                            set_bus(out, "lo", 4, 6);
                            set_bus(out, "hi", 4, 10);
+                           return out;
+                       });
+}
+
+// Of a descending index subtype (9 downto 0), (c, d) is 9 downto 8 and
+// (c, d, c) 9 downto 7; (5 downto 2 => c) is 5 downto 2.
+TEST_F(Constructs, AggregatesOfDescendingIndexSubtypes)
+{
+    network_t *n = network_of(road_path("aggregate_directions.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"c", "d"}, join(join(join(bus("l1", 4), bus("l2", 4)), join(bus("r2", 4), bus("l3", 4))), bus("r3", 4)),
+                       [](values_t &) {
+                           values_t out;
+                           set_bus(out, "l1", 4, 5);
+                           set_bus(out, "l2", 4, 9);
+                           set_bus(out, "r2", 4, 7);
+                           set_bus(out, "l3", 4, 5);
+                           set_bus(out, "r3", 4, 3);
                            return out;
                        });
 }

@@ -126,8 +126,42 @@ void gate_depths(order_state_t &s, const std::unordered_set<node_t *> &gates, no
     }
 }
 
+// Whether a tree has a constant below its root, where the gates built from
+// it would hold a constant node (never made by the factoring).
+bool constant_below(const ft_node_t *t)
+{
+    for (const ft_node_t *c = t->first_child; c != nullptr; c = c->next_sibling)
+        if (c->type == FACTOR_0 || c->type == FACTOR_1 || constant_below(c)) return true;
+    return false;
+}
+
+// gate_depths read off the tree itself: each operator is the gate it would
+// become, each leaf the fanin that gate would read. The gates, made as
+// nodes only to be walked and freed, cost more than the whole order.
+void tree_depths(order_state_t &s, node_t *node, const ft_node_t *t, int level)
+{
+    for (const ft_node_t *c = t->first_child; c != nullptr; c = c->next_sibling) {
+        if (c->type == FACTOR_LEAF)
+            raise_depth(s, node->fanin[c->index], level + 1);
+        else
+            tree_depths(s, node, c, level + 1);
+    }
+}
+
 void form_depths(order_state_t &s, node_t *node, int d)
 {
+    factor_ensure(node);
+    const ft_node_t *tree = static_cast<const ft_node_t *>(node->factored);
+    if (tree == nullptr) return;
+    if (node_function(node) == NODE_BUF) {
+        raise_depth(s, node_get_fanin(node, 0), d + 1);
+        return;
+    }
+    if (tree->type == FACTOR_LEAF) return; // no gate: the tree names a fanin
+    if (!constant_below(tree)) {
+        tree_depths(s, node, tree, d);
+        return;
+    }
     array_t *array = factor_to_node_array(node);
     std::unordered_set<node_t *> gates;
     for (int i = 0; i < array_n(array); i++) gates.insert(array_fetch(node_t *, array, i));

@@ -657,7 +657,11 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
             long ca = type_class(a);
             switch (k) {
             case TOK_AMPERSAND: {
-                type_list_t *c = concat_range(a, b, node);
+                // An aggregate beside a scalar stands for an array of the
+                // scalar, as long as the context makes it.
+                vhdl_symbol_t *x = a == type_aggregate && !is_array(b) ? b : a;
+                vhdl_symbol_t *y = b == type_aggregate && !is_array(a) ? a : b;
+                type_list_t *c = concat_range(x, y, node);
                 vhdl_symbol_t *t = c ? c->item : nullptr;
                 type_list_free(c);
                 add(t);

@@ -337,9 +337,15 @@ bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *nod
         if (ca == CLASS_ARRAY || cb == CLASS_ARRAY)
             return conversion_compatible(a, b);
         return false;
-    case TOK_AMPERSAND:
+    case TOK_AMPERSAND: {
+        // An aggregate beside a scalar ('0' & (n downto 0 => '1')) is a
+        // piece of an array of that scalar, whose type the context gives.
+        auto scalar = [](long c) { return c != CLASS_ARRAY && c != CLASS_RECORD; };
         return (ca == CLASS_ARRAY && element_of(a) && types_compatible(element_of(a), b)) ||
-               (cb == CLASS_ARRAY && element_of(b) && types_compatible(element_of(b), a));
+               (cb == CLASS_ARRAY && element_of(b) && types_compatible(element_of(b), a)) ||
+               (b == type_aggregate && a != type_aggregate && scalar(ca)) ||
+               (a == type_aggregate && b != type_aggregate && scalar(cb));
+    }
     case TOK_POWER:
         return (ca == CLASS_INTEGER || ca == CLASS_FLOATING) && cb == CLASS_INTEGER;
     case TOK_STAR:

@@ -33,7 +33,8 @@ TEST(ConstructsProgram, DesignsCompileToTheirEnd)
                              "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
                              "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
                              "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd",
-                             "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd"}) {
+                             "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
+                             "scalar_pieces.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(road_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -162,6 +163,24 @@ TEST_F(Constructs, AggregatesAsConcatenationPieces)
                            set_bus(out, "w", 8, d << 7 | c << 6 | a << 2 | ((c ^ d) ? 3 : 0));
                            set_bus(out, "lo", 4, 6);
                            set_bus(out, "hi", 4, 10);
+                           return out;
+                       });
+}
+
+// An aggregate beside a scalar in "&" ('0' & (n downto 0 => '1')) is an
+// array piece typed by the context, on either side, of any length.
+TEST_F(Constructs, AggregatesBesideScalarsInConcatenations)
+{
+    network_t *n = network_of(road_path("scalar_pieces.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, {"c", "d"}, join(join(bus("y", 8), bus("z", 4)), join(bus("u", 6), bus("s", 6))),
+                       [](values_t &in) {
+                           int c = in["c"], d = in["d"];
+                           values_t out;
+                           set_bus(out, "y", 8, 0x80 | (c ? 0x7f : 0));
+                           set_bus(out, "z", 4, (d ? 12 : 0) | c << 1);
+                           set_bus(out, "u", 6, d << 5 | (c ? 31 : 0));
+                           set_bus(out, "s", 6, c ? 31 : 62 | d);
                            return out;
                        });
 }

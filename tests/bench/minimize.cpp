@@ -71,9 +71,9 @@ void run(benchmark::State &state, int n, int outs, int cubes, double lit, int me
         minimizer_options_reset();
         cover_t *G;
         if (method < 0) {
-            cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
-            G = heuristic_minimize(sf_duplicate(F), D, R);
-            sf_release(R);
+            // as a node's heuristic simplification runs it: the off-set
+            // built here unless it would be too large
+            G = minimize_heuristic(sf_duplicate(F), D);
         } else {
             G = minimize_no_offset(sf_duplicate(F), D, method);
         }

@@ -276,5 +276,92 @@ TEST_F(MinimizeLoop, ReducedOffSetIsABlockingCover)
     }
 }
 
+// The bounded complement is the complement, cube for cube, while its
+// partial results stay within the bound, and nothing past it; giving up
+// leaves nothing behind for the next complement.
+TEST_F(MinimizeLoop, BoundedComplementIsTheComplementOrNothing)
+{
+    const random_case_t cases[] = {
+        {10, 0, 30, 2, 0.6}, {12, 1, 60, 3, 0.55}, {13, 3, 50, 2, 0.6}, {14, 0, 90, 0, 0.55},
+    };
+    for (const auto &rc : cases) {
+        SCOPED_TRACE("inputs " + std::to_string(rc.inputs) + " outputs " + std::to_string(rc.outputs));
+        mt::layout(rc.inputs, rc.outputs);
+        std::mt19937 rng(2718u + (unsigned)rc.inputs * 17u + (unsigned)rc.outputs);
+        cover_t *F = mt::random_cover(rng, rc.on_cubes, rc.lit);
+        cover_t *D = mt::random_cover(rng, rc.dc_cubes, rc.lit + 0.1);
+        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+        ASSERT_GT(R->count, 4);
+        const int64_t limits[] = {0, R->count / 2, R->count - 1, R->count, (int64_t)R->count * 8, INT64_MAX};
+        for (int64_t limit : limits) {
+            SCOPED_TRACE("limit " + std::to_string(limit));
+            cover_t *B = cover_complement_capped(cube_list_from_two_covers(F, D), limit);
+            if (limit < R->count) {
+                // the partial results before the last merges hold at least
+                // as many cubes as the complement
+                EXPECT_EQ(B, nullptr);
+            } else if (limit >= (int64_t)R->count * 8) {
+                ASSERT_NE(B, nullptr);
+                EXPECT_EQ(mt::rows_of(B), mt::rows_of(R));
+            }
+            if (B != nullptr) {
+                EXPECT_EQ(mt::rows_of(B), mt::rows_of(R));
+                sf_release(B);
+            }
+            cover_t *again = cover_complement(cube_list_from_two_covers(F, D));
+            EXPECT_EQ(mt::rows_of(again), mt::rows_of(R));
+            sf_release(again);
+        }
+        sf_release(R);
+        sf_release(D);
+        sf_release(F);
+    }
+}
+
+// With its off-set within the bound, minimize_heuristic is the loop against
+// the complement, cube for cube; past the bound it minimises without one,
+// and the truth table says both covers are the function.
+TEST_F(MinimizeLoop, HeuristicWithoutRoomForTheOffSetStaysWithinTheFunction)
+{
+    const random_case_t cases[] = {
+        {8, 0, 20, 2, 0.6},  {10, 1, 30, 3, 0.6},   {11, 3, 36, 4, 0.55},
+        {12, 0, 48, 6, 0.55}, {13, 2, 60, 4, 0.55}, {14, 1, 80, 0, 0.5},
+    };
+    const int64_t limit = minimize_heuristic_offset_limit;
+    for (const auto &rc : cases) {
+        for (unsigned seed = 1; seed <= 3; seed++) {
+            SCOPED_TRACE("inputs " + std::to_string(rc.inputs) + " outputs " + std::to_string(rc.outputs) +
+                         " seed " + std::to_string(seed));
+            mt::layout(rc.inputs, rc.outputs);
+            std::mt19937 rng(seed * 60013u + (unsigned)rc.inputs * 7u + (unsigned)rc.outputs);
+            cover_t *F = mt::random_cover(rng, rc.on_cubes, rc.lit);
+            cover_t *D = mt::random_cover(rng, rc.dc_cubes, rc.lit + 0.1);
+            mt::table_t on = mt::table_of(F), dc = mt::table_of(D);
+            cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
+            ASSERT_GT(R->count, 8) << "the off-set must be large enough for a bound below it";
+            minimizer_options_reset();
+            cover_t *plain = heuristic_minimize(sf_duplicate(F), D, R);
+            minimizer_options_reset();
+            cover_t *within = minimize_heuristic(sf_duplicate(F), D);
+            EXPECT_EQ(mt::rows_of(within), mt::rows_of(plain));
+            minimize_heuristic_offset_limit = R->count / 2;
+            minimizer_options_reset();
+            cover_t *past = minimize_heuristic(sf_duplicate(F), D);
+            minimize_heuristic_offset_limit = limit;
+            EXPECT_EQ(mt::check_within(past, on, dc), "");
+            EXPECT_LE(past->count, F->count);
+            if (rc.outputs <= 1) {
+                EXPECT_EQ(mt::check_primes(past, on, dc), "");
+            }
+            // not built: the result is not the loop's (which would have
+            // taken its time over the off-set) but the one-pass minimiser's
+            minimizer_options_reset();
+            cover_t *one_pass = minimize_no_offset(sf_duplicate(F), D, MINIMIZE_SNOCOMP);
+            EXPECT_EQ(mt::rows_of(past), mt::rows_of(one_pass));
+            for (cover_t *C : {plain, within, past, one_pass, R, D, F})
+                sf_release(C);
+        }
+    }
+}
 
 } // namespace

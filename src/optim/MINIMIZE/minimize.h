@@ -21,6 +21,12 @@ void minimize_memo_clear();
 // makes for single-output layouts. For callers that know the outcome
 // without running the minimiser.
 void minimize_no_offset_single_cube_kept(int type);
+// The heuristic loop (heuristic_minimize) against the complement of F + D;
+// when that complement would hold more than minimize_heuristic_offset_limit
+// cubes it is not built and snocomp minimises instead. F is consumed, D only
+// read.
+cover_t *minimize_heuristic(cover_t *F, const cover_t *D);
+extern int64_t minimize_heuristic_offset_limit;
 cover_t *minimize_nocomp(cover_t *F, const cover_t *D);
 cover_t *minimize_snocomp(cover_t *F, const cover_t *D);
 cover_t *minimize_dcsimp(cover_t *F, const cover_t *D);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "optim/COMMAND/command.h"
+#include "optim/MINIMIZE/minimize.h"
 #include "optim/NETWORK/network.h"
 #include "optim/NTBDD/ntbdd.h"
 #include "optim/TWOLEVEL/twolevel.h"
@@ -641,8 +642,7 @@ network_t *network_minimize(network_t *network)
     }
     if (pla->D == nullptr)
         pla->D = sf_create(1, cube.size);
-    pla->R = cover_complement(cube_list_from_two_covers(pla->F, pla->D));
-    pla->F = heuristic_minimize(pla->F, pla->D, pla->R);
+    pla->F = minimize_heuristic(pla->F, pla->D);
     network_t *result = pla_to_network_and_or(pla);
     if (result != nullptr)
         network_set_name(result, network_name(network));

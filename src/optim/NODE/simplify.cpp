@@ -22,12 +22,7 @@ node_t *node_simplify(node_t *node, node_t *dc, int mode)
     switch (mode) {
     case NODE_SIM_SCC: result = sf_drop_contained(F); break;
     case NODE_SIM_SIMPCOMP: result = cover_simplify(cube_list_from_cover(F)); sf_release(F); break;
-    case NODE_SIM_HEURISTIC: {
-        cover_t *R = cover_complement(cube_list_from_two_covers(F, D));
-        result = heuristic_minimize(F, D, R);
-        sf_release(R);
-        break;
-    }
+    case NODE_SIM_HEURISTIC: result = minimize_heuristic(F, D); break;
     case NODE_SIM_EXACT:
         result = exact_minimize_cubes(F, D, nullptr, 1); sf_release(F); break;
     case NODE_SIM_EXACT_LITS:

@@ -45,6 +45,17 @@ static cover_t *full_cover(void)
 
 static void complement_into(cube_list_t T, cover_t *out);
 
+// The bound of cover_complement_capped: once the partial results held at
+// the same time exceed it, the recursion gives up and unwinds without
+// further work. Unbounded (negative) for cover_complement.
+static int64_t complement_limit = -1;
+static bool complement_over = false;
+
+static void note_size(const cover_t *out)
+{
+    if (complement_limit >= 0 && out->count > complement_limit) complement_over = true;
+}
+
 // Makes room in out for n more cubes.
 static void reserve_cubes(cover_t *out, int n)
 {
@@ -102,9 +113,16 @@ static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *o
         if (out) {
             complement_into(T, out);
             append_cover(out, C);
+            note_size(out);
             *result = nullptr;
         } else {
-            *result = sf_append(cover_complement(T), C);
+            cover_t *rest = cover_complement(T);
+            if (rest == nullptr) {
+                sf_release(C); // given up under a bound
+                *result = nullptr;
+            } else {
+                *result = sf_append(rest, C);
+            }
         }
         return true;
     }
@@ -124,6 +142,7 @@ static bool complement_special_cases(cube_list_t T, cover_t **result, cover_t *o
             // they are written where they stay, not built and copied
             reserve_cubes(out, A->count);
             unate_matrix_append(A, out);
+            note_size(out);
             *result = nullptr;
         } else {
             *result = unate_matrix_to_cover(A);
@@ -148,7 +167,13 @@ static void complement_split_into(cube_list_t T, cover_t *out)
     int start = out->count;
     complement_into(cube_list_cofactor_var(T, cl, v), out);
     int mid = out->count;
-    complement_into(cube_list_cofactor_var(T, cr, v), out);
+    if (!complement_over) complement_into(cube_list_cofactor_var(T, cr, v), out);
+    if (complement_over) {
+        set_free(cl);
+        set_free(cr);
+        cube_list_free(T);
+        return;
+    }
     int64_t nl = mid - start, nr = out->count - mid, nt = cube_list_size(T);
     int raising = nl * nr > (nl + nr) * nt;
     merge_in_place(out, start, mid, T, cl, cr, v, raising);
@@ -159,9 +184,16 @@ static void complement_split_into(cube_list_t T, cover_t *out)
 
 static void complement_into(cube_list_t T, cover_t *out)
 {
+    if (complement_over) {
+        cube_list_free(T);
+        return;
+    }
     cover_t *result;
     if (complement_special_cases(T, &result, out)) {
-        if (result) append_cover(out, result);
+        if (result) {
+            append_cover(out, result);
+            note_size(out);
+        }
         return;
     }
     complement_split_into(T, out);
@@ -173,12 +205,26 @@ cover_t *cover_complement(cube_list_t T)
     if (complement_special_cases(T, &result, nullptr)) return result;
     cover_t *out = sf_create(2 * cube_list_size(T) + 16, cube.size);
     complement_split_into(T, out);
+    if (complement_over) {
+        sf_release(out);
+        return nullptr;
+    }
     if (out->capacity > out->count) {
         out->capacity = out->count > 0 ? out->count : 1;
         out->data = static_cast<set_word_t *>(
             tl_realloc(out->data, (size_t)out->capacity * (size_t)out->words_per_set * sizeof(set_word_t)));
     }
     return out;
+}
+
+cover_t *cover_complement_capped(cube_list_t T, int64_t limit)
+{
+    complement_limit = limit;
+    complement_over = false;
+    cover_t *R = cover_complement(T);
+    complement_limit = -1;
+    complement_over = false;
+    return R;
 }
 
 // The program's record sort (the same partition and insertion steps, so the

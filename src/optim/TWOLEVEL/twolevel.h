@@ -256,6 +256,10 @@ cover_t *sf_merge_lists(set_t *A1, set_t *B1, set_t *E1, int n, int sf_size);
 // ---------------------------------------------------------------------------
 
 cover_t *cover_complement(cube_list_t T);
+// The same complement, or null (T freed all the same) once its partial
+// results would hold more than limit cubes at a time: for callers with a
+// way round an off-set too large to be worth building.
+cover_t *cover_complement_capped(cube_list_t T, int64_t limit);
 cover_t *cover_simplify(cube_list_t T);
 cover_t *cube_complement(const set_word_t *c);
 cover_t *compl_merge(cube_list_t T, cover_t *L, cover_t *R, const set_word_t *cl,

@@ -22,6 +22,7 @@
 #include "driver/scripts.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "optim/TWOLEVEL/twolevel.h"
 #include "optim/XL_QUICK/xl_quick.h"
 
 namespace {
@@ -847,6 +848,37 @@ TEST_F(Xl, PartitionKeepsANetworkOfFullTables)
     ShellRun mapped = shell(text, {"xl_partition -n 4"});
     EXPECT_EQ(mapped.code, 0) << mapped.err;
     EXPECT_EQ(mapped.out, swept.out);
+}
+
+// The cut cover keeps the tables it minimised from one network to the
+// next: a network mapped after others comes out as when mapped first (the
+// minimiser's settings alike at the start of each).
+TEST_F(Xl, CoverAfterOthersMatchesAFreshCover)
+{
+    std::vector<std::string> texts = fixtures();
+    for (unsigned seed = 200; seed < 215; seed++)
+        texts.push_back(random_network(seed, 8, 40, 4));
+    auto map = [](const std::string &text, int k) {
+        minimizer_options_reset();
+        network_t *net = read_text(text);
+        std::string K = std::to_string(k);
+        EXPECT_EQ(command_execute_line(&net, ("xl_split -n " + K).c_str()), 0);
+        EXPECT_EQ(command_execute_line(&net, ("xl_partition -n " + K).c_str()), 0);
+        std::string t = network_text(net);
+        network_free(net);
+        return t;
+    };
+    for (int k : {4, 5}) {
+        std::vector<std::string> fresh;
+        for (const std::string &text : texts) {
+            xl_end();
+            fresh.push_back(map(text, k));
+        }
+        // Backwards, so that each network meets the tables the others left.
+        for (size_t i = texts.size(); i-- > 0;)
+            EXPECT_EQ(map(texts[i], k), fresh[i]) << "k " << k << "\n" << texts[i];
+    }
+    minimizer_options_reset();
 }
 
 } // namespace

@@ -110,6 +110,7 @@ void optimizer_init()
 void optimizer_end()
 {
     fx_end();
+    xl_end();
     command_end();
     node_end();
     command_reset_streams();

@@ -109,3 +109,5 @@ void xl_init()
     command_add("xl_partition", com_xl_partition, 1);
     command_add("xl_split", com_xl_split, 1);
 }
+
+void xl_end() { xln_cut_cover_end(); }

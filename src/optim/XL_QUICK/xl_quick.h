@@ -28,8 +28,9 @@ struct xl_pair_t {
     node_t *f;
 };
 
-// Registers xl_partition and xl_split.
+// Registers xl_partition and xl_split; xl_end frees what they keep.
 void xl_init();
+void xl_end();
 int com_xl_partition(network_t **network, int argc, char **argv);
 int com_xl_split(network_t **network, int argc, char **argv);
 
@@ -49,6 +50,8 @@ int xln_move_fanins(node_t *node, node_t *f, int n);
 // tables than the network has nodes; every output keeps its function.
 // Returns 1 when the network was changed.
 int xln_cut_cover(network_t *network, int n);
+// Forgets the minimised tables the cut cover keeps from call to call.
+void xln_cut_cover_end();
 // A node over `fanins` (at most 6) whose value is `table` (bit m: the value
 // for the assignment m, fanin i bit i; fanin i read complemented where flip
 // bit i is set), its cover minimised. With a memo, a table already minimised

@@ -45,8 +45,14 @@ struct mapper_t {
     int k = 4;
     std::vector<gate_t> gates;
     std::unordered_map<uint64_t, uint32_t> strash;
-    std::vector<std::vector<cut_t>> cuts; // per gate, its own trivial cut excluded
+    // The cuts of gate g, its own trivial cut excluded, are pool[first[g]]
+    // onwards, count[g] of them.
+    std::vector<cut_t> pool;
+    std::vector<uint32_t> first, count;
     std::vector<int> best;                // chosen cut per AND gate
+    // flow[l] / fanouts[l] (at least 1) for an AND gate l, 0 for others:
+    // what leaf l adds to the flow of a cut.
+    std::vector<float> share;
     std::vector<int> fanouts;
     std::vector<int> refs;
     std::vector<float> flow;
@@ -57,6 +63,8 @@ struct mapper_t {
     uint32_t stamp = 0;
 
     bool is_and(int g) const { return g > 0 && gates[g].input == nullptr; }
+    const cut_t *cuts_of(int g) const { return pool.data() + first[g]; }
+    const cut_t &best_cut(int g) const { return pool[first[g] + static_cast<uint32_t>(best[g])]; }
 
     gate_edge_t make_and(gate_edge_t a, gate_edge_t b)
     {
@@ -167,11 +175,8 @@ bool cut_before(const cut_t &a, const cut_t &b)
 float cut_flow(const mapper_t &m, const cut_t &c)
 {
     float f = 1;
-    for (int i = 0; i < c.n; i++) {
-        int l = c.leaf[i];
-        if (m.is_and(l))
-            f += m.flow[l] / static_cast<float>(std::max(1, m.fanouts[l]));
-    }
+    for (int i = 0; i < c.n; i++)
+        f += m.share[c.leaf[i]];
     return f;
 }
 
@@ -183,7 +188,7 @@ int cut_ref(mapper_t &m, const cut_t &c)
     for (int i = 0; i < c.n; i++) {
         int l = c.leaf[i];
         if (m.is_and(l) && m.refs[l]++ == 0)
-            area += cut_ref(m, m.cuts[l][m.best[l]]);
+            area += cut_ref(m, m.best_cut(l));
     }
     return area;
 }
@@ -194,7 +199,7 @@ int cut_deref(mapper_t &m, const cut_t &c)
     for (int i = 0; i < c.n; i++) {
         int l = c.leaf[i];
         if (m.is_and(l) && --m.refs[l] == 0)
-            area += cut_deref(m, m.cuts[l][m.best[l]]);
+            area += cut_deref(m, m.best_cut(l));
     }
     return area;
 }
@@ -220,7 +225,7 @@ int cut_area(mapper_t &m, const cut_t &c, int limit, std::vector<int> &trail, st
             trail.push_back(l);
             if (m.refs[l]++ == 0) {
                 area++;
-                stack.push_back(&m.cuts[l][m.best[l]]);
+                stack.push_back(&m.best_cut(l));
             }
         }
     }
@@ -232,74 +237,84 @@ int cut_area(mapper_t &m, const cut_t &c, int limit, std::vector<int> &trail, st
 void enumerate_cuts(mapper_t &m, const std::vector<std::vector<cut_t>> &forced)
 {
     size_t count = m.gates.size();
-    m.cuts.assign(count, {});
+    m.pool.clear();
+    m.pool.reserve(count * 4);
+    m.first.assign(count, 0);
+    m.count.assign(count, 0);
     m.best.assign(count, 0);
     m.flow.assign(count, 0);
+    m.share.assign(count, 0);
     std::vector<cut_t> merged, found;
     for (size_t g = 1; g < count; g++) {
         if (!m.is_and(static_cast<int>(g)))
             continue;
         int a = static_cast<int>(m.gates[g].in0 >> 1), b = static_cast<int>(m.gates[g].in1 >> 1);
-        const std::vector<cut_t> &ca = m.cuts[a], &cb = m.cuts[b];
         cut_t ta = trivial_cut(a), tb = trivial_cut(b);
-        size_t na = ca.size() + 1, nb = cb.size() + 1;
-        merged.clear();
+        size_t na = m.count[a] + 1, nb = m.count[b] + 1;
+        const cut_t *ca = m.cuts_of(a), *cb = m.cuts_of(b);
+        if (merged.size() < na * nb)
+            merged.resize(na * nb);
+        size_t nm = 0;
         for (size_t i = 0; i < na; i++) {
-            const cut_t &x = i < ca.size() ? ca[i] : ta;
+            const cut_t &x = i + 1 < na ? ca[i] : ta;
             for (size_t j = 0; j < nb; j++) {
-                const cut_t &y = j < cb.size() ? cb[j] : tb;
+                const cut_t &y = j + 1 < nb ? cb[j] : tb;
                 // Distinct signature bits are distinct leaves: too many of
                 // them and the merge cannot fit.
                 if (bit_count(x.sig | y.sig) > m.k)
                     continue;
-                cut_t c;
-                if (merge_cuts(x, y, m.k, c))
-                    merged.push_back(c);
+                if (merge_cuts(x, y, m.k, merged[nm]))
+                    nm++;
             }
         }
         // Only the cuts that contain no other cut are kept. Taking them by
         // size, smallest first, a cut needs comparing with the kept ones
         // only: any cut within it is smaller (or the same) and was met
         // before, or lies within a smaller kept one.
-        found.clear();
+        size_t forced_n = forced[g].size();
+        if (found.size() < nm + forced_n)
+            found.resize(nm + forced_n);
+        size_t nf = 0;
         for (int size = 1; size <= m.k; size++)
-            for (const cut_t &c : merged) {
+            for (size_t i = 0; i < nm; i++) {
+                const cut_t &c = merged[i];
                 if (c.n != size)
                     continue;
                 bool dominated = false;
-                for (const cut_t &d : found)
-                    if (cut_within(d, c)) {
-                        dominated = true;
-                        break;
-                    }
+                for (size_t d = 0; d < nf && !dominated; d++)
+                    dominated = cut_within(found[d], c);
                 if (!dominated) {
-                    found.push_back(c);
-                    found.back().flow = cut_flow(m, c);
+                    found[nf] = c;
+                    found[nf].flow = cut_flow(m, c);
+                    nf++;
                 }
             }
         // Distinct leaf sets order strictly, so the kept ones do not depend
         // on the order they were found in.
-        if (found.size() > static_cast<size_t>(kCutsPerGate)) {
-            std::partial_sort(found.begin(), found.begin() + kCutsPerGate, found.end(), cut_before);
-            found.resize(kCutsPerGate);
+        if (nf > static_cast<size_t>(kCutsPerGate)) {
+            std::partial_sort(found.begin(), found.begin() + kCutsPerGate, found.begin() + static_cast<long>(nf),
+                              cut_before);
+            nf = kCutsPerGate;
         } else {
-            std::sort(found.begin(), found.end(), cut_before);
+            std::sort(found.begin(), found.begin() + static_cast<long>(nf), cut_before);
         }
-        bool added = false;
+        size_t kept = nf;
         for (cut_t c : forced[g]) {
             bool known = false;
-            for (const cut_t &d : found)
-                known = known || (d.n == c.n && std::equal(d.leaf, d.leaf + d.n, c.leaf));
+            for (size_t d = 0; d < nf; d++)
+                known = known || (found[d].n == c.n && std::equal(found[d].leaf, found[d].leaf + c.n, c.leaf));
             if (!known) {
                 c.flow = cut_flow(m, c);
-                found.push_back(c);
-                added = true;
+                found[nf++] = c;
             }
         }
-        if (added)
-            std::sort(found.begin(), found.end(), cut_before);
-        m.cuts[g].assign(found.begin(), found.end());
-        m.flow[g] = found.empty() ? 1 : found[0].flow;
+        if (nf > kept)
+            std::sort(found.begin(), found.begin() + static_cast<long>(nf), cut_before);
+        m.first[g] = static_cast<uint32_t>(m.pool.size());
+        m.count[g] = static_cast<uint32_t>(nf);
+        m.pool.insert(m.pool.end(), found.begin(), found.begin() + static_cast<long>(nf));
+        m.flow[g] = nf == 0 ? 1 : found[0].flow;
+        m.share[g] = m.flow[g] / static_cast<float>(std::max(1, m.fanouts[g]));
     }
 }
 
@@ -421,6 +436,16 @@ struct xln_table_memo_t {
 
 xln_table_memo_t *xln_table_memo_new() { return new xln_table_memo_t; }
 void xln_table_memo_free(xln_table_memo_t *memo) { delete memo; }
+
+namespace {
+xln_table_memo_t *kept_tables = nullptr;
+}
+
+void xln_cut_cover_end()
+{
+    xln_table_memo_free(kept_tables);
+    kept_tables = nullptr;
+}
 
 static uint32_t settings_code(const minimizer_options_t &o)
 {
@@ -625,7 +650,7 @@ int xln_cut_cover(network_t *network, int n)
 
     enumerate_cuts(m, forced);
     for (size_t g = 1; g < count; g++)
-        if (m.is_and(static_cast<int>(g)) && m.cuts[g].empty())
+        if (m.is_and(static_cast<int>(g)) && m.count[g] == 0)
             return 0; // cannot happen with two-input gates and k >= 2
 
     // Reference the cover from the outputs, then recover area twice by exact
@@ -635,7 +660,7 @@ int xln_cut_cover(network_t *network, int n)
     for (node_t *po : outputs) {
         int g = static_cast<int>(edge_of.at(po->fanin[0]) >> 1);
         if (m.is_and(g) && m.refs[g]++ == 0)
-            cut_ref(m, m.cuts[g][m.best[g]]);
+            cut_ref(m, m.best_cut(g));
     }
     std::vector<int> trail;
     std::vector<const cut_t *> stack;
@@ -645,10 +670,11 @@ int xln_cut_cover(network_t *network, int n)
             if (!m.is_and(g))
                 continue;
             if (m.refs[g] > 0)
-                cut_deref(m, m.cuts[g][m.best[g]]);
+                cut_deref(m, m.best_cut(g));
             int chosen = 0, least = 0;
-            for (size_t c = 0; c < m.cuts[g].size(); c++) {
-                int area = cut_area(m, m.cuts[g][c], c == 0 ? INT_MAX : least, trail, stack);
+            const cut_t *cuts = m.cuts_of(g);
+            for (size_t c = 0; c < m.count[g]; c++) {
+                int area = cut_area(m, cuts[c], c == 0 ? INT_MAX : least, trail, stack);
                 if (c == 0 || area < least) {
                     least = area;
                     chosen = static_cast<int>(c);
@@ -656,7 +682,7 @@ int xln_cut_cover(network_t *network, int n)
             }
             m.best[g] = chosen;
             if (m.refs[g] > 0)
-                cut_ref(m, m.cuts[g][m.best[g]]);
+                cut_ref(m, m.best_cut(g));
         }
     }
     int tables = 0;
@@ -684,12 +710,16 @@ int xln_cut_cover(network_t *network, int n)
             flipped[g] = static_cast<char>(e & 1);
         }
     }
-    xln_table_memo_t *memo = xln_table_memo_new();
+    // The minimised tables are kept from cover to cover: the design units
+    // of a compile and the passes over one share most of their tables.
+    if (kept_tables == nullptr)
+        kept_tables = xln_table_memo_new();
+    xln_table_memo_t *memo = kept_tables;
     for (size_t gi = 1; gi < count; gi++) {
         int g = static_cast<int>(gi);
         if (!m.is_and(g) || m.refs[g] == 0)
             continue;
-        const cut_t &c = m.cuts[g][m.best[g]];
+        const cut_t &c = m.best_cut(g);
         uint64_t table = cut_function(m, g, c);
         if (flipped[g])
             table = ~table;
@@ -708,7 +738,6 @@ int xln_cut_cover(network_t *network, int n)
             realised[g] = function;
         }
     }
-    xln_table_memo_free(memo);
     // Drivers of outputs whose gate another node realises, or that are an
     // input or a constant, read that.
     for (node_t *po : outputs) {

@@ -57,6 +57,10 @@ int compare_cost(const void *a, const void *b)
     return (x->cost > y->cost) - (x->cost < y->cost);
 }
 
+// The fanout lists are only read here, in place: a generator costs two
+// allocations per walk.
+node_t *fanout_of(const list_item_t *it) { return static_cast<const node_fanout_t *>(it->data)->fanout; }
+
 // False when xln_node_collapsible is sure to refuse the node without doing
 // or printing anything: a fanout is an output or cannot take the node's
 // fanins within n.
@@ -64,13 +68,10 @@ bool collapse_may_fit(node_t *node, int n)
 {
     if (node->type != INTERNAL)
         return false;
-    node_fanout_gen_t *gen;
-    node_t *p;
-    foreach_fanout (node, gen, p) {
-        if (p->type == PRIMARY_OUTPUT || composite_exceeds(node, p, n)) {
-            node_fanout_gen_free(gen);
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+        node_t *p = fanout_of(it);
+        if (p->type == PRIMARY_OUTPUT || composite_exceeds(node, p, n))
             return false;
-        }
     }
     return true;
 }
@@ -118,9 +119,8 @@ int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins)
             // Its fanins, its fanouts and their fanins before and after.
             touched.assign(node->fanin, node->fanin + node->nin);
             receivers.clear();
-            node_fanout_gen_t *fg;
-            node_t *p;
-            foreach_fanout (node, fg, p) {
+            for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+                node_t *p = fanout_of(it);
                 receivers.push_back(p);
                 touched.insert(touched.end(), p->fanin, p->fanin + p->nin);
             }
@@ -188,10 +188,8 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
                 int &cost = cost_of[static_cast<size_t>(index_of(g))];
                 if (cost < 0) {
                     cost = 0;
-                    node_fanout_gen_t *fg;
-                    node_t *p;
-                    foreach_fanout (g, fg, p)
-                        cost += fanin_difference(g, p);
+                    for (list_item_t *it = g->fanout->first; it != nullptr; it = it->next)
+                        cost += fanin_difference(g, fanout_of(it));
                 }
                 xl_pair_t *pair = zalloc_n<xl_pair_t>(1);
                 pair->cost = cost;

@@ -57,9 +57,9 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag);
 void operator_width(vhdl_node_t *op);
 
 // --- Loops, dynamic indexes, CASE conditions
-// Gives the variables declared inside one unrolled iteration symbols of
-// their own, named with the iteration value.
-void loop_remap(vhdl_node_t *statements, long iteration);
+// A copy of a loop body for one unrolled iteration, whose variables have
+// symbols of their own, named with the iteration value.
+vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration);
 // Retargets the next statements of one iteration (label "_next" or the
 // loop's own) to the iteration block's label.
 void meta_label_next(vhdl_node_t *statements, vhdl_symbol_t *block_label, vhdl_symbol_t *loop_label);

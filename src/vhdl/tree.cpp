@@ -219,7 +219,11 @@ vhdl_node_t **chain_tail(vhdl_node_t **slot, bool by_link)
 
 } // namespace
 
-vhdl_node_t *node_dup(const vhdl_node_t *node)
+namespace {
+
+// The copy of a tree; `rename` sees every node made (the walk of the copy
+// folded into it).
+template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename &rename)
 {
     if (!node)
         return nullptr;
@@ -233,7 +237,7 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
             vhdl_internal("Dup of Free'd node", s);
         if (s->kind == KIND_ALIAS) {
             vhdl_symbol_t *alias = alias_node_symbol(s);
-            vhdl_node_t *copy = alias ? node_dup(alias_tree(alias)) : nullptr;
+            vhdl_node_t *copy = alias ? dup_tree(alias_tree(alias), rename) : nullptr;
             if (copy && copy->kind == KIND_STATE)
                 set_state_alias_type(copy, alias_type(alias));
             *job.target = copy;
@@ -272,6 +276,7 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
                 int i = __builtin_ctz(m);
                 d->w[i].t = s->w[i].t ? dup_string(s->w[i].t) : nullptr;
             }
+            rename(d);
             *job.target = d;
             if (s->link)
                 work.push_back({s->link, &d->link});
@@ -298,6 +303,7 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
                 break;
             }
         }
+        rename(d);
         *job.target = d;
         if (s->link)
             work.push_back({s->link, &d->link});
@@ -305,6 +311,25 @@ vhdl_node_t *node_dup(const vhdl_node_t *node)
             work.push_back({s->next, &d->next});
     }
     return result;
+}
+
+} // namespace
+
+vhdl_node_t *node_dup(const vhdl_node_t *node)
+{
+    auto keep = [](vhdl_node_t *) {};
+    return dup_tree(node, keep);
+}
+
+vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)(vhdl_symbol_t *, void *), void *arg)
+{
+    auto retarget = [&](vhdl_node_t *d) {
+        if (d->kind != KIND_STATE && d->kind != KIND_DECLARATION)
+            return;
+        if (vhdl_symbol_t *s = rename(named_symbol(d), arg))
+            set_named_symbol(d, s);
+    };
+    return dup_tree(node, retarget);
 }
 
 void node_dispose(vhdl_node_t *node)

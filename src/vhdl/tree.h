@@ -36,6 +36,9 @@ const char *node_payload_layout(int kind);
 vhdl_node_t *node_create(int kind, const char *file, int line);
 vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);
 vhdl_node_t *node_dup(const vhdl_node_t *node);
+// A copy whose references and declarations name the symbol `rename` gives
+// for theirs (null: the same symbol).
+vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)(vhdl_symbol_t *, void *), void *arg);
 // True when node_dup would give an exact replica of the tree: no position is
 // fixed for copies, no alias stands in it (a copy holds the alias's tree in
 // its place) and no word holds a list of another owner (a copy gets a list

@@ -94,25 +94,24 @@ struct remap_t {
     std::map<vhdl_symbol_t *, vhdl_symbol_t *> symbols;
 };
 
-bool redirect(vhdl_node_t *n, void *arg)
+vhdl_symbol_t *renamed(vhdl_symbol_t *s, void *arg)
 {
     remap_t *m = static_cast<remap_t *>(arg);
-    if (n->kind == KIND_STATE || n->kind == KIND_DECLARATION) {
-        auto it = m->symbols.find(named_symbol(n));
-        if (it != m->symbols.end())
-            set_named_symbol(n, it->second);
-    }
-    return false;
+    auto it = m->symbols.find(s);
+    return it != m->symbols.end() ? it->second : nullptr;
 }
 
 } // namespace
 
-void loop_remap(vhdl_node_t *statements, long iteration)
+vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration)
 {
+    // The declarations are found in the body itself (the copy has the same
+    // ones), so the copy is made with its new symbols in place rather than
+    // walked again after it is made.
     remap_t m;
-    each_statement(statements, [&](vhdl_node_t *s) {
+    each_statement(body, [&](vhdl_node_t *s) {
         if (!is_statement_list_kind(s->kind))
-            vhdl_internal("Unexpected node in loop_remap()", s);
+            vhdl_internal("Unexpected node in loop_copy()", s);
         if (s->kind != KIND_DECLARATION)
             return;
         vhdl_symbol_t *v = decl_symbol(s);
@@ -136,8 +135,8 @@ void loop_remap(vhdl_node_t *statements, long iteration)
         m.symbols[v] = copy;
     });
     if (m.symbols.empty())
-        return;
-    node_walk_any(statements, redirect, &m);
+        return node_dup(body);
+    return node_dup_renaming(body, renamed, &m);
 }
 
 void meta_label_next(vhdl_node_t *statements, vhdl_symbol_t *block_label, vhdl_symbol_t *loop_label)
@@ -168,8 +167,7 @@ bool pending_next_of(vhdl_symbol_t *loop_label)
 vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value, const vhdl_node_t *at)
 {
     long opened_before = meta_exits_opened();
-    vhdl_node_t *copy = node_dup(body);
-    loop_remap(copy, value);
+    vhdl_node_t *copy = loop_copy(body, value);
     vhdl_symbol_t *label = new_block_label();
     vhdl_node_t *block = new_block(label, nullptr, at);
     meta_set_label_level(label, meta_branch_level);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -117,38 +118,51 @@ std::string design_text(const design_t &d)
     return "";
 }
 
-TEST(CompiledLibrary, CompiledFilesAnalyseDesignsAsTheSources)
+// One test per design, so that the designs' compiles (each made four times)
+// run side by side.
+class CompiledLibraryDesign : public ::testing::TestWithParam<design_t> {};
+
+TEST_P(CompiledLibraryDesign, CompiledFilesAnalyseDesignsAsTheSources)
 {
-    for (const design_t &d : designs) {
-        for (bool analyse_only : {true, false}) {
-            SCOPED_TRACE(std::string(d.name) + (analyse_only ? " -a" : ""));
-            library_copy_t lib;
-            std::string text = design_text(d);
-            ASSERT_FALSE(text.empty());
-            write_file(lib.dir.file("d.vhd"), text);
-            run_result_t from_source = lib.compile("d.vhd", analyse_only);
-            ASSERT_TRUE(file_exists(lib.at("std.tv0"))) << from_source.all();
-            std::vector<std::string> compiled;
-            for (const char *name : {"std.tv0", "ieee.tv0", "synopsys.tv0", "numeric_std.tv0", "tarnvel.tv0",
-                                     "vlbit.tv0", "dataio.tv0"})
-                if (file_exists(lib.at(name)))
-                    compiled.push_back(lib.at(name));
-            if (text.find("library ieee") != std::string::npos && from_source.status == 0) {
-                EXPECT_TRUE(file_exists(lib.at("ieee.tv0")));
-            }
-            std::vector<long long> times;
-            for (const std::string &c : compiled)
-                times.push_back(mtime_ns(c));
-            run_result_t from_compiled = lib.compile("d.vhd", analyse_only);
-            EXPECT_EQ(from_compiled.status, from_source.status);
-            EXPECT_EQ(without_times(from_compiled.out), without_times(from_source.out));
-            EXPECT_EQ(without_times(from_compiled.err), without_times(from_source.err));
-            for (size_t i = 0; i < compiled.size(); i++)
-                EXPECT_EQ(mtime_ns(compiled[i]), times[i]) << compiled[i] << " was written again";
-            EXPECT_TRUE(lib.leftovers().empty());
+    const design_t &d = GetParam();
+    for (bool analyse_only : {true, false}) {
+        SCOPED_TRACE(std::string(d.name) + (analyse_only ? " -a" : ""));
+        library_copy_t lib;
+        std::string text = design_text(d);
+        ASSERT_FALSE(text.empty());
+        write_file(lib.dir.file("d.vhd"), text);
+        run_result_t from_source = lib.compile("d.vhd", analyse_only);
+        ASSERT_TRUE(file_exists(lib.at("std.tv0"))) << from_source.all();
+        std::vector<std::string> compiled;
+        for (const char *name : {"std.tv0", "ieee.tv0", "synopsys.tv0", "numeric_std.tv0", "tarnvel.tv0",
+                                 "vlbit.tv0", "dataio.tv0"})
+            if (file_exists(lib.at(name)))
+                compiled.push_back(lib.at(name));
+        if (text.find("library ieee") != std::string::npos && from_source.status == 0) {
+            EXPECT_TRUE(file_exists(lib.at("ieee.tv0")));
         }
+        std::vector<long long> times;
+        for (const std::string &c : compiled)
+            times.push_back(mtime_ns(c));
+        run_result_t from_compiled = lib.compile("d.vhd", analyse_only);
+        EXPECT_EQ(from_compiled.status, from_source.status);
+        EXPECT_EQ(without_times(from_compiled.out), without_times(from_source.out));
+        EXPECT_EQ(without_times(from_compiled.err), without_times(from_source.err));
+        for (size_t i = 0; i < compiled.size(); i++)
+            EXPECT_EQ(mtime_ns(compiled[i]), times[i]) << compiled[i] << " was written again";
+        EXPECT_TRUE(lib.leftovers().empty());
     }
 }
+
+std::string design_case_name(const ::testing::TestParamInfo<design_t> &info)
+{
+    std::string name;
+    for (const char *c = info.param.name; *c; c++)
+        name += std::isalnum((unsigned char)*c) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CompiledLibrary, CompiledLibraryDesign, ::testing::ValuesIn(designs), design_case_name);
 
 TEST(CompiledLibrary, OutOfDateFilesAreWrittenAgain)
 {

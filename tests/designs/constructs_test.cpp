@@ -4,6 +4,7 @@
 // registers).
 #include "design_fixture.h"
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -15,32 +16,43 @@ std::string road_path(const std::string &name) { return "../designs/" + name; }
 
 class Constructs : public Road {};
 
-TEST(ConstructsProgram, DesignsCompileToTheirEnd)
+// Every design of the table compiles to its end; one test each, so that
+// they run side by side.
+const char *const compiled_designs[] = {
+    "gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
+    "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd", "vec_attrs.vhd",
+    "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd", "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
+    "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd", "const_fn.vhd", "pkg_sizes.vhd",
+    "priority.vhd", "shift_asc.vhd", "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
+    "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd", "scan_sync.vhd",
+    "record_positions.vhd", "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd",
+    "next_counts.vhd", "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
+    "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
+    "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd", "sim_only_code.vhd",
+    "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
+    "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
+    "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
+    "scalar_pieces.vhd"
+};
+
+class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(ConstructsDesign, CompilesToItsEnd)
 {
-    for (const char *name : {"gen_inst.vhd", "records.vhd", "subprog.vhd", "numeric_ops.vhd", "clocked_var.vhd", "numeric_signed.vhd",
-                             "int_ports.vhd", "loops.vhd", "record_fn.vhd", "regfile.vhd", "generic_reg.vhd",
-                             "vec_attrs.vhd", "proc_out.vhd", "wait_fsm.vhd", "rec_array.vhd",
-                             "slv_arith.vhd", "numeric_more.vhd", "defaults.vhd",
-                             "conversions.vhd", "choices.vhd", "generic_chain.vhd", "range_local.vhd",
-                             "const_fn.vhd", "pkg_sizes.vhd", "priority.vhd", "shift_asc.vhd",
-                             "regfile_reset.vhd", "arith_ext.vhd", "count_ones.vhd", "moving_sum.vhd",
-                             "pow_counter.vhd", "bus_record.vhd", "decode_loop.vhd", "rom_walk.vhd",
-                             "scan_sync.vhd", "record_positions.vhd",
-                             "qualified_actuals.vhd", "aggregate_operands.vhd", "element_parts.vhd", "next_counts.vhd",
-                             "range_aggregates.vhd", "table_generics.vhd", "next_then_exit.vhd", "rom_match.vhd",
-                             "nested_clock.vhd", "string_generics.vhd", "generic_constants.vhd", "shift_amounts.vhd",
-                             "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd",
-                             "sim_only_code.vhd", "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd",
-                             "skipped_exits.vhd", "negative_tables.vhd", "subtype_sums.vhd",
-                             "component_defaults.vhd", "return_lengths.vhd", "aggregate_pieces.vhd",
-                             "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-                             "scalar_pieces.vhd"}) {
-        SCOPED_TRACE(name);
-        run_result_t r = compile_fixture(road_path(name));
-        EXPECT_EQ(r.status, 0) << r.all();
-        EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
-    }
+    run_result_t r = compile_fixture(road_path(GetParam()));
+    EXPECT_EQ(r.status, 0) << r.all();
+    EXPECT_NE(r.all().find("no errors."), std::string::npos) << r.all();
 }
+
+std::string design_case_name(const ::testing::TestParamInfo<const char *> &info)
+{
+    std::string name;
+    for (const char *c = info.param; *c && *c != '.'; c++)
+        name += std::isalnum((unsigned char)*c) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ConstructsProgram, ConstructsDesign, ::testing::ValuesIn(compiled_designs), design_case_name);
 
 // For-generate and if-generate, instances with a generic, a selected
 // assignment on an enumeration port, an element chosen by an integer port.

@@ -145,6 +145,104 @@ TEST(CubeLists, SplitBalanceTie)
     sf_release(F);
 }
 
+// The component split of a list against reachability through shared open
+// variables, worked out pair by pair from the cubes' parts: a variable is
+// open in a cube when some part of it is in neither the cube nor the list's
+// cofactor. Layouts of one and two binary words, more than two, and with
+// multiple-valued variables; lists cofactored so that some cubes are full.
+TEST(CubeLists, ComponentsAreSharedVariableReachability)
+{
+    struct shape_t {
+        int nbin;
+        std::vector<int> mv;
+    };
+    const std::vector<shape_t> shapes = {{5, {}}, {16, {}}, {28, {}}, {45, {}}, {6, {3, 5}}, {0, {4, 3, 2}}, {20, {40}}};
+    std::mt19937 rng(7);
+    for (const shape_t &shape : shapes) {
+        layout(shape.nbin, shape.mv);
+        for (int round = 0; round < 60; round++) {
+            int n = 1 + (int)(rng() % 40);
+            cover_t *F = random_cover(rng, n, round % 3 == 0 ? 0.08 : 0.2);
+            cube_list_t L0 = cube_list_from_cover(F);
+            set_t c = random_cube(rng, set_new(cube.size), 0.1);
+            cube_list_t L = round % 2 ? cube_list_cofactor(L0, c) : cube_list_from_cover(F);
+            cube_list_free(L0);
+            set_free(c);
+            int m = cube_list_size(L);
+            std::vector<set_t> cubes(cube_list_begin(L), cube_list_begin(L) + m);
+            const set_word_t *cof = cube_list_cof(L);
+            auto open = [&](const set_word_t *p, int v) {
+                for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                    if (!set_has_element(p, i) && !set_has_element(cof, i)) return true;
+                return false;
+            };
+            auto share = [&](int i, int j) {
+                for (int v = 0; v < cube.num_vars; v++)
+                    if (open(cubes[(size_t)i], v) && open(cubes[(size_t)j], v)) return true;
+                return false;
+            };
+            auto reach = [&](int seed) {
+                std::vector<bool> in((size_t)m, false);
+                std::vector<int> todo{seed};
+                in[(size_t)seed] = true;
+                while (!todo.empty()) {
+                    int i = todo.back();
+                    todo.pop_back();
+                    for (int j = 0; j < m; j++)
+                        if (!in[(size_t)j] && share(i, j)) {
+                            in[(size_t)j] = true;
+                            todo.push_back(j);
+                        }
+                }
+                return in;
+            };
+            auto split_of = [&](const std::vector<bool> &in, bool side) {
+                std::vector<set_t> r;
+                for (int i = 0; i < m; i++)
+                    if (in[(size_t)i] == side) r.push_back(cubes[(size_t)i]);
+                return r;
+            };
+            auto members = [](cube_list_t T) { return std::vector<set_t>(cube_list_begin(T), cube_list_begin(T) + cube_list_size(T)); };
+            if (m > 0) {
+                std::vector<bool> in = reach(0);
+                std::vector<set_t> a = split_of(in, true), b = split_of(in, false);
+                cube_list_t A = nullptr, B = nullptr;
+                int got = cube_list_partition(L, &A, &B);
+                EXPECT_EQ(got, (int)b.size()) << "partition, shape " << shape.nbin << " round " << round;
+                for (int i = 0; i < m; i++)
+                    EXPECT_EQ(set_has_flag(cubes[(size_t)i], SET_COVERED), (bool)in[(size_t)i]);
+                if (got > 0) {
+                    EXPECT_EQ(members(A), a);
+                    EXPECT_EQ(members(B), b);
+                    EXPECT_TRUE(set_is_equal(cube_list_cof(A), cof) && set_is_equal(cube_list_cof(B), cof));
+                    cube_list_free(A);
+                    cube_list_free(B);
+                }
+            }
+            int seed = 0;
+            while (seed < m && cube_or_full(cubes[(size_t)seed], cof)) seed++;
+            cube_list_t A = nullptr, B = nullptr;
+            int got = cube_list_components(L, &A, &B);
+            if (seed == m) {
+                EXPECT_EQ(got, 0);
+            } else {
+                std::vector<bool> in = reach(seed);
+                std::vector<set_t> a = split_of(in, true), b = split_of(in, false);
+                EXPECT_EQ(got, (int)b.size()) << "components, shape " << shape.nbin << " round " << round;
+                if (got > 0) {
+                    EXPECT_EQ(members(A), a);
+                    EXPECT_EQ(members(B), b);
+                    cube_list_free(A);
+                    cube_list_free(B);
+                }
+            }
+            for (int i = 0; i < m; i++) EXPECT_FALSE(set_has_flag(cubes[(size_t)i], SET_COVERED));
+            cube_list_free(L);
+            sf_release(F);
+        }
+    }
+}
+
 TEST(Cost, CountsLiterals)
 {
     layout(3, {1});

@@ -1,6 +1,8 @@
 // The global cube layout, cube primitives, sort comparisons and cover cost.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
 
@@ -226,6 +228,104 @@ int cube_single_active_var(const set_word_t *a)
         found = v;
     }
     return found;
+}
+
+// The cubes of a list joined to one of them through chains of shared active
+// variables. A cube's active variables (those it leaves open beyond c) are
+// written one bit each: binary variables as the even bits of their pairs,
+// the others one bit a variable after them. A cube then joins the component
+// when its bits meet the component's, which holds the union of its members'
+// bits: the intersection of the members is open exactly where one of them
+// is, so this is the component a seed grown by intersection finds.
+int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
+{
+    // The layout through locals: the signature stores would otherwise make
+    // every field be read again.
+    const int nb = cube.num_binary_vars, nv = cube.num_vars;
+    const int bw = cube.last_binary_word > 0 ? cube.last_binary_word : 0;
+    const int sw = bw + (nv - nb + 31) / 32;
+    std::memset(in, 0, (size_t)n);
+    in[seed] = 1;
+    int taken = 1;
+    static std::vector<uint64_t> sig;
+    auto grow = [&]() {
+        // A cube's bits in one 64-bit word.
+        uint64_t comp = sig[(size_t)seed];
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < n; i++)
+                if (!in[i] && (sig[(size_t)i] & comp)) {
+                    comp |= sig[(size_t)i];
+                    in[i] = 1;
+                    taken++;
+                    changed = true;
+                }
+        }
+        return taken;
+    };
+    if (nv == nb && bw <= 2) {
+        // Binary variables in one or two words, the usual layout.
+        sig.resize((size_t)n);
+        const uint32_t m1 = bw >= 1 ? binary_word_mask(1) : 0, m2 = bw >= 2 ? binary_word_mask(2) : 0;
+        const uint32_t c1 = bw >= 1 ? c[1] : 0, c2 = bw >= 2 ? c[2] : 0;
+        for (int i = 0; i < n; i++) {
+            const set_word_t *a = cubes[i];
+            uint32_t x1 = bw >= 1 ? a[1] | c1 : ~0u, x2 = bw >= 2 ? a[2] | c2 : ~0u;
+            sig[(size_t)i] = (uint64_t)(~(x1 & (x1 >> 1)) & m1) | (uint64_t)(~(x2 & (x2 >> 1)) & m2) << 32;
+        }
+        return grow();
+    }
+    static std::vector<uint32_t> words;
+    words.assign((size_t)n * (size_t)sw, 0);
+    for (int w = 1; w <= bw; w++) {
+        const uint32_t mask = binary_word_mask(w);
+        const uint32_t cw = c[w];
+        uint32_t *s = words.data() + (w - 1);
+        for (int i = 0; i < n; i++, s += sw) {
+            uint32_t x = cubes[i][w] | cw;
+            *s = ~(x & (x >> 1)) & mask;
+        }
+    }
+    for (int v = nb; v < nv; v++) {
+        const set_word_t *m = cube.var_mask[v];
+        const int fw = cube.first_word[v], lw = cube.last_word[v];
+        const int k = v - nb;
+        uint32_t *s = words.data() + bw + (k >> 5);
+        for (int i = 0; i < n; i++, s += sw) {
+            const set_word_t *a = cubes[i];
+            for (int w = fw; w <= lw; w++)
+                if (((a[w] | c[w]) & m[w]) != m[w]) {
+                    *s |= 1u << (k & 31);
+                    break;
+                }
+        }
+    }
+    if (sw <= 2) {
+        sig.resize((size_t)n);
+        for (int i = 0; i < n; i++) {
+            const uint32_t *s = words.data() + (size_t)i * (size_t)sw;
+            sig[(size_t)i] = sw == 0 ? 0 : sw == 1 ? s[0] : (s[0] | (uint64_t)s[1] << 32);
+        }
+        return grow();
+    }
+    static std::vector<uint32_t> comp;
+    const uint32_t *first = words.data() + (size_t)seed * (size_t)sw;
+    comp.assign(first, first + sw);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 0; i < n; i++) {
+            if (in[i]) continue;
+            const uint32_t *s = words.data() + (size_t)i * (size_t)sw;
+            uint32_t meet = 0;
+            for (int k = 0; k < sw; k++) meet |= s[k] & comp[(size_t)k];
+            if (!meet) continue;
+            for (int k = 0; k < sw; k++) comp[(size_t)k] |= s[k];
+            in[i] = 1;
+            taken++;
+            changed = true;
+        }
+    }
+    return taken;
 }
 
 int cubes_share_active_var(const set_word_t *a, const set_word_t *b, const set_word_t *c)

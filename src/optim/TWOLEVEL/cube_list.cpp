@@ -195,7 +195,18 @@ void cube_list_count(cube_list_t T)
     for (int v = 0; v < nv; v++) {
         int zeros, active, balance;
         if (v < nb) {
-            int z0 = zp[fp[v]], z1 = zp[fp[v] + 1];
+            // Binary variables come first, two parts each.
+            int z0 = zp[2 * v], z1 = zp[2 * v + 1];
+            if ((z0 | z1) == 0) {
+                // Most variables of a deep list are open in none of its
+                // cubes; such a variable is the choice only until any other.
+                vz[v] = ap[v] = iu[v] = 0;
+                if (best < 0) {
+                    best = v;
+                    best_balance = 0;
+                }
+                continue;
+            }
             zeros = z0 + z1;
             active = (z0 > 0) + (z1 > 0);
             balance = z0 > z1 ? z0 : z1;

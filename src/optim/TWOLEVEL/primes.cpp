@@ -1,36 +1,33 @@
 // Component split of cube lists and the generation of every prime.
 #include "optim/TWOLEVEL/twolevel_private.h"
 
+#include <vector>
+
 int cube_list_partition(cube_list_t T, cube_list_t *A, cube_list_t *B)
 {
     set_t *first = cube_list_begin(T);
     if (!first[0]) return 0;
-    for (set_t *pp = first; *pp; ++pp) set_flag_off(*pp, SET_COVERED);
-    set_t seed = set_save(first[0]);
-    set_flag_on(first[0], SET_COVERED);
     const set_word_t *cof = cube_list_cof(T);
-    int n = cube_list_size(T), taken = 1;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (set_t *pp = first; *pp; ++pp)
-            if (!set_has_flag(*pp, SET_COVERED) && cubes_share_active_var(*pp, seed, cof)) {
-                set_intersect(seed, seed, *pp);
-                set_flag_on(*pp, SET_COVERED);
-                taken++;
-                changed = true;
-            }
-    }
-    set_free(seed);
+    int n = cube_list_size(T);
+    static std::vector<uint8_t> in;
+    in.resize((size_t)n);
+    int taken = cube_list_component(first, n, cof, 0, in.data());
+    // The cubes of the first one's component are left marked covered.
+    for (int i = 0; i < n; i++)
+        if (in[(size_t)i])
+            set_flag_on(first[i], SET_COVERED);
+        else
+            set_flag_off(first[i], SET_COVERED);
     if (taken == n) return 0;
     cube_list_t a = tl_alloc_array<set_t>((size_t)n + 3), b = tl_alloc_array<set_t>((size_t)n + 3);
     a[0] = set_save(cof);
     b[0] = set_save(cof);
     set_t *pa = a + 2, *pb = b + 2;
-    for (set_t *pp = first; *pp; ++pp) {
-        if (set_has_flag(*pp, SET_COVERED))
-            *pa++ = *pp;
+    for (int i = 0; i < n; i++) {
+        if (in[(size_t)i])
+            *pa++ = first[i];
         else
-            *pb++ = *pp;
+            *pb++ = first[i];
     }
     *pa++ = nullptr;
     *pb++ = nullptr;

@@ -2,6 +2,7 @@
 // cube being expanded, with the overexpanded cube as bound and a small
 // cache of computed off-sets for the run of one minimiser.
 #include "optim/TWOLEVEL/minim_private.h"
+#include "optim/TWOLEVEL/twolevel_private.h"
 
 #include <vector>
 
@@ -437,43 +438,25 @@ int cube_list_components(cube_list_t L, cube_list_t *A, cube_list_t *B)
 {
     set_t cof = cube_list_cof(L);
     int n = cube_list_size(L);
-    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
-        set_flag_off(*pp, SET_COVERED);
-    set_t seed = nullptr;
-    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
-        if (!cube_or_full(*pp, cof)) {
-            seed = mn_copy_cube(*pp);
-            set_flag_on(*pp, SET_COVERED);
-            break;
-        }
-    if (seed == nullptr)
+    set_t *cubes = cube_list_begin(L);
+    for (int i = 0; i < n; i++)
+        set_flag_off(cubes[i], SET_COVERED);
+    int seed = 0;
+    while (seed < n && cube_or_full(cubes[seed], cof))
+        seed++;
+    if (seed == n)
         return 0;
-    int taken = 1;
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (set_t *pp = cube_list_begin(L); *pp; ++pp) {
-            if (set_has_flag(*pp, SET_COVERED))
-                continue;
-            if (cubes_share_active_var(*pp, seed, cof)) {
-                set_intersect(seed, seed, *pp);
-                set_flag_on(*pp, SET_COVERED);
-                taken++;
-                changed = true;
-            }
-        }
-    }
-    set_free(seed);
+    static std::vector<uint8_t> in;
+    in.resize((size_t)n);
+    int taken = cube_list_component(cubes, n, cof, seed, in.data());
     int result = 0;
     if (taken != n) {
         *A = mn_list_new(cof, n);
         *B = mn_list_new(cof, n);
-        for (set_t *pp = cube_list_begin(L); *pp; ++pp)
-            mn_list_push(set_has_flag(*pp, SET_COVERED) ? *A : *B, *pp);
+        for (int i = 0; i < n; i++)
+            mn_list_push(in[(size_t)i] ? *A : *B, cubes[i]);
         result = n - taken;
     }
-    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
-        set_flag_off(*pp, SET_COVERED);
     return result;
 }
 

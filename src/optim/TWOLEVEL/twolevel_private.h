@@ -22,6 +22,11 @@ template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T 
 // those the matrix was made with.
 void unate_matrix_append(const cover_t *A, cover_t *R);
 
+// in[i] := 1 for the cubes among cubes[0 .. n-1] that chains of shared
+// active variables (beyond c) join to cubes[seed], 0 for the others; the
+// number of those joined, seed included.
+int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in);
+
 // Sorts cube pointers in the order cube_sort gives with cube_compare_masked
 // (the mask in cube.temp_sets[0]).
 void cube_sort_masked(set_t *list, size_t n);

@@ -145,8 +145,10 @@ var_set_t *bdd_get_support(bdd_t *f)
     BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
     bdd_manager_t *m = f->bdd;
     var_set_t *s = var_set_new(m->var_count);
-    // Edges already walked, marked by edge number in a table kept between
+    // Nodes already walked, marked by slot number in a table kept between
     // calls (a fresh hash table per call cost more than the walk itself).
+    // A node reached through both a plain and a complemented edge has one
+    // support: marking edges walked its whole subgraph twice.
     static std::vector<uint32_t> seen;
     static uint32_t generation = 0;
     if (++generation == 0) {
@@ -157,12 +159,13 @@ var_set_t *bdd_get_support(bdd_t *f)
     stack.clear();
     stack.push_back(f->edge);
     while (!stack.empty()) {
-        bdd_edge_t e = stack.back();
+        bdd_edge_t e = bdd_regular(stack.back());
         stack.pop_back();
-        if (bdd_edge_is_constant(m, e)) continue;
-        if (e >= seen.size()) seen.resize(static_cast<size_t>(e) + e / 2 + 64, 0u);
-        if (seen[e] == generation) continue;
-        seen[e] = generation;
+        if (e == m->one) continue;
+        uint32_t slot = bdd_node_identity(e);
+        if (slot >= seen.size()) seen.resize(static_cast<size_t>(slot) + slot / 2 + 64, 0u);
+        if (seen[slot] == generation) continue;
+        seen[slot] = generation;
         var_set_set_elt(s, (int)bdd_edge_var(m, e));
         bdd_edge_t t, el;
         bdd_split_edge(m, e, &t, &el);

@@ -452,11 +452,13 @@ TEST(Containment, IntersectionOfTwoCofactors)
 
 // Merging on wide layouts (variables in several words of a set), where
 // cubes and their neighbours across one variable merge: the same cover as
-// the plain procedure, cube for cube.
+// the plain procedure, cube for cube. The widest have most words of every
+// cube empty, and a merge often empties the word of the variable merged on
+// or fills an empty one.
 TEST(Containment, MergeAdjacentOnWideLayouts)
 {
     std::mt19937 rng(41);
-    for (int nbin : {17, 31, 32, 33, 48, 70}) {
+    for (int nbin : {17, 31, 32, 33, 48, 70, 300, 521}) {
         layout(nbin);
         cover_t *A = random_cover(rng, 60, 4.0 / nbin);
         set_t c = set_new(cube.size);

@@ -944,6 +944,14 @@ namespace {
 // a partner (the others differ from each other outside it), and its
 // partners are found by content, so a merge costs the variable's
 // occurrences, not a sort of the whole cover.
+//
+// The cubes of a node's don't care span every variable of the union of
+// many nodes' don't cares, but each has a literal in a few words only. Each
+// cube keeps the list of its words that hold a literal (those not equal to
+// the empty cube's), and the hash, the literal count, the occurrences and
+// the comparisons read those words alone: reading every word made the merge
+// cost the width of the layout per probe, and the don't care of each reader
+// of a long constant table is as wide as the table.
 struct merge_pool_t {
     int nvars;
     int words; // data words of a set
@@ -952,6 +960,8 @@ struct merge_pool_t {
     std::vector<char> alive;
     std::vector<std::vector<int>> occurrences;
     std::vector<uint64_t> hashes; // content hash of each cube, by id
+    std::vector<int> word_lists;  // the words with a literal of every cube, ascending, one after the other
+    std::vector<std::pair<uint32_t, uint32_t>> word_span; // per id: start in word_lists, count
     long literals = 0;
     // The live cubes by content hash: open addressing with linear probing,
     // an empty slot's id -1, a cube's slot emptied by shifting the run
@@ -980,6 +990,7 @@ struct merge_pool_t {
         store.reserve(2 * (size_t)cubes * (size_t)stride);
         alive.reserve(2 * (size_t)cubes);
         hashes.reserve(2 * (size_t)cubes);
+        word_span.reserve(2 * (size_t)cubes);
     }
 
     void slot_insert(uint64_t h, int id)
@@ -1031,6 +1042,8 @@ struct merge_pool_t {
     }
 
     set_word_t *at(int id) { return &store[(size_t)id * (size_t)stride]; }
+    const int *list_of(int id) const { return word_lists.data() + word_span[(size_t)id].first; }
+    uint32_t list_size(int id) const { return word_span[(size_t)id].second; }
 
     // The content hash is a sum of one mixed term per data word, so that the
     // hash of a cube changed in one word follows from the cube's own hash
@@ -1043,40 +1056,47 @@ struct merge_pool_t {
         return z ^ (z >> 31);
     }
 
-    // The cubes of a node's don't care span every variable of the union of
-    // many nodes' don't cares, but each has a literal in a few words only:
-    // the hash, the literal count and the occurrences take the words
-    // without literals (their pair bits all set) from the empty cube's.
+    // The words without literals (their pair bits all set) take their
+    // share of the hash, the literal count and the occurrences from the
+    // empty cube's.
     std::vector<set_word_t> masks; // per data word: its pair bits
     std::vector<uint64_t> empty_terms; // per data word: its term in the empty cube
     uint64_t empty_hash = 0;
+    std::vector<int> scratch; // the words of a cube being looked up or added
 
-    uint64_t hash(const set_word_t *s) const
+    // The words of s that differ from the empty cube's, into scratch.
+    void scan_words(const set_word_t *s)
+    {
+        scratch.clear();
+        for (int w = 1; w <= words; w++)
+            if (s[w] != masks[(size_t)w]) scratch.push_back(w);
+    }
+
+    uint64_t hash(const set_word_t *s, const int *list, size_t n) const
     {
         uint64_t h = empty_hash;
-        for (int w = 1; w <= words; w++)
-            if (s[w] != masks[(size_t)w]) h += word_term(w, s[w]) - empty_terms[(size_t)w];
+        for (size_t i = 0; i < n; i++) {
+            int w = list[i];
+            h += word_term(w, s[w]) - empty_terms[(size_t)w];
+        }
         return h;
     }
 
-    // The cube equal to a except that data word w is x, or -1; h is a's hash.
-    int find_changed(const set_word_t *a, uint64_t h, int w, set_word_t x)
+    // The cube equal to a (of id a_id) except that data word w is x, or -1;
+    // h is a's hash. Outside the two cubes' lists both words are empty.
+    int find_changed(int a_id, uint64_t h, int w, set_word_t x)
     {
-        uint64_t hp = h - word_term(w, a[w]) + word_term(w, x);
+        uint64_t hp = h - word_term(w, at(a_id)[w]) + word_term(w, x);
         return slot_find(hp, [&](int id) {
-            const set_word_t *c = at(id);
+            const set_word_t *c = at(id), *a = at(a_id);
             if (c[w] != x) return false;
-            for (int k = 1; k <= words; k++)
-                if (k != w && c[k] != a[k]) return false;
+            const int *la = list_of(a_id), *lc = list_of(id);
+            for (uint32_t i = 0, n = list_size(a_id); i < n; i++)
+                if (la[i] != w && c[la[i]] != a[la[i]]) return false;
+            for (uint32_t i = 0, n = list_size(id); i < n; i++)
+                if (lc[i] != w && c[lc[i]] != a[lc[i]]) return false;
             return true;
         });
-    }
-
-    bool same(const set_word_t *a, const set_word_t *b) const
-    {
-        for (int w = 1; w <= words; w++)
-            if (a[w] != b[w]) return false;
-        return true;
     }
 
     static unsigned bits_of(const set_word_t *s, int v) { return (s[(2 * v >> 5) + 1] >> (2 * v & 31)) & 3u; }
@@ -1098,31 +1118,50 @@ struct merge_pool_t {
     // A variable's literals are 2 minus its set bits (an empty pair counts
     // two), so a cube's are twice the variables minus its set pair bits:
     // counted a word at a time, as a cube is added for every merge.
-    long cube_literals(const set_word_t *s) const
+    long cube_literals(const set_word_t *s, const int *list, size_t n) const
     {
         long cleared = 0; // the pair bits not set: twice the variables less the set ones
-        for (int w = 1; w <= words; w++) {
+        for (size_t i = 0; i < n; i++) {
+            int w = list[i];
             set_word_t gone = masks[(size_t)w] & ~s[w];
             if (gone != 0) cleared += word_count_bits(gone);
         }
         return cleared;
     }
 
-    int find(const set_word_t *s)
+    // The literal count of an input cube (its words scanned into scratch).
+    long input_literals(const set_word_t *s) { return cube_literals(s, scratch.data(), scratch.size()); }
+
+    // An input cube equal to s (its words in scratch), or -1.
+    int find_scanned(const set_word_t *s)
     {
-        return slot_find(hash(s), [&](int id) { return same(at(id), s); });
+        const size_t n = scratch.size();
+        return slot_find(hash(s, scratch.data(), n), [&](int id) {
+            if (list_size(id) != n) return false;
+            const set_word_t *c = at(id);
+            const int *lc = list_of(id);
+            for (size_t i = 0; i < n; i++)
+                if (lc[i] != scratch[i] || c[lc[i]] != s[lc[i]]) return false;
+            return true;
+        });
     }
 
-    int add(const set_word_t *s)
+    // Adds s, whose words with a literal are those in scratch.
+    int add_scanned(const set_word_t *s)
     {
         int id = (int)alive.size();
         store.insert(store.end(), s, s + stride);
         alive.push_back(1);
-        hashes.push_back(hash(s));
-        slot_insert(hashes.back(), id);
+        word_span.push_back({(uint32_t)word_lists.size(), (uint32_t)scratch.size()});
+        word_lists.insert(word_lists.end(), scratch.begin(), scratch.end());
+        const int *list = list_of(id);
+        const size_t n = scratch.size();
         const set_word_t *c = at(id);
+        hashes.push_back(hash(c, list, n));
+        slot_insert(hashes.back(), id);
         // The variables whose pair is not full, in ascending order.
-        for (int w = 1; w <= words; w++) {
+        for (size_t i = 0; i < n; i++) {
+            int w = list[i];
             set_word_t x = c[w];
             if ((x & masks[(size_t)w]) == masks[(size_t)w]) continue; // no literal here
             set_word_t held = ~(x & (x >> 1)) & 0x55555555u & masks[(size_t)w];
@@ -1132,16 +1171,15 @@ struct merge_pool_t {
                 occurrences[(size_t)(16 * (w - 1) + bit / 2)].push_back(id);
             }
         }
-        literals += cube_literals(c);
+        literals += cube_literals(c, list, n);
         return id;
     }
 
     void kill(int id)
     {
         alive[(size_t)id] = 0;
-        const set_word_t *c = at(id);
         slot_erase(hashes[(size_t)id], id);
-        literals -= cube_literals(c);
+        literals -= cube_literals(at(id), list_of(id), list_size(id));
     }
 
     void merge_on(int v)
@@ -1162,7 +1200,7 @@ struct merge_pool_t {
             for (unsigned b = 0; b < 4; b++) {
                 if (b == own) continue;
                 set_word_t x = (a[w] & ~(3u << shift)) | (b << shift);
-                int p = find_changed(a, h, w, x);
+                int p = find_changed(id, h, w, x);
                 if (p < 0) continue;
                 partners[found++] = p;
                 bits |= b;
@@ -1170,9 +1208,23 @@ struct merge_pool_t {
             if (found == 0) continue;
             std::copy(a, a + stride, united.begin());
             put_bits(united.data(), v, bits);
+            // The united cube's words: a's, with w in or out as it now is.
+            scratch.clear();
+            const int *la = list_of(id);
+            bool placed = false;
+            const bool has_w = united[(size_t)w] != masks[(size_t)w];
+            for (uint32_t i = 0, n = list_size(id); i < n; i++) {
+                if (la[i] == w) continue;
+                if (!placed && la[i] > w) {
+                    if (has_w) scratch.push_back(w);
+                    placed = true;
+                }
+                scratch.push_back(la[i]);
+            }
+            if (!placed && has_w) scratch.push_back(w);
             kill(id);
             for (int i = 0; i < found; i++) kill(partners[i]);
-            add(united.data());
+            add_scanned(united.data());
         }
         size_t kept = 0;
         for (size_t k = 0; k < occ.size(); k++)
@@ -1190,9 +1242,10 @@ cover_t *cover_merge_adjacent(cover_t *A, int nvars)
     merge_pool_t pool(nvars, words, A->count);
     long lits = 0;
     for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) {
-        lits += pool.cube_literals(p);
+        pool.scan_words(p);
+        lits += pool.input_literals(p);
         // Equal cubes are one cube after the first merge, whatever its variable.
-        if (pool.find(p) < 0) pool.add(p);
+        if (pool.find_scanned(p) < 0) pool.add_scanned(p);
     }
     for (;;) {
         for (int v = 0; v < nvars; v++) pool.merge_on(v);

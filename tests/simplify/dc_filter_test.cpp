@@ -426,3 +426,108 @@ TEST_F(ConeOrderTest, PlacesAndRestrictionsMatchThePlainHashSet)
 }
 
 } // namespace
+
+namespace {
+
+struct LoneCandidateTest : st::OptimTest {};
+
+// Nodes over three or four of the inputs a..d, written so that many are constants
+// in disguise: the all-ones function written as cubes that merge to the
+// full cube or as cubes that do not (11, 0-, -0), the all-zeros one as a
+// contradiction or as no cube, some of them reading an earlier node; beside
+// them plain functions and nodes reading one or two of the earlier nodes
+// (readers of a table, and candidates that read candidates). The order is random,
+// so that a constant may be the newest node around a reader.
+std::string constants_case(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const std::vector<std::string> inputs = {"a", "b", "c", "d"};
+    std::vector<std::string> made;
+    std::string body, outs;
+    auto pick_inputs = [&](int want) {
+        std::vector<std::string> from;
+        while ((int)from.size() < want) {
+            const std::string &x = inputs[rng() % inputs.size()];
+            if (std::find(from.begin(), from.end(), x) == from.end()) from.push_back(x);
+        }
+        return from;
+    };
+    for (int k = 0; k < 40; k++) {
+        std::string name = "n" + std::to_string(k);
+        int kind = (int)(rng() % 7);
+        std::vector<std::string> from = pick_inputs(3 + (int)(rng() % 2));
+        if (kind < 4 && !made.empty() && rng() % 3 == 0) {
+            from = pick_inputs(2);
+            from.push_back(made[rng() % made.size()]);
+        } else if ((kind == 5 || kind == 6) && !made.empty()) {
+            from = pick_inputs(3);
+            from.push_back(made[rng() % made.size()]);
+            if (kind == 6 && made.size() > 1) from.push_back(made[rng() % made.size()]);
+            if (from.size() > 1 && from.back() == from[from.size() - 2]) from.pop_back();
+        } else if (kind >= 5) {
+            kind = 4;
+        }
+        std::vector<std::string> rows;
+        const size_t n = from.size();
+        // The pattern of a constant on two of the fanins, picked at random.
+        size_t p0 = rng() % n, p1 = (p0 + 1 + rng() % (n - 1)) % n;
+        auto fill = [&](std::string head) {
+            std::string row(n, '-');
+            row[p0] = head[0];
+            if (head.size() > 1) row[p1] = head[1];
+            return row;
+        };
+        switch (kind) {
+        case 0: rows = {fill("1"), fill("01"), fill("00")}; break;      // ones, merging to the full cube
+        case 1: rows = {fill("11"), fill("0"), fill("-0")}; break;      // ones, not merging
+        case 2: rows = {fill("10"), fill("11"), fill("0")}; break;      // ones again
+        case 3: rows = {}; break;                                       // zeros
+        default:
+            for (int q = 0; q < 1 + (int)(rng() % 3); q++) {
+                std::string row;
+                for (size_t i = 0; i < n; i++) row += "01-"[rng() % 3];
+                rows.push_back(row);
+            }
+        }
+        body += ".names";
+        for (const std::string &x : from) body += " " + x;
+        body += " " + name + "\n";
+        for (const std::string &r : rows) body += r + " 1\n";
+        made.push_back(name);
+        outs += " " + name;
+    }
+    return ".model k\n.inputs a b c d\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Leaving out the candidates whose don't care merges to a lone literal of
+// their own gives, through the exact filter, the node the whole support
+// don't care gives: fanins and cubes in the same order.
+TEST_F(LoneCandidateTest, ExactFilterLeavesTheSameDontCareWithoutLoneCandidates)
+{
+    int smaller = 0, kept_cubes = 0, nodes = 0;
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        network_t *n = st::read_blif_text(constants_case(seed));
+        for (node_t *y : tv_eval::list_nodes(n->nodes)) {
+            if (y->type != INTERNAL) continue;
+            node_t *whole = dc_support_unless_unshortenable(y, false);
+            node_t *part = dc_support_unless_unshortenable(y, true);
+            ASSERT_EQ(whole == nullptr, part == nullptr) << "seed " << seed << " " << node_display_name(y);
+            if (whole == nullptr) continue;
+            nodes++;
+            if (node_num_cube(part) < node_num_cube(whole)) smaller++;
+            node_t *a = dc_filter(y, whole, SIM_FILTER_EXACT);
+            node_t *b = dc_filter(y, part, SIM_FILTER_EXACT);
+            EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed << " " << node_display_name(y);
+            kept_cubes += node_num_cube(a);
+            node_release(a);
+            node_release(b);
+        }
+        simp_sdc_cache_clear();
+        network_free(n);
+    }
+    EXPECT_GT(nodes, 400);
+    EXPECT_GT(smaller, 100);
+    EXPECT_GT(kept_cubes, 200);
+}

@@ -61,6 +61,10 @@ struct sdc_entry_t {
     std::vector<set_word_t> words;
     int count = 0, words_per_set = 0, sf_size = 0;
     node_t *sdc = nullptr;
+    // What the don't care's cubes become alone, once asked (see
+    // lone_literal_sdc): -1 not yet known, 0 not a lone literal, 1 one.
+    int lone = -1;
+    node_t *top = nullptr; // the variable of the highest id among its cubes'
 };
 
 std::unordered_map<node_t *, sdc_entry_t> sdc_cache;
@@ -76,12 +80,14 @@ bool entry_matches(const sdc_entry_t &e, node_t *n)
     return words == 0 || std::memcmp(F->data, e.words.data(), words * sizeof(set_word_t)) == 0;
 }
 
-// The node's satisfiability don't care, owned by the cache.
-node_t *cached_sdc(node_t *n)
+// The node's cache entry, its satisfiability don't care made or checked.
+sdc_entry_t &cached_entry(node_t *n)
 {
     sdc_entry_t &e = sdc_cache[n];
-    if (e.sdc != nullptr && entry_matches(e, n)) return e.sdc;
+    if (e.sdc != nullptr && entry_matches(e, n)) return e;
     if (e.sdc != nullptr) node_release(e.sdc);
+    e.lone = -1;
+    e.top = nullptr;
     e.id = n->id;
     e.distinct = n->fanins_distinct;
     e.fanins.assign(n->fanin, n->fanin + n->nin);
@@ -93,8 +99,11 @@ node_t *cached_sdc(node_t *n)
     e.sf_size = F->sf_size;
     e.words.assign(F->data, F->data + (size_t)F->count * (size_t)F->words_per_set);
     e.sdc = node_sdc(n);
-    return e.sdc;
+    return e;
 }
+
+// The node's satisfiability don't care, owned by the cache.
+node_t *cached_sdc(node_t *n) { return cached_entry(n).sdc; }
 
 } // namespace
 
@@ -587,7 +596,10 @@ struct sdc_union_t {
         }
     }
 
-    node_t *to_node()
+    // The union as a node over the variables its cubes use, in id order;
+    // `last`, when given and of a higher id than all of them, is put after
+    // them without a literal in any cube.
+    node_t *to_node(node_t *last = nullptr)
     {
         if (live_count == 0) return node_constant(0);
         std::vector<char> used(vars.size(), 0);
@@ -598,6 +610,11 @@ struct sdc_union_t {
         for (uint32_t v = 0; v < vars.size(); v++)
             if (used[v]) order.push_back(v);
         std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return vars[a]->id < vars[b]->id; });
+        if (last != nullptr && (order.empty() || vars[order.back()]->id < last->id)) {
+            uint32_t v = var_of(last);
+            used.resize(vars.size(), 0);
+            order.push_back(v);
+        }
         int n = (int)order.size();
         std::vector<int> pin(vars.size(), -1);
         node_t **base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
@@ -718,33 +735,113 @@ bool dc_support_cannot_shorten(node_t *node)
     return single_full_product(node) && cannot_shorten_among(node, support_candidate_set(node));
 }
 
-static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept)
+// Whether the candidate's satisfiability don't care, merged on its own as
+// the filter's merge of adjacent cubes merges it, is one cube of a single
+// literal of the candidate itself: so it is for a candidate whose function
+// is a constant however its cover is written, the parts of a long constant
+// table where the table is all ones. Known once per candidate for the
+// command.
+static bool lone_literal_sdc(node_t *c, sdc_entry_t &e)
+{
+    if (e.lone < 0) {
+        sdc_union_t alone;
+        alone.add(e.sdc);
+        node_t *merged = alone.to_node();
+        // Its variables come in id order.
+        e.top = merged->nin > 0 ? merged->fanin[merged->nin - 1] : nullptr;
+        if (merged->nin > 0) node_merge_adjacent_cubes(merged);
+        e.lone = merged->nin == 1 && merged->fanin[0] == c && merged->F->count == 1 ? 1 : 0;
+        node_release(merged);
+    }
+    return e.lone == 1;
+}
+
+// Every fanin of the node is distinct and has a literal in its cover.
+static bool fanins_distinct_and_used(node_t *node)
+{
+    static node_marks_t marks;
+    marks.clear();
+    for (int i = 0; i < node->nin; i++) {
+        if (!marks.add(node->fanin[i])) return false;
+        bool used = false;
+        for (int k = 0; k < node->F->count && !used; k++)
+            used = node_get_literal(node_get_cube(node, k), i) != NODE_LIT_ABSENT;
+        if (!used) return false;
+    }
+    return true;
+}
+
+// The support don't care, or with drop_lone what the exact filter leaves of
+// it the same: the don't cares of the candidates whose merged don't care is
+// a lone literal of their own are left out (a table's readers had every
+// constant part of the table in their don't care, as wide as the table).
+//
+// Why the rest comes out of the filter unchanged, for a node of distinct
+// fanins that all appear in its cover, when such a candidate t is not a
+// fanin of the node and reads no other candidate: every cube of a
+// satisfiability don't care holds its own node's literal (without it, it
+// would meet both values of the node at one point), and no other cube can
+// hold t's, so t's cubes neither contain nor are contained in nor merge
+// with those of another candidate; the union and the merge treat them apart
+// and leave t its single cube, whose column no other row has. Its order
+// among the merged cubes is by content, no two of them equal but for one
+// variable (they would have merged), so the others keep their order as long
+// as the layout keeps its last variable, whose literal the sort ignores:
+// that one is kept as a variable without literals. The exact filter drops
+// the lone row in its first pass (no node row reaches it), which excludes
+// the same column with or without it: a lone column has one element, and
+// of the columns tied at the top the node's come first, each of them used.
+// What that pass leaves is what the filter goes on from either way.
+static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept, bool drop_lone)
 {
     array_t *sorted = array_new(sizeof(node_t *), (int)kept.size() + 1);
     for (node_t *c : kept) array_insert_last(node_t *, sorted, c);
     array_sort(sorted, compare_cubes_asc);
     sdc_union_t dc;
     long nin = node->nin;
+    // Without a size limit the union takes every candidate, so leaving some
+    // out changes nothing in what the others bring.
+    drop_lone = drop_lone && nin <= SUPPORT_ANY_ORDER_FANINS && node->F != nullptr && fanins_distinct_and_used(node);
+    static node_marks_t fanin_of_node, candidate;
+    if (drop_lone) {
+        fanin_of_node.clear();
+        for (int i = 0; i < nin; i++) fanin_of_node.add(node->fanin[i]);
+        candidate.clear();
+        for (node_t *c : kept)
+            if (c->type == INTERNAL) candidate.add(c);
+    }
+    node_t *last = nullptr; // the highest variable of the candidates left out
     for (int i = 0; i < array_n(sorted); i++) {
         node_t *c = array_fetch(node_t *, sorted, i);
         if (skip_candidate(c, node)) continue;
         long lits = dc.literals;
         if ((nin > SUPPORT_ANY_ORDER_FANINS && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
-        if (c->type == INTERNAL) dc.add(cached_sdc(c));
+        if (c->type != INTERNAL) continue;
+        sdc_entry_t &e = cached_entry(c);
+        if (drop_lone && !fanin_of_node.has(c)) {
+            bool reads_candidate = false;
+            for (int k = 0; k < c->nin && !reads_candidate; k++) reads_candidate = candidate.has(c->fanin[k]);
+            if (!reads_candidate && lone_literal_sdc(c, e)) {
+                if (e.top != nullptr && (last == nullptr || e.top->id > last->id)) last = e.top;
+                continue;
+            }
+        }
+        dc.add(e.sdc);
     }
-    node_t *result = dc.to_node();
+    node_t *result = dc.to_node(last);
     array_release(sorted);
     return result;
 }
 
-node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates_for_union(node)); }
+node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates_for_union(node), false); }
 
-node_t *dc_support_unless_unshortenable(node_t *node)
+node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows)
 {
-    if (!single_full_product(node)) return dc_support(node);
+    if (!single_full_product(node))
+        return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
     std::vector<node_t *> candidates = support_candidates_for_union(node);
     if (cannot_shorten_among(node, candidates)) return nullptr;
-    return support_dc_among(node, candidates);
+    return support_dc_among(node, candidates, exact_filter_follows);
 }
 
 int simp_level_of(hash_table_t *table, node_t *node)

@@ -220,7 +220,7 @@ void simp_node(node_t *node, int method, int dctype, int accept, int filter, has
     node_t *dc = nullptr;
     if (!simp_trace && !simp_debug && dctype == SIM_DCTYPE_SUB_FANIN && accept != SIM_ACCEPT_ALWAYS &&
         (method == SIM_METHOD_NOCOMP || method == SIM_METHOD_SNOCOMP)) {
-        dc = dc_support_unless_unshortenable(node);
+        dc = dc_support_unless_unshortenable(node, filter == SIM_FILTER_EXACT);
         if (dc == nullptr) {
             minimize_no_offset_single_cube_kept(method == SIM_METHOD_NOCOMP ? MINIMIZE_NOCOMP : MINIMIZE_SNOCOMP);
             info_store(node, method, accept, dctype);

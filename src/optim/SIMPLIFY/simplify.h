@@ -133,8 +133,12 @@ node_t *dc_support(node_t *node);
 // cover within that don't care has fewer literals than the node.
 bool dc_support_cannot_shorten(node_t *node);
 // dc_support(node), or null where dc_support_cannot_shorten(node) holds; the
-// candidates are found once for both.
-node_t *dc_support_unless_unshortenable(node_t *node);
+// candidates are found once for both. With exact_filter_follows, for a
+// don't care that goes through the exact filter (dc_filter with
+// SIM_FILTER_EXACT) and nothing else before it, the don't cares of
+// candidates that filter is sure to drop whole may be left out: the
+// filtered don't care is the same node.
+node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows = false);
 node_t *dc_level(node_t *node, hash_table_t *level_table);
 
 // ---------------------------------------------------------------------------

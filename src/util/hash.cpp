@@ -224,6 +224,32 @@ int hash_table_grow(hash_table_t *t)
     return 1;
 }
 
+// Adds an entry for a key known to be absent from its bin.
+static void insert_absent(hash_table_t *t, const void *key, void *value, int bin)
+{
+    if (t->num_entries / t->num_bins >= t->max_density) {
+        hash_table_grow(t);
+        bin = bin_of(t, key);
+    }
+    hash_entry_t *e = entry_new();
+    e->key = const_cast<void *>(key);
+    e->value = value;
+    e->next = t->bins[bin];
+    t->bins[bin] = e;
+    e->sequence = t->next_sequence++;
+    order_append(t, e);
+    t->num_entries++;
+}
+
+int hash_table_insert_new(hash_table_t *t, const void *key, void *value)
+{
+    int bin = bin_of(t, key);
+    if (*find_link(t, key, bin, true) != nullptr)
+        return 1;
+    insert_absent(t, key, value, bin);
+    return 0;
+}
+
 int hash_table_insert(hash_table_t *t, const void *key, void *value)
 {
     int bin = bin_of(t, key);
@@ -232,18 +258,7 @@ int hash_table_insert(hash_table_t *t, const void *key, void *value)
         e->value = value;
         return 1;
     }
-    if (t->num_entries / t->num_bins >= t->max_density) {
-        hash_table_grow(t);
-        bin = bin_of(t, key);
-    }
-    e = entry_new();
-    e->key = const_cast<void *>(key);
-    e->value = value;
-    e->next = t->bins[bin];
-    t->bins[bin] = e;
-    e->sequence = t->next_sequence++;
-    order_append(t, e);
-    t->num_entries++;
+    insert_absent(t, key, value, bin);
     return 0;
 }
 

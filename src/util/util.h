@@ -211,6 +211,10 @@ inline int hash_table_count(const hash_table_t *table) { return table->num_entri
 int hash_table_lookup(hash_table_t *table, const void *key, void **value = nullptr);
 int hash_table_find_slot(hash_table_t *table, const void *key, void ***slot = nullptr);
 int hash_table_insert(hash_table_t *table, const void *key, void *value);
+// Inserts only when the key is absent (1: present, the table unchanged; 0:
+// inserted as hash_table_insert would): one probe for the usual look-up
+// followed by an insertion.
+int hash_table_insert_new(hash_table_t *table, const void *key, void *value);
 int hash_table_delete(hash_table_t *table, void **key, void **value = nullptr);
 int hash_table_foreach(hash_table_t *table, hash_foreach_fn fn, void *arg);
 hash_table_t *hash_table_copy(const hash_table_t *table);

@@ -65,6 +65,32 @@ TEST_F(Net, PrimaryOutputTakesTheDriversName)
     EXPECT_STREQ(network_name(net), "top");
 }
 
+// A default name held in the network or in its don't-care network is
+// passed over; the fresh output keeps its own default name and the driver
+// its name.
+TEST_F(Net, DefaultNamesSkipNamesOfTheDontCareNetwork)
+{
+    network_t *dc = network_alloc();
+    add_pi(dc, "[900]");
+    add_pi(dc, "[901]");
+    net->dc_network = dc;
+    add(net, "[902]", {a}, {"1"});
+    node_t *x = add(net, "[900]", {b}, {"1"});
+    int n = 0;
+    ASSERT_TRUE(node_parse_default_name(x->name, &n));
+    for (const char *taken : {"[900]", "[901]", "[902]"})
+        EXPECT_STRNE(x->name, taken);
+    EXPECT_EQ(network_find_node(dc, x->name), nullptr);
+    EXPECT_EQ(network_find_node(net, x->name), x);
+    node_t *po = network_add_primary_output_fresh_name(net, x);
+    std::string xname = x->name;
+    EXPECT_TRUE(node_parse_default_name(po->name, &n));
+    EXPECT_NE(xname, po->name);
+    EXPECT_EQ(network_find_node(net, po->name), po);
+    EXPECT_EQ(network_find_node(net, xname.c_str()), x);
+    EXPECT_TRUE(consistent(net));
+}
+
 TEST_F(Net, DeleteAndRename)
 {
     node_t *x = add(net, "x", {a, b}, {"11"});

@@ -113,6 +113,35 @@ TEST(Hash, InsertTwiceReplaces)
     hash_table_free(t);
 }
 
+// Inserting only absent keys: a present key keeps its first value and the
+// table is left alone; the table built so walks, grows and numbers its
+// entries as one built by plain insertions of the same keys.
+TEST(Hash, InsertNewKeepsFirstValueAndBuildsTheSameTable)
+{
+    hash_table_t *plain = hash_table_create(hash_table_compare_pointers, hash_table_hash_number);
+    hash_table_t *fresh = hash_table_create(hash_table_compare_pointers, hash_table_hash_number);
+    for (int i = 0; i < 130; i++) {
+        intptr_t k = (i * 37) % 101; // repeats after 101 keys
+        bool first = i < 101;
+        EXPECT_EQ(hash_table_insert_new(fresh, W(k), W(i)), first ? 0 : 1) << i;
+        if (first)
+            hash_table_insert(plain, W(k), W(i));
+    }
+    EXPECT_EQ(fresh->num_bins, plain->num_bins);
+    EXPECT_EQ(hash_table_count(fresh), 101);
+    EXPECT_EQ(walk_keys(fresh), walk_keys(plain));
+    EXPECT_EQ(walk_keys(fresh, true), walk_keys(plain, true));
+    for (intptr_t k = 0; k < 101; k++) {
+        void *a = nullptr, *b = nullptr;
+        ASSERT_EQ(hash_table_lookup(fresh, W(k), &a), 1);
+        hash_table_lookup(plain, W(k), &b);
+        EXPECT_EQ(a, b) << k;
+        EXPECT_EQ(hash_table_sequence(fresh, W(k)), hash_table_sequence(plain, W(k)));
+    }
+    hash_table_free(plain);
+    hash_table_free(fresh);
+}
+
 TEST(Hash, DeleteHandsBackStoredKey)
 {
     hash_table_t *t = hash_table_create(hash_table_compare_strings, hash_table_hash_string);

@@ -178,17 +178,27 @@ void network_add_node(network_t *network, node_t *node)
     if (node->type == UNASSIGNED) node->type = INTERNAL;
     if (node->name == nullptr) node_assign_default_name(node);
     if (node->short_name == nullptr) node_assign_short_name(node);
+    // Each name is probed once and entered by the same probe: every node
+    // made passes here, and the look-ups before the insertions were most of
+    // its cost.
     int n;
     if (node_parse_default_name(node->name, &n)) {
-        while (hash_table_lookup(network->name_table, node->name) ||
-               (network->dc_network != nullptr && hash_table_lookup(network->dc_network->name_table, node->name)))
+        // A default name taken here or in the don't-care network moves on
+        // to the next one.
+        for (;;) {
+            if (network->dc_network != nullptr && hash_table_lookup(network->dc_network->name_table, node->name)) {
+                node_assign_default_name(node);
+                continue;
+            }
+            if (hash_table_insert_new(network->name_table, node->name, node) == 0)
+                break;
             node_assign_default_name(node);
-    }
-    if (hash_table_lookup(network->name_table, node->name))
+        }
+    } else if (hash_table_insert_new(network->name_table, node->name, node) != 0) {
         NET_FAIL("attempt to add node with same name as some existing node");
-    hash_table_insert(network->name_table, node->name, node);
-    while (hash_table_lookup(network->short_name_table, node->short_name)) node_assign_short_name(node);
-    hash_table_insert(network->short_name_table, node->short_name, node);
+    }
+    while (hash_table_insert_new(network->short_name_table, node->short_name, node) != 0)
+        node_assign_short_name(node);
     if (node->type == PRIMARY_INPUT) list_append(network->pi, node);
     if (node->type == PRIMARY_OUTPUT) list_append(network->po, node);
     node->network = network;

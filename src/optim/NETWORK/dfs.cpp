@@ -24,7 +24,7 @@ struct frame_t {
 };
 
 struct dfs_state_t {
-    uint64_t walk = ++walk_counter << 2;
+    uint64_t walk = network_new_walk();
     array_t *result;
     bool forward; // follow fanouts
     std::vector<frame_t> stack;
@@ -35,6 +35,15 @@ struct dfs_state_t {
     }
     void set_mark(node_t *node, int state) { node->walk_mark = walk | uint64_t(state); }
 };
+
+} // namespace
+
+uint64_t network_new_walk()
+{
+    return ++walk_counter << 2;
+}
+
+namespace {
 
 node_t *next_child(frame_t &f, bool forward)
 {

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #define SEQ_FAIL(msg) node_fatal_error("network_util", __LINE__, msg)
@@ -263,25 +262,32 @@ struct cycle_frame_t {
 // One pass; returns the node to cut, or null when no cycle was found.
 node_t *find_cut(network_t *network)
 {
-    std::unordered_map<node_t *, int> mark; // 1 on the path, 0 finished
+    // Marks in the nodes themselves (every model read is searched once at
+    // least, and a table of them was most of the search).
+    enum { UNSEEN = 0, ON_PATH = 1, FINISHED = 2 };
+    const uint64_t walk = network_new_walk();
+    auto mark = [&](const node_t *n) {
+        return (n->walk_mark & ~uint64_t(3)) == walk ? int(n->walk_mark & 3u) : int(UNSEEN);
+    };
+    auto set_mark = [&](node_t *n, int state) { n->walk_mark = walk | uint64_t(state); };
     std::vector<cycle_frame_t> path;
     auto search = [&](node_t *root) -> node_t * {
-        if (mark.count(root)) return nullptr;
-        mark[root] = 1;
+        if (mark(root) != UNSEEN) return nullptr;
+        set_mark(root, ON_PATH);
         path.push_back(cycle_frame_t{root, 0});
         while (!path.empty()) {
             cycle_frame_t &top = path.back();
             if (top.next_pin >= top.node->nin) {
-                mark[top.node] = 0;
+                set_mark(top.node, FINISHED);
                 path.pop_back();
                 continue;
             }
             node_t *fanin = top.node->fanin[top.next_pin++];
-            auto it = mark.find(fanin);
-            if (it == mark.end()) {
-                mark[fanin] = 1;
+            int state = mark(fanin);
+            if (state == UNSEEN) {
+                set_mark(fanin, ON_PATH);
                 path.push_back(cycle_frame_t{fanin, 0});
-            } else if (it->second == 1) {
+            } else if (state == ON_PATH) {
                 // The nodes marked 1 are exactly the path, in the order they
                 // were entered; the first with the most fanouts is cut.
                 node_t *best = nullptr;

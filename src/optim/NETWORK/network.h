@@ -116,6 +116,9 @@ node_t *network_dc_output_node(node_t *po, hash_table_t *table);
 // ---------------------------------------------------------------------------
 
 array_t *network_dfs(network_t *network);
+// A fresh number for a walk that marks nodes in their walk_mark (the number
+// with a state in the two low bits); marks left by older walks read as none.
+uint64_t network_new_walk();
 array_t *network_dfs_from_input(network_t *network);
 array_t *network_tfi(node_t *node, int levels);
 array_t *network_tfo(node_t *node, int levels);

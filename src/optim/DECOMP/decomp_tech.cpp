@@ -137,21 +137,59 @@ void decomp_or(network_t *network, node_t *node, int limit)
     decomp_gate_tree(network, node, limit, &decomp_or_gate, balanced_group);
 }
 
+namespace {
+
+// Cube i of the node as a node of its own, as the chain of node_and over
+// the cube's literals leaves it: the fanins in id order, one cube. Only
+// cubes of two or more literals over distinct fanins are built here (the
+// chain of a single literal copies it, and a repeated fanin may cancel).
+node_t *cube_as_node(node_t *node, int i, bool distinct)
+{
+    unsigned int *cube = node_get_cube(node, i);
+    std::vector<std::pair<node_t *, int>> lits;
+    for (int pin = 0; pin < node->nin; pin++) {
+        int lit = node_get_literal(cube, pin);
+        if (lit == NODE_LIT_POS || lit == NODE_LIT_NEG)
+            lits.push_back({node->fanin[pin], lit});
+    }
+    if (!distinct || lits.size() < 2)
+        return node_from_cube(node, i);
+    std::sort(lits.begin(), lits.end(), [](const auto &a, const auto &b) { return a.first->id < b.first->id; });
+    int n = (int)lits.size();
+    cube_setup(n);
+    cover_t *F = sf_create(1, 2 * n);
+    set_t c = set_new(2 * n);
+    set_all(c, 2 * n);
+    for (int k = 0; k < n; k++)
+        node_set_literal(c, k, lits[(size_t)k].second);
+    sf_add_set(F, c);
+    set_free(c);
+    node_t **fanins = zalloc_n<node_t *>((size_t)n);
+    for (int k = 0; k < n; k++)
+        fanins[k] = lits[(size_t)k].first;
+    node_t *result = node_from_cover(F, fanins, n);
+    result->fanins_distinct = 1;
+    result->scc_minimal = 1;
+    return result;
+}
+
+} // namespace
+
+// The cubes join the network, and the node becomes their OR as the chain of
+// node_or over their literals would leave it; the chains made and dropped a
+// node and a cover per literal and per cube.
 void node_to_or_of_cubes(network_t *network, node_t *node)
 {
     if (node_function(node) != NODE_COMPLEX)
         return;
-    node_t *acc = node_constant(0);
+    bool distinct = !node_has_duplicate_fanins(node);
+    std::vector<node_t *> cubes;
     for (int i = node->F->count - 1; i >= 0; i--) {
-        node_t *cube = node_from_cube(node, i);
+        node_t *cube = cube_as_node(node, i, distinct);
         network_add_node(network, cube);
-        node_t *lit = node_literal(cube, 1);
-        node_t *sum = node_or(acc, lit);
-        node_release(lit);
-        node_release(acc);
-        acc = sum;
+        cubes.push_back(cube);
     }
-    node_replace(node, acc);
+    node_replace(node, gate_of_roots(cubes, false));
 }
 
 namespace {

@@ -507,3 +507,63 @@ TEST_F(Decomp, GateTreesAsThePlainChains)
         network_free(b);
     }
 }
+
+namespace {
+
+// A complex node as the OR of its cubes by the plain chains: each cube a
+// chain of node_and over its literals, the node a chain of node_or over the
+// cubes' literals.
+void plain_or_of_cubes(network_t *net, node_t *node)
+{
+    node_t *acc = node_constant(0);
+    for (int i = node->F->count - 1; i >= 0; i--) {
+        node_t *cube = node_from_cube(node, i);
+        network_add_node(net, cube);
+        node_t *lit = node_literal(cube, 1);
+        node_t *sum = node_or(acc, lit);
+        node_release(lit);
+        node_release(acc);
+        acc = sum;
+    }
+    node_replace(node, acc);
+}
+
+} // namespace
+
+// node_to_or_of_cubes builds each cube and the OR at once; the result is
+// that of the plain chains, node for node, fanin for fanin and cube for cube.
+TEST_F(Decomp, OrOfCubesAsThePlainChains)
+{
+    unsigned x = 4321;
+    auto next = [&](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    int complex = 0;
+    for (int round = 0; round < 150; round++) {
+        int k = 2 + (int)next(9);
+        int count = 2 + (int)next(6);
+        std::vector<std::string> cubes;
+        for (int c = 0; c < count; c++) {
+            std::string cube;
+            for (int i = 0; i < k; i++) cube += "01--"[next(4)];
+            if (cube == std::string((size_t)k, '-')) cube[0] = '1';
+            cubes.push_back(cube);
+        }
+        std::string text = model(k, cubes);
+        network_t *a = read_text(text);
+        network_t *b = read_text(text);
+        node_t *fa = driver_of(a, "f");
+        node_t *fb = driver_of(b, "f");
+        if (node_function(fa) == NODE_COMPLEX) {
+            complex++;
+            node_to_or_of_cubes(a, fa);
+            plain_or_of_cubes(b, fb);
+            EXPECT_TRUE(network_check(a));
+        }
+        EXPECT_EQ(shape(a), shape(b)) << "round " << round << ": " << text;
+        network_free(a);
+        network_free(b);
+    }
+    EXPECT_GT(complex, 100);
+}

@@ -499,17 +499,28 @@ def peers(files, top, work, timeout):
     g = ["ghdl", "--synth", "--std=93c", "-fsynopsys"]
     ref = os.path.join(work, "ref.v")
     log = os.path.join(work, "ghdl.log")
-    code, user, _, _ = run_child(g + ["--out=verilog"] + files + ["-e", top], work, timeout, log, ref)
-    if code != 0:
-        code, user, _, _ = run_child(g + ["-fexplicit", "--out=verilog"] + files + ["-e", top],
-                                     work, timeout, log, ref)
+    # Plain, then with the Synopsys packages' names visible, then with the
+    # design's latches allowed: the first form GHDL takes is timed.
+    for extra in ([], ["-fexplicit"], ["-fexplicit", "--latches"]):
+        code, user, _, _ = run_child(g + extra + ["--out=verilog"] + files + ["-e", top], work, timeout, log, ref)
+        if code == 0:
+            break
     if code != 0:
         return "ghdl?" if code is not None else "t/o"
     total += user
     with open(ref, errors="replace") as f:
         verilog = f.read()
-    m = re.search(r"^module\s+(\S+)", verilog, re.M | re.I)
-    vtop = m.group(1) if m else top
+    # Assertions come out as simulation tasks, which Yosys 0.23 refuses in
+    # synthesis; they carry no logic.
+    verilog = re.sub(r"^\s*\$(fatal|error|warning|display|info)\b[^;]*;", ";", verilog, flags=re.M)
+    with open(ref, "w") as f:
+        f.write(verilog)
+    # GHDL writes the units a design instantiates before the design itself:
+    # the top is the module named for it, else the last one written (the
+    # first is only the top of a design of one entity).
+    modules = re.findall(r"^module\s+(\S+)", verilog, re.M | re.I)
+    named = [m for m in modules if m.lower() == top.lower()]
+    vtop = named[0] if named else (modules[-1] if modules else top)
     code, user, _, _ = run_child(
         ["yosys", "-q", "-p", f"read_verilog ref.v; synth -flatten -top {vtop} -lut 4; stat"],
         work, timeout, os.path.join(work, "yosys.log"))

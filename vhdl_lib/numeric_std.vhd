@@ -376,20 +376,41 @@ package body numeric_std is
         return a;
     end "abs";
 
-    -- Shift and add: the product has the length of both operands.
+    -- An array multiplier; the product has the length of both operands.
+    -- Row i adds l and bit i of r into the product's bits i + l'length - 1
+    -- downto i, its carry out becoming bit i + l'length: the bits below i
+    -- are final and those above still zero, so each row is one adder of
+    -- l'length bits (add_carry's steps, on the product in place), not one
+    -- of the product's length with a choice of result on every bit.
+    -- Where bit i of r is not one the row adds zeros, which leaves every
+    -- bit as it was, metavalues included, and carries nothing.
     function "*" (l : unsigned; r : unsigned) return unsigned is
+        constant m : natural := l'length;
         constant n : natural := l'length + r'length;
-        variable a : unsigned(n - 1 downto 0);
+        variable a : unsigned(m - 1 downto 0);
         variable b : unsigned(r'length - 1 downto 0);
+        variable take, x, s, carry : std_logic;
         variable product : unsigned(n - 1 downto 0) := (others => '0');
     begin
-        a := resize(l, n);
+        a := l;
         b := r;
+        if m = 0 then
+            return product;
+        end if;
         for i in 0 to r'length - 1 loop
             if is_one(b(i)) then
-                product := add_carry(product, a, '0');
+                take := '1';
+            else
+                take := '0';
             end if;
-            a := a(n - 2 downto 0) & '0';
+            carry := '0';
+            for j in 0 to m - 1 loop
+                x := a(j) and take;
+                s := product(i + j);
+                product(i + j) := s xor x xor carry;
+                carry := (s and x) or (s and carry) or (x and carry);
+            end loop;
+            product(i + m) := carry;
         end loop;
         return product;
     end "*";

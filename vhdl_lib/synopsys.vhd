@@ -288,18 +288,24 @@ package body std_logic_arith is
         return s;
     end sum_int;
 
-    -- The product on the sum of the lengths: both operands extended to that
-    -- length, so that the sum of the shifted partial products modulo its
-    -- power of two is the product of signed and unsigned operands alike.
-    -- The first partial product starts the sum (no vector is ever filled
-    -- with constants before the logic reaches it).
+    -- The product on the sum of the lengths, modulo its power of two: an
+    -- array multiplier with a row per bit of r. Row i adds l and bit i of r
+    -- into the product from bit i up. Where l is unsigned and the row is
+    -- added, the row is l's length with its carry out on the next bit (the
+    -- bits above are still zero, those below i final); where l is signed it
+    -- runs to the top, l extended by its sign. The top bit of a signed r
+    -- stands for minus its power of two (what the rows of its sign
+    -- extension up to the top add up to, modulo the power of two): its row
+    -- is subtracted, to the top. The first row starts the sum (no vector is
+    -- ever filled with constants before the logic reaches it).
     function product (l, r : std_logic_vector; l_signed, r_signed : boolean) return std_logic_vector is
         variable p : bools(l'length + r'length - 1 downto 0);
         variable s : std_logic_vector(l'length + r'length - 1 downto 0);
         variable x : std_logic_vector(l'length - 1 downto 0);
         variable y : std_logic_vector(r'length - 1 downto 0);
         variable lb : bools(l'length + r'length - 1 downto 0);
-        variable q, c, t, take : boolean;
+        variable q, c, t, take, minus : boolean;
+        variable top : integer;
     begin
         -- The bits of l extended to the product's length, read once.
         x := l;
@@ -313,30 +319,35 @@ package body std_logic_arith is
                 lb(k) := false;
             end if;
         end loop;
-        for i in 0 to l'length + r'length - 1 loop
-            if i < r'length then
-                take := is_one(y(i));
-            elsif r_signed and r'length > 0 then
-                take := is_one(y(r'length - 1));
+        for i in 0 to r'length - 1 loop
+            take := is_one(y(i));
+            minus := r_signed and i = r'length - 1;
+            if l_signed or minus or i = 0 then
+                top := l'length + r'length - 1;
             else
-                take := false;
+                top := i + l'length - 1;
             end if;
-            c := false;
-            for j in 0 to l'length + r'length - 1 loop
-                if j >= i then
-                    q := take and lb(j - i);
-                else
-                    q := false;
-                end if;
+            c := minus;
+            for j in i to top loop
+                q := (take and lb(j - i)) xor minus;
                 if i = 0 then
-                    p(j) := q;
+                    p(j) := q xor c;
+                    c := q and c;
                 else
                     t := p(j);
                     p(j) := t xor q xor c;
                     c := (t and q) or (c and (t or q));
                 end if;
             end loop;
+            if top < l'length + r'length - 1 then
+                p(top + 1) := c;
+            end if;
         end loop;
+        if r'length = 0 then
+            for j in 0 to l'length - 1 loop
+                p(j) := false;
+            end loop;
+        end if;
         for j in 0 to l'length + r'length - 1 loop
             s(j) := logic_of(p(j));
         end loop;

@@ -372,7 +372,8 @@ package body numeric_bit is
     -- downto i, its carry out becoming bit i + l'length: the bits below i
     -- are final and those above still zero, so each row is one adder of
     -- l'length bits (add_carry's steps, on the product in place), not one
-    -- of the product's length with a choice of result on every bit.
+    -- of the product's length with a choice of result on every bit; the
+    -- carry is add_carry's majority in one operator less.
     function "*" (l : unsigned; r : unsigned) return unsigned is
         constant m : natural := l'length;
         constant n : natural := l'length + r'length;
@@ -390,9 +391,14 @@ package body numeric_bit is
             carry := '0';
             for j in 0 to m - 1 loop
                 x := a(j) and b(i);
-                s := product(i + j);
-                product(i + j) := s xor x xor carry;
-                carry := (s and x) or (s and carry) or (x and carry);
+                if i = 0 then
+                    -- The first row lands on zeros: its sum is the row.
+                    product(j) := x;
+                else
+                    s := product(i + j);
+                    product(i + j) := s xor x xor carry;
+                    carry := (s and x) or (carry and (s or x));
+                end if;
             end loop;
             product(i + m) := carry;
         end loop;

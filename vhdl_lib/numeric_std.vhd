@@ -381,7 +381,11 @@ package body numeric_std is
     -- downto i, its carry out becoming bit i + l'length: the bits below i
     -- are final and those above still zero, so each row is one adder of
     -- l'length bits (add_carry's steps, on the product in place), not one
-    -- of the product's length with a choice of result on every bit.
+    -- of the product's length with a choice of result on every bit. The
+    -- carry is add_carry's majority in one operator less: "and" and "or"
+    -- take the lower and the higher level of '0' < 'X' < '1', and distribute
+    -- over each other, so (s and x) or (carry and (s or x)) is the same on
+    -- every value.
     -- Where bit i of r is not one the row adds zeros, which leaves every
     -- bit as it was, metavalues included, and carries nothing.
     function "*" (l : unsigned; r : unsigned) return unsigned is
@@ -406,9 +410,14 @@ package body numeric_std is
             carry := '0';
             for j in 0 to m - 1 loop
                 x := a(j) and take;
-                s := product(i + j);
-                product(i + j) := s xor x xor carry;
-                carry := (s and x) or (s and carry) or (x and carry);
+                if i = 0 then
+                    -- The first row lands on zeros: its sum is the row.
+                    product(j) := x;
+                else
+                    s := product(i + j);
+                    product(i + j) := s xor x xor carry;
+                    carry := (s and x) or (carry and (s or x));
+                end if;
             end loop;
             product(i + m) := carry;
         end loop;

@@ -39,11 +39,12 @@ struct bdd_node {
     bdd_edge_t next; // next node of the same unique-table bucket
 };
 
+// A block's nodes lie in the manager's node store, at slots number * 1024 + 1
+// to number * 1024 + 1023 (bdd_block_nodes).
 struct bdd_nodeBlock {
     int used;            // nodes handed out from this block
     bdd_nodeBlock *next; // next block of its list
     uint32_t number;     // position in the manager's block table
-    bdd_node nodes[BDD_NODES_PER_BLOCK];
 };
 
 struct bdd_halfspace_t {
@@ -97,10 +98,12 @@ struct bdd_adhoc_table_t {
 };
 
 // The edge variables of one running routine that a collection rewrites:
-// vars[0 .. count-1], forwarded from the last to the first.
+// *vars[0 .. count-1], or edges[0 .. count-1] when edges is set, forwarded
+// from the last to the first.
 struct bdd_safeframe_t {
     bdd_safeframe_t *prev;
     bdd_edge_t *const *vars;
+    bdd_edge_t *edges;
     int count;
 };
 
@@ -118,8 +121,14 @@ struct bdd_stats_t {
 
 struct bdd_manager_t {
     uint32_t node_count;      // nodes in the unique table
+    // The table's nominal size: a prime that doubles when node_count reaches
+    // four times it, which is when the computed tables double too.
     uint32_t bucket_count;
-    bdd_edge_t *buckets;      // chain heads, linked through bdd_node::next
+    // The chain heads, linked through bdd_node::next: a power of two at
+    // least twice bucket_count, so that a chain holds one or two nodes
+    // (bdd_unique_slot).
+    bdd_edge_t *buckets;
+    uint32_t bucket_shift;    // 32 - log2 of the chain heads
     uint32_t resize_threshold;
     int handle_cursor;
     bdd_handleBlock *handle_cursor_block;
@@ -135,6 +144,10 @@ struct bdd_manager_t {
     int consttable_flush; // always 0
     uint32_t consttable_size;
     bdd_cache_entry_t *consttable;
+    // The tables a collection dropped, at the current sizes (or none): the
+    // next collection rebuilds into them instead of fresh zeroed memory.
+    bdd_cache_entry_t *hashtable_spare;
+    bdd_cache_entry_t *consttable_spare;
     int adhoc_on;
     bdd_adhoc_table_t *adhoc;
     int adhoc_is_cofactor; // the adhoc table holds generalised cofactors only
@@ -151,6 +164,13 @@ struct bdd_manager_t {
     bdd_edge_t one;
     int var_count;
     void *user_data;
+    // The nodes of every block, by slot number (a node's edge shifted right
+    // once): one array, so an edge finds its node with one load. Slot 0 of
+    // each 1024 is never used. It grows as blocks are added and may then
+    // move; nodes are named by edges, never by address, across an
+    // allocation.
+    bdd_node *nodes;
+    uint32_t node_store_blocks; // blocks the array has room for
     // Every node block of both half-spaces, by block number.
     bdd_nodeBlock **block_table;
     uint32_t block_table_count;
@@ -166,8 +186,12 @@ extern int bdd_gc_running;
 // The node an edge names (the edge must not be 0).
 inline bdd_node *bdd_edge_node(const bdd_manager_t *m, bdd_edge_t e)
 {
-    uint32_t slot = e >> 1;
-    return &m->block_table[slot >> 10]->nodes[(slot & 1023u) - 1];
+    return &m->nodes[e >> 1];
+}
+// The first node of a block (slot number * 1024 + 1).
+inline bdd_node *bdd_block_nodes(const bdd_manager_t *m, const bdd_nodeBlock *b)
+{
+    return &m->nodes[((size_t)b->number << 10) + 1];
 }
 inline uint32_t bdd_edge_var(const bdd_manager_t *m, bdd_edge_t e) { return bdd_edge_node(m, e)->id; }
 inline bdd_edge_t bdd_zero_edge(const bdd_manager_t *m) { return m->one ^ 1u; }
@@ -185,7 +209,10 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
 bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge);
 void bdd_resize_tables(bdd_manager_t *m);
 uint32_t bdd_next_prime(uint32_t n);
-uint32_t bdd_hash3(uint32_t x, uint32_t y, uint32_t z, uint32_t size);
+inline uint32_t bdd_hash3(uint32_t x, uint32_t y, uint32_t z, uint32_t size)
+{
+    return ((x + 4u * y + 64u * z) << 5) % size;
+}
 bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge);
 void bdd_handle_free(bdd_t *h);
 

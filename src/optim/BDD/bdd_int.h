@@ -23,12 +23,34 @@ template <int N> struct bdd_safe_frame {
         static_assert(sizeof...(P) == N, "a frame names all its variables");
         frame.prev = m->frames;
         frame.vars = vars;
+        frame.edges = nullptr;
         frame.count = N;
         m->frames = &frame;
     }
     ~bdd_safe_frame() { m->frames = frame.prev; }
     bdd_safe_frame(const bdd_safe_frame &) = delete;
     bdd_safe_frame &operator=(const bdd_safe_frame &) = delete;
+};
+
+// A frame whose variables are its own array of N edges, e[0 .. N-1]: the
+// routine keeps its edges there, and pushing the frame stores no pointer
+// per variable. The collector treats e[i] as the frame above treats its
+// i-th variable.
+template <int N> struct bdd_safe_edges {
+    bdd_manager_t *m;
+    bdd_safeframe_t frame;
+    bdd_edge_t e[N];
+    explicit bdd_safe_edges(bdd_manager_t *manager) : m(manager)
+    {
+        frame.prev = m->frames;
+        frame.vars = nullptr;
+        frame.edges = e;
+        frame.count = N;
+        m->frames = &frame;
+    }
+    ~bdd_safe_edges() { m->frames = frame.prev; }
+    bdd_safe_edges(const bdd_safe_edges &) = delete;
+    bdd_safe_edges &operator=(const bdd_safe_edges &) = delete;
 };
 
 // Thrown by bdd_find_or_add for a new node past the manager's node limit;
@@ -40,6 +62,48 @@ struct bdd_limit_reached {};
     do { \
         if (!(cond)) bdd_assert_failed((file), __LINE__); \
     } while (0)
+
+// The chain of the unique table a node (var, T, E) lies in: a
+// multiplicative hash, whose high bits index the power-of-two table.
+inline uint32_t bdd_unique_hash(uint32_t var, bdd_edge_t T, bdd_edge_t E, uint32_t shift)
+{
+    uint32_t h = T * 0x9E3779B1u + E * 0x85EBCA77u + var * 0xC2B2AE3Du;
+    return h >> shift;
+}
+inline uint32_t bdd_unique_slot(const bdd_manager_t *m, uint32_t var, bdd_edge_t T, bdd_edge_t E)
+{
+    return bdd_unique_hash(var, T, E, m->bucket_shift);
+}
+inline size_t bdd_unique_heads(const bdd_manager_t *m) { return (size_t)1 << (32 - m->bucket_shift); }
+
+// The computed table's lookup and insertion, in line for if-then-else,
+// which asks at nearly every step (bdd_hashtable_lookup and
+// bdd_hashtable_insert are these).
+[[gnu::always_inline]] inline int bdd_hashtable_lookup_here(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g,
+                                                            bdd_edge_t h, bdd_edge_t *out)
+{
+    if (!m->hashtable_on) return 0;
+    const bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
+    if (e->result != 0 && e->f == f && e->g == g && e->h == h) {
+        m->stats.hashtable_hits++;
+        *out = e->result;
+        return 1;
+    }
+    m->stats.hashtable_misses++;
+    return 0;
+}
+[[gnu::always_inline]] inline void bdd_hashtable_insert_here(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g,
+                                                             bdd_edge_t h, bdd_edge_t r)
+{
+    if (!m->hashtable_on) return;
+    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
+    if (e->result != 0) m->stats.hashtable_collisions++;
+    m->stats.hashtable_inserts++;
+    e->f = f;
+    e->g = g;
+    e->h = h;
+    e->result = r;
+}
 
 // Cofactors of an edge for its own top variable, complement pushed down.
 inline void bdd_split_edge(const bdd_manager_t *m, bdd_edge_t e, bdd_edge_t *t, bdd_edge_t *el)

@@ -2,6 +2,7 @@
 // the unique table is rebuilt from the copies and the computed tables keep
 // the entries whose nodes survived, re-keyed with the copies' edges.
 #include <cstdlib>
+#include <cstring>
 
 #include "optim/BDD/bdd.h"
 #include "optim/BDD/bdd_int.h"
@@ -34,7 +35,7 @@ static inline bdd_edge_t gc_copy(bdd_manager_t *m, const bdd_node *from)
     if (b == nullptr || m->block_index >= BDD_NODES_PER_BLOCK) return bdd_node_new(m, from->id, from->T, from->E);
     int slot = m->block_index++;
     b->used++;
-    bdd_node *n = &b->nodes[slot];
+    bdd_node *n = &bdd_block_nodes(m, b)[slot];
     n->id = from->id;
     n->T = from->T;
     n->E = from->E;
@@ -50,7 +51,8 @@ static inline bdd_edge_t gc_forward(bdd_manager_t *m, bdd_edge_t e)
     bdd_node *n = bdd_edge_node(m, e);
     if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
     bdd_edge_t copy = gc_copy(m, n);
-    // Blocks never move: n still names the original.
+    // The copy may have grown the node store, which moves it.
+    n = bdd_edge_node(m, e);
     n->id = BDD_FORWARDED_ID;
     n->T = copy;
     return copy ^ (e & 1u);
@@ -103,20 +105,37 @@ static void gc_forward_roots(bdd_manager_t *m)
             if (!b->handles[i].free) b->handles[i].edge = bdd_gc_forward_node(m, b->handles[i].edge);
     // Newest frame first and, within a frame, its last variable first: the
     // order of the copies decides the edges the survivors get.
-    for (bdd_safeframe_t *f = m->frames; f != nullptr; f = f->prev)
-        for (int i = f->count - 1; i >= 0; i--) *f->vars[i] = bdd_gc_forward_node(m, *f->vars[i]);
+    for (bdd_safeframe_t *f = m->frames; f != nullptr; f = f->prev) {
+        if (f->edges != nullptr)
+            for (int i = f->count - 1; i >= 0; i--) f->edges[i] = bdd_gc_forward_node(m, f->edges[i]);
+        else
+            for (int i = f->count - 1; i >= 0; i--) *f->vars[i] = bdd_gc_forward_node(m, *f->vars[i]);
+    }
     gc_rehash_adhoc(m);
 }
 
-// The scan's own copying: the block being filled and its next slot are
-// held here and written back before any call that reads them from the
-// manager. Stores to the copies may alias the manager's counters, so going
-// through the manager reloaded them at every copy.
+// The scan's own copying: the block being filled, its next slot and the
+// node store are held here and written back (or read again) around any
+// call that reads or changes them in the manager. Stores to the copies may
+// alias the manager's counters, so going through the manager reloaded them
+// at every copy.
 struct gc_cursor_t {
-    bdd_nodeBlock *block;
+    bdd_node *nodes;      // the manager's node store
+    bdd_nodeBlock *block; // the block being filled, or none
+    bdd_node *to;         // its first node
+    uint32_t to_slot;     // its block number times 1024
     int index;
     int32_t copied; // copies not yet counted in the statistics
 };
+
+static void gc_cursor_load(const bdd_manager_t *m, gc_cursor_t &c)
+{
+    c.nodes = m->nodes;
+    c.block = m->block;
+    c.index = m->block_index;
+    c.to = c.block != nullptr ? bdd_block_nodes(m, c.block) : nullptr;
+    c.to_slot = c.block != nullptr ? c.block->number << 10 : 0;
+}
 
 static void gc_cursor_flush(bdd_manager_t *m, gc_cursor_t &c)
 {
@@ -128,25 +147,25 @@ static void gc_cursor_flush(bdd_manager_t *m, gc_cursor_t &c)
 }
 
 // gc_forward with the cursor's copying: the same copies in the same order.
-static inline bdd_edge_t gc_forward_scan(bdd_manager_t *m, gc_cursor_t &c, bdd_edge_t e)
+[[gnu::always_inline]] static inline bdd_edge_t gc_forward_scan(bdd_manager_t *m, gc_cursor_t &c, bdd_edge_t e)
 {
     if (e == 0) return 0;
-    bdd_node *n = bdd_edge_node(m, e);
+    bdd_node *n = &c.nodes[e >> 1];
     if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
     bdd_edge_t copy;
-    if (c.block != nullptr && c.index < BDD_NODES_PER_BLOCK) {
-        bdd_node *to = &c.block->nodes[c.index++];
+    if (c.to != nullptr && c.index < BDD_NODES_PER_BLOCK) {
+        bdd_node *to = &c.to[c.index++];
         to->id = n->id;
         to->T = n->T;
         to->E = n->E;
         to->next = 0;
         c.copied++;
-        copy = ((c.block->number << 10) | (uint32_t)c.index) << 1;
+        copy = (c.to_slot | (uint32_t)c.index) << 1;
     } else {
         gc_cursor_flush(m, c);
         copy = bdd_node_new(m, n->id, n->T, n->E);
-        c.block = m->block;
-        c.index = m->block_index;
+        gc_cursor_load(m, c);
+        n = &c.nodes[e >> 1]; // the node store may have moved
     }
     n->id = BDD_FORWARDED_ID;
     n->T = copy;
@@ -158,29 +177,36 @@ static void gc_scan(bdd_manager_t *m)
     bdd_nodeBlock *sb = m->scan_block;
     if (sb == nullptr) return;
     int si = m->scan_index;
-    gc_cursor_t c{m->block, m->block_index, 0};
+    gc_cursor_t c;
+    gc_cursor_load(m, c);
+    c.copied = 0;
     bdd_edge_t *const buckets = m->buckets;
-    const uint32_t bucket_count = m->bucket_count;
+    const uint32_t shift = m->bucket_shift;
     uint32_t added = 0;
     for (;;) {
         // The block being filled counts its copies in the cursor.
-        bool filling = sb == c.block;
-        if (filling && si >= c.index) break;
-        if (si >= (filling ? c.index : sb->used)) {
-            if (sb->next == nullptr) break;
+        int end = sb == c.block ? c.index : sb->used;
+        if (si >= end) {
+            if (sb == c.block || sb->next == nullptr) break;
             sb = sb->next;
             si = 0;
             continue;
         }
-        bdd_node *n = &sb->nodes[si++];
-        bdd_edge_t T = gc_forward_scan(m, c, n->T);
-        bdd_edge_t E = gc_forward_scan(m, c, n->E);
-        n->T = T;
-        n->E = E;
-        uint32_t b = bdd_hash3(n->id, T, E, bucket_count);
-        n->next = buckets[b];
-        buckets[b] = ((sb->number << 10) | (uint32_t)si) << 1;
-        added++;
+        const uint32_t base = sb->number << 10;
+        do {
+            uint32_t slot = base | (uint32_t)(si + 1);
+            si++;
+            bdd_edge_t T = gc_forward_scan(m, c, c.nodes[slot].T);
+            bdd_edge_t E = gc_forward_scan(m, c, c.nodes[slot].E);
+            bdd_node *n = &c.nodes[slot];
+            n->T = T;
+            n->E = E;
+            uint32_t b = bdd_unique_hash(n->id, T, E, shift);
+            n->next = buckets[b];
+            buckets[b] = slot << 1;
+            added++;
+            end = sb == c.block ? c.index : sb->used;
+        } while (si < end);
     }
     gc_cursor_flush(m, c);
     m->scan_block = sb;
@@ -188,10 +214,25 @@ static void gc_scan(bdd_manager_t *m)
     m->node_count += added;
 }
 
+// An empty table of size entries: the spare one when there is one (a
+// table cleared here costs less than fresh memory the system must clear
+// page by page).
+static bdd_cache_entry_t *empty_table(bdd_manager_t *m, bdd_cache_entry_t *&spare, uint32_t size)
+{
+    bdd_cache_entry_t *t = spare;
+    spare = nullptr;
+    if (t != nullptr) {
+        std::memset(t, 0, sizeof(bdd_cache_entry_t) * size);
+        return t;
+    }
+    t = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * size));
+    if (t == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    return t;
+}
+
 static void gc_rehash_hashtable(bdd_manager_t *m)
 {
-    bdd_cache_entry_t *fresh = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * m->hashtable_size));
-    if (fresh == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    bdd_cache_entry_t *fresh = empty_table(m, m->hashtable_spare, m->hashtable_size);
     bdd_cache_entry_t *old = m->hashtable;
     for (uint32_t i = 0; i < m->hashtable_size; i++) {
         const bdd_cache_entry_t &e = old[i];
@@ -207,14 +248,13 @@ static void gc_rehash_hashtable(bdd_manager_t *m)
         slot.h = h;
         slot.result = r;
     }
-    std::free(old);
+    m->hashtable_spare = old;
     m->hashtable = fresh;
 }
 
 static void gc_rehash_consttable(bdd_manager_t *m)
 {
-    bdd_cache_entry_t *fresh = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * m->consttable_size));
-    if (fresh == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    bdd_cache_entry_t *fresh = empty_table(m, m->consttable_spare, m->consttable_size);
     bdd_cache_entry_t *old = m->consttable;
     for (uint32_t i = 0; i < m->consttable_size; i++) {
         const bdd_cache_entry_t &e = old[i];
@@ -231,7 +271,7 @@ static void gc_rehash_consttable(bdd_manager_t *m)
         slot.h = h;
         slot.result = (bdd_edge_t)code;
     }
-    std::free(old);
+    m->consttable_spare = old;
     m->consttable = fresh;
 }
 
@@ -249,8 +289,7 @@ void bdd_garbage_collect(bdd_manager_t *m)
     m->scan_block = m->half[m->current_half].inuse;
     m->scan_index = 0;
     m->node_count = 0;
-    for (uint32_t i = 0; i < m->bucket_count; i++)
-        m->buckets[i] = 0;
+    std::memset(m->buckets, 0, bdd_unique_heads(m) * sizeof(bdd_edge_t));
     gc_scan(m);
     gc_rehash_hashtable(m);
     gc_rehash_consttable(m);

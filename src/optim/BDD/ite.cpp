@@ -71,10 +71,9 @@ void bdd_ite_normalize(bdd_manager_t *m, bdd_edge_t *f, bdd_edge_t *g, bdd_edge_
     standard_form(m, *f, *g, *h, *flag, true);
 }
 
-// Cofactors of an operand for variable v.
-static inline void cofactors(const bdd_manager_t *m, bdd_edge_t e, uint32_t v, bdd_edge_t *t, bdd_edge_t *el)
+// Cofactors of an operand (edge e to node n) for variable v.
+static inline void cofactors(const bdd_node *n, bdd_edge_t e, uint32_t v, bdd_edge_t *t, bdd_edge_t *el)
 {
-    const bdd_node *n = bdd_edge_node(m, e);
     if (n->id == v) {
         bdd_edge_t c = e & 1u;
         *t = n->T ^ c;
@@ -127,36 +126,46 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
 
 bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h) { return ite_inline(m, f, g, h); }
 
-// One step past the terminal cases.
+// One step past the terminal cases. The edges live in the frame's own
+// array: f, g, h, then the cofactors f1, f0, g1, g0, h1, h0, then T and E.
 static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
 {
     bdd_edge_t one = m->one, zero = one ^ 1u;
     int flip = 0;
     standard_form(m, f, g, h, flip, false);
-    const bdd_node *fn = bdd_edge_node(m, f);
-    uint32_t vf = fn->id, vg = bdd_edge_var(m, g), vh = bdd_edge_var(m, h);
+    const bdd_node *fn = bdd_edge_node(m, f), *gn = bdd_edge_node(m, g), *hn = bdd_edge_node(m, h);
+    uint32_t vf = fn->id, vg = gn->id, vh = hn->id;
     if (vf < vg && vf < vh && fn->T == one && fn->E == zero) {
         m->stats.ite_trivial++;
         return bdd_find_or_add(m, vf, g, h) ^ (bdd_edge_t)flip;
     }
     bdd_edge_t result = 0;
-    if (bdd_hashtable_lookup(m, f, g, h, &result)) {
+    if (bdd_hashtable_lookup_here(m, f, g, h, &result)) {
         m->stats.ite_cached++;
         return result ^ (bdd_edge_t)flip;
     }
     uint32_t v = vf < vg ? vf : vg;
     if (vh < v) v = vh;
-    bdd_edge_t f1, f0, g1, g0, h1, h0, T = 0, E = 0;
-    cofactors(m, f, v, &f1, &f0);
-    cofactors(m, g, v, &g1, &g0);
-    cofactors(m, h, v, &h1, &h0);
+    enum { F, G, H, F1, F0, G1, G0, H1, H0, T, E, COUNT };
     {
-        bdd_safe_frame<11> safe(m, &f, &g, &h, &f1, &f0, &g1, &g0, &h1, &h0, &T, &E);
-        T = ite_inline(m, f1, g1, h1);
-        E = ite_inline(m, f0, g0, h0);
-        result = T == E ? T : bdd_find_or_add(m, v, T, E);
+        bdd_safe_edges<COUNT> s(m);
+        bdd_edge_t *e = s.e;
+        e[F] = f;
+        e[G] = g;
+        e[H] = h;
+        cofactors(fn, f, v, &e[F1], &e[F0]);
+        cofactors(gn, g, v, &e[G1], &e[G0]);
+        cofactors(hn, h, v, &e[H1], &e[H0]);
+        e[T] = 0;
+        e[E] = 0;
+        e[T] = ite_inline(m, e[F1], e[G1], e[H1]);
+        e[E] = ite_inline(m, e[F0], e[G0], e[H0]);
+        result = e[T] == e[E] ? e[T] : bdd_find_or_add(m, v, e[T], e[E]);
+        f = e[F];
+        g = e[G];
+        h = e[H];
     }
-    bdd_hashtable_insert(m, f, g, h, result);
+    bdd_hashtable_insert_here(m, f, g, h, result);
     m->stats.ite_full++;
     return result ^ (bdd_edge_t)flip;
 }
@@ -217,9 +226,9 @@ int bdd_ite_constant(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
     uint32_t v = vf < vg ? vf : vg;
     if (vh < v) v = vh;
     bdd_edge_t f1, f0, g1, g0, h1, h0;
-    cofactors(m, f, v, &f1, &f0);
-    cofactors(m, g, v, &g1, &g0);
-    cofactors(m, h, v, &h1, &h0);
+    cofactors(bdd_edge_node(m, f), f, v, &f1, &f0);
+    cofactors(bdd_edge_node(m, g), g, v, &g1, &g0);
+    cofactors(bdd_edge_node(m, h), h, v, &h1, &h0);
     code = bdd_ite_constant(m, f1, g1, h1);
     if (code != 3) {
         int second = bdd_ite_constant(m, f0, g0, h0);

@@ -41,11 +41,6 @@ void bdd_memory_failure(bdd_manager_t *m, const char *name)
     std::abort();
 }
 
-uint32_t bdd_hash3(uint32_t x, uint32_t y, uint32_t z, uint32_t size)
-{
-    return ((x + 4u * y + 64u * z) << 5) % size;
-}
-
 uint32_t bdd_next_prime(uint32_t n)
 {
     uint32_t p = n | 1u;
@@ -60,6 +55,34 @@ uint32_t bdd_next_prime(uint32_t n)
     }
 }
 
+namespace {
+
+// The node store of the last manager freed, for the next one: most managers
+// live for one command, and each new store's pages were cleared again by
+// the system as the nodes first touched them. Kept up to a bound.
+constexpr uint32_t NODE_STORE_SPARE_MAX_BLOCKS = 1u << 12;
+
+struct node_store_spare_t {
+    bdd_node *nodes = nullptr;
+    uint32_t blocks = 0;
+    ~node_store_spare_t() { std::free(nodes); }
+};
+node_store_spare_t node_store_spare;
+
+void node_store_release(bdd_node *nodes, uint32_t blocks)
+{
+    if (nodes == nullptr) return;
+    if (blocks <= NODE_STORE_SPARE_MAX_BLOCKS && blocks > node_store_spare.blocks) {
+        std::free(node_store_spare.nodes);
+        node_store_spare.nodes = nodes;
+        node_store_spare.blocks = blocks;
+    } else {
+        std::free(nodes);
+    }
+}
+
+} // namespace
+
 static void *manager_alloc(bdd_manager_t *m, size_t size, const char *name)
 {
     void *p = zalloc(size);
@@ -71,7 +94,8 @@ bdd_manager_t *bdd_start(int n)
 {
     bdd_manager_t *m = static_cast<bdd_manager_t *>(manager_alloc(nullptr, sizeof(bdd_manager_t), "bdd_start"));
     m->bucket_count = 127;
-    m->buckets = static_cast<bdd_edge_t *>(manager_alloc(nullptr, sizeof(bdd_edge_t) * 127, "bdd_start"));
+    m->bucket_shift = 32 - 8; // 256 chain heads
+    m->buckets = static_cast<bdd_edge_t *>(manager_alloc(nullptr, sizeof(bdd_edge_t) * 256, "bdd_start"));
     m->resize_threshold = 4 * 127;
     m->hashtable_on = 1;
     m->hashtable_size = 127;
@@ -96,6 +120,8 @@ void bdd_manager_free(bdd_manager_t *m)
     std::free(m->buckets);
     std::free(m->hashtable);
     std::free(m->consttable);
+    std::free(m->hashtable_spare);
+    std::free(m->consttable_spare);
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
     for (bdd_handleBlock *b = m->handle_blocks, *next; b != nullptr; b = next) {
         next = b->next;
@@ -104,6 +130,7 @@ void bdd_manager_free(bdd_manager_t *m)
     for (uint32_t i = 0; i < m->block_table_count; i++)
         std::free(m->block_table[i]);
     std::free(m->block_table);
+    node_store_release(m->nodes, m->node_store_blocks);
     std::free(m);
 }
 
@@ -111,9 +138,33 @@ void bdd_manager_free(bdd_manager_t *m)
 // Node blocks
 // ---------------------------------------------------------------------------
 
+// Room in the node store for block number n.
+static bool node_store_reserve(bdd_manager_t *m, uint32_t n)
+{
+    if (n < m->node_store_blocks) return true;
+    if (m->nodes == nullptr && node_store_spare.nodes != nullptr) {
+        m->nodes = node_store_spare.nodes;
+        m->node_store_blocks = node_store_spare.blocks;
+        node_store_spare.nodes = nullptr;
+        node_store_spare.blocks = 0;
+        if (n < m->node_store_blocks) return true;
+    }
+    uint32_t blocks = m->node_store_blocks == 0 ? 4 : 2 * m->node_store_blocks;
+    while (blocks <= n) blocks *= 2;
+    if (blocks > (1u << 21)) blocks = 1u << 21;
+    // Only the slots of blocks handed out are ever read, so the store needs
+    // no clearing.
+    void *p = std::realloc(m->nodes, ((size_t)blocks << 10) * sizeof(bdd_node));
+    if (p == nullptr) return false;
+    m->nodes = static_cast<bdd_node *>(p);
+    m->node_store_blocks = blocks;
+    return true;
+}
+
 static bdd_nodeBlock *block_alloc(bdd_manager_t *m)
 {
     if (m->block_table_count >= (1u << 21)) return nullptr; // edges would overflow
+    if (!node_store_reserve(m, m->block_table_count)) return nullptr;
     bdd_nodeBlock *b = static_cast<bdd_nodeBlock *>(zalloc(sizeof(bdd_nodeBlock)));
     if (b == nullptr) return nullptr;
     if (m->block_table_count == m->block_table_capacity) {
@@ -193,7 +244,7 @@ bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
     bdd_nodeBlock *b = m->block;
     int slot = m->block_index++;
     b->used++;
-    bdd_node *n = &b->nodes[slot];
+    bdd_node *n = &bdd_block_nodes(m, b)[slot];
     n->id = var;
     n->T = then_edge;
     n->E = else_edge;
@@ -209,7 +260,7 @@ bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
 
 bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
 {
-    uint32_t b = bdd_hash3(var, then_edge, else_edge, m->bucket_count);
+    uint32_t b = bdd_unique_slot(m, var, then_edge, else_edge);
     for (bdd_edge_t e = m->buckets[b]; e != 0;) {
         bdd_node *n = bdd_edge_node(m, e);
         if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
@@ -225,7 +276,7 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
     }
     // A collection inside bdd_node_new moved the children: the node was
     // made with the current ones and goes into the rebuilt table.
-    b = bdd_hash3(var, then_edge, else_edge, m->bucket_count);
+    b = bdd_unique_slot(m, var, then_edge, else_edge);
     bdd_node *n = bdd_edge_node(m, made);
     n->next = m->buckets[b];
     m->buckets[b] = made;
@@ -249,12 +300,17 @@ static void rehash_cache(bdd_manager_t *m, bdd_cache_entry_t **table, uint32_t s
 void bdd_resize_tables(bdd_manager_t *m)
 {
     uint32_t size = bdd_next_prime(2 * m->bucket_count);
-    bdd_edge_t *buckets = static_cast<bdd_edge_t *>(manager_alloc(m, sizeof(bdd_edge_t) * size, "bdd_resize_tables"));
-    for (uint32_t i = 0; i < m->bucket_count; i++) {
+    uint32_t shift = m->bucket_shift;
+    while (((size_t)1 << (32 - shift)) < 2 * (size_t)size) shift--;
+    size_t heads = (size_t)1 << (32 - shift);
+    bdd_edge_t *buckets = static_cast<bdd_edge_t *>(manager_alloc(m, sizeof(bdd_edge_t) * heads, "bdd_resize_tables"));
+    size_t old_heads = bdd_unique_heads(m);
+    m->bucket_shift = shift;
+    for (size_t i = 0; i < old_heads; i++) {
         for (bdd_edge_t e = m->buckets[i], next; e != 0; e = next) {
             bdd_node *n = bdd_edge_node(m, e);
             next = n->next;
-            uint32_t b = bdd_hash3(n->id, n->T, n->E, size);
+            uint32_t b = bdd_unique_slot(m, n->id, n->T, n->E);
             n->next = buckets[b];
             buckets[b] = e;
         }
@@ -263,6 +319,11 @@ void bdd_resize_tables(bdd_manager_t *m)
     m->buckets = buckets;
     m->bucket_count = size;
     m->resize_threshold = 4 * size;
+    // The collections' spare tables are of the old sizes.
+    std::free(m->hashtable_spare);
+    std::free(m->consttable_spare);
+    m->hashtable_spare = nullptr;
+    m->consttable_spare = nullptr;
     uint32_t hsize = bdd_next_prime(2 * m->hashtable_size);
     rehash_cache(m, &m->hashtable, m->hashtable_size, hsize);
     m->hashtable_size = hsize;
@@ -361,27 +422,12 @@ void bdd_handle_free(bdd_t *h)
 
 void bdd_hashtable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t r)
 {
-    if (!m->hashtable_on) return;
-    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
-    if (e->result != 0) m->stats.hashtable_collisions++;
-    m->stats.hashtable_inserts++;
-    e->f = f;
-    e->g = g;
-    e->h = h;
-    e->result = r;
+    bdd_hashtable_insert_here(m, f, g, h, r);
 }
 
 int bdd_hashtable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t *out)
 {
-    if (!m->hashtable_on) return 0;
-    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
-    if (e->result != 0 && e->f == f && e->g == g && e->h == h) {
-        m->stats.hashtable_hits++;
-        *out = e->result;
-        return 1;
-    }
-    m->stats.hashtable_misses++;
-    return 0;
+    return bdd_hashtable_lookup_here(m, f, g, h, out);
 }
 
 void bdd_consttable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int r)

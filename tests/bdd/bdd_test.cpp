@@ -751,6 +751,87 @@ TEST(BddGc, LiveHandlesSurviveCollections)
     bdd_manager_free(m);
 }
 
+namespace {
+
+// What one run of random building leaves: the edges and truth tables of
+// the functions it kept, and the counters a caller may read.
+struct gc_run_t {
+    std::vector<bdd_edge_t> edges;
+    std::vector<tt_t> tables;
+    std::vector<int32_t> counters;
+    bool operator==(const gc_run_t &o) const
+    {
+        return edges == o.edges && tables == o.tables && counters == o.counters;
+    }
+};
+
+// Builds enough to grow the node store several times over, with
+// collections all along (the store may move while a collection copies its
+// first node), keeping a few functions alive.
+gc_run_t gc_run(bdd_manager_t *m, unsigned seed)
+{
+    const int n = 12;
+    std::mt19937 rng(seed);
+    gc_run_t r;
+    std::vector<bdd_t *> kept;
+    {
+        bdd_pool_t pool(m, n);
+        for (int round = 0; round < 16; round++) {
+            pool.grow(rng, 60);
+            while (pool.f.size() > (size_t)(2 + n)) {
+                bdd_t *h = pool.f.back();
+                if (rng() % 8 == 0) {
+                    kept.push_back(h);
+                    r.tables.push_back(pool.t.back());
+                } else {
+                    bdd_release(h);
+                }
+                pool.f.pop_back();
+                pool.t.pop_back();
+            }
+            for (size_t i = 0; i < kept.size(); i++) {
+                pool.f.push_back(bdd_dup(kept[i]));
+                pool.t.push_back(r.tables[i]);
+            }
+        }
+    }
+    for (size_t i = 0; i < kept.size(); i++) {
+        EXPECT_EQ(bdd_truth_table(kept[i], n), r.tables[i]) << "seed " << seed << " function " << i;
+        r.edges.push_back(kept[i]->edge);
+        bdd_release(kept[i]);
+    }
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    r.counters = {s.collections, s.blocks, s.nodes_used, s.nodes_total, s.hashtable_hits, s.hashtable_misses,
+                  s.consttable_hits, s.consttable_misses, s.ite_calls, s.ite_full};
+    return r;
+}
+
+} // namespace
+
+// A manager started after another was freed (taking over its node store)
+// and one started while another lives (a store of its own) make the same
+// nodes under the same edges, with the same counters, as the first.
+TEST(BddGc, ManagersInTurnMakeTheSameNodes)
+{
+    for (unsigned seed : {3u, 77u}) {
+        bdd_manager_t *m = bdd_start(12);
+        gc_run_t first = gc_run(m, seed);
+        EXPECT_GT(first.counters[0], 2) << "collections";
+        EXPECT_GT(first.counters[1], 8) << "blocks";
+        bdd_manager_free(m);
+        m = bdd_start(12);
+        EXPECT_TRUE(gc_run(m, seed) == first) << "seed " << seed;
+        bdd_manager_t *other = bdd_start(12);
+        EXPECT_TRUE(gc_run(other, seed) == first) << "seed " << seed;
+        bdd_manager_free(m);
+        m = bdd_start(12);
+        EXPECT_TRUE(gc_run(m, seed) == first) << "seed " << seed;
+        bdd_manager_free(other);
+        bdd_manager_free(m);
+    }
+}
+
 TEST(BddGc, OnlyTheConstantSurvives)
 {
     // A collection with nothing but the constant alive leaves one node, and

@@ -88,39 +88,53 @@ static bdd_edge_t rebuild_below(bdd_manager_t *m, uint32_t v, bdd_edge_t &T, bdd
     return bdd_find_or_add(m, v, T ^ flip, E ^ flip) ^ flip;
 }
 
+// The edges live in the frame's own array: f, c, their cofactors f1, f0,
+// c1, c0, the branches T and E and the result r.
 static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
 {
     if (bdd_edge_is_constant(m, f) || c == m->one) return f;
-    bdd_edge_t f1, f0, c1, c0, T = 0, E = 0, r = 0;
-    bdd_split_edge(m, f, &f1, &f0);
-    bdd_split_edge(m, c, &c1, &c0);
-    uint32_t vf = bdd_edge_var(m, f), vc = bdd_edge_var(m, c);
+    const bdd_node *fn = bdd_edge_node(m, f), *cn = bdd_edge_node(m, c);
+    bdd_edge_t fc = f & 1u, cc = c & 1u;
+    bdd_edge_t f1 = fn->T ^ fc, f0 = fn->E ^ fc, c1 = cn->T ^ cc, c0 = cn->E ^ cc;
+    uint32_t vf = fn->id, vc = cn->id;
     bdd_edge_t zero = bdd_zero_edge(m);
     bool cached = vf < vc || (c1 != zero && c0 != zero);
+    bdd_edge_t r = 0;
     if (cached && bdd_adhoccache_lookup(m, f, c, 0, &r)) return r;
-    bdd_safe_frame<9> safe(m, &f, &c, &f1, &f0, &c1, &c0, &T, &E, &r);
+    enum { F, C, F1, F0, C1, C0, T, E, R, COUNT };
+    bdd_safe_edges<COUNT> safe(m);
+    bdd_edge_t *e = safe.e;
+    e[F] = f;
+    e[C] = c;
+    e[F1] = f1;
+    e[F0] = f0;
+    e[C1] = c1;
+    e[C0] = c0;
+    e[T] = 0;
+    e[E] = 0;
+    e[R] = 0;
     uint32_t v;
     if (vc < vf) {
         if (c0 == zero) return cofactor_rec(m, f, c1);
         if (c1 == zero) return cofactor_rec(m, f, c0);
-        T = cofactor_rec(m, f, c1);
-        E = cofactor_rec(m, f, c0);
+        e[T] = cofactor_rec(m, f, c1);
+        e[E] = cofactor_rec(m, e[F], e[C0]);
         v = vc;
     } else if (vc == vf) {
         if (c0 == zero) return cofactor_rec(m, f1, c1);
         if (c1 == zero) return cofactor_rec(m, f0, c0);
-        T = cofactor_rec(m, f1, c1);
-        E = cofactor_rec(m, f0, c0);
+        e[T] = cofactor_rec(m, f1, c1);
+        e[E] = cofactor_rec(m, e[F0], e[C0]);
         v = vf;
     } else {
-        T = cofactor_rec(m, f1, c);
-        E = cofactor_rec(m, f0, c);
+        e[T] = cofactor_rec(m, f1, c);
+        e[E] = cofactor_rec(m, e[F0], e[C]);
         v = vf;
     }
     // T and E are cofactors of the branches below v.
-    r = rebuild_below(m, v, T, E);
-    bdd_adhoccache_insert(m, f, c, 0, r);
-    return r;
+    e[R] = rebuild_below(m, v, e[T], e[E]);
+    bdd_adhoccache_insert(m, e[F], e[C], 0, e[R]);
+    return e[R];
 }
 
 bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c)

@@ -76,6 +76,22 @@ inline uint32_t bdd_unique_slot(const bdd_manager_t *m, uint32_t var, bdd_edge_t
 }
 inline size_t bdd_unique_heads(const bdd_manager_t *m) { return (size_t)1 << (32 - m->bucket_shift); }
 
+// bdd_find_or_add in line: the walk of the node's chain, and the call that
+// makes the node when the chain has none (bdd_add_node, which may run a
+// collection).
+bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge);
+[[gnu::always_inline]] inline bdd_edge_t bdd_find_or_add_here(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
+                                                              bdd_edge_t else_edge)
+{
+    const bdd_node *nodes = m->nodes;
+    for (bdd_edge_t e = m->buckets[bdd_unique_slot(m, var, then_edge, else_edge)]; e != 0;) {
+        const bdd_node *n = &nodes[e >> 1];
+        if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
+        e = n->next;
+    }
+    return bdd_add_node(m, var, then_edge, else_edge);
+}
+
 // The computed table's lookup and insertion, in line for if-then-else,
 // which asks at nearly every step (bdd_hashtable_lookup and
 // bdd_hashtable_insert are these).

@@ -193,6 +193,9 @@ static void gc_scan(bdd_manager_t *m)
             continue;
         }
         const uint32_t base = sb->number << 10;
+        // A block the cursor has left keeps its count: only the block
+        // being filled needs its end read again after every node.
+        const bool filling = sb == c.block;
         do {
             uint32_t slot = base | (uint32_t)(si + 1);
             si++;
@@ -205,7 +208,7 @@ static void gc_scan(bdd_manager_t *m)
             n->next = buckets[b];
             buckets[b] = slot << 1;
             added++;
-            end = sb == c.block ? c.index : sb->used;
+            if (filling) end = sb == c.block ? c.index : sb->used;
         } while (si < end);
     }
     gc_cursor_flush(m, c);

@@ -137,7 +137,7 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
     uint32_t vf = fn->id, vg = gn->id, vh = hn->id;
     if (vf < vg && vf < vh && fn->T == one && fn->E == zero) {
         m->stats.ite_trivial++;
-        return bdd_find_or_add(m, vf, g, h) ^ (bdd_edge_t)flip;
+        return bdd_find_or_add_here(m, vf, g, h) ^ (bdd_edge_t)flip;
     }
     bdd_edge_t result = 0;
     if (bdd_hashtable_lookup_here(m, f, g, h, &result)) {
@@ -160,7 +160,7 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         e[E] = 0;
         e[T] = ite_inline(m, e[F1], e[G1], e[H1]);
         e[E] = ite_inline(m, e[F0], e[G0], e[H0]);
-        result = e[T] == e[E] ? e[T] : bdd_find_or_add(m, v, e[T], e[E]);
+        result = e[T] == e[E] ? e[T] : bdd_find_or_add_here(m, v, e[T], e[E]);
         f = e[F];
         g = e[G];
         h = e[H];

@@ -260,12 +260,11 @@ bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
 
 bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
 {
-    uint32_t b = bdd_unique_slot(m, var, then_edge, else_edge);
-    for (bdd_edge_t e = m->buckets[b]; e != 0;) {
-        bdd_node *n = bdd_edge_node(m, e);
-        if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
-        e = n->next;
-    }
+    return bdd_find_or_add_here(m, var, then_edge, else_edge);
+}
+
+bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
+{
     if (m->node_limit > 0 && m->stats.nodes_total > m->node_limit) throw bdd_limit_reached{};
     compile_poll();
     if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
@@ -276,7 +275,7 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
     }
     // A collection inside bdd_node_new moved the children: the node was
     // made with the current ones and goes into the rebuilt table.
-    b = bdd_unique_slot(m, var, then_edge, else_edge);
+    uint32_t b = bdd_unique_slot(m, var, then_edge, else_edge);
     bdd_node *n = bdd_edge_node(m, made);
     n->next = m->buckets[b];
     m->buckets[b] = made;

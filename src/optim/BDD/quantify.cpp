@@ -85,7 +85,7 @@ static bdd_edge_t rebuild_below(bdd_manager_t *m, uint32_t v, bdd_edge_t &T, bdd
 {
     if (T == E) return T;
     bdd_edge_t flip = T & 1u;
-    return bdd_find_or_add(m, v, T ^ flip, E ^ flip) ^ flip;
+    return bdd_find_or_add_here(m, v, T ^ flip, E ^ flip) ^ flip;
 }
 
 // The edges live in the frame's own array: f, c, their cofactors f1, f0,

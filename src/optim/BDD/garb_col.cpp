@@ -219,13 +219,14 @@ static void gc_scan(bdd_manager_t *m)
 
 // An empty table of size entries: the spare one when there is one (a
 // table cleared here costs less than fresh memory the system must clear
-// page by page).
+// page by page). An entry's keys are read only while its result is set, so
+// only the results are cleared.
 static bdd_cache_entry_t *empty_table(bdd_manager_t *m, bdd_cache_entry_t *&spare, uint32_t size)
 {
     bdd_cache_entry_t *t = spare;
     spare = nullptr;
     if (t != nullptr) {
-        std::memset(t, 0, sizeof(bdd_cache_entry_t) * size);
+        for (uint32_t i = 0; i < size; i++) t[i].result = 0;
         return t;
     }
     t = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * size));

@@ -479,9 +479,14 @@ uint32_t adhoc_slot_of(uint32_t a, uint32_t b, uint32_t c, uint32_t mask)
     return (uint32_t)h & mask;
 }
 
+// Slots all free: a slot's other words are read only while its stamp is
+// the table's, so only the stamps are cleared.
 bdd_adhoc_slot_t *adhoc_new_slots(uint32_t count)
 {
-    return static_cast<bdd_adhoc_slot_t *>(std::calloc(count, sizeof(bdd_adhoc_slot_t)));
+    bdd_adhoc_slot_t *slots = static_cast<bdd_adhoc_slot_t *>(std::malloc((size_t)count * sizeof(bdd_adhoc_slot_t)));
+    if (slots != nullptr)
+        for (uint32_t i = 0; i < count; i++) slots[i].stamp = 0;
+    return slots;
 }
 
 // The slot holding the key, or the free slot where it would go.

@@ -109,8 +109,18 @@ int node_has_po_fanout(node_t *node)
 
 int fanin_union_size(node_t *node, node_t *fanout)
 {
-    std::unordered_set<node_t *> mine(node->fanin, node->fanin + node->nin);
     int shared = 0;
+    // Narrow nodes are searched in place; a table pays only for wide ones.
+    if ((long long)node->nin * fanout->nin <= 256) {
+        for (int i = 0; i < fanout->nin; i++)
+            for (int j = 0; j < node->nin; j++)
+                if (node->fanin[j] == fanout->fanin[i]) {
+                    shared++;
+                    break;
+                }
+        return node->nin + fanout->nin - shared;
+    }
+    std::unordered_set<node_t *> mine(node->fanin, node->fanin + node->nin);
     for (int i = 0; i < fanout->nin; i++)
         if (mine.count(fanout->fanin[i])) shared++;
     return node->nin + fanout->nin - shared;

@@ -179,14 +179,25 @@ namespace {
 // The fanins of the owning node by position: they are the leaves, whatever
 // their type, so a node outside any network with fanins outside any network
 // is factored (and its fanins kept) as well.
+// A node of few fanins is searched in place (its first pin holding g);
+// only wide ones get a table.
 struct leaf_map_t {
+    static const int kScanned = 16;
+    node_t *const *fanin;
+    int nin;
     std::unordered_map<node_t *, int> position;
-    explicit leaf_map_t(node_t *n)
+    explicit leaf_map_t(node_t *n) : fanin(n->fanin), nin(n->nin)
     {
-        for (int i = n->nin - 1; i >= 0; i--) position[n->fanin[i]] = i;
+        if (nin > kScanned)
+            for (int i = nin - 1; i >= 0; i--) position[fanin[i]] = i;
     }
     int find(node_t *g) const
     {
+        if (nin <= kScanned) {
+            for (int i = 0; i < nin; i++)
+                if (fanin[i] == g) return i;
+            return -1;
+        }
         auto it = position.find(g);
         return it == position.end() ? -1 : it->second;
     }
@@ -425,25 +436,54 @@ static std::vector<node_t *> fanouts_of(node_t *node)
     return out;
 }
 
+static int fanout_count(node_t *node)
+{
+    int n = 0;
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) n++;
+    return n;
+}
+
+// The first fanout in list order (outputs aside) that reads the node on more
+// than one pin. Most nodes have a handful of fanouts: those are compared
+// pairwise in place, without building a table per node.
+static node_t *first_repeated_fanout(node_t *node)
+{
+    const int kSmall = 16;
+    node_t *few[kSmall];
+    int n = 0;
+    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
+        node_t *z = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (z->type == PRIMARY_OUTPUT) continue;
+        if (n == kSmall) {
+            n = -1;
+            break;
+        }
+        few[n++] = z;
+    }
+    if (n >= 0) {
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++)
+                if (j != i && few[j] == few[i]) return few[i];
+        return nullptr;
+    }
+    std::vector<node_t *> fanouts = fanouts_of(node);
+    std::unordered_map<node_t *, int> times;
+    for (node_t *z : fanouts)
+        if (z->type != PRIMARY_OUTPUT) times[z]++;
+    for (node_t *z : fanouts)
+        if (z->type != PRIMARY_OUTPUT && times[z] > 1) return z;
+    return nullptr;
+}
+
 void merge_repeated_fanouts(node_t *node)
 {
     for (;;) {
-        std::vector<node_t *> fanouts = fanouts_of(node);
-        std::unordered_map<node_t *, int> times;
-        for (node_t *z : fanouts)
-            if (z->type != PRIMARY_OUTPUT) times[z]++;
-        node_t *repeated = nullptr;
-        for (node_t *z : fanouts) {
-            if (z->type != PRIMARY_OUTPUT && times[z] > 1) {
-                repeated = z;
-                break;
-            }
-        }
+        node_t *repeated = first_repeated_fanout(node);
         if (repeated == nullptr) return;
-        int before = (int)fanouts.size();
+        int before = fanout_count(node);
         factor_quick(repeated);
         // A fanout that could not be merged would repeat for ever.
-        if ((int)fanouts_of(node).size() >= before) return;
+        if (fanout_count(node) >= before) return;
     }
 }
 

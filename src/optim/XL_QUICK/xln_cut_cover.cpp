@@ -55,6 +55,7 @@ struct mapper_t {
     std::vector<float> share;
     std::vector<int> fanouts;
     std::vector<int> refs;
+    std::vector<uint8_t> and_flag; // is_and by gate, for the area walks
     std::vector<float> flow;
     // Scratch of cut_function.
     std::vector<uint64_t> value;
@@ -91,17 +92,20 @@ struct mapper_t {
 
     // Balanced trees keep the gates of a wide cube or sum shallow, so that
     // neighbouring inputs meet early and make small cuts.
-    gate_edge_t tree(std::vector<gate_edge_t> items, bool is_or)
+    // Each level is written over the one below it (pair i lands at i, which
+    // is never ahead of what is still to be read); the items are used up.
+    gate_edge_t tree(std::vector<gate_edge_t> &items, bool is_or)
     {
         if (items.empty())
             return is_or ? 0 : 1;
-        while (items.size() > 1) {
-            std::vector<gate_edge_t> next;
-            for (size_t i = 0; i + 1 < items.size(); i += 2)
-                next.push_back(is_or ? make_or(items[i], items[i + 1]) : make_and(items[i], items[i + 1]));
-            if (items.size() % 2 == 1)
-                next.push_back(items.back());
-            items.swap(next);
+        size_t n = items.size();
+        while (n > 1) {
+            size_t out = 0;
+            for (size_t i = 0; i + 1 < n; i += 2)
+                items[out++] = is_or ? make_or(items[i], items[i + 1]) : make_and(items[i], items[i + 1]);
+            if (n % 2 == 1)
+                items[out++] = items[n - 1];
+            n = out;
         }
         return items[0];
     }
@@ -212,25 +216,33 @@ int cut_deref(mapper_t &m, const cut_t &c)
 int cut_area(mapper_t &m, const cut_t &c, int limit, std::vector<int> &trail, std::vector<const cut_t *> &stack)
 {
     int area = 1;
-    trail.clear();
-    stack.clear();
-    stack.push_back(&c);
-    while (!stack.empty() && area < limit) {
-        const cut_t *x = stack.back();
-        stack.pop_back();
+    // A stack entry is a gate whose count left zero, so there are at most
+    // as many as gates; each adds at most k trail entries.
+    size_t need = m.gates.size() + 1;
+    if (stack.size() < need)
+        stack.resize(need);
+    size_t nt = 0, ns = 0;
+    stack[ns++] = &c;
+    const uint8_t *is_and = m.and_flag.data();
+    int *refs = m.refs.data();
+    while (ns > 0 && area < limit) {
+        const cut_t *x = stack[--ns];
+        if (trail.size() < nt + kMaxLeaves)
+            trail.resize(2 * (nt + kMaxLeaves));
+        int *t = trail.data();
         for (int i = 0; i < x->n; i++) {
             int l = x->leaf[i];
-            if (!m.is_and(l))
+            if (!is_and[l])
                 continue;
-            trail.push_back(l);
-            if (m.refs[l]++ == 0) {
+            t[nt++] = l;
+            if (refs[l]++ == 0) {
                 area++;
-                stack.push_back(&m.best_cut(l));
+                stack[ns++] = &m.best_cut(l);
             }
         }
     }
-    for (int l : trail)
-        m.refs[l]--;
+    for (size_t i = 0; i < nt; i++)
+        refs[trail[i]]--;
     return area;
 }
 
@@ -565,7 +577,10 @@ int xln_cut_cover(network_t *network, int n)
     m.gates.push_back(gate_t{0, 0, nullptr});
     std::unordered_map<node_t *, gate_edge_t> edge_of;
     std::vector<std::pair<int, std::vector<int>>> node_cuts; // gate, fanin gates
+    std::vector<gate_edge_t> in, sum, product;
     array_t *order = network_dfs(network);
+    edge_of.reserve(static_cast<size_t>(array_n(order)));
+    m.strash.reserve(static_cast<size_t>(array_n(order)) * 4);
     for (int i = 0; i < array_n(order); i++) {
         node_t *node = array_fetch(node_t *, order, i);
         if (node->type == PRIMARY_INPUT) {
@@ -575,7 +590,7 @@ int xln_cut_cover(network_t *network, int n)
         }
         if (node->type != INTERNAL)
             continue;
-        std::vector<gate_edge_t> in(node->nin);
+        in.assign(static_cast<size_t>(node->nin), 0);
         for (int j = 0; j < node->nin; j++) {
             auto known = edge_of.find(node->fanin[j]);
             if (known == edge_of.end()) {
@@ -584,10 +599,10 @@ int xln_cut_cover(network_t *network, int n)
             }
             in[j] = known->second;
         }
-        std::vector<gate_edge_t> sum;
+        sum.clear();
         for (int c = 0; c < node->F->count; c++) {
             unsigned int *cube = node_get_cube(node, c);
-            std::vector<gate_edge_t> product;
+            product.clear();
             bool empty = false;
             for (int j = 0; j < node->nin; j++) {
                 int lit = node_get_literal(cube, j);
@@ -664,6 +679,9 @@ int xln_cut_cover(network_t *network, int n)
     }
     std::vector<int> trail;
     std::vector<const cut_t *> stack;
+    m.and_flag.assign(count, 0);
+    for (size_t g = 1; g < count; g++)
+        m.and_flag[g] = m.is_and(static_cast<int>(g)) ? 1 : 0;
     for (int pass = 0; pass < 2; pass++) {
         for (size_t gi = 1; gi < count; gi++) {
             int g = static_cast<int>(gi);

@@ -145,6 +145,100 @@ TEST(CubeLists, SplitBalanceTie)
     sf_release(F);
 }
 
+// The counting pass and the list's ceiling against a plain model worked out
+// variable by variable from the cubes' parts (a part counts where a cube
+// and the cofactor both lack it; the split variable is the most active,
+// then the one with most zeros, then the best balanced, the first of equals,
+// where a variable active in no cube is the choice only until any other),
+// on random lists short and long (both counting paths), cofactored or not,
+// over layouts of one to three words of binary variables, with and without
+// multiple-valued ones.
+TEST(CubeLists, CountAndCeilingMatchPlainModel)
+{
+    struct shape_t {
+        int nbin;
+        std::vector<int> mv;
+    };
+    const std::vector<shape_t> shapes = {{3, {}}, {16, {}}, {17, {}}, {40, {}}, {6, {3, 5}}, {0, {4, 3}}, {20, {40}}};
+    std::mt19937 rng(11);
+    for (const shape_t &shape : shapes) {
+        layout(shape.nbin, shape.mv);
+        for (int round = 0; round < 40; round++) {
+            int n = round % 4 == 3 ? 64 + (int)(rng() % 300) : 1 + (int)(rng() % 40);
+            double density = round % 3 == 0 ? 0.03 : round % 3 == 1 ? 0.15 : 0.4;
+            cover_t *F = random_cover(rng, n, density);
+            if (round % 5 == 4) sf_add_set(F, cube.full_set);
+            cube_list_t L0 = cube_list_from_cover(F);
+            set_t c = random_cube(rng, set_new(cube.size), 0.1);
+            cube_list_t L = round % 2 ? cube_list_cofactor(L0, c) : cube_list_from_cover(F);
+            cube_list_free(L0);
+            set_free(c);
+            const set_word_t *cof = cube_list_cof(L);
+            std::vector<int> zeros((size_t)cube.size, 0);
+            for (set_t *pp = cube_list_begin(L); *pp; ++pp)
+                for (int i = 0; i < cube.size; i++)
+                    if (!set_has_element(*pp, i) && !set_has_element(cof, i)) zeros[(size_t)i]++;
+            int best = -1, most_active = 0, most_zeros = 0, best_balance = 32000, active_vars = 0, unate_vars = 0;
+            std::vector<int> vz, ap;
+            for (int v = 0; v < cube.num_vars; v++) {
+                int z = 0, a = 0, most = 0;
+                for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++) {
+                    z += zeros[(size_t)i];
+                    a += zeros[(size_t)i] > 0;
+                    most = std::max(most, zeros[(size_t)i]);
+                }
+                int balance = v < cube.num_binary_vars ? (z == 0 ? 0 : most) : a;
+                vz.push_back(z);
+                ap.push_back(a);
+                active_vars += a > 0;
+                unate_vars += a == 1;
+                if (v < cube.num_binary_vars && z == 0) {
+                    if (best < 0) {
+                        best = v;
+                        best_balance = 0;
+                    }
+                    continue;
+                }
+                if (a > most_active || (a == most_active && (z > most_zeros || (z == most_zeros && balance < best_balance)))) {
+                    best = v;
+                    most_active = a;
+                    most_zeros = z;
+                    best_balance = balance;
+                }
+            }
+            cube_list_count(L);
+            std::string where = "shape " + std::to_string(shape.nbin) + " round " + std::to_string(round);
+            for (int i = 0; i < cube.size; i++) ASSERT_EQ(cube_counts.part_zeros[i], zeros[(size_t)i]) << where;
+            for (int v = 0; v < cube.num_vars; v++) {
+                ASSERT_EQ(cube_counts.var_zeros[v], vz[(size_t)v]) << where << " var " << v;
+                ASSERT_EQ(cube_counts.active_parts[v], ap[(size_t)v]) << where << " var " << v;
+                ASSERT_EQ(cube_counts.is_unate[v], ap[(size_t)v] == 1 ? 1 : 0) << where << " var " << v;
+            }
+            EXPECT_EQ(cube_counts.active_vars, active_vars) << where;
+            EXPECT_EQ(cube_counts.unate_vars, unate_vars) << where;
+            EXPECT_EQ(cube_counts.split_var, best) << where;
+
+            set_t ceil = set_assign(cube_new(), cof), got = cube_new();
+            bool any_full = false;
+            for (set_t *pp = cube_list_begin(L); *pp; ++pp) {
+                set_unite(ceil, ceil, *pp);
+                any_full = any_full || cube_or_full(*pp, cof);
+            }
+            EXPECT_EQ(cube_list_ceiling_unless_full(L, got), any_full) << where;
+            if (!any_full) {
+                EXPECT_TRUE(set_is_equal(got, ceil) && got[0] == ceil[0]) << where;
+            }
+            set_zero(got, cube.size);
+            cube_list_ceiling(L, got);
+            EXPECT_TRUE(set_is_equal(got, ceil) && got[0] == ceil[0]) << where;
+            set_free(ceil);
+            set_free(got);
+            cube_list_free(L);
+            sf_release(F);
+        }
+    }
+}
+
 // The component split of a list against reachability through shared open
 // variables, worked out pair by pair from the cubes' parts: a variable is
 // open in a cube when some part of it is in neither the cube nor the list's

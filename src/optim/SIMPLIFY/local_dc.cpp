@@ -392,11 +392,13 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     taken.clear();
     for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
     std::vector<node_t *> kept;
+    // Most fanouts read some other node: that test comes first, and only a
+    // node that passes it is marked as taken.
     auto consider = [&](node_t *c) {
-        if (c == node || !taken.add(c)) return;
+        if (c == node) return;
         for (int i = 0; i < c->nin; i++)
             if (!fanin_marks.has(c->fanin[i])) return;
-        kept.push_back(c);
+        if (taken.add(c)) kept.push_back(c);
     };
     for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);
     for (int i = 0; i < node->nin; i++)

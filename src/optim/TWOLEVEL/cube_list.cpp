@@ -105,6 +105,34 @@ cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
     return R;
 }
 
+bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
+{
+    const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
+    const int words = set_words(full);
+    for (int w = 0; w <= words; w++) ceil[w] = cof[w];
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        uint32_t differs = 0;
+        for (int w = 1; w <= words; w++) {
+            ceil[w] |= p[w];
+            differs |= (p[w] | cof[w]) ^ full[w];
+        }
+        if (differs == 0) return true;
+    }
+    return false;
+}
+
+void cube_list_ceiling(cube_list_t T, set_t ceil)
+{
+    const set_word_t *cof = cube_list_cof(T);
+    const int words = set_words(cube.full_set);
+    for (int w = 0; w <= words; w++) ceil[w] = cof[w];
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        for (int w = 1; w <= words; w++) ceil[w] |= p[w];
+    }
+}
+
 // Byte k of spread[b] is bit k of b: eight counters a byte wide are then
 // advanced by one 64-bit addition.
 static const uint64_t *spread_table()
@@ -130,16 +158,26 @@ void cube_list_count(cube_list_t T)
     const set_word_t *cof = cube_list_cof(T);
     const set_word_t *full = cube.full_set;
     int words = set_words(full);
-    static std::vector<uint32_t> open;
-    open.resize((size_t)words + 1);
-    for (int w = 1; w <= words; w++) open[(size_t)w] = full[w] & ~cof[w];
+    // open: the parts outside the cofactor; touched: those some cube lacks.
+    static std::vector<uint32_t> open, touched;
+    if (open.size() < (size_t)words + 1) {
+        open.resize((size_t)words + 1);
+        touched.resize((size_t)words + 1);
+    }
+    for (int w = 1; w <= words; w++) {
+        open[(size_t)w] = full[w] & ~cof[w];
+        touched[(size_t)w] = 0;
+    }
     if (cube_list_size(T) < 64) {
         // Most lists of a deep recursion hold a few cubes: their zeros are
         // counted one by one, without the lanes' setting up and flushing.
         for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
             const set_word_t *p = *pp;
-            for (int w = 1; w <= words; w++)
-                for (uint32_t x = open[(size_t)w] & ~p[w]; x != 0; x &= x - 1) pz[((w - 1) << 5) + __builtin_ctz(x)]++;
+            for (int w = 1; w <= words; w++) {
+                uint32_t x = open[(size_t)w] & ~p[w];
+                touched[(size_t)w] |= x;
+                for (; x != 0; x &= x - 1) pz[((w - 1) << 5) + __builtin_ctz(x)]++;
+            }
         }
     } else {
         const uint64_t *spread = spread_table();
@@ -168,6 +206,7 @@ void cube_list_count(cube_list_t T)
             for (int w = 1; w <= words; w++, lane += 4) {
                 uint32_t x = open[(size_t)w] & ~p[w];
                 if (!x) continue;
+                touched[(size_t)w] |= x;
                 lane[0] += spread[x & 0xffu];
                 lane[1] += spread[(x >> 8) & 0xffu];
                 lane[2] += spread[(x >> 16) & 0xffu];
@@ -192,32 +231,7 @@ void cube_list_count(cube_list_t T)
     int32_t *__restrict iu = cube_counts.is_unate;
     int best = -1, most_active = 0, most_zeros = 0, best_balance = 32000;
     int active_vars = 0, unate_vars = 0;
-    for (int v = 0; v < nv; v++) {
-        int zeros, active, balance;
-        if (v < nb) {
-            // Binary variables come first, two parts each.
-            int z0 = zp[2 * v], z1 = zp[2 * v + 1];
-            if ((z0 | z1) == 0) {
-                // Most variables of a deep list are open in none of its
-                // cubes; such a variable is the choice only until any other.
-                vz[v] = ap[v] = iu[v] = 0;
-                if (best < 0) {
-                    best = v;
-                    best_balance = 0;
-                }
-                continue;
-            }
-            zeros = z0 + z1;
-            active = (z0 > 0) + (z1 > 0);
-            balance = z0 > z1 ? z0 : z1;
-        } else {
-            zeros = active = 0;
-            for (int i = fp[v]; i <= lp[v]; i++) {
-                zeros += zp[i];
-                if (zp[i] > 0) active++;
-            }
-            balance = active;
-        }
+    auto consider = [&](int v, int zeros, int active, int balance) {
         vz[v] = zeros;
         ap[v] = active;
         iu[v] = active == 1;
@@ -231,6 +245,39 @@ void cube_list_count(cube_list_t T)
             most_zeros = zeros;
             best_balance = balance;
         }
+    };
+    // Binary variables come first, two parts each, sixteen to a word. Most
+    // variables of a deep list are open in none of its cubes: they count
+    // nothing, and such a variable is the choice only until any other, so
+    // only the first of them matters, and the others are skipped by the
+    // word of parts that some cube lacks.
+    if (nb > 0) {
+        std::memset(vz, 0, sizeof(int32_t) * (size_t)nb);
+        std::memset(ap, 0, sizeof(int32_t) * (size_t)nb);
+        std::memset(iu, 0, sizeof(int32_t) * (size_t)nb);
+    }
+    for (int base = 0; base < nb; base += 16) {
+        int span = nb - base < 16 ? nb - base : 16;
+        uint32_t t = touched[(size_t)(base >> 4) + 1];
+        uint32_t pairs = (t | (t >> 1)) & 0x55555555u;
+        if (span < 16) pairs &= (1u << (2 * span)) - 1;
+        if (best < 0 && (pairs & 1u) == 0) {
+            best = base;
+            best_balance = 0;
+        }
+        for (uint32_t x = pairs; x != 0; x &= x - 1) {
+            int v = base + (__builtin_ctz(x) >> 1);
+            int z0 = zp[2 * v], z1 = zp[2 * v + 1];
+            consider(v, z0 + z1, (z0 > 0) + (z1 > 0), z0 > z1 ? z0 : z1);
+        }
+    }
+    for (int v = nb; v < nv; v++) {
+        int zeros = 0, active = 0;
+        for (int i = fp[v]; i <= lp[v]; i++) {
+            zeros += zp[i];
+            if (zp[i] > 0) active++;
+        }
+        consider(v, zeros, active, active);
     }
     cube_counts.active_vars = active_vars;
     cube_counts.unate_vars = unate_vars;

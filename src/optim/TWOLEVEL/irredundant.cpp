@@ -30,16 +30,15 @@ static void unate_reduction(cube_list_t T)
 
 int cover_tautology(cube_list_t T)
 {
-    set_t cof = cube_list_cof(T);
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        if (cube_or_full(*pp, cof)) {
-            cube_list_free(T);
-            return 1;
-        }
-    for (;;) {
-        set_t ceil = cube.temp_sets[0];
-        set_assign(ceil, cof);
-        for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_unite(ceil, ceil, *pp);
+    // The first union of the cubes is taken in the pass that looks for a
+    // full one.
+    set_t ceil = cube.temp_sets[0];
+    if (cube_list_ceiling_unless_full(T, ceil)) {
+        cube_list_free(T);
+        return 1;
+    }
+    for (bool first = true;; first = false) {
+        if (!first) cube_list_ceiling(T, ceil);
         if (!set_is_equal(ceil, cube.full_set)) {
             cube_list_free(T);
             return 0;

@@ -13,10 +13,9 @@ void sccc_cube(set_t result, const set_word_t *p)
     int v = cube_single_active_var(p);
     if (v < 0)
         return;
-    set_t t = cube_new();
-    set_sym_diff(t, p, cube.var_mask[v]);
-    set_intersect(result, result, t);
-    set_free(t);
+    const set_word_t *m = cube.var_mask[v];
+    for (int w = set_words(result); w > 0; w--)
+        result[w] &= p[w] ^ m[w];
 }
 
 set_t sccc_merge(set_t left, set_t right, set_t cl, set_t cr)
@@ -40,16 +39,24 @@ set_t cube_list_sccc_core(cube_list_t T, int depth, sccc_prune_fn prune)
         cube_list_free(T);
         return mn_full_cube();
     }
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        if (cube_or_full(*pp, cof)) {
-            cube_list_free(T);
-            return cube_new();
-        }
-    if (prune != nullptr)
+    // The union of the cubes is taken in the pass that looks for a full
+    // one, and again only where the pruning thinned the list.
+    set_t ceil = cube_new();
+    if (cube_list_ceiling_unless_full(T, ceil)) {
+        set_free(ceil);
+        cube_list_free(T);
+        return cube_new();
+    }
+    if (prune != nullptr) {
+        int before = cube_list_size(T);
         prune(T, depth);
+        if (cube_list_size(T) != before)
+            cube_list_ceiling(T, ceil);
+    }
     int n = cube_list_size(T);
     cube_list_count(T);
     if (cube_counts.unate_vars == cube_counts.active_vars || n == 1) {
+        set_free(ceil);
         set_t r = mn_full_cube();
         set_t q = cube_new();
         for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
@@ -60,9 +67,6 @@ set_t cube_list_sccc_core(cube_list_t T, int depth, sccc_prune_fn prune)
         cube_list_free(T);
         return r;
     }
-    set_t ceil = mn_copy_cube(cof);
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        set_unite(ceil, ceil, *pp);
     ceil[0] = mn_clean_header();
     if (!set_is_equal(ceil, cube.full_set)) {
         set_t s = mn_full_cube();

@@ -218,6 +218,14 @@ void cube_list_free(cube_list_t T);
 cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c);
 cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v);
 void cube_list_count(cube_list_t T);
+// ceil := the list's cofactor united with all its cubes (its header that of
+// the cofactor), in one pass that also looks for a cube that together with
+// the cofactor is the full set: true when there is one (ceil is then not
+// finished).
+bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil);
+// ceil := the list's cofactor united with all its cubes (its header that of
+// the cofactor).
+void cube_list_ceiling(cube_list_t T, set_t ceil);
 // Splits on cube_counts.split_var; *left and *right are new cubes.
 int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "cube_test_util.h"
 
@@ -49,6 +50,51 @@ TEST(Sets, AllAndZeroSizes)
     EXPECT_EQ(s[1], 0u) << "a set of no elements holds nothing";
     EXPECT_TRUE(set_is_empty(s));
     set_free(s);
+}
+
+// Sets given back are handed out again by later requests: a new set is
+// empty, its header names its words and nothing else (no flag, no key),
+// whatever the set its block served before held, for sizes of one word to
+// past the largest kept, more of a size than are kept, and a set whose
+// header was narrowed before it was given back.
+TEST(Sets, NewSetsAreEmptyAfterReuse)
+{
+    for (int e : {1, 31, 32, 33, 100, 511, 512, 513, 700}) {
+        std::vector<set_t> sets;
+        for (int k = 0; k < 40; k++) {
+            set_t s = set_new(e);
+            set_all(s, e);
+            set_flag_on(s, SET_PRIME | SET_ACTIVE);
+            set_put_key(s, 99);
+            sets.push_back(s);
+        }
+        for (set_t s : sets) set_free(s);
+        for (int round = 0; round < 2; round++) {
+            sets.clear();
+            for (int k = 0; k < 40; k++) {
+                set_t s = set_new(e);
+                ASSERT_EQ(s[0], (uint32_t)set_word_count(e)) << e;
+                for (int w = 1; w <= set_word_count(e); w++) ASSERT_EQ(s[w], 0u) << e;
+                set_all(s, e);
+                sets.push_back(s);
+            }
+            for (set_t s : sets) set_free(s);
+        }
+    }
+    set_t wide = set_new(64);
+    set_all(wide, 64);
+    set_all(wide, 32); // now one word by its header
+    set_free(wide);
+    set_t one = set_new(20), two = set_new(64);
+    EXPECT_EQ(one[0], 1u);
+    EXPECT_EQ(one[1], 0u);
+    EXPECT_EQ(two[0], 2u);
+    EXPECT_TRUE(set_is_empty(two));
+    set_all(one, 32);
+    set_all(two, 64);
+    set_free(one);
+    set_free(two);
+    set_free(nullptr);
 }
 
 TEST(Sets, ResultKeepsFlagsAssignOverwrites)

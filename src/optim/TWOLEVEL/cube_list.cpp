@@ -7,7 +7,7 @@
 
 static cube_list_t list_new(int max_cubes)
 {
-    cube_list_t T = tl_alloc_array<set_t>((size_t)max_cubes + 3);
+    cube_list_t T = tl_alloc_array_unset<set_t>((size_t)max_cubes + 3);
     T[0] = cube_new();
     return T;
 }

@@ -50,7 +50,7 @@ bool mn_share_part_in_var(const set_word_t *a, const set_word_t *b, int v)
 
 cube_list_t mn_list_new(const set_word_t *cofactor, int n)
 {
-    cube_list_t T = (cube_list_t)zalloc(sizeof(set_t) * (size_t)(n + 3));
+    cube_list_t T = tl_alloc_array_unset<set_t>((size_t)n + 3);
     T[0] = mn_copy_cube(cofactor);
     cube_list_set_end(T, T + 3);
     T[2] = nullptr;

@@ -19,7 +19,7 @@ int cube_list_partition(cube_list_t T, cube_list_t *A, cube_list_t *B)
         else
             set_flag_off(first[i], SET_COVERED);
     if (taken == n) return 0;
-    cube_list_t a = tl_alloc_array<set_t>((size_t)n + 3), b = tl_alloc_array<set_t>((size_t)n + 3);
+    cube_list_t a = tl_alloc_array_unset<set_t>((size_t)n + 3), b = tl_alloc_array_unset<set_t>((size_t)n + 3);
     a[0] = set_save(cof);
     b[0] = set_save(cof);
     set_t *pa = a + 2, *pb = b + 2;

@@ -1,5 +1,6 @@
 // Bit-vector sets and set families.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "optim/TWOLEVEL/twolevel_private.h"
@@ -10,6 +11,13 @@
 void *tl_alloc(size_t bytes) { return zalloc(bytes); }
 
 void *tl_realloc(void *block, size_t bytes) { return zrealloc(block, bytes); }
+
+void *tl_alloc_unset(size_t bytes)
+{
+    void *p = std::malloc(bytes > 0 ? bytes : 4);
+    // Out of memory: the zero-filling allocator reports it as it does.
+    return p != nullptr ? p : zalloc(bytes);
+}
 
 static void check_elements(int e, const char *what)
 {
@@ -162,10 +170,33 @@ void set_add_weight(const set_word_t *s, int *counts, int w)
     }
 }
 
+// Freed sets of up to SPARE_SET_WORDS words wait here, by their word count,
+// for the next set_new of that many: the recursions of the minimiser make and
+// drop a few cubes at every step, a million and more on a large design, and
+// the allocator's round trip with its zero fill was the larger part of each.
+namespace {
+constexpr int SPARE_SET_WORDS = 16;
+constexpr int SPARE_SETS_PER_SIZE = 32;
+struct spare_sets_t {
+    set_t sets[SPARE_SET_WORDS + 1][SPARE_SETS_PER_SIZE];
+    int count[SPARE_SET_WORDS + 1];
+};
+thread_local spare_sets_t spare_sets;
+} // namespace
+
 set_t set_new(int e)
 {
     check_elements(e, "set_new");
     int n = set_word_count(e);
+    if (n <= SPARE_SET_WORDS) {
+        spare_sets_t &spare = spare_sets;
+        if (spare.count[n] > 0) {
+            set_t s = spare.sets[n][--spare.count[n]];
+            s[0] = (uint32_t)n;
+            for (int w = 1; w <= n; w++) s[w] = 0;
+            return s;
+        }
+    }
     set_t s = tl_alloc_array<set_word_t>((size_t)n + 1);
     s[0] = (uint32_t)n;
     return s;
@@ -178,7 +209,21 @@ set_t set_save(const set_word_t *s)
     return set_assign(d, s);
 }
 
-void set_free(set_t s) { tl_free(s); }
+void set_free(set_t s)
+{
+    if (s == nullptr) return;
+    // A set whose header names fewer words than it was made with is kept
+    // as a set of that many: its block is large enough.
+    int n = set_words(s);
+    if (n >= 1 && n <= SPARE_SET_WORDS) {
+        spare_sets_t &spare = spare_sets;
+        if (spare.count[n] < SPARE_SETS_PER_SIZE) {
+            spare.sets[n][spare.count[n]++] = s;
+            return;
+        }
+    }
+    tl_free(s);
+}
 
 // ---------------------------------------------------------------------------
 // Families

@@ -15,6 +15,11 @@ void *tl_realloc(void *block, size_t bytes);
 inline void tl_free(void *block) { free_if_set(block); }
 
 template <typename T> inline T *tl_alloc_array(size_t n) { return static_cast<T *>(tl_alloc(n * sizeof(T))); }
+// A block of n bytes left as it comes (released with free), for arrays
+// whose every cell is written before it is read: cube lists, made at every
+// step of the recursions with room for all the cubes of their parent.
+void *tl_alloc_unset(size_t bytes);
+template <typename T> inline T *tl_alloc_array_unset(size_t n) { return static_cast<T *>(tl_alloc_unset(n * sizeof(T))); }
 
 
 // Appends to R (room for A's rows must exist) the cube of each row of the

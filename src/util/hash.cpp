@@ -72,26 +72,75 @@ int hash_table_hash_number(const void *key, int bins)
     return hash_number_inline(key, bins);
 }
 
-int hash_table_hash_string(const void *key, int bins)
+// h = h * 997 + byte, wrapping in 32 bits. Four bytes a round: names are
+// hashed by the million, and the loop's own test was most of the cost.
+static inline uint32_t string_code(const void *key)
 {
-    // h = h * 997 + byte, wrapping in 32 bits; the signed view of h is taken
-    // absolute in 64 bits so the most negative value still gives a valid bin.
+    const unsigned char *s = static_cast<const unsigned char *>(key);
     uint32_t h = 0;
-    for (const unsigned char *s = static_cast<const unsigned char *>(key); *s != 0; s++)
-        h = h * 997u + *s;
+    for (;; s += 4) {
+        if (s[0] == 0)
+            break;
+        h = h * 997u + s[0];
+        if (s[1] == 0)
+            break;
+        h = h * 997u + s[1];
+        if (s[2] == 0)
+            break;
+        h = h * 997u + s[2];
+        if (s[3] == 0)
+            break;
+        h = h * 997u + s[3];
+    }
+    return h;
+}
+
+// The signed view of h is taken absolute in 64 bits so the most negative
+// value still gives a valid bin.
+static inline int string_bin(uint32_t h, int bins)
+{
     int64_t v = static_cast<int32_t>(h);
     if (v < 0)
         v = -v;
     return static_cast<int>(v % bins);
 }
 
-static inline int bin_of(const hash_table_t *t, const void *key)
+int hash_table_hash_string(const void *key, int bins)
+{
+    return string_bin(string_code(key), bins);
+}
+
+// A string table keeps each key's full hash in its entry: growth moves
+// entries without hashing their keys again, and a probe compares the
+// strings only where the hashes agree.
+static inline bool is_string_table(const hash_table_t *t)
+{
+    return t->hash == hash_table_hash_string;
+}
+
+struct probe_t {
+    int bin;
+    uint32_t code; // string tables only
+};
+
+static inline probe_t probe_of(const hash_table_t *t, const void *key)
 {
     if (t->hash == hash_table_hash_pointer)
-        return hash_pointer_inline(key, t->num_bins);
+        return {hash_pointer_inline(key, t->num_bins), 0};
     if (t->hash == hash_table_hash_number)
-        return hash_number_inline(key, t->num_bins);
-    return t->hash(key, t->num_bins);
+        return {hash_number_inline(key, t->num_bins), 0};
+    if (t->hash == hash_table_hash_string) {
+        uint32_t code = string_code(key);
+        return {string_bin(code, t->num_bins), code};
+    }
+    return {t->hash(key, t->num_bins), 0};
+}
+
+static inline int bin_of_entry(const hash_table_t *t, const hash_entry_t *e)
+{
+    if (is_string_table(t))
+        return string_bin(e->key_code, t->num_bins);
+    return probe_of(t, e->key).bin;
 }
 
 static inline bool keys_equal(const hash_table_t *t, const void *a, const void *b)
@@ -138,11 +187,20 @@ void hash_table_free(hash_table_t *t)
 
 // Finds the link that points at the key's entry (or the bin's terminating
 // null link); moves a found entry to the head of its bin when reordering.
-static hash_entry_t **find_link(hash_table_t *t, const void *key, int bin, bool may_reorder)
+static hash_entry_t **find_link(hash_table_t *t, const void *key, probe_t probe, bool may_reorder)
 {
+    int bin = probe.bin;
     hash_entry_t **link = &t->bins[bin];
-    while (*link != nullptr && !keys_equal(t, (*link)->key, key))
-        link = &(*link)->next;
+    if (t->compare == hash_table_compare_strings && is_string_table(t)) {
+        // Equal strings have equal hashes.
+        while (*link != nullptr &&
+               ((*link)->key_code != probe.code ||
+                std::strcmp(static_cast<const char *>((*link)->key), static_cast<const char *>(key)) != 0))
+            link = &(*link)->next;
+    } else {
+        while (*link != nullptr && !keys_equal(t, (*link)->key, key))
+            link = &(*link)->next;
+    }
     if (may_reorder && t->reorder && *link != nullptr && link != &t->bins[bin]) {
         hash_entry_t *e = *link;
         *link = e->next;
@@ -155,7 +213,7 @@ static hash_entry_t **find_link(hash_table_t *t, const void *key, int bin, bool 
 
 int hash_table_lookup(hash_table_t *t, const void *key, void **value)
 {
-    hash_entry_t *e = *find_link(t, key, bin_of(t, key), true);
+    hash_entry_t *e = *find_link(t, key, probe_of(t, key), true);
     if (e == nullptr)
         return 0;
     if (value != nullptr)
@@ -165,7 +223,7 @@ int hash_table_lookup(hash_table_t *t, const void *key, void **value)
 
 int hash_table_find_slot(hash_table_t *t, const void *key, void ***slot)
 {
-    hash_entry_t *e = *find_link(t, key, bin_of(t, key), true);
+    hash_entry_t *e = *find_link(t, key, probe_of(t, key), true);
     if (e == nullptr)
         return 0;
     if (slot != nullptr)
@@ -213,7 +271,7 @@ int hash_table_grow(hash_table_t *t)
         hash_entry_t *e = old_bins[i];
         while (e != nullptr) {
             hash_entry_t *next = e->next;
-            int b = bin_of(t, e->key);
+            int b = bin_of_entry(t, e);
             e->next = t->bins[b];
             t->bins[b] = e;
             t->num_entries++;
@@ -225,15 +283,17 @@ int hash_table_grow(hash_table_t *t)
 }
 
 // Adds an entry for a key known to be absent from its bin.
-static void insert_absent(hash_table_t *t, const void *key, void *value, int bin)
+static void insert_absent(hash_table_t *t, const void *key, void *value, probe_t probe)
 {
+    int bin = probe.bin;
     if (t->num_entries / t->num_bins >= t->max_density) {
         hash_table_grow(t);
-        bin = bin_of(t, key);
+        bin = is_string_table(t) ? string_bin(probe.code, t->num_bins) : probe_of(t, key).bin;
     }
     hash_entry_t *e = entry_new();
     e->key = const_cast<void *>(key);
     e->value = value;
+    e->key_code = probe.code;
     e->next = t->bins[bin];
     t->bins[bin] = e;
     e->sequence = t->next_sequence++;
@@ -243,28 +303,28 @@ static void insert_absent(hash_table_t *t, const void *key, void *value, int bin
 
 int hash_table_insert_new(hash_table_t *t, const void *key, void *value)
 {
-    int bin = bin_of(t, key);
-    if (*find_link(t, key, bin, true) != nullptr)
+    probe_t probe = probe_of(t, key);
+    if (*find_link(t, key, probe, true) != nullptr)
         return 1;
-    insert_absent(t, key, value, bin);
+    insert_absent(t, key, value, probe);
     return 0;
 }
 
 int hash_table_insert(hash_table_t *t, const void *key, void *value)
 {
-    int bin = bin_of(t, key);
-    hash_entry_t *e = *find_link(t, key, bin, true);
+    probe_t probe = probe_of(t, key);
+    hash_entry_t *e = *find_link(t, key, probe, true);
     if (e != nullptr) {
         e->value = value;
         return 1;
     }
-    insert_absent(t, key, value, bin);
+    insert_absent(t, key, value, probe);
     return 0;
 }
 
 int hash_table_delete(hash_table_t *t, void **key, void **value)
 {
-    hash_entry_t **link = find_link(t, *key, bin_of(t, *key), false);
+    hash_entry_t **link = find_link(t, *key, probe_of(t, *key), false);
     hash_entry_t *e = *link;
     if (e == nullptr)
         return 0;
@@ -303,7 +363,7 @@ int hash_table_foreach(hash_table_t *t, hash_foreach_fn fn, void *arg)
 // Deletes an entry found through the insertion-order list.
 static void delete_entry(hash_table_t *t, hash_entry_t *e)
 {
-    hash_entry_t **link = &t->bins[bin_of(t, e->key)];
+    hash_entry_t **link = &t->bins[bin_of_entry(t, e)];
     while (*link != e)
         link = &(*link)->next;
     *link = e->next;
@@ -344,6 +404,7 @@ hash_table_t *hash_table_copy(const hash_table_t *t)
             n->key = e->key;
             n->value = e->value;
             n->sequence = e->sequence;
+            n->key_code = e->key_code;
             n->next = c->bins[i];
             c->bins[i] = n;
             copies.push_back(n);
@@ -400,6 +461,6 @@ int hash_table_gen_next(hash_gen_t *g, void **key, void **value)
 
 long hash_table_sequence(hash_table_t *t, const void *key)
 {
-    hash_entry_t *e = *find_link(t, key, bin_of(t, key), false);
+    hash_entry_t *e = *find_link(t, key, probe_of(t, key), false);
     return e == nullptr ? -1 : static_cast<long>(e->sequence);
 }

@@ -169,6 +169,7 @@ struct hash_entry_t {
     hash_entry_t *order_prev; // insertion order
     hash_entry_t *order_next;
     unsigned long sequence;   // insertion rank within the table
+    uint32_t key_code;        // string tables: the key's 32-bit string hash
 };
 struct hash_table_t {
     hash_compare_fn compare;

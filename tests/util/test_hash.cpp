@@ -277,3 +277,80 @@ TEST(Hash, ReorderMovesFoundEntryToHead)
     EXPECT_EQ(walk_keys(t), (std::vector<intptr_t>{1, 23, 12}));
     hash_table_free(t);
 }
+
+// String tables keep each key's hash in its entry and compare strings only
+// where hashes agree; tables whose hash and compare are other functions (of
+// the same values) take the plain path. Both must behave alike, step for
+// step, under random inserts, deletes, look-ups, growth and copies.
+static int plain_string_hash(const void *key, int bins)
+{
+    return hash_table_hash_string(key, bins);
+}
+
+static int plain_string_compare(const void *a, const void *b)
+{
+    return hash_table_compare_strings(a, b);
+}
+
+static std::vector<std::string> walk_strings(hash_table_t *t, bool ordered)
+{
+    std::vector<std::string> out;
+    hash_gen_t *g = ordered ? hash_table_gen_start_ordered(t) : hash_table_gen_start(t);
+    void *k, *v;
+    while (hash_table_gen_next(g, &k, &v))
+        out.push_back(std::string(static_cast<const char *>(k)) + "=" + std::to_string(V(v)));
+    free_if_set(g);
+    return out;
+}
+
+TEST(Hash, StringTablesMatchThePlainPath)
+{
+    // Keys of every length up to 12 over a small alphabet, so that bins and
+    // whole hashes collide often.
+    std::vector<std::string> keys;
+    uint32_t seed = 12345;
+    auto rnd = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    for (int i = 0; i < 600; i++) {
+        std::string s(rnd() % 13, ' ');
+        for (char &c : s)
+            c = "ab_<>1"[rnd() % 6];
+        keys.push_back(s);
+    }
+    for (int reorder = 0; reorder < 2; reorder++) {
+        hash_table_t *fast = hash_table_create_full(hash_table_compare_strings, hash_table_hash_string, 3, 2, 2.0, reorder);
+        hash_table_t *plain = hash_table_create_full(plain_string_compare, plain_string_hash, 3, 2, 2.0, reorder);
+        for (int step = 0; step < 6000; step++) {
+            const char *key = keys[rnd() % keys.size()].c_str();
+            int op = rnd() % 10;
+            if (op < 4) {
+                ASSERT_EQ(hash_table_insert(fast, key, W(step)), hash_table_insert(plain, key, W(step)));
+            } else if (op < 6) {
+                ASSERT_EQ(hash_table_insert_new(fast, key, W(step)), hash_table_insert_new(plain, key, W(step)));
+            } else if (op < 8) {
+                void *a = nullptr, *b = nullptr;
+                ASSERT_EQ(hash_table_lookup(fast, key, &a), hash_table_lookup(plain, key, &b));
+                ASSERT_EQ(a, b);
+                ASSERT_EQ(hash_table_sequence(fast, key), hash_table_sequence(plain, key));
+            } else {
+                void *ka = const_cast<char *>(key), *kb = ka, *a = nullptr, *b = nullptr;
+                ASSERT_EQ(hash_table_delete(fast, &ka, &a), hash_table_delete(plain, &kb, &b));
+                ASSERT_EQ(a, b);
+            }
+            if (step % 500 == 0) {
+                ASSERT_EQ(fast->num_bins, plain->num_bins);
+                ASSERT_EQ(walk_strings(fast, false), walk_strings(plain, false));
+                ASSERT_EQ(walk_strings(fast, true), walk_strings(plain, true));
+            }
+        }
+        hash_table_t *fast_copy = hash_table_copy(fast);
+        hash_table_t *plain_copy = hash_table_copy(plain);
+        for (const std::string &k : keys) {
+            hash_table_insert(fast_copy, k.c_str(), W(1));
+            hash_table_insert(plain_copy, k.c_str(), W(1));
+        }
+        EXPECT_EQ(walk_strings(fast_copy, false), walk_strings(plain_copy, false));
+        EXPECT_EQ(walk_strings(fast_copy, true), walk_strings(plain_copy, true));
+        for (hash_table_t *t : {fast, plain, fast_copy, plain_copy})
+            hash_table_free(t);
+    }
+}

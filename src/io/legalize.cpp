@@ -6,6 +6,7 @@
 #include "io/writer_util.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -174,8 +175,12 @@ void take_name(node_t *node, const std::string &name)
 std::string next_generated(network_t *network)
 {
     for (;;) {
+        // "n%d%c", formatted by hand: thousands of names are made per model.
         char text[32];
-        std::snprintf(text, sizeof text, "n%d%c", generated_counter / 26, 'a' + generated_counter % 26);
+        text[0] = 'n';
+        char *end = std::to_chars(text + 1, text + sizeof text - 2, generated_counter / 26).ptr;
+        end[0] = static_cast<char>('a' + generated_counter % 26);
+        end[1] = '\0';
         generated_counter++;
         // A node already holding the candidate would make the rename clash.
         if (!is_used(text) && (network == nullptr || legal_find_node(network, text) == nullptr))

@@ -362,8 +362,7 @@ char *read_next_word(char *line, char **rest)
     }
     char *word = word_cursor;
     char *p = word_cursor + 1; // the first character is taken even if blank
-    while (*p && *p != ' ')
-        p++;
+    p += std::strcspn(p, " ");
     if (*p == ' ') {
         *p = '\0';
         word_cursor = p + 1;

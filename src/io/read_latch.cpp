@@ -5,6 +5,7 @@
 #include "optim/COMMAND/command.h"
 #include "optim/STG/stg.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -71,8 +72,10 @@ void read_hide_default_name(network_t *network, node_t *node)
     int k = 0;
     if (!node->name || !node_parse_default_name(node->name, &k))
         return;
+    // " %d", formatted by hand: every latch read brings one.
     char text[32];
-    std::snprintf(text, sizeof text, " %d", k);
+    text[0] = ' ';
+    *std::to_chars(text + 1, text + sizeof text - 1, k).ptr = '\0';
     // A text may itself name a node like that (blank runs in a buffer); the
     // generated name then stays visible rather than clash.
     if (network_find_node(network, text))

@@ -206,9 +206,9 @@ int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size)
     for (;;) {
         char *end = (c == buffer->last_chunk) ? buffer->write_position
                                                : c->data + TEXT_CHUNK_SIZE;
-        char *q = p;
-        while (q < end && *q)
-            q++;
+        char *q = static_cast<char *>(std::memchr(p, 0, (size_t)(end - p)));
+        if (!q)
+            q = end;
         long k = (long)(q - p);
         if (n + k + 1 > capacity || !*line) {
             long want = capacity;

@@ -4,6 +4,7 @@
 // dead logic and drops a don't-care network that no longer fits.
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "report/compile_exit.h"
@@ -443,9 +444,10 @@ int network_sweep_latches(network_t *network)
 // Latch merging
 // ---------------------------------------------------------------------------
 
-void merge_duplicate_inverters(network_t *network, node_t *inverter)
+// The work of merge_duplicate_inverters; false when it found nothing to move
+// (and so left the network as it was).
+static bool merge_inverters_of(node_t *inverter)
 {
-    (void)network;
     node_t *input = node_get_fanin(inverter, 0);
     std::vector<node_t *> others;
     // Only a node of one fanin can be an inverter: the fanin count is read
@@ -459,6 +461,13 @@ void merge_duplicate_inverters(network_t *network, node_t *inverter)
     }
     for (node_t *other : others)
         sweep_move_fanouts(other, inverter);
+    return !others.empty();
+}
+
+void merge_duplicate_inverters(network_t *network, node_t *inverter)
+{
+    (void)network;
+    merge_inverters_of(inverter);
 }
 
 struct merge_entry_t {
@@ -554,12 +563,25 @@ static int sweep_merge_latches(network_t *network)
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
         order.push_back(static_cast<latch_t *>(it->data));
 
+    // Latches share their control inverters by the thousand. A merge that
+    // finds nothing to move changes nothing, so while no merge since has
+    // moved anything, the same inverter would again find nothing: it is
+    // not walked again.
+    std::unordered_map<node_t *, unsigned long> idle_since;
+    unsigned long moves = 0;
     for (latch_t *latch : order) {
         node_t *controls[4] = {latch->init, latch->init2, latch->control, latch->clkena};
         for (node_t *po : controls) {
             node_t *driver = po_driver(po);
-            if (driver != nullptr && driver->type == INTERNAL && node_function(driver) == NODE_INV)
-                merge_duplicate_inverters(network, driver);
+            if (driver != nullptr && driver->type == INTERNAL && node_function(driver) == NODE_INV) {
+                auto idle = idle_since.find(driver);
+                if (idle != idle_since.end() && idle->second == moves)
+                    continue;
+                if (merge_inverters_of(driver))
+                    moves++;
+                else
+                    idle_since[driver] = moves;
+            }
         }
     }
 

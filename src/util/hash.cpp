@@ -221,6 +221,17 @@ int hash_table_lookup(hash_table_t *t, const void *key, void **value)
     return 1;
 }
 
+int hash_table_lookup_bin(hash_table_t *t, const void *key, void **value, int *bin)
+{
+    *bin = bin_of(t, key);
+    hash_entry_t *e = *find_link(t, key, *bin, true);
+    if (e == nullptr)
+        return 0;
+    if (value != nullptr)
+        *value = e->value;
+    return 1;
+}
+
 int hash_table_find_slot(hash_table_t *t, const void *key, void ***slot)
 {
     hash_entry_t *e = *find_link(t, key, probe_of(t, key), true);
@@ -308,6 +319,11 @@ int hash_table_insert_new(hash_table_t *t, const void *key, void *value)
         return 1;
     insert_absent(t, key, value, probe);
     return 0;
+}
+
+void hash_table_insert_at_bin(hash_table_t *t, const void *key, void *value, int bin)
+{
+    insert_absent(t, key, value, bin);
 }
 
 int hash_table_insert(hash_table_t *t, const void *key, void *value)

@@ -976,8 +976,17 @@ bool plain_name(std::string_view w)
     // A generated node name, or a word the reader would take apart.
     if (w.empty() || w[0] == '[')
         return false;
+    // One table look-up a character: the names are long and many.
+    static constexpr struct refused_t {
+        bool at[256];
+        constexpr refused_t() : at()
+        {
+            at[(unsigned char)'\t'] = at[(unsigned char)'\\'] = at[1] = at[(unsigned char)'\n'] =
+                at[(unsigned char)'\r'] = true;
+        }
+    } refused{};
     for (char ch : w)
-        if (ch == '\t' || ch == '\\' || ch == '\x01' || ch == '\n' || ch == '\r')
+        if (refused.at[(unsigned char)ch])
             return false;
     return true;
 }

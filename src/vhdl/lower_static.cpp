@@ -218,12 +218,15 @@ vhdl_scope_t *meta_scope()
 
 vhdl_symbol_t *meta_new_symbol(const char *name, int kind)
 {
-    std::string base = name;
-    std::string unique = base;
-    vhdl_symbol_t *s = symbol_lookup(meta_scope(), unique.c_str(), 1);
-    for (int k = 1; s->kind != KIND_UNDECLARED_SYMBOL; k++) {
-        unique = base + "#" + std::to_string(k);
-        s = symbol_lookup(meta_scope(), unique.c_str(), 1);
+    vhdl_symbol_t *s = symbol_lookup(meta_scope(), name, 1);
+    if (s->kind != KIND_UNDECLARED_SYMBOL) {
+        std::string unique;
+        for (int k = 1; s->kind != KIND_UNDECLARED_SYMBOL; k++) {
+            unique.assign(name);
+            unique += '#';
+            unique += std::to_string(k);
+            s = symbol_lookup(meta_scope(), unique.c_str(), 1);
+        }
     }
     s->kind = kind;
     return s;

@@ -60,6 +60,10 @@ void operator_width(vhdl_node_t *op);
 // A copy of a loop body for one unrolled iteration, whose variables have
 // symbols of their own, named with the iteration value.
 vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration);
+// The same; when take is set and a copy would be a replica of the body, the
+// body itself, renamed in place, is returned (the caller no longer owns it
+// apart).
+vhdl_node_t *loop_copy_taking(vhdl_node_t *body, long iteration, bool take);
 // Retargets the next statements of one iteration (label "_next" or the
 // loop's own) to the iteration block's label.
 void meta_label_next(vhdl_node_t *statements, vhdl_symbol_t *block_label, vhdl_symbol_t *loop_label);

@@ -54,18 +54,23 @@ long live_nodes; // made and not yet disposed
 vhdl_node_t *take_node()
 {
     live_nodes++;
-    if (free_nodes) {
-        vhdl_node_t *n = free_nodes;
+    vhdl_node_t *n = free_nodes;
+    if (n) {
         free_nodes = n->link;
-        *n = vhdl_node_t{};
-        return n;
+    } else {
+        // A slab is not cleared when made: each node is as it is handed out.
+        if (!node_slabs || node_slabs->used == NODES_PER_SLAB) {
+            node_slab_t *slab = static_cast<node_slab_t *>(malloc(sizeof(node_slab_t)));
+            if (!slab)
+                get_out_of_memory_hook()((long)sizeof(node_slab_t));
+            slab->next = node_slabs;
+            slab->used = 0;
+            node_slabs = slab;
+        }
+        n = &node_slabs->nodes[node_slabs->used++];
     }
-    if (!node_slabs || node_slabs->used == NODES_PER_SLAB) {
-        node_slab_t *slab = zalloc_n<node_slab_t>(1);
-        slab->next = node_slabs;
-        node_slabs = slab;
-    }
-    return &node_slabs->nodes[node_slabs->used++];
+    *n = vhdl_node_t{};
+    return n;
 }
 
 void pump()

@@ -4,7 +4,7 @@
 
 #include <climits>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <string>
 
 #include "vhdl/evaluate.h"
@@ -90,8 +90,9 @@ bool is_statement_list_kind(int kind)
     }
 }
 
+// Asked for every reference of a copied body; nothing walks it in order.
 struct remap_t {
-    std::map<vhdl_symbol_t *, vhdl_symbol_t *> symbols;
+    std::unordered_map<vhdl_symbol_t *, vhdl_symbol_t *> symbols;
 };
 
 vhdl_symbol_t *renamed(vhdl_symbol_t *s, void *arg)
@@ -103,12 +104,33 @@ vhdl_symbol_t *renamed(vhdl_symbol_t *s, void *arg)
 
 } // namespace
 
-vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration)
+namespace {
+
+// What a copy of the body would be, made of the body itself: its
+// references and declarations take their renamed symbols in place.
+void rename_in_place(vhdl_node_t *body, remap_t &m)
+{
+    auto retarget = [](vhdl_node_t *n, void *arg) {
+        if (n->kind == KIND_STATE || n->kind == KIND_DECLARATION)
+            if (vhdl_symbol_t *s = renamed(named_symbol(n), arg))
+                set_named_symbol(n, s);
+        return false;
+    };
+    node_walk_any(body, retarget, &m);
+}
+
+} // namespace
+
+vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration) { return loop_copy_taking(body, iteration, false); }
+
+vhdl_node_t *loop_copy_taking(vhdl_node_t *body, long iteration, bool take)
 {
     // The declarations are found in the body itself (the copy has the same
     // ones), so the copy is made with its new symbols in place rather than
     // walked again after it is made.
     remap_t m;
+    const std::string number = std::to_string(iteration);
+    std::string name;
     each_statement(body, [&](vhdl_node_t *s) {
         if (!is_statement_list_kind(s->kind))
             vhdl_internal("Unexpected node in loop_copy()", s);
@@ -123,9 +145,19 @@ vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration)
         }
         if (v->kind != KIND_VARIABLE || meta_static_class(v) == KIND_CONSTANT || m.symbols.count(v))
             return;
+        // The iteration goes before the last part of the name.
         const char *slash = std::strrchr(v->name, '/');
-        std::string name = slash ? std::string(v->name, slash - v->name) + "/" + std::to_string(iteration) + slash
-                                 : std::to_string(iteration) + "/" + v->name;
+        name.clear();
+        if (slash) {
+            name.append(v->name, slash - v->name);
+            name += '/';
+            name += number;
+            name += slash;
+        } else {
+            name += number;
+            name += '/';
+            name += v->name;
+        }
         vhdl_symbol_t *copy = meta_new_symbol(name.c_str(), v->kind);
         for (int i = 1; i <= 5; i++)
             sym_w(copy, i) = sym_w(v, i);
@@ -134,6 +166,13 @@ vhdl_node_t *loop_copy(vhdl_node_t *body, long iteration)
         copy->position = v->position;
         m.symbols[v] = copy;
     });
+    // The last iteration may take the body itself when a copy would be its
+    // replica: the body is not needed after it.
+    if (take && node_dup_is_replica(body)) {
+        if (!m.symbols.empty())
+            rename_in_place(body, m);
+        return body;
+    }
     if (m.symbols.empty())
         return node_dup(body);
     return node_dup_renaming(body, renamed, &m);
@@ -164,10 +203,14 @@ bool pending_next_of(vhdl_symbol_t *loop_label)
 }
 
 // One iteration: a copy of the body in a block of its own.
-vhdl_node_t *iteration(vhdl_node_t *body, vhdl_symbol_t *loop_label, long value, const vhdl_node_t *at)
+// `last`: the body is disposed of after this iteration, which may take it
+// (the body is then null on return).
+vhdl_node_t *iteration(vhdl_node_t **body, bool last, vhdl_symbol_t *loop_label, long value, const vhdl_node_t *at)
 {
     long opened_before = meta_exits_opened();
-    vhdl_node_t *copy = loop_copy(body, value);
+    vhdl_node_t *copy = loop_copy_taking(*body, value, last);
+    if (copy == *body)
+        *body = nullptr;
     vhdl_symbol_t *label = new_block_label();
     vhdl_node_t *block = new_block(label, nullptr, at);
     meta_set_label_level(label, meta_branch_level);
@@ -290,10 +333,12 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         }
         for (long long v = left; step > 0 ? v <= right : v >= right; v += step) {
             set_parameter_value(parameter, v, n);
-            append(&blocks, &tail, iteration(body, loop_label, (long)v, n));
+            bool end = (step > 0 && v >= INT_MAX) || (step < 0 && v <= INT_MIN);
+            bool last = v == right || end;
+            append(&blocks, &tail, iteration(&body, last, loop_label, (long)v, n));
             if (meta_pending)
                 break;
-            if ((step > 0 && v >= INT_MAX) || (step < 0 && v <= INT_MIN))
+            if (end)
                 break;
         }
         node_dispose(loop_parameter(n));
@@ -308,7 +353,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
                 // The loop has no range that ends it.
                 vhdl_fatal(438, n);
             }
-            append(&blocks, &tail, iteration(body, loop_label, count, n));
+            append(&blocks, &tail, iteration(&body, false, loop_label, count, n));
         }
     }
     node_dispose(body);

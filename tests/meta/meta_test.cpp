@@ -3,6 +3,7 @@
 // computes.
 #include "meta_fixture.h"
 
+#include <map>
 #include <set>
 
 namespace meta_test {
@@ -642,6 +643,108 @@ end rtl;
         if (std::string(path_tail(state_symbol(s)->name)) == "t")
             names.insert(state_symbol(s)->name);
     EXPECT_EQ(names.size(), 4u);
+    node_dispose(body);
+}
+
+// The last iteration of a loop takes the body itself in place of a copy:
+// the body taken is what a copy of it would have been, node for node, its
+// variables renamed as a copy renames them; with a position fixed for
+// copies it is copied after all.
+TEST_F(Meta, TheLastIterationTakesTheBodyAsACopyWouldBe)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(3 downto 0); b : in bit; y : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+    function gate(x, c : bit) return bit is
+        variable t : bit;
+    begin
+        t := x;
+        if c = '1' then
+            t := not x;
+        end if;
+        return t;
+    end gate;
+begin
+    p : process (a, b)
+    begin
+        for i in 0 to 3 loop
+            y(i) <= gate(a(i), b) xor gate(b, a(i));
+        end loop;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = expanded("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    std::vector<vhdl_node_t *> loops = nodes_of_kind(body, KIND_FOR_LOOP);
+    ASSERT_EQ(loops.size(), 1u) << outline(body);
+    vhdl_node_t *inner = loop_body(loops[0]);
+    set_loop_body(loops[0], nullptr);
+    // A variable of the body's own, declared and assigned in it, as an
+    // inlined call leaves one.
+    vhdl_node_t *ref = new_cond_variable(inner);
+    vhdl_node_t *declaration = node_new_at(KIND_DECLARATION, inner);
+    set_decl_symbol(declaration, state_symbol(ref));
+    vhdl_node_t *assignment = node_new_at(TOK_ASSIGN, inner);
+    set_assign_target(assignment, ref);
+    set_assign_value(assignment, node_dup(ref));
+    declaration->link = assignment;
+    assignment->link = inner;
+    inner = declaration;
+    struct seen_t {
+        int kind;
+        vhdl_symbol_t *symbol;
+    };
+    auto walk = [](vhdl_node_t *tree) {
+        std::vector<seen_t> out;
+        node_walk_any(
+            tree,
+            [](vhdl_node_t *n, void *arg) {
+                bool named = n->kind == KIND_STATE || n->kind == KIND_DECLARATION;
+                static_cast<std::vector<seen_t> *>(arg)->push_back({n->kind, named ? named_symbol(n) : nullptr});
+                return false;
+            },
+            &out);
+        return out;
+    };
+    std::vector<seen_t> original = walk(inner);
+    vhdl_node_t *copy = nullptr, *taken = nullptr, *fixed = nullptr;
+    ASSERT_TRUE(run([&] {
+        copy = loop_copy(inner, 2);
+        node_fixed_position = 1;
+        fixed = loop_copy_taking(inner, 4, true);
+        node_fixed_position = 0;
+        taken = loop_copy_taking(inner, 3, true);
+    })) << transcript();
+    EXPECT_NE(fixed, inner);
+    EXPECT_EQ(taken, inner);
+    std::vector<seen_t> copied = walk(copy), took = walk(taken);
+    ASSERT_EQ(copied.size(), original.size());
+    ASSERT_EQ(took.size(), original.size());
+    std::map<vhdl_symbol_t *, std::pair<vhdl_symbol_t *, vhdl_symbol_t *>> renamed;
+    int renamings = 0;
+    for (size_t i = 0; i < original.size(); i++) {
+        ASSERT_EQ(copied[i].kind, original[i].kind) << i;
+        ASSERT_EQ(took[i].kind, original[i].kind) << i;
+        bool copy_renamed = copied[i].symbol != original[i].symbol;
+        ASSERT_EQ(took[i].symbol != original[i].symbol, copy_renamed) << i;
+        if (!copy_renamed)
+            continue;
+        renamings++;
+        auto [at, fresh] = renamed.insert({original[i].symbol, {copied[i].symbol, took[i].symbol}});
+        EXPECT_TRUE(at->second.first == copied[i].symbol && at->second.second == took[i].symbol) << i;
+        if (fresh) {
+            std::string c = copied[i].symbol->name, t = took[i].symbol->name;
+            EXPECT_NE(c.find('2'), std::string::npos) << c;
+            EXPECT_NE(t.find('3'), std::string::npos) << t;
+        }
+    }
+    EXPECT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamings, 3);
+    node_dispose(copy);
+    node_dispose(fixed);
+    node_dispose(taken);
     node_dispose(body);
 }
 

@@ -142,6 +142,47 @@ TEST(Hash, InsertNewKeepsFirstValueAndBuildsTheSameTable)
     hash_table_free(fresh);
 }
 
+// A look-up that gives the bin, then an insertion there on a miss: the
+// table grows, walks and numbers its entries as one built by look-ups and
+// plain insertions of the same string keys, repeats and growth included.
+TEST(Hash, LookupBinThenInsertBuildsTheSameTable)
+{
+    hash_table_t *plain = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    hash_table_t *binned = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 400; i++)
+        keys.push_back("n/" + std::to_string((i * 53) % 307) + "/x");
+    for (size_t i = 0; i < keys.size(); i++) {
+        void *a = nullptr, *b = nullptr;
+        int bin = -1;
+        int found = hash_table_lookup_bin(binned, keys[i].c_str(), &a, &bin);
+        EXPECT_EQ(found, hash_table_lookup(plain, keys[i].c_str(), &b)) << i;
+        EXPECT_EQ(bin, hash_table_hash_string(keys[i].c_str(), binned->num_bins)) << i;
+        if (found) {
+            EXPECT_EQ(a, b) << i;
+            continue;
+        }
+        hash_table_insert_at_bin(binned, keys[i].c_str(), W((intptr_t)i), bin);
+        hash_table_insert(plain, keys[i].c_str(), W((intptr_t)i));
+    }
+    EXPECT_EQ(binned->num_bins, plain->num_bins);
+    EXPECT_EQ(hash_table_count(binned), 307);
+    auto walk = [](hash_table_t *t) {
+        std::vector<std::pair<std::string, intptr_t>> out;
+        hash_gen_t *gen = hash_table_gen_start(t);
+        void *k, *v;
+        while (hash_table_gen_next(gen, &k, &v))
+            out.emplace_back(static_cast<const char *>(k), V(v));
+        hash_table_gen_free(gen);
+        return out;
+    };
+    EXPECT_EQ(walk(binned), walk(plain));
+    for (const std::string &k : keys)
+        EXPECT_EQ(hash_table_sequence(binned, k.c_str()), hash_table_sequence(plain, k.c_str())) << k;
+    hash_table_free(plain);
+    hash_table_free(binned);
+}
+
 TEST(Hash, DeleteHandsBackStoredKey)
 {
     hash_table_t *t = hash_table_create(hash_table_compare_strings, hash_table_hash_string);

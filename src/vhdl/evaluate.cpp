@@ -664,18 +664,33 @@ vhdl_node_t *bits_logic_op(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
         free_shell(op);
         return keep;
     }
-    std::vector<vhdl_node_t *> l = split_bits(left ? bitblast(left) : nullptr);
-    std::vector<vhdl_node_t *> r = split_bits(right ? bitblast(right) : nullptr);
-    size_t n = std::max(l.size(), r.size());
-    std::vector<vhdl_node_t *> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; i++) {
-        vhdl_node_t *x = i < l.size() ? l[i] : new_bit(0, op);
-        vhdl_node_t *y = i < r.size() ? r[i] : new_bit(0, op);
-        out.push_back(logic_pair(kind, x, y, op));
+    // Bit by bit off the two chains (most operands are a bit or two: no
+    // array of them is made), the shorter one extended with zeros.
+    vhdl_node_t *l = left ? bitblast(left) : nullptr;
+    vhdl_node_t *r = right ? bitblast(right) : nullptr;
+    auto first_off = [](vhdl_node_t *&chain) {
+        vhdl_node_t *b = chain;
+        chain = b->next;
+        b->next = nullptr;
+        return b;
+    };
+    vhdl_node_t *head = nullptr, *tail = nullptr;
+    while (l || r) {
+        vhdl_node_t *x = l ? first_off(l) : new_bit(0, op);
+        vhdl_node_t *y = r ? first_off(r) : new_bit(0, op);
+        vhdl_node_t *b = logic_pair(kind, x, y, op);
+        if (!b)
+            continue;
+        if (tail)
+            tail->next = b;
+        else
+            head = b;
+        tail = b;
+        while (tail->next)
+            tail = tail->next;
     }
     free_shell(op);
-    return chain_bits(out);
+    return head;
 }
 
 vhdl_node_t *bits_reduce(vhdl_node_t *reduction, vhdl_node_t *operand)

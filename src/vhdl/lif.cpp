@@ -8,6 +8,7 @@
 // script receives two-level functions.
 #include "vhdl/lif_internal.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "util/small_stack.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "vhdl/flow_hooks.h"
@@ -70,20 +72,44 @@ std::string bit_suffix(int bit)
     return s;
 }
 
+// Net names are made for every reference written: each is built in one
+// string, its numbers written in place.
+void append_number(std::string &out, long value)
+{
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, (size_t)(end - digits));
+}
+
+void append_bit_suffix(std::string &out, int bit)
+{
+    out += '<';
+    append_number(out, bit);
+    out += '>';
+}
+
 std::string final_name(vhdl_symbol_t *s, int bit)
 {
     std::string n = s->name ? s->name : "";
     if (sym_high_bit(s) != 0)
-        n += bit_suffix(bit);
+        append_bit_suffix(n, bit);
     return n;
 }
 
 std::string version_name(vhdl_symbol_t *s, int bit, const version_cell_t *cell)
 {
-    std::string n = std::string(s->name ? s->name : "") + bit_suffix(bit) + std::to_string(cell_context_id(cell)) +
-                    "." + std::to_string(cell ? cell->number : 0);
-    if (lif_tristate_process(s))
-        n += "+" + std::to_string(lif_tristate_process(s));
+    const char *name = s->name ? s->name : "";
+    std::string n;
+    n.reserve(std::strlen(name) + 32);
+    n += name;
+    append_bit_suffix(n, bit);
+    append_number(n, cell_context_id(cell));
+    n += '.';
+    append_number(n, cell ? cell->number : 0);
+    if (lif_tristate_process(s)) {
+        n += '+';
+        append_number(n, lif_tristate_process(s));
+    }
     return n;
 }
 
@@ -359,13 +385,14 @@ void invert_in_place(vhdl_node_t *e)
 bool dc_value_mangled;
 std::unordered_map<const vhdl_node_t *, bool> dc_cone_memo;
 
+// Every definition met is in the memo once it is left (its cone holds no
+// constant, or the walk has ended), so a second meeting stops at the memo.
 bool cone_has_constant(const vhdl_node_t *e)
 {
-    std::vector<const vhdl_node_t *> work{e};
-    std::unordered_set<const vhdl_node_t *> seen;
+    small_stack_t<const vhdl_node_t *> work;
+    work.push_back(e);
     while (!work.empty()) {
-        const vhdl_node_t *n = work.back();
-        work.pop_back();
+        const vhdl_node_t *n = work.pop();
         for (; n; n = n->next) {
             switch (n->kind) {
             case KIND_CONSTANT_NODE:
@@ -375,7 +402,7 @@ bool cone_has_constant(const vhdl_node_t *e)
                 break;
             case KIND_STATE: {
                 vhdl_node_t *def = cell_statement(ref_version(n));
-                if (!is_assignment(def) || !seen.insert(def).second)
+                if (!is_assignment(def))
                     break;
                 auto m = dc_cone_memo.find(def);
                 if (m != dc_cone_memo.end()) {
@@ -1073,7 +1100,7 @@ struct name_places_t {
 void append_place(std::string &out, int k)
 {
     out += " \x01";
-    out += std::to_string(k);
+    append_number(out, k);
 }
 
 // The shape of a bit's text and its names in order of first use; false when

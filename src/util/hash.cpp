@@ -118,10 +118,7 @@ static inline bool is_string_table(const hash_table_t *t)
     return t->hash == hash_table_hash_string;
 }
 
-struct probe_t {
-    int bin;
-    uint32_t code; // string tables only
-};
+using probe_t = hash_probe_t; // code: string tables only
 
 static inline probe_t probe_of(const hash_table_t *t, const void *key)
 {
@@ -221,10 +218,10 @@ int hash_table_lookup(hash_table_t *t, const void *key, void **value)
     return 1;
 }
 
-int hash_table_lookup_bin(hash_table_t *t, const void *key, void **value, int *bin)
+int hash_table_lookup_bin(hash_table_t *t, const void *key, void **value, hash_probe_t *probe)
 {
-    *bin = bin_of(t, key);
-    hash_entry_t *e = *find_link(t, key, *bin, true);
+    *probe = probe_of(t, key);
+    hash_entry_t *e = *find_link(t, key, *probe, true);
     if (e == nullptr)
         return 0;
     if (value != nullptr)
@@ -321,9 +318,9 @@ int hash_table_insert_new(hash_table_t *t, const void *key, void *value)
     return 0;
 }
 
-void hash_table_insert_at_bin(hash_table_t *t, const void *key, void *value, int bin)
+void hash_table_insert_at_bin(hash_table_t *t, const void *key, void *value, hash_probe_t probe)
 {
-    insert_absent(t, key, value, bin);
+    insert_absent(t, key, value, probe);
 }
 
 int hash_table_insert(hash_table_t *t, const void *key, void *value)

@@ -216,12 +216,18 @@ int hash_table_insert(hash_table_t *table, const void *key, void *value);
 // inserted as hash_table_insert would): one probe for the usual look-up
 // followed by an insertion.
 int hash_table_insert_new(hash_table_t *table, const void *key, void *value);
-// A look-up that also gives the key's bin, and the insertion of a key found
+// Where a key falls in a table: its bin, and for a string table the key's
+// full hash (kept in the entry).
+struct hash_probe_t {
+    int bin;
+    uint32_t code;
+};
+// A look-up that also gives the key's probe, and the insertion of a key found
 // absent there with no change to the table since: a miss then an insertion
 // hash the key once (the pair does what hash_table_lookup followed by
 // hash_table_insert does).
-int hash_table_lookup_bin(hash_table_t *table, const void *key, void **value, int *bin);
-void hash_table_insert_at_bin(hash_table_t *table, const void *key, void *value, int bin);
+int hash_table_lookup_bin(hash_table_t *table, const void *key, void **value, hash_probe_t *probe);
+void hash_table_insert_at_bin(hash_table_t *table, const void *key, void *value, hash_probe_t probe);
 int hash_table_delete(hash_table_t *table, void **key, void **value = nullptr);
 int hash_table_foreach(hash_table_t *table, hash_foreach_fn fn, void *arg);
 hash_table_t *hash_table_copy(const hash_table_t *table);

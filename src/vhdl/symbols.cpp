@@ -206,14 +206,14 @@ vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create)
     normalize_in_place(key);
     void *value = nullptr;
     vhdl_symbol_t *symbol = nullptr;
-    int bin = 0;
-    if (hash_table_lookup_bin(scope->table, key, &value, &bin)) {
+    hash_probe_t probe{};
+    if (hash_table_lookup_bin(scope->table, key, &value, &probe)) {
         symbol = (vhdl_symbol_t *)value;
     } else if (create) {
         symbol = zalloc_n<vhdl_symbol_t>(1);
         symbol->kind = KIND_UNDECLARED_SYMBOL;
         symbol->name = dup_string(name);
-        hash_table_insert_at_bin(scope->table, dup_string(key), symbol, bin);
+        hash_table_insert_at_bin(scope->table, dup_string(key), symbol, probe);
     }
     if (key != small)
         free(key);

@@ -154,15 +154,15 @@ TEST(Hash, LookupBinThenInsertBuildsTheSameTable)
         keys.push_back("n/" + std::to_string((i * 53) % 307) + "/x");
     for (size_t i = 0; i < keys.size(); i++) {
         void *a = nullptr, *b = nullptr;
-        int bin = -1;
-        int found = hash_table_lookup_bin(binned, keys[i].c_str(), &a, &bin);
+        hash_probe_t probe{-1, 0};
+        int found = hash_table_lookup_bin(binned, keys[i].c_str(), &a, &probe);
         EXPECT_EQ(found, hash_table_lookup(plain, keys[i].c_str(), &b)) << i;
-        EXPECT_EQ(bin, hash_table_hash_string(keys[i].c_str(), binned->num_bins)) << i;
+        EXPECT_EQ(probe.bin, hash_table_hash_string(keys[i].c_str(), binned->num_bins)) << i;
         if (found) {
             EXPECT_EQ(a, b) << i;
             continue;
         }
-        hash_table_insert_at_bin(binned, keys[i].c_str(), W((intptr_t)i), bin);
+        hash_table_insert_at_bin(binned, keys[i].c_str(), W((intptr_t)i), probe);
         hash_table_insert(plain, keys[i].c_str(), W((intptr_t)i));
     }
     EXPECT_EQ(binned->num_bins, plain->num_bins);

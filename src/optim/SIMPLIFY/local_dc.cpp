@@ -393,11 +393,19 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
     std::vector<node_t *> kept;
     // Most fanouts read some other node: that test comes first, and only a
-    // node that passes it is marked as taken.
+    // node that passes it is marked as taken. The fanins' marks are read
+    // through locals: a wide fanin's fanouts are walked for every node that
+    // reads it.
+    const unsigned *marks = fanin_marks.stamp.data();
+    const size_t marked_ids = fanin_marks.stamp.size();
+    const unsigned generation = fanin_marks.generation;
     auto consider = [&](node_t *c) {
         if (c == node) return;
-        for (int i = 0; i < c->nin; i++)
-            if (!fanin_marks.has(c->fanin[i])) return;
+        node_t *const *in = c->fanin;
+        for (int i = 0, n = c->nin; i < n; i++) {
+            size_t id = static_cast<size_t>(in[i]->id);
+            if (id >= marked_ids || marks[id] != generation) return;
+        }
         if (taken.add(c)) kept.push_back(c);
     };
     for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -139,10 +140,28 @@ int count_tristate_drivers(network_t *network, node_t *node)
 
 namespace {
 
+// The latch instance names of one network, folded to lower case (as
+// strcasecmp compares them), while its caller keeps them unchanged: a pass
+// that names thousands of nets would otherwise compare each candidate with
+// every latch.
+const network_t *frozen_network = nullptr;
+std::unordered_set<std::string> frozen_latch_names;
+
+std::string folded(const char *name)
+{
+    std::string s = name;
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 bool net_name_taken(network_t *network, const std::string &name)
 {
     if (network_find_node(network, name.c_str()) != nullptr)
         return true;
+    if (network == frozen_network)
+        return frozen_latch_names.count(folded(name.c_str())) != 0;
     if (network->latches == nullptr)
         return false;
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
@@ -154,6 +173,25 @@ bool net_name_taken(network_t *network, const std::string &name)
 }
 
 } // namespace
+
+void unique_net_names_freeze_latches(network_t *network)
+{
+    frozen_latch_names.clear();
+    frozen_network = network;
+    if (network->latches == nullptr)
+        return;
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
+        latch_t *latch = static_cast<latch_t *>(it->data);
+        if (latch->instance_name != nullptr)
+            frozen_latch_names.insert(folded(latch->instance_name));
+    }
+}
+
+void unique_net_names_thaw_latches()
+{
+    frozen_network = nullptr;
+    frozen_latch_names.clear();
+}
 
 char *unique_net_name(network_t *network, const char *base, const char *suffix)
 {

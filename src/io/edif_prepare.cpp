@@ -799,6 +799,8 @@ void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
     network_t *network = model->network;
     bool top = model == context->top_model;
     int pad_mode = top ? context->pad_mode : 0;
+    // Nets are only named here (in the rename table): latches stay as they are.
+    unique_net_names_freeze_latches(network);
     for (node_t *o : io_nodes_of(network->po)) {
         if (!real_po(network, o) || edif_instance_net(model, o))
             continue;
@@ -844,6 +846,7 @@ void edif_name_pad_nets(edif_context_t *context, blif_model_t *model)
             }
         }
     }
+    unique_net_names_thaw_latches();
 }
 
 void edif_collect_used_cells(edif_context_t *context, blif_model_t *model)

@@ -275,6 +275,10 @@ int count_tristate_drivers(network_t *network, node_t *node);
 // base (a leading "*" dropped) and suffix, with more "_" between them while
 // a node or a latch instance of the network has the name; a new string.
 char *unique_net_name(network_t *network, const char *base, const char *suffix);
+// Between these two calls the network's latches and their instance names
+// must stay as they are: unique_net_name then looks them up in a set.
+void unique_net_names_freeze_latches(network_t *network);
+void unique_net_names_thaw_latches();
 
 // ---------------------------------------------------------------------------
 // Latch legalisation per vendor and family

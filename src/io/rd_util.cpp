@@ -39,6 +39,13 @@ constexpr int MAX_READ_DEPTH = 64;
 // A set header holds at most 1023 data words: 16368 two-part fanins.
 constexpr int MAX_COVER_INPUTS = SET_MAX_ELEMENTS / 2;
 
+// The keyword loop tests every line against its keywords in turn; the first
+// letter rules most of them out without a call.
+inline bool keyword_is(const char *kw, const char *word)
+{
+    return kw[0] == word[0] && std::strcmp(kw, word) == 0;
+}
+
 bool is_white(int c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -613,7 +620,7 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
         }
         const char *kw = word + 1;
 
-        if (!std::strcmp(kw, "model") || !std::strcmp(kw, "circuit")) {
+        if (keyword_is(kw, "model") || keyword_is(kw, "circuit")) {
             char *name = read_next_word(nullptr, nullptr);
             if (!name) {
                 read_report_error(".%s requires a model name", kw);
@@ -633,7 +640,7 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
             }
             continue;
         }
-        if (!std::strcmp(kw, "search")) {
+        if (keyword_is(kw, "search")) {
             int r = read_search_file(read_next_word(nullptr, nullptr), models);
             if (r != 1) {
                 result = r;
@@ -641,11 +648,11 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
             }
             continue;
         }
-        if (!std::strcmp(kw, "attrib")) {
+        if (keyword_is(kw, "attrib")) {
             read_attrib(rest);
             continue;
         }
-        if (!std::strcmp(kw, "exdc")) {
+        if (keyword_is(kw, "exdc")) {
             if (!in_model) {
                 read_report_error("external don't care w/o associated network");
                 result = 0;
@@ -709,15 +716,15 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
         }
 
         int r = 1;
-        if (!std::strcmp(kw, "names")) {
+        if (keyword_is(kw, "names")) {
             r = read_names_line(fp, network, rest, false, &line, &capacity, &line_pending);
             if (r == -1)
                 break; // the input ended inside the rows
-        } else if (!std::strcmp(kw, "cover")) {
+        } else if (keyword_is(kw, "cover")) {
             r = read_names_line(fp, network, rest, true, &line, &capacity, &line_pending);
             if (r == -1)
                 break;
-        } else if (!std::strcmp(kw, "inputs")) {
+        } else if (keyword_is(kw, "inputs")) {
             char *name;
             bool first_name = true;
             while ((name = read_next_word(nullptr, nullptr)) != nullptr) {
@@ -733,7 +740,7 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
                 first_name = false;
             }
             continue;
-        } else if (!std::strcmp(kw, "outputs")) {
+        } else if (keyword_is(kw, "outputs")) {
             char *name;
             bool first_name = true;
             while ((name = read_next_word(nullptr, nullptr)) != nullptr) {
@@ -744,28 +751,28 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
                 first_name = false;
             }
             continue;
-        } else if (!std::strcmp(kw, "latch")) {
+        } else if (keyword_is(kw, "latch")) {
             r = read_latch(network, 0);
-        } else if (!std::strcmp(kw, "clatch")) {
+        } else if (keyword_is(kw, "clatch")) {
             r = read_latch(network, 1);
-        } else if (!std::strcmp(kw, "subckt")) {
+        } else if (keyword_is(kw, "subckt")) {
             r = read_subckt(network, models, 0);
-        } else if (!std::strcmp(kw, "macro")) {
+        } else if (keyword_is(kw, "macro")) {
             r = read_subckt(network, models, 1);
-        } else if (!std::strcmp(kw, "pmacro")) {
+        } else if (keyword_is(kw, "pmacro")) {
             r = read_subckt(network, models, 2);
-        } else if (!std::strcmp(kw, "loc")) {
+        } else if (keyword_is(kw, "loc")) {
             r = read_loc(rest);
-        } else if (!std::strcmp(kw, "latch_order")) {
+        } else if (keyword_is(kw, "latch_order")) {
             blif_model_t *m = read_current_model;
             if (!m->latch_order)
                 m->latch_order = list_create();
             char *name;
             while ((name = read_next_word(nullptr, nullptr)) != nullptr)
                 list_append(m->latch_order, read_find_node(network, name));
-        } else if (!std::strcmp(kw, "code")) {
+        } else if (keyword_is(kw, "code")) {
             r = read_code(network);
-        } else if (!std::strcmp(kw, "cycle")) {
+        } else if (keyword_is(kw, "cycle")) {
             double t = 0;
             char *w = read_next_word(nullptr, nullptr);
             if (!parse_real(w, &t) || read_next_word(nullptr, nullptr)) {
@@ -774,19 +781,19 @@ int read_blif_model_loop(FILE *fp, hash_table_t *models, network_t **first)
             } else {
                 network_set_cycle_time(network, t);
             }
-        } else if (!std::strcmp(kw, "clock")) {
+        } else if (keyword_is(kw, "clock")) {
             r = read_clock(network);
-        } else if (!std::strcmp(kw, "clock_event")) {
+        } else if (keyword_is(kw, "clock_event")) {
             r = read_clock_event(network);
-        } else if (!std::strcmp(kw, "gate")) {
+        } else if (keyword_is(kw, "gate")) {
             r = read_gate_unsupported(".gate");
-        } else if (!std::strcmp(kw, "mlatch")) {
+        } else if (keyword_is(kw, "mlatch")) {
             r = read_gate_unsupported(".mlatch");
-        } else if (!std::strcmp(kw, "end")) {
+        } else if (keyword_is(kw, "end")) {
             in_model = false;
             if (read_exdc_mode)
                 break;
-        } else if (!std::strcmp(kw, "end_local")) {
+        } else if (keyword_is(kw, "end_local")) {
             break;
         }
         if (r == 0) {

@@ -35,10 +35,16 @@ node_t *po_driver(node_t *po)
 // True when some latch uses the node in any role.
 bool node_used_by_a_latch(network_t *network, node_t *node)
 {
-    for (latch_t *l : io_latches_of(network))
+    // Walked in place: it is asked once per latch, and a copy of the latch
+    // list per question made the pass quadratic in its allocations.
+    if (network == nullptr || network->latches == nullptr)
+        return false;
+    for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
+        latch_t *l = static_cast<latch_t *>(it->data);
         if (l->control == node || l->init == node || l->init2 == node || l->clkena == node ||
             l->latch_input == node || l->latch_output == node)
             return true;
+    }
     return false;
 }
 

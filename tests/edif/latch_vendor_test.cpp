@@ -250,6 +250,42 @@ TEST_F(LatchVendor, SharedConstantsAndNames)
     blif_design_free(d);
 }
 
+// With the latches frozen, unique_net_name looks latch instance names up in
+// a set instead of comparing each one: the names must come out the same,
+// case-insensitive clashes with latch instances included.
+TEST_F(LatchVendor, UniqueNetNamesAgreeWithLatchesFrozen)
+{
+    blif_design_t *d = read_design(".model t\n.inputs d e g\n.outputs q p\n.latch d q re g 0\n"
+                                   ".latch e p re g 0\n.end\n");
+    network_t *n = d->network;
+    std::vector<latch_t *> ls = latches_of(n);
+    ASSERT_EQ(ls.size(), 2u);
+    latch_set_instance_name(ls[0], "Q_In");
+    latch_set_instance_name(ls[1], "X\xc3Y_in");
+    const char *bases[] = {"q", "Q", "*q", "x\xe3y", "X\xc3Y", "p", "d", "zz"};
+    const char *suffixes[] = {"_in", "_IN", "_in_", "", "y"};
+    std::vector<std::string> plain, frozen;
+    for (const char *b : bases)
+        for (const char *s : suffixes) {
+            char *name = unique_net_name(n, b, s);
+            plain.push_back(name);
+            std::free(name);
+        }
+    unique_net_names_freeze_latches(n);
+    for (const char *b : bases)
+        for (const char *s : suffixes) {
+            char *name = unique_net_name(n, b, s);
+            frozen.push_back(name);
+            std::free(name);
+        }
+    unique_net_names_thaw_latches();
+    EXPECT_EQ(plain, frozen);
+    EXPECT_EQ(plain[0], "q__in");          // Q_In is a latch instance
+    EXPECT_EQ(plain[4 * 5 + 0], "X\xc3Y__in"); // only ASCII letters fold
+    EXPECT_EQ(plain[3 * 5 + 0], "x\xe3y_in");
+    blif_design_free(d);
+}
+
 TEST_F(LatchVendor, MissingPrimitiveEndsTheCompile)
 {
     blif_design_t *d = read_design(fixture(".latch d q re g 6 s r"));

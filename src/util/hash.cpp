@@ -140,13 +140,6 @@ static inline int bin_of_entry(const hash_table_t *t, const hash_entry_t *e)
     return probe_of(t, e->key).bin;
 }
 
-static inline bool keys_equal(const hash_table_t *t, const void *a, const void *b)
-{
-    if (t->compare == hash_table_compare_pointers)
-        return a == b;
-    return t->compare(a, b) == 0;
-}
-
 hash_table_t *hash_table_create_full(hash_compare_fn compare, hash_fn hash, int init_bins,
                                      int max_density, double grow_factor, int reorder)
 {
@@ -182,12 +175,11 @@ void hash_table_free(hash_table_t *t)
     free_if_set(t);
 }
 
-// Finds the link that points at the key's entry (or the bin's terminating
-// null link); moves a found entry to the head of its bin when reordering.
-static hash_entry_t **find_link(hash_table_t *t, const void *key, probe_t probe, bool may_reorder)
+// The link that points at the key's entry in its bin (or the bin's
+// terminating null link), for tables not keyed by pointer identity.
+[[gnu::noinline]] static hash_entry_t **find_link_compared(hash_table_t *t, const void *key, probe_t probe)
 {
-    int bin = probe.bin;
-    hash_entry_t **link = &t->bins[bin];
+    hash_entry_t **link = &t->bins[probe.bin];
     if (t->compare == hash_table_compare_strings && is_string_table(t)) {
         // Equal strings have equal hashes.
         while (*link != nullptr &&
@@ -195,15 +187,31 @@ static hash_entry_t **find_link(hash_table_t *t, const void *key, probe_t probe,
                 std::strcmp(static_cast<const char *>((*link)->key), static_cast<const char *>(key)) != 0))
             link = &(*link)->next;
     } else {
-        while (*link != nullptr && !keys_equal(t, (*link)->key, key))
+        while (*link != nullptr && t->compare((*link)->key, key) != 0)
             link = &(*link)->next;
     }
-    if (may_reorder && t->reorder && *link != nullptr && link != &t->bins[bin]) {
+    return link;
+}
+
+// Finds the link that points at the key's entry (or the bin's terminating
+// null link); moves a found entry to the head of its bin when reordering.
+// Tables keyed by identity are searched in line: they take most probes.
+static inline hash_entry_t **find_link(hash_table_t *t, const void *key, probe_t probe, bool may_reorder)
+{
+    hash_entry_t **head = &t->bins[probe.bin];
+    hash_entry_t **link = head;
+    if (t->compare == hash_table_compare_pointers) {
+        while (*link != nullptr && (*link)->key != key)
+            link = &(*link)->next;
+    } else {
+        link = find_link_compared(t, key, probe);
+    }
+    if (may_reorder && t->reorder && *link != nullptr && link != head) {
         hash_entry_t *e = *link;
         *link = e->next;
-        e->next = t->bins[bin];
-        t->bins[bin] = e;
-        link = &t->bins[bin];
+        e->next = *head;
+        *head = e;
+        link = head;
     }
     return link;
 }

@@ -653,6 +653,12 @@ void refresh_columns(fx_pass_t &P, fx_sd_state_t &S)
         if (col_exists(P, c.col))
             kept.push_back(c);
     S.columns.swap(kept);
+    auto by_count = [](const fx_column_t &a, const fx_column_t &b) { return a.count < b.count; };
+    // The columns kept are in order already (the list is only ever sorted,
+    // filtered and cut short): the new ones, sorted, are merged in after
+    // their equals, as a stable sort of the whole list would place them.
+    size_t listed = S.columns.size();
+    bool in_order = std::is_sorted(S.columns.begin(), S.columns.end(), by_count);
     int last = P.M->last_col != nullptr ? P.M->last_col->index : -1;
     if (last != S.last_listed) {
         for (sm_col_t *c = P.M->first_col; c != nullptr; c = c->next)
@@ -660,8 +666,13 @@ void refresh_columns(fx_pass_t &P, fx_sd_state_t &S)
                 S.columns.push_back({c->index, c->length});
         S.last_listed = last;
     }
-    std::stable_sort(S.columns.begin(), S.columns.end(),
-                     [](const fx_column_t &a, const fx_column_t &b) { return a.count < b.count; });
+    if (in_order) {
+        auto middle = S.columns.begin() + static_cast<long>(listed);
+        std::stable_sort(middle, S.columns.end(), by_count);
+        std::inplace_merge(S.columns.begin(), middle, S.columns.end(), by_count);
+    } else {
+        std::stable_sort(S.columns.begin(), S.columns.end(), by_count);
+    }
 }
 
 // The best two-literal cube whose saving beats w, or null.

@@ -246,12 +246,30 @@ ft_node_t *tree_of_node(const leaf_map_t &leaves, node_t *g)
     return chain(cubes, FACTOR_OR);
 }
 
+// The temporaries already released. A factoring makes a handful, so they
+// are kept in a short list; a table takes over past it.
+struct released_t {
+    static const size_t kListed = 32;
+    std::vector<node_t *> list;
+    std::unordered_set<node_t *> table;
+    // False when g was already there.
+    bool insert(node_t *g)
+    {
+        if (!table.empty()) return table.insert(g).second;
+        for (node_t *x : list)
+            if (x == g) return false;
+        list.push_back(g);
+        if (list.size() > kListed) table.insert(list.begin(), list.end());
+        return true;
+    }
+};
+
 // Releases g's temporary fanins after g's subtrees, each once: a quotient
 // may be a fanin of several nodes of the result.
-void free_temp(node_t *g, const leaf_map_t *keep, std::unordered_set<node_t *> &done)
+void free_temp(node_t *g, const leaf_map_t *keep, released_t &done)
 {
     bool temp = keep != nullptr ? keep->is_temp(g) : g->type == UNASSIGNED;
-    if (!temp || !done.insert(g).second) return;
+    if (!temp || !done.insert(g)) return;
     for (int i = 0; i < g->nin; i++) free_temp(g->fanin[i], keep, done);
     node_release(g);
 }
@@ -267,7 +285,7 @@ ft_node_t *factor_tree_from_sop(node_t *n, node_t *g)
 
 void factor_free_temp_nodes(node_t *node)
 {
-    std::unordered_set<node_t *> done;
+    released_t done;
     free_temp(node, nullptr, done);
 }
 
@@ -282,7 +300,7 @@ static void factor_with(node_t *n, divisor_fn_t divisor)
     factor_generic(c, divisor);
     ft_node_t *tree = factor_tree_from_sop(n, c);
     leaf_map_t keep(n);
-    std::unordered_set<node_t *> done;
+    released_t done;
     free_temp(c, &keep, done);
     // Releasing the temporaries never touches n, but keep the store last.
     ft_free(n);

@@ -470,13 +470,12 @@ struct adhoc_spare_t {
 };
 adhoc_spare_t adhoc_spare;
 
+// A multiplicative hash: its high bits, as many as the mask has (the mask
+// is a power of two less one, at least 63), index the slots.
 uint32_t adhoc_slot_of(uint32_t a, uint32_t b, uint32_t c, uint32_t mask)
 {
-    uint64_t h = (uint64_t)a * 0x9E3779B97F4A7C15ull;
-    h ^= (uint64_t)b * 0xC2B2AE3D27D4EB4Full + (h >> 29);
-    h ^= (uint64_t)c * 0x165667B19E3779F9ull + (h >> 31);
-    h ^= h >> 32;
-    return (uint32_t)h & mask;
+    uint32_t h = a * 0x9E3779B1u + b * 0x85EBCA77u + c * 0xC2B2AE3Du;
+    return h >> __builtin_clz(mask);
 }
 
 // Slots all free: a slot's other words are read only while its stamp is

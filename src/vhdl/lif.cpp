@@ -1108,6 +1108,9 @@ void append_place(std::string &out, int k)
 bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std::string> &names)
 {
     bool ok = true;
+    // The key is about as long as the text; a bit names a few nets.
+    key.reserve((size_t)text->length);
+    names.reserve(8);
     name_places_t places(names);
     text_buffer_each_line(text, [&](std::string_view line) {
         if (!ok)

@@ -198,7 +198,7 @@ vhdl_symbol_t *index_of(vhdl_symbol_t *array) { return is_array_type(array) ? ty
 type_list_t *single(vhdl_symbol_t *t) { return type_list_new(t, nullptr); }
 type_list_t *fail_list() { return single(type_tc_fail); }
 
-bool is_binary_operator(int k)
+constexpr bool is_binary_operator(int k)
 {
     return k == TOK_AMPERSAND || (k >= TOK_POWER && k <= TOK_PLUS) || k == TOK_MINUS || k == TOK_LE ||
            k == TOK_LT || (k >= TOK_EQ && k <= TOK_GT) || k == TOK_NE || k == TOK_SLASH ||
@@ -208,17 +208,45 @@ bool is_binary_operator(int k)
 
 bool is_unary_operator(int k) { return k == KIND_NOT || k == KIND_ABS || k == KIND_UPLUS || k == KIND_UMINUS; }
 
-bool is_relational(int k)
+constexpr bool is_relational(int k)
 {
     return k == TOK_EQ || k == TOK_NE || k == TOK_LT || k == TOK_LE || k == TOK_GT || k == TOK_GE;
 }
 
 bool is_logical(int k) { return (k >= KIND_AND && k <= KIND_NOR) || k == KIND_XOR || k == KIND_XNOR; }
 
-bool is_operand_passing(int k)
+constexpr bool is_operand_passing(int k)
 {
     return k == KIND_ZXT || k == KIND_SXT || k == KIND_REVERSE || k == KIND_SL0 || k == KIND_SL0S || k == KIND_SR0 ||
            k == KIND_SRS;
+}
+
+// The first question type_symbol_of asks of every node, answered by kind:
+// 1 a comparison (boolean), 2 an operator typed as resolved or by its left
+// operand, 0 anything else. Node and token kinds are below 4096.
+constexpr int operator_class_of(int k)
+{
+    if (is_relational(k) || k == KIND_STD_MATCH)
+        return 1;
+    if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP)
+        return 2;
+    return 0;
+}
+
+constexpr int OPERATOR_CLASS_KINDS = 4096;
+struct operator_classes_t {
+    unsigned char of[OPERATOR_CLASS_KINDS];
+    constexpr operator_classes_t() : of()
+    {
+        for (int k = 0; k < OPERATOR_CLASS_KINDS; k++)
+            of[k] = (unsigned char)operator_class_of(k);
+    }
+};
+constexpr operator_classes_t operator_classes{};
+
+inline int operator_class(int k)
+{
+    return (unsigned)k < (unsigned)OPERATOR_CLASS_KINDS ? operator_classes.of[k] : operator_class_of(k);
 }
 
 } // namespace
@@ -1373,9 +1401,10 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     if (depth > 10000)
         return type_tc_fail;
     int k = node->kind;
-    if (is_relational(k) || k == KIND_STD_MATCH)
+    int operator_kind = operator_class(k);
+    if (operator_kind == 1)
         return std_type_boolean;
-    if (is_binary_operator(k) || is_operand_passing(k) || k == KIND_MAP) {
+    if (operator_kind == 2) {
         if (binary_resolved(node) && binary_resolved(node)->kind == KIND_TYPE)
             return binary_resolved(node);
         vhdl_symbol_t *left = operand_type(binary_left(node), depth);

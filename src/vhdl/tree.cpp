@@ -51,7 +51,8 @@ struct node_slab_t {
 node_slab_t *node_slabs;
 long live_nodes; // made and not yet disposed
 
-vhdl_node_t *take_node()
+// A node whose every field the caller sets.
+vhdl_node_t *take_raw_node()
 {
     live_nodes++;
     vhdl_node_t *n = free_nodes;
@@ -69,6 +70,12 @@ vhdl_node_t *take_node()
         }
         n = &node_slabs->nodes[node_slabs->used++];
     }
+    return n;
+}
+
+vhdl_node_t *take_node()
+{
+    vhdl_node_t *n = take_raw_node();
     *n = vhdl_node_t{};
     return n;
 }
@@ -255,15 +262,19 @@ template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename
         const char *layout = payload_layout(s->kind);
         if (!layout)
             vhdl_internal("Unknown type in node_dup", s);
-        vhdl_node_t *d = node_new_at(s->kind, s);
-        if (d->kind == KIND_OPERATOR_INSTANCE) {
-            free(operator_model(d));
-            free(operator_parameters(d));
-        }
         if ((unsigned)s->kind < (unsigned)LAYOUT_KINDS) {
-            // The words taken as they are, then those the copy owns apart:
-            // trees (queued in word order, as the walk below takes them),
-            // lists and texts.
+            // The node as node_new_at makes it at the source's place, its
+            // payload set here in full: the words taken as they are, then
+            // those the copy owns apart: trees (queued in word order, as
+            // the walk below takes them), lists and texts.
+            pump();
+            node_created_count++;
+            vhdl_node_t *d = take_raw_node();
+            d->file = node_fixed_position ? node_fixed_file : s->file;
+            d->line = node_fixed_position ? node_fixed_line : s->line;
+            d->kind = s->kind;
+            d->link = nullptr;
+            d->next = nullptr;
             const layout_masks_t &masks = layouts().masks[s->kind];
             for (int i = 0; i < 8; i++)
                 d->w[i] = s->w[i];
@@ -288,6 +299,11 @@ template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename
             if (s->next)
                 work.push_back({s->next, &d->next});
             continue;
+        }
+        vhdl_node_t *d = node_new_at(s->kind, s);
+        if (d->kind == KIND_OPERATOR_INSTANCE) {
+            free(operator_model(d));
+            free(operator_parameters(d));
         }
         for (int i = 0; i < 8; i++) {
             switch (layout[i]) {

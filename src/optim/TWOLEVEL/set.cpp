@@ -177,11 +177,44 @@ void set_add_weight(const set_word_t *s, int *counts, int w)
 namespace {
 constexpr int SPARE_SET_WORDS = 16;
 constexpr int SPARE_SETS_PER_SIZE = 32;
+// Plain data, so that it stays valid while other thread-exit destructors
+// still free sets: once the owner has given the sets back, it is off and
+// frees go straight to the allocator.
 struct spare_sets_t {
     set_t sets[SPARE_SET_WORDS + 1][SPARE_SETS_PER_SIZE];
     int count[SPARE_SET_WORDS + 1];
+    bool on;
+    bool off;
 };
 thread_local spare_sets_t spare_sets;
+
+// Gives the waiting sets back when the thread ends (the compile runs in a
+// thread of its own), so that none is left behind unreachable.
+struct spare_sets_owner_t {
+    ~spare_sets_owner_t()
+    {
+        spare_sets_t &spare = spare_sets;
+        spare.off = true;
+        spare.on = false;
+        for (int n = 0; n <= SPARE_SET_WORDS; n++)
+            while (spare.count[n] > 0) tl_free(spare.sets[n][--spare.count[n]]);
+    }
+};
+thread_local spare_sets_owner_t spare_sets_owner;
+
+// The lists of this thread, switched on at its first free so that their
+// owner's destructor runs at its exit; null once they are off.
+inline spare_sets_t *spare_sets_of_thread()
+{
+    spare_sets_t &spare = spare_sets;
+    if (spare.on)
+        return &spare;
+    if (spare.off)
+        return nullptr;
+    (void)&spare_sets_owner;
+    spare.on = true;
+    return &spare;
+}
 } // namespace
 
 set_t set_new(int e)
@@ -216,9 +249,9 @@ void set_free(set_t s)
     // as a set of that many: its block is large enough.
     int n = set_words(s);
     if (n >= 1 && n <= SPARE_SET_WORDS) {
-        spare_sets_t &spare = spare_sets;
-        if (spare.count[n] < SPARE_SETS_PER_SIZE) {
-            spare.sets[n][spare.count[n]++] = s;
+        spare_sets_t *spare = spare_sets_of_thread();
+        if (spare != nullptr && spare->count[n] < SPARE_SETS_PER_SIZE) {
+            spare->sets[n][spare->count[n]++] = s;
             return;
         }
     }

@@ -709,6 +709,24 @@ vhdl_node_t *take_named(vhdl_node_t *&slot, std::string &name)
     return value;
 }
 
+// Whether an operand of "&" of several possible types can only be one
+// element of an array result: one of its types is the element's, and none
+// is an array or a piece of one.
+bool only_element_of(const type_list_t *types, vhdl_symbol_t *result)
+{
+    vhdl_symbol_t *element = is_array(result) ? type_element(result) : nullptr;
+    if (!element || element->kind != KIND_TYPE)
+        return false;
+    bool fits = false;
+    for (; types; types = types->next) {
+        vhdl_symbol_t *t = types->item;
+        if (!t || t->kind != KIND_TYPE || t == type_aggregate || is_array(t))
+            return false;
+        fits = fits || types_compatible(t, element);
+    }
+    return fits;
+}
+
 bool types_fit(const type_list_t *types, vhdl_symbol_t *t)
 {
     for (; types; types = types->next)
@@ -899,10 +917,17 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
                 if (!is_uncons(rt) && is_array(base) && is_uncons(base))
                     piece = base;
             }
+            // An operand of "&" that can only be one element of the result
+            // is typed as the element, on either side: nothing types it
+            // from the context later, the result being settled (a literal
+            // of several enumerations, '1' of bit and character in b & '1',
+            // kept the one it first named).
+            bool element_a = k == TOK_AMPERSAND && !piece_a && only_element_of(left, rt);
+            bool element_b = k == TOK_AMPERSAND && b && !piece_b && only_element_of(right, rt);
             if (!single_concrete(left))
-                type_coerce(0, a, piece_a ? piece : rt);
-            if (b && !single_concrete(right) && (k != TOK_AMPERSAND || piece_b))
-                type_coerce(0, b, piece_b ? piece : rt);
+                type_coerce(0, a, element_a ? type_element(rt) : piece_a ? piece : rt);
+            if (b && !single_concrete(right) && (k != TOK_AMPERSAND || piece_b || element_b))
+                type_coerce(0, b, element_b ? type_element(rt) : piece_b ? piece : rt);
             if ((piece_a || piece_b) && piece != rt) {
                 type_list_t *c = concat_range(type_symbol(a), type_symbol(b), node);
                 if (c && c->item && c->item->kind == KIND_TYPE)

@@ -173,3 +173,42 @@ TEST_F(Designs, LiteralsInConcatenations)
 }
 
 } // namespace
+
+namespace {
+
+// With only library STD visible, '0' and '1' are bits or characters; beside
+// a bit_vector in "&" they are bits, on the right as on the left, in
+// concurrent and sequential assignments, chains, calls and comparisons, for
+// any range of the vector; a string beside one stays a string. A call
+// overloaded by its result (bit or character) beside one is the bit's.
+TEST_F(Designs, CharacterLiteralsBesideBitVectors)
+{
+    network_t *n = network_of(designs_path("concat_char.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs;
+    for (const char *name : {"y", "p", "v", "m", "f"})
+        outputs = join(outputs, bus(name, 4));
+    outputs = join(join(join(outputs, bus("u", 3)), bus("r", 3)), bus("q", 5));
+    outputs = join(join(join(outputs, bus("gl", 4)), bus("gr", 4)), {"e", "s"});
+    expect_truth_table(n, join(join(bus("a", 3), bus("b", 2)), {"c<5>", "c<4>"}), outputs, [](values_t &in) {
+        values_t out;
+        int a = bus_value(in, "a", 3), b = bus_value(in, "b", 2);
+        int c = in["c<5>"] << 1 | in["c<4>"];
+        set_bus(out, "y", 4, a << 1 | 1);
+        set_bus(out, "p", 4, a << 1);
+        set_bus(out, "v", 4, a << 1 | 1);
+        set_bus(out, "m", 4, (a & 3) << 2 | 0b10);
+        set_bus(out, "f", 4, ~(a << 1 | 1) & 0xf);
+        // b is 0 to 1: b(0), its left element, is its highest net.
+        set_bus(out, "u", 3, b << 1 | 1);
+        set_bus(out, "r", 3, c << 1 | 1);
+        set_bus(out, "q", 5, a << 1 | 1);
+        set_bus(out, "gl", 4, (~a & 1) << 3 | a);
+        set_bus(out, "gr", 4, a << 1 | (~a & 1));
+        out["e"] = a == 0b101;
+        out["s"] = 1;
+        return out;
+    });
+}
+
+} // namespace

@@ -251,6 +251,21 @@ TEST_F(Net, CheckReportsTheFirstProblem)
         {[](network_t *, node_t *n) { static_cast<node_fanout_t *>(n->fanin[0]->fanout->last->data)->pin = 1; },
          [](network_t *, node_t *n) { static_cast<node_fanout_t *>(n->fanin[0]->fanout->last->data)->pin = 0; },
          "network_check: inconsistency detected at n -- fanout list of some fanin is corrupted\n"},
+        {[](network_t *, node_t *n) {
+             node_fanout_t *again = zalloc_n<node_fanout_t>(1);
+             again->fanout = n;
+             again->pin = 0;
+             list_append(n->fanin[0]->fanout, again);
+         },
+         [](network_t *, node_t *n) {
+             void *d;
+             list_remove_last(n->fanin[0]->fanout, &d);
+             free(d);
+         },
+         "network_check: inconsistency detected at n -- fanout duplicated for some node\n"},
+        {[](network_t *net, node_t *n) { hash_table_insert(net->name_table, n->name, net->nodes->first->data); },
+         [](network_t *net, node_t *n) { hash_table_insert(net->name_table, n->name, n); },
+         "network_check: inconsistency detected at n -- node doesn't match in name_table\n"},
         {[](network_t *net, node_t *n) {
              void *key = n->name;
              hash_table_delete(net->name_table, &key);

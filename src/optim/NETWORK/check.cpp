@@ -2,7 +2,10 @@
 // the error buffer and never stops the process.
 #include "optim/NETWORK/network.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -77,6 +80,53 @@ int check_table(network_t *network, hash_table_t *table, bool short_names)
     return ok;
 }
 
+// The same verdict as check_table without copying the table or hashing a
+// name: the table holds as many entries as the network has nodes, and each
+// entry maps its key to a node of the network (looked up among the sorted
+// node addresses before it is read) whose name is that key. Keys are
+// distinct, so the entries name distinct nodes, every node once. Only a
+// table that passes here is taken as passing; any other goes through
+// check_table, which finds and reports its first problem.
+bool table_matches(hash_table_t *table, const std::vector<node_t *> &sorted_nodes, bool short_names)
+{
+    if ((size_t)hash_table_count(table) != sorted_nodes.size()) return false;
+    for (hash_entry_t *e = table->order_first; e != nullptr; e = e->order_next) {
+        node_t *node = static_cast<node_t *>(e->value);
+        if (!std::binary_search(sorted_nodes.begin(), sorted_nodes.end(), node, std::less<node_t *>())) return false;
+        const char *name = short_names ? node->short_name : node->name;
+        if (name == nullptr || e->key == nullptr) return false;
+        if (name != e->key && table->compare(name, e->key) != 0) return false;
+    }
+    return true;
+}
+
+// Whether every fanout entry is, in few steps, seen to be right: it names a
+// node of the network that reads the entry's owner at the entry's pin and
+// holds that very entry as the pin's handle, and the entries are as many as
+// the pins of all nodes. A handle holds one entry, so no pin has two, and
+// then none has none. The tables of entries below are built only when this
+// fails, to find which problem to report.
+bool fanouts_match(list_t *nodes)
+{
+    long pins = 0, entries = 0;
+    for (list_item_t *it = nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        pins += node->nin;
+        for (list_item_t *f = node->fanout->first; f != nullptr; f = f->next) {
+            entries++;
+            node_fanout_t *fo = static_cast<node_fanout_t *>(f->data);
+            node_t *reader = fo->fanout;
+            if (reader->net_handle == nullptr || reader->net_handle->list != nodes ||
+                reader->net_handle->data != reader)
+                return false;
+            if (fo->pin < 0 || fo->pin >= reader->nin || reader->fanin[fo->pin] != node ||
+                reader->fanin_handles == nullptr || reader->fanin_handles[fo->pin] != f)
+                return false;
+        }
+    }
+    return pins == entries;
+}
+
 } // namespace
 
 int network_check(network_t *network)
@@ -114,7 +164,8 @@ int network_check(network_t *network)
     // than their list length.
     std::unordered_set<void *> pis = list_members(network->pi), pos = list_members(network->po);
     std::unordered_map<entry_key_t, int, entry_hash_t> entries;
-    for (list_item_t *it = nodes->first; it != nullptr; it = it->next) {
+    bool fanouts_right = fanouts_match(nodes);
+    for (list_item_t *it = fanouts_right ? nullptr : nodes->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
         for (list_item_t *f = node->fanout->first; f != nullptr; f = f->next) {
             node_fanout_t *fo = static_cast<node_fanout_t *>(f->data);
@@ -131,6 +182,7 @@ int network_check(network_t *network)
             if (!pos.count(node)) return fail("node has type PO, but is not on PO list", node);
             break;
         case INTERNAL:
+            if (fanouts_right) break;
             for (int i = 0; i < node->nin; i++) {
                 auto e = entries.find(entry_key_t{node->fanin[i], node, i});
                 int count = e == entries.end() ? 0 : e->second;
@@ -148,7 +200,18 @@ int network_check(network_t *network)
         }
     }
 
-    if (!check_table(network, network->name_table, false)) return 0;
-    if (!check_table(network, network->short_name_table, true)) return 0;
+    // The addresses are only searched, never walked: their order decides
+    // nothing.
+    std::vector<node_t *> sorted_nodes;
+    sorted_nodes.reserve((size_t)list_length(nodes));
+    for (list_item_t *it = nodes->first; it != nullptr; it = it->next)
+        sorted_nodes.push_back(static_cast<node_t *>(it->data));
+    std::sort(sorted_nodes.begin(), sorted_nodes.end(), std::less<node_t *>());
+    if (!table_matches(network->name_table, sorted_nodes, false) &&
+        !check_table(network, network->name_table, false))
+        return 0;
+    if (!table_matches(network->short_name_table, sorted_nodes, true) &&
+        !check_table(network, network->short_name_table, true))
+        return 0;
     return 1;
 }

@@ -219,10 +219,13 @@ cover_t *do_sf_permute(cover_t *cover, const int *map, int n, int repeated)
     if (repeated) cube_setup(n);
     int size = 2 * n;
     cover_t *result = sf_create(cover->count, size);
-    set_t cube_new_set = set_new(size);
     int nvars = cover->sf_size / 2;
+    // Each cube is built in its place in the result (the result has room
+    // for every cube of the cover), a dropped one overwritten by the next.
     for (int c = 0; c < cover->count; c++) {
         set_t old = sf_set(cover, c);
+        set_t cube_new_set = sf_set(result, result->count);
+        cube_new_set[0] = 0;
         fill_full(cube_new_set, size);
         // Only the variables with a literal change the full cube; they are
         // found a word (16 variables) at a time, as a cover on a wide base
@@ -252,9 +255,8 @@ cover_t *do_sf_permute(cover_t *cover, const int *map, int n, int repeated)
                 if (node_get_literal(cube_new_set, v) == NODE_LIT_EMPTY) empty_var = true;
             if (empty_var) continue;
         }
-        sf_add_set(result, cube_new_set);
+        result->count++;
     }
-    set_free(cube_new_set);
     return result;
 }
 
@@ -296,6 +298,21 @@ cover_t *node_cover_on_base(node_t *node, node_t **base, int n)
         for (int i = 0; i < node->nin; i++) {
             auto it = position.find(node->fanin[i]);
             if (it != position.end()) map[i] = it->second;
+        }
+    } else if ((long)node->nin * n > 128 && ids_ascending(node->fanin, node->nin) && ids_ascending(base, n)) {
+        // Longer lists both in order of id (the usual case: bases are built
+        // sorted; on short ones the search below costs less): one merge finds for each fanin the first base position
+        // holding it, as the search below does (a node sits among the base
+        // nodes of its id, which it shares with no other node but is
+        // compared by address all the same).
+        for (int i = 0, j = 0; i < node->nin; i++) {
+            int id = node->fanin[i]->id;
+            while (j < n && base[j]->id < id) j++;
+            for (int k = j; k < n && base[k]->id == id; k++)
+                if (base[k] == node->fanin[i]) {
+                    map[i] = k;
+                    break;
+                }
         }
     } else {
         for (int i = 0; i < node->nin; i++)
@@ -453,22 +470,40 @@ void node_minimum_base(node_t *node)
         return;
     }
     if (!node->scc_minimal) node->F = sf_drop_contained(node->F);
-    set_t both = sf_intersect_all(node->F);
+    // The literals of every cube, gathered in a local set when it is small:
+    // this runs after nearly every operation on a node.
+    cover_t *F = node->F;
+    int words = set_word_count(F->sf_size);
+    set_word_t local[1 + 32];
+    set_t both;
+    if (words <= 32) {
+        both = set_all(local, F->sf_size);
+        for (set_t c = sf_begin(F), e = sf_end(F); c < e; c = sf_next(F, c))
+            for (int w = 1; w <= words; w++) both[w] &= c[w];
+    } else {
+        both = sf_intersect_all(F);
+    }
     // Counted first: nearly every call keeps every fanin, and then needs no
-    // list of them.
-    int n = 0;
-    for (int i = 0; i < node->nin; i++)
-        if (node_get_literal(both, i) != NODE_LIT_ABSENT) n++;
+    // list of them. A fanin is absent where both bits of its pair are set,
+    // counted sixteen fanins at a time.
+    int absent = 0;
+    for (int first = 0; first < node->nin; first += 16) {
+        unsigned int w = both[(first >> 4) + 1];
+        unsigned int pairs = w & (w >> 1) & 0x55555555u;
+        if (node->nin - first < 16) pairs &= (1u << (2 * (node->nin - first))) - 1u;
+        absent += __builtin_popcount(pairs);
+    }
+    int n = node->nin - absent;
     node_t **base = nullptr;
     if (n < node->nin) {
         base = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
         for (int i = 0, k = 0; i < node->nin; i++)
             if (node_get_literal(both, i) != NODE_LIT_ABSENT) base[k++] = node->fanin[i];
     }
-    set_free(both);
+    if (both != local) set_free(both);
     if (base != nullptr) {
-        cover_t *F = node_cover_on_base(node, base, n);
-        node_install_function(node, base, n, F);
+        cover_t *G = node_cover_on_base(node, base, n);
+        node_install_function(node, base, n, G);
     }
     node->fanins_distinct = 1;
     node->scc_minimal = 1;

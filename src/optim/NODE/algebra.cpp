@@ -411,8 +411,16 @@ int node_absorb_fanin_within(node_t *f, node_t *g, long max_products)
     auto add_product = [&](node_t *a, node_t *b) {
         if (too_many(a, b)) return false;
         node_t *t = node_and(a, b);
-        node_t *u = node_or(result, t);
-        node_release(t);
+        node_t *u;
+        if (is_zero(result)) {
+            // The sum is t: node_or would hand back a nameless copy of it
+            // (t has no name). The copy's id is taken all the same.
+            node_skip_ids(1);
+            u = t;
+        } else {
+            u = node_or(result, t);
+            node_release(t);
+        }
         node_release(result);
         result = u;
         return true;

@@ -75,6 +75,8 @@ node_t *node_allocate()
     return node;
 }
 
+void node_skip_ids(int count) { node_id_counter += count; }
+
 static void free_fanout_entry(void *data) { free_if_set(data); }
 
 void node_release(node_t *node)

@@ -100,6 +100,10 @@ struct node_daemon_t {
 // ---------------------------------------------------------------------------
 
 node_t *node_allocate();
+// Takes the next count ids unused, as the allocation of as many nodes
+// released at once would: an operation that skips a temporary node keeps
+// the numbering of the nodes made after it.
+void node_skip_ids(int count);
 void node_release(node_t *node);           // node must be in no network
 node_t *node_duplicate(node_t *node);      // names, type, flags, fanins, covers
 void node_invalidate(node_t *node);        // function changed

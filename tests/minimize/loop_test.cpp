@@ -126,6 +126,68 @@ TEST_F(MinimizeLoop, HeuristicByColumnsMatchesTheCubeByCubeMeasure)
     }
 }
 
+// The minimisers without off-set hold a large reduced off-set by columns
+// while consecutive cubes share it. Held for every off-set, for none, and by
+// the usual threshold, the covers must be the same, cube for cube and in
+// order. The sums of positive products over few shared inputs have reduced
+// off-sets of thousands of cubes (their complement is nearly a product).
+TEST_F(MinimizeLoop, NoOffsetMinimisersByColumnsMatchTheCubeByCubeMeasure)
+{
+    struct sum_case_t {
+        int inputs, outputs, on_cubes, dc_cubes;
+        double lit;
+        bool positive; // a sum of positive products of two or three inputs
+    };
+    const sum_case_t cases[] = {
+        {14, 0, 60, 3, 0.5, false}, {13, 2, 50, 2, 0.45, false}, {12, 0, 40, 0, 0.5, false},
+        {24, 0, 12, 0, 0.0, true},  {26, 0, 13, 2, 0.0, true},
+    };
+    const method_t methods[] = {NOCOMP, SNOCOMP, DCSIMP};
+    const int min_cubes = expand_columns_min_cubes;
+    for (const auto &sc : cases) {
+        for (method_t m : methods) {
+            SCOPED_TRACE(std::string(method_name(m)) + " inputs " + std::to_string(sc.inputs));
+            mt::layout(sc.inputs, sc.outputs);
+            std::mt19937 rng(9173u + (unsigned)sc.inputs * 17u);
+            cover_t *F, *D;
+            if (sc.positive) {
+                std::vector<std::string> rows;
+                for (int i = 0; i < sc.on_cubes; i++) {
+                    std::string r((size_t)sc.inputs, '-');
+                    r[(size_t)(2 * i) % (size_t)sc.inputs] = '1';
+                    r[(size_t)(2 * i + 1) % (size_t)sc.inputs] = '1';
+                    if (i % 4 == 0)
+                        r[(size_t)(rng() % (unsigned)sc.inputs)] = '1';
+                    rows.push_back(r);
+                }
+                F = mt::cover_of(rows);
+                D = mt::random_cover(rng, sc.dc_cubes, 0.6);
+            } else {
+                F = mt::random_cover(rng, sc.on_cubes, sc.lit);
+                D = mt::random_cover(rng, sc.dc_cubes, sc.lit + 0.1);
+            }
+            std::vector<std::string> results[3];
+            const int thresholds[3] = {min_cubes, 1, 1 << 30};
+            for (int t = 0; t < 3; t++) {
+                expand_columns_min_cubes = thresholds[t];
+                minimizer_options_reset();
+                minimize_memo_clear();
+                cover_t *G = run(m, F, D);
+                results[t] = mt::rows_of(G);
+                if (sc.inputs <= 14 && t == 0) {
+                    EXPECT_EQ(mt::check_within(G, mt::table_of(F), mt::table_of(D)), "");
+                }
+                sf_release(G);
+            }
+            expand_columns_min_cubes = min_cubes;
+            EXPECT_EQ(results[0], results[2]);
+            EXPECT_EQ(results[1], results[2]);
+            sf_release(F);
+            sf_release(D);
+        }
+    }
+}
+
 TEST_F(MinimizeLoop, OverlappingOffSetIsFatal)
 {
     mt::layout(2, 0);

@@ -266,11 +266,23 @@ cover_t *nc_expand(cover_t *F, cover_t *companion, int nonsparse)
                 set_unite(INIT_LOWER, INIT_LOWER, cube.var_mask[v]);
     for (int i = 0; i < F->count; i++)
         set_flag_off(sf_set(F, i), SET_COVERED | SET_NONESSENTIAL);
+    // Consecutive cubes often share one reduced off-set: a large one is held
+    // by columns while they are expanded (the context ends the holding when
+    // it releases the off-set).
+    cover_t *held = nullptr;
     for (int i = 0; i < F->count; i++) {
         set_t p = sf_set(F, i);
         if (set_has_flag(p, SET_PRIME) || set_has_flag(p, SET_COVERED))
             continue;
         cover_t *R = reduced_offset_for_cube(i, F, companion);
+        if (held != nullptr && !expand_columns_held(held))
+            held = nullptr;
+        if (held != nullptr && held != R) {
+            expand_columns_end();
+            held = nullptr;
+        }
+        if (held == nullptr && expand_columns_hold(R))
+            held = R;
         int covered = 0;
         nc_expand1(R, F, RAISE, FREESET, OVEREXPANDED, INIT_LOWER, &covered, p);
         set_assign(p, RAISE);
@@ -279,6 +291,8 @@ cover_t *nc_expand(cover_t *F, cover_t *companion, int nonsparse)
         if (covered == 0 && !set_is_equal(p, OVEREXPANDED))
             set_flag_on(p, SET_NONESSENTIAL);
     }
+    if (held != nullptr && expand_columns_held(held))
+        expand_columns_end();
     set_free(RAISE);
     set_free(FREESET);
     set_free(INIT_LOWER);

@@ -51,11 +51,5 @@ void mn_list_push(cube_list_t T, set_t p);
 // expansion's start marks them all through expand_columns_activate_all).
 void expand_columns_begin(cover_t *BB);
 void expand_columns_activate_all(cover_t *BB);
-void expand_columns_end();
-// Begins holding BB by columns when it is large enough and no cover is held
-// yet; true when it did (the caller then ends the holding).
-bool expand_columns_hold(cover_t *BB);
-// Whether BB is the cover held by columns.
-bool expand_columns_held(const cover_t *BB);
 
 #endif

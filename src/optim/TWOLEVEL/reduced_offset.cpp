@@ -25,6 +25,15 @@ struct offset_context_t {
 
 offset_context_t ctx;
 
+// Releases a reduced off-set, ending its holding by columns first (an
+// expansion may hold the current one across the cubes that share it).
+void release_offset(cover_t *R)
+{
+    if (expand_columns_held(R))
+        expand_columns_end();
+    sf_release(R);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -859,7 +868,7 @@ void overexpanded_cube(const set_word_t *p, set_t x, const set_word_t *include)
 static void drop_current()
 {
     if (ctx.current != nullptr && ctx.current_owned)
-        sf_release(ctx.current);
+        release_offset(ctx.current);
     ctx.current = nullptr;
     ctx.current_owned = false;
 }
@@ -901,7 +910,7 @@ void reduced_offset_teardown(void)
         return;
     drop_current();
     for (auto &e : ctx.cache) {
-        sf_release(e.offset);
+        release_offset(e.offset);
         set_free(e.region);
     }
     ctx.cache.clear();
@@ -928,7 +937,7 @@ static void offset_cache_store(cover_t *R, const set_word_t *region)
             if (ctx.cache[k].uses < ctx.cache[victim].uses)
                 victim = k;
         offset_cache_entry_t &e = ctx.cache[victim];
-        sf_release(e.offset);
+        release_offset(e.offset);
         set_free(e.region);
         e = {R, mn_copy_cube(region), 1};
     }

@@ -334,6 +334,13 @@ void minimizer_options_reset(void);
 // The off-set size from which expansion measures the off-set by columns
 // (256); the results are the same either way, and tests move it to compare.
 extern int expand_columns_min_cubes;
+// Begins holding BB by columns when it is large enough and no cover is held
+// yet; true when it did (the caller then ends the holding, before BB's cubes
+// change or BB is released: the end writes the SET_ACTIVE flags back).
+bool expand_columns_hold(cover_t *BB);
+// Whether BB is the cover held by columns.
+bool expand_columns_held(const cover_t *BB);
+void expand_columns_end();
 cover_t *cover_expand(cover_t *F, cover_t *R, int nonsparse);
 void expand_cube(cover_t *BB, cover_t *CC, set_t RAISE, set_t FREESET, set_t OVEREXPANDED,
                  set_t INIT_LOWER, int *covered, set_t c);

@@ -338,6 +338,59 @@ TEST_F(MinimizeLoop, ReducedOffSetIsABlockingCover)
     }
 }
 
+// Where the cubes around a region are unate, its reduced off-set is their
+// unate complement, whose cubes never contain one another: it is kept in the
+// order the dropping of contained cubes gives, without the dropping. It must
+// be what that dropping leaves of it, cube for cube, and block F.
+TEST_F(MinimizeLoop, UnateReducedOffSetIsFreeOfContainedCubes)
+{
+    int large = 0;
+    for (unsigned seed = 1; seed <= 12; seed++) {
+        int inputs = 10 + (int)seed % 7;
+        mt::layout(inputs, 0);
+        std::mt19937 rng(seed * 733u);
+        std::string polarity;
+        for (int v = 0; v < inputs; v++)
+            polarity += (rng() % 3 == 0) ? '0' : '1';
+        std::vector<std::string> rows;
+        for (int i = 0; i < 6 + (int)seed % 6; i++) {
+            std::string r((size_t)inputs, '-');
+            for (int k = 0; k < 2 + (int)(rng() % 2); k++) {
+                size_t v = rng() % (size_t)inputs;
+                r[v] = polarity[v];
+            }
+            rows.push_back(r);
+        }
+        cover_t *F = mt::cover_of(rows);
+        cover_t *D = sf_create(1, cube.size);
+        reduced_offset_setup(F, D);
+        // The regions: each cube, and the intersection of the cubes from it
+        // on (as expansion takes them), where every later cube matters.
+        set_t region = cube_new();
+        for (int i = 0; i < F->count; i++) {
+            for (int whole = 0; whole < 2; whole++) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " cube " + std::to_string(i));
+                set_assign(region, sf_set(F, i));
+                for (int j = i + 1; whole == 1 && j < F->count; j++)
+                    set_intersect(region, region, sf_set(F, j));
+                region[0] = sf_set(F, i)[0];
+                cover_t *R = reduced_offset_of_region(region, cube.full_set);
+                large += R->count >= 16;
+                cover_t *dropped = sf_drop_contained(sf_duplicate(R));
+                EXPECT_EQ(mt::rows_of(R), mt::rows_of(dropped));
+                sf_release(dropped);
+                for (int k = 0; k < R->count; k++)
+                    ASSERT_FALSE(cube_intersects(sf_set(R, k), sf_set(F, i)));
+            }
+        }
+        set_free(region);
+        reduced_offset_teardown();
+        sf_release(F);
+        sf_release(D);
+    }
+    EXPECT_GT(large, 10);
+}
+
 // The bounded complement is the complement, cube for cube, while its
 // partial results stay within the bound, and nothing past it; giving up
 // leaves nothing behind for the next complement.

@@ -510,8 +510,30 @@ static cover_t *cover_of_full()
     return F;
 }
 
-cover_t *cube_list_unate_complement(cube_list_t L)
+// Whether the columns of the unate matrix of the counted list stand one for
+// one for its unate variables, each clearing parts no other clears: every
+// unate variable has exactly one part with zeros (and a part without), the
+// others none. The matrix's sets then map to cubes one to one, a set
+// holding another going to a cube inside the other's.
+static bool matrix_columns_one_to_one()
 {
+    for (int v = 0; v < cube.num_vars; v++) {
+        int with = 0, without = 0;
+        for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
+            (cube_counts.part_zeros[j] > 0 ? with : without)++;
+        if (cube_counts.is_unate[v] ? (with != 1 || without == 0) : with != 0)
+            return false;
+    }
+    return true;
+}
+
+// The unate complement of a list; *minimal, when asked, is set when no cube
+// of the result contains another (the complemented matrix is a minimal
+// family and its sets map to cubes one to one).
+static cover_t *list_unate_complement(cube_list_t L, bool *minimal)
+{
+    if (minimal != nullptr)
+        *minimal = false;
     set_t c = cube_list_cof(L);
     int n = cube_list_size(L);
     cover_t *result;
@@ -548,6 +570,8 @@ cover_t *cube_list_unate_complement(cube_list_t L)
             result = sf_create(1, cube.size);
         else {
             // The complemented matrix is only read by the conversion.
+            if (minimal != nullptr)
+                *minimal = matrix_columns_one_to_one();
             cover_t *A = unate_complement(cover_to_unate_matrix(L));
             result = unate_matrix_to_cover(A);
             sf_release(A);
@@ -557,11 +581,14 @@ cover_t *cube_list_unate_complement(cube_list_t L)
     return result;
 }
 
+cover_t *cube_list_unate_complement(cube_list_t L) { return list_unate_complement(L, nullptr); }
+
 // ---------------------------------------------------------------------------
 // The pruned complement
 // ---------------------------------------------------------------------------
 
-static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth);
+static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth,
+                                   bool *minimal = nullptr);
 
 static cover_t *reduced_complement_components(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth,
                                               bool *applied)
@@ -610,8 +637,12 @@ static cover_t *reduced_complement_components(const set_word_t *p, const set_wor
     return R;
 }
 
-static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth)
+// minimal, when given, is set when the result is known to hold no cube
+// inside another (a unate leaf's complement); it is given at the top only.
+static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cube_list_t L, int depth, bool *minimal)
 {
+    if (minimal != nullptr)
+        *minimal = false;
     if (depth % 3 == 0) {
         set_t t = cube_new();
         set_minus(t, cube.full_set, cube_list_cof(L));
@@ -637,7 +668,7 @@ static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cub
             set_minus(out, cube.full_set, x);
             set_unite(cube_list_cof(L), cube_list_cof(L), out);
             set_free(out);
-            return cube_list_unate_complement(L);
+            return list_unate_complement(L, minimal);
         }
         cube_list_free(L);
         ctx.universal = 1;
@@ -957,7 +988,18 @@ cover_t *reduced_offset_of_region(const set_word_t *p, const set_word_t *x)
         L = list_copy(ctx.list);
     else
         L = cube_list_cofactor(ctx.list, x);
-    cover_t *R = sf_drop_contained(reduced_complement(p, x, L, 2));
+    // A complement known to be free of contained cubes only needs the order
+    // the dropping leaves (its sort alone).
+    bool minimal = false;
+    cover_t *C = reduced_complement(p, x, L, 2, &minimal);
+    cover_t *R;
+    if (minimal) {
+        set_t *list = sf_sorted_list(C, cube_compare_desc);
+        R = sf_from_list(list, C->count, C->sf_size);
+        sf_release(C);
+    } else {
+        R = sf_drop_contained(C);
+    }
     set_current(R, p, true);
     return R;
 }

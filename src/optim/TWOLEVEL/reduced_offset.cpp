@@ -994,7 +994,17 @@ cover_t *reduced_offset_of_region(const set_word_t *p, const set_word_t *x)
     cover_t *C = reduced_complement(p, x, L, 2, &minimal);
     cover_t *R;
     if (minimal) {
-        set_t *list = sf_sorted_list(C, cube_compare_desc);
+        // The complement comes in the order of its matrix, which is most
+        // often already the order wanted: the sort is skipped then (its
+        // order is total on distinct cubes, so the result is the same).
+        for (set_t q = sf_begin(C), e = sf_end(C); q < e; q = sf_next(C, q))
+            set_put_key(q, (unsigned)set_count(q));
+        set_t *list = sf_pointer_list(C);
+        bool sorted = true;
+        for (int k = 1; k < C->count && sorted; k++)
+            sorted = cube_compare_desc(&list[k - 1], &list[k]) < 0;
+        if (!sorted)
+            cube_sort(list, (size_t)C->count, sizeof(set_t), cube_compare_desc);
         R = sf_from_list(list, C->count, C->sf_size);
         sf_release(C);
     } else {

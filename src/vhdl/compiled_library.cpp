@@ -1595,6 +1595,15 @@ struct kept_image_t {
 };
 std::vector<kept_image_t> kept_images;
 
+// The bodies still waiting in a reader that is being dropped: their
+// symbols then have no body to build or dispose of.
+void forget_lazy_bodies_of(const reader_t *reader)
+{
+    for (lazy_body_t &b : lazy_bodies)
+        if (b.reader == reader)
+            b.symbol = nullptr;
+}
+
 lazy_body_t *lazy_body_of(vhdl_symbol_t *s)
 {
     size_t k = (size_t)(s->lazy_body - lazy_base - 1);
@@ -1947,8 +1956,11 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         build_objects(r);
     } catch (const library_damaged_t &) {
         // What was made of the file is left unreachable; the library gets
-        // its source's units instead.
+        // its source's units instead. Symbols made before the damage may
+        // still be met (and discarded) through the symbol tables: their
+        // bodies are forgotten with the reader, which goes now.
         damage_recoverable = false;
+        forget_lazy_bodies_of(kept_images.back().reader.get());
         kept_images.pop_back();
         if (compiled_only)
             report_fatal_error_s(0, 89, compiled.c_str(), nullptr);

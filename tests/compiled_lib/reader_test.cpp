@@ -257,3 +257,18 @@ TEST(CompiledLibraryNames, NamesAndPlaces)
 }
 
 } // namespace
+
+// An image damaged past the point where subprograms were made with their
+// bodies left in it: the reader is dropped with the image, and the symbols
+// made before the damage must not reach it when they are discarded (the
+// sanitizer build sees the use after free this was).
+TEST(ReaderDamage, SymbolsMadeBeforeTheDamageAreDiscardedWithoutTheirReader)
+{
+    std::string image = read_file(std::string(TV_TEST_DATA) + "/compiled_lib/std_damaged_with_bodies.tv0");
+    ASSERT_GT(image.size(), 1000u);
+    vhdl_symbol_t *library = fresh_library("std");
+    vhdl_scope_t *before = library_scope(library);
+    EXPECT_LT(load_image(library, image), 0);
+    EXPECT_EQ(library_scope(library), before);
+    drop_front_end();
+}

@@ -692,13 +692,7 @@ vhdl_node_t *width_var_init(vhdl_symbol_t *type)
             vhdl_node_t *copy = node_dup(element);
             if (!copy)
                 break;
-            if (tail)
-                tail->next = copy;
-            else
-                chain = copy;
-            tail = copy;
-            while (tail->next)
-                tail = tail->next;
+            node_chain_append(chain, tail, copy);
         }
         node_dispose(element);
         return chain;

@@ -94,24 +94,12 @@ vhdl_node_t *new_unary(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
     return n;
 }
 
-// Appends the chain b to the chain from head to tail; tail ends at b's last node.
-void append_chain(vhdl_node_t *&head, vhdl_node_t *&tail, vhdl_node_t *b)
-{
-    if (tail)
-        tail->next = b;
-    else
-        head = b;
-    tail = b;
-    while (tail->next)
-        tail = tail->next;
-}
-
 vhdl_node_t *chain_bits(const std::vector<vhdl_node_t *> &bits)
 {
     vhdl_node_t *head = nullptr, *tail = nullptr;
     for (vhdl_node_t *b : bits)
         if (b)
-            append_chain(head, tail, b);
+            node_chain_append(head, tail, b);
     return head;
 }
 
@@ -683,7 +671,7 @@ vhdl_node_t *bits_logic_op(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
         vhdl_node_t *x = l ? first_off(l) : new_bit(0, op);
         vhdl_node_t *y = r ? first_off(r) : new_bit(0, op);
         if (vhdl_node_t *b = logic_pair(kind, x, y, op))
-            append_chain(head, tail, b);
+            node_chain_append(head, tail, b);
     }
     free_shell(op);
     return head;

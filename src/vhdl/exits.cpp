@@ -32,13 +32,7 @@ vhdl_node_t *single_condition(vhdl_node_t *conds, const vhdl_node_t *at)
     for (vhdl_node_t *c = conds; c;) {
         vhdl_node_t *link = c->link;
         c->link = nullptr;
-        if (tail)
-            tail->next = c;
-        else
-            head = c;
-        tail = c;
-        while (tail->next)
-            tail = tail->next;
+        node_chain_append(head, tail, c);
         c = link;
     }
     set_unary_operand(andr, head);

@@ -664,3 +664,14 @@ bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg)
     }
     return false;
 }
+
+void node_chain_append(vhdl_node_t *&head, vhdl_node_t *&tail, vhdl_node_t *chain)
+{
+    if (tail)
+        tail->next = chain;
+    else
+        head = chain;
+    tail = chain;
+    while (tail->next)
+        tail = tail->next;
+}

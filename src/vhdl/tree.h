@@ -36,6 +36,9 @@ const char *node_payload_layout(int kind);
 vhdl_node_t *node_create(int kind, const char *file, int line);
 vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);
 vhdl_node_t *node_dup(const vhdl_node_t *node);
+// Appends the chain (by next) starting at chain to the one from head to
+// tail; tail then ends at chain's last node.
+void node_chain_append(vhdl_node_t *&head, vhdl_node_t *&tail, vhdl_node_t *chain);
 // A copy whose references and declarations name the symbol `rename` gives
 // for theirs (null: the same symbol).
 vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)(vhdl_symbol_t *, void *), void *arg);

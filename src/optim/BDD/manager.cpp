@@ -59,8 +59,10 @@ namespace {
 
 // The node store of the last manager freed, for the next one: most managers
 // live for one command, and each new store's pages were cleared again by
-// the system as the nodes first touched them. Kept up to a bound.
-constexpr uint32_t NODE_STORE_SPARE_MAX_BLOCKS = 1u << 12;
+// the system as the nodes first touched them. Kept only while small (64
+// blocks): a store grown by a large build, kept for the rest of the
+// compile, raised its peak memory by a third.
+constexpr uint32_t NODE_STORE_SPARE_MAX_BLOCKS = 1u << 6;
 
 struct node_store_spare_t {
     bdd_node *nodes = nullptr;

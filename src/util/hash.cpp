@@ -216,16 +216,6 @@ static inline hash_entry_t **find_link(hash_table_t *t, const void *key, probe_t
     return link;
 }
 
-int hash_table_lookup(hash_table_t *t, const void *key, void **value)
-{
-    hash_entry_t *e = *find_link(t, key, probe_of(t, key), true);
-    if (e == nullptr)
-        return 0;
-    if (value != nullptr)
-        *value = e->value;
-    return 1;
-}
-
 int hash_table_lookup_bin(hash_table_t *t, const void *key, void **value, hash_probe_t *probe)
 {
     *probe = probe_of(t, key);
@@ -235,6 +225,12 @@ int hash_table_lookup_bin(hash_table_t *t, const void *key, void **value, hash_p
     if (value != nullptr)
         *value = e->value;
     return 1;
+}
+
+int hash_table_lookup(hash_table_t *t, const void *key, void **value)
+{
+    hash_probe_t probe;
+    return hash_table_lookup_bin(t, key, value, &probe);
 }
 
 int hash_table_find_slot(hash_table_t *t, const void *key, void ***slot)

@@ -454,13 +454,6 @@ static std::vector<node_t *> fanouts_of(node_t *node)
     return out;
 }
 
-static int fanout_count(node_t *node)
-{
-    int n = 0;
-    for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) n++;
-    return n;
-}
-
 // The first fanout in list order (outputs aside) that reads the node on more
 // than one pin. Most nodes have a handful of fanouts: those are compared
 // pairwise in place, without building a table per node.
@@ -498,10 +491,10 @@ void merge_repeated_fanouts(node_t *node)
     for (;;) {
         node_t *repeated = first_repeated_fanout(node);
         if (repeated == nullptr) return;
-        int before = fanout_count(node);
+        int before = list_length(node->fanout);
         factor_quick(repeated);
         // A fanout that could not be merged would repeat for ever.
-        if (fanout_count(node) >= before) return;
+        if (list_length(node->fanout) >= before) return;
     }
 }
 

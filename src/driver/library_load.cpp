@@ -10,12 +10,12 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/options.h"
-#include "vhdl/compiled_library.h"
-#include "vhdl/elab_services.h"
-#include "vhdl/evaluate.h"
-#include "vhdl/lookup.h"
-#include "vhdl/subprograms.h"
-#include "vhdl/typecheck.h"
+#include "vhdl/library/compiled_library.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/sema/lookup.h"
+#include "vhdl/sema/subprograms.h"
+#include "vhdl/sema/typecheck.h"
 #include "vhdl/vhdl.h"
 
 const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", nullptr};

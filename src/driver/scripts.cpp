@@ -19,8 +19,8 @@
 #include "optim/DECOMP/decomp.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
-#include "vhdl/elaborate.h"
-#include "vhdl/tree.h"
+#include "vhdl/elab/elaborate.h"
+#include "vhdl/ir/tree.h"
 #include "util/util.h"
 
 void (*script_line_trace)(const char *line) = nullptr;

@@ -4,11 +4,11 @@
 #ifndef TARNVEL_VHDL_VHDL_H
 #define TARNVEL_VHDL_VHDL_H
 
-#include "vhdl/lexer.h"
-#include "vhdl/parser.h"
-#include "vhdl/symbols.h"
-#include "vhdl/tokens.h"
-#include "vhdl/tree.h"
+#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/builders.h"
+#include "vhdl/ir/symbols.h"
+#include "vhdl/ir/tokens.h"
+#include "vhdl/ir/tree.h"
 
 // Returns the front end's compile-wide state to its start (tests, and the
 // driver between compiles): scope stack, registry, counters, lexer frames.

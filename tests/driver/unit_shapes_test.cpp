@@ -10,7 +10,7 @@
 
 #include "in_process_compile.h"
 #include "library_copy.h"
-#include "vhdl/unit_replay.h"
+#include "vhdl/elab/unit_replay.h"
 
 namespace {
 

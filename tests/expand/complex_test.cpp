@@ -3,7 +3,7 @@
 // instances their inlining makes.
 #include "expand_fixture.h"
 
-#include "vhdl/elab_services.h"
+#include "vhdl/eval/elab_services.h"
 
 namespace expand_test {
 namespace {

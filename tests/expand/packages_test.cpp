@@ -5,7 +5,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include "vhdl/alu_ops_texts.inc"
+#include "vhdl/sema/alu_ops_texts.inc"
 
 namespace expand_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "vhdl/modgen.h"
+#include "vhdl/modgen/modgen.h"
 
 namespace {
 

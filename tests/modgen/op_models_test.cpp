@@ -19,7 +19,7 @@
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
 #include "util/util.h"
-#include "vhdl/modgen.h"
+#include "vhdl/modgen/modgen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // cycle simulation against a model of the VHDL.
 #include "design_fixture.h"
 
-#include "vhdl/elaborate.h"
+#include "vhdl/elab/elaborate.h"
 
 using namespace road_test;
 

@@ -6,8 +6,8 @@
 #include "lif_fixture.h"
 
 #include "driver/options.h"
-#include "vhdl/processes.h"
-#include "vhdl/typecheck.h"
+#include "vhdl/sema/processes.h"
+#include "vhdl/sema/typecheck.h"
 
 #include <functional>
 

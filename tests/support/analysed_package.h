@@ -15,7 +15,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/window.h"
-#include "vhdl/semantics.h"
+#include "vhdl/sema/semantics.h"
 #include "vhdl/vhdl.h"
 
 namespace eval_test {

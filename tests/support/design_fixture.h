@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "optim/COMMAND/command.h"
-#include "vhdl/modgen.h"
+#include "vhdl/modgen/modgen.h"
 
 namespace road_test {
 

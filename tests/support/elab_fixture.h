@@ -18,9 +18,9 @@
 #include "driver/library_load.h"
 #include "driver/options.h"
 #include "io/io.h"
-#include "vhdl/elab_services.h"
-#include "vhdl/elaborate.h"
-#include "vhdl/typecheck.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elaborate.h"
+#include "vhdl/sema/typecheck.h"
 
 namespace elab_test {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "vhdl/elab_services.h"
-#include "vhdl/elaborate.h"
-#include "vhdl/evaluate.h"
-#include "vhdl/expand.h"
-#include "vhdl/parser.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elaborate.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/eval/lower_expand.h"
+#include "vhdl/ir/builders.h"
 
 namespace expand_test {
 

@@ -9,11 +9,11 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/window.h"
-#include "vhdl/compiled_library.h"
-#include "vhdl/semantics.h"
-#include "vhdl/typecheck.h"
+#include "vhdl/library/compiled_library.h"
+#include "vhdl/sema/semantics.h"
+#include "vhdl/sema/typecheck.h"
 #include "vhdl/vhdl.h"
-#include "vhdl/widths.h"
+#include "vhdl/eval/widths.h"
 
 namespace tv0_test {
 

@@ -22,11 +22,11 @@
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
-#include "vhdl/elaborate.h"
-#include "vhdl/evaluate.h"
-#include "vhdl/lif_internal.h"
-#include "vhdl/versioning.h"
-#include "vhdl/semantics.h"
+#include "vhdl/elab/elaborate.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/process/lif_internal.h"
+#include "vhdl/process/versioning.h"
+#include "vhdl/sema/semantics.h"
 
 namespace lif_test {
 

@@ -7,7 +7,7 @@
 
 #include "expand_fixture.h"
 
-#include "vhdl/meta.h"
+#include "vhdl/eval/lower_static.h"
 
 #include <cstring>
 

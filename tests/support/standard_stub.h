@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vhdl/semantics.h"
+#include "vhdl/sema/semantics.h"
 #include "vhdl/vhdl.h"
 
 namespace vhdl_test {

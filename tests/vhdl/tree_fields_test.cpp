@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "vhdl/tree_fields.h"
+#include "vhdl/ir/tree_fields.h"
 
 using namespace vhdl_test;
 
@@ -29,7 +29,7 @@ const node_field_t node_fields[] = {
          w.member = name(n);                                                                                   \
          return w;                                                                                             \
      }},
-#include "vhdl/tree_fields.def"
+#include "vhdl/ir/tree_fields.def"
 };
 
 struct half_field_t {
@@ -41,7 +41,7 @@ struct half_field_t {
 
 const half_field_t node_halves[] = {
 #define NODE_HALF(name, kind, word, half) {#name, kind, word, half, set_##name, name},
-#include "vhdl/tree_fields.def"
+#include "vhdl/ir/tree_fields.def"
 };
 
 struct symbol_field_t {
@@ -60,7 +60,7 @@ const symbol_field_t symbol_fields[] = {
          return w;                                                                                             \
      }},
 #define SYMBOL_LAZY(name, kind, word, member) SYMBOL_FIELD(name, kind, word, member)
-#include "vhdl/tree_fields.def"
+#include "vhdl/ir/tree_fields.def"
 };
 
 struct symbol_half_t {
@@ -72,7 +72,7 @@ struct symbol_half_t {
 
 const symbol_half_t symbol_halves[] = {
 #define SYMBOL_HALF(name, kind, word, half) {#name, kind, word, half, set_##name, name},
-#include "vhdl/tree_fields.def"
+#include "vhdl/ir/tree_fields.def"
 };
 
 // A payload whose every word is a distinct value, so that a stray write

@@ -6,7 +6,7 @@
 
 #include "run_program.h"
 #include "front_end_fixture.h"
-#include "vhdl/parser.h"
+#include "vhdl/ir/builders.h"
 
 namespace {
 

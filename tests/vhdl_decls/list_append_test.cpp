@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "vhdl/parser.h"
+#include "vhdl/ir/builders.h"
 #include "vhdl/vhdl.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analysed_package.h"
-#include "vhdl/elab_services.h"
-#include "vhdl/evaluate.h"
-#include "vhdl/lexer.h"
-#include "vhdl/typecheck.h"
-#include "vhdl/widths.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/syntax/lexer.h"
+#include "vhdl/sema/typecheck.h"
+#include "vhdl/eval/widths.h"
 
 using namespace eval_test;
 

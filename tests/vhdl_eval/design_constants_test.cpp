@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "analysed_package.h"
-#include "vhdl/elab_services.h"
-#include "vhdl/evaluate.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/evaluate.h"
 
 using namespace eval_test;
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <random>
 
-#include "vhdl/evaluate.h"
+#include "vhdl/eval/evaluate.h"
 
 using namespace vhdl_test;
 

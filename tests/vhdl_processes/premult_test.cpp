@@ -7,9 +7,9 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/elab_services.h"
-#include "vhdl/parser.h"
-#include "vhdl/processes.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/builders.h"
+#include "vhdl/sema/processes.h"
 #include "vhdl/vhdl.h"
 
 namespace {

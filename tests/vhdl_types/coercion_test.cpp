@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vhdl/typecheck.h"
+#include "vhdl/sema/typecheck.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "driver/compile.h"
 #include "report/compile_exit.h"
 #include "driver/options.h"
-#include "vhdl/typecheck.h"
+#include "vhdl/sema/typecheck.h"
 #include "driver/library_load.h"
-#include "vhdl/lookup.h"
+#include "vhdl/sema/lookup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // equality between a signal and a value with a metalogic bit.
 #include <gtest/gtest.h>
 
-#include "vhdl/usage_checks.h"
+#include "vhdl/sema/usage_checks.h"
 
 namespace {
 

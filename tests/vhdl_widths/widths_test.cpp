@@ -7,8 +7,8 @@
 #include <string>
 
 #include "analysed_package.h"
-#include "vhdl/evaluate.h"
-#include "vhdl/widths.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/eval/widths.h"
 
 using eval_test::analyse_probe;
 using eval_test::analysed_t;

@@ -1,0 +1,106 @@
+// The elaborator's driver and hierarchy walk: the top design unit and every
+// sub-unit it instantiates become design units of BLIF text (a model line,
+// port lines, instance lines and the text of their statements), with the
+// driver checks of every port and signal bit, unique model names and the
+// XNF symbol file; after elaboration the units go through the design-unit
+// script into the design text.
+#ifndef TARNVEL_VHDL_ELABORATE_H
+#define TARNVEL_VHDL_ELABORATE_H
+
+#include <cstdio>
+#include <string>
+
+#include "vhdl/ir/tree.h"
+
+struct text_buffer_t;
+struct hash_table_t;
+struct network_t;
+
+// One bit of a port or signal: in a process's bit lists and as the value of
+// a driver-table entry.
+struct port_bit_driver_t {
+    port_bit_driver_t *next;
+    vhdl_symbol_t *symbol;
+    int bit;                 // index within the symbol's bit range
+    vhdl_node_t *statement;  // the statement writing the bit (process lists)
+    int dont_care;           // has an external don't-care part
+    int tristate;            // driven through a tristate, or maybe one
+};
+
+// One elaborated design unit.
+struct design_unit_t {
+    char *model_name;              // owned
+    text_buffer_t *interface_text; // attribute lines, model line, port lines
+    text_buffer_t *body_text;      // model line, port lines, statement text
+    vhdl_node_t *location;         // owned position of the unit's statements, or null
+    int weight;                    // size estimate of the body when added
+    design_unit_t *next;
+};
+
+// The unit list and the ungroup list, newest first.
+extern design_unit_t *elab_unit_list;
+extern design_unit_t *elab_ungroup_list;
+
+// The state of the walk: the scope in which the lowering makes the unique
+// symbols of the unit being elaborated, and the local path (blocks,
+// generate iterations, processes, each followed by "/").
+extern vhdl_scope_t *elab_scope;
+extern std::string elab_local_path;
+
+// Settings and entry points of the compile driver.
+void select_reserved_model_names(int style);
+void elaborate_package(vhdl_symbol_t *package);
+// The top unit is given by its entity aspect; extra is a copy of the block
+// items of the top configuration (or null), consumed.
+void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file, const char *top_name, int form);
+// The entity aspect of an entity and one of its architectures, or null.
+vhdl_node_t *find_entity_aspect(vhdl_symbol_t *entity, vhdl_symbol_t *architecture);
+void optimize_design_units();
+
+// Design units and model names.
+void design_unit_add(char *name, text_buffer_t *interface_text, text_buffer_t *body_text,
+                     vhdl_node_t *statements, int ungroup);
+char *unique_model_name(const char *name, int make_unique);
+
+// Driver tables (string keys to port_bit_driver_t records).
+hash_table_t *driver_table_new();
+char *bit_key(vhdl_symbol_t *symbol, int bit, int star);
+void record_port_bit_driver(hash_table_t *table, port_bit_driver_t *bit, int check, int star);
+port_bit_driver_t *port_bit_new(vhdl_symbol_t *symbol, int bit);
+void write_port_lines(vhdl_node_t *ports, hash_table_t *driven, hash_table_t *used, text_buffer_t *text);
+vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_buffer_t *body, int top);
+int bit_init_value(vhdl_symbol_t *symbol, int bit);
+
+// Progress of the walk.
+void advance_elaboration_progress(int steps);
+int count_elaboration_steps(vhdl_node_t *statements);
+void pad_label(const char *label, int width);
+
+// The hierarchy walk.
+void elaborate_statements(vhdl_node_t *statements, hash_table_t *driven, hash_table_t *used, text_buffer_t *text,
+                          long *clock);
+void write_symbol_file(FILE *file, vhdl_symbol_t *entity, const char *model_name);
+// Marks of the entity aspects (an entity with one architecture): being
+// elaborated, the first model's instance path and name, varies, steps.
+void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, int on);
+void elab_aspects_reset();
+extern int elab_total_steps;
+extern int elab_done_steps;
+extern std::string elab_top_model_name;
+
+// Lowering of what the hierarchy needs: declarations get unique symbols in
+// the elaboration scope with their bit ranges and values; expressions and
+// ranges evaluate statically through those symbols.
+vhdl_node_t *elab_lower_declarations(vhdl_node_t *list);
+vhdl_node_t *elab_eval_static(vhdl_node_t *tree);
+// The tree (consumed) with the names of static objects replaced by their
+// values in the order static elaboration reads them, for an expression
+// that it computes whole.
+vhdl_node_t *elab_names_as_read(vhdl_node_t *tree);
+vhdl_symbol_t *elab_mapped_symbol(vhdl_symbol_t *symbol);
+
+// Returns the elaborator's compile-wide state to its start (tests and the
+// driver between compiles).
+void elaborate_reset();
+
+#endif

@@ -1,0 +1,104 @@
+// VHDL tree nodes: the record, its payload by kind, creation with the
+// window pump, positions, deep copy, disposal and small constructors.
+#ifndef TARNVEL_VHDL_TREE_H
+#define TARNVEL_VHDL_TREE_H
+
+#include <cstdint>
+
+#include "vhdl/ir/symbols.h"
+#include "vhdl/ir/tokens.h"
+
+// Payload words are numbered 1 to 8 (node_w); some hold two 16-bit halves
+// (word_half / word_set_half).
+struct vhdl_node_t {
+    const char *file; // not owned: names recorded by lex_push_file live to the end
+    int line;
+    int kind;          // 0 once disposed
+    vhdl_node_t *link; // list chain (owned)
+    vhdl_node_t *next; // sibling chain (owned)
+    vhdl_word_t w[8];
+};
+inline vhdl_word_t &node_w(vhdl_node_t *n, int i) { return n->w[i - 1]; }
+inline const vhdl_word_t &node_w(const vhdl_node_t *n, int i) { return n->w[i - 1]; }
+
+// The fixed position used while copies are made at another place.
+extern int node_fixed_position;
+extern const char *node_fixed_file;
+extern int node_fixed_line;
+extern long node_created_count;
+extern long node_disposed_count; // grows with every disposal
+
+// Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),
+// L list freed with the node, l list of another owner, X owned text, '.'
+// value or shared symbol. Null for codes that are not node kinds.
+const char *node_payload_layout(int kind);
+
+vhdl_node_t *node_create(int kind, const char *file, int line);
+vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position);
+vhdl_node_t *node_dup(const vhdl_node_t *node);
+// Appends the chain (by next) starting at chain to the one from head to
+// tail; tail then ends at chain's last node.
+void node_chain_append(vhdl_node_t *&head, vhdl_node_t *&tail, vhdl_node_t *chain);
+// A copy whose references and declarations name the symbol `rename` gives
+// for theirs (null: the same symbol).
+vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)(vhdl_symbol_t *, void *), void *arg);
+// True when node_dup would give an exact replica of the tree: no position is
+// fixed for copies, no alias stands in it (a copy holds the alias's tree in
+// its place) and no word holds a list of another owner (a copy gets a list
+// of its own). A caller that copies a tree only to dispose of the original
+// may then take the original instead: a long aggregate is not held twice.
+bool node_dup_is_replica(const vhdl_node_t *node);
+void node_dispose(vhdl_node_t *node);
+void node_expect_kind(const vhdl_node_t *node, int kind);
+const char *node_name(const vhdl_node_t *node);
+vhdl_node_t *node_list_reverse(vhdl_node_t *node);
+vhdl_node_t *node_int_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_typed_const(long value, vhdl_symbol_t *type, const vhdl_node_t *position);
+vhdl_node_t *node_bit_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position);
+vhdl_node_t *node_new_array_index(vhdl_node_t *prefix, long left, long right, vhdl_symbol_t *symbol);
+// Frees what the payload owns and clears it; kind, position and chains stay.
+void node_clear_payload(vhdl_node_t *node);
+void node_set_int_const(vhdl_node_t *node, long value);
+void node_make_declaration(vhdl_node_t *node);
+void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol);
+void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value);
+vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
+vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
+void node_counters_reset();
+// Restarts the "$$COND%d" numbering (start of a compile).
+void node_cond_counter_reset();
+// Forgets a list head or tail that node_append remembers (the node is
+// being disposed). Every disposal asks and almost no node is remembered:
+// a bit per remembered head and tail, picked by address, answers in line;
+// a set bit leads to the search of node_append_forget_named.
+extern bool append_memo_empty;
+extern uint64_t append_memo_bits;
+inline uint64_t node_append_memo_bit(const vhdl_node_t *node)
+{
+    uintptr_t a = reinterpret_cast<uintptr_t>(node);
+    return 1ULL << ((a >> 3 ^ a >> 9) & 63u);
+}
+void node_append_forget_named(const vhdl_node_t *node);
+inline void node_append_forget(const vhdl_node_t *node)
+{
+    if (!append_memo_empty && (append_memo_bits & node_append_memo_bit(node)))
+        node_append_forget_named(node);
+}
+// Forgets every remembered list (no list is appended to any more).
+void node_append_forget_all();
+// Returns the disposed nodes kept for reuse to the heap (end of a compile).
+void node_pool_release();
+
+// The scope that holds the "$$COND%d" variables of a compile.
+extern vhdl_scope_t *cond_variable_scope;
+
+// Iterative walks: call fn on every node of a tree (payload trees, link and
+// next chains), depth first, without recursion; fn returning true stops.
+typedef bool (*node_predicate_t)(vhdl_node_t *node, void *arg);
+bool node_walk_any(vhdl_node_t *tree, node_predicate_t fn, void *arg);
+
+// The named payload words.
+#include "vhdl/ir/tree_fields.h"
+
+#endif

@@ -1,0 +1,1133 @@
+// Register, latch and tri-state inference over a versioned process: the IFs
+// are flattened into their branches and merges, and the merges that make
+// the final version of a bit are read as storage: one branch keeping the
+// bit's old value is a flip-flop (with a clock edge) or a latch, one branch
+// giving high impedance a tri-state driver; constant branches around them
+// are set and reset.
+#include "vhdl/process/versioning.h"
+
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "report/diagnostics.h"
+#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/evaluate.h"
+#include "vhdl/ir/messages.h"
+
+namespace {
+
+typedef std::unordered_set<const vhdl_node_t *> seen_t;
+
+vhdl_node_t *definition_of(const vhdl_node_t *n)
+{
+    if (!n || n->kind != KIND_STATE || !state_version(n))
+        return nullptr;
+    return state_version(n)->definition;
+}
+
+bool is_merge(const vhdl_node_t *d)
+{
+    if (!d || d->kind != TOK_ASSIGN || assignment_merge_mark(d) != 1)
+        return false;
+    const vhdl_node_t *v = assign_value(d);
+    if (!v || v->kind != KIND_OR)
+        return false;
+    const vhdl_node_t *l = binary_left(v), *r = binary_right(v);
+    return l && r && l->kind == KIND_AND && r->kind == KIND_AND && binary_right(r) && binary_right(r)->kind == KIND_NOT;
+}
+
+// The branches of a merge OR(AND(a, c), AND(b, NOT c)).
+vhdl_node_t *&merge_a(vhdl_node_t *m) { return binary_left_slot(binary_left(assign_value(m))); }
+vhdl_node_t *&merge_c(vhdl_node_t *m) { return binary_right_slot(binary_left(assign_value(m))); }
+vhdl_node_t *&merge_b(vhdl_node_t *m) { return binary_left_slot(binary_right(assign_value(m))); }
+
+bool is_copy_value(const vhdl_node_t *v)
+{
+    return v && !v->next && (v->kind == KIND_STATE || v->kind == KIND_CONSTANT_NODE || v->kind == KIND_TRISTATE);
+}
+
+// Through copies to the value they carry.
+vhdl_node_t *follow(vhdl_node_t *n)
+{
+    for (int guard = 0; n && guard < 100000; guard++) {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind != TOK_ASSIGN || !is_copy_value(assign_value(d)))
+            return n;
+        n = assign_value(d);
+    }
+    return n;
+}
+
+// The statement that defines the value a reference carries, through copies.
+vhdl_node_t *chain_definition(vhdl_node_t *n)
+{
+    for (int guard = 0; n && guard < 100000; guard++) {
+        vhdl_node_t *d = definition_of(n);
+        if (!d)
+            return nullptr;
+        vhdl_node_t *v = d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
+        if (v && !v->next && v->kind == KIND_STATE && state_version(v))
+            n = v;
+        else
+            return d;
+    }
+    return nullptr;
+}
+
+bool is_constant(vhdl_node_t *n)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_CONSTANT_NODE;
+}
+
+int constant_bit(vhdl_node_t *n) { return (int)(const_node_bits(follow(n)) & 1); }
+
+bool is_tristate(vhdl_node_t *n)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_TRISTATE;
+}
+
+vhdl_symbol_t *target_symbol(vhdl_node_t *s) { return state_symbol(assign_target(s)); }
+int target_bit(vhdl_node_t *s) { return state_bit(assign_target(s)); }
+
+// The bit as it was when the process started: x read without a version.
+bool is_old_value(vhdl_node_t *n, vhdl_symbol_t *s, int bit)
+{
+    vhdl_node_t *f = follow(n);
+    return f && f->kind == KIND_STATE && !state_version(f) && state_symbol(f) == s && state_bit(f) == bit;
+}
+
+bool is_final(vhdl_node_t *s)
+{
+    vhdl_node_t *t = assign_target(s);
+    if (!t || t->kind != KIND_STATE || !state_version(t))
+        return false;
+    version_entry_t *e = symbol_version_entry(state_symbol(t), state_bit(t));
+    return e && e->versions == state_version(t);
+}
+
+bool is_tristate_register(const vhdl_node_t *r)
+{
+    if (!r || r->kind != KIND_REGISTER_ASSIGNMENT || !assign_register(r))
+        return false;
+    int k = reg_storage_kind(assign_register(r));
+    return k == STORE_TH || k == STORE_TL;
+}
+
+vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(kind, at);
+    set_binary_left(n, a);
+    set_binary_right(n, b);
+    return n;
+}
+
+vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NOT, a, nullptr, at); }
+
+vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(KIND_STATE, at);
+    set_state_symbol(n, s);
+    set_state_high(n, bit);
+    set_state_low(n, bit);
+    state_set_version(n, cell);
+    return n;
+}
+
+// A statement turned into a plain copy of a reference.
+void make_copy(vhdl_node_t *s, vhdl_node_t *value)
+{
+    node_dispose(assign_value(s));
+    set_assign_value(s, value);
+    assignment_set_merge_mark(s, 0);
+}
+
+// The asynchronous kind of a level merge and its condition (new tree).
+int level_kind(vhdl_node_t *level, vhdl_node_t **condition)
+{
+    vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
+    if (is_constant(a) && !is_constant(b)) {
+        *condition = node_dup(c);
+        return constant_bit(a) ? SR_ASYNC_1 : SR_ASYNC_0;
+    }
+    if (is_constant(b)) {
+        *condition = invert(node_dup(c), level);
+        return constant_bit(b) ? SR_ASYNC_1 : SR_ASYNC_0;
+    }
+    return 0;
+}
+
+bool both_versioned(vhdl_node_t *m)
+{
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    return a && b && a->kind == KIND_STATE && b->kind == KIND_STATE && state_version(a) && state_version(b);
+}
+
+bool is_critical(vhdl_symbol_t *s)
+{
+    vhdl_node_t *v = attribute_value(s->attributes, "critical", nullptr);
+    bool on = v && v->kind == KIND_CONSTANT_NODE && (const_node_bits(v) & 1);
+    node_dispose(v);
+    return on;
+}
+
+bool tristates(vhdl_node_t *m, int depth);
+
+// Register on the clocked merge of x: the branch that keeps x's old value
+// is the storage.
+bool clocked_register(vhdl_node_t *m, vhdl_node_t *outer, vhdl_node_t *outer2, int load)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    if (is_old_value(b, s, bit))
+        return make_register(m, node_dup(c), a, 1, state_version(a), outer, outer2, load);
+    if (is_old_value(a, s, bit))
+        return make_register(m, invert(node_dup(c), m), b, 1, state_version(b), outer, outer2, load);
+    if (load) {
+        node_dispose(outer);
+        node_dispose(outer2);
+    }
+    return false;
+}
+
+bool is_clocked_merge(vhdl_node_t *m, vhdl_symbol_t *s, int bit)
+{
+    return is_merge(m) && (is_old_value(merge_a(m), s, bit) || is_old_value(merge_b(m), s, bit));
+}
+
+// if load then x <= v elsif <edge> then x <= d: a flip-flop whose
+// asynchronous set and reset load v.
+bool async_load(vhdl_node_t *m)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    vhdl_node_t *mb = chain_definition(b);
+    if (!is_old_value(a, s, bit) && is_clocked_merge(mb, s, bit)) {
+        vhdl_node_t *set = gate(KIND_AND, node_dup(c), node_dup(a), m);
+        vhdl_node_t *reset = gate(KIND_AND, node_dup(c), invert(node_dup(a), m), m);
+        if (clocked_register(mb, set, reset, 1)) {
+            make_copy(m, node_dup(b));
+            return true;
+        }
+    }
+    vhdl_node_t *ma = chain_definition(a);
+    if (!is_old_value(b, s, bit) && is_clocked_merge(ma, s, bit)) {
+        vhdl_node_t *set = gate(KIND_AND, invert(node_dup(c), m), node_dup(b), m);
+        vhdl_node_t *reset = gate(KIND_AND, invert(node_dup(c), m), invert(node_dup(b), m), m);
+        if (clocked_register(ma, set, reset, 1)) {
+            make_copy(m, node_dup(a));
+            return true;
+        }
+    }
+    return false;
+}
+
+// How a value keeps x's old value through nested merges without an edge:
+// `holds` when some path through them ends in the old value; then `enable`
+// is the condition of the paths that do not, and `data` what they choose
+// (null when every path holds). Both are new trees.
+struct hold_t {
+    bool holds = false;
+    vhdl_node_t *enable = nullptr;
+    vhdl_node_t *data = nullptr;
+};
+
+bool is_const_bit(const vhdl_node_t *n, int v)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && (int)(const_node_bits(n) & 1) == v &&
+           !is_metalogic_const(n);
+}
+
+// c ? x : y over enables (all three given over), constants folded.
+vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_node_t *at)
+{
+    if ((is_const_bit(x, 1) && is_const_bit(y, 1)) || (is_const_bit(x, 0) && is_const_bit(y, 0))) {
+        node_dispose(c);
+        node_dispose(y);
+        return x;
+    }
+    vhdl_node_t *nc = invert(node_dup(c), at);
+    auto term = [&](vhdl_node_t *e, vhdl_node_t *cond) -> vhdl_node_t * {
+        if (is_const_bit(e, 1)) {
+            node_dispose(e);
+            return cond;
+        }
+        if (is_const_bit(e, 0)) {
+            node_dispose(e);
+            node_dispose(cond);
+            return nullptr;
+        }
+        return gate(KIND_AND, e, cond, at);
+    };
+    vhdl_node_t *left = term(x, c), *right = term(y, nc);
+    if (!left)
+        return right;
+    if (!right)
+        return left;
+    return gate(KIND_OR, left, right, at);
+}
+
+hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
+{
+    hold_t h;
+    if (is_old_value(v, s, bit)) {
+        h.holds = true;
+        h.enable = node_bit_const(0, v);
+        return h;
+    }
+    vhdl_node_t *m = chain_definition(v);
+    if (depth > 64 || !is_merge(m) || find_event(merge_c(m)) != EVENT_NONE)
+        return h;
+    hold_t a = hold_of(merge_a(m), s, bit, depth + 1);
+    hold_t b = hold_of(merge_b(m), s, bit, depth + 1);
+    if (!a.holds && !b.holds)
+        return h;
+    if (!a.holds) {
+        a.enable = node_bit_const(1, m);
+        a.data = node_dup(merge_a(m));
+    }
+    if (!b.holds) {
+        b.enable = node_bit_const(1, m);
+        b.data = node_dup(merge_b(m));
+    }
+    h.holds = true;
+    h.enable = choose(node_dup(merge_c(m)), a.enable, b.enable, m);
+    if (!a.data)
+        h.data = b.data;
+    else if (!b.data)
+        h.data = a.data;
+    else
+        h.data = gate(KIND_OR, gate(KIND_AND, a.data, node_dup(merge_c(m)), m),
+                      gate(KIND_AND, b.data, invert(node_dup(merge_c(m)), m), m), m);
+    return h;
+}
+
+// A merge that keeps x only deeper down (a branch that leaves x alone inside
+// another branch, as a CASE without a choice for x inside an IF): one level
+// latch, open on the paths that assign x and passing what they assign.
+bool level_hold(vhdl_node_t *m)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    if (find_event(merge_c(m)) != EVENT_NONE)
+        return false;
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    hold_t ha = hold_of(a, s, bit, 1), hb = hold_of(b, s, bit, 1);
+    if (!ha.holds && !hb.holds)
+        return false;
+    vhdl_node_t *c = merge_c(m);
+    if (!ha.holds) {
+        ha.enable = node_bit_const(1, m);
+        ha.data = node_dup(a);
+    }
+    if (!hb.holds) {
+        hb.enable = node_bit_const(1, m);
+        hb.data = node_dup(b);
+    }
+    vhdl_node_t *enable = choose(node_dup(c), ha.enable, hb.enable, m);
+    vhdl_node_t *data;
+    if (!ha.data)
+        data = hb.data;
+    else if (!hb.data)
+        data = ha.data;
+    else
+        data = gate(KIND_OR, gate(KIND_AND, ha.data, node_dup(c), m), gate(KIND_AND, hb.data, invert(node_dup(c), m), m),
+                    m);
+    if (!data || is_const_bit(enable, 0)) {
+        node_dispose(enable);
+        node_dispose(data);
+        return false;
+    }
+    bool made = make_register(m, enable, data, 1, nullptr, nullptr, nullptr, 0);
+    node_dispose(data);
+    return made;
+}
+
+void storage_shape(vhdl_node_t *m)
+{
+    if (!is_merge(m))
+        return;
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m);
+    bool ka = is_constant(a), kb = is_constant(b);
+    if (ka != kb) {
+        vhdl_node_t *m1 = chain_definition(ka ? b : a);
+        if (is_merge(m1)) {
+            vhdl_node_t *a1 = merge_a(m1), *b1 = merge_b(m1);
+            bool ka1 = is_constant(a1), kb1 = is_constant(b1);
+            if (ka1 != kb1) {
+                vhdl_node_t *m2 = chain_definition(ka1 ? b1 : a1);
+                if (is_merge(m2)) {
+                    clocked_register(m2, m1, m, 0);
+                    return;
+                }
+            }
+            clocked_register(m1, m, nullptr, 0);
+            return;
+        }
+    }
+    if (async_load(m))
+        return;
+    if (clocked_register(m, nullptr, nullptr, 0))
+        return;
+    if (!is_old_value(merge_a(m), target_symbol(m), target_bit(m)) &&
+        !is_old_value(merge_b(m), target_symbol(m), target_bit(m)))
+        level_hold(m);
+}
+
+// Moves a tri-state register out to the merge that chooses it.
+void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
+{
+    vhdl_node_t *descriptor = assign_register(r);
+    int kind = reg_storage_kind(descriptor);
+    vhdl_node_t *c = merge_c(m);
+    vhdl_node_t *&control = register_clock_slot(descriptor);
+    if (kind == STORE_TL) {
+        vhdl_node_t *other = on_a_side ? invert(node_dup(c), m) : node_dup(c);
+        control = gate(KIND_OR, control, other, m);
+    } else if (kind == STORE_TH) {
+        vhdl_node_t *own = on_a_side ? node_dup(c) : invert(node_dup(c), m);
+        control = gate(KIND_AND, control, own, m);
+    } else {
+        vhdl_internal("in tristate inferrence", m);
+    }
+    vhdl_node_t *&side = on_a_side ? merge_a(m) : merge_b(m);
+    node_dispose(side);
+    side = node_dup(assign_value(r));
+    m->kind = KIND_REGISTER_ASSIGNMENT;
+    assignment_set_merge_mark(m, 0);
+    node_dispose(assign_register(m));
+    set_assign_register(m, descriptor);
+    set_assign_register(r, nullptr);
+    r->kind = TOK_ASSIGN;
+}
+
+bool tristates(vhdl_node_t *m, int depth)
+{
+    if (!is_merge(m) || depth > 10000)
+        return false;
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    for (int side = 0; side < 2; side++) {
+        vhdl_node_t *z = side ? b : a, *other = side ? a : b;
+        if (!is_tristate(z))
+            continue;
+        vhdl_node_t *inner = chain_definition(other);
+        if (is_merge(inner))
+            tristates(inner, depth + 1);
+        vhdl_node_t *clock = side ? node_dup(c) : invert(node_dup(c), m);
+        if (!make_register(m, clock, other, 0, state_version(other), nullptr, nullptr, 0))
+            return false;
+        inner = chain_definition(assign_value(m));
+        if (inner != m && is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit)
+            merge_tristates(inner, m, reg_storage_kind(assign_register(inner)));
+        return true;
+    }
+    for (int side = 0; side < 2; side++) {
+        vhdl_node_t *inner = chain_definition(side ? b : a);
+        if (is_merge(inner))
+            tristates(inner, depth + 1);
+        if (is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit) {
+            move_tristate_out(m, inner, side == 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void examine(vhdl_node_t *m)
+{
+    if (!is_merge(m))
+        return;
+    if (!tristates(m, 0))
+        storage_shape(m);
+}
+
+vhdl_node_t *append_list(vhdl_node_t *list, vhdl_node_t *more, vhdl_node_t ***tail)
+{
+    **tail = more;
+    while (**tail)
+        *tail = &(**tail)->link;
+    // The tail of an empty list is the caller's head: the head is then what
+    // was appended.
+    return list ? list : more;
+}
+
+vhdl_node_t *flatten(vhdl_node_t *statements)
+{
+    vhdl_node_t *head = nullptr, **tail = &head;
+    for (vhdl_node_t *s = statements; s;) {
+        vhdl_node_t *next = s->link;
+        s->link = nullptr;
+        if (s->kind != KIND_IF_STATEMENT) {
+            // The merge of a case with a path that leaves its bit alone.
+            if (is_final(s))
+                examine(s);
+            head = append_list(head, s, &tail);
+            s = next;
+            continue;
+        }
+        vhdl_node_t *then_part = flatten(if_then_part(s));
+        vhdl_node_t *else_part = flatten(if_else_part(s));
+        vhdl_node_t *merges = if_merges(s);
+        if_then_part_slot(s) = if_else_part_slot(s) = if_merges_slot(s) = nullptr;
+        for (vhdl_node_t *m = merges; m; m = m->link)
+            if (is_final(m))
+                examine(m);
+        vhdl_node_t *part = nullptr, **part_tail = &part;
+        part = append_list(part, then_part, &part_tail);
+        part = append_list(part, else_part, &part_tail);
+        part = append_list(part, merges, &part_tail);
+        if (!part)
+            part = node_bit_const(0, s);
+        node_dispose(s);
+        head = append_list(head, part, &tail);
+        s = next;
+    }
+    return head;
+}
+
+int find_event_walk(const vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return EVENT_NONE;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE: {
+        int mark = const_node_mark(n);
+        return mark == EVENT_STABLE || mark == EVENT_EVENT ? mark : EVENT_NONE;
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next) {
+            int k = find_event_walk(e, seen);
+            if (k != EVENT_NONE)
+                return k;
+        }
+        return EVENT_NONE;
+    case KIND_NOT:
+        return find_event_walk(unary_operand(n), seen);
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        int k = find_event_walk(binary_left(n), seen);
+        return k != EVENT_NONE ? k : find_event_walk(binary_right(n), seen);
+    }
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind != TOK_ASSIGN || !seen.insert(d).second)
+            return EVENT_NONE;
+        return find_event_walk(assign_value(d), seen);
+    }
+    case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
+    case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return EVENT_NONE;
+    default:
+        vhdl_internal("bad type in find_event", n);
+    }
+}
+
+bool find_event_state_walk(const vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return false;
+    switch (n->kind) {
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind == KIND_REGISTER_ASSIGNMENT)
+            return true;
+        if (d->kind != TOK_ASSIGN || !seen.insert(d).second)
+            return false;
+        return find_event_state_walk(assign_value(d), seen);
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next)
+            if (find_event_state_walk(e, seen))
+                return true;
+        return false;
+    case KIND_NOT:
+        return find_event_state_walk(unary_operand(n), seen);
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+        return find_event_state_walk(binary_left(n), seen) || find_event_state_walk(binary_right(n), seen);
+    case KIND_CONSTANT_NODE: case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE:
+    case KIND_REGISTER_ASSIGNMENT: case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return false;
+    default:
+        vhdl_internal("bad type in find_event_state", n);
+    }
+}
+
+void purge_event_walk(vhdl_node_t *n, seen_t &seen)
+{
+    if (!n)
+        return;
+    switch (n->kind) {
+    case KIND_CONSTANT_NODE: {
+        int mark = const_node_mark(n);
+        if (mark == EVENT_STABLE || mark == EVENT_EVENT)
+            set_const_node_mark(n, 0);
+        return;
+    }
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (vhdl_node_t *e = unary_operand(n); e; e = e->next)
+            purge_event_walk(e, seen);
+        return;
+    case KIND_NOT:
+        purge_event_walk(unary_operand(n), seen);
+        return;
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+        purge_event_walk(binary_left(n), seen);
+        purge_event_walk(binary_right(n), seen);
+        return;
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (d && d->kind == TOK_ASSIGN && seen.insert(d).second)
+            purge_event_walk(assign_value(d), seen);
+        return;
+    }
+    case TOK_ASSIGN: case KIND_ASSERTION: case KIND_DECLARATION: case KIND_TRISTATE: case KIND_REGISTER_ASSIGNMENT:
+    case KIND_OPERATOR_INSTANCE: case KIND_REGISTER_DESCRIPTOR:
+        return;
+    default:
+        vhdl_internal("bad type in purge_event", n);
+    }
+}
+
+bool has_prefix(const vhdl_symbol_t *s, const char *prefix)
+{
+    return s->name && std::strncmp(path_tail(s->name), prefix, std::strlen(prefix)) == 0;
+}
+
+int symbol_role(vhdl_symbol_t *s) { return object_mode(s); }
+
+bool in_list(assigned_bit_t *list, vhdl_symbol_t *s, int bit)
+{
+    for (; list; list = list->next)
+        if (list->symbol == s && list->bit == bit)
+            return true;
+    return false;
+}
+
+void to_constant(vhdl_node_t *n, const vhdl_node_t *value)
+{
+    node_clear_payload(n);
+    n->kind = KIND_CONSTANT_NODE;
+    for (int i = 1; i <= 8; i++)
+        node_w(n, i).v = node_w(value, i).v;
+}
+
+void feedback_read(vhdl_node_t *n, assigned_bit_t *bits)
+{
+    vhdl_symbol_t *s = state_symbol(n);
+    if (!s || s->kind != KIND_VARIABLE || state_version(n))
+        return;
+    int bit = state_bit(n);
+    if (symbol_role(s) == MODE_RESULT) {
+        vhdl_node_t *zero = node_bit_const(0, n);
+        to_constant(n, zero);
+        node_dispose(zero);
+        return;
+    }
+    bool cond = has_prefix(s, "$$COND");
+    if (!cond && in_list(bits, s, bit)) {
+        version_entry_t *e = symbol_version_entry(s, bit);
+        version_cell_t *final = e ? e->versions : nullptr;
+        vhdl_node_t *d = final ? final->definition : nullptr;
+        if (!d)
+            return;
+        bool registered = d->kind == KIND_REGISTER_ASSIGNMENT;
+        if (d->kind == TOK_ASSIGN) {
+            vhdl_node_t *v = assign_value(d);
+            vhdl_node_t *vd = v && !v->next ? definition_of(v) : nullptr;
+            registered = vd && vd->kind == KIND_REGISTER_ASSIGNMENT;
+        }
+        if (registered)
+            state_set_version(n, final);
+        return;
+    }
+    if (!cond && symbol_version_entry(s, bit) && (symbol_version_entry(s, bit)->flags & VERSION_ASSIGNED) &&
+        !has_prefix(s, "$"))
+        return;
+    vhdl_node_t *init = object_value(s);
+    if (init && init->kind == TOK_ASSIGN)
+        init = assign_value(init);
+    if (!init)
+        vhdl_internal("Variable has no init value", n);
+    vhdl_node_t *bitsv = bitblast(node_dup(init));
+    long index = (long)bit - (long)object_low(s);
+    vhdl_node_t *e = bitsv;
+    for (long i = 0; e && i < index; i++)
+        e = e->next;
+    if (!e || index < 0) {
+        node_dispose(bitsv);
+        vhdl_internal("Variable init value is illegal", n);
+    }
+    if (e->kind != KIND_CONSTANT_NODE) {
+        node_dispose(bitsv);
+        vhdl_internal("Variable init value is bogus", n);
+    }
+    vhdl_node_t *saved_next = e->next;
+    e->next = nullptr;
+    to_constant(n, e);
+    e->next = saved_next;
+    node_dispose(bitsv);
+}
+
+void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
+{
+    for (; n; n = n->next) {
+        switch (n->kind) {
+        case KIND_STATE:
+            feedback_read(n, bits);
+            break;
+        case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_DECLARATION: case KIND_ASSERTION:
+            break;
+        case KIND_ANDR: case KIND_ORR: case KIND_NOT: case KIND_COMBINATIONAL:
+            feedback_walk(unary_operand(n), bits);
+            break;
+        case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+            feedback_walk(binary_left(n), bits);
+            feedback_walk(binary_right(n), bits);
+            break;
+        case TOK_ASSIGN:
+            feedback_walk(assign_value(n), bits);
+            break;
+        case KIND_REGISTER_ASSIGNMENT:
+            feedback_walk(assign_value(n), bits);
+            feedback_walk(assign_register(n), bits);
+            break;
+        case KIND_REGISTER_DESCRIPTOR:
+            for (auto tree : register_trees)
+                feedback_walk(tree(n), bits);
+            break;
+        case KIND_OPERATOR_INSTANCE:
+            for (int i = 1; i <= 5; i++)
+                for (vhdl_node_t *l = node_w(n, i).n; l; l = l->link)
+                    feedback_walk(l->kind == TOK_ASSIGN ? assign_value(l) : l, bits);
+            break;
+        default:
+            vhdl_internal("bad type in regs_feedback", n);
+        }
+    }
+}
+
+// One conjunct of a clock expression after another, through ANDs, AND
+// reductions and the elaborator's own temporaries (the result of an
+// inlined rising_edge); the node itself is read, never its sibling chain.
+void clock_conjuncts(vhdl_node_t *n, std::vector<vhdl_node_t *> &out, seen_t &seen, int depth)
+{
+    if (!n)
+        return;
+    if (depth < 64) {
+        if (n->kind == KIND_AND && binary_left(n) && binary_right(n) && !binary_left(n)->next &&
+            !binary_right(n)->next) {
+            clock_conjuncts(binary_left(n), out, seen, depth + 1);
+            clock_conjuncts(binary_right(n), out, seen, depth + 1);
+            return;
+        }
+        if (n->kind == KIND_ANDR) {
+            for (vhdl_node_t *e = unary_operand(n); e; e = e->next)
+                clock_conjuncts(e, out, seen, depth + 1);
+            return;
+        }
+        if (n->kind == KIND_STATE) {
+            vhdl_symbol_t *s = state_symbol(n);
+            vhdl_node_t *d = definition_of(n);
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
+            if (s && s->name && path_tail(s->name)[0] == '$' && v && !v->next && seen.insert(d).second) {
+                clock_conjuncts(v, out, seen, depth + 1);
+                return;
+            }
+        }
+    }
+    out.push_back(n);
+}
+
+// A conjunct that is an edge mark itself ('event, NOT 'stable, or the mark
+// a WAIT UNTIL adds, which names no signal).
+bool is_event_mark(const vhdl_node_t *n)
+{
+    if (n && n->kind == KIND_NOT && unary_operand(n) && !unary_operand(n)->next)
+        n = unary_operand(n);
+    if (!n || n->kind != KIND_CONSTANT_NODE)
+        return false;
+    int mark = const_node_mark(n);
+    return mark == EVENT_STABLE || mark == EVENT_EVENT;
+}
+
+// The signal whose edge or stability a conjunct marks, or null.
+vhdl_symbol_t *event_signal_of(const vhdl_node_t *n)
+{
+    if (!is_event_mark(n))
+        return nullptr;
+    if (n->kind == KIND_NOT)
+        n = unary_operand(n);
+    return const_node_event_signal(n);
+}
+
+// The signal a level conjunct reads (s or NOT s), or null.
+vhdl_symbol_t *level_signal_of(const vhdl_node_t *n)
+{
+    if (n && n->kind == KIND_NOT && unary_operand(n) && !unary_operand(n)->next)
+        n = unary_operand(n);
+    return n && n->kind == KIND_STATE ? state_symbol(n) : nullptr;
+}
+
+// A clock expression that ANDs other conditions beside an edge (the edge of
+// a signal and that signal's level) is split: the edge and its level stay
+// the clock, the rest is returned as an enable (null when nothing is split;
+// an edge whose signal is not known is left whole).
+vhdl_node_t *split_clock_enable(vhdl_node_t **clock, const vhdl_node_t *at)
+{
+    if (!*clock || (*clock)->next)
+        return nullptr;
+    std::vector<vhdl_node_t *> parts;
+    seen_t seen;
+    clock_conjuncts(*clock, parts, seen, 0);
+    std::vector<vhdl_symbol_t *> signals;
+    bool unknown_edge = false;
+    for (vhdl_node_t *p : parts) {
+        if (vhdl_symbol_t *e = event_signal_of(p))
+            signals.push_back(e);
+        else if (!is_event_mark(p) && find_event(p) != EVENT_NONE)
+            unknown_edge = true;
+    }
+    if (signals.empty() || unknown_edge)
+        return nullptr;
+    std::vector<vhdl_node_t *> keep, enable;
+    bool level = false;
+    for (vhdl_node_t *p : parts) {
+        vhdl_symbol_t *l = level_signal_of(p);
+        bool clock_level = false;
+        for (vhdl_symbol_t *e : signals)
+            clock_level = clock_level || (l && l == e);
+        if (is_event_mark(p) || clock_level) {
+            keep.push_back(p);
+            level = level || clock_level;
+        } else {
+            enable.push_back(p);
+        }
+    }
+    if (!level || enable.empty())
+        return nullptr;
+    vhdl_node_t *new_clock = nullptr, *new_enable = nullptr;
+    for (vhdl_node_t *p : keep)
+        new_clock = new_clock ? gate(KIND_AND, new_clock, node_dup(p), at) : node_dup(p);
+    for (vhdl_node_t *p : enable)
+        new_enable = new_enable ? gate(KIND_AND, new_enable, node_dup(p), at) : node_dup(p);
+    node_dispose(*clock);
+    *clock = new_clock;
+    return new_enable;
+}
+
+} // namespace
+
+vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind)
+{
+    vhdl_node_t *d = node_new_at(KIND_REGISTER_DESCRIPTOR, at);
+    set_register_storage(d, storage_kind);
+    set_register_set_reset(d, SR_NONE);
+    return d;
+}
+
+// Whether the process whose registers are being inferred holds any
+// 'event or 'stable mark at all (-1: not known, outside that pass). Most
+// processes hold none, and then no condition needs the walk of its whole
+// cone that each merge would otherwise cost.
+static int process_event_marks = -1;
+
+int find_event(const vhdl_node_t *expression)
+{
+    if (process_event_marks == 0)
+        return EVENT_NONE;
+    seen_t seen;
+    return find_event_walk(expression, seen);
+}
+
+bool find_event_state(const vhdl_node_t *expression)
+{
+    seen_t seen;
+    return find_event_state_walk(expression, seen);
+}
+
+void purge_event(vhdl_node_t *expression)
+{
+    seen_t seen;
+    purge_event_walk(expression, seen);
+}
+
+bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *data, int edge_check,
+                   version_cell_t *data_version, vhdl_node_t *outer_merge, vhdl_node_t *second_outer_merge, int load)
+{
+    (void)data_version;
+    vhdl_symbol_t *s = target_symbol(assignment);
+    int bit = target_bit(assignment);
+    auto refuse = [&]() {
+        node_dispose(clock);
+        if (load) {
+            node_dispose(outer_merge);
+            node_dispose(second_outer_merge);
+        }
+        return false;
+    };
+    if (has_prefix(s, "$$") || (edge_check && symbol_role(s) == MODE_RESULT))
+        return refuse();
+    int edge = edge_check ? find_event(clock) : EVENT_NONE;
+    if (load && edge == EVENT_NONE)
+        return refuse();
+    if (edge != EVENT_NONE && !find_event_state(clock))
+        report_numbered_error(0, 534, assignment);
+    // IF rising_edge(clk) AND en: a flip-flop on clk that en enables, as
+    // when the two are nested IFs; never a clock gated by en.
+    vhdl_node_t *edge_enable = edge != EVENT_NONE && !load ? split_clock_enable(&clock, assignment) : nullptr;
+    bool inverted = false;
+    if (!edge_check || elab_clock_level_without_event) {
+        for (int guard = 0; clock && guard < 100000; guard++) {
+            if (clock->kind == KIND_NOT && !clock->next) {
+                vhdl_node_t *operand = unary_operand(clock);
+                set_unary_operand(clock, nullptr);
+                node_dispose(clock);
+                clock = operand;
+                inverted = !inverted;
+                continue;
+            }
+            vhdl_node_t *d = clock->kind == KIND_STATE ? definition_of(clock) : nullptr;
+            vhdl_node_t *v = d && d->kind == TOK_ASSIGN ? assign_value(d) : nullptr;
+            if (v && !v->next && (v->kind == KIND_NOT || v->kind == KIND_STATE)) {
+                node_dispose(clock);
+                clock = node_dup(v);
+                continue;
+            }
+            break;
+        }
+    }
+    vhdl_node_t *data_value = data;
+    int set_reset = SR_NONE;
+    vhdl_node_t *control1 = nullptr, *control2 = nullptr, *clock_enable = nullptr, *data_enable = nullptr;
+    std::vector<vhdl_node_t *> copies; // level merges that become copies of the register's output
+    if (load) {
+        set_reset = SR_ASYNC_BOTH;
+        control1 = outer_merge;
+        control2 = second_outer_merge;
+    } else {
+        vhdl_node_t *level = outer_merge ? outer_merge : chain_definition(data);
+        if (is_merge(level) && both_versioned(level)) {
+            if (!outer_merge) {
+                vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
+                if (is_constant(b)) {
+                    set_reset = constant_bit(b) ? SR_SYNC_1 : SR_SYNC_0;
+                    control1 = invert(node_dup(c), assignment);
+                    data_value = a;
+                } else if (is_constant(a)) {
+                    set_reset = constant_bit(a) ? SR_SYNC_1 : SR_SYNC_0;
+                    control1 = node_dup(c);
+                    data_value = b;
+                }
+            } else {
+                vhdl_node_t *c1 = nullptr;
+                int k1 = level_kind(level, &c1);
+                if (k1) {
+                    set_reset = k1;
+                    control1 = c1;
+                    copies.push_back(level);
+                    vhdl_node_t *c2 = nullptr;
+                    int k2 = second_outer_merge && is_merge(second_outer_merge) && both_versioned(second_outer_merge)
+                                 ? level_kind(second_outer_merge, &c2)
+                                 : 0;
+                    if (k2) {
+                        copies.push_back(second_outer_merge);
+                        if (k1 == k2) {
+                            control1 = gate(KIND_OR, c1, c2, assignment);
+                        } else {
+                            set_reset = SR_ASYNC_BOTH;
+                            control1 = k1 == SR_ASYNC_1 ? c1 : c2;
+                            control2 = k1 == SR_ASYNC_1 ? c2 : c1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    int kind;
+    if (!edge_check)
+        kind = inverted ? STORE_TH : STORE_TL;
+    else if (edge != EVENT_NONE)
+        kind = inverted ? STORE_FE : STORE_RE;
+    else
+        kind = inverted ? STORE_AL : STORE_AH;
+    if (kind == STORE_AH && elab_convert_ah_to_al) {
+        kind = STORE_AL;
+        clock = invert(clock, assignment);
+    }
+    if (kind == STORE_TH && elab_convert_th_to_tl) {
+        kind = STORE_TL;
+        clock = invert(clock, assignment);
+    }
+    if (kind == STORE_TL && elab_convert_tl_to_th) {
+        kind = STORE_TH;
+        clock = invert(clock, assignment);
+    }
+    bool flip_flop = kind == STORE_RE || kind == STORE_FE;
+    bool latch = kind == STORE_AH || kind == STORE_AL;
+    if (((flip_flop && elab_ff_set_reset_rework) || (latch && elab_latch_set_reset_rework)) &&
+        (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE || set_reset == SR_ASYNC_BOTH)) {
+        vhdl_node_t *m = chain_definition(data_value);
+        // A merge on a clock edge is no enable: a latch whose data holds
+        // through one (a register left alone by an asynchronous reset
+        // branch) is the flip-flop on that edge below, not a level latch
+        // enabled by the clock's level.
+        if (is_merge(m) && find_event(merge_c(m)) == EVENT_NONE) {
+            if (is_old_value(merge_b(m), s, bit)) {
+                clock_enable = node_dup(merge_c(m));
+                data_value = merge_a(m);
+            } else if (is_old_value(merge_a(m), s, bit)) {
+                clock_enable = invert(node_dup(merge_c(m)), assignment);
+                data_value = merge_b(m);
+            }
+        }
+    }
+    if (edge_enable) {
+        if (clock_enable)
+            clock_enable = gate(KIND_AND, edge_enable, clock_enable, assignment);
+        else if ((flip_flop && elab_ff_set_reset_rework) &&
+                 (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
+                  set_reset == SR_ASYNC_BOTH))
+            clock_enable = edge_enable;
+        else
+            data_enable = edge_enable;
+    }
+    vhdl_node_t *new_data = node_dup(data_value);
+    if (data_enable) {
+        // No clock enable here: the register loads its own value while the
+        // enable is off, and a synchronous set or reset acts only with it.
+        if (control1 && (set_reset == SR_SYNC_0 || set_reset == SR_SYNC_1))
+            control1 = gate(KIND_AND, control1, node_dup(data_enable), assignment);
+        new_data = choose(data_enable, new_data, bit_reference(s, bit, nullptr, assignment), assignment);
+    }
+    if (latch) {
+        vhdl_node_t *m = chain_definition(new_data);
+        if (m && new_data->kind == KIND_STATE && is_merge(m) && find_event(merge_c(m)) != EVENT_NONE) {
+            report_warning(1, 526, path_tail(s->name), assignment);
+            node_dispose(clock);
+            clock = node_dup(merge_c(m));
+            vhdl_node_t *first = node_dup(merge_a(m));
+            node_dispose(new_data);
+            new_data = first;
+            kind = STORE_RE;
+        }
+    }
+    vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
+    set_register_clock(descriptor, clock);
+    set_register_set(descriptor, control1);
+    set_register_reset(descriptor, control2);
+    set_register_enable(descriptor, clock_enable);
+    set_register_set_reset(descriptor, set_reset);
+    node_dispose(assign_value(assignment));
+    set_assign_value(assignment, new_data);
+    node_dispose(assign_register(assignment));
+    set_assign_register(assignment, descriptor);
+    assignment_set_merge_mark(assignment, 0);
+    assignment->kind = KIND_REGISTER_ASSIGNMENT;
+    for (vhdl_node_t *level : copies)
+        make_copy(level, bit_reference(s, bit, state_version(assign_target(assignment)), level));
+    return true;
+}
+
+void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
+{
+    vhdl_node_t *od = assign_register(outer);
+    vhdl_node_t *id = assign_register(inner);
+    int outer_kind = reg_storage_kind(od);
+    vhdl_node_t *c2 = node_dup(register_clock(id));
+    vhdl_node_t *&c = register_clock_slot(od);
+    if (outer_kind == STORE_TL) {
+        if (inner_kind == STORE_TL)
+            c = gate(KIND_AND, c, c2, outer);
+        else if (inner_kind == STORE_TH)
+            c = gate(KIND_AND, c, invert(c2, outer), outer);
+        else
+            vhdl_internal("merge tristates1", outer);
+    } else if (outer_kind == STORE_TH) {
+        if (inner_kind == STORE_TL)
+            c = gate(KIND_OR, c, invert(c2, outer), outer);
+        else if (inner_kind == STORE_TH)
+            c = gate(KIND_OR, c, c2, outer);
+        else
+            vhdl_internal("merge tristates2", outer);
+    } else {
+        vhdl_internal("merge tristates3", outer);
+    }
+    node_dispose(assign_value(outer));
+    set_assign_value(outer, node_dup(assign_value(inner)));
+}
+
+vhdl_node_t *infer_registers(vhdl_node_t *statements)
+{
+    // Inference only removes event marks and copies existing ones. The
+    // nested IF statements are walked too: flattening examines their merges.
+    struct marks_scope_t {
+        explicit marks_scope_t(vhdl_node_t *list)
+        {
+            process_event_marks = node_walk_any(
+                                      list,
+                                      [](vhdl_node_t *n, void *) {
+                                          if (n->kind != KIND_CONSTANT_NODE)
+                                              return false;
+                                          int mark = const_node_mark(n);
+                                          return mark == EVENT_STABLE || mark == EVENT_EVENT;
+                                      },
+                                      nullptr)
+                                      ? 1
+                                      : 0;
+        }
+        ~marks_scope_t() { process_event_marks = -1; }
+    } marks(statements);
+    vhdl_node_t *list = flatten(statements);
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != TOK_ASSIGN || !is_final(s))
+            continue;
+        vhdl_node_t *v = assign_value(s);
+        if (v && !v->next && v->kind == KIND_STATE && state_version(v)) {
+            // Only a merge whose value the bit keeps: a copy of another
+            // object's intermediate version (the operand of an inlined
+            // operator) says nothing about that object's storage.
+            vhdl_node_t *d = definition_of(v);
+            if (is_merge(d) && (is_final(d) || (target_symbol(d) == target_symbol(s) && target_bit(d) == target_bit(s))))
+                examine(d);
+        }
+    }
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != TOK_ASSIGN || !is_final(s))
+            continue;
+        vhdl_symbol_t *sym = target_symbol(s);
+        if (sym->kind != KIND_SIGNAL || !is_critical(sym))
+            continue;
+        vhdl_node_t *descriptor = node_new_register_descriptor(s, STORE_KE);
+        assignment_set_merge_mark(s, 0);
+        s->kind = KIND_REGISTER_ASSIGNMENT;
+        node_dispose(assign_register(s));
+        set_assign_register(s, descriptor);
+    }
+    for (vhdl_node_t *s = list; s; s = s->link) {
+        if (s->kind != KIND_REGISTER_ASSIGNMENT)
+            continue;
+        vhdl_node_t *d = assign_register(s);
+        if (d && (reg_storage_kind(d) == STORE_RE || reg_storage_kind(d) == STORE_FE))
+            purge_event(register_clock(d));
+    }
+    return list;
+}
+
+vhdl_node_t *regs_feedback(vhdl_node_t *statements, assigned_bit_t *process_list)
+{
+    for (vhdl_node_t *s = statements; s; s = s->link) {
+        if (s->kind == KIND_STATE) {
+            vhdl_internal("bad type in regs_feedback", s);
+        }
+        vhdl_node_t *saved = s->next;
+        s->next = nullptr;
+        feedback_walk(s, process_list);
+        s->next = saved;
+    }
+    return statements;
+}

@@ -1,0 +1,120 @@
+// The BLIF text of one lowered process: its input and output bits, one cover
+// or latch per written bit (each non-trivial bit read back alone, swept and
+// collapsed to two levels first), one instance line per operator instance
+// and the external don't-care section; the small line writers the module
+// generators share (net names, ".loc" and ".attrib" lines, named "_X" nets).
+// Also the passes over a versioned process's operator instances: constant
+// folding, counter and accumulator inference, sharing, and the instance
+// lines themselves.
+//
+// Net names, built from a symbol's name (which carries the instance path):
+// - "%s<%d>" (or "%s" for a one-bit object): the final value of a signal bit;
+// - "*%s<%d>": the input side of an inout or linkage port;
+// - "%s<%d>%d.%d": a version (context id, version number); for a symbol
+//   driven through tristates, "%s<%d>%d.%d+%d" with the process number;
+// - "_B%d", "_N%d", "_C%d", "_M%d": gate outputs (one counter per compile);
+// - "_X%d": named nets of the module generators (a counter of its own).
+//
+// Marks this writer keeps on lowered statements (assignments, register
+// assignments and the connection assignments of operator instances):
+// word 6 holds the serial of the last expression walk that wrote the
+// statement inline, word 7 the LIF_MARK_* bits below. A symbol driven
+// through tristates carries the number of the process that marked it in its
+// payload word 7 (0: not tristate-merged).
+#ifndef TARNVEL_VHDL_LIF_H
+#define TARNVEL_VHDL_LIF_H
+
+#include "vhdl/ir/tree.h"
+
+struct text_buffer_t;
+struct hash_table_t;
+struct network_t;
+struct version_cell_t;
+
+enum {
+    LIF_MARK_WRITTEN = 1,   // the statement's target bit is to be written
+    LIF_MARK_ENTERED = 2,   // reached as the final version of an output bit
+    LIF_MARK_SHARED = 4,    // referenced from another bit: a net of its own
+    LIF_MARK_DONT_CARE = 8, // its value has a don't-care part
+};
+
+inline int lif_marks(const vhdl_node_t *statement) { return (int)assign_lif_marks(statement); }
+inline void lif_set_mark(vhdl_node_t *statement, int mark) { assign_lif_marks_slot(statement) |= mark; }
+inline void lif_clear_mark(vhdl_node_t *statement, int mark) { assign_lif_marks_slot(statement) &= ~(intptr_t)mark; }
+inline long lif_walk_serial(const vhdl_node_t *statement) { return (long)assign_walk_serial(statement); }
+inline void lif_set_walk_serial(vhdl_node_t *statement, long serial) { set_assign_walk_serial(statement, serial); }
+
+// The process number of a tristate-merged symbol, 0 for any other.
+inline int lif_tristate_process(vhdl_symbol_t *symbol) { return (int)object_tristate_process(symbol); }
+
+// --- The process text
+
+// Writes, reads back and optimises one process; returns the optimised text
+// or null when the process writes no bit. The process script's report (or
+// null) goes to *report.
+text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, hash_table_t *used,
+                                hash_table_t *driven, char **report);
+// Writes one written bit (its version cell) into the process text.
+void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell);
+// Warning 525 for reads of signals missing from the sensitivity list.
+void lif_sensitivity2(vhdl_node_t *expression);
+
+// --- Small line writers shared with the module generators
+
+// ".loc %s %d" with the node's source file (no directories, no leading '*').
+void write_loc_line(text_buffer_t *text, const vhdl_node_t *node);
+void write_loc_line_named(text_buffer_t *text, const vhdl_node_t *node, const char *name);
+// One ".attrib" line per attribute of the list that has a writable type.
+void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text);
+// Writes the expression into the process text with a buffer to a new "_X%d"
+// net; returns that name (the caller frees it).
+char *expr_to_named_net(vhdl_node_t *expression);
+// The controls of a register descriptor as named nets (first set/reset
+// control, clock enable, fifth control, second set/reset control; "" when
+// absent, each freed by the caller); returns the clock's net or "".
+char *sync_macrocell_nets(vhdl_node_t *descriptor, char **set_reset, char **clock_enable, char **load,
+                          char **second_set_reset);
+bool is_inout_or_linkage(vhdl_symbol_t *symbol);
+// The net name of a bit reference (versioned, final or starred form).
+char *lif_reference_net(const vhdl_node_t *reference);
+// The net of a formal's version: "%s<%d>%d.%d".
+char *lif_version_net(const vhdl_node_t *reference);
+
+// The process text being written (for the module generators) and the
+// process being written.
+extern text_buffer_t *lif_current_text;
+extern vhdl_node_t *lif_current_process;
+// Counters: the process number, the gate nets, the named "_X" nets.
+extern int lif_process_number;
+extern int lif_gate_counter;
+extern int lif_named_net_counter;
+
+// Restarts the counters and state of a compile.
+void lif_reset();
+// Tests: called with every process text before the process script reads it.
+extern void (*lif_text_trace)(const text_buffer_t *text);
+// Bits whose shape was read back before are written from that shape's result
+// (on unless a test compares with reading every bit back).
+extern bool lif_shape_replay;
+
+// --- Operator instances
+
+// Drops what the text does not need, evaluates every assignment's value and
+// folds operator instances with constant operands; returns the new list.
+vhdl_node_t *clean_eval(vhdl_node_t *statements);
+// Counters and accumulators from adders on a register's own output.
+void infer_sync_operators(vhdl_node_t *statements);
+// Adder-subtractors, up/down counters, magnitude comparators and identical
+// instances shared; returns the new list.
+vhdl_node_t *share_operators(vhdl_node_t *statements);
+// The generator style that restricts up/down pairing.
+void share_set_style(int style);
+// The instance's ".subckt" line (owned by the caller), or null when nothing
+// is written or a module generator wrote it.
+char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *process, hash_table_t *models,
+                              text_buffer_t *text);
+bool has_constant_operands(const vhdl_node_t *instance);
+// "_" and the value of every NAME=value item of the parameter string.
+char *instance_parameter_suffix(const vhdl_node_t *instance);
+
+#endif

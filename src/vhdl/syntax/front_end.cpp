@@ -1,0 +1,28 @@
+// Start-of-compile reset of the whole front end.
+#include "vhdl/sema/declarations.h"
+#include "vhdl/sema/lookup.h"
+#include "vhdl/sema/processes.h"
+#include "vhdl/sema/resolution.h"
+#include "vhdl/sema/semantics.h"
+#include "vhdl/sema/usage_checks.h"
+#include "vhdl/vhdl.h"
+
+void vhdl_front_end_reset()
+{
+    lex_pop_all();
+    lex_set_dropping(0);
+    set_token_trace(0);
+    processes_reset();
+    declarations_reset();
+    resolution_reset();
+    lookup_reset();
+    usage_checks_reset();
+    builders_reset();
+    symbols_reset();
+    cond_variable_scope = nullptr;
+    node_counters_reset();
+    node_cond_counter_reset();
+    lex_free_file_names();
+    node_pool_release();
+    type_list_release_free_cells();
+}

@@ -16,7 +16,7 @@
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "vhdl/library/compiled_library.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/ir/flow_hooks.h"
 #include "vhdl/eval/lower_expand.h"

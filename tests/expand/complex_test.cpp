@@ -3,7 +3,8 @@
 // instances their inlining makes.
 #include "expand_fixture.h"
 
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/elab/elab_settings.h"
 
 namespace expand_test {
 namespace {

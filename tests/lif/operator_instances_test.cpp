@@ -3,6 +3,7 @@
 #include "lif_fixture.h"
 
 #include "report/compile_exit.h"
+#include "vhdl/elab/elab_settings.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include "vhdl/ir/expr_text.h"
 
 namespace meta_test {
 namespace {

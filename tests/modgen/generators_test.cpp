@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "vhdl/modgen/modgen.h"
+#include "vhdl/elab/elab_settings.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "driver/options.h"
 #include "vhdl/sema/processes.h"
 #include "vhdl/sema/typecheck.h"
+#include "vhdl/eval/lower_expression.h"
 
 #include <functional>
 

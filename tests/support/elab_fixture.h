@@ -18,7 +18,7 @@
 #include "driver/library_load.h"
 #include "driver/options.h"
 #include "io/io.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/sema/typecheck.h"
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "vhdl/eval/elab_services.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"

@@ -8,6 +8,7 @@
 #include "expand_fixture.h"
 
 #include "vhdl/eval/lower_static.h"
+#include "vhdl/ir/expr_text.h"
 
 #include <cstring>
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "analysed_package.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/eval/lower_static.h"
 
 using namespace eval_test;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysed_package.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/lower_expression.h"
 #include "vhdl/eval/evaluate.h"
 
 using namespace eval_test;

@@ -7,7 +7,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/process/versioning.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/processes.h"
 #include "vhdl/vhdl.h"

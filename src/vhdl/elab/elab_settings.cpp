@@ -1,6 +1,6 @@
 // The elaborator's target settings: the driver hands them over before
 // elaboration starts, and inference and the module generators read them.
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
 

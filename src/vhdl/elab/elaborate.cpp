@@ -18,7 +18,8 @@
 #include "report/progress.h"
 #include "io/blif.h"
 #include "util/util.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/eval/lower_static.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
@@ -26,6 +27,7 @@
 #include "vhdl/elab/unit_replay.h"
 #include "vhdl/eval/widths.h"
 
+vhdl_scope_t *elaboration_object_table;
 design_unit_t *elab_unit_list;
 design_unit_t *elab_ungroup_list;
 

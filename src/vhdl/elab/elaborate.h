@@ -37,6 +37,9 @@ struct design_unit_t {
     design_unit_t *next;
 };
 
+// The elaborator's object table (created by the analysis set-up).
+extern vhdl_scope_t *elaboration_object_table;
+
 // The unit list and the ungroup list, newest first.
 extern design_unit_t *elab_unit_list;
 extern design_unit_t *elab_ungroup_list;

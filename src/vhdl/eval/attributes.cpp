@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "report/compile_exit.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/eval/lower_expression.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"

@@ -17,7 +17,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "util/util.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"

@@ -17,7 +17,9 @@
 #include "report/diagnostics.h"
 #include "report/compile_exit.h"
 #include "report/output_kinds.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
+#include "vhdl/eval/lower_expression.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
@@ -28,6 +30,7 @@
 #include "vhdl/sema/subprograms.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/eval/lower_static.h"
 
 int expand_inline_flag;
 

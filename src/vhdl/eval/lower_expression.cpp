@@ -1,7 +1,8 @@
 // The lowering every part of the front end uses: expansion, static
 // elaboration, complex operators, inlining of the operator packages and
 // bit-level evaluation, one after the other over one tree.
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/lower_expression.h"
+#include "vhdl/eval/eval_static.h"
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"

@@ -16,7 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"

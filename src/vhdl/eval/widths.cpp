@@ -10,7 +10,10 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/eval/lower_expression.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
@@ -19,6 +22,7 @@
 #include "vhdl/sema/typecheck.h"
 
 int encode_enum_values = 1;
+int convert_static_variables;
 
 namespace {
 

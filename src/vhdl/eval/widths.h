@@ -53,6 +53,10 @@ int const_int_value(vhdl_node_t *node);
 // a universal integer Constant; null gives null.
 vhdl_node_t *one_hot_position(vhdl_node_t *node);
 
+// While set, width_symbol turns constant parameters and static variables
+// into plain variables (the static elaborator raises it).
+extern int convert_static_variables;
+
 // The role word of variables of an inlined subprogram body.
 enum { MODE_INLINED_VARIABLE = 2097 };
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/process/versioning.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/tokens.h"

@@ -9,7 +9,7 @@
 #include "util/small_stack.h"
 
 #include "report/compile_exit.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
 
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"

@@ -9,6 +9,7 @@
 #include "io/text_buffer.h"
 #include "vhdl/process/lif_internal.h"
 #include "vhdl/modgen/modgen.h"
+#include "vhdl/elab/elab_settings.h"
 
 namespace modgen {
 

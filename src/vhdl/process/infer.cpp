@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 

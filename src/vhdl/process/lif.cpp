@@ -30,6 +30,8 @@
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/eval/lower_expression.h"
 
 text_buffer_t *lif_current_text = nullptr;
 vhdl_node_t *lif_current_process = nullptr;

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "vhdl/eval/elab_services.h"
 #include "vhdl/process/lif.h"
 #include "vhdl/sema/processes.h"
 

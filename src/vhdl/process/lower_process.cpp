@@ -15,6 +15,7 @@
 #include "vhdl/process/lif.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/eval/lower_static.h"
+#include "vhdl/eval/lower_expression.h"
 
 namespace {
 

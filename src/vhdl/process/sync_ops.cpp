@@ -13,6 +13,8 @@
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/process/lif_internal.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/elab/elab_settings.h"
 
 namespace {
 

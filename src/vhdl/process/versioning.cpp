@@ -13,6 +13,25 @@
 
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/ir/expr_text.h"
+#include "vhdl/elab/elab_settings.h"
+
+version_entry_t *version_table_new(int count)
+{
+    return count > 0 ? zalloc_n<version_entry_t>(count) : nullptr;
+}
+
+void version_table_free(vhdl_symbol_t *object)
+{
+    if (!object || !object_versions(object))
+        return;
+    version_entry_t *table = static_cast<version_entry_t *>(object_versions(object));
+    long count = (long)object_high(object) - (long)object_low(object) + 1;
+    for (long b = 0; b < count; b++)
+        version_cells_free(table[b].versions);
+    std::free(object_versions(object));
+    set_object_versions(object, nullptr);
+}
 
 namespace {
 

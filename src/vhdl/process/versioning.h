@@ -23,11 +23,23 @@
 #ifndef TARNVEL_VHDL_VERSIONING_H
 #define TARNVEL_VHDL_VERSIONING_H
 
-#include "vhdl/eval/elab_services.h"
 #include "vhdl/sema/processes.h"
 
 struct hash_table_t;
 struct text_buffer_t;
+
+struct version_cell_t;
+// Per-bit record of a signal or variable: the table is the object's ninth
+// payload word.
+struct version_entry_t {
+    version_cell_t *versions; // newest first
+    int flags;
+    vhdl_node_t *last_reference;
+};
+version_entry_t *version_table_new(int count);
+// Frees the object's per-bit version table with the version cells of every
+// bit.
+void version_table_free(vhdl_symbol_t *object);
 
 // One version of one bit of a signal or variable.
 struct version_cell_t {

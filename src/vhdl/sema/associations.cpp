@@ -6,7 +6,7 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"

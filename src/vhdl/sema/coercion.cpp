@@ -6,7 +6,8 @@
 #include <string>
 
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

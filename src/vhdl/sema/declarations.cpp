@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"

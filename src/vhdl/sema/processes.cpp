@@ -9,7 +9,7 @@
 
 #include "report/compile_exit.h"
 #include "vhdl/sema/declarations.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/process/versioning.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"

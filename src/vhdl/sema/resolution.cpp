@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"

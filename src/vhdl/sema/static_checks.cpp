@@ -7,7 +7,7 @@
 #include "report/diagnostics.h"
 #include "util/small_stack.h"
 #include "vhdl/sema/declarations.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/expr_text.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/ir/expr_text.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"

@@ -12,7 +12,9 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/eval/elab_services.h"
+#include "vhdl/eval/eval_static.h"
+#include "vhdl/sema/predicates.h"
+#include "vhdl/ir/expr_text.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -24,6 +24,7 @@
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/syntax/grammar.h"
 #include "platform/platform.h"
 #include "util/util.h"
 

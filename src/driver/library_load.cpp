@@ -18,6 +18,7 @@
 #include "vhdl/sema/subprograms.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/vhdl.h"
+#include "vhdl/syntax/grammar.h"
 
 const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", nullptr};
 

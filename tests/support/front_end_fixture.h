@@ -17,6 +17,7 @@
 #include "driver/window.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/vhdl.h"
+#include "vhdl/syntax/grammar.h"
 #include "standard_stub.h"
 
 namespace vhdl_test {

@@ -4,6 +4,7 @@
 #include "front_end_fixture.h"
 
 #include <map>
+#include "vhdl/syntax/grammar.h"
 
 using namespace vhdl_test;
 

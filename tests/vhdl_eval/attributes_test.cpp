@@ -9,7 +9,6 @@
 #include "analysed_package.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
 #include "vhdl/eval/lower_static.h"

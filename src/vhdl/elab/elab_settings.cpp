@@ -3,6 +3,7 @@
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
+#include "vhdl/eval/lower_expand.h"
 
 int elab_ff_set_reset_rework;
 int elab_latch_set_reset_rework;
@@ -10,7 +11,6 @@ int elab_clock_level_without_event;
 int elab_convert_th_to_tl;
 int elab_convert_tl_to_th;
 int elab_convert_ah_to_al;
-int elab_mux_inference;
 int elab_port_driver_option;
 int elab_generator_style;
 int elab_counter_clock_enable;

@@ -10,7 +10,6 @@ extern int elab_clock_level_without_event;
 extern int elab_convert_th_to_tl;
 extern int elab_convert_tl_to_th;
 extern int elab_convert_ah_to_al;
-extern int elab_mux_inference;
 extern int elab_port_driver_option;
 extern int elab_generator_style;
 extern int elab_counter_clock_enable;

@@ -44,12 +44,6 @@ extern vhdl_scope_t *elaboration_object_table;
 extern design_unit_t *elab_unit_list;
 extern design_unit_t *elab_ungroup_list;
 
-// The state of the walk: the scope in which the lowering makes the unique
-// symbols of the unit being elaborated, and the local path (blocks,
-// generate iterations, processes, each followed by "/").
-extern vhdl_scope_t *elab_scope;
-extern std::string elab_local_path;
-
 // Settings and entry points of the compile driver.
 void select_reserved_model_names(int style);
 void elaborate_package(vhdl_symbol_t *package);

@@ -29,6 +29,7 @@
 #include "vhdl/sema/static_checks.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/eval/lower_expand.h"
 
 namespace {
 

@@ -20,9 +20,8 @@
 #include "vhdl/sema/static_checks.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/eval/lower_expand.h"
 
-vhdl_scope_t *elab_scope;
-std::string elab_local_path;
 
 namespace {
 
@@ -198,7 +197,7 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
 }
 
 // The unique symbol of a declared object in the elaboration scope.
-vhdl_symbol_t *map_local(vhdl_symbol_t *s, const vhdl_node_t *at)
+vhdl_symbol_t *map_declared_local(vhdl_symbol_t *s, const vhdl_node_t *at)
 {
     std::string name = elab_local_path + s->name;
     for (char &c : name)
@@ -340,7 +339,7 @@ void lower_declaration(vhdl_node_t *d)
         node_dispose(assign_value(assign));
         set_assign_value(assign, default_value(type));
     }
-    vhdl_symbol_t *m = map_local(s, d);
+    vhdl_symbol_t *m = map_declared_local(s, d);
     set_object_type(m, type);
     set_decl_symbol(d, m);
     if (assign && !assign_target(assign))

@@ -13,7 +13,6 @@
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/eval/lower_expression.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

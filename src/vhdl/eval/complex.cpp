@@ -17,9 +17,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "util/util.h"
-#include "vhdl/elab/elab_settings.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
@@ -27,6 +25,9 @@
 #include "vhdl/eval/widths.h"
 
 #include "vhdl/sema/alu_ops_texts.inc"
+
+int elab_mux_inference;
+void (*analyse_source_file)(const char *path);
 
 namespace {
 
@@ -949,9 +950,9 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
         const char *path;
         ~remove_guard_t() { std::remove(path); }
     } guard{path};
-    lex_push_file(path);
-    vhdl_parse();
-    lex_pop_file();
+    if (!analyse_source_file)
+        vhdl_internal("Error: no reader of source text", nullptr);
+    analyse_source_file(path);
     while (design_unit_list && list_length(design_unit_list) > units_before) {
         void *unit = nullptr;
         list_remove_last(design_unit_list, &unit);

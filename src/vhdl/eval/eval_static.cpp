@@ -14,11 +14,11 @@
 #include "vhdl/eval/lower_static.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/static_checks.h"
-#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
 #include "vhdl/sema/predicates.h"
+#include "vhdl/eval/lower_expand.h"
 
 namespace {
 

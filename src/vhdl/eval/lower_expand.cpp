@@ -20,10 +20,8 @@
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/eval/lower_expression.h"
-#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/sema/static_checks.h"
@@ -33,6 +31,9 @@
 #include "vhdl/eval/lower_static.h"
 
 int expand_inline_flag;
+
+vhdl_scope_t *elab_scope;
+std::string elab_local_path;
 
 namespace {
 

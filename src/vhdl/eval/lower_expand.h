@@ -28,8 +28,10 @@
 //
 // macro_call (KIND_MACRO_CALL): w1 the subprogram, w2 the expanded copy of the
 // attribute's value, w3 the attribute symbol, w4 the attribute's type.
-#ifndef TARNVEL_VHDL_EXPAND_H
-#define TARNVEL_VHDL_EXPAND_H
+#ifndef TARNVEL_VHDL_EVAL_LOWER_EXPAND_H
+#define TARNVEL_VHDL_EVAL_LOWER_EXPAND_H
+
+#include <string>
 
 #include "vhdl/ir/tree.h"
 
@@ -67,6 +69,12 @@ inline void subprogram_set_inlining(vhdl_symbol_t *s, int on) { set_subprogram_i
 // --- Expansion
 enum { EXPAND_LOWERING = 0, EXPAND_STATIC = 1 };
 
+// The state the elaborator's walk sets: the scope in which the lowering
+// makes the unique symbols of the unit being elaborated, and the local path
+// (blocks, generate iterations, processes, each followed by "/").
+extern vhdl_scope_t *elab_scope;
+extern std::string elab_local_path;
+
 // Expands a tree in place (mode EXPAND_LOWERING or EXPAND_STATIC) and
 // returns the new head of its statement list.
 vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode);
@@ -91,6 +99,9 @@ attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind);
 extern int expand_inline_flag;
 
 // --- Complex operators
+// Multiplexer inference of two-way conditional signal assignments (a
+// target setting the elaborator's settings store here).
+extern int elab_mux_inference;
 // Rewrites a tree in place; *is_static tells whether it is static,
 // *package_call is set when a built-in package call was made.
 vhdl_node_t *complex(vhdl_node_t *tree, int *is_static, int *package_call);
@@ -103,6 +114,9 @@ vhdl_node_t *mux_lowering(vhdl_node_t *if_node, int *package_call);
 // The scope of a built-in operator package, analysed into library std on
 // first use from its text through a temporary file.
 vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, const char *text);
+// Analyses one source file in the current library; the lexer installs it
+// when it starts (lex_init), and the operator packages are read through it.
+extern void (*analyse_source_file)(const char *path);
 
 // The high bit an operator works at: the one static elaboration recorded
 // (first half of w5, marked computed by a non-zero second half; w4 for ABS

@@ -6,7 +6,6 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
 #include "vhdl/eval/lower_static.h"

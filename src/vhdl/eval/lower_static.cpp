@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "vhdl/sema/predicates.h"
-#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
 #include "vhdl/ir/messages.h"

@@ -9,8 +9,8 @@
 // assertions print their text; operator instances get their parameter
 // strings. Exit restructuring then turns the remaining labels and exits
 // into conditions.
-#ifndef TARNVEL_VHDL_META_H
-#define TARNVEL_VHDL_META_H
+#ifndef TARNVEL_VHDL_EVAL_LOWER_STATIC_H
+#define TARNVEL_VHDL_EVAL_LOWER_STATIC_H
 
 #include "vhdl/ir/tree.h"
 

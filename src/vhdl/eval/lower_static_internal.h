@@ -1,6 +1,6 @@
 // What the files of static elaboration share among themselves.
-#ifndef TARNVEL_VHDL_META_INTERNAL_H
-#define TARNVEL_VHDL_META_INTERNAL_H
+#ifndef TARNVEL_VHDL_EVAL_LOWER_STATIC_INTERNAL_H
+#define TARNVEL_VHDL_EVAL_LOWER_STATIC_INTERNAL_H
 
 #include "vhdl/eval/lower_static.h"
 

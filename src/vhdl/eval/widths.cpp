@@ -15,7 +15,7 @@
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/eval/lower_expression.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/eval/lower_static.h"
 #include "vhdl/ir/builders.h"

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "report/compile_exit.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
+#include "vhdl/ir/source_position.h"
 
 int anonymous_name_counter;
 vhdl_symbol_t *current_label;

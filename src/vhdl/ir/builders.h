@@ -1,11 +1,8 @@
-// The parser entry and the tree builders its grammar actions call.
-#ifndef TARNVEL_VHDL_PARSER_H
-#define TARNVEL_VHDL_PARSER_H
+// The tree builders that the grammar actions and the analysis call.
+#ifndef TARNVEL_VHDL_IR_BUILDERS_H
+#define TARNVEL_VHDL_IR_BUILDERS_H
 
 #include "vhdl/ir/tree.h"
-
-// Parses the lexer's current file to its end: 0 accepted, 1 abandoned.
-int vhdl_parse();
 
 // Builder state.
 extern int anonymous_name_counter;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "vhdl/process/versioning.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/tokens.h"
 #include "vhdl/ir/tree.h"

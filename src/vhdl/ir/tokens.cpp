@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 
 const token_name_t kind_name_table[] = {
@@ -301,6 +300,11 @@ const token_name_t operator_function_table[] = {
 };
 const int operator_function_table_size = 28;
 
+vhdl_scope_t *reserved_word_scope;
+vhdl_scope_t *delimiter_scope;
+vhdl_scope_t *attribute_name_scope;
+vhdl_scope_t *operator_function_scope;
+
 namespace {
 
 int token_trace;
@@ -360,16 +364,3 @@ int token_is_word_or_delimiter(int code)
 void set_token_trace(int on) { token_trace = on; }
 int token_trace_on() { return token_trace; }
 
-void report_parse_error(const char *text)
-{
-    if (lex_at_end_of_file())
-        vhdl_fatal(1, lex_position());
-    if (strcmp(text, "syntax error") != 0)
-        vhdl_internal(text, lex_position());
-    int token = lex_current_token();
-    if (token_is_word_or_delimiter(token))
-        vhdl_fatal_s(2, token_name(token), lex_position());
-    if (token == TOK_CHARACTER)
-        vhdl_fatal_s(3, lex_lexeme(), lex_position());
-    vhdl_fatal_s(2, lex_lexeme(), lex_position());
-}

@@ -11,7 +11,7 @@
 #include "report/compile_exit.h"
 #include "vhdl/eval/eval_static.h"
 
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
 

@@ -8,7 +8,7 @@
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/eval/evaluate.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
@@ -832,7 +832,7 @@ vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_nod
             report_numbered_error_s(0, 151, attribute, params);
         // The parser has read the token after the attribute when it had to
         // decide that no parameter follows.
-        if (!params && lex_current_token() != TOK_TICK)
+        if (!params && source_current_token() != TOK_TICK)
             report_numbered_error(0, 152, prefix ? prefix : here);
         break;
     case ATTR_LEFT: case ATTR_RIGHT: case ATTR_LOW: case ATTR_HIGH: case ATTR_ASCENDING:

@@ -5,7 +5,7 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/sema/predicates.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -8,7 +8,6 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -8,7 +8,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "vhdl/ir/flow_hooks.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -10,7 +10,7 @@
 #include "report/compile_exit.h"
 #include "vhdl/sema/declarations.h"
 #include "vhdl/process/versioning.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -8,7 +8,7 @@
 #include "util/small_stack.h"
 #include "vhdl/sema/declarations.h"
 #include "vhdl/ir/expr_text.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 

@@ -9,11 +9,11 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/ir/expr_text.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/typecheck.h"
+#include "vhdl/ir/source_position.h"
 
 namespace {
 

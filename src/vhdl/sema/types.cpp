@@ -11,7 +11,7 @@
 #include "vhdl/sema/declarations.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
-#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

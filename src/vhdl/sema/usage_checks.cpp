@@ -15,7 +15,6 @@
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/ir/expr_text.h"
-#include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/static_checks.h"

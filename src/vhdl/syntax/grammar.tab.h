@@ -200,7 +200,7 @@ extern int yydebug;
 #if ! defined YYSTYPE && ! defined YYSTYPE_IS_DECLARED
 union YYSTYPE
 {
-#line 85 "grammar.y"
+#line 86 "grammar.y"
 
     vhdl_node_t *node;
     char *text;

@@ -12,6 +12,7 @@
 }
 
 %code {
+#include "vhdl/syntax/grammar.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"

@@ -15,12 +15,11 @@
 #include "vhdl/ir/symbols.h"
 #include "vhdl/ir/tokens.h"
 #include "vhdl/ir/tree.h"
+#include "vhdl/ir/source_position.h"
+#include "vhdl/eval/lower_expand.h"
+#include "vhdl/syntax/grammar.h"
 
 vhdl_node_t *lex_file_name_chain;
-vhdl_scope_t *reserved_word_scope;
-vhdl_scope_t *delimiter_scope;
-vhdl_scope_t *attribute_name_scope;
-vhdl_scope_t *operator_function_scope;
 
 namespace {
 
@@ -51,7 +50,6 @@ std::string lexeme;
 int current_token;
 int dropping;
 bool delimiter_start[256];
-vhdl_node_t here_node; // the current position, for messages
 
 include_frame_t *top() { return depth > 0 ? frames[depth - 1] : nullptr; }
 
@@ -583,6 +581,18 @@ void open_frame(const char *name, FILE *file, const char *text, size_t length)
     lex_file_name_chain = keeper;
     frames[depth++] = f;
     f->line = 1;
+    set_source_reader(lex_file_name, lex_line, lex_current_token);
+}
+
+} // namespace
+
+namespace {
+
+void analyse_file(const char *path)
+{
+    lex_push_file(path);
+    vhdl_parse();
+    lex_pop_file();
 }
 
 } // namespace
@@ -605,6 +615,7 @@ void lex_init()
     load_table(delimiter_scope, delimiter_table, delimiter_table_size);
     load_table(attribute_name_scope, attribute_name_table, attribute_name_table_size);
     load_table(operator_function_scope, operator_function_table, operator_function_table_size);
+    analyse_source_file = analyse_file;
     scope_stack_clear();
 }
 
@@ -800,14 +811,6 @@ int lex_line()
 }
 int lex_depth() { return depth; }
 
-const vhdl_node_t *lex_position()
-{
-    here_node.file = lex_file_name();
-    here_node.line = lex_line();
-    here_node.kind = KIND_CONSTANT_NODE;
-    return &here_node;
-}
-
 int lex_at_end_of_file()
 {
     include_frame_t *f = top();
@@ -816,3 +819,17 @@ int lex_at_end_of_file()
 
 int lex_dropping() { return dropping; }
 void lex_set_dropping(int on) { dropping = on ? 1 : 0; }
+
+void report_parse_error(const char *text)
+{
+    if (lex_at_end_of_file())
+        vhdl_fatal(1, lex_position());
+    if (strcmp(text, "syntax error") != 0)
+        vhdl_internal(text, lex_position());
+    int token = lex_current_token();
+    if (token_is_word_or_delimiter(token))
+        vhdl_fatal_s(2, token_name(token), lex_position());
+    if (token == TOK_CHARACTER)
+        vhdl_fatal_s(3, lex_lexeme(), lex_position());
+    vhdl_fatal_s(2, lex_lexeme(), lex_position());
+}

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "vhdl/ir/source_position.h"
+
 struct vhdl_node_t;
 struct vhdl_scope_t;
 
@@ -23,8 +25,6 @@ const char *lex_lexeme();
 const char *lex_file_name();
 int lex_line();
 int lex_depth();
-// A node standing for the current file and line, for messages and positions.
-const vhdl_node_t *lex_position();
 // True once the line reader has met the end of the current file.
 int lex_at_end_of_file();
 
@@ -37,10 +37,7 @@ void lex_set_dropping(int on);
 extern vhdl_node_t *lex_file_name_chain;
 void lex_free_file_names();
 
-// The name tables loaded as symbol tables by lex_init.
-extern vhdl_scope_t *reserved_word_scope;
-extern vhdl_scope_t *delimiter_scope;
-extern vhdl_scope_t *attribute_name_scope;
-extern vhdl_scope_t *operator_function_scope;
+// The parser's error hook: messages 1 to 3 (fatal), other texts internal errors.
+[[noreturn]] void report_parse_error(const char *text);
 
 #endif

@@ -9,7 +9,7 @@
 #include "report/diagnostics.h"
 #include "vhdl/process/versioning.h"
 #include "vhdl/ir/builders.h"
-#include "vhdl/sema/processes.h"
+#include "vhdl/process/premult.h"
 #include "vhdl/vhdl.h"
 
 namespace {

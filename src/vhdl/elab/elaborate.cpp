@@ -26,6 +26,7 @@
 #include "vhdl/ir/builders.h"
 #include "vhdl/elab/unit_replay.h"
 #include "vhdl/eval/widths.h"
+#include "vhdl/process/premult.h"
 
 vhdl_scope_t *elaboration_object_table;
 design_unit_t *elab_unit_list;
@@ -679,6 +680,7 @@ void elaborate_reset()
     elab_local_path.clear();
     elab_aspects_reset();
     lif_reset();
+    premult_reset();
     expand_reset();
     meta_reset();
 }

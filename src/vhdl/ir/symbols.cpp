@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "vhdl/process/versioning.h"
 #include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/tokens.h"
@@ -12,6 +11,8 @@
 // ---------------------------------------------------------------------------
 // Character tables
 // ---------------------------------------------------------------------------
+
+void (*object_versions_free)(vhdl_symbol_t *object);
 
 namespace {
 
@@ -261,8 +262,8 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         case KIND_CONSTANT:
         case KIND_GENERIC:
         case KIND_VARIABLE:
-            if (object_versions(s))
-                version_table_free(s);
+            if (object_versions(s) && object_versions_free)
+                object_versions_free(s);
             node_dispose(object_value(s));
             // A symbol made later in this place starts unwatched.
             set_object_value(s, nullptr);

@@ -158,4 +158,9 @@ int type_list_length(const type_list_t *list);
 // Resets the module's compile-wide state (name numbers, registry, stack).
 void symbols_reset();
 
+// Frees what elaboration hangs on an object symbol (its per-bit version
+// table) when the symbol is discarded; the elaborator installs it when it
+// makes the first table, and no object carries one before.
+extern void (*object_versions_free)(vhdl_symbol_t *object);
+
 #endif

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "vhdl/process/lif.h"
-#include "vhdl/sema/processes.h"
+#include "vhdl/process/premult.h"
 
 #include "vhdl/process/versioning.h"
 

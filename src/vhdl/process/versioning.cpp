@@ -18,6 +18,7 @@
 
 version_entry_t *version_table_new(int count)
 {
+    object_versions_free = version_table_free;
     return count > 0 ? zalloc_n<version_entry_t>(count) : nullptr;
 }
 

@@ -23,7 +23,7 @@
 #ifndef TARNVEL_VHDL_VERSIONING_H
 #define TARNVEL_VHDL_VERSIONING_H
 
-#include "vhdl/sema/processes.h"
+#include "vhdl/process/premult.h"
 
 struct hash_table_t;
 struct text_buffer_t;

@@ -16,7 +16,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/window.h"
-#include "vhdl/library/compiled_library.h"
+#include "vhdl/vhdl.h"
 
 int main(int argc, char **argv)
 {

@@ -10,15 +10,8 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "driver/options.h"
-#include "vhdl/library/compiled_library.h"
-#include "vhdl/eval/lower_expression.h"
-#include "vhdl/elab/elaborate.h"
-#include "vhdl/eval/evaluate.h"
-#include "vhdl/sema/lookup.h"
-#include "vhdl/sema/subprograms.h"
-#include "vhdl/sema/typecheck.h"
+#include "vhdl/elaboration.h"
 #include "vhdl/vhdl.h"
-#include "vhdl/syntax/grammar.h"
 
 const char *const ieee_companion_files[] = {"synopsys.vhd", "numeric_std.vhd", "numeric_bit.vhd", nullptr};
 

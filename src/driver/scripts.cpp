@@ -19,8 +19,8 @@
 #include "optim/DECOMP/decomp.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
-#include "vhdl/elab/elaborate.h"
-#include "vhdl/ir/tree.h"
+#include "vhdl/elaboration.h"
+#include "vhdl/vhdl.h"
 #include "util/util.h"
 
 void (*script_line_trace)(const char *line) = nullptr;

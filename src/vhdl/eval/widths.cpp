@@ -600,3 +600,17 @@ void enum_encoding_table_free(hash_table_t *table)
     hash_table_gen_free(gen);
     hash_table_free(table);
 }
+
+vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
+{
+    vhdl_node_t *ref = new_cond_variable(expression);
+    vhdl_symbol_t *var = state_symbol(ref);
+    vhdl_symbol_t *type = type_symbol(expression);
+    set_object_type(var, type);
+    int low = width_lobit(type);
+    set_object_low(var, low);
+    set_object_high(var, low + width_type(type) - 1);
+    node_dispose(object_value(var));
+    set_object_value(var, eval_static(width_var_init(type), 0));
+    return ref;
+}

@@ -60,6 +60,10 @@ extern int convert_static_variables;
 // The role word of variables of an inlined subprogram body.
 enum { MODE_INLINED_VARIABLE = 2097 };
 
+// A new condition variable (as new_cond_variable) of the expression's type,
+// with that type's bit range and default initial value.
+vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
+
 // Fixes a declared object's bit range and initial value (lowered into the
 // symbol; the declaration's assignment is used up), or evaluates a scalar
 // type's range. With flag set, a variable or constant parameter is made

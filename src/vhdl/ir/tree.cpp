@@ -9,7 +9,6 @@
 #include "util/small_stack.h"
 
 #include "report/compile_exit.h"
-#include "vhdl/eval/eval_static.h"
 
 #include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
@@ -580,20 +579,6 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     set_object_type(var, std_type_boolean);
     set_object_versions(var, nullptr);
     set_state_symbol(ref, var);
-    return ref;
-}
-
-vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
-{
-    vhdl_node_t *ref = new_cond_variable(expression);
-    vhdl_symbol_t *var = state_symbol(ref);
-    vhdl_symbol_t *type = type_symbol(expression);
-    set_object_type(var, type);
-    int low = width_lobit(type);
-    set_object_low(var, low);
-    set_object_high(var, low + width_type(type) - 1);
-    node_dispose(object_value(var));
-    set_object_value(var, eval_static(width_var_init(type), 0));
     return ref;
 }
 

@@ -64,7 +64,6 @@ void node_make_declaration(vhdl_node_t *node);
 void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol);
 void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value);
 vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
-vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
 void node_counters_reset();
 // Restarts the "$$COND%d" numbering (start of a compile).
 void node_cond_counter_reset();

@@ -20,11 +20,8 @@
 #include "vhdl/sema/lookup.h"
 #include "vhdl/sema/subprograms.h"
 #include "vhdl/sema/typecheck.h"
+#include "vhdl/syntax/front_end.h"
 #include "vhdl/syntax/grammar.h"
 #include "vhdl/syntax/lexer.h"
-
-// Returns the front end's compile-wide state to its start (tests, and the
-// driver between compiles): scope stack, registry, counters, lexer frames.
-void vhdl_front_end_reset();
 
 #endif

@@ -1,11 +1,17 @@
 // Start-of-compile reset of the whole front end.
+#include "vhdl/syntax/front_end.h"
+
 #include "vhdl/sema/declarations.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/sema/processes.h"
 #include "vhdl/sema/resolution.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/sema/usage_checks.h"
-#include "vhdl/vhdl.h"
+#include "vhdl/syntax/lexer.h"
+#include "vhdl/ir/builders.h"
+#include "vhdl/ir/symbols.h"
+#include "vhdl/ir/tokens.h"
+#include "vhdl/ir/tree.h"
 
 void vhdl_front_end_reset()
 {

@@ -3,6 +3,7 @@
 // the codes the selector's type leaves unused.
 #include "vhdl/eval/lower_static_internal.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "vhdl/eval/evaluate.h"
@@ -41,16 +42,10 @@ vhdl_symbol_t *assigned_symbol(vhdl_node_t *s)
     return selector_symbol(assign_target(s));
 }
 
-// True when a statement of the list (or below it) assigns the object; with
-// stop given, only statements before it count and *reached tells whether
-// it was met.
-bool assigns(vhdl_node_t *list, vhdl_symbol_t *object, const vhdl_node_t *stop, bool *reached)
+// True when a statement of the list (or below it) assigns the object.
+bool assigns(vhdl_node_t *list, vhdl_symbol_t *object)
 {
     for (vhdl_node_t *s = list; s; s = s->link) {
-        if (s == stop) {
-            *reached = true;
-            return false;
-        }
         if (assigned_symbol(s) == object)
             return true;
         int words[2] = {0, 0};
@@ -60,17 +55,19 @@ bool assigns(vhdl_node_t *list, vhdl_symbol_t *object, const vhdl_node_t *stop, 
         case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP: words[0] = 4; break;
         default: break;
         }
-        for (int w : words) {
-            if (!w)
-                continue;
-            if (assigns(node_w(s, w).n, object, stop, reached))
+        for (int w : words)
+            if (w && assigns(node_w(s, w).n, object))
                 return true;
-            if (*reached)
-                return false;
-        }
     }
     return false;
 }
+
+// The signals assigned by the statements static elaboration has walked so
+// far in the process body being elaborated. The body's own list cannot
+// tell: the walk takes each statement out of its list while it works on
+// it, so what encloses the case (a clocked IF, say) is not reachable from
+// the body's head.
+std::unordered_set<const vhdl_symbol_t *> signals_assigned_so_far;
 
 vhdl_node_t *boolean_node(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
 {
@@ -189,6 +186,15 @@ vhdl_node_t *choice_in_value_order(vhdl_node_t *c)
 
 } // namespace
 
+void case_note_assignment(vhdl_node_t *assignment)
+{
+    vhdl_symbol_t *s = meta_root_statements() ? assigned_symbol(assignment) : nullptr;
+    if (s && s->kind == KIND_SIGNAL)
+        signals_assigned_so_far.insert(s);
+}
+
+void case_forget_assignments() { signals_assigned_so_far.clear(); }
+
 void case_to_when(vhdl_node_t *cs)
 {
     vhdl_node_t *selector = case_selector(cs);
@@ -233,13 +239,12 @@ void case_to_when(vhdl_node_t *cs)
     vhdl_symbol_t *object = selector_symbol(selector);
     bool restore = false;
     if (object) {
-        bool unused = false;
-        restore = assigns(case_alternatives(cs), object, nullptr, &unused);
-        if (restore && object->kind == KIND_SIGNAL && meta_root_statements()) {
-            bool reached = false;
-            if (assigns(meta_root_statements(), object, cs, &reached))
-                restore = false;
-        }
+        restore = assigns(case_alternatives(cs), object);
+        // A signal assigned before the case has a value pending that the
+        // alternative must not overwrite with the one it was selected by.
+        if (restore && object->kind == KIND_SIGNAL && meta_root_statements() &&
+            signals_assigned_so_far.count(object))
+            restore = false;
     }
 
     long long choices = 0;

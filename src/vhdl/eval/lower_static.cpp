@@ -258,7 +258,11 @@ void meta_nesting_reset()
     first_static_epoch.clear();
 }
 vhdl_node_t *meta_pending_exit() { return meta_pending; }
-void meta_set_root(vhdl_node_t *statements) { root_statements = statements; }
+void meta_set_root(vhdl_node_t *statements)
+{
+    root_statements = statements;
+    case_forget_assignments();
+}
 vhdl_node_t *meta_root_statements() { return root_statements; }
 
 namespace {
@@ -271,6 +275,7 @@ void meta_reset()
     meta_branch_level = 0;
     meta_pending = nullptr;
     root_statements = nullptr;
+    case_forget_assignments();
     label_levels.clear();
     labels_entered = 0;
     held_variables.clear();
@@ -2683,6 +2688,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
 {
     switch (n->kind) {
     case TOK_ASSIGN: case KIND_RETURN:
+        case_note_assignment(n);
         return assignment(n);
     case KIND_IF_STATEMENT:
         return if_statement(n);

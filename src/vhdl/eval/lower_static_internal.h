@@ -46,6 +46,11 @@ vhdl_node_t *meta_dynamic_index(vhdl_node_t *assignment, vhdl_node_t *indexed);
 
 // The process body given by meta_set_root.
 vhdl_node_t *meta_root_statements();
+// While a process body is walked: notes the signal an assignment statement
+// of it assigns (before the statement is elaborated), so that a later case
+// on that signal knows it was assigned before; forgotten with a new body.
+void case_note_assignment(vhdl_node_t *assignment);
+void case_forget_assignments();
 // Restarts the iteration-block numbering.
 void meta_unroll_reset();
 

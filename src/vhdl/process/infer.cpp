@@ -821,6 +821,96 @@ vhdl_node_t *split_clock_enable(vhdl_node_t **clock, const vhdl_node_t *at)
     return new_enable;
 }
 
+// Below a level storage (a merge that keeps x's old value, with no edge in
+// its condition), the path that loads x may reach a clock edge through more
+// such gates and through constant levels: then x is a flip-flop on that
+// edge which loads only while every gate above is open, and whose levels
+// act asynchronously, but only while the gates above them are open.
+// `open`, the conditions and `clock` are new trees; `data` lies in the tree.
+struct edge_below_t {
+    vhdl_node_t *open = nullptr;
+    std::vector<std::pair<int, vhdl_node_t *>> levels;
+    vhdl_node_t *clock = nullptr;
+    vhdl_node_t *data = nullptr;
+};
+
+void edge_below_free(edge_below_t &g)
+{
+    node_dispose(g.open);
+    for (auto &level : g.levels)
+        node_dispose(level.second);
+    node_dispose(g.clock);
+    g = edge_below_t();
+}
+
+bool edge_below_walk(vhdl_node_t *v, vhdl_symbol_t *s, int bit, edge_below_t &g, int depth)
+{
+    vhdl_node_t *m = chain_definition(v);
+    if (depth > 64 || !is_merge(m))
+        return false;
+    vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
+    if (find_event(c) != EVENT_NONE) {
+        if (is_old_value(b, s, bit)) {
+            g.clock = node_dup(c);
+            g.data = a;
+            return true;
+        }
+        if (is_old_value(a, s, bit)) {
+            g.clock = invert(node_dup(c), m);
+            g.data = b;
+            return true;
+        }
+        return false;
+    }
+    bool ka = is_constant(a), kb = is_constant(b);
+    if (ka != kb) {
+        vhdl_node_t *cond = ka ? node_dup(c) : invert(node_dup(c), m);
+        int kind = constant_bit(ka ? a : b) ? SR_ASYNC_1 : SR_ASYNC_0;
+        g.levels.push_back({kind, gate(KIND_AND, node_dup(g.open), cond, m)});
+        return edge_below_walk(ka ? b : a, s, bit, g, depth + 1);
+    }
+    if (is_old_value(b, s, bit)) {
+        g.open = gate(KIND_AND, g.open, node_dup(c), m);
+        return edge_below_walk(a, s, bit, g, depth + 1);
+    }
+    if (is_old_value(a, s, bit)) {
+        g.open = gate(KIND_AND, g.open, invert(node_dup(c), m), m);
+        return edge_below_walk(b, s, bit, g, depth + 1);
+    }
+    return false;
+}
+
+// `open` is the level storage's own condition (taken over).
+bool edge_below(vhdl_node_t *data, vhdl_node_t *open, vhdl_symbol_t *s, int bit, edge_below_t &g)
+{
+    g.open = open;
+    if (edge_below_walk(data, s, bit, g, 0))
+        return true;
+    edge_below_free(g);
+    return false;
+}
+
+// Adds an asynchronous level of `kind` (set or reset, condition taken over)
+// to those a register already has.
+void add_async_level(int &set_reset, vhdl_node_t *&control1, vhdl_node_t *&control2, int kind, vhdl_node_t *cond,
+                     const vhdl_node_t *at)
+{
+    if (set_reset == SR_NONE) {
+        set_reset = kind;
+        control1 = cond;
+    } else if (set_reset == kind) {
+        control1 = gate(KIND_OR, control1, cond, at);
+    } else if (set_reset == SR_ASYNC_BOTH) {
+        vhdl_node_t *&own = kind == SR_ASYNC_1 ? control1 : control2;
+        own = own ? gate(KIND_OR, own, cond, at) : cond;
+    } else {
+        vhdl_node_t *other = control1;
+        set_reset = SR_ASYNC_BOTH;
+        control1 = kind == SR_ASYNC_1 ? cond : other;
+        control2 = kind == SR_ASYNC_1 ? other : cond;
+    }
+}
+
 } // namespace
 
 vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind)
@@ -878,6 +968,24 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         return refuse();
     if (edge != EVENT_NONE && !find_event_state(clock))
         report_numbered_error(0, 534, assignment);
+    // A level storage whose loading path reaches a clock edge (a signal
+    // left alone by an asynchronous branch of a clocked process, or a
+    // condition that holds it) is the flip-flop on that edge, enabled by
+    // the conditions under which the path is taken.
+    vhdl_node_t *gate_enable = nullptr;
+    std::vector<std::pair<int, vhdl_node_t *>> gated_levels;
+    if (edge_check && edge == EVENT_NONE && !load) {
+        edge_below_t g;
+        if (edge_below(data, node_dup(clock), s, bit, g)) {
+            report_warning(1, 526, path_tail(s->name), assignment);
+            node_dispose(clock);
+            clock = g.clock;
+            data = g.data;
+            gate_enable = g.open;
+            gated_levels = g.levels;
+            edge = find_event(clock);
+        }
+    }
     // IF rising_edge(clk) AND en: a flip-flop on clk that en enables, as
     // when the two are nested IFs; never a clock gated by en.
     vhdl_node_t *edge_enable = edge != EVENT_NONE && !load ? split_clock_enable(&clock, assignment) : nullptr;
@@ -913,7 +1021,9 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     } else {
         vhdl_node_t *level = outer_merge ? outer_merge : chain_definition(data);
         if (is_merge(level) && both_versioned(level)) {
-            if (!outer_merge) {
+            // A synchronous set or reset cannot go with asynchronous levels:
+            // the data then keeps its merge.
+            if (!outer_merge && gated_levels.empty()) {
                 vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
                 if (is_constant(b)) {
                     set_reset = constant_bit(b) ? SR_SYNC_1 : SR_SYNC_0;
@@ -924,7 +1034,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                     control1 = node_dup(c);
                     data_value = b;
                 }
-            } else {
+            } else if (outer_merge) {
                 vhdl_node_t *c1 = nullptr;
                 int k1 = level_kind(level, &c1);
                 if (k1) {
@@ -949,6 +1059,8 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
             }
         }
     }
+    for (auto &level : gated_levels)
+        add_async_level(set_reset, control1, control2, level.first, level.second, assignment);
     int kind;
     if (!edge_check)
         kind = inverted ? STORE_TH : STORE_TL;
@@ -997,6 +1109,16 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         else
             data_enable = edge_enable;
     }
+    if (gate_enable) {
+        if (clock_enable)
+            clock_enable = gate(KIND_AND, gate_enable, clock_enable, assignment);
+        else if (flip_flop && elab_ff_set_reset_rework &&
+                 (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
+                  set_reset == SR_ASYNC_BOTH))
+            clock_enable = gate_enable;
+        else
+            data_enable = data_enable ? gate(KIND_AND, gate_enable, data_enable, assignment) : gate_enable;
+    }
     vhdl_node_t *new_data = node_dup(data_value);
     if (data_enable) {
         // No clock enable here: the register loads its own value while the
@@ -1004,18 +1126,6 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         if (control1 && (set_reset == SR_SYNC_0 || set_reset == SR_SYNC_1))
             control1 = gate(KIND_AND, control1, node_dup(data_enable), assignment);
         new_data = choose(data_enable, new_data, bit_reference(s, bit, nullptr, assignment), assignment);
-    }
-    if (latch) {
-        vhdl_node_t *m = chain_definition(new_data);
-        if (m && new_data->kind == KIND_STATE && is_merge(m) && find_event(merge_c(m)) != EVENT_NONE) {
-            report_warning(1, 526, path_tail(s->name), assignment);
-            node_dispose(clock);
-            clock = node_dup(merge_c(m));
-            vhdl_node_t *first = node_dup(merge_a(m));
-            node_dispose(new_data);
-            new_data = first;
-            kind = STORE_RE;
-        }
     }
     vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
     set_register_clock(descriptor, clock);

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,9 @@ struct association_t {
     int mode = 0;
     int form = 0;
     bool open = false;
+    // An open output kept as a port of the model, on a net of the
+    // containing unit that nothing reads.
+    bool unread = false;
     std::vector<net_bit_t> formal_bits;
     std::vector<net_bit_t> actual_bits;
 };
@@ -137,12 +141,151 @@ bool static_int(vhdl_node_t *expression, long *value)
     return ok;
 }
 
+bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out);
+
+bool is_part_name(const vhdl_node_t *n)
+{
+    return n && (n->kind == KIND_ARRAY_INDEX || n->kind == KIND_SLICE_NAME || n->kind == KIND_SELECTED_NAME);
+}
+
+// The record element a selected name's suffix names in a record type.
+vhdl_symbol_t *selected_element(vhdl_node_t *name, vhdl_symbol_t *record)
+{
+    vhdl_node_t *suffix = selected_suffix(name);
+    if (!suffix)
+        return nullptr;
+    if (suffix->kind == KIND_STATE && state_symbol(suffix) && state_symbol(suffix)->kind == KIND_RECORD_ELEMENT)
+        return state_symbol(suffix);
+    const char *text = node_name(suffix);
+    char *key = text ? ident_normalize(text) : nullptr;
+    vhdl_symbol_t *e = key ? symbol_lookup(type_record_scope(record), key, 0) : nullptr;
+    std::free(key);
+    return e && e->kind == KIND_RECORD_ELEMENT ? e : nullptr;
+}
+
+// The bits of a part of an object (a record element, an element or a slice
+// of one, an element of an array element), left to right, and the part's
+// type: the part's place among the bits of its prefix, which hold the
+// prefix's left element first whatever the direction of its index.
+bool part_bits(vhdl_node_t *name, std::vector<net_bit_t> &out, vhdl_symbol_t **type)
+{
+    *type = nullptr;
+    if (!name)
+        return false;
+    if (!is_part_name(name) || (name->kind != KIND_SELECTED_NAME && indexed_prefix(name) &&
+                                indexed_prefix(name)->kind == KIND_STATE)) {
+        // A whole object, or a part of one whose index counts its bits.
+        if (!name_bits(name, out))
+            return false;
+        if (name->kind == KIND_STATE) {
+            *type = object_type(elab_mapped_symbol(state_symbol(name)));
+        } else if (name->kind == KIND_ARRAY_INDEX && !indexed_right(name)) {
+            vhdl_node_t *index = indexed_left(name);
+            vhdl_symbol_t *s = elab_mapped_symbol(state_symbol(indexed_prefix(name)));
+            vhdl_symbol_t *t = s ? object_type(s) : nullptr;
+            if (index && index->kind != KIND_RANGE && !is_range_node(index) && t && t->kind == KIND_TYPE &&
+                type_class_code(t) == CLASS_ARRAY)
+                *type = type_element(t);
+        }
+        return true;
+    }
+    std::vector<net_bit_t> prefix;
+    vhdl_symbol_t *pt = nullptr;
+    if (!part_bits(indexed_prefix(name), prefix, &pt) || !pt || pt->kind != KIND_TYPE)
+        return false;
+    long n = (long)prefix.size();
+    if (name->kind == KIND_SELECTED_NAME) {
+        if (type_class_code(pt) != CLASS_RECORD)
+            return false;
+        vhdl_symbol_t *e = selected_element(name, pt);
+        if (!e)
+            return false;
+        // Elements lie from the low bits up in the order of their
+        // positions.
+        struct sum_t {
+            long position;
+            long offset;
+        } sum{e->position, 0};
+        symbol_table_foreach(
+            type_record_scope(pt),
+            [](char *, vhdl_symbol_t *x, void *arg) {
+                sum_t *s = static_cast<sum_t *>(arg);
+                if (x->kind == KIND_RECORD_ELEMENT && x->position < s->position)
+                    s->offset += width_type(object_type(x));
+                return 0;
+            },
+            &sum);
+        long w = width_type(object_type(e));
+        if (w < 0 || sum.offset + w > n)
+            return false;
+        for (long k = n - sum.offset - w; k < n - sum.offset; k++)
+            out.push_back(prefix[(size_t)k]);
+        *type = object_type(e);
+        return true;
+    }
+    if (type_class_code(pt) != CLASS_ARRAY || !type_index_subtype(pt))
+        return false;
+    vhdl_symbol_t *index_type = type_index_subtype(pt);
+    long element_width = width_type(type_element(pt));
+    if (element_width <= 0)
+        return false;
+    long first = (long)type_left(index_type);
+    bool up = type_range_direction(index_type) == TOK_TO;
+    long left = 0, right = 0;
+    int direction = up ? TOK_TO : TOK_DOWNTO;
+    vhdl_node_t *index = indexed_left(name);
+    if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
+        vhdl_node_t *r = elab_eval_static(node_dup(index));
+        bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+                  range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
+        if (ok) {
+            left = (long)const_node_bits(range_left(r));
+            right = (long)const_node_bits(range_right(r));
+            direction = (int)range_direction(r);
+        }
+        node_dispose(r);
+        if (!ok)
+            return false;
+        if ((direction == TOK_TO && right < left) || (direction == TOK_DOWNTO && left < right))
+            return true;
+    } else if (!static_int(index, &left)) {
+        return false;
+    } else {
+        right = left;
+        *type = type_element(pt);
+    }
+    if (indexed_right(name)) {
+        if (!static_int(indexed_right(name), &right))
+            return false;
+        int d = indexed_direction(name);
+        if (d == TOK_TO || d == TOK_DOWNTO)
+            direction = d;
+        *type = nullptr;
+    }
+    long step = direction == TOK_TO ? 1 : -1;
+    for (long i = left;; i += step) {
+        long place = up ? i - first : first - i;
+        if (place < 0 || (place + 1) * element_width > n)
+            vhdl_fatal(407, name);
+        for (long k = place * element_width; k < (place + 1) * element_width; k++)
+            out.push_back(prefix[(size_t)k]);
+        if (i == right || (step > 0 && i > right) || (step < 0 && i < right))
+            break;
+    }
+    return true;
+}
+
 // The bits of a name, from its left element to its right one; false for
 // anything that is not a name of a signal or port with static indexes.
 bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
 {
     if (!name)
         return false;
+    if (name->kind == KIND_SELECTED_NAME ||
+        (is_part_name(name) && indexed_prefix(name) && indexed_prefix(name)->kind != KIND_STATE)) {
+        vhdl_symbol_t *type = nullptr;
+        return part_bits(name, out, &type);
+    }
     if (name->kind == KIND_STATE) {
         vhdl_symbol_t *s = elab_mapped_symbol(state_symbol(name));
         // Literals and constants are values, not nets.
@@ -258,24 +401,22 @@ vhdl_symbol_t *actual_type(vhdl_node_t *actual)
     return type_symbol(actual);
 }
 
-vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
-{
-    for (vhdl_node_t *m = maps; m; m = m->link) {
-        vhdl_node_t *f = binary_left(m);
-        while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
-            f = indexed_prefix(f);
-        if (f && f->kind == KIND_STATE && state_symbol(f) == formal)
-            return m;
-    }
-    return nullptr;
-}
-
+// The port (generic) a formal names, whole or in part (an element, a
+// slice, a record element, or a part of one).
 vhdl_symbol_t *formal_symbol(vhdl_node_t *map)
 {
     vhdl_node_t *f = binary_left(map);
-    while (f && (f->kind == KIND_ARRAY_INDEX || f->kind == KIND_SLICE_NAME))
+    while (is_part_name(f))
         f = indexed_prefix(f);
     return f && f->kind == KIND_STATE ? state_symbol(f) : nullptr;
+}
+
+vhdl_node_t *find_map(vhdl_node_t *maps, vhdl_symbol_t *formal)
+{
+    for (vhdl_node_t *m = maps; m && formal; m = m->link)
+        if (formal_symbol(m) == formal)
+            return m;
+    return nullptr;
 }
 
 bool is_open(vhdl_node_t *actual) { return !actual || actual->kind == KIND_OPEN; }
@@ -411,7 +552,7 @@ void write_instance_line(std::vector<association_t> &assocs, const std::string &
         report_fatal_error(0, 530, at);
     std::string line = keyword + model + " " + instance;
     for (association_t &a : assocs) {
-        if (!a.formal || (a.open && unit_form != 4))
+        if (!a.formal || (a.open && !a.unread && unit_form != 4))
             continue;
         for (size_t i = 0; i < a.formal_bits.size(); i++) {
             const net_bit_t &f = a.formal_bits[i];
@@ -507,7 +648,7 @@ void write_sub_unit_port_lines(std::vector<association_t> &assocs, bool implicit
                                hash_table_t *used, text_buffer_t *text)
 {
     for (association_t &a : assocs) {
-        if (!a.formal || a.open || (implicit_only && a.form == 0))
+        if (!a.formal || (a.open && !a.unread) || (implicit_only && a.form == 0))
             continue;
         if (implicit_only && a.form != 1)
             continue;
@@ -537,6 +678,29 @@ void write_sub_unit_port_lines(std::vector<association_t> &assocs, bool implicit
             }
         }
     }
+}
+
+// Whether a port line of the associations is an output: an out, buffer or
+// inout port that is connected, or kept on a net of its own.
+bool drives_a_port(const std::vector<association_t> &assocs)
+{
+    for (const association_t &a : assocs)
+        if (a.formal && (!a.open || a.unread) && !a.formal_bits.empty() &&
+            (a.mode == MODE_OUT || a.mode == MODE_BUFFER || a.mode == MODE_INOUT))
+            return true;
+    return false;
+}
+
+// Whether a unit text holds an instance line (a cell that stays even when
+// nothing reads it).
+bool holds_instances(const text_buffer_t *text)
+{
+    bool found = false;
+    text_buffer_each_line(text, [&](std::string_view line) {
+        if (line.rfind(".subckt ", 0) == 0 || line.rfind(".macro ", 0) == 0 || line.rfind(".pmacro ", 0) == 0)
+            found = true;
+    });
+    return found;
 }
 
 std::vector<association_t> implicit_associations(vhdl_node_t *maps)
@@ -1223,6 +1387,14 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         hash_table_t *used = driver_table_new();
         text_buffer_t *body = text_buffer_new();
         append_line(body, ".model " + model);
+        // A model whose outputs are all left open would have none, and a
+        // model without outputs has each of its dangling nets read as one,
+        // each a new pin of the design: the open outputs stay its ports,
+        // on nets of the instance that go nowhere.
+        if (!drives_a_port(assocs))
+            for (association_t &a : assocs)
+                if (a.formal && a.open && (a.mode == MODE_OUT || a.mode == MODE_BUFFER))
+                    a.unread = true;
         write_sub_unit_port_lines(assocs, false, driven, used, body);
         vhdl_node_t *statements = node_dup(entity_items(entity));
         if (architecture)
@@ -1251,6 +1423,17 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         write_instance_line(all, model, instance_name, 0, cx.text, instance);
         write_instance_connections(all, cx.driven, cx.used, cx.text, instance_name, tristate_connections);
         write_sub_unit_port_lines(extra, true, nullptr, nullptr, body);
+        if (!drives_a_port(all) && !holds_instances(body)) {
+            // Nothing the model computes leaves it (it has no outputs), and
+            // a model without outputs would have each of its dangling nets
+            // read as one, each a new pin of the design: it keeps its port
+            // lines only.
+            text_buffer_free(body);
+            body = text_buffer_new();
+            append_line(body, ".model " + model);
+            write_sub_unit_port_lines(assocs, false, nullptr, nullptr, body);
+            write_sub_unit_port_lines(extra, true, nullptr, nullptr, body);
+        }
         text_buffer_t *interface_text = text_buffer_new();
         append_line(interface_text, ".model " + model);
         write_sub_unit_port_lines(all, false, nullptr, nullptr, interface_text);

@@ -320,6 +320,41 @@ TEST_F(PortParts, ElementsAndSlicesOfArrayPorts)
         }
 }
 
+// An unconstrained port associated in parts spans the lowest to the highest
+// index the parts name, in the direction of its type's index (natural: to),
+// here 2 to 5 in and 0 to 2 out, read through the port's attributes.
+TEST_F(PortParts, UnconstrainedPortsTakeTheRangeOfTheirParts)
+{
+    const char *text = R"(
+entity pp_usub is port (p : in bit_vector; q : out bit_vector; r : out bit); end pp_usub;
+architecture a of pp_usub is
+begin
+  q <= p(p'left) & p(p'right) & p(p'low + 1);
+  r <= p(p'left);
+end a;
+entity pp_utop is port (a : in bit_vector(3 downto 0); x : out bit_vector(2 downto 0); y : out bit); end pp_utop;
+architecture a of pp_utop is
+begin
+  u : entity work.pp_usub port map (p(5) => a(0), p(3 to 4) => a(2 downto 1), p(2) => a(3),
+                                    q(0) => x(0), q(1 to 2) => x(2 downto 1), r => y);
+end a;
+)";
+    network_t *n = network_of_design(text, "pp_utop");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = join(bus("x", 3), {"y"});
+    EXPECT_EQ(parts_real_outputs(n), std::set<std::string>(outputs.begin(), outputs.end()));
+    expect_truth_table(n, bus("a", 4), outputs, [](values_t &in) {
+        // p(2 to 5) = a(3), a(2), a(1), a(0); q(0 to 2) = p(2), p(5), p(3).
+        int a3 = in["a<3>"], a2 = in["a<2>"], a0 = in["a<0>"];
+        values_t out;
+        out["x<0>"] = a3;
+        out["x<2>"] = a0;
+        out["x<1>"] = a2;
+        out["y"] = a3;
+        return out;
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Open outputs
 // ---------------------------------------------------------------------------

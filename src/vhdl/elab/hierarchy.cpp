@@ -5,6 +5,7 @@
 // with the instance line and its connections in the containing unit.
 #include "vhdl/elab/elaborate.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -1209,6 +1210,60 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
     return values;
 }
 
+// The subtype of an unconstrained array port associated in parts: its
+// index runs from the lowest index the parts name to the highest, in the
+// direction of its type's index; null when an index is not static.
+vhdl_symbol_t *type_of_parts(vhdl_node_t *port_maps, vhdl_symbol_t *port, vhdl_symbol_t *type, const vhdl_node_t *at)
+{
+    if (type_class_code(type) != CLASS_ARRAY || !type_index_subtype(type))
+        return nullptr;
+    bool any = false;
+    long low = 0, high = 0;
+    auto take = [&](long v) {
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+    };
+    for (vhdl_node_t *m = port_maps; m; m = m->link) {
+        if (m->kind != KIND_MAP || formal_symbol(m) != port)
+            continue;
+        // The index applied to the port itself.
+        vhdl_node_t *f = binary_left(m);
+        while (is_part_name(f) && indexed_prefix(f) && indexed_prefix(f)->kind != KIND_STATE)
+            f = indexed_prefix(f);
+        if (!f || (f->kind != KIND_ARRAY_INDEX && f->kind != KIND_SLICE_NAME))
+            return nullptr;
+        vhdl_node_t *index = indexed_left(f);
+        long a = 0, b = 0;
+        if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
+            vhdl_node_t *r = elab_eval_static(node_dup(index));
+            bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+                      range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
+            if (ok) {
+                a = (long)const_node_bits(range_left(r));
+                b = (long)const_node_bits(range_right(r));
+            }
+            node_dispose(r);
+            if (!ok)
+                return nullptr;
+        } else if (!static_int(index, &a)) {
+            return nullptr;
+        } else {
+            b = a;
+        }
+        if (indexed_right(f) && !static_int(indexed_right(f), &b))
+            return nullptr;
+        take(a);
+        take(b);
+    }
+    if (!any)
+        return nullptr;
+    vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
+    if (type_range_direction(type_index_subtype(type)) == TOK_DOWNTO)
+        return new_constrained_array_type(high, TOK_DOWNTO, low, nullptr, type_element(type), base, at);
+    return new_constrained_array_type(low, TOK_TO, high, nullptr, type_element(type), base, at);
+}
+
 // Lowers the generic declarations with the values given, then the ports
 // (an unconstrained one takes its actual's type).
 void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> &values,
@@ -1245,7 +1300,11 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
         declared_port_types[s] = type;
         set_object_type(s, type);
         vhdl_node_t *m = find_map(port_maps, s);
-        vhdl_symbol_t *t = m && !is_open(binary_right(m)) ? actual_type(binary_right(m)) : nullptr;
+        vhdl_symbol_t *t = nullptr;
+        if (m && binary_left(m) && binary_left(m)->kind != KIND_STATE)
+            t = type_of_parts(port_maps, s, type, d);
+        else if (m && !is_open(binary_right(m)))
+            t = actual_type(binary_right(m));
         if (t && t->kind == KIND_TYPE && !is_uncons(t))
             set_object_type(s, t);
     }

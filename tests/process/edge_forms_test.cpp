@@ -7,7 +7,7 @@
 #include "design_fixture.h"
 #include "run_program.h"
 
-#include "vhdl/elaborate.h"
+#include "vhdl/elab/elaborate.h"
 
 using namespace road_test;
 

@@ -417,20 +417,34 @@ package body std_logic_arith is
         return eq;
     end equal;
 
-    -- An integer compared as a signed vector one bit longer than the other
-    -- operand.
+    -- An integer meets a vector as a signed vector of the vector's length,
+    -- one bit longer when the vector is unsigned (which then keeps its value
+    -- behind a zero bit): the integer's low bits in two's complement, so that
+    -- one beyond that range wraps around instead of comparing by its value,
+    -- as simulation of these packages has it.
+    function int_length (l : std_logic_vector; l_signed : boolean) return integer is
+        variable n : integer;
+    begin
+        if l_signed then
+            n := l'length;
+        else
+            n := l'length + 1;
+        end if;
+        return n;
+    end int_length;
+
     function less_int (l : std_logic_vector; v : integer; l_signed, int_on_left : boolean) return boolean is
         variable x : std_logic_vector(l'length - 1 downto 0);
         variable lt : boolean;
         variable p, q, t : boolean;
+        variable n : integer;
     begin
         x := l;
+        n := int_length(l, l_signed);
         lt := false;
-        for i in 0 to l'length loop
+        for i in 0 to n - 1 loop
             if i < l'length then
                 p := is_one(x(i));
-            elsif l_signed and l'length > 0 then
-                p := is_one(x(l'length - 1));
             else
                 p := false;
             end if;
@@ -440,7 +454,7 @@ package body std_logic_arith is
                 p := q;
                 q := t;
             end if;
-            if i = l'length then
+            if i = n - 1 then
                 lt := (p and not q) or (not (p xor q) and lt);
             else
                 lt := (q and not p) or (not (p xor q) and lt);
@@ -452,14 +466,14 @@ package body std_logic_arith is
     function equal_int (l : std_logic_vector; v : integer; l_signed : boolean) return boolean is
         variable x : std_logic_vector(l'length - 1 downto 0);
         variable eq, p : boolean;
+        variable n : integer;
     begin
         x := l;
+        n := int_length(l, l_signed);
         eq := true;
-        for i in 0 to l'length loop
+        for i in 0 to n - 1 loop
             if i < l'length then
                 p := is_one(x(i));
-            elsif l_signed and l'length > 0 then
-                p := is_one(x(l'length - 1));
             else
                 p := false;
             end if;
@@ -562,34 +576,6 @@ package body std_logic_arith is
         end loop;
         return r;
     end int_vector;
-
-    -- Whether a static integer lies above or below every value the vector
-    -- can hold (such comparisons are decided without logic).
-    function int_above (x : std_logic_vector; v : integer; x_signed : boolean) return boolean is
-        variable r : boolean;
-    begin
-        if x'length >= 31 then
-            r := false;
-        elsif x_signed then
-            r := v > 2 ** (x'length - 1) - 1;
-        else
-            r := v > 2 ** x'length - 1;
-        end if;
-        return r;
-    end int_above;
-
-    function int_below (x : std_logic_vector; v : integer; x_signed : boolean) return boolean is
-        variable r : boolean;
-    begin
-        if x'length >= 31 then
-            r := false;
-        elsif x_signed then
-            r := v < -(2 ** (x'length - 1));
-        else
-            r := v < 0;
-        end if;
-        return r;
-    end int_below;
 
 
     function "+" (l : unsigned; r : unsigned) return unsigned is
@@ -1236,11 +1222,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return true;
-        elsif int_below(a, r, false) then
-            return false;
-        end if;
         return less_int(a, r, false, false);
     end "<";
 
@@ -1248,11 +1229,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return false;
-        elsif int_below(b, l, false) then
-            return true;
-        end if;
         return less_int(b, l, false, true);
     end "<";
 
@@ -1260,11 +1236,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return true;
-        elsif int_below(a, r, true) then
-            return false;
-        end if;
         return less_int(a, r, true, false);
     end "<";
 
@@ -1272,11 +1243,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return false;
-        elsif int_below(b, l, true) then
-            return true;
-        end if;
         return less_int(b, l, true, true);
     end "<";
 
@@ -1320,11 +1286,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return true;
-        elsif int_below(a, r, false) then
-            return false;
-        end if;
         return not less_int(a, r, false, true);
     end "<=";
 
@@ -1332,11 +1293,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return false;
-        elsif int_below(b, l, false) then
-            return true;
-        end if;
         return not less_int(b, l, false, false);
     end "<=";
 
@@ -1344,11 +1300,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return true;
-        elsif int_below(a, r, true) then
-            return false;
-        end if;
         return not less_int(a, r, true, true);
     end "<=";
 
@@ -1356,11 +1307,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return false;
-        elsif int_below(b, l, true) then
-            return true;
-        end if;
         return not less_int(b, l, true, false);
     end "<=";
 
@@ -1404,11 +1350,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return false;
-        elsif int_below(a, r, false) then
-            return true;
-        end if;
         return less_int(a, r, false, true);
     end ">";
 
@@ -1416,11 +1357,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return true;
-        elsif int_below(b, l, false) then
-            return false;
-        end if;
         return less_int(b, l, false, false);
     end ">";
 
@@ -1428,11 +1364,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return false;
-        elsif int_below(a, r, true) then
-            return true;
-        end if;
         return less_int(a, r, true, true);
     end ">";
 
@@ -1440,11 +1371,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return true;
-        elsif int_below(b, l, true) then
-            return false;
-        end if;
         return less_int(b, l, true, false);
     end ">";
 
@@ -1488,11 +1414,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return false;
-        elsif int_below(a, r, false) then
-            return true;
-        end if;
         return not less_int(a, r, false, false);
     end ">=";
 
@@ -1500,11 +1421,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return true;
-        elsif int_below(b, l, false) then
-            return false;
-        end if;
         return not less_int(b, l, false, true);
     end ">=";
 
@@ -1512,11 +1428,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return false;
-        elsif int_below(a, r, true) then
-            return true;
-        end if;
         return not less_int(a, r, true, false);
     end ">=";
 
@@ -1524,11 +1435,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return true;
-        elsif int_below(b, l, true) then
-            return false;
-        end if;
         return not less_int(b, l, true, true);
     end ">=";
 
@@ -1572,11 +1478,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return false;
-        elsif int_below(a, r, false) then
-            return false;
-        end if;
         return equal_int(a, r, false);
     end "=";
 
@@ -1584,11 +1485,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return false;
-        elsif int_below(b, l, false) then
-            return false;
-        end if;
         return equal_int(b, l, false);
     end "=";
 
@@ -1596,11 +1492,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return false;
-        elsif int_below(a, r, true) then
-            return false;
-        end if;
         return equal_int(a, r, true);
     end "=";
 
@@ -1608,11 +1499,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return false;
-        elsif int_below(b, l, true) then
-            return false;
-        end if;
         return equal_int(b, l, true);
     end "=";
 
@@ -1656,11 +1542,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, false) then
-            return true;
-        elsif int_below(a, r, false) then
-            return true;
-        end if;
         return not equal_int(a, r, false);
     end "/=";
 
@@ -1668,11 +1549,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, false) then
-            return true;
-        elsif int_below(b, l, false) then
-            return true;
-        end if;
         return not equal_int(b, l, false);
     end "/=";
 
@@ -1680,11 +1556,6 @@ package body std_logic_arith is
         variable a : std_logic_vector(l'length - 1 downto 0);
     begin
         a := std_logic_vector(l);
-        if int_above(a, r, true) then
-            return true;
-        elsif int_below(a, r, true) then
-            return true;
-        end if;
         return not equal_int(a, r, true);
     end "/=";
 
@@ -1692,11 +1563,6 @@ package body std_logic_arith is
         variable b : std_logic_vector(r'length - 1 downto 0);
     begin
         b := std_logic_vector(r);
-        if int_above(b, l, true) then
-            return true;
-        elsif int_below(b, l, true) then
-            return true;
-        end if;
         return not equal_int(b, l, true);
     end "/=";
 

@@ -32,7 +32,7 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-    "scalar_pieces.vhd"
+    "scalar_pieces.vhd", "vector_elements.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -177,6 +177,30 @@ TEST_F(Constructs, AggregatesAsConcatenationPieces)
                            set_bus(out, "hi", 4, 10);
                            return out;
                        });
+}
+
+// A vector literal beside a slice of an array of vectors is one element of
+// the concatenation (x"5" after p(1 to 1) makes the pair (b, 5)).
+TEST_F(Constructs, VectorLiteralsAsElements)
+{
+    network_t *n = network_of(road_path("vector_elements.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs;
+    for (const char *o : {"y0", "y1", "z0", "z1", "w0", "w1", "u0", "u1"})
+        outputs = join(outputs, bus(o, 4));
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), outputs, [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        values_t out;
+        set_bus(out, "y0", 4, b);
+        set_bus(out, "y1", 4, 5);
+        set_bus(out, "z0", 4, 9);
+        set_bus(out, "z1", 4, a);
+        set_bus(out, "w0", 4, 6);
+        set_bus(out, "w1", 4, b);
+        set_bus(out, "u0", 4, b);
+        set_bus(out, "u1", 4, 3);
+        return out;
+    });
 }
 
 // An aggregate beside a scalar in "&" ('0' & (n downto 0 => '1')) is an

@@ -712,7 +712,9 @@ vhdl_node_t *take_named(vhdl_node_t *&slot, std::string &name)
 
 // Whether an operand of "&" of several possible types can only be one
 // element of an array result: one of its types is the element's, and none
-// is an array or a piece of one.
+// is a piece of the result. An array type is no piece of an array of
+// scalars' elements' kind only when the element is an array itself that it
+// fits and the result does not (x"0" beside an array of bit_vector).
 bool only_element_of(const type_list_t *types, vhdl_symbol_t *result)
 {
     vhdl_symbol_t *element = is_array(result) ? type_element(result) : nullptr;
@@ -721,7 +723,9 @@ bool only_element_of(const type_list_t *types, vhdl_symbol_t *result)
     bool fits = false;
     for (; types; types = types->next) {
         vhdl_symbol_t *t = types->item;
-        if (!t || t->kind != KIND_TYPE || t == type_aggregate || is_array(t))
+        if (!t || t->kind != KIND_TYPE || t == type_aggregate)
+            return false;
+        if (is_array(t) && (!is_array(element) || types_compatible(t, result)))
             return false;
         fits = fits || types_compatible(t, element);
     }

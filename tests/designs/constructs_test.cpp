@@ -32,7 +32,7 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-    "scalar_pieces.vhd", "vector_elements.vhd"
+    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -177,6 +177,25 @@ TEST_F(Constructs, AggregatesAsConcatenationPieces)
                            set_bus(out, "hi", 4, 10);
                            return out;
                        });
+}
+
+// An aggregate target of a qualified value of an unconstrained type takes
+// the value's elements in order, for signals and variables.
+TEST_F(Constructs, AggregateTargetsOfQualifiedValues)
+{
+    network_t *n = network_of(road_path("aggregate_targets.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 3), {"o0", "o1", "p0", "p1", "p2", "q0", "q1"}, [](values_t &in) {
+        values_t out;
+        out["o1"] = 0;
+        out["o0"] = 1;
+        out["p2"] = in["a<0>"];
+        out["p1"] = in["a<2>"];
+        out["p0"] = in["a<1>"];
+        out["q1"] = in["a<1>"];
+        out["q0"] = 0;
+        return out;
+    });
 }
 
 // A vector literal beside a slice of an array of vectors is one element of

@@ -531,20 +531,20 @@ vhdl_node_t *element_of(vhdl_node_t *variable, vhdl_node_t *choice, long positio
 
 // An assignment to an aggregate becomes an assignment to a new variable and
 // one assignment of each of its elements to the element's target, after it.
+// The variable is typed like the aggregate: the value's type may be an
+// unconstrained one (a qualified expression's type mark), whose width no
+// variable can take.
 void split_aggregate_target(vhdl_node_t *assignment)
 {
     vhdl_node_t *aggregate = assign_target(assignment);
     vhdl_symbol_t *type = type_symbol(aggregate);
-    if (!is_type(type) || type == type_array_agg) {
-        vhdl_symbol_t *vt = type_symbol(assign_value(assignment));
-        if (is_type(vt))
-            type = vt;
-    }
+    vhdl_symbol_t *vt = type_symbol(assign_value(assignment));
+    bool open_array = is_type(type) && is_array(type) && is_uncons(type);
+    if (is_type(vt) && (!is_type(type) || type == type_array_agg || (open_array && !(is_array(vt) && is_uncons(vt)))))
+        type = vt;
     if (!is_type(type))
         return;
-    vhdl_node_t *variable = new_typed_cond_variable(assign_value(assignment));
-    if (state_symbol(variable))
-        set_object_type(state_symbol(variable), type);
+    vhdl_node_t *variable = new_cond_variable_of_type(assign_value(assignment), type);
     set_assign_target(assignment, variable);
     long position = 0;
     for (vhdl_node_t *e = aggregate_associations(aggregate); e; e = e->link, position++) {

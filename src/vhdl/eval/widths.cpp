@@ -603,9 +603,13 @@ void enum_encoding_table_free(hash_table_t *table)
 
 vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression)
 {
+    return new_cond_variable_of_type(expression, type_symbol(expression));
+}
+
+vhdl_node_t *new_cond_variable_of_type(vhdl_node_t *expression, vhdl_symbol_t *type)
+{
     vhdl_node_t *ref = new_cond_variable(expression);
     vhdl_symbol_t *var = state_symbol(ref);
-    vhdl_symbol_t *type = type_symbol(expression);
     set_object_type(var, type);
     int low = width_lobit(type);
     set_object_low(var, low);

@@ -63,6 +63,8 @@ enum { MODE_INLINED_VARIABLE = 2097 };
 // A new condition variable (as new_cond_variable) of the expression's type,
 // with that type's bit range and default initial value.
 vhdl_node_t *new_typed_cond_variable(vhdl_node_t *expression);
+// The same with the given type instead of the expression's.
+vhdl_node_t *new_cond_variable_of_type(vhdl_node_t *expression, vhdl_symbol_t *type);
 
 // Fixes a declared object's bit range and initial value (lowered into the
 // symbol; the declaration's assignment is used up), or evaluates a scalar

@@ -205,7 +205,7 @@ TEST_F(Constructs, VectorLiteralsAsElements)
     network_t *n = network_of(road_path("vector_elements.vhd"));
     ASSERT_NE(n, nullptr) << why;
     std::vector<std::string> outputs;
-    for (const char *o : {"y0", "y1", "z0", "z1", "w0", "w1", "u0", "u1"})
+    for (const char *o : {"y0", "y1", "z0", "z1", "w0", "w1", "u0", "u1", "v0", "v1"})
         outputs = join(outputs, bus(o, 4));
     expect_truth_table(n, join(bus("a", 4), bus("b", 4)), outputs, [](values_t &in) {
         int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
@@ -218,6 +218,8 @@ TEST_F(Constructs, VectorLiteralsAsElements)
         set_bus(out, "w1", 4, b);
         set_bus(out, "u0", 4, b);
         set_bus(out, "u1", 4, 3);
+        set_bus(out, "v0", 4, a);
+        set_bus(out, "v1", 4, 12);
         return out;
     });
 }

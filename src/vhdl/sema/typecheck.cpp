@@ -138,13 +138,14 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
             types_compatible(type_element(xt), type_element(yt)))
             return true;
     }
-    // A one-element view: an array of the other type, of the same width.
+    // A one-element view: an array of the other type, of the same width (an
+    // unconstrained array, a qualified expression's type mark, has none).
     for (int turn = 0; turn < 2; turn++) {
         vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
         vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
         if (cls(x) == CLASS_ARRAY && x != type_array_agg && type_element(x) && root_base_type(type_element(x)) == y &&
             xt->kind == KIND_TYPE && yt->kind == KIND_TYPE && !is_uncons(xt) && !static_type(xt) &&
-            width_type(xt) == width_type(yt))
+            !(cls(yt) == CLASS_ARRAY && is_uncons(yt)) && width_type(xt) == width_type(yt))
             return true;
     }
     if (numeric_range_flag && cls(ra) == cls(rb) && (cls(ra) == CLASS_INTEGER || cls(ra) == CLASS_FLOATING))

@@ -99,6 +99,30 @@ vhdl_symbol_t *range_type(vhdl_node_t *range)
     return bound_type(range);
 }
 
+// Every undeclared name of a range is reported where the range is written,
+// as type checking reports it: the range's type is found here from its
+// bounds alone, and a name left undeclared would surface only at
+// elaboration, as a range without bounds.
+// True when there was one.
+bool report_undeclared_names(vhdl_node_t *range)
+{
+    bool found = false;
+    ir_any(
+        range,
+        [](vhdl_node_t *n, void *arg) {
+            // The walk leaves out attribute prefixes (x'length of a signal
+            // is static); an undeclared one is as undeclared here.
+            vhdl_node_t *name = n->kind == KIND_ATTRIBUTE ? attr_prefix(n) : n;
+            if (name && name->kind == KIND_UNDEFINED) {
+                report_numbered_error_s(0, 203, node_name(name), name);
+                *static_cast<bool *>(arg) = true;
+            }
+            return false;
+        },
+        &found);
+    return found;
+}
+
 // A universal integer index stands for integer.
 vhdl_symbol_t *index_base(vhdl_symbol_t *t)
 {
@@ -307,6 +331,7 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
     vhdl_symbol_t *inner = element;
     for (size_t k = list.size(); k-- > 0;) {
         vhdl_node_t *range = unary_operand(list[k]);
+        report_undeclared_names(range);
         vhdl_symbol_t *t = range_type(range);
         if (t && type_class_code(t) == CLASS_ARRAY)
             t = type_index_subtype(t);
@@ -561,6 +586,11 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
         if (range && range->kind == KIND_ATTRIBUTE && attr_code(range) != ATTR_RANGE && attr_code(range) != ATTR_REVERSE_RANGE)
             report_fatal_error(0, 120, range);
         vhdl_symbol_t *want = type_index_subtype(dims[k]);
+        if (report_undeclared_names(range)) {
+            node_dispose(indices);
+            node_dispose(kept);
+            return nullptr;
+        }
         vhdl_symbol_t *got = range_type(range);
         if (got && type_class_code(got) == CLASS_ARRAY)
             got = type_index_subtype(got);
@@ -648,6 +678,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         return type_mark;
     }
     int direction = TOK_TO;
+    report_undeclared_names(constraint);
     report_bound_literal_limits(constraint);
     if (constraint->kind == KIND_RANGE) {
         set_range_type_mark(constraint, type);

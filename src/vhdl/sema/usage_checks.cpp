@@ -1409,10 +1409,22 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
     }
     if (!width_is_enum_enc(type, nullptr))
         return;
-    std::set<long long> seen;
+    // Literals may share a code ('L' and '0' of std_ulogic): a code an
+    // earlier alternative selects is that alternative's, so later ones must
+    // not select it again, or two alternatives would hold at once.
+    auto code_key = [](const vhdl_node_t *code) {
+        std::vector<long long> key;
+        for (const vhdl_node_t *b = code; b; b = b->next) {
+            key.push_back(b->kind);
+            key.push_back((long long)const_node_bits(b));
+            key.push_back((long long)const_node_high(b));
+        }
+        return key;
+    };
+    std::set<std::vector<long long>> seen;
     for (vhdl_node_t *a = alternatives; a; a = a->link) {
         vhdl_node_t *head = nullptr, **tail = &head;
-        std::set<long long> mine;
+        std::set<std::vector<long long>> mine;
         vhdl_node_t *c = when_choices(a);
         set_when_choices(a, nullptr);
         while (c) {
@@ -1426,14 +1438,12 @@ void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type)
                 continue;
             }
             for (long long v = lo; v <= hi; v++) {
-                if (seen.count(v))
-                    continue;
                 vhdl_node_t *code = width_get_enum_enc(type, node_int_const((long)v, c));
-                if (!code || code_has_mark(code)) {
+                if (!code || code_has_mark(code) || seen.count(code_key(code))) {
                     node_dispose(code);
                     continue;
                 }
-                mine.insert(v);
+                mine.insert(code_key(code));
                 *tail = code;
                 tail = &code->link;
             }

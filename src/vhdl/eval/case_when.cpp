@@ -3,7 +3,9 @@
 // the codes the selector's type leaves unused.
 #include "vhdl/eval/lower_static_internal.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "vhdl/eval/evaluate.h"
@@ -184,6 +186,42 @@ vhdl_node_t *choice_in_value_order(vhdl_node_t *c)
     return turned;
 }
 
+// The values the choices select, as intervals, against the values the
+// selector can take: when they leave none, an others alternative is never
+// taken. Unknown once a choice is not a constant or a range of constants.
+struct choice_cover_t {
+    bool known = true;
+    long long low = 0, high = -1;
+    std::vector<std::pair<long long, long long>> intervals;
+
+    void add(long long lo, long long hi)
+    {
+        if (lo < low)
+            lo = low;
+        if (hi > high)
+            hi = high;
+        if (lo <= hi)
+            intervals.push_back({lo, hi});
+    }
+
+    bool complete()
+    {
+        if (!known || low > high)
+            return false;
+        std::sort(intervals.begin(), intervals.end());
+        long long next = low;
+        for (const auto &i : intervals) {
+            if (i.first > next)
+                return false;
+            if (i.second >= next)
+                next = i.second + 1;
+            if (next > high)
+                return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void case_note_assignment(vhdl_node_t *assignment)
@@ -233,6 +271,24 @@ void case_to_when(vhdl_node_t *cs)
     } else {
         possible = (long long)type_high(type) - type_low(type) + 1;
     }
+    // Whether the choices besides others select every code of the
+    // selector's bits (an enumeration's others was made of the literals
+    // left over, so it selects no code already taken).
+    choice_cover_t cover;
+    int array_width = cls == CLASS_ARRAY ? width_type(type) : 0;
+    if (cls == CLASS_ARRAY) {
+        cover.known = array_width > 0 && array_width <= 31;
+        cover.high = cover.known ? (1LL << array_width) - 1 : -1;
+    } else if (cls == CLASS_ENUMERATED) {
+        cover.known = false;
+    } else {
+        // Only a range that fills its bits: the codes beyond a narrower one
+        // are still codes the logic can see.
+        int w = width_type(type);
+        cover.low = type_low(type);
+        cover.high = type_high(type);
+        cover.known = w > 0 && w <= 32 && cover.high - cover.low + 1 == (1LL << w);
+    }
 
     // Alternatives that select a single constant know the selector's value
     // there, which matters when the case assigns it.
@@ -270,6 +326,13 @@ void case_to_when(vhdl_node_t *cs)
                 continue;
             }
             if (is_range_choice(c)) {
+                vhdl_node_t *lo = range_left(c), *hi = range_right(c);
+                if ((int)range_direction(c) == TOK_DOWNTO)
+                    std::swap(lo, hi);
+                if (cls == CLASS_ARRAY || !single_constant(lo) || !single_constant(hi))
+                    cover.known = false;
+                else
+                    cover.add(constant_value(lo), constant_value(hi));
                 bool all = false, null_range = false;
                 vhdl_node_t *cond = range_condition(selector, c, encoded, &all, &null_range);
                 if (null_range)
@@ -282,6 +345,16 @@ void case_to_when(vhdl_node_t *cs)
                 continue;
             }
             vhdl_node_t *value = choice_in_value_order(c);
+            if (!single_constant(value)) {
+                cover.known = false;
+            } else if (cls == CLASS_ARRAY) {
+                unsigned long long code = (unsigned long long)(uint32_t)const_node_bits(value);
+                if (array_width < 32)
+                    code &= (1ULL << array_width) - 1;
+                cover.add((long long)code, (long long)code);
+            } else {
+                cover.add(constant_value(value), constant_value(value));
+            }
             conds.push_back(compare(TOK_EQ, selector, value, c));
             if (value != c)
                 node_dispose(value);
@@ -319,6 +392,13 @@ void case_to_when(vhdl_node_t *cs)
             tail = a;
         }
         a = next;
+    }
+    if (others && cover.complete()) {
+        // Every code has its alternative: others can never be taken, and
+        // kept it would read as a path that leaves the assigned objects
+        // alone (storage where none is meant).
+        node_dispose(others);
+        others = nullptr;
     }
     if (others) {
         if (conditions.empty()) {

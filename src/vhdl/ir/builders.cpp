@@ -542,7 +542,9 @@ vhdl_symbol_t *new_constrained_array_type(long left, int direction, long right, 
 {
     if (!range && base) {
         vhdl_symbol_t *index = type_index_subtype(base);
-        if (index && index->kind == KIND_TYPE && type_unconstrained(index) == 0 &&
+        // Only bounds already evaluated constrain: an index whose range
+        // still waits for generics or parameters holds no bounds yet.
+        if (index && index->kind == KIND_TYPE && type_unconstrained(index) == 0 && !type_range(index) &&
             type_class_code(index) >= CLASS_ENUMERATED) {
             long a = type_left(index), b = type_right(index);
             long low = a < b ? a : b, high = a < b ? b : a;

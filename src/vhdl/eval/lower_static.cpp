@@ -1115,6 +1115,12 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
                 e->file = n->file;
                 e->line = n->line;
             }
+            // A value the analysis could not fold (an aggregate with
+            // metalogic elements) is elaborated here as if written in place.
+            if (copy && copy->kind == KIND_AGGREGATE && !copy->next) {
+                node_dispose(n);
+                return expression(copy, false);
+            }
             // A value of more than 32 bits is a chain of words; its head
             // carries the object's type, or an index into it would not know
             // the element layout.

@@ -141,6 +141,11 @@ package numeric_std is
     function std_match (l, r : std_logic_vector) return boolean;
     function std_match (l, r : std_ulogic_vector) return boolean;
 
+    -- Marks each std_match (in its body) as the compiler's own matching
+    -- comparison: '-' matches any bit, a value holding 'U', 'X', 'W' or 'Z'
+    -- matches nothing. The bodies give the same results for simulation.
+    attribute tarnvel_std_match : boolean;
+
     function to_01 (s : unsigned; xmap : std_logic := '0') return unsigned;
     function to_01 (s : signed; xmap : std_logic := '0') return signed;
 
@@ -1051,6 +1056,7 @@ package body numeric_std is
     -- '-' matches anything; otherwise both must be the same strong or weak
     -- 0 or 1.
     function std_match (l, r : std_ulogic) return boolean is
+        attribute tarnvel_std_match of std_match : function is true;
         variable a : std_ulogic;
         variable b : std_ulogic;
     begin
@@ -1066,6 +1072,7 @@ package body numeric_std is
     end std_match;
 
     function std_match (l, r : unsigned) return boolean is
+        attribute tarnvel_std_match of std_match : function is true;
         variable a : unsigned(l'length - 1 downto 0);
         variable b : unsigned(l'length - 1 downto 0);
     begin
@@ -1083,16 +1090,19 @@ package body numeric_std is
     end std_match;
 
     function std_match (l, r : signed) return boolean is
+        attribute tarnvel_std_match of std_match : function is true;
     begin
         return std_match(unsigned(l), unsigned(r));
     end std_match;
 
     function std_match (l, r : std_logic_vector) return boolean is
+        attribute tarnvel_std_match of std_match : function is true;
     begin
         return std_match(unsigned(l), unsigned(r));
     end std_match;
 
     function std_match (l, r : std_ulogic_vector) return boolean is
+        attribute tarnvel_std_match of std_match : function is true;
         variable a : std_ulogic_vector(l'length - 1 downto 0);
         variable b : std_ulogic_vector(l'length - 1 downto 0);
     begin

@@ -4,7 +4,9 @@
 Generates families of designs at growing sizes (adder + comparator, array
 multiplier, case state machine, case ROM, a wide multiplexer, an equality in
 a process, IF and CASE statements nested deep, a long positional aggregate, character LCD controllers, and a hand-written
-8-bit processor core read from bench/designs/cpu8.vhd),
+8-bit processor core read from bench/designs/cpu8.vhd, processor units of
+width n and n such units side by side, n integer-style processor units side
+by side),
 adds the designs of a corpus MANIFEST when one is named, compiles each with
 tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
@@ -422,6 +424,305 @@ def gen_cpu8(n):
         return "cpu8", f.read()
 
 
+def cpu_unit(name, w, k):
+    """One processor unit of w-bit words for gen_cpus: four registers and an
+    accumulator, a five-state sequencer (fetch, decode, execute, memory,
+    write back), an ALU of sixteen operations with carry, zero and sign
+    flags, conditional branches and a memory bus. Unit k decodes its
+    operation field through k (op xor k) and shifts by 1 + k mod 3, so that
+    units of one design are distinct logic of the same size."""
+    a = max(4, w - 8)  # address width
+    sh = 1 + k % 3
+    return f"""entity {name} is
+  port (clk, rst : in std_logic;
+        din      : in unsigned({w - 1} downto 0);
+        dout     : out unsigned({w - 1} downto 0);
+        addr     : out unsigned({a - 1} downto 0);
+        rd, wr   : out std_logic);
+end {name};
+
+architecture rtl of {name} is
+  type state_t is (s_fetch, s_decode, s_exec, s_mem, s_wb);
+  signal st : state_t;
+  signal pc, mar : unsigned({a - 1} downto 0);
+  signal ir, acc, r0, r1, r2, r3, mbr : unsigned({w - 1} downto 0);
+  signal zf, cf, nf, ld : std_logic;
+  signal dst : unsigned(1 downto 0);
+begin
+  addr <= mar;
+  dout <= mbr;
+  process (clk, rst)
+    variable op : unsigned(3 downto 0);
+    variable rs : unsigned(1 downto 0);
+    variable x, y, res, imm : unsigned({w - 1} downto 0);
+    variable sum : unsigned({w} downto 0);
+    variable wb : std_logic;
+  begin
+    if rst = '1' then
+      st <= s_fetch; pc <= (others => '0'); mar <= (others => '0');
+      ir <= (others => '0'); acc <= (others => '0'); mbr <= (others => '0');
+      r0 <= (others => '0'); r1 <= (others => '0'); r2 <= (others => '0'); r3 <= (others => '0');
+      zf <= '0'; cf <= '0'; nf <= '0'; ld <= '0'; dst <= "00"; rd <= '0'; wr <= '0';
+    elsif clk'event and clk = '1' then
+      case st is
+        when s_fetch =>
+          mar <= pc; rd <= '1'; wr <= '0'; st <= s_decode;
+        when s_decode =>
+          ir <= din; pc <= pc + 1; rd <= '0'; st <= s_exec;
+        when s_exec =>
+          op := ir({w - 1} downto {w - 4}) xor to_unsigned({k % 16}, 4);
+          rs := ir({w - 5} downto {w - 6});
+          dst <= ir({w - 7} downto {w - 8});
+          imm := resize(ir({w // 2 - 1} downto 0), {w});
+          case rs is
+            when "00" => x := r0;
+            when "01" => x := r1;
+            when "10" => x := r2;
+            when others => x := r3;
+          end case;
+          y := acc;
+          res := x;
+          wb := '1';
+          st <= s_wb;
+          case op is
+            when "0000" =>
+              sum := ('0' & x) + ('0' & y); res := sum({w - 1} downto 0); cf <= sum({w});
+            when "0001" =>
+              sum := ('0' & x) - ('0' & y); res := sum({w - 1} downto 0); cf <= sum({w});
+            when "0010" => res := x and y;
+            when "0011" => res := x or y;
+            when "0100" => res := x xor y;
+            when "0101" => res := shift_left(x, {sh});
+            when "0110" => res := shift_right(x, {sh});
+            when "0111" => res := imm;
+            when "1000" =>
+              mar <= x({a - 1} downto 0); rd <= '1'; ld <= '1'; wb := '0'; st <= s_mem;
+            when "1001" =>
+              mar <= x({a - 1} downto 0); mbr <= y; wr <= '1'; ld <= '0'; wb := '0'; st <= s_mem;
+            when "1010" =>
+              if zf = '1' then pc <= imm({a - 1} downto 0); end if; wb := '0'; st <= s_fetch;
+            when "1011" =>
+              if cf = '1' then pc <= imm({a - 1} downto 0); end if; wb := '0'; st <= s_fetch;
+            when "1100" =>
+              if nf = '1' then pc <= x({a - 1} downto 0); end if; wb := '0'; st <= s_fetch;
+            when "1101" =>
+              sum := ('0' & x) - ('0' & imm); cf <= sum({w});
+              if sum({w - 1} downto 0) = 0 then zf <= '1'; else zf <= '0'; end if;
+              nf <= sum({w - 1}); wb := '0'; st <= s_fetch;
+            when "1110" =>
+              sum := ('0' & x) + ('0' & imm); res := sum({w - 1} downto 0); cf <= sum({w});
+            when others =>
+              res := not x;
+          end case;
+          if wb = '1' then
+            acc <= res;
+            if res = 0 then zf <= '1'; else zf <= '0'; end if;
+            nf <= res({w - 1});
+          end if;
+        when s_mem =>
+          rd <= '0'; wr <= '0';
+          if ld = '1' then acc <= din; end if;
+          st <= s_wb;
+        when s_wb =>
+          case dst is
+            when "00" => r0 <= acc;
+            when "01" => r1 <= acc;
+            when "10" => r2 <= acc;
+            when others => r3 <= acc;
+          end case;
+          st <= s_fetch;
+      end case;
+    end if;
+  end process;
+end rtl;
+"""
+
+
+def gen_cpus(n, w=32):
+    """n processor units (cpu_unit) side by side as distinct design units,
+    sharing the clock, reset and data input, each with its own bus: the
+    shape of a design made of several copies of one core."""
+    top = "cpus%d" % n
+    a = max(4, w - 8)
+    units = "".join(HEAD + cpu_unit("cpu_u%d" % k, w, k) + "\n" for k in range(n))
+    ports = "".join(f"        dout{k} : out unsigned({w - 1} downto 0);\n"
+                    f"        addr{k} : out unsigned({a - 1} downto 0);\n"
+                    f"        rd{k}, wr{k} : out std_logic;\n" for k in range(n))
+    insts = "".join(f"  u{k} : entity work.cpu_u{k} port map (clk, rst, din, dout{k}, addr{k}, rd{k}, wr{k});\n"
+                    for k in range(n))
+    return top, units + HEAD + f"""entity {top} is
+  port (clk, rst : in std_logic;
+        din      : in unsigned({w - 1} downto 0);
+{ports.rstrip().rstrip(";")});
+end {top};
+
+architecture rtl of {top} is
+begin
+{insts}end rtl;
+"""
+
+
+def gen_cpuw(n):
+    """One processor unit (cpu_unit) of n-bit words."""
+    top = "cpuw%d" % n
+    return top, HEAD + cpu_unit(top, n, 0)
+
+
+def icpu_unit(name, k):
+    """One processor unit of integer style for gen_icpus: 32-bit integer
+    registers, a two-phase sequencer, an instruction word taken apart by
+    division, its magnitude first; an operand fetched in one of four modes
+    (literal, memory at the literal, at the literal plus a register) with a
+    copy of that selection in every arm that needs it; sixteen comparisons
+    that set or accumulate a flag, and sixteen register operations with
+    wrapping sums. Unit k adds k to the function field and steps its
+    program register by 4 (k + 1), so that units of one design are
+    distinct logic of the same size."""
+    return f"""entity {name} is
+  port (clock, reset : in bit;
+        addr  : out integer range 2**20 - 1 downto 0;
+        datai : in integer;
+        datao : out integer;
+        rd, wr : out bit);
+end {name};
+
+architecture rtl of {name} is
+begin
+  process (clock, reset)
+    variable a0, a1, a2, a3, ins, src, opnd, res : integer;
+    variable lit : integer range 2**20 - 1 downto 0;
+    variable md, sel, dreg : integer range 3 downto 0;
+    variable fn : integer range 15 downto 0;
+    variable kind, ph : integer range 1 downto 0;
+    variable flag : bit;
+    procedure operand is
+    begin
+      case md is
+        when 0 => opnd := lit;
+        when 1 => opnd := datai; addr <= lit; rd <= '1';
+        when 2 => addr <= (lit + a1) mod 2**20; rd <= '1'; opnd := datai;
+        when 3 => addr <= (lit + a2) mod 2**20; rd <= '1'; opnd := datai;
+      end case;
+    end operand;
+    procedure put is
+    begin
+      case dreg is
+        when 0 => a0 := res;
+        when 1 => a1 := res;
+        when 2 => a2 := res;
+        when 3 => a3 := res;
+      end case;
+    end put;
+  begin
+    if reset = '1' then
+      a0 := 0; a1 := 0; a2 := 0; a3 := 0; ins := 0; src := 0; opnd := 0; res := 0;
+      lit := 0; md := 0; sel := 0; dreg := 0; fn := 0; kind := 0; ph := 0; flag := '0';
+      addr <= 0; datao <= 0; rd <= '0'; wr <= '0';
+    elsif clock'event and clock = '1' then
+      rd <= '0';
+      wr <= '0';
+      case ph is
+        when 0 =>
+          addr <= a3 mod 2**20;
+          rd <= '1';
+          ins := datai;
+          ph := 1;
+        when 1 =>
+          if ins < 0 then
+            ins := -ins;
+          end if;
+          md := (ins / 2**27) mod 4;
+          dreg := (ins / 2**24) mod 4;
+          kind := (ins / 2**23) mod 2;
+          fn := ((ins / 2**19) + {k}) mod 16;
+          sel := (ins / 2**29) mod 4;
+          lit := ins mod 2**20;
+          a3 := (a3 mod 2**29) + {4 * (k + 1)};
+          case sel is
+            when 0 => src := a0;
+            when 1 => src := a1;
+            when 2 => src := a2;
+            when 3 => src := a3;
+          end case;
+          if kind = 1 then
+            operand;
+            case fn is
+              when 0 => if src < opnd then flag := '1'; else flag := '0'; end if;
+              when 1 => if src >= opnd then flag := '1'; else flag := '0'; end if;
+              when 2 => if src = opnd then flag := '1'; else flag := '0'; end if;
+              when 3 => if src /= opnd then flag := '1'; else flag := '0'; end if;
+              when 4 => if src <= opnd then flag := '1'; else flag := '0'; end if;
+              when 5 => if src > opnd then flag := '1'; else flag := '0'; end if;
+              when 6 =>
+                if src > 2**30 - 1 then src := src - 2**30; end if;
+                if src < opnd then flag := '1'; else flag := '0'; end if;
+              when 7 =>
+                if src > 2**30 - 1 then src := src - 2**30; end if;
+                if src >= opnd then flag := '1'; else flag := '0'; end if;
+              when 8 => if src < opnd or flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 9 => if src >= opnd or flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 10 => if src = opnd or flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 11 => if src /= opnd or flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 12 => if src <= opnd and flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 13 => if src > opnd and flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 14 =>
+                if src > 2**30 - 1 then src := src - 2**30; end if;
+                if src < opnd and flag = '1' then flag := '1'; else flag := '0'; end if;
+              when 15 =>
+                if src > 2**30 - 1 then src := src - 2**30; end if;
+                if src >= opnd xor flag = '1' then flag := '1'; else flag := '0'; end if;
+            end case;
+          else
+            case fn is
+              when 0 => operand; res := 0 - opnd; put;
+              when 1 => operand; a2 := a3; a3 := opnd;
+              when 2 => operand; res := opnd; put;
+              when 3 => operand; res := (src + opnd) mod 2**30; put;
+              when 4 => operand; res := (src - opnd) mod 2**30; put;
+              when 5 => operand; res := (src + opnd + 1) mod 2**30; put;
+              when 6 => operand; res := (src - opnd - 1) mod 2**30; put;
+              when 7 => if flag = '1' then operand; a3 := opnd; end if;
+              when 8 => if flag = '0' then operand; a3 := opnd; end if;
+              when 9 => operand; res := (src * 2) mod 2**30; put;
+              when 10 => operand; res := src / 2; put;
+              when 11 => operand; datao <= src; wr <= '1';
+              when 12 => operand; res := (opnd * 2 + src) mod 2**30; put;
+              when 13 => operand; res := (opnd / 16) + src mod 2**20; put;
+              when 14 => datao <= src; addr <= lit; wr <= '1';
+              when 15 => null;
+            end case;
+          end if;
+          ph := 0;
+      end case;
+    end if;
+  end process;
+end rtl;
+"""
+
+
+def gen_icpus(n):
+    """n integer-style processor units (icpu_unit) side by side as distinct
+    design units sharing the clock, reset and data input, each with its
+    own bus."""
+    top = "icpus%d" % n
+    units = "".join(icpu_unit("icpu_u%d" % k, k) + "\n" for k in range(n))
+    ports = "".join(f"        addr{k} : out integer range 2**20 - 1 downto 0;\n"
+                    f"        datao{k} : out integer;\n"
+                    f"        rd{k}, wr{k} : out bit;\n" for k in range(n))
+    insts = "".join(f"  u{k} : entity work.icpu_u{k} port map (clock, reset, addr{k}, datai, datao{k}, rd{k}, wr{k});\n"
+                    for k in range(n))
+    return top, units + f"""entity {top} is
+  port (clock, reset : in bit;
+        datai : in integer;
+{ports.rstrip().rstrip(";")});
+end {top};
+
+architecture rtl of {top} is
+begin
+{insts}end rtl;
+"""
+
+
 FAMILIES = {
     "addcmp": (gen_addcmp, [32, 64, 128]),
     "mult": (gen_mult, [16, 24, 32]),
@@ -435,6 +736,9 @@ FAMILIES = {
     "lcd": (gen_lcd, [16, 32, 64]),
     "lcdbuf": (gen_lcdbuf, [4, 8, 16]),
     "cpu8": (gen_cpu8, [8]),
+    "cpus": (gen_cpus, [1, 2, 3]),
+    "cpuw": (gen_cpuw, [8, 16, 32]),
+    "icpus": (gen_icpus, [1, 2, 3]),
 }
 
 # ---------------------------------------------------------------- running

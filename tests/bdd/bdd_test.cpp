@@ -325,6 +325,92 @@ TEST(BddOps, BoundedOperationsMatchPlainOnesOrStop)
     EXPECT_GT(finished, 50);
 }
 
+// The budgeted operations against the plain ones on a twin manager: the
+// same result and the same nodes while the budget lasts; none once an
+// operation needs a node past it, with every kept function intact, the
+// budget still spent for the next budgeted operation, and plain operations
+// untouched by it. The budget spans the operations after it is set.
+TEST(BddOps, BudgetedOperationsMatchPlainOnesOrStop)
+{
+    const int n = 12;
+    int stopped = 0, finished = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
+        {
+            std::mt19937 ra(seed), rb(seed), pick(seed * 104729u);
+            bdd_pool_t a(ma, n), b(mb, n);
+            a.grow(ra, 60);
+            b.grow(rb, 60);
+            long budget = (long)(pick() % 4000);
+            bdd_budget_set(mb, budget);
+            uint64_t made_at_set = mb->nodes_made;
+            for (int step = 0; step < 200; step++) {
+                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+                size_t i = any(pick), j = any(pick);
+                int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
+                int kind = (int)(pick() % 3);
+                if (kind == 2 && bdd_is_tautology(a.f[j], 0)) kind = 0;
+                bdd_t *plain, *budgeted;
+                if (kind == 0) {
+                    plain = bdd_and(a.f[i], a.f[j], pi, pj);
+                    budgeted = bdd_and_budget(b.f[i], b.f[j], pi, pj);
+                } else if (kind == 1) {
+                    plain = bdd_or(a.f[i], a.f[j], pi, pj);
+                    budgeted = bdd_or_budget(b.f[i], b.f[j], pi, pj);
+                } else {
+                    plain = bdd_cofactor(a.f[i], a.f[j]);
+                    budgeted = bdd_cofactor_budget(b.f[i], b.f[j]);
+                }
+                tt_t want = bdd_truth_table(plain, n);
+                EXPECT_EQ(mb->budget_armed, 0);
+                EXPECT_EQ(mb->frames, nullptr);
+                if (budgeted == nullptr) {
+                    stopped++;
+                    // The plain twin needed more nodes than were left.
+                    EXPECT_GT(ma->nodes_made - made_at_set, (uint64_t)budget) << "seed " << seed << " step " << step;
+                    bdd_release(plain);
+                    for (size_t k = 0; k < b.f.size(); k++)
+                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
+                    // Still spent: the same operation asks for a node again
+                    // (the result's own nodes were never made).
+                    bdd_t *retry = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
+                                   : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
+                                               : bdd_cofactor_budget(b.f[i], b.f[j]);
+                    EXPECT_EQ(retry, nullptr);
+                    // Plain ones build on, and so do budgeted ones once the
+                    // budget is lifted.
+                    bdd_t *again = kind == 0   ? bdd_and(b.f[i], b.f[j], pi, pj)
+                                   : kind == 1 ? bdd_or(b.f[i], b.f[j], pi, pj)
+                                               : bdd_cofactor(b.f[i], b.f[j]);
+                    EXPECT_EQ(bdd_truth_table(again, n), want);
+                    bdd_release(again);
+                    bdd_budget_clear(mb);
+                    bdd_t *lifted = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
+                                    : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
+                                                : bdd_cofactor_budget(b.f[i], b.f[j]);
+                    ASSERT_NE(lifted, nullptr);
+                    EXPECT_EQ(bdd_truth_table(lifted, n), want);
+                    bdd_release(lifted);
+                    break;
+                }
+                finished++;
+                ASSERT_EQ(bdd_truth_table(budgeted, n), want) << "seed " << seed << " step " << step;
+                EXPECT_EQ(budgeted->edge, plain->edge);
+                EXPECT_EQ(mb->nodes_made, ma->nodes_made);
+                EXPECT_LE(mb->nodes_made - made_at_set, (uint64_t)budget);
+                a.f.push_back(plain);
+                a.t.push_back(want);
+                b.f.push_back(budgeted);
+                b.t.push_back(want);
+            }
+        }
+        bdd_manager_free(ma);
+        bdd_manager_free(mb);
+    }
+    EXPECT_GT(stopped, 5);
+    EXPECT_GT(finished, 50);
+}
+
 // The generalised cofactor from its definition on truth tables: f taken at
 // the point of c nearest to each input, where a difference in a variable
 // outweighs every difference below it in the order (variable 0 on top).

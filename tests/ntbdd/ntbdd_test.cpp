@@ -147,6 +147,44 @@ TEST_F(Optimizer, NodeBddsMatchSimulation)
     }
 }
 
+// Conversion under a node budget: each node's BDD is the one simulation
+// gives, or none with nothing stored at the node once the budget is spent;
+// small budgets do stop some, and a lifted one converts every node.
+TEST_F(Optimizer, BudgetedNodeBddsMatchSimulationOrStop)
+{
+    int stopped = 0;
+    for (const std::string &f : fixtures)
+        for (long budget : {0L, 3L, 12L, -1L}) {
+            SCOPED_TRACE(f + " budget " + std::to_string(budget));
+            network_t *net = read_file(data_dir + f);
+            std::vector<node_t *> pis = tv_eval::list_nodes(net->pi);
+            hash_table_t *leaves = order_leaves_new();
+            for (size_t i = 0; i < pis.size(); i++) order_leaf_set(leaves, pis[i], (int)i);
+            bdd_manager_t *m = ntbdd_start_manager((int)pis.size());
+            if (budget >= 0) bdd_budget_set(m, budget);
+            auto sims = simulate(net);
+            array_t *order = network_dfs(net);
+            for (int k = 0; k < array_n(order); k++) {
+                node_t *node = array_fetch(node_t *, order, k);
+                bdd_t *b = ntbdd_node_to_bdd_budget(node, m, leaves);
+                if (b == nullptr) {
+                    stopped++;
+                    EXPECT_NE(budget, -1L);
+                    EXPECT_EQ(ntbdd_node_bdd(node), nullptr) << node->name;
+                    continue;
+                }
+                EXPECT_EQ(ntbdd_node_bdd(node), b);
+                for (size_t a = 0; a < sims.size(); a++)
+                    ASSERT_EQ(eval_bdd(b, pis, leaves, a), sims[a][node]) << node->name;
+            }
+            array_release(order);
+            ntbdd_end_manager(m);
+            hash_table_free(leaves);
+            network_free(net);
+        }
+    EXPECT_GT(stopped, 5);
+}
+
 // network -> BDD -> network: the rebuilt network computes the same output.
 TEST_F(Optimizer, BddToNetworkRoundTrip)
 {

@@ -285,6 +285,72 @@ std::string network_covers(network_t *n)
     return out;
 }
 
+// Care sets built under a node limit small enough to stop many of them:
+// every network keeps its truth table (on the care set of its external
+// don't cares), with and without observability; the limit did stop some;
+// and a command the limit never stopped gives what the default gives.
+TEST_F(SimpTest, FullSimplifyUnderACareLimitKeepsEveryFunction)
+{
+    int dropped_at[4] = {0, 0, 0, 0};
+    const int limits[4] = {0, 4, 40, 400};
+    int unchanged = 0;
+    for (unsigned seed = 1; seed <= 10; seed++)
+        for (int mode : {1, 4}) {
+            std::string text = st::random_blif(seed, 7, 30);
+            network_t *ref = st::read_blif_text(text);
+            std::string before = tv_eval::truth_table(ref);
+            full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+            ASSERT_EQ(full_simplify_network(ref, mode, SIM_METHOD_NOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+            EXPECT_EQ(full_simp_care_dropped, 0);
+            std::string ref_covers = network_covers(ref);
+            for (int k = 0; k < 4; k++) {
+                network_t *n = st::read_blif_text(text);
+                full_simp_care_limit = limits[k];
+                ASSERT_EQ(full_simplify_network(n, mode, SIM_METHOD_NOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+                dropped_at[k] += full_simp_care_dropped;
+                error_buffer_reset();
+                EXPECT_TRUE(network_check(n)) << error_buffer_text();
+                EXPECT_EQ(tv_eval::truth_table(n), before) << "seed " << seed << " mode " << mode << " limit " << limits[k];
+                if (full_simp_care_dropped == 0) {
+                    EXPECT_EQ(network_covers(n), ref_covers) << "seed " << seed << " mode " << mode;
+                    unchanged++;
+                }
+                network_free(n);
+            }
+            network_free(ref);
+        }
+    full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+    EXPECT_GT(dropped_at[0], 10);
+    EXPECT_GE(dropped_at[0], dropped_at[1]);
+    EXPECT_GT(dropped_at[1], 0);
+    EXPECT_GT(unchanged, 0);
+    // External don't cares: the result stays equal on the care set.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 12; round++) {
+        std::string pla = ".i 6\n.o 3\n.type fd\n";
+        for (int k = 0; k < 14; k++) {
+            std::string row;
+            for (int i = 0; i < 6; i++) row += "01-"[rng() % 3];
+            row += ' ';
+            for (int o = 0; o < 3; o++) row += "10-0"[rng() % 4];
+            pla += row + "\n";
+        }
+        pla += ".e\n";
+        network_t *p = st::read_pla_text(pla);
+        st::table_t t = st::tables(p);
+        ASSERT_EQ(st::run(&p, "resub"), 0);
+        for (int limit : {0, 8}) {
+            network_t *m = network_dup(p);
+            full_simp_care_limit = limit;
+            EXPECT_EQ(full_simplify_network(m, 4, SIM_METHOD_SNOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_SOP_LITS), 0);
+            EXPECT_TRUE(st::equal_on_care(t, m)) << "round " << round << " limit " << limit << "\n" << pla;
+            network_free(m);
+        }
+        network_free(p);
+    }
+    full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+}
+
 // simplify visits the nodes most factored literals first; the plain way
 // sorts by counting each node's literals at every comparison. Random
 // networks have many nodes of equal count, whose order changes what the

@@ -178,6 +178,13 @@ struct bdd_manager_t {
     // While above 0: a new node asked for once the nodes-total statistic
     // has passed it stops the running bounded operation.
     int32_t node_limit;
+    // Nodes made since the manager started, and the build budget: while a
+    // budget is set, an operation of the budgeted kind (the *_budget calls)
+    // that asks for a new node past budget_end stops and gives none. Other
+    // operations only count their nodes.
+    uint64_t nodes_made;
+    uint64_t budget_end;
+    int budget_armed;
 };
 
 // Global flag: some manager is collecting.
@@ -258,6 +265,16 @@ bdd_t *bdd_or(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
 // when its last nodes passed it.
 bdd_t *bdd_and_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit);
 bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit);
+// A build budget of at most `nodes` new nodes for what follows, counted
+// from now over every operation; bdd_budget_clear lifts it (a manager
+// starts without one). The _budget operations below are the plain ones,
+// or none once they would need a node past the budget; the budget stays
+// spent until it is set again. Nothing half-built is kept.
+void bdd_budget_set(bdd_manager_t *m, long nodes);
+void bdd_budget_clear(bdd_manager_t *m);
+bdd_t *bdd_and_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+bdd_t *bdd_or_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
+bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c);
 bdd_t *bdd_xor(bdd_t *f, bdd_t *g);
 bdd_t *bdd_not(bdd_t *f);
 bdd_t *bdd_one(bdd_manager_t *m);

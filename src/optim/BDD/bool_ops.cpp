@@ -86,6 +86,46 @@ bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit)
     return ite_handle_within(m, a, m->one, b, limit);
 }
 
+void bdd_budget_set(bdd_manager_t *m, long nodes)
+{
+    m->budget_end = m->nodes_made + (uint64_t)(nodes > 0 ? nodes : 0);
+}
+
+void bdd_budget_clear(bdd_manager_t *m) { m->budget_end = UINT64_MAX; }
+
+// ite_handle under the manager's budget, or none once it is spent.
+static bdd_t *ite_handle_budget(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
+{
+    struct disarm_t {
+        bdd_manager_t *m;
+        ~disarm_t() { m->budget_armed = 0; }
+    } disarm{m};
+    m->budget_armed = 1;
+    try {
+        return ite_handle(m, f, g, h);
+    } catch (const bdd_limit_reached &) {
+        return nullptr;
+    }
+}
+
+bdd_t *bdd_and_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
+{
+    check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
+    bdd_manager_t *m = f->bdd;
+    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
+    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
+    return ite_handle_budget(m, a, b, bdd_zero_edge(m));
+}
+
+bdd_t *bdd_or_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
+{
+    check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
+    bdd_manager_t *m = f->bdd;
+    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
+    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
+    return ite_handle_budget(m, a, m->one, b);
+}
+
 bdd_t *bdd_xor(bdd_t *f, bdd_t *g)
 {
     check_two(f, g, BOOL_OPS, __LINE__, "bdd_xor: invalid BDD", "bdd_xor: different bdd managers");

@@ -111,6 +111,7 @@ bdd_manager_t *bdd_start(int n)
     for (int i = 0; i < 2; i++)
         m->half[i].append = &m->half[i].inuse;
     m->gc_enabled = 1;
+    m->budget_end = UINT64_MAX;
     m->var_count = n;
     m->one = bdd_find_or_add(m, BDD_CONST_ID, 0, 0);
     return m;
@@ -268,6 +269,8 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
 bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
 {
     if (m->node_limit > 0 && m->stats.nodes_total > m->node_limit) throw bdd_limit_reached{};
+    if (m->budget_armed && m->nodes_made >= m->budget_end) throw bdd_limit_reached{};
+    m->nodes_made++;
     compile_poll();
     if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
     bdd_edge_t made = 0;

@@ -154,6 +154,26 @@ bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c)
     return bdd_make_handle(m, r);
 }
 
+bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c)
+{
+    if (!valid(f) || !valid(c)) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: invalid BDD");
+    bdd_manager_t *m = f->bdd;
+    struct disarm_t {
+        bdd_manager_t *m;
+        ~disarm_t() { m->budget_armed = 0; }
+    } disarm{m};
+    m->budget_armed = 1;
+    try {
+        return bdd_cofactor(f, c);
+    } catch (const bdd_limit_reached &) {
+        // The table holds only finished results; it goes as bdd_cofactor
+        // would have let it go.
+        if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
+            bdd_adhoccache_free(m);
+        return nullptr;
+    }
+}
+
 void bdd_cofactor_keep_cache(bdd_manager_t *m, int on)
 {
     m->cofactor_keep = on ? 1 : 0;

@@ -153,7 +153,9 @@ bdd_t *get_node_bdd(node_t *fanin, bdd_manager_t *m, hash_table_t *leaves, int b
     node_fatal_error(NODE_TO_BDD, __LINE__, "get_node_bdd: unknown bdd_type");
 }
 
-bdd_t *ntbdd_cube_to_bdd(node_t *node, bdd_manager_t *m, int i, hash_table_t *leaves, int bdd_type)
+// The cube's product; under the manager's budget when `budgeted`, and then
+// none once the budget is spent.
+static bdd_t *cube_to_bdd(node_t *node, bdd_manager_t *m, int i, hash_table_t *leaves, int bdd_type, bool budgeted)
 {
     unsigned int *cube = node_get_cube(node, i);
     bdd_t *acc = bdd_one(m);
@@ -161,26 +163,62 @@ bdd_t *ntbdd_cube_to_bdd(node_t *node, bdd_manager_t *m, int i, hash_table_t *le
         int code = node_get_literal(cube, j);
         if (code != NODE_LIT_NEG && code != NODE_LIT_POS) continue;
         bdd_t *b = get_node_bdd(node->fanin[j], m, leaves, bdd_type);
-        bdd_t *next = bdd_and(acc, b, 1, code == NODE_LIT_POS ? 1 : 0);
+        int phase = code == NODE_LIT_POS ? 1 : 0;
+        bdd_t *next = budgeted ? bdd_and_budget(acc, b, 1, phase) : bdd_and(acc, b, 1, phase);
         if (bdd_type == NTBDD_LOCAL) bdd_release(b); // a global fanin BDD stays with its node
         bdd_release(acc);
         acc = next;
+        if (acc == nullptr) return nullptr;
     }
     return acc;
 }
 
-bdd_t *ntbdd_cover_to_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves, int bdd_type)
+static bdd_t *cover_to_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves, int bdd_type, bool budgeted)
 {
     if (node->F == nullptr) node_accessor_error(NODE_ERR_NO_FUNCTION);
     bdd_t *acc = bdd_zero(m);
     for (int i = 0; i < node->F->count; i++) {
-        bdd_t *c = ntbdd_cube_to_bdd(node, m, i, leaves, bdd_type);
-        bdd_t *next = bdd_or(acc, c, 1, 1);
+        bdd_t *c = cube_to_bdd(node, m, i, leaves, bdd_type, budgeted);
+        if (c == nullptr) {
+            bdd_release(acc);
+            return nullptr;
+        }
+        bdd_t *next = budgeted ? bdd_or_budget(acc, c, 1, 1) : bdd_or(acc, c, 1, 1);
         bdd_release(c);
         bdd_release(acc);
         acc = next;
+        if (acc == nullptr) return nullptr;
     }
     return acc;
+}
+
+bdd_t *ntbdd_cube_to_bdd(node_t *node, bdd_manager_t *m, int i, hash_table_t *leaves, int bdd_type)
+{
+    return cube_to_bdd(node, m, i, leaves, bdd_type, false);
+}
+
+bdd_t *ntbdd_cover_to_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves, int bdd_type)
+{
+    return cover_to_bdd(node, m, leaves, bdd_type, false);
+}
+
+bdd_t *ntbdd_node_to_bdd_budget(node_t *node, bdd_manager_t *m, hash_table_t *leaves)
+{
+    bdd_t *stored = static_cast<bdd_t *>(node->bdd);
+    if (order_leaf_lookup(leaves, node, nullptr) || node->nin == 0 || (stored != nullptr && stored->bdd == m))
+        return ntbdd_node_to_bdd(node, m, leaves);
+    // Every fanin first, each stored at its node as the plain conversion
+    // would store it.
+    for (int i = 0; i < node->nin; i++)
+        if (ntbdd_node_to_bdd_budget(node->fanin[i], m, leaves) == nullptr) return nullptr;
+    bdd_t *result;
+    if (node->type == PRIMARY_OUTPUT && node->nin == 1)
+        result = bdd_dup(ntbdd_node_to_bdd(node->fanin[0], m, leaves));
+    else
+        result = cover_to_bdd(node, m, leaves, NTBDD_GLOBAL, true);
+    if (result == nullptr) return nullptr;
+    ntbdd_set_node_bdd(node, result);
+    return result;
 }
 
 bdd_t *ntbdd_node_to_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves)

@@ -42,6 +42,9 @@ void ntbdd_free_daemon(node_t *node, node_t *unused);
 // The global BDD of a node over the leaves, stored at the node and owned
 // by it.
 bdd_t *ntbdd_node_to_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves);
+// ntbdd_node_to_bdd under the manager's build budget (bdd_budget_set):
+// none, with nothing stored at the node, once the budget is spent.
+bdd_t *ntbdd_node_to_bdd_budget(node_t *node, bdd_manager_t *m, hash_table_t *leaves);
 // The node's function over its fanins, all of them leaves; a new handle.
 bdd_t *ntbdd_node_to_local_bdd(node_t *node, bdd_manager_t *m, hash_table_t *leaves);
 // The BDD of a fanin for a cube: LOCAL, a new handle on its variable;

@@ -507,15 +507,19 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
 {
     node_t *sdc = filter == SIM_FILTER_LEVEL ? dc_level(y, level_table) : dc_support(y);
 
+    // The care set and the fanins' functions in it are built under the
+    // node limit; past it the node goes without the range don't care, as
+    // a wide node does below.
+    bdd_budget_set(manager, full_simp_care_limit);
     bdd_t *ext = bdd_one(manager);
     array_t *tfo = network_tfo(y, SIM_INFINITY);
-    for (int i = 0; i < array_n(tfo); i++) {
+    for (int i = 0; i < array_n(tfo) && ext != nullptr; i++) {
         node_t *po = array_fetch(node_t *, tfo, i);
         if (po->type != PRIMARY_OUTPUT) continue;
         full_simp_data_t *d = full_simp_data(po);
         bdd_t *b = d != nullptr && d->image != nullptr ? ntbdd_node_bdd(d->image) : nullptr;
         if (b == nullptr) continue;
-        bdd_t *next = bdd_and(ext, b, 1, 1);
+        bdd_t *next = bdd_and_budget(ext, b, 1, 1);
         bdd_release(ext);
         ext = next;
     }
@@ -529,16 +533,20 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
         std::fprintf(command_error_stream, "cspf does not exist\n");
         c = bdd_zero(manager);
     }
-    bdd_t *care = bdd_or(c, ext, 0, 0); // NOT(c OR ext)
+    bdd_t *care = ext != nullptr ? bdd_or_budget(c, ext, 0, 0) : nullptr; // NOT(c OR ext)
     bdd_release(c);
-    bdd_release(ext);
+    if (ext != nullptr) bdd_release(ext);
 
     array_t *fanins = array_new(sizeof(node_t *), y->nin + 1);
     for (int i = 0; i < y->nin; i++) array_insert_last(node_t *, fanins, y->fanin[i]);
     array_sort(fanins, fanin_order_compare);
 
-    node_t *r;
-    if (bdd_is_tautology(care, 0)) {
+    node_t *r = nullptr;
+    if (care == nullptr) {
+        full_simp_care_dropped++;
+        r = node_constant(1);
+        array_release(fanins);
+    } else if (bdd_is_tautology(care, 0)) {
         r = node_constant(0);
         array_release(fanins);
     } else if (y->nin > 14 && has_all_negative_cube(y)) {
@@ -549,11 +557,22 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
         for (int i = 0; i < array_n(fanins); i++) {
             node_t *x = array_fetch(node_t *, fanins, i);
             bdd_t *g = ntbdd_node_to_bdd(x, manager, leaves);
-            array_insert_last(bdd_t *, functions, bdd_cofactor(g, care));
+            bdd_t *in_care = bdd_cofactor_budget(g, care);
+            if (in_care == nullptr) {
+                full_simp_care_dropped++;
+                for (int k = 0; k < array_n(functions); k++) bdd_release(array_fetch(bdd_t *, functions, k));
+                array_release(functions);
+                array_release(fanins);
+                r = node_constant(1);
+                break;
+            }
+            array_insert_last(bdd_t *, functions, in_care);
         }
-        r = fanin_range(functions, fanins, manager, leaves);
+        bdd_budget_clear(manager);
+        if (r == nullptr) r = fanin_range(functions, fanins, manager, leaves);
     }
-    bdd_release(care);
+    bdd_budget_clear(manager);
+    if (care != nullptr) bdd_release(care);
     if (full_simp_verbose) std::fprintf(command_output_stream, "1");
     node_t *not_r = node_not(r);
     node_release(r);

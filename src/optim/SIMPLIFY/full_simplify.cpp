@@ -23,6 +23,8 @@ static const char *const SIMP = "optim/SIMPLIFY/SIMP";
 
 int full_simp_verbose = 0;
 int full_simp_bdd_limit = FULL_SIMP_BDD_LIMIT;
+int full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+int full_simp_care_dropped = 0;
 
 namespace {
 
@@ -377,6 +379,7 @@ void full_simplify_no_odc(network_t *network, int accept, int method, int dc_mod
             continue;
         }
         bdd_t *cspf = bdd_one(manager);
+        bdd_budget_set(manager, full_simp_care_limit);
         for (list_item_t *it = node->fanout->first; it != nullptr; it = it->next) {
             node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
             full_simp_data_t *ud = full_simp_data(u);
@@ -385,10 +388,18 @@ void full_simplify_no_odc(network_t *network, int accept, int method, int dc_mod
                 cspf = bdd_zero(manager);
                 break;
             }
-            bdd_t *next = bdd_and(cspf, ud->cspf, 1, 1);
+            bdd_t *next = bdd_and_budget(cspf, ud->cspf, 1, 1);
             bdd_release(cspf);
             cspf = next;
+            if (cspf == nullptr) {
+                // Past the node limit the node goes without the don't
+                // care of its fanouts: a smaller one, still sound.
+                cspf = bdd_zero(manager);
+                full_simp_care_dropped++;
+                break;
+            }
         }
+        bdd_budget_clear(manager);
         set_cspf(node, cspf);
         full_simp_node(node, method, dc_mode, accept, filter, level_table, manager, leaves);
         progress.at(j);
@@ -418,7 +429,14 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
         fanin_cone_order_fill(&cone, e);
         hash_table_t *T = fanin_set(e);
         bdd_t *cspf = nullptr;
-        for (list_item_t *it = e->fanout->first; it != nullptr; it = it->next) {
+        // The care set of one node is built under the node limit of the
+        // global BDDs. One that would pass it is not finished: the node
+        // goes without an observability don't care (an empty one is always
+        // compatible: the node keeps its function wherever an output sees
+        // it), so no node's don't care costs more than the limit.
+        bdd_budget_set(manager, full_simp_care_limit);
+        bool spent = false;
+        for (list_item_t *it = e->fanout->first; it != nullptr && !spent; it = it->next) {
             node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
             node_t *c;
             odc_pair_t *pe = u->type == PRIMARY_OUTPUT ? nullptr : pair_of(u, e);
@@ -436,20 +454,31 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                 }
                 hash_table_free(V);
             }
-            bdd_t *cb = ntbdd_node_to_bdd(c, manager, leaves);
+            bdd_t *cb = ntbdd_node_to_bdd_budget(c, manager, leaves);
             full_simp_data_t *ud = full_simp_data(u);
-            bdd_t *s = ud != nullptr && ud->cspf != nullptr ? bdd_or(ud->cspf, cb, 1, 1) : bdd_dup(cb);
+            bdd_t *s = nullptr;
+            if (cb != nullptr)
+                s = ud != nullptr && ud->cspf != nullptr ? bdd_or_budget(ud->cspf, cb, 1, 1) : bdd_dup(cb);
             node_release(c); // and its BDD
-            if (cspf == nullptr) {
+            if (s == nullptr) {
+                spent = true;
+            } else if (cspf == nullptr) {
                 cspf = s;
             } else {
-                bdd_t *next = bdd_and(cspf, s, 1, 1);
+                bdd_t *next = bdd_and_budget(cspf, s, 1, 1);
                 bdd_release(cspf);
                 bdd_release(s);
                 cspf = next;
+                spent = cspf == nullptr;
             }
         }
+        bdd_budget_clear(manager);
         hash_table_free(T);
+        if (spent) {
+            if (cspf != nullptr) bdd_release(cspf);
+            cspf = nullptr;
+            full_simp_care_dropped++;
+        }
         set_cspf(e, cspf != nullptr ? cspf : bdd_zero(manager));
         full_simp_node(e, method, dc_mode, accept, filter, level_table, manager, leaves);
         full_simp_data_t *d = full_simp_data(e);
@@ -528,6 +557,7 @@ int com_full_simplify(network_t **network_ref, int argc, char **argv)
 
 int full_simplify_network(network_t *network, int dc_mode, int method, int filter, int ordering, int accept)
 {
+    full_simp_care_dropped = 0;
     if (network == nullptr || network_num_internal(network) == 0) return 0;
     hash_table_t *levels = filter == SIM_FILTER_LEVEL ? simp_level_table(network) : nullptr;
 

@@ -274,5 +274,10 @@ node_t *po_external_dc_node(node_t *po, hash_table_t *dc_table);
 // The BDD node budget of full_simplify; tests may lower it.
 enum { FULL_SIMP_BDD_LIMIT = 480000 };
 extern int full_simp_bdd_limit;
+// The nodes one node's care set and its fanins' functions in it may make
+// (the same limit; tests may lower it alone), and how many times in the
+// last command a node went without a don't care because of it.
+extern int full_simp_care_limit;
+extern int full_simp_care_dropped;
 
 #endif

@@ -48,19 +48,51 @@ bool fanins_within(const fanin_marks_t &marks, node_t *g)
     return true;
 }
 
-} // namespace
+bool id_before(const node_t *a, const node_t *b) { return a->id < b->id; }
 
-static bool id_before(const node_t *a, const node_t *b) { return a->id < b->id; }
+// The distinct direct fanouts of f's fanins, each once, in the order first
+// met; a fanin read by thousands of nodes is met for each node that reads
+// it, and each reader once for each of its fanins, so a node's place in a
+// table by id says whether it was met.
+struct candidate_marks_t {
+    std::vector<unsigned> stamp;
+    unsigned generation = 0;
+    void clear()
+    {
+        if (++generation == 0) {
+            std::fill(stamp.begin(), stamp.end(), 0u);
+            generation = 1;
+        }
+    }
+    bool add(const node_t *n)
+    {
+        size_t id = static_cast<size_t>(n->id);
+        if (id >= stamp.size()) stamp.resize(id + id / 2 + 64, 0u);
+        if (stamp[id] == generation) return false;
+        stamp[id] = generation;
+        return true;
+    }
+};
+
+template <class F> void for_each_candidate(node_t *const *fanins, int n, F &&visit)
+{
+    static candidate_marks_t met;
+    met.clear();
+    for (int i = 0; i < n; i++)
+        for (list_item_t *it = fanins[i]->fanout->first; it != nullptr; it = it->next) {
+            node_t *g = static_cast<node_fanout_t *>(it->data)->fanout;
+            if (met.add(g)) visit(g);
+        }
+}
+
+} // namespace
 
 int resub_node(node_t *f, int use_complement)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
     // The candidates are the direct fanouts of f's fanins, by id, each once,
     // fixed before the first substitution (rewriting f changes its fanins).
-    std::vector<node_t *> all;
-    for (int i = 0; i < f->nin; i++)
-        for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
-            all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+    std::vector<node_t *> fanins(f->fanin, f->fanin + f->nin);
     static fanin_marks_t f_marks;
     f_marks.mark(f);
     // node_substitute refuses the candidates this skips.
@@ -71,27 +103,27 @@ int resub_node(node_t *f, int use_complement)
     // those are sorted, not the whole list (a fanin feeding thousands of
     // nodes made the sort most of the time spent here).
     std::vector<node_t *> within;
-    for (node_t *g : all)
+    for_each_candidate(fanins.data(), (int)fanins.size(), [&](node_t *g) {
         if (may_divide(g)) within.push_back(g);
+    });
     std::sort(within.begin(), within.end(), id_before);
-    within.erase(std::unique(within.begin(), within.end()), within.end());
-    int changed = 0;
     size_t i = 0;
     for (; i < within.size(); i++)
         if (node_substitute(f, within[i], use_complement)) break;
     if (i == within.size()) return 0;
     // f now reads a divisor, so a candidate left out above may divide it:
-    // the rest of the whole list, in id order, tested as f stands.
-    changed = 1;
+    // the rest of the whole list, in id order, tested as f stands. The list
+    // is gathered only now: most nodes stop above.
     f_marks.mark(f);
     int done_id = within[i]->id;
+    std::vector<node_t *> all;
+    for_each_candidate(fanins.data(), (int)fanins.size(), [&](node_t *g) { all.push_back(g); });
     std::sort(all.begin(), all.end(), id_before);
-    all.erase(std::unique(all.begin(), all.end()), all.end());
     for (node_t *g : all) {
         if (g->id <= done_id || !may_divide(g)) continue;
         if (node_substitute(f, g, use_complement)) f_marks.mark(f);
     }
-    return changed;
+    return 1;
 }
 
 namespace {

@@ -310,6 +310,11 @@ int node_substitute(node_t *f, node_t *g, int use_complement)
     if (f->F == nullptr || g->F == nullptr)
         node_fatal_error("substitute", __LINE__, "node_substitute: node does not have a function");
     if (!node_fanins_subset(f, g)) return 0;
+    return node_substitute_within(f, g, use_complement);
+}
+
+int node_substitute_within(node_t *f, node_t *g, int use_complement)
+{
     bool changed = false, changed2 = false;
     node_t *result = substitute_step(f, g, g, 1, &changed);
     if (use_complement) {

@@ -312,6 +312,10 @@ void node_check_report(const char *message, node_t *node);
 int node_input_phase(node_t *node, node_t *fanin);
 node_t *node_div(node_t *f, node_t *g, node_t **remainder);
 int node_substitute(node_t *f, node_t *g, int use_complement);
+// node_substitute for a g known to be neither input nor output, other than
+// f, with functions at both and every fanin of g a fanin of f (the tests
+// node_substitute makes before it substitutes).
+int node_substitute_within(node_t *f, node_t *g, int use_complement);
 int node_absorb_fanin(node_t *f, node_t *g);
 // node_absorb_fanin, except that it gives up, leaving f as it was and
 // returning -1, where a product it would form pairs more than max_products

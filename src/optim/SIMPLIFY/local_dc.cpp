@@ -392,21 +392,22 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     taken.clear();
     for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
     std::vector<node_t *> kept;
-    // Most fanouts read some other node: that test comes first, and only a
-    // node that passes it is marked as taken. The fanins' marks are read
-    // through locals: a wide fanin's fanouts are walked for every node that
-    // reads it.
+    // Each node is tested once, when first met: a node of a table that
+    // reads the same wide set of fanins as this one is met once for each
+    // of them, and its fanins were all read again each time. The fanins'
+    // marks are read through locals: a wide fanin's fanouts are walked for
+    // every node that reads it.
     const unsigned *marks = fanin_marks.stamp.data();
     const size_t marked_ids = fanin_marks.stamp.size();
     const unsigned generation = fanin_marks.generation;
     auto consider = [&](node_t *c) {
-        if (c == node) return;
+        if (c == node || !taken.add(c)) return;
         node_t *const *in = c->fanin;
         for (int i = 0, n = c->nin; i < n; i++) {
             size_t id = static_cast<size_t>(in[i]->id);
             if (id >= marked_ids || marks[id] != generation) return;
         }
-        if (taken.add(c)) kept.push_back(c);
+        kept.push_back(c);
     };
     for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);
     for (int i = 0; i < node->nin; i++)
@@ -849,9 +850,12 @@ node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows)
 {
     if (!single_full_product(node))
         return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
-    std::vector<node_t *> candidates = support_candidates_for_union(node);
-    if (cannot_shorten_among(node, candidates)) return nullptr;
-    return support_dc_among(node, candidates, exact_filter_follows);
+    // Whether the node can be shortened does not hang on the order of the
+    // candidates: it is asked of the set, found without the walks that put
+    // them in order (a table of full products reads the same inputs, and
+    // those walks went over the whole table for each of its products).
+    if (cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
+    return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
 }
 
 int simp_level_of(hash_table_t *table, node_t *node)

@@ -87,6 +87,16 @@ template <class F> void for_each_candidate(node_t *const *fanins, int n, F &&vis
 
 } // namespace
 
+// node_substitute for a candidate that passed may_divide below: its own
+// test of the fanins, with sorted copies of both lists, was most of its
+// cost where every candidate passes (a table whose nodes all read the same
+// inputs).
+static int substitute(node_t *f, node_t *g, int use_complement)
+{
+    if (f->F == nullptr || g->F == nullptr) return node_substitute(f, g, use_complement);
+    return node_substitute_within(f, g, use_complement);
+}
+
 int resub_node(node_t *f, int use_complement)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
@@ -109,7 +119,7 @@ int resub_node(node_t *f, int use_complement)
     std::sort(within.begin(), within.end(), id_before);
     size_t i = 0;
     for (; i < within.size(); i++)
-        if (node_substitute(f, within[i], use_complement)) break;
+        if (substitute(f, within[i], use_complement)) break;
     if (i == within.size()) return 0;
     // f now reads a divisor, so a candidate left out above may divide it:
     // the rest of the whole list, in id order, tested as f stands. The list
@@ -121,7 +131,7 @@ int resub_node(node_t *f, int use_complement)
     std::sort(all.begin(), all.end(), id_before);
     for (node_t *g : all) {
         if (g->id <= done_id || !may_divide(g)) continue;
-        if (node_substitute(f, g, use_complement)) f_marks.mark(f);
+        if (substitute(f, g, use_complement)) f_marks.mark(f);
     }
     return 1;
 }

@@ -201,66 +201,27 @@ odc_pair_t *pair_of(node_t *u, node_t *x)
 
 // The places sit in a table by node id kept from node to node: a hash set
 // per node, as large as the node's cone, was most of the loop's own cost.
-// False, with nothing placed, for an id past the tables.
-static bool cone_add(fanin_cone_order_t *cone, const node_t *n)
+static void cone_add(fanin_cone_order_t *cone, const node_t *n)
 {
-    size_t id = static_cast<size_t>(n->id);
-    if (id >= cone->size) return false;
-    if (cone->stamp[id] == cone->generation) return true;
-    cone->stamp[id] = cone->generation;
-    cone->place[id] = cone->next++;
-    return true;
-}
-
-fanin_cone_order_t::~fanin_cone_order_t()
-{
-    std::free(stamp);
-    std::free(place);
-}
-
-// Tables for ids up to past id, every stamp 0: what they held is dropped,
-// so the fill that met the id starts again.
-static void cone_grow(fanin_cone_order_t *cone, size_t id)
-{
-    size_t size = id + id / 2 + 64;
-    std::free(cone->stamp);
-    std::free(cone->place);
-    cone->stamp = static_cast<unsigned *>(std::calloc(size, sizeof(unsigned)));
-    cone->place = static_cast<long *>(std::malloc(size * sizeof(long)));
-    if (cone->stamp == nullptr || cone->place == nullptr) {
-        std::fprintf(stderr, "Fatal error: memory allocation failure in fanin_cone_order_fill\n");
-        std::abort();
-    }
-    cone->size = size;
-    cone->generation = 0;
+    fanin_cone_slot_t &slot = cone->slots.at(static_cast<size_t>(n->id));
+    if (slot.stamp == cone->generation) return;
+    slot.stamp = cone->generation;
+    slot.place = cone->next++;
 }
 
 void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node)
 {
     array_t *tfi = network_tfi(node, SIM_INFINITY);
-    for (;;) {
-        cone->next = 0;
-        if (++cone->generation == 0) {
-            std::fill(cone->stamp, cone->stamp + cone->size, 0u);
-            cone->generation = 1;
-        }
-        const node_t *past = nullptr;
-        for (int i = 0; i < array_n(tfi) && past == nullptr; i++) {
-            node_t *n = array_fetch(node_t *, tfi, i);
-            if (!cone_add(cone, n)) {
-                past = n;
-                break;
-            }
-            for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
-                node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
-                if (!cone_add(cone, u)) {
-                    past = u;
-                    break;
-                }
-            }
-        }
-        if (past == nullptr) break;
-        cone_grow(cone, static_cast<size_t>(past->id));
+    cone->next = 0;
+    if (++cone->generation == 0) {
+        cone->slots.zero_all();
+        cone->generation = 1;
+    }
+    for (int i = 0; i < array_n(tfi); i++) {
+        node_t *n = array_fetch(node_t *, tfi, i);
+        cone_add(cone, n);
+        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next)
+            cone_add(cone, static_cast<node_fanout_t *>(it->data)->fanout);
     }
     array_release(tfi);
 }
@@ -268,8 +229,8 @@ void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node)
 long fanin_cone_place(const void *cone_set, node_t *n)
 {
     const fanin_cone_order_t *cone = static_cast<const fanin_cone_order_t *>(cone_set);
-    size_t id = static_cast<size_t>(n->id);
-    return id < cone->size && cone->stamp[id] == cone->generation ? cone->place[id] : -1;
+    const fanin_cone_slot_t *slot = cone->slots.find(static_cast<size_t>(n->id));
+    return slot != nullptr && slot->stamp == cone->generation ? slot->place : -1;
 }
 
 // ---------------------------------------------------------------------------

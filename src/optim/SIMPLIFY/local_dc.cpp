@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "optim/SIMPLIFY/id_pages.h"
 #include "optim/SIMPLIFY/simplify.h"
 
 // ---------------------------------------------------------------------------
@@ -239,31 +240,11 @@ node_t *dc_all(node_t *node)
 // new set costs nothing, where a hash set per call made the support walk
 // (run for every node simplified) mostly allocation.
 struct node_marks_t {
-    std::vector<unsigned> stamp;
-    unsigned generation = 0;
-    void clear()
-    {
-        if (++generation == 0) {
-            std::fill(stamp.begin(), stamp.end(), 0u);
-            generation = 1;
-        }
-    }
-    bool has(const node_t *n) const
-    {
-        size_t id = static_cast<size_t>(n->id);
-        return id < stamp.size() && stamp[id] == generation;
-    }
+    id_stamps_t marks;
+    void clear() { marks.clear(); }
+    bool has(const node_t *n) const { return marks.has(static_cast<size_t>(n->id)); }
     // False when n was already in the set.
-    bool add(const node_t *n)
-    {
-        size_t id = static_cast<size_t>(n->id);
-        if (id >= stamp.size())
-            stamp.resize(id + id / 2 + 64, 0u);
-        if (stamp[id] == generation)
-            return false;
-        stamp[id] = generation;
-        return true;
-    }
+    bool add(const node_t *n) { return marks.add(static_cast<size_t>(n->id)); }
 };
 
 // Nodes kept in insertion order, marked by id.
@@ -394,19 +375,13 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     std::vector<node_t *> kept;
     // Each node is tested once, when first met: a node of a table that
     // reads the same wide set of fanins as this one is met once for each
-    // of them, and its fanins were all read again each time. The fanins'
-    // marks are read through locals: a wide fanin's fanouts are walked for
-    // every node that reads it.
-    const unsigned *marks = fanin_marks.stamp.data();
-    const size_t marked_ids = fanin_marks.stamp.size();
-    const unsigned generation = fanin_marks.generation;
+    // of them, and its fanins were all read again each time.
+    const id_stamps_t &marks = fanin_marks.marks;
     auto consider = [&](node_t *c) {
         if (c == node || !taken.add(c)) return;
         node_t *const *in = c->fanin;
-        for (int i = 0, n = c->nin; i < n; i++) {
-            size_t id = static_cast<size_t>(in[i]->id);
-            if (id >= marked_ids || marks[id] != generation) return;
-        }
+        for (int i = 0, n = c->nin; i < n; i++)
+            if (!marks.has(static_cast<size_t>(in[i]->id))) return;
         kept.push_back(c);
     };
     for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "optim/COMMAND/command.h"
+#include "optim/SIMPLIFY/id_pages.h"
 #include "optim/SIMPLIFY/simplify.h"
 
 namespace {
@@ -14,27 +15,15 @@ namespace {
 // is kept from node to node (a fresh number per marking, so nothing is
 // cleared): every candidate's fanins are looked up in it.
 struct fanin_marks_t {
-    std::vector<unsigned> stamp;
-    unsigned generation = 0;
+    id_stamps_t marks;
     int count = 0; // fanins of the marked node, repeats included
     void mark(node_t *f)
     {
-        if (++generation == 0) {
-            std::fill(stamp.begin(), stamp.end(), 0u);
-            generation = 1;
-        }
+        marks.clear();
         count = f->nin;
-        for (int i = 0; i < f->nin; i++) {
-            size_t id = static_cast<size_t>(f->fanin[i]->id);
-            if (id >= stamp.size()) stamp.resize(id + id / 2 + 64, 0u);
-            stamp[id] = generation;
-        }
+        for (int i = 0; i < f->nin; i++) marks.add(static_cast<size_t>(f->fanin[i]->id));
     }
-    bool has(const node_t *n) const
-    {
-        size_t id = static_cast<size_t>(n->id);
-        return id < stamp.size() && stamp[id] == generation;
-    }
+    bool has(const node_t *n) const { return marks.has(static_cast<size_t>(n->id)); }
 };
 
 // Whether every fanin of g is a fanin of the marked node: the test
@@ -50,38 +39,16 @@ bool fanins_within(const fanin_marks_t &marks, node_t *g)
 
 bool id_before(const node_t *a, const node_t *b) { return a->id < b->id; }
 
-// The distinct direct fanouts of f's fanins, each once, in the order first
-// met; a fanin read by thousands of nodes is met for each node that reads
-// it, and each reader once for each of its fanins, so a node's place in a
-// table by id says whether it was met.
-struct candidate_marks_t {
-    std::vector<unsigned> stamp;
-    unsigned generation = 0;
-    void clear()
-    {
-        if (++generation == 0) {
-            std::fill(stamp.begin(), stamp.end(), 0u);
-            generation = 1;
-        }
-    }
-    bool add(const node_t *n)
-    {
-        size_t id = static_cast<size_t>(n->id);
-        if (id >= stamp.size()) stamp.resize(id + id / 2 + 64, 0u);
-        if (stamp[id] == generation) return false;
-        stamp[id] = generation;
-        return true;
-    }
-};
-
+// The distinct direct fanouts of the fanins, each once, in the order first
+// met: a node is met once for each of its fanins.
 template <class F> void for_each_candidate(node_t *const *fanins, int n, F &&visit)
 {
-    static candidate_marks_t met;
+    static id_stamps_t met;
     met.clear();
     for (int i = 0; i < n; i++)
         for (list_item_t *it = fanins[i]->fanout->first; it != nullptr; it = it->next) {
             node_t *g = static_cast<node_fanout_t *>(it->data)->fanout;
-            if (met.add(g)) visit(g);
+            if (met.add(static_cast<size_t>(g->id))) visit(g);
         }
 }
 

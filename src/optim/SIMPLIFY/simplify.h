@@ -10,6 +10,7 @@
 
 #include "optim/BDD/bdd.h"
 #include "optim/NETWORK/network.h"
+#include "optim/SIMPLIFY/id_pages.h"
 #include "util/util.h"
 
 // Settings of a node's last simplification, at its simplify hook. A node
@@ -171,20 +172,16 @@ node_t *dc_restrict_merged_to_nodes(node_t *dc, hash_table_t *set, int k);
 // mention: its transitive fanin in the order of network_tfi, each followed
 // by its fanouts not met before, with their places in that order. One
 // record serves node after node.
+struct fanin_cone_slot_t {
+    unsigned stamp; // the fill that placed the node
+    long place;     // its place then
+};
 struct fanin_cone_order_t {
-    // By node id up to size: the fill that placed it, and its place then
-    // (read only where the stamp is the current fill's). The tables run to
-    // the highest id met in the compile; they grow by fresh zeroed blocks,
-    // not by copying and clearing what they held.
-    unsigned *stamp = nullptr;
-    long *place = nullptr;
-    size_t size = 0;
+    // By node id: a place is read only where the stamp is the current
+    // fill's.
+    id_pages_t<fanin_cone_slot_t> slots;
     unsigned generation = 0;
     long next = 0;
-    fanin_cone_order_t() = default;
-    fanin_cone_order_t(const fanin_cone_order_t &) = delete;
-    fanin_cone_order_t &operator=(const fanin_cone_order_t &) = delete;
-    ~fanin_cone_order_t();
 };
 void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node);
 // The place of n in the last fill, -1 outside it; a sequence for

@@ -3,6 +3,9 @@
 // tables.
 #include "simp_test_util.h"
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 struct ResubTest : st::OptimTest {};
@@ -126,34 +129,36 @@ TEST_F(ResubTest, RandomNetworksKeepTheirFunction)
         }
 }
 
+// Made names come from a process-wide counter: such nodes are named by
+// their place in the list.
+std::string text_of(network_t *n)
+{
+    std::map<node_t *, std::string> name;
+    int place = 0;
+    for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next, place++) {
+        node_t *x = static_cast<node_t *>(it->data);
+        name[x] = x->name[0] == '[' ? "#" + std::to_string(place) : std::string(x->name);
+    }
+    std::string t;
+    for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next) {
+        node_t *x = static_cast<node_t *>(it->data);
+        t += name[x] + ":";
+        for (int i = 0; i < x->nin; i++) t += name[x->fanin[i]] + ",";
+        if (x->F != nullptr)
+            for (int k = 0; k < node_num_cube(x); k++) {
+                t += " ";
+                for (int i = 0; i < x->nin; i++) t += "?01-"[node_get_literal(node_get_cube(x, k), i)];
+            }
+        t += "\n";
+    }
+    return t;
+}
+
 // Later passes skip the nodes nothing has touched since their last test;
 // the plain form tests every node per pass until a pass changes nothing.
 // Both must rewrite the same nodes the same way.
 TEST_F(ResubTest, SkippedNodesMatchFullPasses)
 {
-    // Made names come from a process-wide counter: such nodes are named
-    // by their place in the list.
-    auto text_of = [](network_t *n) {
-        std::map<node_t *, std::string> name;
-        int place = 0;
-        for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next, place++) {
-            node_t *x = static_cast<node_t *>(it->data);
-            name[x] = x->name[0] == '[' ? "#" + std::to_string(place) : std::string(x->name);
-        }
-        std::string t;
-        for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next) {
-            node_t *x = static_cast<node_t *>(it->data);
-            t += name[x] + ":";
-            for (int i = 0; i < x->nin; i++) t += name[x->fanin[i]] + ",";
-            if (x->F != nullptr)
-                for (int k = 0; k < node_num_cube(x); k++) {
-                    t += " ";
-                    for (int i = 0; i < x->nin; i++) t += "?01-"[node_get_literal(node_get_cube(x, k), i)];
-                }
-            t += "\n";
-        }
-        return t;
-    };
     int multi_pass = 0;
     for (unsigned seed = 1; seed <= 60; seed++)
         for (int complement : {1, 0}) {
@@ -176,6 +181,93 @@ TEST_F(ResubTest, SkippedNodesMatchFullPasses)
         }
     // Some networks need a rewrite that an earlier one made possible.
     EXPECT_GT(multi_pass, 0);
+}
+
+// A table of products over the same inputs, with sums of some of them and
+// a few products of fewer inputs that do divide others: the nodes every
+// candidate of another passes the fanin test for.
+std::string table_blif(unsigned seed, int inputs, int products)
+{
+    std::mt19937 rng(seed);
+    std::string t = ".model t\n.inputs";
+    for (int i = 0; i < inputs; i++) t += " x" + std::to_string(i);
+    t += "\n.outputs";
+    for (int k = 0; k < 3; k++) t += " o" + std::to_string(k);
+    t += "\n";
+    for (int p = 0; p < products; p++) {
+        t += ".names";
+        std::string row;
+        for (int i = 0; i < inputs; i++) {
+            int lit = p % 5 == 4 ? (int)(rng() % 3) : (int)(rng() % 2);
+            if (lit == 2) continue;
+            t += " x" + std::to_string(i);
+            row += (char)('0' + lit);
+        }
+        if (row.empty()) {
+            t += " x0";
+            row = "1";
+        }
+        t += " p" + std::to_string(p) + "\n" + row + " 1\n";
+    }
+    for (int k = 0; k < 3; k++) {
+        std::vector<int> picked;
+        for (int p = 0; p < products; p++)
+            if (rng() % 3 == 0) picked.push_back(p);
+        if (picked.empty()) picked.push_back(k);
+        t += ".names";
+        for (int p : picked) t += " p" + std::to_string(p);
+        t += " o" + std::to_string(k) + "\n";
+        for (size_t j = 0; j < picked.size(); j++) {
+            std::string row(picked.size(), '-');
+            row[j] = '1';
+            t += row + " 1\n";
+        }
+    }
+    return t + ".end\n";
+}
+
+// Each node tried against the distinct fanouts of its fanins in id order
+// through node_substitute itself, pass after pass: resub skips the
+// candidates it can tell will not divide, and must rewrite the same nodes
+// the same way.
+TEST_F(ResubTest, CandidatesSkippedAsPlainSubstitutionWouldLeaveThem)
+{
+    auto plain_node = [](node_t *f, int complement) {
+        if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
+        std::vector<node_t *> all;
+        for (int i = 0; i < f->nin; i++)
+            for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
+                all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+        std::sort(all.begin(), all.end(), [](node_t *a, node_t *b) { return a->id < b->id; });
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        int changed = 0;
+        for (node_t *g : all)
+            if (node_substitute(f, g, complement)) changed = 1;
+        return changed;
+    };
+    int rewritten = 0;
+    for (unsigned seed = 1; seed <= 40; seed++)
+        for (int complement : {1, 0}) {
+            std::string blif = seed % 2 ? table_blif(seed, 4 + (int)(seed % 4), 10 + (int)(seed % 7) * 4)
+                                        : st::random_blif(seed, 5 + (int)(seed % 4), 12 + (int)(seed % 5) * 6);
+            network_t *fast = st::read_blif_text(blif);
+            network_t *plain = st::read_blif_text(blif);
+            std::string before = text_of(plain);
+            std::string table = tv_eval::truth_table(plain);
+            resub_network(fast, complement);
+            for (;;) {
+                int changed = 0;
+                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
+                    if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
+                if (!changed) break;
+            }
+            if (text_of(plain) != before) rewritten++;
+            EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement << "\n" << blif;
+            EXPECT_EQ(tv_eval::truth_table(fast), table);
+            network_free(fast);
+            network_free(plain);
+        }
+    EXPECT_GT(rewritten, 10);
 }
 
 } // namespace

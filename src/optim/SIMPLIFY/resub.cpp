@@ -14,16 +14,40 @@ namespace {
 // The fanins of the node being divided, marked in a table by node id that
 // is kept from node to node (a fresh number per marking, so nothing is
 // cleared): every candidate's fanins are looked up in it.
+struct fanin_slot_t {
+    unsigned generation;
+    int pin;
+};
 struct fanin_marks_t {
-    id_stamps_t marks;
-    int count = 0; // fanins of the marked node, repeats included
+    id_pages_t<fanin_slot_t> slots;
+    unsigned generation = 0;
+    int count = 0;        // fanins of the marked node, repeats included
+    bool distinct = true; // no fanin read twice
     void mark(node_t *f)
     {
-        marks.clear();
+        if (++generation == 0) {
+            slots.zero_all();
+            generation = 1;
+        }
         count = f->nin;
-        for (int i = 0; i < f->nin; i++) marks.add(static_cast<size_t>(f->fanin[i]->id));
+        distinct = true;
+        for (int i = 0; i < f->nin; i++) {
+            fanin_slot_t &s = slots.at(static_cast<size_t>(f->fanin[i]->id));
+            if (s.generation == generation) {
+                distinct = false;
+                continue;
+            }
+            s.generation = generation;
+            s.pin = i;
+        }
     }
-    bool has(const node_t *n) const { return marks.has(static_cast<size_t>(n->id)); }
+    bool has(const node_t *n) const
+    {
+        const fanin_slot_t *s = slots.find(static_cast<size_t>(n->id));
+        return s != nullptr && s->generation == generation;
+    }
+    // The pin of a marked node.
+    int pin(const node_t *n) const { return slots.find(static_cast<size_t>(n->id))->pin; }
 };
 
 // Whether every fanin of g is a fanin of the marked node: the test
@@ -52,15 +76,76 @@ template <class F> void for_each_candidate(node_t *const *fanins, int n, F &&vis
         }
 }
 
+// False only where node_substitute(f, g) surely changes nothing, decided
+// on the cubes alone; g's fanins are fanins of f. The substitution divides
+// f by g and then what is left by the complement of g, and each division
+// finds a quotient only where f has a cube holding every literal of the
+// divisor's first cube (the quotient cube times it). Every cube of the
+// complement of g clashes with every cube of g, so the second finds one
+// only where a cube of f clashes with all of g; and for a single cube of k
+// literals the complement, however it is written, has at least k cubes
+// (each point where just one literal is false needs its own), each matched
+// by a cube of its own of f. Most candidates of a node in a table that
+// reads the same inputs as all the others fail both: the tests spare the
+// division and the complement formed for each of them.
+bool may_substitute(const fanin_marks_t &marks, node_t *f, node_t *g, int use_complement)
+{
+    if (!marks.distinct || f->F == nullptr || g->F == nullptr || f->F->count == 0 || g->F->count == 0) return true;
+    static std::vector<int> pins;
+    pins.assign((size_t)g->nin, 0);
+    for (int i = 0; i < g->nin; i++) pins[(size_t)i] = marks.pin(g->fanin[i]);
+    for (int i = 0; i < g->nin; i++)
+        for (int j = i + 1; j < g->nin; j++)
+            if (pins[(size_t)i] == pins[(size_t)j]) return true;
+    int first_literals = 0;
+    for (int k = 0; k < g->F->count; k++) {
+        unsigned int *h = node_get_cube(g, k);
+        int lits = 0;
+        for (int i = 0; i < g->nin; i++) {
+            int lit = node_get_literal(h, i);
+            if (lit == NODE_LIT_EMPTY) return true;
+            lits += lit != NODE_LIT_ABSENT;
+        }
+        if (lits == 0) return true;
+        if (k == 0) first_literals = lits;
+    }
+    unsigned int *g0 = node_get_cube(g, 0);
+    for (int c = 0; c < f->F->count; c++) {
+        unsigned int *fc = node_get_cube(f, c);
+        bool holds = true;
+        for (int i = 0; i < g->nin && holds; i++) {
+            int lit = node_get_literal(g0, i);
+            holds = lit == NODE_LIT_ABSENT || node_get_literal(fc, pins[(size_t)i]) == lit;
+        }
+        if (holds) return true;
+    }
+    if (!use_complement) return false;
+    if (g->F->count == 1 && f->F->count < first_literals) return false;
+    for (int c = 0; c < f->F->count; c++) {
+        unsigned int *fc = node_get_cube(f, c);
+        bool clashes_all = true;
+        for (int k = 0; k < g->F->count && clashes_all; k++) {
+            unsigned int *h = node_get_cube(g, k);
+            bool clash = false;
+            for (int i = 0; i < g->nin && !clash; i++)
+                clash = (node_get_literal(h, i) & node_get_literal(fc, pins[(size_t)i])) == 0;
+            clashes_all = clash;
+        }
+        if (clashes_all) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // node_substitute for a candidate that passed may_divide below: its own
 // test of the fanins, with sorted copies of both lists, was most of its
 // cost where every candidate passes (a table whose nodes all read the same
 // inputs).
-static int substitute(node_t *f, node_t *g, int use_complement)
+static int substitute(const fanin_marks_t &marks, node_t *f, node_t *g, int use_complement)
 {
     if (f->F == nullptr || g->F == nullptr) return node_substitute(f, g, use_complement);
+    if (!may_substitute(marks, f, g, use_complement)) return 0;
     return node_substitute_within(f, g, use_complement);
 }
 
@@ -86,7 +171,7 @@ int resub_node(node_t *f, int use_complement)
     std::sort(within.begin(), within.end(), id_before);
     size_t i = 0;
     for (; i < within.size(); i++)
-        if (substitute(f, within[i], use_complement)) break;
+        if (substitute(f_marks, f, within[i], use_complement)) break;
     if (i == within.size()) return 0;
     // f now reads a divisor, so a candidate left out above may divide it:
     // the rest of the whole list, in id order, tested as f stands. The list
@@ -98,7 +183,7 @@ int resub_node(node_t *f, int use_complement)
     std::sort(all.begin(), all.end(), id_before);
     for (node_t *g : all) {
         if (g->id <= done_id || !may_divide(g)) continue;
-        if (substitute(f, g, use_complement)) f_marks.mark(f);
+        if (substitute(f_marks, f, g, use_complement)) f_marks.mark(f);
     }
     return 1;
 }

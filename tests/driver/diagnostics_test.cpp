@@ -10,6 +10,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "report/message_table.h"
 #include "driver/window.h"
 
 namespace {
@@ -108,6 +109,40 @@ TEST_F(Diagnostics, MessageTableRows)
             EXPECT_EQ(p[1], 's') << n;
     }
     EXPECT_EQ(constraints, 31);
+}
+
+// The count of texts the compiler knows for each message is the count the
+// fill uses: filled with that many marked texts, a format shows each of them
+// once, in order, and keeps no placeholder; no reporter passes more than
+// three. Unknown numbers have no count.
+TEST_F(Diagnostics, MessageTextCountsAreWhatTheFillTakes)
+{
+    static_assert(message_text_count(1) == 0);
+    static_assert(message_text_count(29) == 2);
+    static_assert(message_text_count(187) == 2);
+    static_assert(message_text_count(703) == 1);
+    static_assert(message_text_count(33) == -1 && message_text_count(0) == -1 && message_text_count(704) == -1);
+    const char *marks[3] = {"<one>", "<two>", "<three>"};
+    int rows = 0;
+    for (const message_row_t *row = message_rows; row->number != 0; ++row, ++rows) {
+        int count = message_text_count(row->number);
+        ASSERT_GE(count, 0) << row->number;
+        ASSERT_LE(count, 3) << row->number;
+        EXPECT_STREQ(message_text(row->number), row->text);
+        std::string filled = take(fill_message_format(row->text, count > 0 ? marks[0] : nullptr,
+                                                      count > 1 ? marks[1] : nullptr,
+                                                      count > 2 ? marks[2] : nullptr));
+        size_t from = 0;
+        for (int i = 0; i < count; ++i) {
+            size_t found = filled.find(marks[i], from);
+            ASSERT_NE(found, std::string::npos) << row->number << ": " << filled;
+            EXPECT_EQ(filled.find(marks[i], found + 1), std::string::npos) << row->number;
+            from = found + std::strlen(marks[i]);
+        }
+        EXPECT_EQ(filled.find("%s"), std::string::npos) << row->number;
+        EXPECT_EQ(take(fill_message_format(row->text, marks[0], marks[1], marks[2])), filled) << row->number;
+    }
+    EXPECT_GT(rows, 300);
 }
 
 TEST_F(Diagnostics, LineFormats)

@@ -87,9 +87,53 @@ TEST(ElaborationMessages, MessagesAtTheirLines)
     }
 }
 
+// An if-generate whose condition is not static names what keeps it from
+// being so, the object's kind and name (it printed an empty kind and name
+// before); a condition that names nothing of the kind gets the plain text.
+TEST(ElaborationMessages, IfGenerateConditionNotStaticNamesItsObject)
+{
+    struct generate_case_t {
+        const char *name;
+        const char *source;
+        const char *line; // the whole message line expected
+    };
+    const generate_case_t generate_cases[] = {
+        {"an input port",
+         "entity t is\n  port (s, a : in bit; y : out bit);\nend t;\narchitecture rtl of t is\nbegin\n"
+         "  g : if s = '1' generate\n    y <= a;\n  end generate;\nend rtl;\n",
+         "t.vhd line 6 # 187: Expected a static expression, Signal 's' is illegal here.\n"},
+        {"an element of a port indexed by the generate parameter",
+         "entity t is\n  port (v : in bit_vector(1 downto 0); a : in bit; y : out bit_vector(1 downto 0));\nend t;\n"
+         "architecture rtl of t is\nbegin\n  l : for i in 0 to 1 generate\n    g : if v(i) = '1' generate\n"
+         "      y(i) <= a;\n    end generate;\n  end generate;\nend rtl;\n",
+         "t.vhd line 7 # 187: Expected a static expression, Signal 'v' is illegal here.\n"},
+        {"a signal of the architecture beside a generic",
+         "entity t is\n  generic (n : integer := 2);\n  port (a : in bit; y : out bit);\nend t;\n"
+         "architecture rtl of t is\n  signal r : bit;\nbegin\n  r <= a;\n"
+         "  g : if n = 2 and r = '1' generate\n    y <= a;\n  end generate;\nend rtl;\n",
+         "t.vhd line 9 # 187: Expected a static expression, Signal 'r' is illegal here.\n"},
+        {"an edge of a signal",
+         "entity t is\n  port (a : in bit; y : out bit);\nend t;\narchitecture rtl of t is\n  signal s : bit;\n"
+         "begin\n  g : if s'event generate\n    y <= a;\n  end generate;\nend rtl;\n",
+         "t.vhd line 7 # 450: Expected a static expression here.\n"},
+    };
+    for (const generate_case_t &c : generate_cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir_t dir;
+        write_file(dir.file("t.vhd"), c.source);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-o", dir.file("t.xnf"), "t.vhd"}, dir.path);
+        std::string out = r.all();
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_NE(out.find(c.line), std::string::npos) << out;
+        EXPECT_EQ(out.find("''"), std::string::npos) << out;
+        EXPECT_NE(out.find("1 Error, exiting"), std::string::npos) << out;
+    }
+}
+
 // Beside each message, the legal design: negative values inside their
 // ranges, every value of the selector chosen once, a loop over the range
-// of a constrained object.
+// of a constrained object, if-generates on a generic and a generate
+// parameter.
 TEST(ElaborationMessages, LegalNeighboursCompile)
 {
     const char *const sources[] = {
@@ -103,6 +147,10 @@ TEST(ElaborationMessages, LegalNeighboursCompile)
         "entity t is\n  port (a : in bit_vector(3 downto 0); y : out bit);\nend t;\n"
         "architecture rtl of t is\nbegin\n  process (a)\n    variable v : bit;\n  begin\n    v := '0';\n"
         "    for i in a'range loop\n      v := v xor a(i);\n    end loop;\n    y <= v;\n  end process;\nend rtl;\n",
+        "entity t is\n  generic (n : integer := 2);\n  port (a : in bit_vector(1 downto 0); y : out bit_vector(1 downto 0));\n"
+        "end t;\narchitecture rtl of t is\nbegin\n  l : for i in 0 to 1 generate\n"
+        "    g : if n = 2 and i = 0 generate\n      y(i) <= a(i);\n    end generate;\n"
+        "    h : if i /= 0 generate\n      y(i) <= not a(i);\n    end generate;\n  end generate;\nend rtl;\n",
     };
     for (const char *source : sources) {
         SCOPED_TRACE(source);

@@ -1714,10 +1714,17 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
 
 void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
 {
+    // A copy of the condition as written names, should it not be static,
+    // what keeps it from being so: the evaluated rest may have lost the name.
+    vhdl_node_t *written = node_dup(if_condition(g));
     vhdl_node_t *value = elab_eval_static(if_condition(g));
     set_if_condition(g, nullptr);
-    if (!value || value->kind != KIND_CONSTANT_NODE)
-        report_fatal_error(0, 187, value ? value : g);
+    if (!value || value->kind != KIND_CONSTANT_NODE) {
+        if (!check_elaboration_static(written))
+            stop_if_errors();
+        report_fatal_error(0, 450, value ? value : g);
+    }
+    node_dispose(written);
     bool on = (const_node_bits(value) & 1) != 0;
     node_dispose(value);
     vhdl_symbol_t *label = statement_label(g);

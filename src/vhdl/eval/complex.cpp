@@ -921,7 +921,7 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     written = std::fclose(f) == 0 && written;
     if (!written) {
         std::remove(path);
-        vhdl_fatal_s(31, path, nullptr);
+        vhdl_fatal(31, nullptr);
     }
     vhdl_symbol_t *std_library = symbol_lookup(scope_stack[1], "std", 0);
     if (!std_library || std_library->kind != KIND_LIBRARY || !library_scope(std_library)) {

@@ -328,45 +328,47 @@ void log_verbose(const char *text)
         log_write(text);
 }
 
-void report_numbered_error(int collect, int number, const vhdl_node_t *location)
+void report_numbered_error(int collect, message_number<0> number, const vhdl_node_t *location)
 {
-    report_error_common(collect, number, fill_format(message_text(number), nullptr, nullptr, nullptr),
+    report_error_common(collect, number.value,
+                        fill_format(message_text(number.value), nullptr, nullptr, nullptr), location);
+}
+
+void report_numbered_error_s(int collect, message_number<1> number, const char *text,
+                             const vhdl_node_t *location)
+{
+    report_error_common(collect, number.value, fill_format(message_text(number.value), text, nullptr, nullptr),
                         location);
 }
 
-void report_numbered_error_s(int collect, int number, const char *text, const vhdl_node_t *location)
-{
-    report_error_common(collect, number, fill_format(message_text(number), text, nullptr, nullptr),
-                        location);
-}
-
-void report_numbered_error_ss(int collect, int number, const char *text1, const char *text2,
+void report_numbered_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
                               const vhdl_node_t *location)
 {
-    report_error_common(collect, number, fill_format(message_text(number), text1, text2, nullptr),
+    report_error_common(collect, number.value, fill_format(message_text(number.value), text1, text2, nullptr),
                         location);
 }
 
-void report_numbered_error_sss(int collect, int number, const char *text1, const char *text2,
+void report_numbered_error_sss(int collect, message_number<3> number, const char *text1, const char *text2,
                                const char *text3, const vhdl_node_t *location)
 {
-    report_error_common(collect, number, fill_format(message_text(number), text1, text2, text3),
+    report_error_common(collect, number.value, fill_format(message_text(number.value), text1, text2, text3),
                         location);
 }
 
-void report_fatal_error(int collect, int number, const vhdl_node_t *location)
+void report_fatal_error(int collect, message_number<0> number, const vhdl_node_t *location)
 {
     report_numbered_error(collect, number, location);
     stop_if_errors();
 }
 
-void report_fatal_error_s(int collect, int number, const char *text, const vhdl_node_t *location)
+void report_fatal_error_s(int collect, message_number<1> number, const char *text,
+                          const vhdl_node_t *location)
 {
     report_numbered_error_s(collect, number, text, location);
     stop_if_errors();
 }
 
-void report_fatal_error_ss(int collect, int number, const char *text1, const char *text2,
+void report_fatal_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
                            const vhdl_node_t *location)
 {
     report_numbered_error_ss(collect, number, text1, text2, location);
@@ -433,10 +435,11 @@ void report_assertion(const char *text, const vhdl_node_t *location, int report_
     report_assertion(text, location, severity);
 }
 
-void report_warning(int defer, int number, const char *text, const vhdl_node_t *location)
+void report_warning(int defer, message_number<1> message, const char *text, const vhdl_node_t *location)
 {
     if (defer == 1)
         defer_mode = 1;
+    int number = message.value;
     if (number == 525 || number == 526)
         ++warning_count;
     std::string line = fill_format(message_text(number), text, nullptr, nullptr);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "report/message_table.h"
+
 // A location is a VHDL tree node; only its two leading fields, the source
 // file name (const char *) and the line (int), are read here.
 struct vhdl_node_t;
@@ -21,6 +23,29 @@ enum { ERROR_LIMIT = 10 };
 
 // Format text of a message number; unknown numbers give "".
 const char *message_text(int number);
+
+// Never defined: a message_number made at compile time calls them to fail the
+// compile, and the error names the fault.
+void message_number_is_not_in_the_message_table();
+void message_takes_another_count_of_texts();
+
+// A message number checked when the program is compiled: it is in the table,
+// and its format takes Texts "%s" texts. The reporters below take one of
+// these for their number, so that a call passing more or fewer texts than its
+// message shows fails to compile. It converts only from a constant; a number
+// chosen at run time is written as a choice of checked numbers:
+//   cond ? message_number<0>(604) : message_number<0>(605)
+template <int Texts> struct message_number {
+    int value;
+    consteval message_number(int number) : value(number)
+    {
+        int count = message_text_count(number);
+        if (count < 0)
+            message_number_is_not_in_the_message_table();
+        if (count != Texts)
+            message_takes_another_count_of_texts();
+    }
+};
 
 // Formats, wraps and routes one message (number 0: plain located line; 704:
 // plain note text).
@@ -41,15 +66,17 @@ void report_printf_s(const char *format, const char *text);
 void report_printf_d(const char *format, int number);
 void log_verbose(const char *text);
 
-void report_numbered_error(int collect, int number, const vhdl_node_t *location);
-void report_numbered_error_s(int collect, int number, const char *text, const vhdl_node_t *location);
-void report_numbered_error_ss(int collect, int number, const char *text1, const char *text2,
+void report_numbered_error(int collect, message_number<0> number, const vhdl_node_t *location);
+void report_numbered_error_s(int collect, message_number<1> number, const char *text,
+                             const vhdl_node_t *location);
+void report_numbered_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
                               const vhdl_node_t *location);
-void report_numbered_error_sss(int collect, int number, const char *text1, const char *text2,
+void report_numbered_error_sss(int collect, message_number<3> number, const char *text1, const char *text2,
                                const char *text3, const vhdl_node_t *location);
-void report_fatal_error(int collect, int number, const vhdl_node_t *location);
-void report_fatal_error_s(int collect, int number, const char *text, const vhdl_node_t *location);
-void report_fatal_error_ss(int collect, int number, const char *text1, const char *text2,
+void report_fatal_error(int collect, message_number<0> number, const vhdl_node_t *location);
+void report_fatal_error_s(int collect, message_number<1> number, const char *text,
+                          const vhdl_node_t *location);
+void report_fatal_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
                            const vhdl_node_t *location);
 void report_error_lines(const char *text, int count);
 void report_collected_error();
@@ -59,7 +86,7 @@ void report_collected_error();
 void report_assertion(const char *text, const vhdl_node_t *location, int severity);
 // The form the elaborator calls; the report flag does not change the output.
 void report_assertion(const char *text, const vhdl_node_t *location, int report_flag, int severity);
-void report_warning(int defer, int number, const char *text, const vhdl_node_t *location);
+void report_warning(int defer, message_number<1> number, const char *text, const vhdl_node_t *location);
 void log_note_lines(const char *text);
 
 int stop_if_errors();

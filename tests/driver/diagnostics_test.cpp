@@ -329,7 +329,7 @@ TEST_F(Diagnostics, CollectModeHoldsErrorsUntilReported)
     EXPECT_EQ(transcript_text(), "\na.vhd line 6 # 221: No function definition matches 'f'.\n"
                                  "a.vhd line 6 # 221: No function definition matches 'g'.\n");
     // A bad collect argument is an internal error.
-    EXPECT_EQ(exit_code([&] { report_numbered_error(3, 221, at(l)); }), 1);
+    EXPECT_EQ(exit_code([&] { report_numbered_error_s(3, 221, "f", at(l)); }), 1);
     EXPECT_NE(transcript_text().find("a.vhd(6) Internal error : warning error collect parameter\n"),
               std::string::npos);
 }

@@ -380,7 +380,8 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
         if (is_cond_name(name))
             continue;
         int mode = symbol_mode(s);
-        report_warning(0, mode == MODE_IN || mode == MODE_INOUT ? 703 : 702, name.c_str(), object_value(s));
+        report_warning(0, mode == MODE_IN || mode == MODE_INOUT ? message_number<1>(703) : message_number<1>(702),
+                       name.c_str(), object_value(s));
     }
     for (auto &entry : table_entries(used)) {
         const char *key = entry.first;
@@ -405,7 +406,8 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
             std::string name = message_name(key);
             if (!is_cond_name(name)) {
                 bool port = mode == MODE_BUFFER || mode == MODE_OUT || mode == MODE_INOUT;
-                report_warning(0, port ? 701 : 700, name.c_str(), object_value(s));
+                report_warning(0, port ? message_number<1>(701) : message_number<1>(700), name.c_str(),
+                               object_value(s));
             }
             if (bit_init_value(s, b->bit) == 1)
                 append_line(body, "1");

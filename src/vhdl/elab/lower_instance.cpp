@@ -301,7 +301,7 @@ void check_static_value_range(vhdl_symbol_t *m, const vhdl_node_t *d)
         return;
     long long x = (long long)(int32_t)const_node_bits(v);
     if (x < type_low(type) || x > type_high(type))
-        vhdl_fatal(m->kind == KIND_GENERIC ? 435 : 436, d);
+        vhdl_fatal(m->kind == KIND_GENERIC ? message_number<0>(435) : message_number<0>(436), d);
 }
 
 void lower_declaration(vhdl_node_t *d)

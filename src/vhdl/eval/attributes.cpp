@@ -756,7 +756,10 @@ bool is_empty_string(const vhdl_node_t *aggregate)
 [[noreturn]] void untyped_aggregate(vhdl_node_t *aggregate)
 {
     int form = (int)aggregate_source(aggregate);
-    vhdl_fatal(form == 1 ? 225 : form == 2 ? 226 : 224, aggregate);
+    vhdl_fatal(form == 1   ? message_number<0>(225)
+               : form == 2 ? message_number<0>(226)
+                           : message_number<0>(224),
+               aggregate);
 }
 
 } // namespace

@@ -2179,7 +2179,7 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
         long long x = (long long)(int32_t)const_node_bits(v);
         if (x < type_low(type) || x > type_high(type)) {
             node_dispose(v);
-            vhdl_fatal(s->kind == KIND_GENERIC ? 435 : 436, n);
+            vhdl_fatal(s->kind == KIND_GENERIC ? message_number<0>(435) : message_number<0>(436), n);
         }
     }
     if (single_constant(v) && meta_is_type(type)) {

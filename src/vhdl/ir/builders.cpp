@@ -685,9 +685,9 @@ vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives
             if (c->kind != KIND_OTHERS_CHOICE)
                 continue;
             if (alt->link)
-                vhdl_error(target ? 130 : 131, c);
+                vhdl_error(target ? message_number<0>(130) : message_number<0>(131), c);
             if (choices->link || c != choices)
-                vhdl_error(target ? 132 : 133, c);
+                vhdl_error(target ? message_number<0>(132) : message_number<0>(133), c);
         }
     }
     return n;

@@ -6,21 +6,24 @@
 #include <cstdint>
 #include <cstdlib>
 
-void vhdl_error(int number, const vhdl_node_t *at) { report_numbered_error(0, number, at); }
-void vhdl_error_s(int number, const char *text, const vhdl_node_t *at) { report_numbered_error_s(0, number, text, at); }
-void vhdl_error_ss(int number, const char *a, const char *b, const vhdl_node_t *at)
+void vhdl_error(message_number<0> number, const vhdl_node_t *at) { report_numbered_error(0, number, at); }
+void vhdl_error_s(message_number<1> number, const char *text, const vhdl_node_t *at)
+{
+    report_numbered_error_s(0, number, text, at);
+}
+void vhdl_error_ss(message_number<2> number, const char *a, const char *b, const vhdl_node_t *at)
 {
     report_numbered_error_ss(0, number, a, b, at);
 }
 
-void vhdl_fatal(int number, const vhdl_node_t *at)
+void vhdl_fatal(message_number<0> number, const vhdl_node_t *at)
 {
     report_fatal_error(0, number, at);
     // The fatal reporters end the compile; nothing may continue past them.
     abort();
 }
 
-void vhdl_fatal_s(int number, const char *text, const vhdl_node_t *at)
+void vhdl_fatal_s(message_number<1> number, const char *text, const vhdl_node_t *at)
 {
     report_fatal_error_s(0, number, text, at);
     abort();

@@ -1,5 +1,7 @@
 // The front end's doors into the numbered diagnostics: every message of the
-// VHDL packages goes through these few wrappers.
+// VHDL packages goes through these few wrappers. Each takes its number as a
+// message_number, checked when the program is compiled against the count of
+// texts its message takes.
 #ifndef TARNVEL_VHDL_MESSAGES_H
 #define TARNVEL_VHDL_MESSAGES_H
 
@@ -8,12 +10,12 @@
 struct vhdl_node_t;
 
 // Counted errors (analysis goes on under the error limit).
-void vhdl_error(int number, const vhdl_node_t *at);
-void vhdl_error_s(int number, const char *text, const vhdl_node_t *at);
-void vhdl_error_ss(int number, const char *a, const char *b, const vhdl_node_t *at);
+void vhdl_error(message_number<0> number, const vhdl_node_t *at);
+void vhdl_error_s(message_number<1> number, const char *text, const vhdl_node_t *at);
+void vhdl_error_ss(message_number<2> number, const char *a, const char *b, const vhdl_node_t *at);
 // Errors that end the compile at once.
-[[noreturn]] void vhdl_fatal(int number, const vhdl_node_t *at);
-[[noreturn]] void vhdl_fatal_s(int number, const char *text, const vhdl_node_t *at);
+[[noreturn]] void vhdl_fatal(message_number<0> number, const vhdl_node_t *at);
+[[noreturn]] void vhdl_fatal_s(message_number<1> number, const char *text, const vhdl_node_t *at);
 // Internal errors end the compile.
 [[noreturn]] void vhdl_internal(const char *text, const vhdl_node_t *at);
 // Ends the compile with a located message when the machine stack of this

@@ -193,7 +193,7 @@ void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t
         }
         int count = literal_count(type);
         if (!one_hot && !gray && (int)codes.size() != count) {
-            report_numbered_error(0, (int)codes.size() < count ? 604 : 605, n);
+            report_numbered_error(0, (int)codes.size() < count ? message_number<0>(604) : message_number<0>(605), n);
             return;
         }
         void *existing = nullptr;

@@ -379,7 +379,8 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
     if (accepted_count == 0) {
         if (report) {
             if (has_homonyms(call) || !collect_buffer_text() || !*collect_buffer_text())
-                report_numbered_error_s(0, procedure_call ? 220 : 221, call_name(call), call);
+                report_numbered_error_s(0, procedure_call ? message_number<1>(220) : message_number<1>(221),
+                                        call_name(call), call);
             if (collect_buffer_text() && *collect_buffer_text())
                 report_collected_error();
             // What was shown is not shown again by an enclosing call.
@@ -585,7 +586,8 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
 
 void report_operator_mismatch(vhdl_node_t *node, int collect)
 {
-    report_numbered_error_s(collect, is_unary(node->kind) ? 213 : 202, token_name(node->kind), node);
+    report_numbered_error_s(collect, is_unary(node->kind) ? message_number<1>(213) : message_number<1>(202),
+                            token_name(node->kind), node);
 }
 
 type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, type_list_t *left,

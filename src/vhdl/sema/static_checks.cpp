@@ -141,11 +141,11 @@ bool signal_target(vhdl_node_t *t)
             int mode = symbol_mode(s);
             bool through_alias = alias != nullptr;
             if (mode == MODE_IN) {
-                report_numbered_error(0, through_alias ? 183 : 180, t);
+                report_numbered_error(0, through_alias ? message_number<0>(183) : message_number<0>(180), t);
                 return false;
             }
             if (mode == MODE_LINKAGE) {
-                report_numbered_error(0, through_alias ? 184 : 181, t);
+                report_numbered_error(0, through_alias ? message_number<0>(184) : message_number<0>(181), t);
                 return false;
             }
             if (symbol_signal_kind(s) == SIGNAL_KIND_GUARD) {
@@ -249,7 +249,8 @@ bool is_signal_attribute(long code)
 
 // Reports (outside quiet mode) a name that is not allowed in a static
 // expression; kind_text names what it is.
-void report_not_static(int number, const char *kind_text, const char *name, const vhdl_node_t *at)
+void report_not_static(message_number<2> number, const char *kind_text, const char *name,
+                       const vhdl_node_t *at)
 {
     if (!quiet_checks)
         report_numbered_error_ss(0, number, kind_text, name, at);

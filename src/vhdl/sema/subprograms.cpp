@@ -428,7 +428,7 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
         initialisations = node_append(initialisations, init);
     }
     if (vhdl_node_t *wait = find_wait(statements))
-        report_numbered_error(0, function ? 171 : 504, wait);
+        report_numbered_error(0, function ? message_number<0>(171) : message_number<0>(504), wait);
     check_statement_placement(statements, 0, nullptr);
     if (function) {
         int found = 0;

@@ -430,7 +430,11 @@ void report_type_mismatch(int collect, vhdl_node_t *node)
         return;
     case KIND_AGGREGATE: {
         long form = aggregate_source(node);
-        report_numbered_error(collect, form == 1 ? 225 : form == 2 ? 226 : 224, node);
+        report_numbered_error(collect,
+                              form == 1   ? message_number<0>(225)
+                              : form == 2 ? message_number<0>(226)
+                                          : message_number<0>(224),
+                              node);
         return;
     }
     case KIND_ATTRIBUTE: {
@@ -605,7 +609,11 @@ type_list_t *check_constant(vhdl_node_t *node)
     long status = const_node_status(node);
     if (status >= 1 && status <= 3 && !literal_status_quiet) {
         set_const_node_status(node, 0);
-        report_numbered_error(0, status == 1 ? 512 : status == 2 ? 513 : 514, node);
+        report_numbered_error(0,
+                              status == 1   ? message_number<0>(512)
+                              : status == 2 ? message_number<0>(513)
+                                            : message_number<0>(514),
+                              node);
     }
     vhdl_symbol_t *t = const_node_type(node);
     if (!t)
@@ -1128,18 +1136,22 @@ void check_case(int collect, vhdl_node_t *node)
     if (types->item == type_tc_fail) {
         case_type_now = type_tc_fail;
     } else if (!type || type == type_dont_care) {
-        report_numbered_error(collect, selected ? 239 : 240, selector ? selector : node);
+        report_numbered_error(collect, selected ? message_number<0>(239) : message_number<0>(240),
+                              selector ? selector : node);
         case_type_now = type_tc_fail;
     } else {
         long c = type_class_of(root_base_type(type));
         if (c == CLASS_ARRAY && is_array_type(element_of(type))) {
-            report_numbered_error(collect, selected ? 237 : 238, selector ? selector : node);
+            report_numbered_error(collect, selected ? message_number<0>(237) : message_number<0>(238),
+                                  selector ? selector : node);
             case_type_now = type_tc_fail;
         } else if (c != CLASS_INTEGER && c != CLASS_ENUMERATED && c != CLASS_ARRAY) {
-            report_numbered_error(collect, selected ? 235 : 236, selector ? selector : node);
+            report_numbered_error(collect, selected ? message_number<0>(235) : message_number<0>(236),
+                                  selector ? selector : node);
             case_type_now = type_tc_fail;
         } else if (static_type(type)) {
-            report_numbered_error(collect, selected ? 241 : 242, selector ? selector : node);
+            report_numbered_error(collect, selected ? message_number<0>(241) : message_number<0>(242),
+                                  selector ? selector : node);
             case_type_now = type_tc_fail;
         } else {
             case_type_now = type;
@@ -1240,7 +1252,8 @@ void check_statement(int collect, vhdl_node_t *n)
         break;
     case KIND_LEAVE:
         if (not_boolean(leave_condition(n)))
-            report_numbered_error(collect, leave_is_next(n) == 1 ? 289 : 290, leave_condition(n));
+            report_numbered_error(collect, leave_is_next(n) == 1 ? message_number<0>(289) : message_number<0>(290),
+                                  leave_condition(n));
         break;
     case KIND_CASE_STATEMENT: {
         statement_nesting_t nested(n);

@@ -196,7 +196,7 @@ void report_bound_literal_limits(vhdl_node_t *range)
                 long status = n->kind == KIND_CONSTANT_NODE ? (long)const_node_status(n) : 0;
                 if (status == 1 || status == 2) {
                     set_const_node_status(n, 0);
-                    report_numbered_error(0, status == 1 ? 512 : 513, n);
+                    report_numbered_error(0, status == 1 ? message_number<0>(512) : message_number<0>(513), n);
                 }
                 return false;
             },

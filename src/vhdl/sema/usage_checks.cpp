@@ -60,21 +60,22 @@ bool first_report(int number, const vhdl_node_t *at, const std::string &text)
     return reported.insert(reported_t{number, at, at ? at->file : nullptr, at ? at->line : 0, text}).second;
 }
 
-void usage_error(int number, const vhdl_node_t *at)
+void usage_error(message_number<0> number, const vhdl_node_t *at)
 {
-    if (first_report(number, at, ""))
+    if (first_report(number.value, at, ""))
         vhdl_error(number, at);
 }
 
-void usage_error_s(int number, const char *text, const vhdl_node_t *at)
+void usage_error_s(message_number<1> number, const char *text, const vhdl_node_t *at)
 {
-    if (first_report(number, at, text))
+    if (first_report(number.value, at, text))
         vhdl_error_s(number, text, at);
 }
 
-void usage_error_sss(int number, const char *a, const char *b, const char *c, const vhdl_node_t *at)
+void usage_error_sss(message_number<3> number, const char *a, const char *b, const char *c,
+                     const vhdl_node_t *at)
 {
-    if (first_report(number, at, std::string(a) + "\n" + b + "\n" + c))
+    if (first_report(number.value, at, std::string(a) + "\n" + b + "\n" + c))
         report_numbered_error_sss(0, number, a, b, c, at);
 }
 
@@ -334,7 +335,7 @@ void check_coverage_walk(vhdl_node_t *case_statement, vhdl_symbol_t *type, long 
     if (case_has_others(case_statement))
         return;
     if (type == type_universal_integer) {
-        usage_error(form ? 259 : 260, case_statement);
+        usage_error(form ? message_number<0>(259) : message_number<0>(260), case_statement);
         return;
     }
     std::vector<std::pair<long long, long long>> intervals;
@@ -355,7 +356,7 @@ void check_coverage_walk(vhdl_node_t *case_statement, vhdl_symbol_t *type, long 
             v = i.second + 1;
     }
     if (v <= high)
-        usage_error(form ? 261 : 262, case_statement);
+        usage_error(form ? message_number<0>(261) : message_number<0>(262), case_statement);
 }
 
 // True when a value is covered by some non-others choice of an alternative
@@ -1128,7 +1129,10 @@ int find_element_at(char *, vhdl_symbol_t *s, void *arg)
 void report_no_type(vhdl_node_t *aggregate)
 {
     long form = aggregate_source(aggregate);
-    usage_error(form == 1 ? 225 : form == 2 ? 226 : 224, aggregate);
+    usage_error(form == 1   ? message_number<0>(225)
+                : form == 2 ? message_number<0>(226)
+                            : message_number<0>(224),
+                aggregate);
 }
 
 // The value of an element goes through the scalar check in place.
@@ -1264,9 +1268,15 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
     else
         expected = high - low + 1;
     if (count > expected)
-        usage_error(form == 1 ? 269 : form == 2 ? 270 : 268, aggregate);
+        usage_error(form == 1   ? message_number<0>(269)
+                    : form == 2 ? message_number<0>(270)
+                                : message_number<0>(268),
+                    aggregate);
     else if (count < expected && !others)
-        usage_error(form == 1 ? 266 : form == 2 ? 267 : 265, aggregate);
+        usage_error(form == 1   ? message_number<0>(266)
+                    : form == 2 ? message_number<0>(267)
+                                : message_number<0>(265),
+                    aggregate);
 }
 
 bool check_choice_in_range(vhdl_node_t *choice, long low, long high, int form)
@@ -1276,14 +1286,19 @@ bool check_choice_in_range(vhdl_node_t *choice, long low, long high, int form)
     long long v = constant_value(choice);
     if (v >= low && v <= high)
         return true;
-    usage_error(form == CHOICE_FORM_CASE ? 201 : form == CHOICE_FORM_SELECTED ? 200 : 263, choice);
+    usage_error(form == CHOICE_FORM_CASE       ? message_number<0>(201)
+                : form == CHOICE_FORM_SELECTED ? message_number<0>(200)
+                                               : message_number<0>(263),
+                choice);
     return false;
 }
 
 void report_duplicate_choice(vhdl_node_t *choice, int form, int line)
 {
     std::string text = std::to_string(line);
-    int number = form == CHOICE_FORM_CASE ? 258 : form == CHOICE_FORM_SELECTED ? 257 : 256;
+    message_number<1> number = form == CHOICE_FORM_CASE       ? message_number<1>(258)
+                               : form == CHOICE_FORM_SELECTED ? message_number<1>(257)
+                                                              : message_number<1>(256);
     usage_error_s(number, text.c_str(), choice);
 }
 

@@ -403,7 +403,9 @@ void read_bit_string(int base, int delimiter, std::string &text)
         if (ok) {
             text.push_back((char)c);
         } else {
-            int number = base == 2 ? 13 : base == 8 ? 17 : 18;
+            message_number<1> number = base == 2   ? message_number<1>(13)
+                                       : base == 8 ? message_number<1>(17)
+                                                   : message_number<1>(18);
             vhdl_error_s(number, char_text(c).c_str(), lex_position());
         }
         first = false;

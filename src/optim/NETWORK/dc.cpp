@@ -4,19 +4,29 @@
 #include "optim/NETWORK/network.h"
 
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
-node_t *find_same_name(list_t *list, const char *name)
+// The nodes of a list by name, the first of each name: matching the two
+// networks' terminals through it stays linear in their number.
+std::unordered_map<std::string_view, node_t *> nodes_by_name(list_t *list)
 {
-    if (name == nullptr) return nullptr;
+    std::unordered_map<std::string_view, node_t *> by_name;
     for (list_item_t *it = list->first; it != nullptr; it = it->next) {
         node_t *n = static_cast<node_t *>(it->data);
-        if (n->name != nullptr && strcmp(n->name, name) == 0) return n;
+        if (n->name != nullptr) by_name.emplace(n->name, n);
     }
-    return nullptr;
+    return by_name;
+}
+
+node_t *find_same_name(const std::unordered_map<std::string_view, node_t *> &by_name, const char *name)
+{
+    if (name == nullptr) return nullptr;
+    auto it = by_name.find(name);
+    return it != by_name.end() ? it->second : nullptr;
 }
 
 node_t *mapped(hash_table_t *table, node_t *node)
@@ -59,13 +69,15 @@ hash_table_t *network_dc_io_table(network_t *network)
     if (network == nullptr || network->dc_network == nullptr) return nullptr;
     network_t *dc = network->dc_network;
     hash_table_t *table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    const auto dc_outputs = nodes_by_name(dc->po);
     for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
         node_t *po = static_cast<node_t *>(it->data);
-        if (node_t *m = find_same_name(dc->po, po->name)) hash_table_insert(table, po, m);
+        if (node_t *m = find_same_name(dc_outputs, po->name)) hash_table_insert(table, po, m);
     }
+    const auto inputs = nodes_by_name(network->pi);
     for (list_item_t *it = dc->pi->first; it != nullptr; it = it->next) {
         node_t *pi = static_cast<node_t *>(it->data);
-        if (node_t *m = find_same_name(network->pi, pi->name)) hash_table_insert(table, pi, m);
+        if (node_t *m = find_same_name(inputs, pi->name)) hash_table_insert(table, pi, m);
     }
     return table;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "report/compile_exit.h"
@@ -335,29 +336,50 @@ void write_port_lines(vhdl_node_t *ports, hash_table_t *driven, hash_table_t *us
     }
 }
 
-int bit_init_value(vhdl_symbol_t *symbol, int bit)
+// The initial value of a signal, bit by bit from its low bit: 0 or 1 for a
+// constant bit, -1 for one that is not constant.
+static std::vector<signed char> init_value_bits(vhdl_symbol_t *symbol)
+{
+    std::vector<signed char> out;
+    vhdl_node_t *value = object_value(symbol);
+    if (!value || value->kind == KIND_STATIC_VALUE)
+        return out;
+    vhdl_node_t *bits = bitblast(node_dup(value));
+    for (vhdl_node_t *e = bits; e; e = e->next)
+        out.push_back(e->kind == KIND_CONSTANT_NODE ? (signed char)(const_node_bits(e) & 1) : (signed char)-1);
+    node_dispose(bits);
+    return out;
+}
+
+// One bit of a signal's initial value. `cache` keeps each symbol's bits once
+// blasted, so that reading every bit of a wide signal stays linear.
+static int bit_init_value_cached(vhdl_symbol_t *symbol, int bit,
+                                 std::unordered_map<vhdl_symbol_t *, std::vector<signed char>> *cache)
 {
     vhdl_node_t *value = object_value(symbol);
-    if (!value)
+    if (!value || value->kind == KIND_STATIC_VALUE)
         return 0;
-    if (value->kind == KIND_STATIC_VALUE)
-        return 0;
-    vhdl_node_t *bits = bitblast(node_dup(value));
+    std::vector<signed char> local;
+    const std::vector<signed char> *bits = &local;
+    if (cache) {
+        auto it = cache->find(symbol);
+        if (it == cache->end())
+            it = cache->emplace(symbol, init_value_bits(symbol)).first;
+        bits = &it->second;
+    } else {
+        local = init_value_bits(symbol);
+    }
     long index = (long)bit - (long)object_low(symbol);
-    vhdl_node_t *e = bits;
-    for (long i = 0; e && i < index; i++)
-        e = e->next;
-    if (!e || index < 0) {
-        node_dispose(bits);
+    if (index < 0 || index >= (long)bits->size())
         vhdl_internal("Signal init value too small", object_value(symbol));
-    }
-    if (e->kind != KIND_CONSTANT_NODE) {
-        node_dispose(bits);
+    if ((*bits)[(size_t)index] < 0)
         vhdl_internal("Signal init value is bogus", object_value(symbol));
-    }
-    int v = (int)(const_node_bits(e) & 1);
-    node_dispose(bits);
-    return v;
+    return (*bits)[(size_t)index];
+}
+
+int bit_init_value(vhdl_symbol_t *symbol, int bit)
+{
+    return bit_init_value_cached(symbol, bit, nullptr);
 }
 
 vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_buffer_t *body, int top)
@@ -383,6 +405,7 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
         report_warning(0, mode == MODE_IN || mode == MODE_INOUT ? message_number<1>(703) : message_number<1>(702),
                        name.c_str(), object_value(s));
     }
+    std::unordered_map<vhdl_symbol_t *, std::vector<signed char>> init_bits;
     for (auto &entry : table_entries(used)) {
         const char *key = entry.first;
         port_bit_driver_t *b = entry.second;
@@ -409,7 +432,7 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
                 report_warning(0, port ? message_number<1>(701) : message_number<1>(700), name.c_str(),
                                object_value(s));
             }
-            if (bit_init_value(s, b->bit) == 1)
+            if (bit_init_value_cached(s, b->bit, &init_bits) == 1)
                 append_line(body, "1");
         } else {
             append_line(body, std::string(".names ") + (key + 1) + " " + key);

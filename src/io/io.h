@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // BLIF writer pieces and output helpers
@@ -350,9 +351,13 @@ void insert_clock_buffers(edif_context_t *context);
 hash_table_t *edif_fanout_exempt();
 // Counting a latch control output for the clock-buffer ranking: the real
 // primary input behind it (directly, or through one inverter when
-// inverters is set) gains 1 in counts (node -> count).
+// inverters is set) gains 1 in counts (node -> count). A pass over many
+// latches of one network with one setting of inverters passes a memo: the
+// input found behind each driver (null: none) is kept there, so that a clock
+// of many fanouts is not looked at again per latch.
+using clock_control_memo_t = std::unordered_map<node_t *, node_t *>;
 void count_clock_control(network_t *network, hash_table_t *instance_table, node_t *output, int inverters,
-                         hash_table_t *counts);
+                         hash_table_t *counts, clock_control_memo_t *memo = nullptr);
 void altera_lpm_width_check(hash_table_t *models);
 
 // ---------------------------------------------------------------------------

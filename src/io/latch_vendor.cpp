@@ -835,17 +835,24 @@ void exempt_internal_fanouts(node_t *node)
 } // namespace
 
 void count_clock_control(network_t *network, hash_table_t *instance_table, node_t *output, int inverters,
-                         hash_table_t *counts)
+                         hash_table_t *counts, clock_control_memo_t *memo)
 {
     node_t *d = driver_of(output);
     if (d == nullptr)
         return;
     node_t *input = nullptr;
-    if (real_input(network, instance_table, d) && all_fanouts_outputs(d, true))
-        input = d;
-    else if (inverters && d->type == INTERNAL && node_function(d) == NODE_INV && all_fanouts_outputs(d, false) &&
-             real_input(network, instance_table, d->fanin[0]))
-        input = d->fanin[0];
+    auto known = memo != nullptr ? memo->find(d) : clock_control_memo_t::iterator();
+    if (memo != nullptr && known != memo->end()) {
+        input = known->second;
+    } else {
+        if (real_input(network, instance_table, d) && all_fanouts_outputs(d, true))
+            input = d;
+        else if (inverters && d->type == INTERNAL && node_function(d) == NODE_INV && all_fanouts_outputs(d, false) &&
+                 real_input(network, instance_table, d->fanin[0]))
+            input = d->fanin[0];
+        if (memo != nullptr)
+            memo->emplace(d, input);
+    }
     if (input == nullptr)
         return;
     void **slot = nullptr;
@@ -889,18 +896,19 @@ void rank_clock_buffers(edif_context_t *context, int clock_mode)
     for (blif_model_t *m : io_models_of(context->models)) {
         if (m->network == nullptr)
             continue;
+        clock_control_memo_t seen;
         for (latch_t *l : io_latches_of(m->network)) {
             int type = l->synch_type;
             if (!(io_latch_is_edge(type) || (io_latch_is_level(type) && !quicklogic)))
                 continue;
             if (clock_mode) {
                 if (l->control != nullptr)
-                    count_clock_control(m->network, m->table, l->control, 1, r.counts);
+                    count_clock_control(m->network, m->table, l->control, 1, r.counts, &seen);
             } else if (l->initial_value >= LATCH_INIT_RESET) {
                 if (l->init != nullptr)
-                    count_clock_control(m->network, m->table, l->init, 0, r.counts);
+                    count_clock_control(m->network, m->table, l->init, 0, r.counts, &seen);
                 if (l->init2 != nullptr)
-                    count_clock_control(m->network, m->table, l->init2, 0, r.counts);
+                    count_clock_control(m->network, m->table, l->init2, 0, r.counts, &seen);
             }
         }
     }

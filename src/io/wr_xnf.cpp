@@ -426,9 +426,10 @@ void automatic_clock_buffers(xnf_t &x)
     if (x.clock_limit < 1)
         return;
     hash_table_t *counts = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    clock_control_memo_t seen;
     for (latch_t *l : io_latches_of(x.net))
         if (l->synch_type <= LATCH_FALLING_EDGE && x.symbols[l].kind != XNF_GATE_LATCH && l->control != nullptr)
-            count_clock_control(x.net, x.instances, l->control, 1, counts);
+            count_clock_control(x.net, x.instances, l->control, 1, counts, &seen);
     hash_gen_t *gen = hash_table_gen_start_ordered(counts);
     void *key = nullptr;
     void *value = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -61,6 +62,48 @@ bool is_real_po(node_t *n)
     return n->type == PRIMARY_OUTPUT && n->network && network_is_real_po(n->network, n);
 }
 
+// How many real outputs a node drives, counted up to two (the names only ask
+// for none, one or more), and the first.
+struct po_fanouts_t {
+    int count;
+    node_t *first;
+};
+
+// While a network is written (nothing changes it then) each node's count is
+// kept: every reader of a node of many fanouts asks for its name.
+std::unordered_map<node_t *, po_fanouts_t> *po_fanouts_memo = nullptr;
+
+struct po_fanouts_scope {
+    std::unordered_map<node_t *, po_fanouts_t> memo;
+    std::unordered_map<node_t *, po_fanouts_t> *outer;
+    po_fanouts_scope() : outer(po_fanouts_memo) { po_fanouts_memo = &memo; }
+    ~po_fanouts_scope() { po_fanouts_memo = outer; }
+    po_fanouts_scope(const po_fanouts_scope &) = delete;
+    po_fanouts_scope &operator=(const po_fanouts_scope &) = delete;
+};
+
+po_fanouts_t real_po_fanouts(node_t *node)
+{
+    if (po_fanouts_memo != nullptr) {
+        auto it = po_fanouts_memo->find(node);
+        if (it != po_fanouts_memo->end())
+            return it->second;
+    }
+    po_fanouts_t r{0, nullptr};
+    if (node->fanout != nullptr)
+        for (list_item_t *it = node->fanout->first; it != nullptr && r.count < 2; it = it->next) {
+            node_t *fo = static_cast<node_fanout_t *>(it->data)->fanout;
+            if (is_real_po(fo)) {
+                if (r.count == 0)
+                    r.first = fo;
+                r.count++;
+            }
+        }
+    if (po_fanouts_memo != nullptr)
+        po_fanouts_memo->emplace(node, r);
+    return r;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -74,9 +117,9 @@ char *node_output_name(node_t *node, int short_name)
         node = node->fanin[0];
     }
     if (!(node->type == PRIMARY_INPUT && network_is_real_pi(node->network, node))) {
-        node_t *po = nullptr;
-        if (node->network && node_count_real_po_fanouts(node, &po) == 1)
-            return short_name ? po->short_name : po->name;
+        po_fanouts_t po = node->network ? real_po_fanouts(node) : po_fanouts_t{0, nullptr};
+        if (po.count == 1)
+            return short_name ? po.first->short_name : po.first->name;
     }
     return short_name ? node->short_name : node->name;
 }
@@ -92,7 +135,7 @@ int node_needs_names(node_t *node)
     if (!network_is_real_po(node->network, node))
         return 0;
     node_t *d = node->fanin[0];
-    int real = node_count_real_po_fanouts(d, nullptr);
+    int real = real_po_fanouts(d).count;
     if (d->type != PRIMARY_INPUT && real == 1)
         return 0;
     if (d->type == PRIMARY_INPUT && !network_is_real_pi(d->network, d) && real <= 1)
@@ -213,8 +256,8 @@ void write_blif_latches(network_t *network)
         line += written_name(l->latch_input);
         line += ' ';
         node_t *out = l->latch_output;
-        node_t *po = nullptr;
-        bool own_name = latch_output_mode && node_count_real_po_fanouts(out, &po) == 1 &&
+        node_t *po = real_po_fanouts(out).first;
+        bool own_name = latch_output_mode && real_po_fanouts(out).count == 1 &&
                         !tristate_output_shared(network, l);
         line += own_name ? (out->name ? out->name : "") : written_name(out);
         int type = l->synch_type;
@@ -356,6 +399,7 @@ std::unordered_set<node_t *> instance_outputs(blif_design_t *design)
 
 void write_blif(text_buffer_t *buffer, blif_design_t *design)
 {
+    po_fanouts_scope names;
     network_t *net = design->network;
     sink = buffer;
     last_sink = buffer;
@@ -391,6 +435,7 @@ void write_blif(text_buffer_t *buffer, blif_design_t *design)
 
 void write_blif_body(text_buffer_t *buffer, blif_design_t *design, int latch_output_names)
 {
+    po_fanouts_scope names;
     latch_output_mode = latch_output_names;
     write_blif_nodes(buffer, design->network);
     sink = buffer;

@@ -185,6 +185,16 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
          ".model t\n.inputs a b e clk\n.outputs o1 o2\n.names a b x\n11 1\n.latch x q1 re clk 2 e\n"
          ".names e x q2 m\n11- 1\n0-1 1\n.latch m q2 re clk 2\n.names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
          0, 0, 0, 1, false, true, nullptr},
+        {"a latch read only by a dead chain found when the chain's last link goes; a live latch stays",
+         ".model t\n.inputs a b d clk\n.outputs o\n.latch d q re clk 0\n.latch a k re clk 0\n"
+         ".names q a n1\n11 1\n.names n1 b n2\n1- 1\n-1 1\n.names n2 a n3\n10 1\n01 1\n"
+         ".names n3 b n4\n11 1\n.names k b o\n10 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) {
+             EXPECT_EQ(network_find_node(n, "n1"), nullptr);
+             EXPECT_EQ(network_find_node(n, "q"), nullptr);
+             EXPECT_STREQ(node_get_fanin(first_latch(n)->latch_input, 0)->name, "a");
+         }},
         {"a cycle-cutting latch feeding outputs only: removed",
          ".model t\n.inputs a b\n.outputs o\n.names a b d\n11 1\n.latch d q co NIL 2\n.names q o\n1 1\n.end\n",
          0, 0, 0, 0, false, true, nullptr},

@@ -1,6 +1,7 @@
 // Networks: adding, naming, deleting, copying, traversal orders, the
 // don't-care network and the consistency check.
 #include "net_test_util.h"
+#include "network_eval.h"
 
 #include <string>
 
@@ -336,4 +337,125 @@ TEST_F(Net, DontCareNetworkTableAndOutputNode)
     std::vector<node_t *> pis = list_nodes(merged->pi);
     EXPECT_EQ(table(network_get_po(merged, 0), pis), (std::vector<bool>{false, true, false, true, false, true, false, true}));
     network_free(merged);
+}
+
+// Inputs and outputs keep the order they joined the lists in while many of
+// them change type, also in a copy, where the lists are made anew.
+TEST_F(Net, ChangingTheTypeOfManyTerminalsKeepsTheListOrders)
+{
+    std::vector<node_t *> more;
+    for (int i = 0; i < 40; i++)
+        more.push_back(add_pi(net, ("p" + std::to_string(i)).c_str()));
+    std::vector<node_t *> outs;
+    for (int i = 0; i < 40; i++)
+        outs.push_back(network_add_primary_output(net, add(net, ("x" + std::to_string(i)).c_str(), {more[(size_t)i]}, {"1"})));
+    // Every third input becomes internal, then every sixth an input again
+    // (at the end of the list); every fourth output internal.
+    std::vector<std::string> want_pi = {"a", "b", "c"}, again;
+    for (int i = 0; i < 40; i++) {
+        if (i % 3 == 0) {
+            network_change_node_type(net, more[(size_t)i], INTERNAL);
+            if (i % 6 == 0)
+                again.push_back(more[(size_t)i]->name);
+        } else {
+            want_pi.push_back(more[(size_t)i]->name);
+        }
+    }
+    for (int i = 0; i < 40; i += 6)
+        network_change_node_type(net, more[(size_t)i], PRIMARY_INPUT);
+    want_pi.insert(want_pi.end(), again.begin(), again.end());
+    EXPECT_EQ(names_of(list_nodes(net->pi)), want_pi);
+    std::vector<std::string> want_po;
+    for (int i = 0; i < 40; i++) {
+        if (i % 4 == 0)
+            network_change_node_type(net, outs[(size_t)i], INTERNAL);
+        else
+            want_po.push_back(outs[(size_t)i]->name);
+    }
+    EXPECT_EQ(names_of(list_nodes(net->po)), want_po);
+
+    network_t *copy = network_dup(net);
+    for (int i = 0; i < 40; i += 6)
+        network_change_node_type(copy, network_find_node(copy, more[(size_t)i]->name), INTERNAL);
+    std::vector<std::string> copy_pi(want_pi.begin(), want_pi.end() - (long)again.size());
+    EXPECT_EQ(names_of(list_nodes(copy->pi)), copy_pi);
+    network_change_node_type(copy, network_find_node(copy, want_po.back().c_str()), INTERNAL);
+    EXPECT_EQ(names_of(list_nodes(copy->po)), std::vector<std::string>(want_po.begin(), want_po.end() - 1));
+    // The original's lists are untouched by the copy's changes.
+    EXPECT_EQ(names_of(list_nodes(net->pi)), want_pi);
+    EXPECT_EQ(names_of(list_nodes(net->po)), want_po);
+    for (network_t *n : {net, copy}) {
+        for (node_t *pi : list_nodes(n->pi))
+            EXPECT_EQ(pi->type, PRIMARY_INPUT) << pi->name;
+        for (node_t *po : list_nodes(n->po))
+            EXPECT_EQ(po->type, PRIMARY_OUTPUT) << po->name;
+    }
+    network_free(copy);
+}
+
+// Many terminals in both networks, in different orders and with names only
+// one side has: each output and don't-care input finds its namesake.
+TEST_F(Net, DontCareTableMatchesTerminalsByName)
+{
+    network_t *dc = network_alloc();
+    std::vector<node_t *> care_out, dc_out, dc_in;
+    for (int i = 0; i < 30; i++)
+        add_pi(net, ("i" + std::to_string(i)).c_str());
+    for (int i = 29; i >= 0; i -= 2)
+        dc_in.push_back(add_pi(dc, ("i" + std::to_string(i)).c_str()));
+    dc_in.push_back(add_pi(dc, "only_dc"));
+    for (int i = 0; i < 20; i++)
+        care_out.push_back(network_add_primary_output(net, add(net, ("o" + std::to_string(i)).c_str(), {a}, {"1"})));
+    for (int i = 19; i >= 0; i -= 3)
+        dc_out.push_back(network_add_primary_output(dc, add(dc, ("o" + std::to_string(i)).c_str(), {dc_in[0]}, {"1"})));
+    net->dc_network = dc;
+    hash_table_t *io = network_dc_io_table(net);
+    ASSERT_NE(io, nullptr);
+    for (node_t *po : care_out) {
+        void *v = nullptr;
+        bool found = hash_table_lookup(io, po, &v);
+        int i = std::stoi(po->name + 1);
+        EXPECT_EQ(found, (19 - i) % 3 == 0) << po->name;
+        if (found) {
+            EXPECT_STREQ(static_cast<node_t *>(v)->name, po->name);
+        }
+    }
+    for (node_t *pi : dc_in) {
+        void *v = nullptr;
+        bool found = hash_table_lookup(io, pi, &v);
+        EXPECT_EQ(found, std::string(pi->name) != "only_dc") << pi->name;
+        if (found) {
+            EXPECT_EQ(static_cast<node_t *>(v), network_find_node(net, pi->name));
+            EXPECT_EQ(static_cast<node_t *>(v)->network, net);
+        }
+    }
+    hash_table_free(io);
+}
+
+// Dead logic goes link by link; a latch whose output loses its last reader
+// on the way goes with it, whichever pass that is, and a latch read by an
+// output stays.
+TEST(NetCleanup, LatchFreedAtTheEndOfADeadChainGoes)
+{
+    for (int length : {1, 2, 5}) {
+        std::string text = ".model t\n.inputs a b d clk\n.outputs o\n.latch d q re clk 0\n.latch a k re clk 0\n";
+        std::string last = "q";
+        for (int i = 0; i < length; i++) {
+            std::string n = "n" + std::to_string(i);
+            text += ".names " + last + " b " + n + "\n1- 1\n-1 1\n";
+            last = n;
+        }
+        text += ".names k b o\n10 1\n.end\n";
+        std::string why;
+        network_t *n = tv_eval::read_blif_string(text, "cleanup", &why);
+        ASSERT_NE(n, nullptr) << why;
+        EXPECT_EQ(list_length(n->latches), 2);
+        EXPECT_EQ(network_cleanup(n), 1);
+        EXPECT_EQ(list_length(n->latches), 1) << length;
+        EXPECT_EQ(network_find_node(n, "q"), nullptr) << length;
+        EXPECT_EQ(network_find_node(n, "n0"), nullptr) << length;
+        ASSERT_NE(network_find_node(n, "k"), nullptr);
+        EXPECT_TRUE(consistent(n));
+        network_free(n);
+    }
 }

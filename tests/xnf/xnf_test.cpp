@@ -436,6 +436,10 @@ TEST_F(Xnf, LatchSymbols)
         {"$bufg adds a BUFG beyond the limit",
          ".model top\n.inputs d clk k2\n.outputs q p\n.latch d q re clk 2\n.latch q p re k2 2\n.end\n", 1, 40, 1,
          {{"$bufg", "k2"}}, {"PIN, I, I, clk,\n", "PIN, I, I, k2,\n", ", BUFG"}, {}},
+        {"one clock buffer goes to the clock of the most flip-flops, each counted",
+         ".model top\n.inputs d clk k2\n.outputs q1 q2 q3 p1 p2\n.latch d p1 re k2 2\n.latch p1 p2 re k2 2\n"
+         ".latch d q1 re clk 2\n.latch q1 q2 re clk 2\n.latch q2 q3 re clk 2\n.end\n",
+         1, 40, 1, {}, {"re:, BUFG, LIBVER=2.0.0\nPIN, I, I, clk,\n"}, {"BUFG, LIBVER=2.0.0\nPIN, I, I, k2,"}},
         {"tl internal tristate gets an INV on T",
          ".model top\n.inputs d en e\n.outputs y\n.names t e y\n11 1\n.latch d t tl en 2\n.end\n", 0, 40, 0, {},
          {", TBUF", ", INV, LIBVER=2.0.0\nPIN, I, I, en\n"}, {}},

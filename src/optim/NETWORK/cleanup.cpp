@@ -17,6 +17,8 @@ int network_cleanup(network_t *network)
     // whole network per link.
     bool scan_all = true;
     std::vector<node_t *> freed;
+    std::unordered_set<node_t *> latch_outputs;
+    bool latch_outputs_known = false; // and none of them idle
     for (;;) {
         bool pass = false;
         std::vector<node_t *> dead;
@@ -39,11 +41,27 @@ int network_cleanup(network_t *network)
             network_delete_node(network, node);
             pass = true;
         }
+        // A latch output loses readers only when a node this pass deleted
+        // read it: after a look at every latch found none idle, the fanins
+        // of the deleted nodes are all that needs looking at, so that a
+        // long dead chain does not cost a walk of the latches per link.
         bool idle_latch = false;
-        for (list_item_t *it = network->latches->first; it != nullptr && !idle_latch; it = it->next) {
-            latch_t *latch = static_cast<latch_t *>(it->data);
-            if (latch->latch_output != nullptr && list_length(latch->latch_output->fanout) == 0) idle_latch = true;
+        if (latch_outputs_known) {
+            for (node_t *node : freed)
+                if (list_length(node->fanout) == 0 && latch_outputs.count(node) != 0) {
+                    idle_latch = true;
+                    break;
+                }
+        } else {
+            latch_outputs.clear();
+            for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
+                latch_t *latch = static_cast<latch_t *>(it->data);
+                if (latch->latch_output == nullptr) continue;
+                latch_outputs.insert(latch->latch_output);
+                if (list_length(latch->latch_output->fanout) == 0) idle_latch = true;
+            }
         }
+        latch_outputs_known = !idle_latch;
         if (idle_latch) {
             int before = list_length(network->latches) + list_length(network->nodes);
             scan_all = true; // the latch pass may delete nodes of its own

@@ -43,6 +43,7 @@ void network_free(network_t *network)
         node_t *node = static_cast<node_t *>(it->data);
         node->network = nullptr;
         node->net_handle = nullptr;
+        node->io_handle = nullptr;
     }
     list_destroy(network->nodes, release_node_data);
     network->nodes = nullptr;
@@ -72,8 +73,10 @@ void network_copy_nodes(network_t *from, network_t *to)
 list_t *network_copy_node_list(list_t *list)
 {
     list_t *copy = list_create();
-    for (list_item_t *it = list->first; it != nullptr; it = it->next)
-        list_append(copy, static_cast<node_t *>(it->data)->copy);
+    for (list_item_t *it = list->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data)->copy;
+        list_append(copy, node, &node->io_handle);
+    }
     return copy;
 }
 
@@ -199,8 +202,8 @@ void network_add_node(network_t *network, node_t *node)
     }
     while (hash_table_insert_new(network->short_name_table, node->short_name, node) != 0)
         node_assign_short_name(node);
-    if (node->type == PRIMARY_INPUT) list_append(network->pi, node);
-    if (node->type == PRIMARY_OUTPUT) list_append(network->po, node);
+    if (node->type == PRIMARY_INPUT) list_append(network->pi, node, &node->io_handle);
+    if (node->type == PRIMARY_OUTPUT) list_append(network->po, node, &node->io_handle);
     node->network = network;
     list_append(network->nodes, node, &node->net_handle);
     node_attach_fanins(node);
@@ -293,15 +296,30 @@ int network_list_remove_node(list_t *list, node_t *node)
     return 0;
 }
 
+// Takes a terminal off the input or output list through the item it keeps,
+// so that changing the type of many terminals stays linear; a node without
+// a valid item is looked for along the list.
+static int remove_terminal(list_t *list, node_t *node)
+{
+    list_item_t *it = node->io_handle;
+    node->io_handle = nullptr;
+    if (it != nullptr && it->list == list && it->data == node) {
+        void *data = nullptr;
+        list_remove_item(it, &data);
+        return 1;
+    }
+    return network_list_remove_node(list, node);
+}
+
 void network_change_node_type(network_t *network, node_t *node, int type)
 {
-    if (node->type == PRIMARY_INPUT && !network_list_remove_node(network->pi, node))
+    if (node->type == PRIMARY_INPUT && !remove_terminal(network->pi, node))
         NET_FAIL("network_change_node_type: PI node not in PI list");
-    if (node->type == PRIMARY_OUTPUT && !network_list_remove_node(network->po, node))
+    if (node->type == PRIMARY_OUTPUT && !remove_terminal(network->po, node))
         NET_FAIL("network_change_node_type: PO node not in PO list");
     node->type = type;
-    if (type == PRIMARY_INPUT) list_append(network->pi, node);
-    if (type == PRIMARY_OUTPUT) list_append(network->po, node);
+    if (type == PRIMARY_INPUT) list_append(network->pi, node, &node->io_handle);
+    if (type == PRIMARY_OUTPUT) list_append(network->po, node, &node->io_handle);
 }
 
 void network_change_name(network_t *network, node_t *node, char *name)

@@ -66,6 +66,7 @@ struct node_t {
     node_t *copy;                 // while a network is copied: this node's copy
     network_t *network;           // owning network or null
     list_item_t *net_handle;      // our item in the network's node list
+    list_item_t *io_handle;       // our item in the network's input or output list
     // Per-node words of other packages, kept current through node daemons.
     void *factored;   // factored form
     void *simp_order; // ordering record of simplification passes

@@ -6,7 +6,10 @@ multiplier, case state machine, case ROM, a wide multiplexer, an equality in
 a process, IF and CASE statements nested deep, a long positional aggregate, character LCD controllers, and a hand-written
 8-bit processor core read from bench/designs/cpu8.vhd, processor units of
 width n and n such units side by side, n integer-style processor units side
-by side),
+by side, and shapes that grow wide: a register file and RAMs of flip-flops,
+a CASE of many integer choices, many one-line clocked processes, many
+instances of one entity, a wide adder, a wide NOT, a long FOR loop and a ROM
+held in a signal with an initial value),
 adds the designs of a corpus MANIFEST when one is named, compiles each with
 tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
@@ -723,6 +726,222 @@ begin
 """
 
 
+def gen_regfile(n, width=8):
+    """A register file of n words held in a signal array, written and read
+    by a registered port each."""
+    top = "regfile%d" % n
+    a = max(1, (n - 1).bit_length())
+    return top, HEAD + f"""entity {top} is
+  port (clk, we : in std_logic;
+        wa, ra  : in unsigned({a - 1} downto 0);
+        d       : in std_logic_vector({width - 1} downto 0);
+        q       : out std_logic_vector({width - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+  type mem_t is array (0 to {n - 1}) of std_logic_vector({width - 1} downto 0);
+  signal mem : mem_t;
+begin
+  process (clk)
+  begin
+    if rising_edge(clk) then
+      q <= mem(to_integer(ra));
+      if we = '1' then
+        mem(to_integer(wa)) <= d;
+      end if;
+    end if;
+  end process;
+end rtl;
+"""
+
+
+def gen_ram(n, width=8):
+    """A RAM of flip-flops: n words written by a clocked port, read
+    asynchronously."""
+    words = n
+    top = "ram%dx%d" % (words, width)
+    a = max(1, (words - 1).bit_length())
+    return top, HEAD + f"""entity {top} is
+  port (clk, we : in std_logic;
+        wa, ra  : in unsigned({a - 1} downto 0);
+        d       : in std_logic_vector({width - 1} downto 0);
+        q       : out std_logic_vector({width - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+  type mem_t is array (0 to {words - 1}) of std_logic_vector({width - 1} downto 0);
+  signal mem : mem_t;
+begin
+  process (clk)
+  begin
+    if rising_edge(clk) then
+      if we = '1' then
+        mem(to_integer(wa)) <= d;
+      end if;
+    end if;
+  end process;
+  q <= mem(to_integer(ra));
+end rtl;
+"""
+
+
+def gen_bigcase(n):
+    """A CASE of n integer choices, each arm a different function of two
+    input words."""
+    top = "bigcase%d" % n
+    r = Lcg(n * 613 + 5)
+    ops = ["a and b", "a or b", "a xor b", "not a", "a", "b", "not (a and b)", "a xor not b"]
+    arms = "".join(f"      when {i} => y <= {ops[r.next(len(ops))]};\n" for i in range(n))
+    return top, HEAD + f"""entity {top} is
+  port (sel  : in integer range 0 to {n - 1};
+        a, b : in std_logic_vector(7 downto 0);
+        y    : out std_logic_vector(7 downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (sel, a, b)
+  begin
+    case sel is
+{arms}    end case;
+  end process;
+end rtl;
+"""
+
+
+def gen_procs(n):
+    """n one-line clocked processes, each a flip-flop of the exclusive or of
+    two neighbouring input bits."""
+    top = "procs%d" % n
+    body = "".join(f"  p{i} : process (clk) begin if rising_edge(clk) then "
+                   f"q({i}) <= d({i}) xor d({(i + 1) % n}); end if; end process;\n" for i in range(n))
+    return top, HEAD + f"""entity {top} is
+  port (clk : in std_logic;
+        d   : in std_logic_vector({n - 1} downto 0);
+        q   : out std_logic_vector({n - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+{body}end rtl;
+"""
+
+
+def gen_insts(n):
+    """n instances of a small entity (a registered full adder cell), chained
+    by their carries."""
+    top = "insts%d" % n
+    return top, HEAD + f"""entity cell is
+  port (clk, a, b, ci : in std_logic;
+        s, co         : out std_logic);
+end cell;
+
+architecture rtl of cell is
+begin
+  process (clk)
+  begin
+    if rising_edge(clk) then
+      s <= a xor b xor ci;
+    end if;
+  end process;
+  co <= (a and b) or (ci and (a or b));
+end rtl;
+
+library ieee;
+use ieee.std_logic_1164.all;
+
+entity {top} is
+  port (clk  : in std_logic;
+        a, b : in std_logic_vector({n - 1} downto 0);
+        s    : out std_logic_vector({n - 1} downto 0);
+        co   : out std_logic);
+end {top};
+
+architecture rtl of {top} is
+  signal c : std_logic_vector({n} downto 0);
+begin
+  c(0) <= '0';
+  g : for i in 0 to {n - 1} generate
+    u : entity work.cell port map (clk, a(i), b(i), c(i), s(i), c(i + 1));
+  end generate;
+  co <= c({n});
+end rtl;
+"""
+
+
+def gen_adder(n):
+    top = "adder%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a, b : in unsigned({n - 1} downto 0);
+        s    : out unsigned({n - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  s <= a + b;
+end rtl;
+"""
+
+
+def gen_wnot(n):
+    top = "wnot%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a : in std_logic_vector({n - 1} downto 0);
+        y : out std_logic_vector({n - 1} downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  y <= not a;
+end rtl;
+"""
+
+
+def gen_loop(n):
+    """A FOR loop of n iterations folding an input into a variable."""
+    top = "loop%d" % n
+    return top, HEAD + f"""entity {top} is
+  port (a : in std_logic_vector(7 downto 0);
+        y : out std_logic_vector(15 downto 0));
+end {top};
+
+architecture rtl of {top} is
+begin
+  process (a)
+    variable v : std_logic_vector(15 downto 0);
+  begin
+    v := (others => '0');
+    for i in 0 to {n - 1} loop
+      v(i mod 16) := v(i mod 16) xor a(i mod 8);
+    end loop;
+    y <= v;
+  end process;
+end rtl;
+"""
+
+
+def gen_romsig(n):
+    """A ROM of n 32-bit words held in a signal with an initial value (never
+    driven), read by the address input."""
+    top = "romsig%d" % n
+    a = max(1, (n - 1).bit_length())
+    r = Lcg(n * 1009 + 11)
+    words = ",\n    ".join('x"%08x"' % (r.next(1 << 16) << 16 | r.next(1 << 16)) for _ in range(n))
+    return top, HEAD + f"""entity {top} is
+  port (addr : in unsigned({a - 1} downto 0);
+        q    : out std_logic_vector(31 downto 0));
+end {top};
+
+architecture rtl of {top} is
+  type rom_t is array (0 to {n - 1}) of std_logic_vector(31 downto 0);
+  signal rom : rom_t := (
+    {words});
+begin
+  q <= rom(to_integer(addr));
+end rtl;
+"""
+
+
 FAMILIES = {
     "addcmp": (gen_addcmp, [32, 64, 128]),
     "mult": (gen_mult, [16, 24, 32]),
@@ -739,6 +958,16 @@ FAMILIES = {
     "cpus": (gen_cpus, [1, 2, 3]),
     "cpuw": (gen_cpuw, [8, 16, 32]),
     "icpus": (gen_icpus, [1, 2, 3]),
+    "regfile": (gen_regfile, [32, 64, 128, 256]),
+    "ram": (gen_ram, [64, 128, 256, 512, 4096]),
+    "ramwide": (lambda n: gen_ram(n, 64), [32, 64, 128, 256]),
+    "bigcase": (gen_bigcase, [256, 512, 1024, 2048, 4096]),
+    "procs": (gen_procs, [625, 1250, 2500]),
+    "insts": (gen_insts, [1000, 2000, 4000, 10000]),
+    "adder": (gen_adder, [512, 1024, 2048, 4096]),
+    "wnot": (gen_wnot, [8192, 16384, 32768, 65536]),
+    "loop": (gen_loop, [1024, 2048, 4096, 8192, 65536]),
+    "romsig": (gen_romsig, [64, 128, 256, 512]),
 }
 
 # ---------------------------------------------------------------- running

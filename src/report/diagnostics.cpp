@@ -134,6 +134,11 @@ void wrap_text(std::string &s, int width)
                     s[j] = '\n';
                     line_start = j + 1;
                     i = j;
+                } else {
+                    // Nothing before here breaks the line: the next look
+                    // back stops here, so that a long word is looked
+                    // through once, not once per line width.
+                    line_start = i;
                 }
             }
             counter = 6;

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -315,6 +316,106 @@ run_result_t run_tvvhdl_file_size_limited(const std::vector<std::string> &args, 
         r.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         r.status = 128 + WTERMSIG(status);
+    return r;
+}
+
+run_result_t run_tvvhdl_setup(const child_setup_t &setup)
+{
+    run_result_t r;
+    char out_name[] = "/tmp/tvoutXXXXXX";
+    char err_name[] = "/tmp/tverrXXXXXX";
+    int out_fd = mkstemp(out_name);
+    int err_fd = mkstemp(err_name);
+    int master = -1;
+    pid_t pid;
+    if (setup.terminal) {
+        struct winsize size = {};
+        size.ws_row = 40;
+        size.ws_col = 100;
+        pid = forkpty(&master, nullptr, nullptr, &size);
+    } else {
+        pid = fork();
+    }
+    if (pid == 0) {
+        if (!setup.terminal) {
+            dup2(out_fd, 1);
+            dup2(err_fd, 2);
+            int null_fd = open("/dev/null", O_RDONLY);
+            dup2(null_fd, 0);
+        }
+        if (!setup.stdout_path.empty()) {
+            int fd = open(setup.stdout_path.c_str(), O_WRONLY);
+            if (fd < 0)
+                _exit(96);
+            dup2(fd, 1);
+            close(fd);
+        }
+        if (setup.close_stdout)
+            close(1);
+        if (chdir(setup.dir.c_str()) != 0)
+            _exit(99);
+        unsetenv("TARNVEL_LIB");
+        if (setup.cpu_seconds > 0) {
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(setup.cpu_seconds);
+            if (setrlimit(RLIMIT_CPU, &limit) != 0)
+                _exit(97);
+        }
+        exec_program(TVVHDL_PATH, setup.args);
+    }
+    // The output so far: the terminal's bytes, or the capture file.
+    std::string screen;
+    auto output_so_far = [&]() -> std::string {
+        if (!setup.terminal)
+            return read_file(out_name);
+        return screen;
+    };
+    bool signalled = setup.signal == 0;
+    bool killed = false;
+    int status = 0;
+    bool done = false;
+    const long limit_ms = static_cast<long>(setup.safety_seconds) * 1000;
+    for (long waited = 0; !done;) {
+        if (setup.terminal) {
+            struct pollfd p = {master, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0) {
+                char buffer[4096];
+                ssize_t n = read(master, buffer, sizeof buffer);
+                if (n > 0)
+                    screen.append(buffer, static_cast<size_t>(n));
+                else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+                    // The terminal is gone once the child has ended.
+                    waitpid(pid, &status, 0);
+                    done = true;
+                }
+            }
+        } else {
+            usleep(10000);
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                done = true;
+        }
+        waited += 10;
+        if (!done && !signalled && (!setup.signal_when || setup.signal_when(output_so_far()))) {
+            kill(pid, setup.signal);
+            signalled = true;
+        }
+        if (!done && !killed && waited > limit_ms) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+    }
+    if (WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        r.status = 128 + WTERMSIG(status);
+    if (master >= 0)
+        close(master);
+    close(out_fd);
+    close(err_fd);
+    r.out = setup.terminal ? screen : read_file(out_name);
+    r.err = read_file(err_name);
+    unlink(out_name);
+    unlink(err_name);
     return r;
 }
 

@@ -70,6 +70,24 @@ run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &arg
 run_result_t run_tvvhdl_file_size_limited(const std::vector<std::string> &args, const std::string &dir,
                                           long max_bytes);
 
+// A run of tvvhdl set up the way a user's shell may leave it: standard
+// output a file of the user's choice (/dev/full) or closed, standard output
+// and standard error one pseudo-terminal, a signal sent once the output so
+// far shows a line, a CPU-time limit. A run still going after
+// safety_seconds is killed (the result then has status 128 + SIGKILL).
+struct child_setup_t {
+    std::vector<std::string> args;
+    std::string dir;
+    std::string stdout_path;  // standard output opened (for writing) on this path
+    bool close_stdout = false; // standard output closed
+    bool terminal = false;     // standard output and error on one pseudo-terminal: r.out has all
+    int signal = 0;            // sent once signal_when holds on standard output (or the terminal)
+    std::function<bool(const std::string &)> signal_when;
+    int cpu_seconds = 0;       // RLIMIT_CPU when > 0
+    int safety_seconds = 120;
+};
+run_result_t run_tvvhdl_setup(const child_setup_t &setup);
+
 // The directory of the built program (its library directory and guide sit
 // beside it).
 std::string program_dir();

@@ -563,9 +563,11 @@ int run_compile(int argc, char **argv)
     // 10. The top unit.
     top_unit_t top = select_top_unit(o);
     report_printf_s("elaborate design \"%s\"\n", top.name);
+    status_set_phase("elaborate");
 
     // 11. The optimiser.
     optimizer_init();
+    route_optimiser_output();
 
     // 12. The packages the design uses.
     if (top.packages != nullptr) {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "driver/compile.h"
+#include "optim/COMMAND/command.h"
 #include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,6 +34,10 @@ std::string help_path;
 bool help_path_found = false;
 
 int compile_returned = 0;
+// Set while text is taken from inside a C stream's write (the optimiser's
+// output): the message pump, which may end the compile by its thrown exit,
+// must not run there.
+int pump_held = 0;
 
 char *copy_text(const char *text, size_t length)
 {
@@ -116,7 +122,70 @@ void transcript_append(const char *text, int right)
     // A view that showed the end keeps following it.
     if (view.vertical_max != 0 && added > 0 && view.first_visible + added >= view.vertical_max)
         transcript_scroll_to_end();
-    pump_ui_messages();
+    if (!pump_held)
+        pump_ui_messages();
+}
+
+namespace {
+
+// The optimiser's printed lines, gathered until each is whole.
+std::string optimiser_text;
+
+ssize_t optimiser_stream_write(void *, const char *buffer, size_t size)
+{
+    optimiser_text.append(buffer, size);
+    size_t end = optimiser_text.rfind('\n');
+    if (end != std::string::npos) {
+        std::string lines = optimiser_text.substr(0, end + 1);
+        optimiser_text.erase(0, end + 1);
+        pump_held = 1;
+        begin_message_line(1, 0);
+        show_text(lines.c_str(), 0);
+        pump_held = 0;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int optimiser_stream_close(void *)
+{
+    if (!optimiser_text.empty()) {
+        optimiser_text += '\n';
+        pump_held = 1;
+        begin_message_line(1, 0);
+        show_text(optimiser_text.c_str(), 0);
+        pump_held = 0;
+        optimiser_text.clear();
+    }
+    return 0;
+}
+
+FILE *optimiser_stream = nullptr;
+
+} // namespace
+
+void route_optimiser_output()
+{
+    release_optimiser_output();
+    cookie_io_functions_t functions = {nullptr, optimiser_stream_write, nullptr, optimiser_stream_close};
+    FILE *stream = fopencookie(nullptr, "w", functions);
+    if (stream == nullptr)
+        return;
+    // Each printed text reaches the transcript when it is printed.
+    setvbuf(stream, nullptr, _IONBF, 0);
+    optimiser_stream = stream;
+    command_output_stream = stream;
+}
+
+void release_optimiser_output()
+{
+    if (optimiser_stream == nullptr)
+        return;
+    if (command_output_stream == optimiser_stream) {
+        command_output_stream = stdout;
+        std::fclose(optimiser_stream);
+    }
+    // Otherwise the optimiser closed it when it reset its streams.
+    optimiser_stream = nullptr;
 }
 
 const transcript_view_t *transcript_view() { return &view; }
@@ -323,6 +392,7 @@ void run_compile_call(compile_call_t *call)
     } catch (const compile_exit_t &exit) {
         call->code = exit.code;
     }
+    release_optimiser_output();
 }
 
 // The signals the compile acts on go to the thread that compiles, as they

@@ -68,6 +68,11 @@ char **split_command_line(const char *program, const char *text, int *count);
 void pump_ui_messages();
 
 void transcript_append(const char *text, int right);
+// What the optimiser prints during the compile goes to the transcript, each
+// text on lines of its own (from optimizer_init on, which resets its
+// streams); released at the end of the compile.
+void route_optimiser_output();
+void release_optimiser_output();
 const transcript_t *transcript_state();
 // Frees every line and starts an empty transcript (tests, end of program).
 void free_transcript();

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,7 +215,21 @@ void platform_write_transcript(const char *text, size_t length)
     }
 }
 
-void platform_status_draw(const char *text, int permille)
+namespace {
+
+// Columns of the terminal the status line is drawn on; 80 when it cannot
+// be told.
+size_t status_columns()
+{
+    struct winsize size;
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+} // namespace
+
+void platform_status_draw(const char *text, const char *phase, int permille)
 {
     if (!platform_status_enabled())
         return;
@@ -222,20 +237,30 @@ void platform_status_draw(const char *text, int permille)
         permille = 0;
     if (permille > 1000)
         permille = 1000;
-    const int width = 30;
-    int filled = permille * width / 1000;
-    std::string line = "\r";
-    std::string t = text ? text : "";
-    if (t.size() > 24)
-        t.resize(24);
-    line += t;
-    line.append(24 - t.size(), ' ');
-    line += " [";
-    line.append(static_cast<size_t>(filled), '#');
-    line.append(static_cast<size_t>(width - filled), ' ');
-    line += "] ";
-    line += std::to_string(permille / 10);
-    line += "%\033[K";
+    // The line stays short of the last column: a terminal that wraps there
+    // would leave a line that the next clear cannot take back.
+    size_t room = status_columns() - 1;
+    std::string percent = std::to_string(permille / 10) + "%";
+    std::string left = text ? text : "";
+    if (left.size() < 12)
+        left.append(12 - left.size(), ' ');
+    if (phase != nullptr && *phase != '\0')
+        left += phase;
+    size_t left_width = 32;
+    size_t width = 30;
+    size_t tail = 4 + percent.size(); // " [", "] ", the percentage
+    if (left_width + width + tail > room)
+        width = room > left_width + tail + 10 ? room - left_width - tail : 10;
+    if (left_width + width + tail > room)
+        left_width = room > width + tail ? room - width - tail : 0;
+    if (left.size() > left_width)
+        left.resize(left_width);
+    left.append(left_width - left.size(), ' ');
+    size_t filled = static_cast<size_t>(permille) * width / 1000;
+    std::string line = "\r" + left + " [";
+    line.append(filled, '#');
+    line.append(width - filled, ' ');
+    line += "] " + percent + "\033[K";
     if (status_visible && line == status_line)
         return;
     std::fflush(stdout);

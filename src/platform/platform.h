@@ -36,8 +36,9 @@ void platform_write_transcript(const char *text, size_t length);
 
 // The status line on standard error, only when it is a terminal.
 int platform_status_enabled();
-// Draws status text and a progress bar (fraction in 0..1000).
-void platform_status_draw(const char *text, int permille);
+// Draws status text, the phase that runs and a progress bar (fraction in
+// 0..1000), within the terminal's width.
+void platform_status_draw(const char *text, const char *phase, int permille);
 void platform_status_clear();
 
 // Monotonic milliseconds (for the status timer).

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "report/compile_exit.h"
+#include "report/progress.h"
 #include "util/util.h"
 
 int error_count = 0;
@@ -30,6 +31,37 @@ int assertion_flag = 0;
 char *collect_text = nullptr;
 int collect_length = 0;
 int collect_capacity = 0;
+
+// Whether the last line shown (and the last line logged) is still open (a
+// phase label waiting for its time), how wide it is, and whether a message
+// broke it: the time then goes on a line of its own under the label's
+// column.
+struct open_line_t {
+    bool open = false;
+    size_t width = 0;
+    bool broken = false;
+    size_t broken_width = 0;
+};
+open_line_t shown_line;
+open_line_t logged_line;
+
+void note_text(open_line_t &line, const char *text, int right)
+{
+    size_t n = std::strlen(text);
+    if (n == 0)
+        return;
+    const char *nl = std::strrchr(text, '\n');
+    if (nl != nullptr) {
+        line.width = n - static_cast<size_t>(nl + 1 - text);
+        line.open = line.width > 0;
+    } else {
+        if (!right)
+            line.width += n;
+        line.open = true;
+    }
+    if (right || (line.open && !right))
+        line.broken = false;
+}
 
 long compile_start_msec = 0;
 long phase_mark_msec = 0;
@@ -197,6 +229,7 @@ void flush_deferred()
         defer_mode = 0;
         if (collect_text != nullptr && collect_length > 0) {
             std::string text(collect_text, collect_length);
+            begin_message_line(1, 1);
             show_and_log(text.c_str(), 0);
         }
         collect_buffer_free();
@@ -256,14 +289,18 @@ void emit_message(const char *text, const vhdl_node_t *location, int number)
     } else if (defer_mode) {
         collect_buffer_append(line.c_str());
     } else if (number < 700) {
+        begin_message_line(1, 1);
         show_and_log(line.c_str(), 0);
     } else {
         ++note_count;
+        begin_message_line(0, 1);
         log_write(line.c_str());
     }
 }
 
-void log_write(const char *text)
+namespace {
+
+void log_raw(const char *text)
 {
     if (log_stream != nullptr && text != nullptr) {
         std::fputs(text, log_stream);
@@ -271,7 +308,7 @@ void log_write(const char *text)
     }
 }
 
-void show_text(const char *text, int right)
+void show_raw(const char *text, int right)
 {
     if (report_hooks.show_text != nullptr)
         report_hooks.show_text(text, right);
@@ -279,10 +316,61 @@ void show_text(const char *text, int right)
         platform_write_transcript(text, std::strlen(text));
 }
 
+} // namespace
+
+void log_write(const char *text)
+{
+    if (text == nullptr)
+        return;
+    if (log_stream != nullptr)
+        note_text(logged_line, text, 0);
+    log_raw(text);
+}
+
+void show_text(const char *text, int right)
+{
+    if (text == nullptr)
+        return;
+    // The time of a phase whose label a message broke: under the label's
+    // column, on a line of its own.
+    if (right && shown_line.broken && !shown_line.open) {
+        std::string pad(shown_line.broken_width, ' ');
+        show_raw(pad.c_str(), 0);
+    }
+    // A phase label ("analyze....") that opens a line names the phase that
+    // starts: the status line shows it beside the bar.
+    if (!right && !shown_line.open && std::strstr(text, "....") != nullptr && std::strchr(text, '\n') == nullptr)
+        status_set_phase(text);
+    note_text(shown_line, text, right);
+    show_raw(text, right);
+}
+
 void show_and_log(const char *text, int right)
 {
+    if (text == nullptr)
+        return;
+    if (right && logged_line.broken && !logged_line.open && log_stream != nullptr) {
+        std::string pad(logged_line.broken_width, ' ');
+        log_raw(pad.c_str());
+    }
     log_write(text);
     show_text(text, right);
+}
+
+void begin_message_line(int shown, int logged)
+{
+    if (shown && shown_line.open) {
+        size_t width = shown_line.width;
+        show_text("\n", 0);
+        shown_line.broken = true;
+        shown_line.broken_width = width;
+    }
+    if (logged && logged_line.open && log_stream != nullptr) {
+        size_t width = logged_line.width;
+        log_write("\n");
+        logged_line.broken = true;
+        logged_line.broken_width = width;
+    }
 }
 
 void report_text(const char *text) { show_and_log(text, 0); }
@@ -394,6 +482,7 @@ void report_collected_error()
     ++error_count;
     if (collect_text != nullptr && collect_length > 0) {
         std::string text(collect_text, collect_length);
+        begin_message_line(1, 1);
         show_and_log(text.c_str(), 0);
     }
     check_error_limit(0);
@@ -419,6 +508,7 @@ void report_internal_error_at(const char *text, const char *file, int line_numbe
     } else {
         line = std::string("Internal error: ") + (text ? text : "") + "\n";
     }
+    begin_message_line(1, 1);
     show_and_log(line.c_str(), 0);
     finish_compile(1);
 }
@@ -462,6 +552,7 @@ int stop_if_errors()
     if (error_count == 0)
         return 0;
     flush_deferred();
+    begin_message_line(1, 1);
     report_counts();
     if (error_count > ERROR_LIMIT)
         report_printf_d("More than %d Errors, exiting....\n", ERROR_LIMIT);
@@ -608,6 +699,7 @@ void out_of_memory_exit(long size)
         std::fflush(log_stream);
     }
     platform_write_transcript(text, sizeof text - 1);
+    shown_line = open_line_t();
     finish_compile(1);
 }
 
@@ -617,7 +709,11 @@ void disk_full_exit()
     finish_compile(1);
 }
 
-void diagnostics_set_log_file(FILE *stream) { log_stream = stream; }
+void diagnostics_set_log_file(FILE *stream)
+{
+    log_stream = stream;
+    logged_line = open_line_t();
+}
 
 void diagnostics_reset()
 {
@@ -632,5 +728,7 @@ void diagnostics_reset()
     defer_mode = 0;
     assertion_flag = 0;
     collect_buffer_free();
+    shown_line = open_line_t();
+    logged_line = open_line_t();
     compile_start_msec = phase_mark_msec = subphase_mark_msec = 0;
 }

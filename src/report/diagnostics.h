@@ -58,6 +58,10 @@ char *format_message_line(const char *text, const vhdl_node_t *location, int num
 char *fill_message_format(const char *format, const char *a1, const char *a2, const char *a3);
 
 void log_write(const char *text);
+// A message starts a line of its own: a phase label still open on the
+// transcript (shown) or in the log (logged) is ended first, and the phase's
+// time then goes on a line of its own.
+void begin_message_line(int shown, int logged);
 void show_text(const char *text, int right);
 void show_and_log(const char *text, int right);
 void report_text(const char *text);

@@ -12,6 +12,7 @@ int progress_share = 0;
 namespace {
 
 std::string status_text;
+std::string phase_text;
 int animation_phase = 0;
 
 int progress_total_value = 100;
@@ -24,7 +25,7 @@ void redraw_status()
     int permille = 0;
     if (progress_total_value > 0)
         permille = static_cast<int>(static_cast<long long>(progress_drawn) * 1000 / progress_total_value);
-    platform_status_draw(status_text.c_str(), permille);
+    platform_status_draw(status_text.c_str(), phase_text.c_str(), permille);
 }
 
 } // namespace
@@ -36,6 +37,19 @@ void status_show_text(const char *text)
 }
 
 const char *status_current_text() { return status_text.c_str(); }
+
+void status_set_phase(const char *phase)
+{
+    std::string p = phase ? phase : "";
+    while (!p.empty() && (p.back() == ' ' || p.back() == '.' || p.back() == '\n'))
+        p.pop_back();
+    if (p == phase_text)
+        return;
+    phase_text = p;
+    redraw_status();
+}
+
+const char *status_current_phase() { return phase_text.c_str(); }
 
 void status_animate()
 {

@@ -9,6 +9,10 @@ extern int progress_share;
 void status_show_text(const char *text);
 const char *status_current_text();
 void status_animate();
+// The phase the status line names beside the bar (a phase label of the
+// transcript, without its dots); "" for none.
+void status_set_phase(const char *phase);
+const char *status_current_phase();
 
 void progress_set_range(int total);
 void progress_set_position(int position);

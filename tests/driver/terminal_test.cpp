@@ -7,6 +7,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+
 #include "run_program.h"
 
 namespace {
@@ -50,6 +54,166 @@ TEST(LongNames, MessagesOnHugeNamesTakeLinearTime)
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what;
         // The name is shown whole, broken nowhere.
         EXPECT_NE(r.out.find("'" + (c.source == term_design ? long_top : huge)), std::string::npos) << c.what;
+    }
+}
+
+// The lines a terminal shows for what was written to it: a carriage return
+// goes back to the line's start, "ESC [ K" clears to its end, other
+// characters overwrite.
+std::vector<std::string> term_screen_lines(const std::string &bytes)
+{
+    std::vector<std::string> lines(1);
+    size_t column = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        std::string &line = lines.back();
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else if (c == '\033' && i + 2 < bytes.size() && bytes[i + 1] == '[' && bytes[i + 2] == 'K') {
+            line.resize(std::min(line.size(), column));
+            i += 2;
+        } else {
+            if (line.size() <= column)
+                line.resize(column + 1, ' ');
+            line[column++] = c;
+        }
+    }
+    return lines;
+}
+
+// A multiplier whose simplification with don't-cares gives up on its BDDs:
+// the optimiser says so in the middle of the compile, while the bar shows.
+std::string term_multiplier()
+{
+    return "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.numeric_std.all;\n"
+           "entity tmul is port (a, b : in unsigned(11 downto 0); p : out unsigned(23 downto 0)); end;\n"
+           "architecture r of tmul is begin p <= a * b; end;\n";
+}
+
+const char term_bdd_line[] = "The BDD's for this circuit have more than 480000 nodes.";
+
+// On a terminal the transcript and the status line share the screen: every
+// transcript line, the optimiser's included, is shown on a line of its own,
+// the bar is taken down before it and drawn again after it, and the bar
+// names the phase that runs.
+TEST(StatusLine, TranscriptLinesKeepTheirOwnLinesOnATerminal)
+{
+    temp_dir_t dir;
+    write_file(dir.file("tmul.vhd"), term_multiplier());
+    child_setup_t setup;
+    setup.args = {"-z", "1", "-f", "xnf", "-o", "tmul.xnf", "tmul.vhd"};
+    setup.dir = dir.path;
+    setup.terminal = true;
+    run_result_t r = run_tvvhdl_setup(setup);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> lines = term_screen_lines(r.out);
+    std::set<std::string> shown(lines.begin(), lines.end());
+    for (const char *line : {term_bdd_line, "full_simplify is not performed. ", "no errors.",
+                             "elaborate design \"tmul\""})
+        EXPECT_EQ(shown.count(line), 1u) << line << "\n" << r.out;
+    // No bar is left on the screen, and no transcript line begins after one.
+    for (const std::string &line : lines)
+        EXPECT_EQ(line.find('%'), std::string::npos) << line;
+    // The bar named the phases as they came.
+    size_t at = 0;
+    for (const char *phase : {"analyze ", "elaborate ", "optimize \"tmul\" ", "format "}) {
+        // A phase named on a bar's line (the bar follows it on its line).
+        size_t found = r.out.find(phase, at);
+        while (found != std::string::npos && r.out.find("] ", found) > r.out.find('\n', found))
+            found = r.out.find(phase, found + 1);
+        ASSERT_NE(found, std::string::npos) << phase << "\n" << r.out;
+        at = found;
+    }
+    EXPECT_TRUE(file_exists(dir.file("tmul.xnf")));
+}
+
+// The optimiser's lines are transcript lines: with the netlist on standard
+// output they go to standard error with the rest of the transcript, never
+// into the netlist, and each stands on a line of its own.
+TEST(StatusLine, OptimiserLinesAreTranscriptLines)
+{
+    temp_dir_t dir;
+    write_file(dir.file("tmul.vhd"), term_multiplier());
+    run_result_t r = run_tvvhdl({"-z", "1", "-f", "xnf", "-o", "-", "tmul.vhd"}, dir.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("BDD"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("LCANET", 0), 0u);
+    EXPECT_NE(r.err.find(std::string("\n") + term_bdd_line + "\n"), std::string::npos) << r.err;
+}
+
+// The library directory of the program without its compiled files (other
+// than those that are only shipped compiled): each library a compile uses
+// is analysed and its compiled file written anew.
+void term_copy_sources_of_libraries(const std::string &to)
+{
+    mkdir(to.c_str(), 0755);
+    std::string from = program_dir() + "/vhdl_lib";
+    for (const char *name : {"std.vhd", "ieee.vhd", "tarnvel.vhd", "synopsys.vhd", "numeric_std.vhd",
+                             "numeric_bit.vhd", "num_bit.vhd", "num_std.vhd", "num_bit.tv0", "num_std.tv0",
+                             "vlbit.vhd", "xblox.vhd", "lpm.vhd", "dataio.vhd"})
+        if (file_exists(from + "/" + name))
+            write_file(to + "/" + name, read_file(from + "/" + name));
+}
+
+// A message that comes while a phase label waits for its time starts a line
+// of its own, in the transcript and in the log; the phase's time, when it
+// comes, stands under the label's column.
+TEST(PhaseLabels, MessagesStartALineOfTheirOwn)
+{
+    struct label_case_t {
+        const char *label;
+        const char *message;
+        bool library_copy;
+        const char *design;
+        bool timed; // the phase goes on and its time follows
+    };
+    const std::vector<label_case_t> cases = {
+        // The compiled libraries cannot be written (the disk is full): a
+        // warning, and the compile goes on.
+        {"analyze....", "# 162: Unable to write (compiled) library file", true, "and", true},
+        // The netlist cannot be written.
+        {"format....", "# 034: Disk is full", false, "not", false},
+    };
+    for (const label_case_t &c : cases) {
+        temp_dir_t dir;
+        std::string source = term_design;
+        // A netlist longer than the limit.
+        if (std::string(c.design) == "not") {
+            source = "entity tm is port (a : in bit_vector(0 to 199); y : out bit_vector(0 to 199)); end;\n"
+                     "architecture r of tm is begin y <= not a; end;\n";
+        }
+        write_file(dir.file("t.vhd"), source);
+        child_setup_t setup;
+        setup.args = {"-f", "xnf", "-g", "t.log", "-o", "t.xnf", "t.vhd"};
+        setup.dir = dir.path;
+        setup.file_size_limit = 16384;
+        if (c.library_copy) {
+            term_copy_sources_of_libraries(dir.file("lib"));
+            setup.env = {"TARNVEL_LIB=" + dir.file("lib")};
+        }
+        run_result_t r = run_tvvhdl_setup(setup);
+        for (const std::string &text : {r.out, read_file(dir.file("t.log"))}) {
+            size_t label = text.find(std::string("\n") + c.label);
+            ASSERT_NE(label, std::string::npos) << c.label << "\n" << text;
+            size_t end = text.find('\n', label + 1);
+            std::string label_line = text.substr(label + 1, end - label - 1);
+            EXPECT_EQ(label_line.find_first_not_of(". ", std::strlen(c.label)), std::string::npos)
+                << label_line;
+            EXPECT_EQ(text.compare(end + 1, std::strlen(c.message), c.message), 0) << text;
+            if (c.timed) {
+                // The time: blanks to the label's width, then the seconds.
+                size_t next = text.find("\nelaborate design", end);
+                ASSERT_NE(next, std::string::npos) << text;
+                size_t time_line = text.rfind('\n', next - 1) + 1;
+                EXPECT_EQ(text.compare(time_line, label_line.size(), std::string(label_line.size(), ' ')), 0)
+                    << text.substr(time_line, next - time_line);
+                EXPECT_EQ(text.compare(next - 3, 3, "sec"), 0) << text;
+            }
+        }
+        EXPECT_EQ(r.status, c.timed ? 0 : 1) << r.out;
     }
 }
 

@@ -355,6 +355,20 @@ run_result_t run_tvvhdl_setup(const child_setup_t &setup)
         if (chdir(setup.dir.c_str()) != 0)
             _exit(99);
         unsetenv("TARNVEL_LIB");
+        for (const std::string &e : setup.env) {
+            size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        if (setup.file_size_limit > 0) {
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(setup.file_size_limit);
+            signal(SIGXFSZ, SIG_IGN);
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(97);
+        }
         if (setup.cpu_seconds > 0) {
             struct rlimit limit;
             limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(setup.cpu_seconds);

@@ -84,6 +84,8 @@ struct child_setup_t {
     int signal = 0;            // sent once signal_when holds on standard output (or the terminal)
     std::function<bool(const std::string &)> signal_when;
     int cpu_seconds = 0;       // RLIMIT_CPU when > 0
+    long file_size_limit = 0;  // RLIMIT_FSIZE when > 0 (a longer write fails as on a full disk)
+    std::vector<std::string> env; // "NAME=value" set, "NAME" removed
     int safety_seconds = 120;
 };
 run_result_t run_tvvhdl_setup(const child_setup_t &setup);

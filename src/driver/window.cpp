@@ -38,6 +38,7 @@ int compile_returned = 0;
 // output): the message pump, which may end the compile by its thrown exit,
 // must not run there.
 int pump_held = 0;
+int transcript_failure_seen = 0;
 
 char *copy_text(const char *text, size_t length)
 {
@@ -291,6 +292,13 @@ void pump_ui_messages()
         platform_clear_interrupt();
         finish_compile(2);
     }
+    // A transcript that cannot be written (standard output full or closed)
+    // is a compile nobody can follow: it ends as failed, with nothing
+    // written in place of the outputs.
+    if (platform_transcript_failed() != 0 && !transcript_failure_seen && !compile_returned && compile_exit_armed) {
+        transcript_failure_seen = 1;
+        finish_compile(1);
+    }
     if (status_timer_running) {
         long now = platform_monotonic_msec();
         if (now - status_timer_last >= status_timer_period) {
@@ -403,6 +411,7 @@ void interrupt_signals(sigset_t *set)
     sigemptyset(set);
     sigaddset(set, SIGINT);
     sigaddset(set, SIGTERM);
+    sigaddset(set, SIGHUP);
     sigaddset(set, SIGALRM);
 }
 
@@ -461,8 +470,10 @@ int run_compile_on_large_stack(int argc, char **argv)
 
 int window_main(int argc, char **argv)
 {
+    platform_guard_standard_streams();
     platform_install_interrupt_handlers();
     compile_returned = 0;
+    transcript_failure_seen = 0;
     status_animate();
     start_status_timer();
     int code = run_compile_on_large_stack(argc, argv);
@@ -472,5 +483,17 @@ int window_main(int argc, char **argv)
     platform_hold_interrupts(1);
     transcript_flush();
     platform_status_clear();
+    if (int failure = platform_finish_transcript()) {
+        // Said on standard error, where the transcript went to standard
+        // output; when the transcript itself is on standard error, this may
+        // be lost with it, and the code still tells.
+        std::string line = std::string("ERROR unable to write the transcript to ") +
+                           (platform_transcript_stream() == stdout ? "standard output" : "standard error") +
+                           ": " + std::strerror(failure) + ".\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        if (code == 0)
+            code = 1;
+    }
     return code;
 }

@@ -36,10 +36,14 @@ const unsigned interrupt_grace_seconds = 1;
 
 struct sigaction old_int_action;
 struct sigaction old_term_action;
+struct sigaction old_hup_action;
+struct sigaction old_pipe_action;
 struct sigaction old_alarm_action;
 bool handlers_installed = false;
 
-int transcript_on_stderr = 0;
+volatile std::sig_atomic_t transcript_on_stderr = 0;
+// The first failure of a transcript write (an errno value), kept.
+int transcript_error = 0;
 int status_forced = -1;
 bool status_visible = false;
 std::string status_line; // the line last drawn
@@ -56,6 +60,17 @@ void remove_unfinished_files()
     }
 }
 
+// The compile ends from a signal handler: the transcript says so (the
+// status line, when shown, is taken down first). Only write() is used.
+void say_interrupted_now()
+{
+    static const char clear[] = "\r\033[K";
+    static const char line[] = "Compile interrupted.\n";
+    if (status_visible)
+        (void)!write(STDERR_FILENO, clear, sizeof clear - 1);
+    (void)!write(transcript_on_stderr ? STDERR_FILENO : STDOUT_FILENO, line, sizeof line - 1);
+}
+
 extern "C" void on_interrupt(int)
 {
     if (holding)
@@ -64,6 +79,7 @@ extern "C" void on_interrupt(int)
         // The compile did not reach the message pump in time: leave now,
         // without an unfinished output file.
         remove_unfinished_files();
+        say_interrupted_now();
         _exit(2);
     }
     interrupt_seen = 1;
@@ -81,8 +97,13 @@ extern "C" void on_grace_over(int)
         return;
     }
     remove_unfinished_files();
+    say_interrupted_now();
     _exit(2);
 }
+
+// A write to a pipe whose reader has gone fails (and is reported as a
+// failed write) instead of ending the process without a word.
+extern "C" void on_broken_pipe(int) {}
 
 void write_all(int fd, const char *text, size_t length)
 {
@@ -111,6 +132,12 @@ void platform_install_interrupt_handlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &old_int_action);
     sigaction(SIGTERM, &action, &old_term_action);
+    // A hang-up (the terminal closed) ends the compile as an interrupt does.
+    sigaction(SIGHUP, &action, &old_hup_action);
+    // A handler, not SIG_IGN: programs the compile runs get the default
+    // action back.
+    action.sa_handler = on_broken_pipe;
+    sigaction(SIGPIPE, &action, &old_pipe_action);
     action.sa_handler = on_grace_over;
     sigaction(SIGALRM, &action, &old_alarm_action);
     holding = 0;
@@ -123,6 +150,8 @@ void platform_restore_interrupt_handlers()
         return;
     sigaction(SIGINT, &old_int_action, nullptr);
     sigaction(SIGTERM, &old_term_action, nullptr);
+    sigaction(SIGHUP, &old_hup_action, nullptr);
+    sigaction(SIGPIPE, &old_pipe_action, nullptr);
     alarm(0);
     sigaction(SIGALRM, &old_alarm_action, nullptr);
     handlers_installed = false;
@@ -191,6 +220,33 @@ void platform_transcript_to_stderr(int on) { transcript_on_stderr = on; }
 
 FILE *platform_transcript_stream() { return transcript_on_stderr ? stderr : stdout; }
 
+int platform_transcript_failed() { return transcript_error; }
+
+int platform_finish_transcript()
+{
+    FILE *out = platform_transcript_stream();
+    if ((std::fflush(out) != 0 || std::ferror(out) != 0) && transcript_error == 0)
+        transcript_error = errno != 0 ? errno : EIO;
+    return transcript_error;
+}
+
+void platform_guard_standard_streams()
+{
+    // A standard stream the program was started without would be the
+    // first file the compile opens, and the transcript would be written
+    // into it. The place is taken by the null device opened the wrong way
+    // round, so that using it fails as using a closed one does.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int held = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+}
+
 int platform_status_enabled()
 {
     if (status_forced >= 0)
@@ -204,8 +260,8 @@ void platform_write_transcript(const char *text, size_t length)
     if (redraw)
         platform_status_clear();
     FILE *out = platform_transcript_stream();
-    std::fwrite(text, 1, length, out);
-    std::fflush(out);
+    if ((std::fwrite(text, 1, length, out) != length || std::fflush(out) != 0) && transcript_error == 0)
+        transcript_error = errno != 0 ? errno : EIO;
     if (redraw) {
         std::string line = status_line;
         status_line.clear();

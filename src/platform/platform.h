@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-// Installs the SIGINT/SIGTERM handlers. A first signal is noted (the message
+// Installs the SIGINT/SIGTERM/SIGHUP handlers (and one for SIGPIPE, so that
+// a write to a pipe nobody reads fails instead of ending the program). A first signal is noted (the message
 // pump ends the compile); when the pump does not act on it within a second,
 // or a second signal comes, the doomed file and the tracked temporary files
 // are deleted and the process ends with status 2 at once.
@@ -33,6 +34,14 @@ FILE *platform_transcript_stream();
 // Writes transcript text; the status line, when shown, is taken down first and
 // put back after.
 void platform_write_transcript(const char *text, size_t length);
+// The errno of the first transcript write that failed, or 0.
+int platform_transcript_failed();
+// Flushes the transcript stream at the end; the same result.
+int platform_finish_transcript();
+// Standard input, output or error missing at the start: each is taken by a
+// descriptor that fails every use, so that no file the program opens takes
+// its place.
+void platform_guard_standard_streams();
 
 // The status line on standard error, only when it is a terminal.
 int platform_status_enabled();

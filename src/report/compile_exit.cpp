@@ -118,6 +118,10 @@ void compile_poll()
 
 void finish_compile(int code)
 {
+    // An interrupt ends the transcript with a line that says so, on a line
+    // of its own whatever was being printed.
+    if (code == 2)
+        report_interrupted();
     if (report_hooks.close_log_file != nullptr)
         report_hooks.close_log_file();
     // A symbol file still open is unfinished: the staged outputs below go.

@@ -357,6 +357,12 @@ void show_and_log(const char *text, int right)
     show_text(text, right);
 }
 
+void report_interrupted()
+{
+    begin_message_line(1, 1);
+    show_and_log("Compile interrupted.\n", 0);
+}
+
 void begin_message_line(int shown, int logged)
 {
     if (shown && shown_line.open) {

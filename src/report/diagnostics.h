@@ -62,6 +62,8 @@ void log_write(const char *text);
 // transcript (shown) or in the log (logged) is ended first, and the phase's
 // time then goes on a line of its own.
 void begin_message_line(int shown, int logged);
+// The line that ends the transcript of an interrupted compile.
+void report_interrupted();
 void show_text(const char *text, int right);
 void show_and_log(const char *text, int right);
 void report_text(const char *text);

@@ -4,6 +4,7 @@
 // names, and files that are no regular files.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -214,6 +215,124 @@ TEST(PhaseLabels, MessagesStartALineOfTheirOwn)
             }
         }
         EXPECT_EQ(r.status, c.timed ? 0 : 1) << r.out;
+    }
+}
+
+// A design that takes seconds to elaborate and more to optimise, so that a
+// signal sent once its elaboration has begun finds the compile running.
+std::string term_slow_design()
+{
+    std::string text = "entity slow is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
+                       "architecture r of slow is\n";
+    const int n = 1500;
+    for (int i = 0; i < n; ++i)
+        text += "  signal s" + std::to_string(i) + " : bit;\n";
+    text += "begin\n";
+    for (int i = 0; i < n; ++i)
+        text += "  s" + std::to_string(i) + " <= a(" + std::to_string(i % 64) + ") xor s" +
+                std::to_string((i + 5) % n) + " when a(" + std::to_string((i * 7) % 64) + ") = '0' else s" +
+                std::to_string((i + 2) % n) + ";\n";
+    for (int i = 0; i < 64; ++i)
+        text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 13) + ";\n";
+    text += "end;\n";
+    return text;
+}
+
+std::set<std::string> term_names_in(const std::string &dir)
+{
+    std::set<std::string> names;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// An interrupt, a termination and a hang-up each end the compile alike:
+// code 2, the old outputs untouched, no temporary file left beside them, and
+// the transcript and the log end with a line that says so.
+TEST(Interrupts, EverySignalEndsTheCompileAndSaysSo)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        temp_dir_t dir;
+        write_file(dir.file("slow.vhd"), term_slow_design());
+        write_file(dir.file("o.xnf"), "old netlist\n");
+        write_file(dir.file("o.xsf"), "old symbols\n");
+        child_setup_t setup;
+        setup.args = {"-f", "xnf", "-g", "o.log", "-o", "o.xnf", "slow.vhd"};
+        setup.dir = dir.path;
+        setup.signal = sig;
+        setup.signal_when = [](const std::string &out) { return out.find("elaborate design") != std::string::npos; };
+        run_result_t r = run_tvvhdl_setup(setup);
+        std::string what = strsignal(sig);
+        EXPECT_EQ(r.status, 2) << what << "\n" << r.all();
+        EXPECT_EQ(read_file(dir.file("o.xnf")), "old netlist\n") << what;
+        EXPECT_EQ(read_file(dir.file("o.xsf")), "old symbols\n") << what;
+        EXPECT_EQ(term_names_in(dir.path), (std::set<std::string>{"slow.vhd", "o.xnf", "o.xsf", "o.log"})) << what;
+        const std::string last = "\nCompile interrupted.\n";
+        EXPECT_TRUE(r.out.size() > last.size() && r.out.compare(r.out.size() - last.size(), last.size(), last) == 0)
+            << what << "\n" << r.out;
+        std::string log = read_file(dir.file("o.log"));
+        EXPECT_NE(log.find(last), std::string::npos) << what << "\n" << log;
+    }
+}
+
+// Interrupted while the analysis label waits for its time: the line that
+// says so stands on a line of its own. The source comes through standard
+// input, its rest written only once the signal has been taken.
+TEST(Interrupts, InterruptedLabelEndsItsLine)
+{
+    temp_dir_t dir;
+    std::string first = "entity st is port (a : in bit; x : out bit); end;\narchitecture r of st is\n--";
+    first += std::string(65536 - first.size() - 1, ' ') + "\n";
+    run_result_t r = run_tvvhdl_interrupted_in_input(
+        {"-f", "xnf", "-g", "st.log", "-o", "st.xnf", "-"}, dir.path, first,
+        [&] { return read_file(dir.file("st.log")).find("analyze....") != std::string::npos; },
+        "begin\n  x <= not a;\nend;\n", SIGHUP);
+    EXPECT_EQ(r.status, 2) << r.all();
+    EXPECT_NE(r.out.find("\nanalyze....                           \nCompile interrupted.\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(term_names_in(dir.path), (std::set<std::string>{"st.log"}));
+}
+
+// A transcript that cannot be written is a failed compile: standard output
+// full or closed. Code 1, a line on standard
+// error that says why, and no new output in place.
+TEST(TranscriptWrites, UnwritableStandardOutputFailsTheCompile)
+{
+    struct out_case_t {
+        const char *what;
+        const char *path;
+        bool closed;
+        const char *reason;
+    };
+    const std::vector<out_case_t> cases = {
+        {"full", "/dev/full", false, "No space left on device"},
+        {"closed", "", true, "Bad file descriptor"},
+    };
+    for (const out_case_t &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("tm.vhd"), term_design);
+        write_file(dir.file("o.xnf"), "old netlist\n");
+        child_setup_t setup;
+        setup.args = {"-f", "xnf", "-g", "o.log", "-o", "o.xnf", "tm.vhd"};
+        setup.dir = dir.path;
+        setup.stdout_path = c.path;
+        setup.close_stdout = c.closed;
+        run_result_t r = run_tvvhdl_setup(setup);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(std::string("ERROR unable to write the transcript to standard output: ") + c.reason),
+                  std::string::npos)
+            << c.what << "\n" << r.err;
+        EXPECT_EQ(read_file(dir.file("o.xnf")), "old netlist\n") << c.what;
+        EXPECT_EQ(term_names_in(dir.path), (std::set<std::string>{"tm.vhd", "o.xnf", "o.log"})) << c.what;
+        // The log, which could be written, is whole and names no success,
+        // and no file the compile opened took the closed stream's place.
+        std::string log = read_file(dir.file("o.log"));
+        EXPECT_EQ(log.find("no errors."), std::string::npos) << c.what << "\n" << log;
+        EXPECT_EQ(log.find("TARNVEL VHDL Logic Compiler"), log.rfind("TARNVEL VHDL Logic Compiler")) << log;
     }
 }
 

@@ -103,14 +103,14 @@ bool reading_standard_input(pid_t pid)
     return reading;
 }
 
-// True once the process has taken a SIGINT sent to it (none pending).
-bool interrupt_taken(pid_t pid)
+// True once the process has taken the signal sent to it (none pending).
+bool interrupt_taken(pid_t pid, int signal_number)
 {
     std::stringstream status(read_file("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
             unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-            if (mask & (1ull << (SIGINT - 1)))
+            if (mask & (1ull << (signal_number - 1)))
                 return false;
         }
     }
@@ -163,7 +163,7 @@ void collect(pid_t pid, run_result_t &r, int out_fd, int err_fd, const char *out
 
 run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
                                              const std::string &first, const std::function<bool()> &ready,
-                                             const std::string &rest)
+                                             const std::string &rest, int signal_number)
 {
     run_result_t r;
     char out_name[] = "/tmp/tvoutXXXXXX";
@@ -192,10 +192,10 @@ run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &arg
     write_whole(input[1], first);
     for (int i = 0; i < 6000 && !(ready() && unread_bytes(input[1]) == 0 && reading_standard_input(pid)); ++i)
         usleep(10000);
-    kill(pid, SIGINT);
+    kill(pid, signal_number);
     // The rest goes only once the child has taken the signal and waits
     // again, or has ended: the signal always breaks into a waiting read.
-    for (int i = 0; i < 6000 && !(interrupt_taken(pid) && (reading_standard_input(pid) || ended(pid))); ++i)
+    for (int i = 0; i < 6000 && !(interrupt_taken(pid, signal_number) && (reading_standard_input(pid) || ended(pid))); ++i)
         usleep(10000);
     write_whole(input[1], rest);
     close(input[1]);

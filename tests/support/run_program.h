@@ -55,13 +55,14 @@ run_result_t run_tvvhdl(const std::vector<std::string> &args, const std::string 
 
 // Runs tvvhdl with its standard input a pipe (read by the source "-"): writes
 // first, waits until ready() holds, the child has read all of first and is
-// waiting in a read of its standard input (at most a minute), sends SIGINT,
+// waiting in a read of its standard input (at most a minute), sends SIGINT
+// (or the signal given),
 // waits until the child has taken it (and waits in its read again, or has
 // ended), then writes rest and closes the pipe. Until the pipe is closed the compile
 // cannot get past its analysis, whatever the speed of the machine.
 run_result_t run_tvvhdl_interrupted_in_input(const std::vector<std::string> &args, const std::string &dir,
                                              const std::string &first, const std::function<bool()> &ready,
-                                             const std::string &rest);
+                                             const std::string &rest, int signal_number = SIGINT);
 
 // Runs tvvhdl with the arguments in the directory, unable to make any
 // regular file longer than max_bytes: a write beyond fails as on a full disk

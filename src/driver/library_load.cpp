@@ -1,6 +1,8 @@
 // Design libraries from their files and the choice of the top design unit.
 #include "driver/library_load.h"
 
+#include "platform/platform.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +31,11 @@ bool is_compiled_only_file(const char *path)
     return library_directory && is_compiled_only_library_file(library_directory, path);
 }
 
+// Only a regular file: a pipe would wait for a writer for ever.
 bool file_opens(const char *path)
 {
+    if (platform_path_kind(path) != PATH_REGULAR)
+        return false;
     FILE *f = std::fopen(path, "r");
     if (!f)
         return false;

@@ -1,6 +1,8 @@
 // Command line, argument file, options file, target defaults and the library
 // directory.
 #include "driver/options.h"
+
+#include "platform/platform.h"
 #include "driver/output_files.h"
 
 #include <cerrno>
@@ -195,7 +197,9 @@ char **expand_argument_file(int argc, char **argv, int *new_argc)
     if ((argc != 2 && argc != 3) || argv[1] == nullptr || argv[1][0] != '@')
         return argv;
     const char *name = argc == 2 ? argv[1] + 1 : argv[2];
-    FILE *f = std::fopen(name, "r");
+    // A pipe or a device may wait for a writer for ever: only a regular
+    // file is an argument file.
+    FILE *f = platform_path_kind(name) == PATH_REGULAR ? std::fopen(name, "r") : nullptr;
     if (f == nullptr) {
         report_printf_s("ERROR unable to open input file '%s'.\n", name);
         finish_compile(1);
@@ -926,6 +930,15 @@ char *add_drive_prefix(const char *path) { return copy(path); }
 
 void read_local_options_file(compile_options_t *o)
 {
+    int kind = platform_path_kind("tarnvel.arg");
+    if (kind == PATH_ABSENT)
+        return;
+    // As for an argument file named on the command line: anything but a
+    // regular file (a pipe would wait for a writer for ever) is refused.
+    if (kind != PATH_REGULAR) {
+        report_printf_s("ERROR unable to open input file '%s'.\n", "tarnvel.arg");
+        finish_compile(1);
+    }
     FILE *f = std::fopen("tarnvel.arg", "r");
     if (f == nullptr)
         return;

@@ -336,4 +336,51 @@ TEST(TranscriptWrites, UnwritableStandardOutputFailsTheCompile)
     }
 }
 
+// A pipe where the compile reads a file of its own choosing (an argument
+// file, the local options file, a compiled library file) is refused, as a
+// pipe named as a source file is: a pipe would keep the compile waiting for
+// a writer for ever. A compiled library file that is no file is passed over
+// with a warning, and its library is analysed from its source.
+TEST(OddFiles, PipesAreRefusedWhereFilesAreRead)
+{
+    struct pipe_case_t {
+        const char *what;
+        const char *pipe;  // made as a FIFO in the directory (or in lib/)
+        std::vector<std::string> args;
+        bool library_copy;
+        int status;
+        const char *message;
+    };
+    const std::vector<pipe_case_t> cases = {
+        {"argument file", "p.args", {"@p.args"}, false, 1, "ERROR unable to open input file 'p.args'.\n"},
+        {"argument file named apart", "p.args", {"@", "p.args"}, false, 1,
+         "ERROR unable to open input file 'p.args'.\n"},
+        {"local options", "tarnvel.arg", {"-f", "xnf", "-o", "o.xnf", "tm.vhd"}, false, 1,
+         "ERROR unable to open input file 'tarnvel.arg'.\n"},
+        {"compiled library", "lib/std.tv0", {"-f", "xnf", "-o", "o.xnf", "tm.vhd"}, true, 0,
+         "# 162: Unable to read (compiled) library file"},
+        {"compiled-only library", "lib/num_bit.tv0", {"-f", "xnf", "-o", "o.xnf", "tm.vhd"}, true, 1,
+         "# 089: Install error, file"},
+    };
+    for (const pipe_case_t &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("tm.vhd"), term_design);
+        child_setup_t setup;
+        setup.args = c.args;
+        setup.dir = dir.path;
+        setup.safety_seconds = 60;
+        if (c.library_copy) {
+            term_copy_sources_of_libraries(dir.file("lib"));
+            // The compiled files the compile reads, current.
+            write_file(dir.file("lib/std.tv0"), read_file(program_dir() + "/vhdl_lib/std.tv0"));
+            setup.env = {"TARNVEL_LIB=" + dir.file("lib")};
+        }
+        unlink(dir.file(c.pipe).c_str());
+        ASSERT_EQ(mkfifo(dir.file(c.pipe).c_str(), 0644), 0) << c.what;
+        run_result_t r = run_tvvhdl_setup(setup);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.all();
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
+    }
+}
+
 } // namespace

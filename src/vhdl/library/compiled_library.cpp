@@ -1851,7 +1851,7 @@ long long open_file_size(FILE *file)
 int source_file_size(const char *path, long long *size)
 {
     *size = -1;
-    FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    FILE *f = file_readable(path) ? std::fopen(path, "rb") : nullptr;
     if (!f)
         return -1;
     *size = open_file_size(f);
@@ -1869,9 +1869,13 @@ char *compiled_library_name(const char *path)
     return dup_string(s.c_str());
 }
 
+// Only a regular file: a pipe would wait for a writer for ever.
 bool file_readable(const char *path)
 {
-    FILE *f = path ? std::fopen(path, "rb") : nullptr;
+    struct stat st;
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    FILE *f = std::fopen(path, "rb");
     if (!f)
         return false;
     std::fclose(f);
@@ -2037,6 +2041,10 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     if (!file_readable(compiled.c_str())) {
         if (compiled_only)
             report_fatal_error_ss(0, 162, "read (compiled)", compiled.c_str(), nullptr);
+        // Something that is there but is no file is not read, and is said.
+        struct stat st;
+        if (stat(compiled.c_str(), &st) == 0)
+            warn_damaged_file(compiled);
         return 1;
     }
     if (!compiled_only && compiled_file_outdated(compiled.c_str(), path))

@@ -234,21 +234,15 @@ TEST(CommandLine, NetlistOnStandardOutputMovesTheTranscript)
 }
 
 // An interrupt ends the compile with code 2 at the next message pump. The
-// argument file here is a pipe nobody writes, so the program waits in its
-// open until the interrupt arrives.
+// source comes through standard input and stops short until the interrupt
+// has been taken, so the program waits in its read until it arrives.
 TEST(CommandLine, InterruptEndsWithCode2)
 {
     temp_dir_t dir;
-    std::string fifo = dir.file("args.fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // Under load the signal may come before the program has started to
-    // listen for it (it then dies of it, status 130); wait longer then.
-    run_result_t r;
-    for (int wait_ms = 300; wait_ms <= 4800; wait_ms *= 2) {
-        r = run_tvvhdl({"@args.fifo"}, dir.path, {}, wait_ms);
-        if (r.status != 128 + SIGINT)
-            break;
-    }
+    run_result_t r = run_tvvhdl_interrupted_in_input(
+        {"-f", "xnf", "-g", "i.log", "-o", "i.xnf", "-"}, dir.path, "entity i is port (a : in bit; y : out bit);\n",
+        [&] { return read_file(dir.file("i.log")).find("analyze....") != std::string::npos; },
+        "end;\narchitecture r of i is begin y <= a; end;\n");
     EXPECT_EQ(r.status, 2) << r.out << r.err;
 }
 

@@ -429,8 +429,8 @@ TEST(InputLimits, BadInputIsRefusedWithAMessage)
          head + "process (a) variable v : bit; begin v := a;\nfor k in 0 to 2000000000 loop v := not v; end loop;\n"
                 "y <= v;\nend process;\nend;\n",
          {"-f", "xnf", "in.vhd"}, "line 5 # 438: Loop range is unconstrained."},
-        {"an endless argument file", "", {"@/dev/zero"},
-         "ERROR argument file '/dev/zero' is larger than 1048576 bytes.\n"},
+        // A device is no argument file (it may never end, or never begin).
+        {"an endless argument file", "", {"@/dev/zero"}, "ERROR unable to open input file '/dev/zero'.\n"},
         {"a vector bound past the 32-bit range",
          "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\n"
          "signal q : bit_vector(2147483648 downto 0);\nbegin\nq(0) <= a; y <= q(0);\nend;\n",

@@ -17,7 +17,13 @@
 #define TV_SANITIZER_HEAP 1
 #endif
 #ifdef TV_SANITIZER_HEAP
+// Clang ships the allocator's interface header; GCC ships the run-time
+// that defines the same function, without the header.
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
+#endif
 #endif
 
 namespace {

@@ -383,4 +383,45 @@ TEST(OddFiles, PipesAreRefusedWhereFilesAreRead)
     }
 }
 
+// A while loop may run 4096 times, the most the documented limit allows (its
+// last copy only finds its condition false); one more is message 438 at the
+// loop. The loops of the built-in libraries' functions run over their
+// arguments' bits and are bounded by the widths of objects, not by the
+// limit of the design's own for loops: a reduction of a 65537-bit port
+// compiles.
+TEST(LoopLimits, WhileLoopsToTheLimitAndLibraryLoopsOverWidePorts)
+{
+    auto while_loop = [](int times) {
+        return "entity wl is port (a : in bit; y : out bit); end;\narchitecture r of wl is\nbegin\n"
+               "process (a)\n  variable v : bit;\n  variable i : integer;\nbegin\n  v := a;\n  i := 0;\n"
+               "  while i < " + std::to_string(times) + " loop\n    v := not v;\n    i := i + 1;\n  end loop;\n"
+               "  y <= v;\nend process;\nend;\n";
+    };
+    struct loop_case_t {
+        const char *what;
+        std::string source;
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    };
+    const std::vector<loop_case_t> cases = {
+        {"4096 times", while_loop(4096), {"-f", "xnf", "-o", "l.xnf", "l.vhd"}, 0, "no errors."},
+        {"4097 times", while_loop(4097), {"-f", "xnf", "-o", "l.xnf", "l.vhd"}, 1,
+         "l.vhd line 13 # 438: Loop range is unconstrained."},
+        {"a library loop over 65537 bits",
+         "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.std_logic_misc.all;\n"
+         "entity wr is port (a : in std_logic_vector(0 to 65536); y : out std_logic); end;\n"
+         "architecture r of wr is\nbegin\n  y <= or_reduce(a);\nend;\n",
+         // Compiled without optimising: the point is the unrolling.
+         {"-z", "0", "-f", "testa", "-o", "l.blif", "l.vhd"}, 0, "no errors."},
+    };
+    for (const loop_case_t &c : cases) {
+        temp_dir_t dir;
+        write_file(dir.file("l.vhd"), c.source);
+        run_result_t r = run_tvvhdl(c.args, dir.path);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
+    }
+}
+
 } // namespace

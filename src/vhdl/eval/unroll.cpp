@@ -346,8 +346,10 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         node_dispose(loop_range(n));
         set_loop_range(n, nullptr);
     } else {
+        // A loop of the most iterations takes one copy more when it tests
+        // its exit first (a while loop): that copy must end it.
         for (long count = 0; !meta_pending; count++) {
-            if (count >= iteration_limit) {
+            if (count > iteration_limit) {
                 node_dispose(body);
                 node_dispose(blocks);
                 // The loop has no range that ends it.

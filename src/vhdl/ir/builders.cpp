@@ -10,6 +10,7 @@
 
 #include "report/compile_exit.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/library/compiled_library.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/ir/source_position.h"
@@ -813,7 +814,11 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
         // The operator packages' loops run over their operands' bits, which
         // the width limits already bound: a table indexed by a signal may
         // have more bits than a loop of the design's own may iterate.
-        set_loop_sized_by_operands(loop, predefined_operations_flag ? 1 : 0);
+        // So are the loops of the built-in libraries' functions (the
+        // logic operators of std_logic_vector), which run over their
+        // arguments' bits.
+        bool built_in = library_directory && scheme->file && is_user_library_file(library_directory, scheme->file) == 0;
+        set_loop_sized_by_operands(loop, predefined_operations_flag || built_in ? 1 : 0);
         set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
         set_loop_range(loop, node_dup(range));
         node_dispose(scheme);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -422,6 +423,113 @@ TEST(LoopLimits, WhileLoopsToTheLimitAndLibraryLoopsOverWidePorts)
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
     }
+}
+
+// The records of a compiled library file: a header of four words (tag,
+// count, identity, check word) and a body whose length the tag and the
+// count give. Returns the offsets of the bodies of the records of a tag.
+std::vector<size_t> term_record_bodies(const std::string &image, uint32_t wanted)
+{
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, image.data() + at, 4);
+        return v;
+    };
+    std::vector<size_t> found;
+    for (size_t at = 0; at + 16 <= image.size();) {
+        uint32_t tag = word(at), count = word(at + 4);
+        size_t body = 0;
+        switch (tag) {
+        case 1: case 12: case 14: body = count; break;  // texts
+        case 2: body = 56 + count; break;               // symbol and its name
+        case 3: body = 4 * size_t(count); break;        // scope
+        case 4: case 10: body = 8; break;               // list and name cells
+        case 5: case 7: case 13: body = 12; break;      // group, external, attribute
+        case 6: body = 52 * size_t(count); break;       // tree
+        case 8: body = 16; break;                       // file header
+        case 9: body = 56; break;                       // library
+        case 11: body = 28; break;                      // encoding
+        default: return found;
+        }
+        if (tag == wanted)
+            found.push_back(at + 16);
+        at += 16 + body;
+    }
+    return found;
+}
+
+// A compiled library file is read only when it is what it says: one whose
+// fixed fields were changed (a byte flipped where the writer always writes
+// the same) is damaged, and one made for another library is no compiled
+// form of this one. The first is passed over with warning 162 and its
+// source analysed in its place; a library installed only in compiled form
+// has no source, and such a file of it is message 089.
+TEST(CompiledLibraries, DamagedOrForeignFilesAreRefused)
+{
+    const std::string std_image = read_file(program_dir() + "/vhdl_lib/std.tv0");
+    ASSERT_GT(std_image.size(), 1000u);
+    auto flipped = [&](uint32_t tag, size_t word, uint32_t bits) {
+        std::vector<size_t> bodies = term_record_bodies(std_image, tag);
+        EXPECT_FALSE(bodies.empty()) << tag;
+        std::string image = std_image;
+        if (!bodies.empty())
+            image[bodies[0] + 4 * word] ^= static_cast<char>(bits);
+        return image;
+    };
+    struct library_case_t {
+        const char *what;
+        const char *file; // in the library directory
+        std::string image;
+        const char *design;
+        int status;
+        const char *message;
+    };
+    const std::string num_bit_user = "library num_bit;\nuse num_bit.numeric_bit.all;\n"
+                                     "entity nu is port (a : in unsigned(3 downto 0); y : out unsigned(3 downto 0)); end;\n"
+                                     "architecture r of nu is begin y <= a + 1; end;\n";
+    const std::vector<library_case_t> cases = {
+        {"file header's empty word", "std.tv0", flipped(8, 1, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
+        {"library record's kind", "std.tv0", flipped(9, 0, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
+        {"library record's empty word", "std.tv0", flipped(9, 9, 0x10), term_design, 0,
+         "# 162: Unable to read (compiled)"},
+        {"symbol's empty word", "std.tv0", flipped(2, 1, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
+        {"external's identity", "std.tv0", flipped(7, 1, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
+        // Made from a source of another size: taken for out of date, and
+        // analysed anew without a word.
+        {"another library's file", "std.tv0", read_file(program_dir() + "/vhdl_lib/tarnvel.tv0"), term_design, 0,
+         "no errors."},
+        {"another library's file, compiled only", "num_bit.tv0",
+         read_file(program_dir() + "/vhdl_lib/numeric_std.tv0"), num_bit_user.c_str(), 1,
+         "# 089: Install error, file"},
+    };
+    for (const library_case_t &c : cases) {
+        temp_dir_t dir;
+        term_copy_sources_of_libraries(dir.file("lib"));
+        write_file(dir.file("lib/std.tv0"), std_image);
+        write_file(dir.file("lib") + "/" + c.file, c.image);
+        write_file(dir.file("d.vhd"), c.design);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "d.xnf", "d.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.file("lib")});
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
+        if (std::strcmp(c.message, "no errors.") != 0) {
+            EXPECT_NE(r.out.find(c.file), std::string::npos) << c.what << "\n" << r.out;
+        }
+        // No error of the design's own: the library was not taken for
+        // something it is not.
+        EXPECT_EQ(r.out.find("# 203:"), std::string::npos) << c.what << "\n" << r.out;
+        if (c.status == 0) {
+            // Made anew from the source.
+            EXPECT_NE(read_file(dir.file("lib") + "/" + c.file), c.image) << c.what;
+        }
+    }
+    // The same design on the intact files compiles without a word about them.
+    temp_dir_t dir;
+    term_copy_sources_of_libraries(dir.file("lib"));
+    write_file(dir.file("lib/std.tv0"), std_image);
+    write_file(dir.file("d.vhd"), num_bit_user);
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "d.xnf", "d.vhd"}, dir.path, {"TARNVEL_LIB=" + dir.file("lib")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("# 162"), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -1248,6 +1248,8 @@ int parse_records(reader_t &r)
             rd_symbol_t s;
             for (size_t i = 0; i < SYMBOL_WORDS; i++)
                 s.w[i] = word_at(b + 4 * i);
+            if (s.w[1] != 0) // written empty
+                damaged(r, "Corrupted binary library");
             s.name = text_at(b + 56, count);
             map_identity(r, id, OBJ_SYMBOL, r.symbols.size());
             r.symbols.push_back(std::move(s));
@@ -1279,6 +1281,9 @@ int parse_records(reader_t &r)
             rd_external_t e;
             e.flag = word_at(b);
             e.path = word_at(b + 8);
+            // A flag is 0 or 1, and the middle word repeats the identity.
+            if (e.flag > 1 || word_at(b + 4) != id)
+                damaged(r, "Corrupted binary library");
             map_identity(r, id, OBJ_EXTERNAL, r.externals.size());
             r.externals.push_back(e);
             break;
@@ -1286,6 +1291,8 @@ int parse_records(reader_t &r)
         case TAG_FILE_HEADER: {
             r.header_seen = true;
             uint32_t version = word_at(b);
+            if (word_at(b + 4) != 0 || word_at(b + 8) != 0) // written empty
+                damaged(r, "Corrupted binary library");
             int32_t stored_size = (int32_t)word_at(b + 12);
             if (version != COMPILED_LIBRARY_VERSION) {
                 if (r.compiled_only)
@@ -1301,6 +1308,13 @@ int parse_records(reader_t &r)
         case TAG_LIBRARY:
             for (size_t i = 0; i < SYMBOL_WORDS; i++)
                 r.library_words[i] = word_at(b + 4 * i);
+            // A library symbol: its kind, its position and its scope; the
+            // other words are written empty.
+            if (r.library_seen || r.library_words[0] != KIND_LIBRARY)
+                damaged(r, "Corrupted binary library");
+            for (size_t i = 1; i < SYMBOL_WORDS; i++)
+                if (i != 4 && i != 5 && r.library_words[i] != 0)
+                    damaged(r, "Corrupted binary library");
             r.library_seen = true;
             map_identity(r, id, OBJ_LIBRARY, 0);
             break;
@@ -1673,7 +1687,18 @@ void fill_symbol(reader_t &r, rd_symbol_t &s)
                 damaged(r, "Corrupted binary library");
             m->w[i].v = 0;
             break;
-        case ROLE_CARRIER: m->w[i].v = 0; break;
+        case ROLE_CARRIER: {
+            // A carrier that no wide word takes is written empty.
+            int wide = 0, before = 0;
+            for (int k = 0; k < 9; k++) {
+                wide += roles[k] == ROLE_WIDE;
+                before += k < i && roles[k] == ROLE_CARRIER;
+            }
+            if (before >= wide && word != 0)
+                damaged(r, "Corrupted binary library");
+            m->w[i].v = 0;
+            break;
+        }
         case ROLE_HALVES: m->w[i].v = (intptr_t)(uintptr_t)word; break;
         case ROLE_WIDE: {
             int carrier = 0;
@@ -1908,6 +1933,17 @@ void mark_library_units(vhdl_symbol_t *library)
 
 namespace {
 
+bool made_from_own_source(const reader_t &r)
+{
+    if (r.file_names.empty())
+        return true;
+    const char *own = base_name(r.source_path);
+    for (const char *f : r.file_names)
+        if (f && ident_compare_nocase(base_name(f), own) == 0)
+            return true;
+    return false;
+}
+
 void warn_damaged_file(const std::string &compiled)
 {
     std::string text = "Unable to read (compiled) library file '" + compiled + "'.";
@@ -1938,6 +1974,10 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
     damage_recoverable = true;
     try {
         result = parse_records(r);
+        // The file was made from a source of this name: the compiled file
+        // of another library copied in its place is no form of this one.
+        if (result == 0 && !made_from_own_source(r))
+            damaged(r, "Corrupted binary library");
         if (result == 0)
             resolve_externals(r);
     } catch (const library_damaged_t &) {

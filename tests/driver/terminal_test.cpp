@@ -532,4 +532,63 @@ TEST(CompiledLibraries, DamagedOrForeignFilesAreRefused)
     EXPECT_EQ(r.out.find("# 162"), std::string::npos) << r.out;
 }
 
+// Compiles that end as they should leave no block behind, so that the leak
+// checker of a sanitizer build (which these runs ask for; elsewhere the
+// setting is ignored) does not turn them into failures: a syntax error,
+// which leaves token texts on the parser's stack, and a damaged compiled
+// library found while its symbols are being made, which leaves the symbols
+// made so far.
+TEST(LeakFreeEnds, SyntaxErrorsAndDamagedLibrariesLeaveNoBlocks)
+{
+    const std::string check_leaks = "ASAN_OPTIONS=detect_leaks=1:malloc_context_size=10";
+    struct syntax_case_t {
+        const char *statement;
+        const char *message;
+    };
+    const std::vector<syntax_case_t> syntax_cases = {
+        {"y <= a and ;", "# 002: Syntax error near \";\"."},
+        {"y <= (a and b;", "# 002: Syntax error near \";\"."},
+        {"y <= a and b", "# 001: Unexpected end of file."},
+    };
+    for (const syntax_case_t &c : syntax_cases) {
+        temp_dir_t dir;
+        std::string text = std::string("entity se is port (a, b : in bit; y : out bit); end;\n"
+                                       "architecture r of se is begin ") + c.statement + "\n";
+        if (std::strcmp(c.message, "# 001: Unexpected end of file.") != 0)
+            text += "end;\n";
+        write_file(dir.file("se.vhd"), text);
+        run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "se.xnf", "se.vhd"}, dir.path, {check_leaks});
+        EXPECT_EQ(r.status, 1) << c.statement << "\n" << r.all();
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.statement << "\n" << r.out;
+        EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << c.statement << "\n" << r.err;
+    }
+    // A parameter's word that is written empty, made non-empty: found while
+    // the symbols are made.
+    std::string image = read_file(program_dir() + "/vhdl_lib/synopsys.tv0");
+    size_t damaged_at = std::string::npos;
+    for (size_t body : term_record_bodies(image, 2))
+        if (image.compare(body + 56, 4, std::string("arg\0", 4)) == 0) {
+            damaged_at = body + 4 * 13;
+            break;
+        }
+    ASSERT_NE(damaged_at, std::string::npos);
+    image[damaged_at] ^= 0x01;
+    temp_dir_t dir;
+    term_copy_sources_of_libraries(dir.file("lib"));
+    // The compiled files it depends on are current, made before it.
+    for (const char *name : {"std.tv0", "tarnvel.tv0", "ieee.tv0", "numeric_std.tv0", "numeric_bit.tv0"})
+        write_file(dir.file("lib") + "/" + name, read_file(program_dir() + "/vhdl_lib/" + name));
+    write_file(dir.file("lib/synopsys.tv0"), image);
+    write_file(dir.file("su.vhd"), "library ieee;\nuse ieee.std_logic_1164.all;\nuse ieee.std_logic_unsigned.all;\n"
+                                   "entity su is port (a, b : in std_logic_vector(3 downto 0);\n"
+                                   "  y : out std_logic_vector(3 downto 0)); end;\n"
+                                   "architecture r of su is begin y <= a + b; end;\n");
+    run_result_t r = run_tvvhdl({"-f", "xnf", "-o", "su.xnf", "su.vhd"}, dir.path,
+                                {"TARNVEL_LIB=" + dir.file("lib"), check_leaks});
+    EXPECT_EQ(r.status, 0) << r.all();
+    EXPECT_NE(r.out.find("# 162: Unable to read (compiled) library file"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("synopsys.tv0"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}
+
 } // namespace

@@ -101,7 +101,8 @@ enum : char {
     ROLE_GROUP = 'G',  // group_entry_t chain
     ROLE_ZERO = 'Z',   // owned data that analysis never fills: must be empty
     ROLE_WIDE = 'W',   // 64-bit value; its high half goes to the next 'w' word
-    ROLE_CARRIER = 'w' // unused word that carries the high half of a 'W'
+    ROLE_CARRIER = 'w', // unused word that carries the high half of a 'W'
+    ROLE_SYMBOL = 'Y'   // a symbol or nothing, never a value
 };
 
 // First identity; values below it (and negative ones) never look like one.
@@ -201,8 +202,10 @@ bool is_object_kind(int kind)
 // payload word 1).
 const char *symbol_roles(int kind, intptr_t type_class)
 {
+    // The words that name a type (an object's, a type's base) hold a symbol
+    // or nothing: a value there would be taken for one.
     if (is_object_kind(kind))
-        return "..HH.T..Z";
+        return "..HH.T.YZ";
     switch (kind) {
     case KIND_ALIAS: return ".T.......";
     case KIND_USER_ATTRIBUTE: return ".........";
@@ -210,11 +213,11 @@ const char *symbol_roles(int kind, intptr_t type_class)
     case KIND_GROUP: return ".L.......";
     case KIND_TYPE:
         switch (type_class) {
-        case CLASS_RECORD: return "...S.....";
-        case CLASS_ARRAY: return ".........";
-        case CLASS_ENUMERATED: return ".TTH..L..";
-        case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING: return ".TTH.....";
-        default: return ".........";
+        case CLASS_RECORD: return "...S...Y.";
+        case CLASS_ARRAY: return ".YY....Y.";
+        case CLASS_ENUMERATED: return ".TTH..LY.";
+        case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING: return ".TTH...Y.";
+        default: return ".......Y.";
         }
     case KIND_SUBPROGRAM: return "TSTT.H...";
     case KIND_LABEL: return "S........";
@@ -677,6 +680,7 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
             put_word(w, roles[i] == ROLE_CARRIER ? high[i] : 0);
             break;
         case ROLE_WIDE: put_word(w, (uint32_t)((uint64_t)(int64_t)v & 0xffffffffu)); break;
+        case ROLE_SYMBOL: put_either(w, s->w[i].p, true, "symbol", s->kind, i + 1); break;
         default: put_either(w, s->w[i].p, false, "symbol", s->kind, i + 1); break;
         }
     }
@@ -1700,6 +1704,7 @@ void fill_symbol(reader_t &r, rd_symbol_t &s)
             break;
         }
         case ROLE_HALVES: m->w[i].v = (intptr_t)(uintptr_t)word; break;
+        case ROLE_SYMBOL: m->w[i].p = word ? symbol_of(r, word) : nullptr; break;
         case ROLE_WIDE: {
             int carrier = 0;
             for (int k = 0; k < i; k++)
@@ -2005,6 +2010,13 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         // bodies are forgotten with the reader, which goes now.
         damage_recoverable = false;
         forget_lazy_bodies_of(kept_images.back().reader.get());
+        // A symbol that no scope of the file took yet is reachable from
+        // nothing: it goes now, with what it holds.
+        for (rd_symbol_t &s : r.symbols)
+            if (s.made && !s.in_scope) {
+                symbol_discard(nullptr, s.made);
+                s.made = nullptr;
+            }
         kept_images.pop_back();
         if (compiled_only)
             report_fatal_error_s(0, 89, compiled.c_str(), nullptr);

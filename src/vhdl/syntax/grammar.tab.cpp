@@ -68,8 +68,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#line 73 "grammar.tab.cpp"
+#line 74 "grammar.tab.cpp"
 
 
 
@@ -576,7 +577,7 @@ typedef enum yysymbol_kind_t yysymbol_kind_t;
 
 
 /* Unqualified %code blocks.  */
-#line 14 "grammar.y"
+#line 15 "grammar.y"
 
 #include "vhdl/syntax/grammar.h"
 #include "vhdl/syntax/lexer.h"
@@ -613,7 +614,17 @@ int yylex(YYSTYPE *value)
     return token;
 }
 
-void yyerror(const char *text) { report_parse_error(text); }
+// The message waits until the parser has given up: the exit it ends in
+// would otherwise leave the token texts on the parser's stack behind (the
+// parser frees them as it unwinds, through the destructor below).
+std::string parse_error_text;
+bool parse_error_seen = false;
+
+void yyerror(const char *text)
+{
+    parse_error_text = text;
+    parse_error_seen = true;
+}
 
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
 {
@@ -645,7 +656,7 @@ vhdl_node_t *use_clauses(vhdl_node_t *list)
 
 } // namespace
 
-#line 649 "grammar.tab.cpp"
+#line 660 "grammar.tab.cpp"
 
 #ifdef short
 # undef short
@@ -1040,77 +1051,77 @@ static const yytype_uint8 yytranslate[] =
 /* YYRLINE[YYN] -- Source line where rule number YYN was defined.  */
 static const yytype_int16 yyrline[] =
 {
-       0,   232,   232,   236,   237,   241,   245,   246,   250,   251,
-     252,   256,   257,   261,   265,   269,   270,   274,   278,   279,
-     283,   284,   288,   289,   293,   293,   300,   301,   305,   306,
-     310,   311,   315,   319,   323,   327,   328,   332,   337,   338,
-     342,   343,   344,   345,   346,   347,   351,   352,   356,   357,
-     361,   365,   366,   370,   375,   376,   380,   381,   385,   389,
-     390,   394,   395,   396,   397,   398,   399,   400,   401,   402,
-     403,   404,   405,   406,   407,   408,   412,   413,   417,   421,
-     422,   426,   427,   428,   432,   433,   432,   439,   440,   444,
-     448,   449,   453,   454,   455,   456,   457,   458,   459,   460,
-     461,   462,   463,   464,   465,   466,   467,   468,   469,   473,
-     477,   477,   483,   484,   488,   492,   493,   497,   498,   499,
-     503,   508,   509,   513,   514,   518,   522,   523,   527,   528,
-     529,   533,   534,   538,   538,   544,   545,   549,   550,   554,
-     554,   560,   561,   565,   569,   570,   574,   575,   576,   577,
-     578,   579,   580,   581,   582,   583,   584,   585,   586,   587,
-     588,   592,   592,   598,   599,   603,   607,   608,   612,   613,
-     614,   615,   616,   617,   618,   619,   620,   621,   622,   628,
-     632,   634,   639,   640,   641,   645,   646,   650,   654,   655,
-     659,   660,   664,   670,   671,   672,   673,   677,   678,   679,
-     680,   684,   685,   689,   690,   694,   700,   701,   702,   706,
-     707,   711,   712,   716,   717,   718,   719,   720,   721,   722,
-     723,   724,   725,   726,   727,   728,   732,   738,   739,   740,
-     744,   745,   751,   755,   756,   760,   761,   765,   769,   770,
-     774,   775,   779,   783,   788,   789,   793,   797,   801,   805,
-     806,   810,   811,   815,   820,   821,   825,   830,   834,   838,
-     839,   847,   848,   849,   853,   857,   858,   862,   866,   870,
-     871,   875,   879,   883,   887,   891,   892,   896,   898,   900,
-     902,   904,   906,   908,   913,   917,   921,   922,   926,   927,
-     931,   935,   936,   941,   945,   946,   950,   955,   960,   961,
-     965,   966,   970,   975,   980,   985,   986,   990,   991,   995,
-     999,  1000,  1004,  1005,  1009,  1010,  1014,  1019,  1020,  1021,
-    1025,  1026,  1030,  1031,  1032,  1033,  1037,  1041,  1045,  1046,
-    1050,  1051,  1055,  1056,  1060,  1065,  1065,  1071,  1072,  1076,
-    1077,  1081,  1085,  1086,  1090,  1095,  1096,  1097,  1098,  1099,
-    1100,  1104,  1105,  1109,  1113,  1114,  1118,  1123,  1128,  1132,
-    1133,  1137,  1138,  1142,  1147,  1151,  1152,  1156,  1157,  1161,
-    1173,  1177,  1178,  1179,  1180,  1181,  1182,  1183,  1184,  1185,
-    1186,  1187,  1188,  1189,  1190,  1191,  1192,  1193,  1197,  1198,
-    1199,  1203,  1204,  1208,  1209,  1213,  1214,  1215,  1219,  1219,
-    1224,  1225,  1226,  1230,  1235,  1236,  1238,  1239,  1243,  1244,
-    1248,  1249,  1253,  1260,  1264,  1265,  1266,  1267,  1268,  1272,
-    1276,  1280,  1281,  1285,  1289,  1290,  1291,  1292,  1296,  1300,
-    1302,  1307,  1308,  1312,  1313,  1317,  1318,  1319,  1320,  1321,
-    1325,  1326,  1330,  1331,  1335,  1336,  1337,  1341,  1342,  1346,
-    1347,  1351,  1355,  1356,  1360,  1364,  1365,  1369,  1373,  1374,
-    1378,  1379,  1380,  1384,  1385,  1386,  1390,  1391,  1395,  1396,
-    1397,  1398,  1399,  1403,  1404,  1405,  1406,  1407,  1408,  1412,
-    1413,  1414,  1415,  1416,  1417,  1421,  1422,  1423,  1427,  1428,
-    1432,  1433,  1434,  1435,  1439,  1440,  1441,  1442,  1443,  1444,
-    1445,  1449,  1450,  1454,  1458,  1459,  1460,  1461,  1465,  1469,
-    1470,  1471,  1475,  1476,  1477,  1478,  1482,  1487,  1488,  1494,
-    1498,  1499,  1503,  1504,  1505,  1506,  1507,  1508,  1509,  1510,
-    1511,  1512,  1513,  1514,  1515,  1519,  1524,  1525,  1529,  1530,
-    1534,  1535,  1539,  1540,  1544,  1548,  1552,  1556,  1557,  1558,
-    1562,  1563,  1567,  1571,  1576,  1577,  1581,  1582,  1586,  1591,
-    1592,  1596,  1600,  1601,  1605,  1606,  1607,  1608,  1612,  1620,
-    1624,  1625,  1629,  1633,  1634,  1638,  1639,  1643,  1648,  1649,
-    1653,  1657,  1662,  1663,  1668,  1669,  1673,  1682,  1683,  1687,
-    1691,  1691,  1693,  1693,  1698,  1703,  1704,  1708,  1709,  1713,
-    1714,  1718,  1722,  1727,  1728,  1732,  1737,  1742,  1743,  1747,
-    1753,  1757,  1758,  1762,  1763,  1764,  1765,  1766,  1767,  1768,
-    1772,  1772,  1779,  1780,  1784,  1788,  1789,  1793,  1794,  1798,
-    1799,  1803,  1804,  1808,  1812,  1812,  1814,  1818,  1818,  1826,
-    1826,  1837,  1838,  1842,  1846,  1850,  1851,  1855,  1856,  1857,
-    1858,  1859,  1860,  1861,  1862,  1863,  1864,  1865,  1866,  1867,
-    1871,  1872,  1876,  1877,  1881,  1882,  1886,  1887,  1891,  1892,
-    1893,  1894,  1898,  1900,  1905,  1906,  1911,  1913,  1918,  1919,
-    1924,  1928,  1929,  1933,  1938,  1939,  1940,  1941,  1945,  1946,
-    1950,  1954,  1955,  1959,  1963,  1969,  1970,  1974,  1978,  1979,
-    1983,  1987,  1991,  1995,  1999,  2003,  2004
+       0,   245,   245,   249,   250,   254,   258,   259,   263,   264,
+     265,   269,   270,   274,   278,   282,   283,   287,   291,   292,
+     296,   297,   301,   302,   306,   306,   313,   314,   318,   319,
+     323,   324,   328,   332,   336,   340,   341,   345,   350,   351,
+     355,   356,   357,   358,   359,   360,   364,   365,   369,   370,
+     374,   378,   379,   383,   388,   389,   393,   394,   398,   402,
+     403,   407,   408,   409,   410,   411,   412,   413,   414,   415,
+     416,   417,   418,   419,   420,   421,   425,   426,   430,   434,
+     435,   439,   440,   441,   445,   446,   445,   452,   453,   457,
+     461,   462,   466,   467,   468,   469,   470,   471,   472,   473,
+     474,   475,   476,   477,   478,   479,   480,   481,   482,   486,
+     490,   490,   496,   497,   501,   505,   506,   510,   511,   512,
+     516,   521,   522,   526,   527,   531,   535,   536,   540,   541,
+     542,   546,   547,   551,   551,   557,   558,   562,   563,   567,
+     567,   573,   574,   578,   582,   583,   587,   588,   589,   590,
+     591,   592,   593,   594,   595,   596,   597,   598,   599,   600,
+     601,   605,   605,   611,   612,   616,   620,   621,   625,   626,
+     627,   628,   629,   630,   631,   632,   633,   634,   635,   641,
+     645,   647,   652,   653,   654,   658,   659,   663,   667,   668,
+     672,   673,   677,   683,   684,   685,   686,   690,   691,   692,
+     693,   697,   698,   702,   703,   707,   713,   714,   715,   719,
+     720,   724,   725,   729,   730,   731,   732,   733,   734,   735,
+     736,   737,   738,   739,   740,   741,   745,   751,   752,   753,
+     757,   758,   764,   768,   769,   773,   774,   778,   782,   783,
+     787,   788,   792,   796,   801,   802,   806,   810,   814,   818,
+     819,   823,   824,   828,   833,   834,   838,   843,   847,   851,
+     852,   860,   861,   862,   866,   870,   871,   875,   879,   883,
+     884,   888,   892,   896,   900,   904,   905,   909,   911,   913,
+     915,   917,   919,   921,   926,   930,   934,   935,   939,   940,
+     944,   948,   949,   954,   958,   959,   963,   968,   973,   974,
+     978,   979,   983,   988,   993,   998,   999,  1003,  1004,  1008,
+    1012,  1013,  1017,  1018,  1022,  1023,  1027,  1032,  1033,  1034,
+    1038,  1039,  1043,  1044,  1045,  1046,  1050,  1054,  1058,  1059,
+    1063,  1064,  1068,  1069,  1073,  1078,  1078,  1084,  1085,  1089,
+    1090,  1094,  1098,  1099,  1103,  1108,  1109,  1110,  1111,  1112,
+    1113,  1117,  1118,  1122,  1126,  1127,  1131,  1136,  1141,  1145,
+    1146,  1150,  1151,  1155,  1160,  1164,  1165,  1169,  1170,  1174,
+    1186,  1190,  1191,  1192,  1193,  1194,  1195,  1196,  1197,  1198,
+    1199,  1200,  1201,  1202,  1203,  1204,  1205,  1206,  1210,  1211,
+    1212,  1216,  1217,  1221,  1222,  1226,  1227,  1228,  1232,  1232,
+    1237,  1238,  1239,  1243,  1248,  1249,  1251,  1252,  1256,  1257,
+    1261,  1262,  1266,  1273,  1277,  1278,  1279,  1280,  1281,  1285,
+    1289,  1293,  1294,  1298,  1302,  1303,  1304,  1305,  1309,  1313,
+    1315,  1320,  1321,  1325,  1326,  1330,  1331,  1332,  1333,  1334,
+    1338,  1339,  1343,  1344,  1348,  1349,  1350,  1354,  1355,  1359,
+    1360,  1364,  1368,  1369,  1373,  1377,  1378,  1382,  1386,  1387,
+    1391,  1392,  1393,  1397,  1398,  1399,  1403,  1404,  1408,  1409,
+    1410,  1411,  1412,  1416,  1417,  1418,  1419,  1420,  1421,  1425,
+    1426,  1427,  1428,  1429,  1430,  1434,  1435,  1436,  1440,  1441,
+    1445,  1446,  1447,  1448,  1452,  1453,  1454,  1455,  1456,  1457,
+    1458,  1462,  1463,  1467,  1471,  1472,  1473,  1474,  1478,  1482,
+    1483,  1484,  1488,  1489,  1490,  1491,  1495,  1500,  1501,  1507,
+    1511,  1512,  1516,  1517,  1518,  1519,  1520,  1521,  1522,  1523,
+    1524,  1525,  1526,  1527,  1528,  1532,  1537,  1538,  1542,  1543,
+    1547,  1548,  1552,  1553,  1557,  1561,  1565,  1569,  1570,  1571,
+    1575,  1576,  1580,  1584,  1589,  1590,  1594,  1595,  1599,  1604,
+    1605,  1609,  1613,  1614,  1618,  1619,  1620,  1621,  1625,  1633,
+    1637,  1638,  1642,  1646,  1647,  1651,  1652,  1656,  1661,  1662,
+    1666,  1670,  1675,  1676,  1681,  1682,  1686,  1695,  1696,  1700,
+    1704,  1704,  1706,  1706,  1711,  1716,  1717,  1721,  1722,  1726,
+    1727,  1731,  1735,  1740,  1741,  1745,  1750,  1755,  1756,  1760,
+    1766,  1770,  1771,  1775,  1776,  1777,  1778,  1779,  1780,  1781,
+    1785,  1785,  1792,  1793,  1797,  1801,  1802,  1806,  1807,  1811,
+    1812,  1816,  1817,  1821,  1825,  1825,  1827,  1831,  1831,  1839,
+    1839,  1850,  1851,  1855,  1859,  1863,  1864,  1868,  1869,  1870,
+    1871,  1872,  1873,  1874,  1875,  1876,  1877,  1878,  1879,  1880,
+    1884,  1885,  1889,  1890,  1894,  1895,  1899,  1900,  1904,  1905,
+    1906,  1907,  1911,  1913,  1918,  1919,  1924,  1926,  1931,  1932,
+    1937,  1941,  1942,  1946,  1951,  1952,  1953,  1954,  1958,  1959,
+    1963,  1967,  1968,  1972,  1976,  1982,  1983,  1987,  1991,  1992,
+    1996,  2000,  2004,  2008,  2012,  2016,  2017
 };
 #endif
 
@@ -2414,7 +2425,143 @@ yydestruct (const char *yymsg,
   YY_SYMBOL_PRINT (yymsg, yykind, yyvaluep, yylocationp);
 
   YY_IGNORE_MAYBE_UNINITIALIZED_BEGIN
-  YY_USE (yykind);
+  switch (yykind)
+    {
+    case YYSYMBOL_IDENTIFIER: /* IDENTIFIER  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2434 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_DECIMAL_INTEGER: /* DECIMAL_INTEGER  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2440 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_DECIMAL_REAL: /* DECIMAL_REAL  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2446 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_CHARACTER_LITERAL: /* CHARACTER_LITERAL  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2452 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_STRING_LITERAL: /* STRING_LITERAL  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2458 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_BIT_STRING_B: /* BIT_STRING_B  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2464 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_BIT_STRING_O: /* BIT_STRING_O  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2470 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_BIT_STRING_X: /* BIT_STRING_X  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2476 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_OPERATOR_SYMBOL: /* OPERATOR_SYMBOL  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2482 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_designator: /* designator  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2488 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_operator_symbol: /* operator_symbol  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2494 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_designator: /* opt_designator  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2500 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_identifier: /* identifier  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2506 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_alias_designator: /* alias_designator  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2512 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_architecture_name: /* opt_architecture_name  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2518 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_simple_name: /* simple_name  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2524 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_simple_name: /* opt_simple_name  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2530 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_attribute_designator: /* attribute_designator  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2536 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_label: /* opt_label  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2542 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_end_label: /* opt_end_label  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2548 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_label_colon: /* label_colon  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2554 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_label: /* label  */
+#line 104 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2560 "grammar.tab.cpp"
+        break;
+
+      default:
+        break;
+    }
   YY_IGNORE_MAYBE_UNINITIALIZED_END
 }
 
@@ -2683,1381 +2830,1381 @@ yyreduce:
   switch (yyn)
     {
   case 13: /* library_clause_decl: LIBRARY logical_name_list ";"  */
-#line 261 "grammar.y"
+#line 274 "grammar.y"
                                                 { library_clause((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 2689 "grammar.tab.cpp"
+#line 2836 "grammar.tab.cpp"
     break;
 
   case 14: /* logical_name_list: identifier logical_name_tail  */
-#line 265 "grammar.y"
+#line 278 "grammar.y"
                                                 { (yyval.node) = node_append(node_from_name((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 2695 "grammar.tab.cpp"
+#line 2842 "grammar.tab.cpp"
     break;
 
   case 15: /* logical_name_tail: %empty  */
-#line 269 "grammar.y"
+#line 282 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2701 "grammar.tab.cpp"
+#line 2848 "grammar.tab.cpp"
     break;
 
   case 16: /* logical_name_tail: logical_name_tail "," identifier  */
-#line 270 "grammar.y"
+#line 283 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_from_name((yyvsp[0].text))); free((yyvsp[0].text)); }
-#line 2707 "grammar.tab.cpp"
+#line 2854 "grammar.tab.cpp"
     break;
 
   case 19: /* context_items: context_items context_item  */
-#line 279 "grammar.y"
+#line 292 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 2713 "grammar.tab.cpp"
+#line 2860 "grammar.tab.cpp"
     break;
 
   case 22: /* abstract_literal: DECIMAL_INTEGER  */
-#line 288 "grammar.y"
+#line 301 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "int"); free((yyvsp[0].text)); }
-#line 2719 "grammar.tab.cpp"
+#line 2866 "grammar.tab.cpp"
     break;
 
   case 23: /* abstract_literal: DECIMAL_REAL  */
-#line 289 "grammar.y"
+#line 302 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "real"); free((yyvsp[0].text)); }
-#line 2725 "grammar.tab.cpp"
+#line 2872 "grammar.tab.cpp"
     break;
 
   case 24: /* $@1: %empty  */
-#line 293 "grammar.y"
+#line 306 "grammar.y"
                            { begin_design_unit((yyvsp[-1].text), KIND_ENTITY, nullptr); }
-#line 2731 "grammar.tab.cpp"
+#line 2878 "grammar.tab.cpp"
     break;
 
   case 25: /* entity_declaration: ENTITY identifier IS $@1 opt_generic_clause opt_port_clause entity_declarative_part opt_entity_statement_part END opt_entity_word opt_simple_name ";"  */
-#line 296 "grammar.y"
+#line 309 "grammar.y"
         { end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), node_append((yyvsp[-5].node), (yyvsp[-4].node)), (yyvsp[-7].node), (yyvsp[-6].node), 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 2737 "grammar.tab.cpp"
+#line 2884 "grammar.tab.cpp"
     break;
 
   case 28: /* opt_port_clause: %empty  */
-#line 305 "grammar.y"
+#line 318 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2743 "grammar.tab.cpp"
+#line 2890 "grammar.tab.cpp"
     break;
 
   case 30: /* opt_generic_clause: %empty  */
-#line 310 "grammar.y"
+#line 323 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2749 "grammar.tab.cpp"
+#line 2896 "grammar.tab.cpp"
     break;
 
   case 32: /* port_clause: PORT "(" port_list ")" ";"  */
-#line 315 "grammar.y"
+#line 328 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2755 "grammar.tab.cpp"
+#line 2902 "grammar.tab.cpp"
     break;
 
   case 33: /* generic_clause: GENERIC "(" generic_list ")" ";"  */
-#line 319 "grammar.y"
+#line 332 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2761 "grammar.tab.cpp"
+#line 2908 "grammar.tab.cpp"
     break;
 
   case 34: /* port_list: port_declaration port_tail  */
-#line 323 "grammar.y"
+#line 336 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2767 "grammar.tab.cpp"
+#line 2914 "grammar.tab.cpp"
     break;
 
   case 35: /* port_tail: %empty  */
-#line 327 "grammar.y"
+#line 340 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2773 "grammar.tab.cpp"
+#line 2920 "grammar.tab.cpp"
     break;
 
   case 36: /* port_tail: port_tail ";" port_declaration  */
-#line 328 "grammar.y"
+#line 341 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 2779 "grammar.tab.cpp"
+#line 2926 "grammar.tab.cpp"
     break;
 
   case 37: /* port_declaration: opt_signal_word identifier_list ":" opt_port_mode subtype_ind opt_bus opt_default_value  */
-#line 333 "grammar.y"
+#line 346 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, (yyvsp[-3].code), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 2785 "grammar.tab.cpp"
+#line 2932 "grammar.tab.cpp"
     break;
 
   case 40: /* opt_port_mode: %empty  */
-#line 342 "grammar.y"
+#line 355 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2791 "grammar.tab.cpp"
+#line 2938 "grammar.tab.cpp"
     break;
 
   case 41: /* opt_port_mode: IN  */
-#line 343 "grammar.y"
+#line 356 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2797 "grammar.tab.cpp"
+#line 2944 "grammar.tab.cpp"
     break;
 
   case 42: /* opt_port_mode: OUT  */
-#line 344 "grammar.y"
+#line 357 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 2803 "grammar.tab.cpp"
+#line 2950 "grammar.tab.cpp"
     break;
 
   case 43: /* opt_port_mode: INOUT  */
-#line 345 "grammar.y"
+#line 358 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 2809 "grammar.tab.cpp"
+#line 2956 "grammar.tab.cpp"
     break;
 
   case 44: /* opt_port_mode: BUFFER  */
-#line 346 "grammar.y"
+#line 359 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 2815 "grammar.tab.cpp"
+#line 2962 "grammar.tab.cpp"
     break;
 
   case 45: /* opt_port_mode: LINKAGE  */
-#line 347 "grammar.y"
+#line 360 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 2821 "grammar.tab.cpp"
+#line 2968 "grammar.tab.cpp"
     break;
 
   case 46: /* opt_bus: %empty  */
-#line 351 "grammar.y"
+#line 364 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 2827 "grammar.tab.cpp"
+#line 2974 "grammar.tab.cpp"
     break;
 
   case 47: /* opt_bus: BUS  */
-#line 352 "grammar.y"
+#line 365 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 2833 "grammar.tab.cpp"
+#line 2980 "grammar.tab.cpp"
     break;
 
   case 48: /* opt_default_value: %empty  */
-#line 356 "grammar.y"
+#line 369 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2839 "grammar.tab.cpp"
+#line 2986 "grammar.tab.cpp"
     break;
 
   case 49: /* opt_default_value: ":=" expression  */
-#line 357 "grammar.y"
+#line 370 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 2845 "grammar.tab.cpp"
+#line 2992 "grammar.tab.cpp"
     break;
 
   case 50: /* generic_list: generic_declaration generic_tail  */
-#line 361 "grammar.y"
+#line 374 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2851 "grammar.tab.cpp"
+#line 2998 "grammar.tab.cpp"
     break;
 
   case 51: /* generic_tail: %empty  */
-#line 365 "grammar.y"
+#line 378 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2857 "grammar.tab.cpp"
+#line 3004 "grammar.tab.cpp"
     break;
 
   case 52: /* generic_tail: generic_tail ";" generic_declaration  */
-#line 366 "grammar.y"
+#line 379 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 2863 "grammar.tab.cpp"
+#line 3010 "grammar.tab.cpp"
     break;
 
   case 53: /* generic_declaration: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 371 "grammar.y"
+#line 384 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 2869 "grammar.tab.cpp"
+#line 3016 "grammar.tab.cpp"
     break;
 
   case 56: /* opt_in_mode: %empty  */
-#line 380 "grammar.y"
+#line 393 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2875 "grammar.tab.cpp"
+#line 3022 "grammar.tab.cpp"
     break;
 
   case 57: /* opt_in_mode: IN  */
-#line 381 "grammar.y"
+#line 394 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2881 "grammar.tab.cpp"
+#line 3028 "grammar.tab.cpp"
     break;
 
   case 59: /* entity_declarative_items: %empty  */
-#line 389 "grammar.y"
+#line 402 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2887 "grammar.tab.cpp"
+#line 3034 "grammar.tab.cpp"
     break;
 
   case 60: /* entity_declarative_items: entity_declarative_items entity_declarative_item  */
-#line 390 "grammar.y"
+#line 403 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2893 "grammar.tab.cpp"
+#line 3040 "grammar.tab.cpp"
     break;
 
   case 76: /* opt_entity_statement_part: %empty  */
-#line 412 "grammar.y"
+#line 425 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2899 "grammar.tab.cpp"
+#line 3046 "grammar.tab.cpp"
     break;
 
   case 77: /* opt_entity_statement_part: BEGIN_ entity_statement_part  */
-#line 413 "grammar.y"
+#line 426 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 2905 "grammar.tab.cpp"
+#line 3052 "grammar.tab.cpp"
     break;
 
   case 79: /* entity_statements: %empty  */
-#line 421 "grammar.y"
+#line 434 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2911 "grammar.tab.cpp"
+#line 3058 "grammar.tab.cpp"
     break;
 
   case 80: /* entity_statements: entity_statements entity_statement  */
-#line 422 "grammar.y"
+#line 435 "grammar.y"
                                                 { check_passive((yyvsp[0].node)); (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2917 "grammar.tab.cpp"
+#line 3064 "grammar.tab.cpp"
     break;
 
   case 84: /* $@2: %empty  */
-#line 432 "grammar.y"
+#line 445 "grammar.y"
                                          { begin_design_unit((yyvsp[-3].text), KIND_ARCHITECTURE, (yyvsp[-1].node)); }
-#line 2923 "grammar.tab.cpp"
+#line 3070 "grammar.tab.cpp"
     break;
 
   case 85: /* $@3: %empty  */
-#line 433 "grammar.y"
+#line 446 "grammar.y"
                                            { end_architecture_declarations(); }
-#line 2929 "grammar.tab.cpp"
+#line 3076 "grammar.tab.cpp"
     break;
 
   case 86: /* architecture_body: ARCHITECTURE identifier OF name IS $@2 architecture_declarative_part BEGIN_ $@3 architecture_statement_part END opt_architecture_word opt_simple_name ";"  */
-#line 435 "grammar.y"
+#line 448 "grammar.y"
         { end_design_unit((yyvsp[-12].text), (yyvsp[-1].text), (yyvsp[-7].node), (yyvsp[-4].node), nullptr, 1); free((yyvsp[-12].text)); free((yyvsp[-1].text)); }
-#line 2935 "grammar.tab.cpp"
+#line 3082 "grammar.tab.cpp"
     break;
 
   case 90: /* block_declarative_items: %empty  */
-#line 448 "grammar.y"
+#line 461 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2941 "grammar.tab.cpp"
+#line 3088 "grammar.tab.cpp"
     break;
 
   case 91: /* block_declarative_items: block_declarative_items block_declarative_item  */
-#line 449 "grammar.y"
+#line 462 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2947 "grammar.tab.cpp"
+#line 3094 "grammar.tab.cpp"
     break;
 
   case 110: /* $@4: %empty  */
-#line 477 "grammar.y"
+#line 490 "grammar.y"
                                           { begin_design_unit((yyvsp[-3].text), KIND_CONFIGURATION, (yyvsp[-1].node)); }
-#line 2953 "grammar.tab.cpp"
+#line 3100 "grammar.tab.cpp"
     break;
 
   case 111: /* configuration_declaration: CONFIGURATION identifier OF name IS $@4 configuration_declarative_part block_configuration END opt_configuration_word opt_simple_name ";"  */
-#line 479 "grammar.y"
+#line 492 "grammar.y"
         { node_dispose((yyvsp[-5].node)); end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 2959 "grammar.tab.cpp"
+#line 3106 "grammar.tab.cpp"
     break;
 
   case 115: /* configuration_declarative_items: %empty  */
-#line 492 "grammar.y"
+#line 505 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2965 "grammar.tab.cpp"
+#line 3112 "grammar.tab.cpp"
     break;
 
   case 116: /* configuration_declarative_items: configuration_declarative_items configuration_declarative_item  */
-#line 493 "grammar.y"
+#line 506 "grammar.y"
                                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2971 "grammar.tab.cpp"
+#line 3118 "grammar.tab.cpp"
     break;
 
   case 117: /* configuration_declarative_item: use_clause_decl  */
-#line 497 "grammar.y"
+#line 510 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 2977 "grammar.tab.cpp"
+#line 3124 "grammar.tab.cpp"
     break;
 
   case 118: /* configuration_declarative_item: attribute_spec  */
-#line 498 "grammar.y"
+#line 511 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 2983 "grammar.tab.cpp"
+#line 3130 "grammar.tab.cpp"
     break;
 
   case 119: /* configuration_declarative_item: group_declaration  */
-#line 499 "grammar.y"
+#line 512 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 2989 "grammar.tab.cpp"
+#line 3136 "grammar.tab.cpp"
     break;
 
   case 120: /* block_configuration: FOR block_specification block_configuration_uses configuration_items END FOR ";"  */
-#line 504 "grammar.y"
+#line 517 "grammar.y"
         { node_dispose((yyvsp[-4].node)); (yyval.node) = new_configuration_specification(nullptr, (yyvsp[-5].node), nullptr, (yyvsp[-3].node)); }
-#line 2995 "grammar.tab.cpp"
+#line 3142 "grammar.tab.cpp"
     break;
 
   case 121: /* block_configuration_uses: %empty  */
-#line 508 "grammar.y"
+#line 521 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3001 "grammar.tab.cpp"
+#line 3148 "grammar.tab.cpp"
     break;
 
   case 122: /* block_configuration_uses: use_clause_decl block_configuration_uses  */
-#line 509 "grammar.y"
+#line 522 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3007 "grammar.tab.cpp"
+#line 3154 "grammar.tab.cpp"
     break;
 
   case 123: /* configuration_items: %empty  */
-#line 513 "grammar.y"
+#line 526 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3013 "grammar.tab.cpp"
+#line 3160 "grammar.tab.cpp"
     break;
 
   case 124: /* configuration_items: configuration_items configuration_item  */
-#line 514 "grammar.y"
+#line 527 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3019 "grammar.tab.cpp"
+#line 3166 "grammar.tab.cpp"
     break;
 
   case 125: /* block_specification: label opt_block_index  */
-#line 518 "grammar.y"
+#line 531 "grammar.y"
                                                 { (yyval.node) = begin_block_configuration((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3025 "grammar.tab.cpp"
+#line 3172 "grammar.tab.cpp"
     break;
 
   case 126: /* opt_block_index: %empty  */
-#line 522 "grammar.y"
+#line 535 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3031 "grammar.tab.cpp"
+#line 3178 "grammar.tab.cpp"
     break;
 
   case 127: /* opt_block_index: "(" block_index ")"  */
-#line 523 "grammar.y"
+#line 536 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 3037 "grammar.tab.cpp"
+#line 3184 "grammar.tab.cpp"
     break;
 
   case 128: /* block_index: simple_expression direction simple_expression  */
-#line 527 "grammar.y"
+#line 540 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3043 "grammar.tab.cpp"
+#line 3190 "grammar.tab.cpp"
     break;
 
   case 129: /* block_index: name range_constraint  */
-#line 528 "grammar.y"
+#line 541 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3049 "grammar.tab.cpp"
+#line 3196 "grammar.tab.cpp"
     break;
 
   case 130: /* block_index: expression  */
-#line 529 "grammar.y"
+#line 542 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3055 "grammar.tab.cpp"
+#line 3202 "grammar.tab.cpp"
     break;
 
   case 133: /* $@5: %empty  */
-#line 538 "grammar.y"
+#line 551 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 3061 "grammar.tab.cpp"
+#line 3208 "grammar.tab.cpp"
     break;
 
   case 134: /* component_configuration: FOR instantiation_list ":" name $@5 opt_binding opt_block_configuration END FOR ";"  */
-#line 540 "grammar.y"
+#line 553 "grammar.y"
         { pop_bound_entity_region((yyvsp[-4].node)); (yyval.node) = new_configuration_specification((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-3].node)); }
-#line 3067 "grammar.tab.cpp"
+#line 3214 "grammar.tab.cpp"
     break;
 
   case 135: /* opt_binding: %empty  */
-#line 544 "grammar.y"
+#line 557 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3073 "grammar.tab.cpp"
+#line 3220 "grammar.tab.cpp"
     break;
 
   case 136: /* opt_binding: binding_indication ";"  */
-#line 545 "grammar.y"
+#line 558 "grammar.y"
                                                 { push_bound_entity_region((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 3079 "grammar.tab.cpp"
+#line 3226 "grammar.tab.cpp"
     break;
 
   case 137: /* opt_block_configuration: %empty  */
-#line 549 "grammar.y"
+#line 562 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3085 "grammar.tab.cpp"
+#line 3232 "grammar.tab.cpp"
     break;
 
   case 139: /* $@6: %empty  */
-#line 554 "grammar.y"
+#line 567 "grammar.y"
                             { begin_design_unit((yyvsp[-1].text), KIND_PACKAGE, nullptr); }
-#line 3091 "grammar.tab.cpp"
+#line 3238 "grammar.tab.cpp"
     break;
 
   case 140: /* package_declaration: PACKAGE identifier IS $@6 package_declarative_part END opt_package_word opt_simple_name ";"  */
-#line 556 "grammar.y"
+#line 569 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3097 "grammar.tab.cpp"
+#line 3244 "grammar.tab.cpp"
     break;
 
   case 144: /* package_declarative_items: %empty  */
-#line 569 "grammar.y"
+#line 582 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3103 "grammar.tab.cpp"
+#line 3250 "grammar.tab.cpp"
     break;
 
   case 145: /* package_declarative_items: package_declarative_items package_declarative_item  */
-#line 570 "grammar.y"
+#line 583 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3109 "grammar.tab.cpp"
+#line 3256 "grammar.tab.cpp"
     break;
 
   case 161: /* $@7: %empty  */
-#line 592 "grammar.y"
+#line 605 "grammar.y"
                                  { begin_package_body((yyvsp[-1].text)); }
-#line 3115 "grammar.tab.cpp"
+#line 3262 "grammar.tab.cpp"
     break;
 
   case 162: /* package_body: PACKAGE BODY identifier IS $@7 package_body_declarative_part END opt_package_body_words opt_simple_name ";"  */
-#line 594 "grammar.y"
+#line 607 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3121 "grammar.tab.cpp"
+#line 3268 "grammar.tab.cpp"
     break;
 
   case 166: /* package_body_declarative_items: %empty  */
-#line 607 "grammar.y"
+#line 620 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3127 "grammar.tab.cpp"
+#line 3274 "grammar.tab.cpp"
     break;
 
   case 167: /* package_body_declarative_items: package_body_declarative_items package_body_declarative_item  */
-#line 608 "grammar.y"
+#line 621 "grammar.y"
                                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3133 "grammar.tab.cpp"
+#line 3280 "grammar.tab.cpp"
     break;
 
   case 179: /* subprogram_declaration: subprogram_specification ";"  */
-#line 628 "grammar.y"
+#line 641 "grammar.y"
                                                 { scope_pop(); (yyval.node) = (yyvsp[-1].node); }
-#line 3139 "grammar.tab.cpp"
+#line 3286 "grammar.tab.cpp"
     break;
 
   case 180: /* subprogram_specification: PROCEDURE identifier opt_procedure_parameters  */
-#line 633 "grammar.y"
+#line 646 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-1].text), (yyvsp[0].node), nullptr, 0, 0); free((yyvsp[-1].text)); }
-#line 3145 "grammar.tab.cpp"
+#line 3292 "grammar.tab.cpp"
     break;
 
   case 181: /* subprogram_specification: opt_purity FUNCTION designator opt_function_parameters RETURN type_mark  */
-#line 635 "grammar.y"
+#line 648 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-3].text), (yyvsp[-2].node), (yyvsp[0].node), 1, (yyvsp[-5].code)); free((yyvsp[-3].text)); }
-#line 3151 "grammar.tab.cpp"
+#line 3298 "grammar.tab.cpp"
     break;
 
   case 182: /* opt_purity: %empty  */
-#line 639 "grammar.y"
+#line 652 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3157 "grammar.tab.cpp"
+#line 3304 "grammar.tab.cpp"
     break;
 
   case 183: /* opt_purity: PURE  */
-#line 640 "grammar.y"
+#line 653 "grammar.y"
                                                 { (yyval.code) = TOK_PURE; }
-#line 3163 "grammar.tab.cpp"
+#line 3310 "grammar.tab.cpp"
     break;
 
   case 184: /* opt_purity: IMPURE  */
-#line 641 "grammar.y"
+#line 654 "grammar.y"
                                                 { (yyval.code) = TOK_IMPURE; }
-#line 3169 "grammar.tab.cpp"
+#line 3316 "grammar.tab.cpp"
     break;
 
   case 187: /* operator_symbol: OPERATOR_SYMBOL  */
-#line 650 "grammar.y"
+#line 663 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3175 "grammar.tab.cpp"
+#line 3322 "grammar.tab.cpp"
     break;
 
   case 188: /* opt_procedure_parameters: %empty  */
-#line 654 "grammar.y"
+#line 667 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3181 "grammar.tab.cpp"
+#line 3328 "grammar.tab.cpp"
     break;
 
   case 189: /* opt_procedure_parameters: "(" procedure_parameter procedure_parameter_tail ")"  */
-#line 655 "grammar.y"
+#line 668 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3187 "grammar.tab.cpp"
+#line 3334 "grammar.tab.cpp"
     break;
 
   case 190: /* procedure_parameter_tail: %empty  */
-#line 659 "grammar.y"
+#line 672 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3193 "grammar.tab.cpp"
+#line 3340 "grammar.tab.cpp"
     break;
 
   case 191: /* procedure_parameter_tail: procedure_parameter_tail ";" procedure_parameter  */
-#line 660 "grammar.y"
+#line 673 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3199 "grammar.tab.cpp"
+#line 3346 "grammar.tab.cpp"
     break;
 
   case 192: /* procedure_parameter: opt_procedure_parameter_class identifier_list ":" opt_procedure_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 666 "grammar.y"
+#line 679 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3205 "grammar.tab.cpp"
+#line 3352 "grammar.tab.cpp"
     break;
 
   case 193: /* opt_procedure_parameter_class: %empty  */
-#line 670 "grammar.y"
+#line 683 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3211 "grammar.tab.cpp"
+#line 3358 "grammar.tab.cpp"
     break;
 
   case 194: /* opt_procedure_parameter_class: VARIABLE  */
-#line 671 "grammar.y"
+#line 684 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 3217 "grammar.tab.cpp"
+#line 3364 "grammar.tab.cpp"
     break;
 
   case 195: /* opt_procedure_parameter_class: CONSTANT  */
-#line 672 "grammar.y"
+#line 685 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3223 "grammar.tab.cpp"
+#line 3370 "grammar.tab.cpp"
     break;
 
   case 196: /* opt_procedure_parameter_class: SIGNAL  */
-#line 673 "grammar.y"
+#line 686 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3229 "grammar.tab.cpp"
+#line 3376 "grammar.tab.cpp"
     break;
 
   case 197: /* opt_procedure_parameter_mode: %empty  */
-#line 677 "grammar.y"
+#line 690 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3235 "grammar.tab.cpp"
+#line 3382 "grammar.tab.cpp"
     break;
 
   case 198: /* opt_procedure_parameter_mode: IN  */
-#line 678 "grammar.y"
+#line 691 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3241 "grammar.tab.cpp"
+#line 3388 "grammar.tab.cpp"
     break;
 
   case 199: /* opt_procedure_parameter_mode: OUT  */
-#line 679 "grammar.y"
+#line 692 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 3247 "grammar.tab.cpp"
+#line 3394 "grammar.tab.cpp"
     break;
 
   case 200: /* opt_procedure_parameter_mode: INOUT  */
-#line 680 "grammar.y"
+#line 693 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 3253 "grammar.tab.cpp"
+#line 3400 "grammar.tab.cpp"
     break;
 
   case 201: /* opt_function_parameters: %empty  */
-#line 684 "grammar.y"
+#line 697 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3259 "grammar.tab.cpp"
+#line 3406 "grammar.tab.cpp"
     break;
 
   case 202: /* opt_function_parameters: "(" function_parameter function_parameter_tail ")"  */
-#line 685 "grammar.y"
+#line 698 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3265 "grammar.tab.cpp"
+#line 3412 "grammar.tab.cpp"
     break;
 
   case 203: /* function_parameter_tail: %empty  */
-#line 689 "grammar.y"
+#line 702 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3271 "grammar.tab.cpp"
+#line 3418 "grammar.tab.cpp"
     break;
 
   case 204: /* function_parameter_tail: function_parameter_tail ";" function_parameter  */
-#line 690 "grammar.y"
+#line 703 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3277 "grammar.tab.cpp"
+#line 3424 "grammar.tab.cpp"
     break;
 
   case 205: /* function_parameter: opt_function_parameter_class identifier_list ":" opt_function_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 696 "grammar.y"
+#line 709 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3283 "grammar.tab.cpp"
+#line 3430 "grammar.tab.cpp"
     break;
 
   case 206: /* opt_function_parameter_class: %empty  */
-#line 700 "grammar.y"
+#line 713 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3289 "grammar.tab.cpp"
+#line 3436 "grammar.tab.cpp"
     break;
 
   case 207: /* opt_function_parameter_class: CONSTANT  */
-#line 701 "grammar.y"
+#line 714 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3295 "grammar.tab.cpp"
+#line 3442 "grammar.tab.cpp"
     break;
 
   case 208: /* opt_function_parameter_class: SIGNAL  */
-#line 702 "grammar.y"
+#line 715 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3301 "grammar.tab.cpp"
+#line 3448 "grammar.tab.cpp"
     break;
 
   case 209: /* opt_function_parameter_mode: %empty  */
-#line 706 "grammar.y"
+#line 719 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3307 "grammar.tab.cpp"
+#line 3454 "grammar.tab.cpp"
     break;
 
   case 210: /* opt_function_parameter_mode: IN  */
-#line 707 "grammar.y"
+#line 720 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3313 "grammar.tab.cpp"
+#line 3460 "grammar.tab.cpp"
     break;
 
   case 211: /* subprogram_declarative_items: %empty  */
-#line 711 "grammar.y"
+#line 724 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3319 "grammar.tab.cpp"
+#line 3466 "grammar.tab.cpp"
     break;
 
   case 212: /* subprogram_declarative_items: subprogram_declarative_items subprogram_declarative_item  */
-#line 712 "grammar.y"
+#line 725 "grammar.y"
                                                                { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3325 "grammar.tab.cpp"
+#line 3472 "grammar.tab.cpp"
     break;
 
   case 226: /* subprogram_body: subprogram_specification IS subprogram_declarative_items BEGIN_ sequence_of_statements END opt_subprogram_kind opt_designator ";"  */
-#line 734 "grammar.y"
+#line 747 "grammar.y"
         { (yyval.node) = end_routine_body((yyvsp[-8].node), (yyvsp[-1].text), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-2].code)); free((yyvsp[-1].text)); }
-#line 3331 "grammar.tab.cpp"
+#line 3478 "grammar.tab.cpp"
     break;
 
   case 227: /* opt_subprogram_kind: %empty  */
-#line 738 "grammar.y"
+#line 751 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3337 "grammar.tab.cpp"
+#line 3484 "grammar.tab.cpp"
     break;
 
   case 228: /* opt_subprogram_kind: PROCEDURE  */
-#line 739 "grammar.y"
+#line 752 "grammar.y"
                                                 { (yyval.code) = TOK_PROCEDURE; }
-#line 3343 "grammar.tab.cpp"
+#line 3490 "grammar.tab.cpp"
     break;
 
   case 229: /* opt_subprogram_kind: FUNCTION  */
-#line 740 "grammar.y"
+#line 753 "grammar.y"
                                                 { (yyval.code) = TOK_FUNCTION; }
-#line 3349 "grammar.tab.cpp"
+#line 3496 "grammar.tab.cpp"
     break;
 
   case 230: /* opt_designator: %empty  */
-#line 744 "grammar.y"
+#line 757 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 3355 "grammar.tab.cpp"
+#line 3502 "grammar.tab.cpp"
     break;
 
   case 232: /* range_constraint: RANGE range  */
-#line 751 "grammar.y"
+#line 764 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3361 "grammar.tab.cpp"
+#line 3508 "grammar.tab.cpp"
     break;
 
   case 234: /* range: simple_expression direction simple_expression  */
-#line 756 "grammar.y"
+#line 769 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3367 "grammar.tab.cpp"
+#line 3514 "grammar.tab.cpp"
     break;
 
   case 235: /* direction: TO  */
-#line 760 "grammar.y"
+#line 773 "grammar.y"
                                                 { (yyval.code) = TOK_TO; }
-#line 3373 "grammar.tab.cpp"
+#line 3520 "grammar.tab.cpp"
     break;
 
   case 236: /* direction: DOWNTO  */
-#line 761 "grammar.y"
+#line 774 "grammar.y"
                                                 { (yyval.code) = TOK_DOWNTO; }
-#line 3379 "grammar.tab.cpp"
+#line 3526 "grammar.tab.cpp"
     break;
 
   case 237: /* enumeration_type_definition: "(" enumeration_literal enumeration_literal_tail ")"  */
-#line 765 "grammar.y"
+#line 778 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3385 "grammar.tab.cpp"
+#line 3532 "grammar.tab.cpp"
     break;
 
   case 238: /* enumeration_literal_tail: %empty  */
-#line 769 "grammar.y"
+#line 782 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3391 "grammar.tab.cpp"
+#line 3538 "grammar.tab.cpp"
     break;
 
   case 239: /* enumeration_literal_tail: enumeration_literal_tail "," enumeration_literal  */
-#line 770 "grammar.y"
+#line 783 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3397 "grammar.tab.cpp"
+#line 3544 "grammar.tab.cpp"
     break;
 
   case 240: /* enumeration_literal: IDENTIFIER  */
-#line 774 "grammar.y"
+#line 787 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3403 "grammar.tab.cpp"
+#line 3550 "grammar.tab.cpp"
     break;
 
   case 243: /* physical_type_definition: range_constraint UNITS primary_unit_declaration secondary_unit_declarations END UNITS  */
-#line 784 "grammar.y"
+#line 797 "grammar.y"
         { (yyval.node) = node_append(node_append((yyvsp[-5].node), (yyvsp[-3].node)), (yyvsp[-2].node)); }
-#line 3409 "grammar.tab.cpp"
+#line 3556 "grammar.tab.cpp"
     break;
 
   case 244: /* secondary_unit_declarations: %empty  */
-#line 788 "grammar.y"
+#line 801 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3415 "grammar.tab.cpp"
+#line 3562 "grammar.tab.cpp"
     break;
 
   case 245: /* secondary_unit_declarations: secondary_unit_declarations secondary_unit_declaration  */
-#line 789 "grammar.y"
+#line 802 "grammar.y"
                                                              { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3421 "grammar.tab.cpp"
+#line 3568 "grammar.tab.cpp"
     break;
 
   case 246: /* primary_unit_declaration: identifier ";"  */
-#line 793 "grammar.y"
+#line 806 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-1].text)), TOK_EQ, nullptr); free((yyvsp[-1].text)); }
-#line 3427 "grammar.tab.cpp"
+#line 3574 "grammar.tab.cpp"
     break;
 
   case 247: /* secondary_unit_declaration: identifier "=" physical_unit_value ";"  */
-#line 797 "grammar.y"
+#line 810 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-3].text)), TOK_EQ, (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3433 "grammar.tab.cpp"
+#line 3580 "grammar.tab.cpp"
     break;
 
   case 248: /* physical_unit_value: opt_abstract_literal name  */
-#line 801 "grammar.y"
+#line 814 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), TOK_STAR, (yyvsp[0].node)); }
-#line 3439 "grammar.tab.cpp"
+#line 3586 "grammar.tab.cpp"
     break;
 
   case 249: /* opt_abstract_literal: %empty  */
-#line 805 "grammar.y"
+#line 818 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3445 "grammar.tab.cpp"
+#line 3592 "grammar.tab.cpp"
     break;
 
   case 253: /* unconstrained_array_definition: ARRAY "(" index_subtype_definition index_subtype_tail ")" OF subtype_ind  */
-#line 816 "grammar.y"
+#line 829 "grammar.y"
         { (yyval.node) = node_new_binary(node_append((yyvsp[-4].node), (yyvsp[-3].node)), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3451 "grammar.tab.cpp"
+#line 3598 "grammar.tab.cpp"
     break;
 
   case 254: /* index_subtype_tail: %empty  */
-#line 820 "grammar.y"
+#line 833 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3457 "grammar.tab.cpp"
+#line 3604 "grammar.tab.cpp"
     break;
 
   case 255: /* index_subtype_tail: index_subtype_tail "," index_subtype_definition  */
-#line 821 "grammar.y"
+#line 834 "grammar.y"
                                                       { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3463 "grammar.tab.cpp"
+#line 3610 "grammar.tab.cpp"
     break;
 
   case 256: /* index_subtype_definition: name RANGE "<>"  */
-#line 826 "grammar.y"
+#line 839 "grammar.y"
         { (yyval.node) = node_new_unary(KIND_INDEX, range_with_type_mark((yyvsp[-2].node), type_mark_range((yyvsp[-2].node)), 1)); node_dispose((yyvsp[-2].node)); }
-#line 3469 "grammar.tab.cpp"
+#line 3616 "grammar.tab.cpp"
     break;
 
   case 257: /* constrained_array_definition: ARRAY index_constraint_list OF subtype_ind  */
-#line 830 "grammar.y"
+#line 843 "grammar.y"
                                                  { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3475 "grammar.tab.cpp"
+#line 3622 "grammar.tab.cpp"
     break;
 
   case 258: /* index_constraint_list: "(" discrete_range discrete_range_tail ")"  */
-#line 834 "grammar.y"
+#line 847 "grammar.y"
                                                  { (yyval.node) = node_append(node_new_unary(KIND_INDEX, (yyvsp[-2].node)), (yyvsp[-1].node)); }
-#line 3481 "grammar.tab.cpp"
+#line 3628 "grammar.tab.cpp"
     break;
 
   case 259: /* discrete_range_tail: %empty  */
-#line 838 "grammar.y"
+#line 851 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3487 "grammar.tab.cpp"
+#line 3634 "grammar.tab.cpp"
     break;
 
   case 260: /* discrete_range_tail: discrete_range_tail "," discrete_range  */
-#line 839 "grammar.y"
+#line 852 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_new_unary(KIND_INDEX, (yyvsp[0].node))); }
-#line 3493 "grammar.tab.cpp"
+#line 3640 "grammar.tab.cpp"
     break;
 
   case 261: /* discrete_range: simple_expression direction simple_expression  */
-#line 847 "grammar.y"
+#line 860 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3499 "grammar.tab.cpp"
+#line 3646 "grammar.tab.cpp"
     break;
 
   case 262: /* discrete_range: name range_constraint  */
-#line 848 "grammar.y"
+#line 861 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3505 "grammar.tab.cpp"
+#line 3652 "grammar.tab.cpp"
     break;
 
   case 263: /* discrete_range: simple_expression  */
-#line 849 "grammar.y"
+#line 862 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3511 "grammar.tab.cpp"
+#line 3658 "grammar.tab.cpp"
     break;
 
   case 264: /* record_type_definition: RECORD element_declaration element_declarations END RECORD  */
-#line 853 "grammar.y"
+#line 866 "grammar.y"
                                                                  { (yyval.node) = node_append((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 3517 "grammar.tab.cpp"
+#line 3664 "grammar.tab.cpp"
     break;
 
   case 265: /* element_declarations: %empty  */
-#line 857 "grammar.y"
+#line 870 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3523 "grammar.tab.cpp"
+#line 3670 "grammar.tab.cpp"
     break;
 
   case 266: /* element_declarations: element_declarations element_declaration  */
-#line 858 "grammar.y"
+#line 871 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3529 "grammar.tab.cpp"
+#line 3676 "grammar.tab.cpp"
     break;
 
   case 267: /* element_declaration: identifier_list ":" element_subtype_definition ";"  */
-#line 862 "grammar.y"
+#line 875 "grammar.y"
                                                          { (yyval.node) = node_new_binary((yyvsp[-3].node), KIND_ARRAY, (yyvsp[-1].node)); }
-#line 3535 "grammar.tab.cpp"
+#line 3682 "grammar.tab.cpp"
     break;
 
   case 268: /* identifier_list: identifier identifier_list_tail  */
-#line 866 "grammar.y"
+#line 879 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3541 "grammar.tab.cpp"
+#line 3688 "grammar.tab.cpp"
     break;
 
   case 269: /* identifier_list_tail: %empty  */
-#line 870 "grammar.y"
+#line 883 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3547 "grammar.tab.cpp"
+#line 3694 "grammar.tab.cpp"
     break;
 
   case 270: /* identifier_list_tail: "," identifier identifier_list_tail  */
-#line 871 "grammar.y"
+#line 884 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3553 "grammar.tab.cpp"
+#line 3700 "grammar.tab.cpp"
     break;
 
   case 272: /* access_type_definition: ACCESS subtype_ind  */
-#line 879 "grammar.y"
+#line 892 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3559 "grammar.tab.cpp"
+#line 3706 "grammar.tab.cpp"
     break;
 
   case 273: /* incomplete_type_declaration: TYPE IDENTIFIER ";"  */
-#line 883 "grammar.y"
+#line 896 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 3565 "grammar.tab.cpp"
+#line 3712 "grammar.tab.cpp"
     break;
 
   case 274: /* file_type_definition: FILE_ OF type_mark  */
-#line 887 "grammar.y"
+#line 900 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3571 "grammar.tab.cpp"
+#line 3718 "grammar.tab.cpp"
     break;
 
   case 277: /* full_type_declaration: TYPE identifier IS enumeration_type_definition ";"  */
-#line 897 "grammar.y"
+#line 910 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ENUMERATED, nullptr); free((yyvsp[-3].text)); }
-#line 3577 "grammar.tab.cpp"
+#line 3724 "grammar.tab.cpp"
     break;
 
   case 278: /* full_type_declaration: TYPE identifier IS integer_type_definition ";"  */
-#line 899 "grammar.y"
+#line 912 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_INTEGER, nullptr); free((yyvsp[-3].text)); }
-#line 3583 "grammar.tab.cpp"
+#line 3730 "grammar.tab.cpp"
     break;
 
   case 279: /* full_type_declaration: TYPE identifier IS physical_type_definition opt_simple_name ";"  */
-#line 901 "grammar.y"
+#line 914 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_PHYSICAL, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3589 "grammar.tab.cpp"
+#line 3736 "grammar.tab.cpp"
     break;
 
   case 280: /* full_type_declaration: TYPE identifier IS array_type_definition ";"  */
-#line 903 "grammar.y"
+#line 916 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ARRAY, nullptr); free((yyvsp[-3].text)); }
-#line 3595 "grammar.tab.cpp"
+#line 3742 "grammar.tab.cpp"
     break;
 
   case 281: /* full_type_declaration: TYPE identifier IS record_type_definition opt_simple_name ";"  */
-#line 905 "grammar.y"
+#line 918 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_RECORD, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3601 "grammar.tab.cpp"
+#line 3748 "grammar.tab.cpp"
     break;
 
   case 282: /* full_type_declaration: TYPE identifier IS access_type_definition ";"  */
-#line 907 "grammar.y"
+#line 920 "grammar.y"
         { vhdl_error(517, lex_position()); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3607 "grammar.tab.cpp"
+#line 3754 "grammar.tab.cpp"
     break;
 
   case 283: /* full_type_declaration: TYPE identifier IS file_type_definition ";"  */
-#line 909 "grammar.y"
+#line 922 "grammar.y"
         { vhdl_error(518, lex_position()); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3613 "grammar.tab.cpp"
+#line 3760 "grammar.tab.cpp"
     break;
 
   case 284: /* identifier: IDENTIFIER  */
-#line 913 "grammar.y"
+#line 926 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3619 "grammar.tab.cpp"
+#line 3766 "grammar.tab.cpp"
     break;
 
   case 285: /* subtype_decl: SUBTYPE identifier IS subtype_ind ";"  */
-#line 917 "grammar.y"
+#line 930 "grammar.y"
                                                 { (yyval.node) = subtype_declaration((yyvsp[-3].text), (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3625 "grammar.tab.cpp"
+#line 3772 "grammar.tab.cpp"
     break;
 
   case 286: /* subtype_ind: resolution_function_name type_mark opt_constraint  */
-#line 921 "grammar.y"
+#line 934 "grammar.y"
                                                         { (yyval.node) = subtype_indication((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3631 "grammar.tab.cpp"
+#line 3778 "grammar.tab.cpp"
     break;
 
   case 287: /* subtype_ind: type_mark opt_constraint  */
-#line 922 "grammar.y"
+#line 935 "grammar.y"
                                                 { (yyval.node) = subtype_indication(nullptr, (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3637 "grammar.tab.cpp"
+#line 3784 "grammar.tab.cpp"
     break;
 
   case 288: /* opt_constraint: %empty  */
-#line 926 "grammar.y"
+#line 939 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3643 "grammar.tab.cpp"
+#line 3790 "grammar.tab.cpp"
     break;
 
   case 291: /* dotted_name: simple_name  */
-#line 935 "grammar.y"
+#line 948 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3649 "grammar.tab.cpp"
+#line 3796 "grammar.tab.cpp"
     break;
 
   case 292: /* dotted_name: dotted_name "." simple_name  */
-#line 937 "grammar.y"
+#line 950 "grammar.y"
         { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, node_from_name((yyvsp[0].text)))); free((yyvsp[0].text)); }
-#line 3655 "grammar.tab.cpp"
+#line 3802 "grammar.tab.cpp"
     break;
 
   case 296: /* constant_declaration: CONSTANT identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 951 "grammar.y"
+#line 964 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_CONSTANT, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3661 "grammar.tab.cpp"
+#line 3808 "grammar.tab.cpp"
     break;
 
   case 297: /* signal_declaration: SIGNAL identifier_list ":" subtype_ind opt_signal_kind opt_default_value ";"  */
-#line 956 "grammar.y"
+#line 969 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, 0, (yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[-2].code)); }
-#line 3667 "grammar.tab.cpp"
+#line 3814 "grammar.tab.cpp"
     break;
 
   case 298: /* opt_signal_kind: %empty  */
-#line 960 "grammar.y"
+#line 973 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3673 "grammar.tab.cpp"
+#line 3820 "grammar.tab.cpp"
     break;
 
   case 300: /* signal_kind: REGISTER  */
-#line 965 "grammar.y"
+#line 978 "grammar.y"
                                                 { (yyval.code) = TOK_REGISTER; }
-#line 3679 "grammar.tab.cpp"
+#line 3826 "grammar.tab.cpp"
     break;
 
   case 301: /* signal_kind: BUS  */
-#line 966 "grammar.y"
+#line 979 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 3685 "grammar.tab.cpp"
+#line 3832 "grammar.tab.cpp"
     break;
 
   case 302: /* variable_declaration: VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 971 "grammar.y"
+#line 984 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_VARIABLE, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3691 "grammar.tab.cpp"
+#line 3838 "grammar.tab.cpp"
     break;
 
   case 303: /* shared_variable_declaration: SHARED VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 976 "grammar.y"
+#line 989 "grammar.y"
         { vhdl_error(527, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 3697 "grammar.tab.cpp"
+#line 3844 "grammar.tab.cpp"
     break;
 
   case 304: /* file_declaration: FILE_ identifier_list ":" subtype_ind opt_file_open_information ";"  */
-#line 981 "grammar.y"
+#line 994 "grammar.y"
         { vhdl_error(519, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); (yyval.node) = nullptr; }
-#line 3703 "grammar.tab.cpp"
+#line 3850 "grammar.tab.cpp"
     break;
 
   case 306: /* opt_file_open_information: opt_file_open_kind IS STRING_LITERAL  */
-#line 986 "grammar.y"
+#line 999 "grammar.y"
                                                 { free((yyvsp[0].text)); }
-#line 3709 "grammar.tab.cpp"
+#line 3856 "grammar.tab.cpp"
     break;
 
   case 308: /* opt_file_open_kind: OPEN expression  */
-#line 991 "grammar.y"
+#line 1004 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 3715 "grammar.tab.cpp"
+#line 3862 "grammar.tab.cpp"
     break;
 
   case 309: /* association_list: association_element association_tail  */
-#line 995 "grammar.y"
+#line 1008 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3721 "grammar.tab.cpp"
+#line 3868 "grammar.tab.cpp"
     break;
 
   case 310: /* association_tail: %empty  */
-#line 999 "grammar.y"
+#line 1012 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3727 "grammar.tab.cpp"
+#line 3874 "grammar.tab.cpp"
     break;
 
   case 311: /* association_tail: "," association_element association_tail  */
-#line 1000 "grammar.y"
+#line 1013 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3733 "grammar.tab.cpp"
+#line 3880 "grammar.tab.cpp"
     break;
 
   case 312: /* association_element: name "=>" actual_part  */
-#line 1004 "grammar.y"
+#line 1017 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[0].node)); }
-#line 3739 "grammar.tab.cpp"
+#line 3886 "grammar.tab.cpp"
     break;
 
   case 314: /* actual_part: OPEN  */
-#line 1009 "grammar.y"
+#line 1022 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OPEN, nullptr); }
-#line 3745 "grammar.tab.cpp"
+#line 3892 "grammar.tab.cpp"
     break;
 
   case 315: /* actual_part: expression  */
-#line 1010 "grammar.y"
+#line 1023 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 3751 "grammar.tab.cpp"
+#line 3898 "grammar.tab.cpp"
     break;
 
   case 316: /* alias_declaration: ALIAS alias_designator opt_alias_subtype IS alias_name ";"  */
-#line 1015 "grammar.y"
+#line 1028 "grammar.y"
         { (yyval.node) = declare_alias((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 3757 "grammar.tab.cpp"
+#line 3904 "grammar.tab.cpp"
     break;
 
   case 317: /* alias_designator: identifier  */
-#line 1019 "grammar.y"
+#line 1032 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3763 "grammar.tab.cpp"
+#line 3910 "grammar.tab.cpp"
     break;
 
   case 318: /* alias_designator: operator_symbol  */
-#line 1020 "grammar.y"
+#line 1033 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3769 "grammar.tab.cpp"
+#line 3916 "grammar.tab.cpp"
     break;
 
   case 319: /* alias_designator: CHARACTER_LITERAL  */
-#line 1021 "grammar.y"
+#line 1034 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3775 "grammar.tab.cpp"
+#line 3922 "grammar.tab.cpp"
     break;
 
   case 320: /* opt_alias_subtype: %empty  */
-#line 1025 "grammar.y"
+#line 1038 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3781 "grammar.tab.cpp"
+#line 3928 "grammar.tab.cpp"
     break;
 
   case 321: /* opt_alias_subtype: ":" subtype_ind  */
-#line 1026 "grammar.y"
+#line 1039 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3787 "grammar.tab.cpp"
+#line 3934 "grammar.tab.cpp"
     break;
 
   case 322: /* alias_name: name  */
-#line 1030 "grammar.y"
+#line 1043 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3793 "grammar.tab.cpp"
+#line 3940 "grammar.tab.cpp"
     break;
 
   case 323: /* alias_name: character_literal  */
-#line 1031 "grammar.y"
+#line 1044 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3799 "grammar.tab.cpp"
+#line 3946 "grammar.tab.cpp"
     break;
 
   case 324: /* alias_name: name signature  */
-#line 1032 "grammar.y"
+#line 1045 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3805 "grammar.tab.cpp"
+#line 3952 "grammar.tab.cpp"
     break;
 
   case 325: /* alias_name: character_literal signature  */
-#line 1033 "grammar.y"
+#line 1046 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3811 "grammar.tab.cpp"
+#line 3958 "grammar.tab.cpp"
     break;
 
   case 326: /* character_literal: CHARACTER_LITERAL  */
-#line 1037 "grammar.y"
+#line 1050 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3817 "grammar.tab.cpp"
+#line 3964 "grammar.tab.cpp"
     break;
 
   case 327: /* signature: "[" opt_signature_types opt_signature_return "]"  */
-#line 1041 "grammar.y"
+#line 1054 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[-1].node)); }
-#line 3823 "grammar.tab.cpp"
+#line 3970 "grammar.tab.cpp"
     break;
 
   case 328: /* opt_signature_types: %empty  */
-#line 1045 "grammar.y"
+#line 1058 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3829 "grammar.tab.cpp"
+#line 3976 "grammar.tab.cpp"
     break;
 
   case 329: /* opt_signature_types: type_mark signature_type_tail  */
-#line 1046 "grammar.y"
+#line 1059 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3835 "grammar.tab.cpp"
+#line 3982 "grammar.tab.cpp"
     break;
 
   case 330: /* signature_type_tail: %empty  */
-#line 1050 "grammar.y"
+#line 1063 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3841 "grammar.tab.cpp"
+#line 3988 "grammar.tab.cpp"
     break;
 
   case 331: /* signature_type_tail: "," type_mark signature_type_tail  */
-#line 1051 "grammar.y"
+#line 1064 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3847 "grammar.tab.cpp"
+#line 3994 "grammar.tab.cpp"
     break;
 
   case 332: /* opt_signature_return: %empty  */
-#line 1055 "grammar.y"
+#line 1068 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3853 "grammar.tab.cpp"
+#line 4000 "grammar.tab.cpp"
     break;
 
   case 333: /* opt_signature_return: RETURN type_mark  */
-#line 1056 "grammar.y"
+#line 1069 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3859 "grammar.tab.cpp"
+#line 4006 "grammar.tab.cpp"
     break;
 
   case 334: /* attribute_declaration: ATTRIBUTE identifier ":" type_mark ";"  */
-#line 1061 "grammar.y"
+#line 1074 "grammar.y"
         { declare_user_attribute((yyvsp[-3].text), (yyvsp[-1].node)); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3865 "grammar.tab.cpp"
+#line 4012 "grammar.tab.cpp"
     break;
 
   case 335: /* $@8: %empty  */
-#line 1065 "grammar.y"
+#line 1078 "grammar.y"
                            { begin_component((yyvsp[0].text)); }
-#line 3871 "grammar.tab.cpp"
+#line 4018 "grammar.tab.cpp"
     break;
 
   case 336: /* component_declaration: COMPONENT identifier $@8 opt_is opt_component_generic_clause opt_component_port_clause END COMPONENT opt_simple_name ";"  */
-#line 1067 "grammar.y"
+#line 1080 "grammar.y"
         { end_component((yyvsp[-8].text), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-1].text)); free((yyvsp[-8].text)); free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 3877 "grammar.tab.cpp"
+#line 4024 "grammar.tab.cpp"
     break;
 
   case 339: /* opt_component_port_clause: %empty  */
-#line 1076 "grammar.y"
+#line 1089 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3883 "grammar.tab.cpp"
+#line 4030 "grammar.tab.cpp"
     break;
 
   case 340: /* opt_component_port_clause: PORT "(" component_port_list ")" ";"  */
-#line 1077 "grammar.y"
+#line 1090 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 3889 "grammar.tab.cpp"
+#line 4036 "grammar.tab.cpp"
     break;
 
   case 341: /* component_port_list: component_port component_port_tail  */
-#line 1081 "grammar.y"
+#line 1094 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3895 "grammar.tab.cpp"
+#line 4042 "grammar.tab.cpp"
     break;
 
   case 342: /* component_port_tail: %empty  */
-#line 1085 "grammar.y"
+#line 1098 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3901 "grammar.tab.cpp"
+#line 4048 "grammar.tab.cpp"
     break;
 
   case 343: /* component_port_tail: component_port_tail ";" component_port  */
-#line 1086 "grammar.y"
+#line 1099 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3907 "grammar.tab.cpp"
+#line 4054 "grammar.tab.cpp"
     break;
 
   case 344: /* component_port: opt_signal_word identifier_list ":" opt_component_port_mode subtype_ind opt_default_value  */
-#line 1091 "grammar.y"
+#line 1104 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_SIGNAL, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 3913 "grammar.tab.cpp"
+#line 4060 "grammar.tab.cpp"
     break;
 
   case 345: /* opt_component_port_mode: %empty  */
-#line 1095 "grammar.y"
+#line 1108 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3919 "grammar.tab.cpp"
+#line 4066 "grammar.tab.cpp"
     break;
 
   case 346: /* opt_component_port_mode: IN  */
-#line 1096 "grammar.y"
+#line 1109 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3925 "grammar.tab.cpp"
+#line 4072 "grammar.tab.cpp"
     break;
 
   case 347: /* opt_component_port_mode: OUT  */
-#line 1097 "grammar.y"
+#line 1110 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 3931 "grammar.tab.cpp"
+#line 4078 "grammar.tab.cpp"
     break;
 
   case 348: /* opt_component_port_mode: INOUT  */
-#line 1098 "grammar.y"
+#line 1111 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 3937 "grammar.tab.cpp"
+#line 4084 "grammar.tab.cpp"
     break;
 
   case 349: /* opt_component_port_mode: BUFFER  */
-#line 1099 "grammar.y"
+#line 1112 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 3943 "grammar.tab.cpp"
+#line 4090 "grammar.tab.cpp"
     break;
 
   case 350: /* opt_component_port_mode: LINKAGE  */
-#line 1100 "grammar.y"
+#line 1113 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 3949 "grammar.tab.cpp"
+#line 4096 "grammar.tab.cpp"
     break;
 
   case 351: /* opt_component_generic_clause: %empty  */
-#line 1104 "grammar.y"
+#line 1117 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3955 "grammar.tab.cpp"
+#line 4102 "grammar.tab.cpp"
     break;
 
   case 352: /* opt_component_generic_clause: GENERIC "(" component_generic_list ")" ";"  */
-#line 1105 "grammar.y"
+#line 1118 "grammar.y"
                                                  { (yyval.node) = (yyvsp[-2].node); }
-#line 3961 "grammar.tab.cpp"
+#line 4108 "grammar.tab.cpp"
     break;
 
   case 353: /* component_generic_list: component_generic component_generic_tail  */
-#line 1109 "grammar.y"
+#line 1122 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3967 "grammar.tab.cpp"
+#line 4114 "grammar.tab.cpp"
     break;
 
   case 354: /* component_generic_tail: %empty  */
-#line 1113 "grammar.y"
+#line 1126 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3973 "grammar.tab.cpp"
+#line 4120 "grammar.tab.cpp"
     break;
 
   case 355: /* component_generic_tail: component_generic_tail ";" component_generic  */
-#line 1114 "grammar.y"
+#line 1127 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3979 "grammar.tab.cpp"
+#line 4126 "grammar.tab.cpp"
     break;
 
   case 356: /* component_generic: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 1119 "grammar.y"
+#line 1132 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 3985 "grammar.tab.cpp"
+#line 4132 "grammar.tab.cpp"
     break;
 
   case 357: /* group_template_declaration: GROUP identifier IS "(" entity_class_entry_list ")" ";"  */
-#line 1124 "grammar.y"
+#line 1137 "grammar.y"
         { declare_group_template((yyvsp[-5].text), (yyvsp[-2].entry)); free((yyvsp[-5].text)); (yyval.node) = nullptr; }
-#line 3991 "grammar.tab.cpp"
+#line 4138 "grammar.tab.cpp"
     break;
 
   case 358: /* entity_class_entry_list: entity_class_entry entity_class_entry_tail  */
-#line 1128 "grammar.y"
+#line 1141 "grammar.y"
                                                  { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 3997 "grammar.tab.cpp"
+#line 4144 "grammar.tab.cpp"
     break;
 
   case 359: /* entity_class_entry_tail: %empty  */
-#line 1132 "grammar.y"
+#line 1145 "grammar.y"
                                                 { (yyval.entry) = nullptr; }
-#line 4003 "grammar.tab.cpp"
+#line 4150 "grammar.tab.cpp"
     break;
 
   case 360: /* entity_class_entry_tail: "," entity_class_entry entity_class_entry_tail  */
-#line 1133 "grammar.y"
+#line 1146 "grammar.y"
                                                      { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 4009 "grammar.tab.cpp"
+#line 4156 "grammar.tab.cpp"
     break;
 
   case 361: /* entity_class_entry: entity_class  */
-#line 1137 "grammar.y"
+#line 1150 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[0].code), 0); }
-#line 4015 "grammar.tab.cpp"
+#line 4162 "grammar.tab.cpp"
     break;
 
   case 362: /* entity_class_entry: entity_class "<>"  */
-#line 1138 "grammar.y"
+#line 1151 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[-1].code), 1); }
-#line 4021 "grammar.tab.cpp"
+#line 4168 "grammar.tab.cpp"
     break;
 
   case 363: /* group_declaration: GROUP identifier ":" identifier "(" group_constituent_list ")" ";"  */
-#line 1143 "grammar.y"
+#line 1156 "grammar.y"
         { declare_group((yyvsp[-6].text), node_from_name((yyvsp[-4].text)), (yyvsp[-2].node)); free((yyvsp[-6].text)); free((yyvsp[-4].text)); (yyval.node) = nullptr; }
-#line 4027 "grammar.tab.cpp"
+#line 4174 "grammar.tab.cpp"
     break;
 
   case 364: /* group_constituent_list: group_constituent group_constituent_tail  */
-#line 1147 "grammar.y"
+#line 1160 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4033 "grammar.tab.cpp"
+#line 4180 "grammar.tab.cpp"
     break;
 
   case 365: /* group_constituent_tail: %empty  */
-#line 1151 "grammar.y"
+#line 1164 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4039 "grammar.tab.cpp"
+#line 4186 "grammar.tab.cpp"
     break;
 
   case 366: /* group_constituent_tail: "," group_constituent group_constituent_tail  */
-#line 1152 "grammar.y"
+#line 1165 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4045 "grammar.tab.cpp"
+#line 4192 "grammar.tab.cpp"
     break;
 
   case 367: /* group_constituent: name  */
-#line 1156 "grammar.y"
+#line 1169 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4051 "grammar.tab.cpp"
+#line 4198 "grammar.tab.cpp"
     break;
 
   case 368: /* group_constituent: character_literal  */
-#line 1157 "grammar.y"
+#line 1170 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4057 "grammar.tab.cpp"
+#line 4204 "grammar.tab.cpp"
     break;
 
   case 369: /* attribute_spec: ATTRIBUTE attribute_designator OF entity_specification IS expression ";"  */
-#line 1162 "grammar.y"
+#line 1175 "grammar.y"
         {
             check_no_unit_names((yyvsp[-1].node));
             attribute_specification((yyvsp[-5].text), (yyvsp[-3].node), (yyvsp[-1].node));
@@ -4066,923 +4213,923 @@ yyreduce:
             free((yyvsp[-5].text));
             (yyval.node) = nullptr;
         }
-#line 4070 "grammar.tab.cpp"
+#line 4217 "grammar.tab.cpp"
     break;
 
   case 370: /* entity_specification: entity_designator_list ":" entity_class  */
-#line 1173 "grammar.y"
+#line 1186 "grammar.y"
                                                 { (yyval.node) = entity_name_list((yyvsp[-2].node), (yyvsp[0].code)); }
-#line 4076 "grammar.tab.cpp"
+#line 4223 "grammar.tab.cpp"
     break;
 
   case 371: /* entity_class: ENTITY  */
-#line 1177 "grammar.y"
+#line 1190 "grammar.y"
                                                 { (yyval.code) = KIND_ENTITY; }
-#line 4082 "grammar.tab.cpp"
+#line 4229 "grammar.tab.cpp"
     break;
 
   case 372: /* entity_class: ARCHITECTURE  */
-#line 1178 "grammar.y"
+#line 1191 "grammar.y"
                                                 { (yyval.code) = KIND_ARCHITECTURE; }
-#line 4088 "grammar.tab.cpp"
+#line 4235 "grammar.tab.cpp"
     break;
 
   case 373: /* entity_class: PACKAGE  */
-#line 1179 "grammar.y"
+#line 1192 "grammar.y"
                                                 { (yyval.code) = KIND_PACKAGE; }
-#line 4094 "grammar.tab.cpp"
+#line 4241 "grammar.tab.cpp"
     break;
 
   case 374: /* entity_class: FUNCTION  */
-#line 1180 "grammar.y"
+#line 1193 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4100 "grammar.tab.cpp"
+#line 4247 "grammar.tab.cpp"
     break;
 
   case 375: /* entity_class: PROCEDURE  */
-#line 1181 "grammar.y"
+#line 1194 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4106 "grammar.tab.cpp"
+#line 4253 "grammar.tab.cpp"
     break;
 
   case 376: /* entity_class: SUBTYPE  */
-#line 1182 "grammar.y"
+#line 1195 "grammar.y"
                                                 { (yyval.code) = KIND_SUBTYPE; }
-#line 4112 "grammar.tab.cpp"
+#line 4259 "grammar.tab.cpp"
     break;
 
   case 377: /* entity_class: CONSTANT  */
-#line 1183 "grammar.y"
+#line 1196 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT; }
-#line 4118 "grammar.tab.cpp"
+#line 4265 "grammar.tab.cpp"
     break;
 
   case 378: /* entity_class: VARIABLE  */
-#line 1184 "grammar.y"
+#line 1197 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 4124 "grammar.tab.cpp"
+#line 4271 "grammar.tab.cpp"
     break;
 
   case 379: /* entity_class: SIGNAL  */
-#line 1185 "grammar.y"
+#line 1198 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL; }
-#line 4130 "grammar.tab.cpp"
+#line 4277 "grammar.tab.cpp"
     break;
 
   case 380: /* entity_class: LABEL  */
-#line 1186 "grammar.y"
+#line 1199 "grammar.y"
                                                 { (yyval.code) = KIND_LABEL; }
-#line 4136 "grammar.tab.cpp"
+#line 4283 "grammar.tab.cpp"
     break;
 
   case 381: /* entity_class: TYPE  */
-#line 1187 "grammar.y"
+#line 1200 "grammar.y"
                                                 { (yyval.code) = KIND_TYPE; }
-#line 4142 "grammar.tab.cpp"
+#line 4289 "grammar.tab.cpp"
     break;
 
   case 382: /* entity_class: CONFIGURATION  */
-#line 1188 "grammar.y"
+#line 1201 "grammar.y"
                                                 { (yyval.code) = KIND_CONFIGURATION; }
-#line 4148 "grammar.tab.cpp"
+#line 4295 "grammar.tab.cpp"
     break;
 
   case 383: /* entity_class: COMPONENT  */
-#line 1189 "grammar.y"
+#line 1202 "grammar.y"
                                                 { (yyval.code) = KIND_COMPONENT; }
-#line 4154 "grammar.tab.cpp"
+#line 4301 "grammar.tab.cpp"
     break;
 
   case 384: /* entity_class: GROUP  */
-#line 1190 "grammar.y"
+#line 1203 "grammar.y"
                                                 { (yyval.code) = KIND_GROUP; }
-#line 4160 "grammar.tab.cpp"
+#line 4307 "grammar.tab.cpp"
     break;
 
   case 385: /* entity_class: LITERAL  */
-#line 1191 "grammar.y"
+#line 1204 "grammar.y"
                                                 { (yyval.code) = KIND_ENUMERATION_LITERAL; }
-#line 4166 "grammar.tab.cpp"
+#line 4313 "grammar.tab.cpp"
     break;
 
   case 386: /* entity_class: FILE_  */
-#line 1192 "grammar.y"
+#line 1205 "grammar.y"
                                                 { (yyval.code) = TOK_FILE; }
-#line 4172 "grammar.tab.cpp"
+#line 4319 "grammar.tab.cpp"
     break;
 
   case 387: /* entity_class: UNITS  */
-#line 1193 "grammar.y"
+#line 1206 "grammar.y"
                                                 { (yyval.code) = CLASS_PHYSICAL; }
-#line 4178 "grammar.tab.cpp"
+#line 4325 "grammar.tab.cpp"
     break;
 
   case 388: /* entity_designator_list: entity_designator entity_designator_tail  */
-#line 1197 "grammar.y"
+#line 1210 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4184 "grammar.tab.cpp"
+#line 4331 "grammar.tab.cpp"
     break;
 
   case 389: /* entity_designator_list: OTHERS  */
-#line 1198 "grammar.y"
+#line 1211 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4190 "grammar.tab.cpp"
+#line 4337 "grammar.tab.cpp"
     break;
 
   case 390: /* entity_designator_list: ALL  */
-#line 1199 "grammar.y"
+#line 1212 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4196 "grammar.tab.cpp"
+#line 4343 "grammar.tab.cpp"
     break;
 
   case 391: /* entity_designator_tail: %empty  */
-#line 1203 "grammar.y"
+#line 1216 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4202 "grammar.tab.cpp"
+#line 4349 "grammar.tab.cpp"
     break;
 
   case 392: /* entity_designator_tail: entity_designator_tail "," entity_designator  */
-#line 1204 "grammar.y"
+#line 1217 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4208 "grammar.tab.cpp"
+#line 4355 "grammar.tab.cpp"
     break;
 
   case 393: /* entity_designator: entity_tag  */
-#line 1208 "grammar.y"
+#line 1221 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 0); }
-#line 4214 "grammar.tab.cpp"
+#line 4361 "grammar.tab.cpp"
     break;
 
   case 394: /* entity_designator: entity_tag signature  */
-#line 1209 "grammar.y"
+#line 1222 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4220 "grammar.tab.cpp"
+#line 4367 "grammar.tab.cpp"
     break;
 
   case 395: /* entity_tag: simple_name  */
-#line 1213 "grammar.y"
+#line 1226 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4226 "grammar.tab.cpp"
+#line 4373 "grammar.tab.cpp"
     break;
 
   case 396: /* entity_tag: operator_symbol  */
-#line 1214 "grammar.y"
+#line 1227 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4232 "grammar.tab.cpp"
+#line 4379 "grammar.tab.cpp"
     break;
 
   case 397: /* entity_tag: character_literal  */
-#line 1215 "grammar.y"
+#line 1228 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4238 "grammar.tab.cpp"
+#line 4385 "grammar.tab.cpp"
     break;
 
   case 398: /* $@9: %empty  */
-#line 1219 "grammar.y"
+#line 1232 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 4244 "grammar.tab.cpp"
+#line 4391 "grammar.tab.cpp"
     break;
 
   case 399: /* configuration_specification: FOR instantiation_list ":" name $@9 binding_indication ";"  */
-#line 1220 "grammar.y"
+#line 1233 "grammar.y"
         { (yyval.node) = new_configuration_specification((yyvsp[-5].node), (yyvsp[-3].node), (yyvsp[-1].node), nullptr); }
-#line 4250 "grammar.tab.cpp"
+#line 4397 "grammar.tab.cpp"
     break;
 
   case 401: /* instantiation_list: OTHERS  */
-#line 1225 "grammar.y"
+#line 1238 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4256 "grammar.tab.cpp"
+#line 4403 "grammar.tab.cpp"
     break;
 
   case 402: /* instantiation_list: ALL  */
-#line 1226 "grammar.y"
+#line 1239 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4262 "grammar.tab.cpp"
+#line 4409 "grammar.tab.cpp"
     break;
 
   case 403: /* binding_indication: USE binding_entity_aspect opt_generic_map opt_port_map  */
-#line 1231 "grammar.y"
+#line 1244 "grammar.y"
         { set_binding_maps((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4268 "grammar.tab.cpp"
+#line 4415 "grammar.tab.cpp"
     break;
 
   case 404: /* binding_entity_aspect: ENTITY name opt_architecture_name  */
-#line 1235 "grammar.y"
+#line 1248 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 4274 "grammar.tab.cpp"
+#line 4421 "grammar.tab.cpp"
     break;
 
   case 405: /* binding_entity_aspect: CONFIGURATION IDENTIFIER  */
-#line 1237 "grammar.y"
+#line 1250 "grammar.y"
         { (yyval.node) = entity_aspect(node_from_name((yyvsp[0].text)), nullptr, KIND_CONFIGURATION); free((yyvsp[0].text)); }
-#line 4280 "grammar.tab.cpp"
+#line 4427 "grammar.tab.cpp"
     break;
 
   case 406: /* binding_entity_aspect: CONFIGURATION selected_name_ref  */
-#line 1238 "grammar.y"
+#line 1251 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 4286 "grammar.tab.cpp"
+#line 4433 "grammar.tab.cpp"
     break;
 
   case 407: /* binding_entity_aspect: OPEN  */
-#line 1239 "grammar.y"
+#line 1252 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4292 "grammar.tab.cpp"
+#line 4439 "grammar.tab.cpp"
     break;
 
   case 408: /* opt_architecture_name: %empty  */
-#line 1243 "grammar.y"
+#line 1256 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4298 "grammar.tab.cpp"
+#line 4445 "grammar.tab.cpp"
     break;
 
   case 409: /* opt_architecture_name: "(" simple_name ")"  */
-#line 1244 "grammar.y"
+#line 1257 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 4304 "grammar.tab.cpp"
+#line 4451 "grammar.tab.cpp"
     break;
 
   case 410: /* element_association_tail: %empty  */
-#line 1248 "grammar.y"
+#line 1261 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4310 "grammar.tab.cpp"
+#line 4457 "grammar.tab.cpp"
     break;
 
   case 411: /* element_association_tail: element_association_tail "," element_association  */
-#line 1249 "grammar.y"
+#line 1262 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4316 "grammar.tab.cpp"
+#line 4463 "grammar.tab.cpp"
     break;
 
   case 412: /* disconnection_specification: DISCONNECT guarded_signal_specification AFTER expression ";"  */
-#line 1254 "grammar.y"
+#line 1267 "grammar.y"
         { node_dispose((yyvsp[-3].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 4322 "grammar.tab.cpp"
+#line 4469 "grammar.tab.cpp"
     break;
 
   case 413: /* guarded_signal_specification: sensitivity_list ":" type_mark  */
-#line 1260 "grammar.y"
+#line 1273 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4328 "grammar.tab.cpp"
+#line 4475 "grammar.tab.cpp"
     break;
 
   case 414: /* name: simple_name  */
-#line 1264 "grammar.y"
+#line 1277 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4334 "grammar.tab.cpp"
+#line 4481 "grammar.tab.cpp"
     break;
 
   case 417: /* name: operator_symbol  */
-#line 1267 "grammar.y"
+#line 1280 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4340 "grammar.tab.cpp"
+#line 4487 "grammar.tab.cpp"
     break;
 
   case 420: /* simple_name: IDENTIFIER  */
-#line 1276 "grammar.y"
+#line 1289 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4346 "grammar.tab.cpp"
+#line 4493 "grammar.tab.cpp"
     break;
 
   case 421: /* opt_simple_name: %empty  */
-#line 1280 "grammar.y"
+#line 1293 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4352 "grammar.tab.cpp"
+#line 4499 "grammar.tab.cpp"
     break;
 
   case 423: /* selected_name_ref: prefix "." suffix  */
-#line 1285 "grammar.y"
+#line 1298 "grammar.y"
                                                 { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, (yyvsp[0].node))); }
-#line 4358 "grammar.tab.cpp"
+#line 4505 "grammar.tab.cpp"
     break;
 
   case 424: /* suffix: simple_name  */
-#line 1289 "grammar.y"
+#line 1302 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4364 "grammar.tab.cpp"
+#line 4511 "grammar.tab.cpp"
     break;
 
   case 425: /* suffix: character_literal  */
-#line 1290 "grammar.y"
+#line 1303 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4370 "grammar.tab.cpp"
+#line 4517 "grammar.tab.cpp"
     break;
 
   case 426: /* suffix: operator_symbol  */
-#line 1291 "grammar.y"
+#line 1304 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4376 "grammar.tab.cpp"
+#line 4523 "grammar.tab.cpp"
     break;
 
   case 427: /* suffix: ALL  */
-#line 1292 "grammar.y"
+#line 1305 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4382 "grammar.tab.cpp"
+#line 4529 "grammar.tab.cpp"
     break;
 
   case 428: /* name_with_list: name aggregate  */
-#line 1296 "grammar.y"
+#line 1309 "grammar.y"
                                                 { (yyval.node) = name_with_arguments((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4388 "grammar.tab.cpp"
+#line 4535 "grammar.tab.cpp"
     break;
 
   case 429: /* attribute_reference: name "'" attribute_designator opt_attribute_argument  */
-#line 1301 "grammar.y"
+#line 1314 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-3].node), nullptr, 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4394 "grammar.tab.cpp"
+#line 4541 "grammar.tab.cpp"
     break;
 
   case 430: /* attribute_reference: name signature "'" attribute_designator opt_attribute_argument  */
-#line 1303 "grammar.y"
+#line 1316 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-4].node), (yyvsp[-3].node), 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4400 "grammar.tab.cpp"
+#line 4547 "grammar.tab.cpp"
     break;
 
   case 431: /* opt_attribute_argument: %empty  */
-#line 1307 "grammar.y"
+#line 1320 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4406 "grammar.tab.cpp"
+#line 4553 "grammar.tab.cpp"
     break;
 
   case 432: /* opt_attribute_argument: aggregate  */
-#line 1308 "grammar.y"
+#line 1321 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4412 "grammar.tab.cpp"
+#line 4559 "grammar.tab.cpp"
     break;
 
   case 434: /* attribute_designator: RANGE  */
-#line 1313 "grammar.y"
+#line 1326 "grammar.y"
                                                 { (yyval.text) = dup_string("range"); }
-#line 4418 "grammar.tab.cpp"
+#line 4565 "grammar.tab.cpp"
     break;
 
   case 440: /* and_expression: relation AND relation  */
-#line 1325 "grammar.y"
+#line 1338 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4424 "grammar.tab.cpp"
+#line 4571 "grammar.tab.cpp"
     break;
 
   case 441: /* and_expression: and_expression AND relation  */
-#line 1326 "grammar.y"
+#line 1339 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4430 "grammar.tab.cpp"
+#line 4577 "grammar.tab.cpp"
     break;
 
   case 442: /* or_expression: relation OR relation  */
-#line 1330 "grammar.y"
+#line 1343 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4436 "grammar.tab.cpp"
+#line 4583 "grammar.tab.cpp"
     break;
 
   case 443: /* or_expression: or_expression OR relation  */
-#line 1331 "grammar.y"
+#line 1344 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4442 "grammar.tab.cpp"
+#line 4589 "grammar.tab.cpp"
     break;
 
   case 445: /* relation_or_nand_nor: relation NAND relation  */
-#line 1336 "grammar.y"
+#line 1349 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NAND, (yyvsp[0].node)); }
-#line 4448 "grammar.tab.cpp"
+#line 4595 "grammar.tab.cpp"
     break;
 
   case 446: /* relation_or_nand_nor: relation NOR relation  */
-#line 1337 "grammar.y"
+#line 1350 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NOR, (yyvsp[0].node)); }
-#line 4454 "grammar.tab.cpp"
+#line 4601 "grammar.tab.cpp"
     break;
 
   case 447: /* xor_expression: relation XOR relation  */
-#line 1341 "grammar.y"
+#line 1354 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4460 "grammar.tab.cpp"
+#line 4607 "grammar.tab.cpp"
     break;
 
   case 448: /* xor_expression: xor_expression XOR relation  */
-#line 1342 "grammar.y"
+#line 1355 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4466 "grammar.tab.cpp"
+#line 4613 "grammar.tab.cpp"
     break;
 
   case 449: /* xnor_expression: relation XNOR relation  */
-#line 1346 "grammar.y"
+#line 1359 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4472 "grammar.tab.cpp"
+#line 4619 "grammar.tab.cpp"
     break;
 
   case 450: /* xnor_expression: xnor_expression XNOR relation  */
-#line 1347 "grammar.y"
+#line 1360 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4478 "grammar.tab.cpp"
+#line 4625 "grammar.tab.cpp"
     break;
 
   case 451: /* relation: shift_expression opt_relational_tail  */
-#line 1351 "grammar.y"
+#line 1364 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4484 "grammar.tab.cpp"
+#line 4631 "grammar.tab.cpp"
     break;
 
   case 452: /* opt_relational_tail: %empty  */
-#line 1355 "grammar.y"
+#line 1368 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4490 "grammar.tab.cpp"
+#line 4637 "grammar.tab.cpp"
     break;
 
   case 453: /* opt_relational_tail: relational_operator shift_expression  */
-#line 1356 "grammar.y"
+#line 1369 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4496 "grammar.tab.cpp"
+#line 4643 "grammar.tab.cpp"
     break;
 
   case 454: /* shift_expression: simple_expression opt_shift_tail  */
-#line 1360 "grammar.y"
+#line 1373 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4502 "grammar.tab.cpp"
+#line 4649 "grammar.tab.cpp"
     break;
 
   case 455: /* opt_shift_tail: %empty  */
-#line 1364 "grammar.y"
+#line 1377 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4508 "grammar.tab.cpp"
+#line 4655 "grammar.tab.cpp"
     break;
 
   case 456: /* opt_shift_tail: shift_operator simple_expression  */
-#line 1365 "grammar.y"
+#line 1378 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4514 "grammar.tab.cpp"
+#line 4661 "grammar.tab.cpp"
     break;
 
   case 459: /* adding_terms: adding_terms multiplying_operator factor_term  */
-#line 1374 "grammar.y"
+#line 1387 "grammar.y"
                                                     { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4520 "grammar.tab.cpp"
+#line 4667 "grammar.tab.cpp"
     break;
 
   case 461: /* signed_adding_terms: sign adding_terms  */
-#line 1379 "grammar.y"
+#line 1392 "grammar.y"
                                                 { (yyval.node) = node_new_unary((yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4526 "grammar.tab.cpp"
+#line 4673 "grammar.tab.cpp"
     break;
 
   case 462: /* signed_adding_terms: signed_adding_terms adding_operator adding_terms  */
-#line 1380 "grammar.y"
+#line 1393 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4532 "grammar.tab.cpp"
+#line 4679 "grammar.tab.cpp"
     break;
 
   case 463: /* factor_term: primary opt_exponent  */
-#line 1384 "grammar.y"
+#line 1397 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node) ? node_new_binary((yyvsp[-1].node), TOK_POWER, (yyvsp[0].node)) : (yyvsp[-1].node); }
-#line 4538 "grammar.tab.cpp"
+#line 4685 "grammar.tab.cpp"
     break;
 
   case 464: /* factor_term: ABS primary  */
-#line 1385 "grammar.y"
+#line 1398 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_ABS, (yyvsp[0].node)); }
-#line 4544 "grammar.tab.cpp"
+#line 4691 "grammar.tab.cpp"
     break;
 
   case 465: /* factor_term: NOT primary  */
-#line 1386 "grammar.y"
+#line 1399 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_NOT, (yyvsp[0].node)); }
-#line 4550 "grammar.tab.cpp"
+#line 4697 "grammar.tab.cpp"
     break;
 
   case 466: /* opt_exponent: %empty  */
-#line 1390 "grammar.y"
+#line 1403 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4556 "grammar.tab.cpp"
+#line 4703 "grammar.tab.cpp"
     break;
 
   case 467: /* opt_exponent: "**" primary  */
-#line 1391 "grammar.y"
+#line 1404 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4562 "grammar.tab.cpp"
+#line 4709 "grammar.tab.cpp"
     break;
 
   case 471: /* primary: aggregate  */
-#line 1398 "grammar.y"
+#line 1411 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 4568 "grammar.tab.cpp"
+#line 4715 "grammar.tab.cpp"
     break;
 
   case 473: /* relational_operator: "="  */
-#line 1403 "grammar.y"
+#line 1416 "grammar.y"
                                                 { (yyval.code) = TOK_EQ; }
-#line 4574 "grammar.tab.cpp"
+#line 4721 "grammar.tab.cpp"
     break;
 
   case 474: /* relational_operator: "/="  */
-#line 1404 "grammar.y"
+#line 1417 "grammar.y"
                                                 { (yyval.code) = TOK_NE; }
-#line 4580 "grammar.tab.cpp"
+#line 4727 "grammar.tab.cpp"
     break;
 
   case 475: /* relational_operator: "<"  */
-#line 1405 "grammar.y"
+#line 1418 "grammar.y"
                                                 { (yyval.code) = TOK_LT; }
-#line 4586 "grammar.tab.cpp"
+#line 4733 "grammar.tab.cpp"
     break;
 
   case 476: /* relational_operator: "<="  */
-#line 1406 "grammar.y"
+#line 1419 "grammar.y"
                                                 { (yyval.code) = TOK_LE; }
-#line 4592 "grammar.tab.cpp"
+#line 4739 "grammar.tab.cpp"
     break;
 
   case 477: /* relational_operator: ">"  */
-#line 1407 "grammar.y"
+#line 1420 "grammar.y"
                                                 { (yyval.code) = TOK_GT; }
-#line 4598 "grammar.tab.cpp"
+#line 4745 "grammar.tab.cpp"
     break;
 
   case 478: /* relational_operator: ">="  */
-#line 1408 "grammar.y"
+#line 1421 "grammar.y"
                                                 { (yyval.code) = TOK_GE; }
-#line 4604 "grammar.tab.cpp"
+#line 4751 "grammar.tab.cpp"
     break;
 
   case 479: /* shift_operator: SLL  */
-#line 1412 "grammar.y"
+#line 1425 "grammar.y"
                                                 { (yyval.code) = TOK_SLL; }
-#line 4610 "grammar.tab.cpp"
+#line 4757 "grammar.tab.cpp"
     break;
 
   case 480: /* shift_operator: SRL  */
-#line 1413 "grammar.y"
+#line 1426 "grammar.y"
                                                 { (yyval.code) = TOK_SRL; }
-#line 4616 "grammar.tab.cpp"
+#line 4763 "grammar.tab.cpp"
     break;
 
   case 481: /* shift_operator: SLA  */
-#line 1414 "grammar.y"
+#line 1427 "grammar.y"
                                                 { (yyval.code) = TOK_SLA; }
-#line 4622 "grammar.tab.cpp"
+#line 4769 "grammar.tab.cpp"
     break;
 
   case 482: /* shift_operator: SRA  */
-#line 1415 "grammar.y"
+#line 1428 "grammar.y"
                                                 { (yyval.code) = TOK_SRA; }
-#line 4628 "grammar.tab.cpp"
+#line 4775 "grammar.tab.cpp"
     break;
 
   case 483: /* shift_operator: ROL  */
-#line 1416 "grammar.y"
+#line 1429 "grammar.y"
                                                 { (yyval.code) = TOK_ROL; }
-#line 4634 "grammar.tab.cpp"
+#line 4781 "grammar.tab.cpp"
     break;
 
   case 484: /* shift_operator: ROR  */
-#line 1417 "grammar.y"
+#line 1430 "grammar.y"
                                                 { (yyval.code) = TOK_ROR; }
-#line 4640 "grammar.tab.cpp"
+#line 4787 "grammar.tab.cpp"
     break;
 
   case 485: /* adding_operator: "+"  */
-#line 1421 "grammar.y"
+#line 1434 "grammar.y"
                                                 { (yyval.code) = TOK_PLUS; }
-#line 4646 "grammar.tab.cpp"
+#line 4793 "grammar.tab.cpp"
     break;
 
   case 486: /* adding_operator: "-"  */
-#line 1422 "grammar.y"
+#line 1435 "grammar.y"
                                                 { (yyval.code) = TOK_MINUS; }
-#line 4652 "grammar.tab.cpp"
+#line 4799 "grammar.tab.cpp"
     break;
 
   case 487: /* adding_operator: "&"  */
-#line 1423 "grammar.y"
+#line 1436 "grammar.y"
                                                 { (yyval.code) = TOK_AMPERSAND; }
-#line 4658 "grammar.tab.cpp"
+#line 4805 "grammar.tab.cpp"
     break;
 
   case 488: /* sign: "+"  */
-#line 1427 "grammar.y"
+#line 1440 "grammar.y"
                                                 { (yyval.code) = KIND_UPLUS; }
-#line 4664 "grammar.tab.cpp"
+#line 4811 "grammar.tab.cpp"
     break;
 
   case 489: /* sign: "-"  */
-#line 1428 "grammar.y"
+#line 1441 "grammar.y"
                                                 { (yyval.code) = KIND_UMINUS; }
-#line 4670 "grammar.tab.cpp"
+#line 4817 "grammar.tab.cpp"
     break;
 
   case 490: /* multiplying_operator: "*"  */
-#line 1432 "grammar.y"
+#line 1445 "grammar.y"
                                                 { (yyval.code) = TOK_STAR; }
-#line 4676 "grammar.tab.cpp"
+#line 4823 "grammar.tab.cpp"
     break;
 
   case 491: /* multiplying_operator: "/"  */
-#line 1433 "grammar.y"
+#line 1446 "grammar.y"
                                                 { (yyval.code) = TOK_SLASH; }
-#line 4682 "grammar.tab.cpp"
+#line 4829 "grammar.tab.cpp"
     break;
 
   case 492: /* multiplying_operator: MOD  */
-#line 1434 "grammar.y"
+#line 1447 "grammar.y"
                                                 { (yyval.code) = KIND_MOD; }
-#line 4688 "grammar.tab.cpp"
+#line 4835 "grammar.tab.cpp"
     break;
 
   case 493: /* multiplying_operator: REM  */
-#line 1435 "grammar.y"
+#line 1448 "grammar.y"
                                                 { (yyval.code) = KIND_REM; }
-#line 4694 "grammar.tab.cpp"
+#line 4841 "grammar.tab.cpp"
     break;
 
   case 496: /* literal: STRING_LITERAL  */
-#line 1441 "grammar.y"
+#line 1454 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "string", "string"); free((yyvsp[0].text)); }
-#line 4700 "grammar.tab.cpp"
+#line 4847 "grammar.tab.cpp"
     break;
 
   case 497: /* literal: BIT_STRING_B  */
-#line 1442 "grammar.y"
+#line 1455 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "2", "bit_vector"); free((yyvsp[0].text)); }
-#line 4706 "grammar.tab.cpp"
+#line 4853 "grammar.tab.cpp"
     break;
 
   case 498: /* literal: BIT_STRING_O  */
-#line 1443 "grammar.y"
+#line 1456 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "8", "bit_vector"); free((yyvsp[0].text)); }
-#line 4712 "grammar.tab.cpp"
+#line 4859 "grammar.tab.cpp"
     break;
 
   case 499: /* literal: BIT_STRING_X  */
-#line 1444 "grammar.y"
+#line 1457 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "16", "bit_vector"); free((yyvsp[0].text)); }
-#line 4718 "grammar.tab.cpp"
+#line 4865 "grammar.tab.cpp"
     break;
 
   case 500: /* literal: NULL_  */
-#line 1445 "grammar.y"
+#line 1458 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_TRISTATE, nullptr); }
-#line 4724 "grammar.tab.cpp"
+#line 4871 "grammar.tab.cpp"
     break;
 
   case 502: /* numeric_literal: abstract_literal name  */
-#line 1450 "grammar.y"
+#line 1463 "grammar.y"
                                                 { (yyval.node) = physical_literal((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4730 "grammar.tab.cpp"
+#line 4877 "grammar.tab.cpp"
     break;
 
   case 503: /* aggregate: "(" element_association element_association_tail ")"  */
-#line 1454 "grammar.y"
+#line 1467 "grammar.y"
                                                            { (yyval.node) = new_aggregate((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 4736 "grammar.tab.cpp"
+#line 4883 "grammar.tab.cpp"
     break;
 
   case 505: /* element_association: choice choice_tail "=>" expression  */
-#line 1459 "grammar.y"
+#line 1472 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_append((yyvsp[-3].node), (yyvsp[-2].node)), TOK_ARROW, (yyvsp[0].node)); }
-#line 4742 "grammar.tab.cpp"
+#line 4889 "grammar.tab.cpp"
     break;
 
   case 506: /* element_association: simple_expression direction simple_expression  */
-#line 1460 "grammar.y"
+#line 1473 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4748 "grammar.tab.cpp"
+#line 4895 "grammar.tab.cpp"
     break;
 
   case 507: /* element_association: name range_constraint  */
-#line 1461 "grammar.y"
+#line 1474 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4754 "grammar.tab.cpp"
+#line 4901 "grammar.tab.cpp"
     break;
 
   case 508: /* choices: choice choice_tail  */
-#line 1465 "grammar.y"
+#line 1478 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); check_no_unit_names((yyval.node)); }
-#line 4760 "grammar.tab.cpp"
+#line 4907 "grammar.tab.cpp"
     break;
 
   case 509: /* choice_tail: %empty  */
-#line 1469 "grammar.y"
+#line 1482 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4766 "grammar.tab.cpp"
+#line 4913 "grammar.tab.cpp"
     break;
 
   case 510: /* choice_tail: choice_tail "|" choice  */
-#line 1470 "grammar.y"
+#line 1483 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4772 "grammar.tab.cpp"
+#line 4919 "grammar.tab.cpp"
     break;
 
   case 511: /* choice_tail: choice_tail "!" choice  */
-#line 1471 "grammar.y"
+#line 1484 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4778 "grammar.tab.cpp"
+#line 4925 "grammar.tab.cpp"
     break;
 
   case 513: /* choice: simple_expression direction simple_expression  */
-#line 1476 "grammar.y"
+#line 1489 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4784 "grammar.tab.cpp"
+#line 4931 "grammar.tab.cpp"
     break;
 
   case 514: /* choice: name range_constraint  */
-#line 1477 "grammar.y"
+#line 1490 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4790 "grammar.tab.cpp"
+#line 4937 "grammar.tab.cpp"
     break;
 
   case 515: /* choice: OTHERS  */
-#line 1478 "grammar.y"
+#line 1491 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4796 "grammar.tab.cpp"
+#line 4943 "grammar.tab.cpp"
     break;
 
   case 516: /* qualified_expression: name "'" aggregate  */
-#line 1483 "grammar.y"
+#line 1496 "grammar.y"
         { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_QUALIFIED_EXPRESSION, aggregate_elements((yyvsp[0].node), 0)); }
-#line 4802 "grammar.tab.cpp"
+#line 4949 "grammar.tab.cpp"
     break;
 
   case 517: /* allocator: NEW qualified_expression  */
-#line 1487 "grammar.y"
+#line 1500 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4808 "grammar.tab.cpp"
+#line 4955 "grammar.tab.cpp"
     break;
 
   case 518: /* allocator: NEW name  */
-#line 1488 "grammar.y"
+#line 1501 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4814 "grammar.tab.cpp"
+#line 4961 "grammar.tab.cpp"
     break;
 
   case 520: /* sequential_statements: %empty  */
-#line 1498 "grammar.y"
+#line 1511 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4820 "grammar.tab.cpp"
+#line 4967 "grammar.tab.cpp"
     break;
 
   case 521: /* sequential_statements: sequential_statement sequential_statements  */
-#line 1499 "grammar.y"
+#line 1512 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4826 "grammar.tab.cpp"
+#line 4973 "grammar.tab.cpp"
     break;
 
   case 535: /* wait_statement: opt_label WAIT opt_sensitivity_clause opt_condition_clause opt_timeout_clause ";"  */
-#line 1520 "grammar.y"
+#line 1533 "grammar.y"
         { free((yyvsp[-5].text)); (yyval.node) = new_wait_statement((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 4832 "grammar.tab.cpp"
+#line 4979 "grammar.tab.cpp"
     break;
 
   case 536: /* opt_label: %empty  */
-#line 1524 "grammar.y"
+#line 1537 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4838 "grammar.tab.cpp"
+#line 4985 "grammar.tab.cpp"
     break;
 
   case 537: /* opt_label: label_colon  */
-#line 1525 "grammar.y"
+#line 1538 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4844 "grammar.tab.cpp"
+#line 4991 "grammar.tab.cpp"
     break;
 
   case 538: /* opt_sensitivity_clause: %empty  */
-#line 1529 "grammar.y"
+#line 1542 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4850 "grammar.tab.cpp"
+#line 4997 "grammar.tab.cpp"
     break;
 
   case 540: /* opt_condition_clause: %empty  */
-#line 1534 "grammar.y"
+#line 1547 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4856 "grammar.tab.cpp"
+#line 5003 "grammar.tab.cpp"
     break;
 
   case 542: /* opt_timeout_clause: %empty  */
-#line 1539 "grammar.y"
+#line 1552 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4862 "grammar.tab.cpp"
+#line 5009 "grammar.tab.cpp"
     break;
 
   case 543: /* opt_timeout_clause: timeout_clause  */
-#line 1540 "grammar.y"
+#line 1553 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 4868 "grammar.tab.cpp"
+#line 5015 "grammar.tab.cpp"
     break;
 
   case 544: /* sensitivity_clause: ON sensitivity_list  */
-#line 1544 "grammar.y"
+#line 1557 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4874 "grammar.tab.cpp"
+#line 5021 "grammar.tab.cpp"
     break;
 
   case 545: /* condition_clause: UNTIL expression  */
-#line 1548 "grammar.y"
+#line 1561 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4880 "grammar.tab.cpp"
+#line 5027 "grammar.tab.cpp"
     break;
 
   case 546: /* timeout_clause: FOR expression  */
-#line 1552 "grammar.y"
+#line 1565 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4886 "grammar.tab.cpp"
+#line 5033 "grammar.tab.cpp"
     break;
 
   case 547: /* sensitivity_list: name sensitivity_tail  */
-#line 1556 "grammar.y"
+#line 1569 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4892 "grammar.tab.cpp"
+#line 5039 "grammar.tab.cpp"
     break;
 
   case 548: /* sensitivity_list: OTHERS  */
-#line 1557 "grammar.y"
+#line 1570 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4898 "grammar.tab.cpp"
+#line 5045 "grammar.tab.cpp"
     break;
 
   case 549: /* sensitivity_list: ALL  */
-#line 1558 "grammar.y"
+#line 1571 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4904 "grammar.tab.cpp"
+#line 5051 "grammar.tab.cpp"
     break;
 
   case 550: /* sensitivity_tail: %empty  */
-#line 1562 "grammar.y"
+#line 1575 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4910 "grammar.tab.cpp"
+#line 5057 "grammar.tab.cpp"
     break;
 
   case 551: /* sensitivity_tail: sensitivity_tail "," name  */
-#line 1563 "grammar.y"
+#line 1576 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4916 "grammar.tab.cpp"
+#line 5063 "grammar.tab.cpp"
     break;
 
   case 552: /* assertion_statement: opt_label assertion_clause  */
-#line 1567 "grammar.y"
+#line 1580 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 4922 "grammar.tab.cpp"
+#line 5069 "grammar.tab.cpp"
     break;
 
   case 553: /* assertion_clause: ASSERT expression opt_report opt_severity ";"  */
-#line 1572 "grammar.y"
+#line 1585 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); (yyval.node) = node_new_assertion((yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 4928 "grammar.tab.cpp"
+#line 5075 "grammar.tab.cpp"
     break;
 
   case 554: /* opt_report: %empty  */
-#line 1576 "grammar.y"
+#line 1589 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4934 "grammar.tab.cpp"
+#line 5081 "grammar.tab.cpp"
     break;
 
   case 555: /* opt_report: REPORT expression  */
-#line 1577 "grammar.y"
+#line 1590 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4940 "grammar.tab.cpp"
+#line 5087 "grammar.tab.cpp"
     break;
 
   case 556: /* opt_severity: %empty  */
-#line 1581 "grammar.y"
+#line 1594 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4946 "grammar.tab.cpp"
+#line 5093 "grammar.tab.cpp"
     break;
 
   case 557: /* opt_severity: SEVERITY expression  */
-#line 1582 "grammar.y"
+#line 1595 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4952 "grammar.tab.cpp"
+#line 5099 "grammar.tab.cpp"
     break;
 
   case 558: /* report_statement: opt_label REPORT expression opt_severity ";"  */
-#line 1587 "grammar.y"
+#line 1600 "grammar.y"
         { free((yyvsp[-4].text)); check_no_unit_names((yyvsp[-2].node)); (yyval.node) = node_new_assertion(nullptr, (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 4958 "grammar.tab.cpp"
+#line 5105 "grammar.tab.cpp"
     break;
 
   case 559: /* signal_assignment_statement: label_colon signal_assignment  */
-#line 1591 "grammar.y"
+#line 1604 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 4964 "grammar.tab.cpp"
+#line 5111 "grammar.tab.cpp"
     break;
 
   case 561: /* signal_assignment: target "<=" opt_delay_mechanism waveform ";"  */
-#line 1596 "grammar.y"
+#line 1609 "grammar.y"
                                                    { (yyval.node) = new_signal_assignment((yyvsp[-4].node), (yyvsp[-1].node)); }
-#line 4970 "grammar.tab.cpp"
+#line 5117 "grammar.tab.cpp"
     break;
 
   case 563: /* target: aggregate  */
-#line 1601 "grammar.y"
+#line 1614 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 4976 "grammar.tab.cpp"
+#line 5123 "grammar.tab.cpp"
     break;
 
   case 567: /* opt_delay_mechanism: REJECT expression INERTIAL  */
-#line 1608 "grammar.y"
+#line 1621 "grammar.y"
                                                 { node_dispose((yyvsp[-1].node)); }
-#line 4982 "grammar.tab.cpp"
+#line 5129 "grammar.tab.cpp"
     break;
 
   case 568: /* waveform: waveform_element waveform_tail  */
-#line 1613 "grammar.y"
+#line 1626 "grammar.y"
         {
             if ((yyvsp[0].node)) {
                 vhdl_error(521, (yyvsp[0].node));
@@ -4990,619 +5137,619 @@ yyreduce:
             }
             (yyval.node) = (yyvsp[-1].node);
         }
-#line 4994 "grammar.tab.cpp"
+#line 5141 "grammar.tab.cpp"
     break;
 
   case 569: /* waveform: UNAFFECTED  */
-#line 1620 "grammar.y"
+#line 1633 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_UNAFFECTED, nullptr); }
-#line 5000 "grammar.tab.cpp"
+#line 5147 "grammar.tab.cpp"
     break;
 
   case 570: /* waveform_tail: %empty  */
-#line 1624 "grammar.y"
+#line 1637 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5006 "grammar.tab.cpp"
+#line 5153 "grammar.tab.cpp"
     break;
 
   case 571: /* waveform_tail: "," waveform_element waveform_tail  */
-#line 1625 "grammar.y"
+#line 1638 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5012 "grammar.tab.cpp"
+#line 5159 "grammar.tab.cpp"
     break;
 
   case 572: /* waveform_element: expression opt_after  */
-#line 1629 "grammar.y"
+#line 1642 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5018 "grammar.tab.cpp"
+#line 5165 "grammar.tab.cpp"
     break;
 
   case 573: /* opt_after: %empty  */
-#line 1633 "grammar.y"
+#line 1646 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5024 "grammar.tab.cpp"
+#line 5171 "grammar.tab.cpp"
     break;
 
   case 574: /* opt_after: AFTER expression  */
-#line 1634 "grammar.y"
+#line 1647 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5030 "grammar.tab.cpp"
+#line 5177 "grammar.tab.cpp"
     break;
 
   case 575: /* variable_assignment_statement: label_colon variable_assignment  */
-#line 1638 "grammar.y"
+#line 1651 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5036 "grammar.tab.cpp"
+#line 5183 "grammar.tab.cpp"
     break;
 
   case 577: /* variable_assignment: target ":=" expression ";"  */
-#line 1644 "grammar.y"
+#line 1657 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_variable_assignment((yyvsp[-3].node), (yyvsp[-1].node)); }
-#line 5042 "grammar.tab.cpp"
+#line 5189 "grammar.tab.cpp"
     break;
 
   case 578: /* procedure_call_stmt: label_colon procedure_call  */
-#line 1648 "grammar.y"
+#line 1661 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5048 "grammar.tab.cpp"
+#line 5195 "grammar.tab.cpp"
     break;
 
   case 580: /* procedure_call: name ";"  */
-#line 1653 "grammar.y"
+#line 1666 "grammar.y"
                                                 { (yyval.node) = procedure_call_statement((yyvsp[-1].node)); }
-#line 5054 "grammar.tab.cpp"
+#line 5201 "grammar.tab.cpp"
     break;
 
   case 581: /* if_statement: opt_label IF condition THEN sequence_of_statements elsif_parts opt_else_part END IF opt_end_label ";"  */
-#line 1658 "grammar.y"
+#line 1671 "grammar.y"
         { check_end_name((yyvsp[-10].text), (yyvsp[-1].text), KIND_IF_STATEMENT); (yyval.node) = new_if_statement((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-5].node), (yyvsp[-4].node)); }
-#line 5060 "grammar.tab.cpp"
+#line 5207 "grammar.tab.cpp"
     break;
 
   case 582: /* elsif_parts: %empty  */
-#line 1662 "grammar.y"
+#line 1675 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5066 "grammar.tab.cpp"
+#line 5213 "grammar.tab.cpp"
     break;
 
   case 583: /* elsif_parts: ELSIF condition THEN sequence_of_statements elsif_parts  */
-#line 1664 "grammar.y"
+#line 1677 "grammar.y"
         { (yyval.node) = new_if_statement((yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[0].node), nullptr); }
-#line 5072 "grammar.tab.cpp"
+#line 5219 "grammar.tab.cpp"
     break;
 
   case 584: /* opt_else_part: %empty  */
-#line 1668 "grammar.y"
+#line 1681 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5078 "grammar.tab.cpp"
+#line 5225 "grammar.tab.cpp"
     break;
 
   case 585: /* opt_else_part: ELSE sequence_of_statements  */
-#line 1669 "grammar.y"
+#line 1682 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5084 "grammar.tab.cpp"
+#line 5231 "grammar.tab.cpp"
     break;
 
   case 586: /* case_statement: opt_label CASE expression IS case_alternative case_alternatives END CASE opt_end_label ";"  */
-#line 1674 "grammar.y"
+#line 1687 "grammar.y"
         {
             check_no_unit_names((yyvsp[-7].node));
             check_end_name((yyvsp[-9].text), (yyvsp[-1].text), KIND_CASE_STATEMENT);
             (yyval.node) = new_case_statement((yyvsp[-7].node), node_append((yyvsp[-5].node), (yyvsp[-4].node)), nullptr);
         }
-#line 5094 "grammar.tab.cpp"
+#line 5241 "grammar.tab.cpp"
     break;
 
   case 587: /* case_alternatives: %empty  */
-#line 1682 "grammar.y"
+#line 1695 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5100 "grammar.tab.cpp"
+#line 5247 "grammar.tab.cpp"
     break;
 
   case 588: /* case_alternatives: case_alternatives case_alternative  */
-#line 1683 "grammar.y"
+#line 1696 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5106 "grammar.tab.cpp"
+#line 5253 "grammar.tab.cpp"
     break;
 
   case 589: /* case_alternative: WHEN choices "=>" sequence_of_statements  */
-#line 1687 "grammar.y"
+#line 1700 "grammar.y"
                                                 { (yyval.node) = new_case_alternative((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5112 "grammar.tab.cpp"
+#line 5259 "grammar.tab.cpp"
     break;
 
   case 590: /* $@10: %empty  */
-#line 1691 "grammar.y"
+#line 1704 "grammar.y"
                   { node_dispose(new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP)); }
-#line 5118 "grammar.tab.cpp"
+#line 5265 "grammar.tab.cpp"
     break;
 
   case 591: /* loop_statement: label_colon $@10 loop_body  */
-#line 1692 "grammar.y"
+#line 1705 "grammar.y"
         { free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5124 "grammar.tab.cpp"
+#line 5271 "grammar.tab.cpp"
     break;
 
   case 592: /* $@11: %empty  */
-#line 1693 "grammar.y"
+#line 1706 "grammar.y"
       { node_dispose(new_label(nullptr, nullptr, KIND_FOR_LOOP)); }
-#line 5130 "grammar.tab.cpp"
+#line 5277 "grammar.tab.cpp"
     break;
 
   case 593: /* loop_statement: $@11 loop_body  */
-#line 1694 "grammar.y"
+#line 1707 "grammar.y"
         { (yyval.node) = (yyvsp[0].node); }
-#line 5136 "grammar.tab.cpp"
+#line 5283 "grammar.tab.cpp"
     break;
 
   case 594: /* loop_body: opt_iteration_scheme LOOP sequence_of_statements END LOOP opt_end_label ";"  */
-#line 1699 "grammar.y"
+#line 1712 "grammar.y"
         { (yyval.node) = new_loop_statement((yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text)); }
-#line 5142 "grammar.tab.cpp"
+#line 5289 "grammar.tab.cpp"
     break;
 
   case 595: /* opt_iteration_scheme: %empty  */
-#line 1703 "grammar.y"
+#line 1716 "grammar.y"
                                                 { open_label_region(); (yyval.node) = nullptr; }
-#line 5148 "grammar.tab.cpp"
+#line 5295 "grammar.tab.cpp"
     break;
 
   case 597: /* iteration_scheme: WHILE condition  */
-#line 1708 "grammar.y"
+#line 1721 "grammar.y"
                                                 { open_label_region(); (yyval.node) = (yyvsp[0].node); }
-#line 5154 "grammar.tab.cpp"
+#line 5301 "grammar.tab.cpp"
     break;
 
   case 598: /* iteration_scheme: FOR loop_parameter_specification  */
-#line 1709 "grammar.y"
+#line 1722 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5160 "grammar.tab.cpp"
+#line 5307 "grammar.tab.cpp"
     break;
 
   case 599: /* opt_end_label: %empty  */
-#line 1713 "grammar.y"
+#line 1726 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 5166 "grammar.tab.cpp"
+#line 5313 "grammar.tab.cpp"
     break;
 
   case 601: /* loop_parameter_specification: identifier IN discrete_range  */
-#line 1718 "grammar.y"
+#line 1731 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_LOOP_PARAMETER, (yyvsp[0].node)); }
-#line 5172 "grammar.tab.cpp"
+#line 5319 "grammar.tab.cpp"
     break;
 
   case 602: /* next_statement: opt_label NEXT opt_end_label opt_when_condition ";"  */
-#line 1723 "grammar.y"
+#line 1736 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_next_statement((yyvsp[-2].text), (yyvsp[-1].node)); }
-#line 5178 "grammar.tab.cpp"
+#line 5325 "grammar.tab.cpp"
     break;
 
   case 603: /* opt_when_condition: %empty  */
-#line 1727 "grammar.y"
+#line 1740 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5184 "grammar.tab.cpp"
+#line 5331 "grammar.tab.cpp"
     break;
 
   case 604: /* opt_when_condition: WHEN condition  */
-#line 1728 "grammar.y"
+#line 1741 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5190 "grammar.tab.cpp"
+#line 5337 "grammar.tab.cpp"
     break;
 
   case 605: /* exit_statement: opt_label EXIT opt_end_label opt_when_condition ";"  */
-#line 1733 "grammar.y"
+#line 1746 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_exit_statement((yyvsp[-2].text), (yyvsp[-1].node), 1); }
-#line 5196 "grammar.tab.cpp"
+#line 5343 "grammar.tab.cpp"
     break;
 
   case 606: /* return_statement: opt_label RETURN opt_return_expression ";"  */
-#line 1738 "grammar.y"
+#line 1751 "grammar.y"
         { free((yyvsp[-3].text)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_return_statement((yyvsp[-1].node)); }
-#line 5202 "grammar.tab.cpp"
+#line 5349 "grammar.tab.cpp"
     break;
 
   case 607: /* opt_return_expression: %empty  */
-#line 1742 "grammar.y"
+#line 1755 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5208 "grammar.tab.cpp"
+#line 5355 "grammar.tab.cpp"
     break;
 
   case 609: /* null_statement: opt_label NULL_ ";"  */
-#line 1747 "grammar.y"
+#line 1760 "grammar.y"
                                                 { free((yyvsp[-2].text)); (yyval.node) = nullptr; }
-#line 5214 "grammar.tab.cpp"
+#line 5361 "grammar.tab.cpp"
     break;
 
   case 611: /* concurrent_statements: %empty  */
-#line 1757 "grammar.y"
+#line 1770 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5220 "grammar.tab.cpp"
+#line 5367 "grammar.tab.cpp"
     break;
 
   case 612: /* concurrent_statements: concurrent_statement concurrent_statements  */
-#line 1758 "grammar.y"
+#line 1771 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5226 "grammar.tab.cpp"
+#line 5373 "grammar.tab.cpp"
     break;
 
   case 620: /* $@12: %empty  */
-#line 1772 "grammar.y"
+#line 1785 "grammar.y"
                                   { begin_block_statement((yyvsp[-2].text), (yyvsp[0].node)); }
-#line 5232 "grammar.tab.cpp"
+#line 5379 "grammar.tab.cpp"
     break;
 
   case 621: /* block_statement: label_colon BLOCK opt_guard $@12 opt_is opt_block_generics opt_block_ports block_declarative_part BEGIN_ concurrent_statement_part END BLOCK opt_end_label ";"  */
-#line 1775 "grammar.y"
+#line 1788 "grammar.y"
         { (yyval.node) = new_block_statement((yyvsp[-13].text), (yyvsp[-11].node), (yyvsp[-8].node), (yyvsp[-7].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-1].text)); }
-#line 5238 "grammar.tab.cpp"
+#line 5385 "grammar.tab.cpp"
     break;
 
   case 622: /* opt_guard: %empty  */
-#line 1779 "grammar.y"
+#line 1792 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5244 "grammar.tab.cpp"
+#line 5391 "grammar.tab.cpp"
     break;
 
   case 624: /* guard_expression: "(" expression ")"  */
-#line 1784 "grammar.y"
+#line 1797 "grammar.y"
                                                 { check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5250 "grammar.tab.cpp"
+#line 5397 "grammar.tab.cpp"
     break;
 
   case 625: /* opt_block_generics: %empty  */
-#line 1788 "grammar.y"
+#line 1801 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5256 "grammar.tab.cpp"
+#line 5403 "grammar.tab.cpp"
     break;
 
   case 626: /* opt_block_generics: generic_clause opt_block_generic_map  */
-#line 1789 "grammar.y"
+#line 1802 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5262 "grammar.tab.cpp"
+#line 5409 "grammar.tab.cpp"
     break;
 
   case 627: /* opt_block_generic_map: %empty  */
-#line 1793 "grammar.y"
+#line 1806 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5268 "grammar.tab.cpp"
+#line 5415 "grammar.tab.cpp"
     break;
 
   case 629: /* opt_block_ports: %empty  */
-#line 1798 "grammar.y"
+#line 1811 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5274 "grammar.tab.cpp"
+#line 5421 "grammar.tab.cpp"
     break;
 
   case 630: /* opt_block_ports: port_clause opt_block_port_map  */
-#line 1799 "grammar.y"
+#line 1812 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5280 "grammar.tab.cpp"
+#line 5427 "grammar.tab.cpp"
     break;
 
   case 631: /* opt_block_port_map: %empty  */
-#line 1803 "grammar.y"
+#line 1816 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5286 "grammar.tab.cpp"
+#line 5433 "grammar.tab.cpp"
     break;
 
   case 634: /* $@13: %empty  */
-#line 1812 "grammar.y"
+#line 1825 "grammar.y"
                   { set_process_label((yyvsp[0].text)); }
-#line 5292 "grammar.tab.cpp"
+#line 5439 "grammar.tab.cpp"
     break;
 
   case 635: /* process_statement: label_colon $@13 process_body  */
-#line 1813 "grammar.y"
+#line 1826 "grammar.y"
         { label_concurrent_statement((yyvsp[0].node), (yyvsp[-2].text)); free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5298 "grammar.tab.cpp"
+#line 5445 "grammar.tab.cpp"
     break;
 
   case 636: /* process_statement: process_body  */
-#line 1814 "grammar.y"
+#line 1827 "grammar.y"
                                                 { label_concurrent_statement((yyvsp[0].node), nullptr); (yyval.node) = (yyvsp[0].node); }
-#line 5304 "grammar.tab.cpp"
+#line 5451 "grammar.tab.cpp"
     break;
 
   case 637: /* $@14: %empty  */
-#line 1818 "grammar.y"
+#line 1831 "grammar.y"
                                                       { begin_process(); }
-#line 5310 "grammar.tab.cpp"
+#line 5457 "grammar.tab.cpp"
     break;
 
   case 638: /* process_body: POSPONED PROCESS opt_process_sensitivity opt_is $@14 process_declarative_part BEGIN_ sequence_of_statements END POSPONED PROCESS opt_end_label ";"  */
-#line 1820 "grammar.y"
+#line 1833 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-10].node), (yyvsp[-7].node), (yyvsp[-5].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5321 "grammar.tab.cpp"
+#line 5468 "grammar.tab.cpp"
     break;
 
   case 639: /* $@15: %empty  */
-#line 1826 "grammar.y"
+#line 1839 "grammar.y"
                                              { begin_process(); }
-#line 5327 "grammar.tab.cpp"
+#line 5474 "grammar.tab.cpp"
     break;
 
   case 640: /* process_body: PROCESS opt_process_sensitivity opt_is $@15 process_declarative_part BEGIN_ sequence_of_statements END PROCESS opt_end_label ";"  */
-#line 1828 "grammar.y"
+#line 1841 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-9].node), (yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5338 "grammar.tab.cpp"
+#line 5485 "grammar.tab.cpp"
     break;
 
   case 641: /* opt_process_sensitivity: %empty  */
-#line 1837 "grammar.y"
+#line 1850 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5344 "grammar.tab.cpp"
+#line 5491 "grammar.tab.cpp"
     break;
 
   case 643: /* process_sensitivity: "(" sensitivity_list ")"  */
-#line 1842 "grammar.y"
+#line 1855 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5350 "grammar.tab.cpp"
+#line 5497 "grammar.tab.cpp"
     break;
 
   case 645: /* process_declarative_items: %empty  */
-#line 1850 "grammar.y"
+#line 1863 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5356 "grammar.tab.cpp"
+#line 5503 "grammar.tab.cpp"
     break;
 
   case 646: /* process_declarative_items: process_declarative_items process_declarative_item  */
-#line 1851 "grammar.y"
+#line 1864 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5362 "grammar.tab.cpp"
+#line 5509 "grammar.tab.cpp"
     break;
 
   case 660: /* concurrent_procedure_call: label_colon concurrent_procedure_call_body  */
-#line 1871 "grammar.y"
+#line 1884 "grammar.y"
                                                  { (yyval.node) = new_labelled_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5368 "grammar.tab.cpp"
+#line 5515 "grammar.tab.cpp"
     break;
 
   case 661: /* concurrent_procedure_call: concurrent_procedure_call_body  */
-#line 1872 "grammar.y"
+#line 1885 "grammar.y"
                                                 { (yyval.node) = new_labelled_statement(nullptr, (yyvsp[0].node)); }
-#line 5374 "grammar.tab.cpp"
+#line 5521 "grammar.tab.cpp"
     break;
 
   case 662: /* concurrent_procedure_call_body: POSPONED procedure_call  */
-#line 1876 "grammar.y"
+#line 1889 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5380 "grammar.tab.cpp"
+#line 5527 "grammar.tab.cpp"
     break;
 
   case 664: /* concurrent_assertion: label_colon concurrent_assertion_body  */
-#line 1881 "grammar.y"
+#line 1894 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5386 "grammar.tab.cpp"
+#line 5533 "grammar.tab.cpp"
     break;
 
   case 666: /* concurrent_assertion_body: POSPONED assertion_clause  */
-#line 1886 "grammar.y"
+#line 1899 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5392 "grammar.tab.cpp"
+#line 5539 "grammar.tab.cpp"
     break;
 
   case 667: /* concurrent_assertion_body: assertion_clause  */
-#line 1887 "grammar.y"
+#line 1900 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5398 "grammar.tab.cpp"
+#line 5545 "grammar.tab.cpp"
     break;
 
   case 668: /* concurrent_signal_assignment: label_colon conditional_signal_assignment  */
-#line 1891 "grammar.y"
+#line 1904 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5404 "grammar.tab.cpp"
+#line 5551 "grammar.tab.cpp"
     break;
 
   case 670: /* concurrent_signal_assignment: label_colon selected_signal_assignment  */
-#line 1893 "grammar.y"
+#line 1906 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5410 "grammar.tab.cpp"
+#line 5557 "grammar.tab.cpp"
     break;
 
   case 672: /* conditional_signal_assignment: POSPONED target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1899 "grammar.y"
+#line 1912 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5416 "grammar.tab.cpp"
+#line 5563 "grammar.tab.cpp"
     break;
 
   case 673: /* conditional_signal_assignment: target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1901 "grammar.y"
+#line 1914 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5422 "grammar.tab.cpp"
+#line 5569 "grammar.tab.cpp"
     break;
 
   case 674: /* conditional_waveforms: %empty  */
-#line 1905 "grammar.y"
+#line 1918 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5428 "grammar.tab.cpp"
+#line 5575 "grammar.tab.cpp"
     break;
 
   case 675: /* conditional_waveforms: conditional_waveforms waveform WHEN expression ELSE  */
-#line 1907 "grammar.y"
+#line 1920 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-3].node), KIND_AND, (yyvsp[-1].node))); }
-#line 5434 "grammar.tab.cpp"
+#line 5581 "grammar.tab.cpp"
     break;
 
   case 676: /* selected_signal_assignment: POSPONED WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1912 "grammar.y"
+#line 1925 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5440 "grammar.tab.cpp"
+#line 5587 "grammar.tab.cpp"
     break;
 
   case 677: /* selected_signal_assignment: WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1914 "grammar.y"
+#line 1927 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5446 "grammar.tab.cpp"
+#line 5593 "grammar.tab.cpp"
     break;
 
   case 678: /* selected_waveforms: %empty  */
-#line 1918 "grammar.y"
+#line 1931 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5452 "grammar.tab.cpp"
+#line 5599 "grammar.tab.cpp"
     break;
 
   case 679: /* selected_waveforms: selected_waveforms "," waveform WHEN choices  */
-#line 1920 "grammar.y"
+#line 1933 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node))); }
-#line 5458 "grammar.tab.cpp"
+#line 5605 "grammar.tab.cpp"
     break;
 
   case 680: /* assignment_options: opt_guarded opt_delay_mechanism  */
-#line 1924 "grammar.y"
+#line 1937 "grammar.y"
                                                 { (yyval.code) = (yyvsp[-1].code); }
-#line 5464 "grammar.tab.cpp"
+#line 5611 "grammar.tab.cpp"
     break;
 
   case 681: /* opt_guarded: %empty  */
-#line 1928 "grammar.y"
+#line 1941 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 5470 "grammar.tab.cpp"
+#line 5617 "grammar.tab.cpp"
     break;
 
   case 682: /* opt_guarded: GUARDED  */
-#line 1929 "grammar.y"
+#line 1942 "grammar.y"
                                                 { (yyval.code) = TOK_GUARDED; }
-#line 5476 "grammar.tab.cpp"
+#line 5623 "grammar.tab.cpp"
     break;
 
   case 683: /* component_instantiation: label_colon instantiated_unit opt_generic_map opt_port_map ";"  */
-#line 1934 "grammar.y"
+#line 1947 "grammar.y"
         { (yyval.node) = new_instance((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 5482 "grammar.tab.cpp"
+#line 5629 "grammar.tab.cpp"
     break;
 
   case 684: /* instantiated_unit: name  */
-#line 1938 "grammar.y"
+#line 1951 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5488 "grammar.tab.cpp"
+#line 5635 "grammar.tab.cpp"
     break;
 
   case 685: /* instantiated_unit: COMPONENT name  */
-#line 1939 "grammar.y"
+#line 1952 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5494 "grammar.tab.cpp"
+#line 5641 "grammar.tab.cpp"
     break;
 
   case 686: /* instantiated_unit: CONFIGURATION name  */
-#line 1940 "grammar.y"
+#line 1953 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 5500 "grammar.tab.cpp"
+#line 5647 "grammar.tab.cpp"
     break;
 
   case 687: /* instantiated_unit: ENTITY name opt_architecture_name  */
-#line 1941 "grammar.y"
+#line 1954 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 5506 "grammar.tab.cpp"
+#line 5653 "grammar.tab.cpp"
     break;
 
   case 688: /* opt_port_map: %empty  */
-#line 1945 "grammar.y"
+#line 1958 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5512 "grammar.tab.cpp"
+#line 5659 "grammar.tab.cpp"
     break;
 
   case 690: /* port_map_aspect: PORT MAP "(" association_list ")"  */
-#line 1950 "grammar.y"
+#line 1963 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5518 "grammar.tab.cpp"
+#line 5665 "grammar.tab.cpp"
     break;
 
   case 691: /* opt_generic_map: %empty  */
-#line 1954 "grammar.y"
+#line 1967 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5524 "grammar.tab.cpp"
+#line 5671 "grammar.tab.cpp"
     break;
 
   case 693: /* generic_map_aspect: GENERIC MAP "(" association_list ")"  */
-#line 1959 "grammar.y"
+#line 1972 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5530 "grammar.tab.cpp"
+#line 5677 "grammar.tab.cpp"
     break;
 
   case 694: /* generate_statement: generate_label generation_scheme GENERATE opt_generate_declarations concurrent_statement_part END GENERATE opt_end_label ";"  */
-#line 1965 "grammar.y"
+#line 1978 "grammar.y"
         { (yyval.node) = end_generate_statement((yyvsp[-7].node), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-8].node), (yyvsp[-1].text)); }
-#line 5536 "grammar.tab.cpp"
+#line 5683 "grammar.tab.cpp"
     break;
 
   case 695: /* opt_generate_declarations: %empty  */
-#line 1969 "grammar.y"
+#line 1982 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5542 "grammar.tab.cpp"
+#line 5689 "grammar.tab.cpp"
     break;
 
   case 696: /* opt_generate_declarations: block_declarative_part BEGIN_  */
-#line 1970 "grammar.y"
+#line 1983 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5548 "grammar.tab.cpp"
+#line 5695 "grammar.tab.cpp"
     break;
 
   case 697: /* generate_label: label_colon  */
-#line 1974 "grammar.y"
+#line 1987 "grammar.y"
                                                 { (yyval.node) = new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP); free((yyvsp[0].text)); }
-#line 5554 "grammar.tab.cpp"
+#line 5701 "grammar.tab.cpp"
     break;
 
   case 698: /* generation_scheme: FOR generate_parameter_specification  */
-#line 1978 "grammar.y"
+#line 1991 "grammar.y"
                                                 { (yyval.node) = new_loop_statement((yyvsp[0].node), nullptr, 0, nullptr); }
-#line 5560 "grammar.tab.cpp"
+#line 5707 "grammar.tab.cpp"
     break;
 
   case 699: /* generation_scheme: IF condition  */
-#line 1979 "grammar.y"
+#line 1992 "grammar.y"
                                                 { scope_push(); (yyval.node) = new_if_statement((yyvsp[0].node), nullptr, nullptr, nullptr); }
-#line 5566 "grammar.tab.cpp"
+#line 5713 "grammar.tab.cpp"
     break;
 
   case 700: /* generate_parameter_specification: identifier IN discrete_range  */
-#line 1983 "grammar.y"
+#line 1996 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_GENERATE_PARAMETER, (yyvsp[0].node)); }
-#line 5572 "grammar.tab.cpp"
+#line 5719 "grammar.tab.cpp"
     break;
 
   case 701: /* condition: expression  */
-#line 1987 "grammar.y"
+#line 2000 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5578 "grammar.tab.cpp"
+#line 5725 "grammar.tab.cpp"
     break;
 
   case 702: /* label_colon: label ":"  */
-#line 1991 "grammar.y"
+#line 2004 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 5584 "grammar.tab.cpp"
+#line 5731 "grammar.tab.cpp"
     break;
 
   case 704: /* use_clause_decl: USE selected_name_ref selected_name_tail ";"  */
-#line 1999 "grammar.y"
+#line 2012 "grammar.y"
                                                    { (yyval.node) = use_clauses(node_append((yyvsp[-2].node), (yyvsp[-1].node))); }
-#line 5590 "grammar.tab.cpp"
+#line 5737 "grammar.tab.cpp"
     break;
 
   case 705: /* selected_name_tail: %empty  */
-#line 2003 "grammar.y"
+#line 2016 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5596 "grammar.tab.cpp"
+#line 5743 "grammar.tab.cpp"
     break;
 
   case 706: /* selected_name_tail: selected_name_tail "," selected_name_ref  */
-#line 2004 "grammar.y"
+#line 2017 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5602 "grammar.tab.cpp"
+#line 5749 "grammar.tab.cpp"
     break;
 
 
-#line 5606 "grammar.tab.cpp"
+#line 5753 "grammar.tab.cpp"
 
       default: break;
     }
@@ -5795,7 +5942,16 @@ yyreturnlab:
   return yyresult;
 }
 
-#line 2007 "grammar.y"
+#line 2020 "grammar.y"
 
 
-int vhdl_parse() { return yyparse(); }
+int vhdl_parse()
+{
+    parse_error_seen = false;
+    int result = yyparse();
+    if (parse_error_seen) {
+        parse_error_seen = false;
+        report_parse_error(parse_error_text.c_str());
+    }
+    return result;
+}

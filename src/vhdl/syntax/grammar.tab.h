@@ -45,7 +45,7 @@
 extern int yydebug;
 #endif
 /* "%code requires" blocks.  */
-#line 10 "grammar.y"
+#line 11 "grammar.y"
 
 #include "vhdl/sema/semantics.h"
 
@@ -200,7 +200,7 @@ extern int yydebug;
 #if ! defined YYSTYPE && ! defined YYSTYPE_IS_DECLARED
 union YYSTYPE
 {
-#line 86 "grammar.y"
+#line 97 "grammar.y"
 
     vhdl_node_t *node;
     char *text;

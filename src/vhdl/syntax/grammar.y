@@ -5,6 +5,7 @@
 %code top {
 #include <cstdlib>
 #include <cstring>
+#include <string>
 }
 
 %code requires {
@@ -47,7 +48,17 @@ int yylex(YYSTYPE *value)
     return token;
 }
 
-void yyerror(const char *text) { report_parse_error(text); }
+// The message waits until the parser has given up: the exit it ends in
+// would otherwise leave the token texts on the parser's stack behind (the
+// parser frees them as it unwinds, through the destructor below).
+std::string parse_error_text;
+bool parse_error_seen = false;
+
+void yyerror(const char *text)
+{
+    parse_error_text = text;
+    parse_error_seen = true;
+}
 
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
 {
@@ -89,6 +100,8 @@ vhdl_node_t *use_clauses(vhdl_node_t *list)
     int code;
     group_entry_t *entry;
 }
+
+%destructor { std::free($$); } <text>
 
 %token T_AMPERSAND 258 "&"
 %token T_TICK 259 "'"
@@ -2006,4 +2019,13 @@ selected_name_tail:
 
 %%
 
-int vhdl_parse() { return yyparse(); }
+int vhdl_parse()
+{
+    parse_error_seen = false;
+    int result = yyparse();
+    if (parse_error_seen) {
+        parse_error_seen = false;
+        report_parse_error(parse_error_text.c_str());
+    }
+    return result;
+}

@@ -476,6 +476,18 @@ TEST(CompiledLibraries, DamagedOrForeignFilesAreRefused)
             image[bodies[0] + 4 * word] ^= static_cast<char>(bits);
         return image;
     };
+    // A word of the symbol of that name set to a value.
+    auto named_word_set = [&](const char *name, size_t word, uint32_t value) {
+        std::string image = std_image;
+        std::string key = std::string(name) + '\0';
+        for (size_t body : term_record_bodies(std_image, 2))
+            if (image.compare(body + 56, key.size(), key) == 0) {
+                std::memcpy(&image[body + 4 * word], &value, 4);
+                return image;
+            }
+        ADD_FAILURE() << name;
+        return image;
+    };
     struct library_case_t {
         const char *what;
         const char *file; // in the library directory
@@ -494,6 +506,9 @@ TEST(CompiledLibraries, DamagedOrForeignFilesAreRefused)
          "# 162: Unable to read (compiled)"},
         {"symbol's empty word", "std.tv0", flipped(2, 1, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
         {"external's identity", "std.tv0", flipped(7, 1, 0x01), term_design, 0, "# 162: Unable to read (compiled)"},
+        // The type of literal true made a plain number: no symbol's address.
+        {"a literal's type", "std.tv0", named_word_set("true", 12, 5), term_design, 0,
+         "# 162: Unable to read (compiled)"},
         // Made from a source of another size: taken for out of date, and
         // analysed anew without a word.
         {"another library's file", "std.tv0", read_file(program_dir() + "/vhdl_lib/tarnvel.tv0"), term_design, 0,

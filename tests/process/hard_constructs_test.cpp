@@ -10,6 +10,7 @@
 // reset signals act at 1: an asynchronous one forces its register while it
 // is on, a synchronous one at the edge.
 #include "design_fixture.h"
+#include "run_program.h"
 
 using namespace road_test;
 
@@ -505,6 +506,212 @@ TEST_F(HardConstructs, HandshakeAcrossTwoClockDomains)
     }
     EXPECT_GE(acks, 50);
     EXPECT_GE(resets, 5);
+}
+
+// A tri-state whose 'Z' is assigned in a clocked process is held from one
+// clock edge to the next: whether the pin drives and what it drives are
+// both registers, set at the edge (and by the asynchronous reset) as the
+// VHDL says, never followed as levels while the clock is low. Each shape is
+// written for the rising and the falling edge and stepped one input change
+// at a time against a model of the process: the model runs when the process
+// wakes (any step for a process with a reset, a clock change otherwise)
+// with the signal values from before the step, as VHDL reads them.
+struct held_tristate_shape_t {
+    const char *name;
+    const char *process; // $E: the edge condition; ports clk, rst, en, ce, d, irq and q
+    bool woken_by_reset;
+    // The model: irq as driven (drive, value) and the state s, updated in
+    // place from the inputs; `edge` tells a clock edge from a reset change.
+    std::function<void(std::map<std::string, int> &st, values_t &in, bool edge)> body;
+};
+
+const held_tristate_shape_t held_tristate_shapes[] = {
+    {"if form",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= 'Z'; s <= '0';\n    elsif $E then\n"
+     "      irq <= 'Z';\n      if s = '0' then s <= d;\n      else s <= '0'; if en = '1' then irq <= '1'; end if;\n"
+     "      end if;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"]) {
+             st["drive"] = 0;
+             st["s"] = 0;
+         } else if (edge) {
+             int s = st["s"];
+             st["drive"] = 0;
+             if (!s) {
+                 st["s"] = in["d"];
+             } else {
+                 st["s"] = 0;
+                 if (in["en"]) {
+                     st["drive"] = 1;
+                     st["value"] = 1;
+                 }
+             }
+         }
+     }},
+    {"case form",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= 'Z'; s <= '0';\n    elsif $E then\n"
+     "      irq <= 'Z';\n      case s is\n        when '0' => s <= d;\n"
+     "        when others => s <= '0'; if en = '1' then irq <= d; end if;\n      end case;\n    end if;\n"
+     "  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"]) {
+             st["drive"] = 0;
+             st["s"] = 0;
+         } else if (edge) {
+             int s = st["s"];
+             st["drive"] = 0;
+             if (!s) {
+                 st["s"] = in["d"];
+             } else {
+                 st["s"] = 0;
+                 if (in["en"]) {
+                     st["drive"] = 1;
+                     st["value"] = in["d"];
+                 }
+             }
+         }
+     }},
+    {"only register",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= 'Z';\n    elsif $E then\n"
+     "      irq <= 'Z';\n      if en = '1' then irq <= '1'; end if;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"])
+             st["drive"] = 0;
+         else if (edge) {
+             st["drive"] = in["en"];
+             st["value"] = 1;
+         }
+     }},
+    {"no reset",
+     "  process (clk) begin\n    if $E then\n      irq <= 'Z';\n      if en = '1' then irq <= d; end if;\n"
+     "    end if;\n  end process;\n",
+     false,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (edge) {
+             st["drive"] = in["en"];
+             st["value"] = in["d"];
+         }
+     }},
+    {"clock enable",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= 'Z';\n    elsif $E then\n"
+     "      if ce = '1' then\n        irq <= 'Z';\n        if en = '1' then irq <= d; end if;\n      end if;\n"
+     "    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"])
+             st["drive"] = 0;
+         else if (edge && in["ce"]) {
+             st["drive"] = in["en"];
+             st["value"] = in["d"];
+         }
+     }},
+    {"reset drives, held otherwise",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= '0';\n    elsif $E then\n"
+     "      if en = '1' then irq <= 'Z'; elsif ce = '1' then irq <= d; end if;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"]) {
+             st["drive"] = 1;
+             st["value"] = 0;
+         } else if (edge) {
+             if (in["en"])
+                 st["drive"] = 0;
+             else if (in["ce"]) {
+                 st["drive"] = 1;
+                 st["value"] = in["d"];
+             }
+         }
+     }},
+    {"synchronous release",
+     "  process (clk) begin\n    if $E then\n      if rst = '1' then irq <= 'Z';\n"
+     "      elsif en = '1' then irq <= d;\n      end if;\n    end if;\n  end process;\n",
+     false,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (!edge)
+             return;
+         if (in["rst"])
+             st["drive"] = 0;
+         else if (in["en"]) {
+             st["drive"] = 1;
+             st["value"] = in["d"];
+         }
+     }},
+};
+
+std::string held_tristate_design(const held_tristate_shape_t &shape, const char *edge)
+{
+    std::string process = shape.process;
+    for (size_t at = process.find("$E"); at != std::string::npos; at = process.find("$E", at))
+        process.replace(at, 2, edge);
+    return "library ieee;\nuse ieee.std_logic_1164.all;\nentity t is\n"
+           "  port (clk, rst, en, ce, d : in std_logic; irq, q : out std_logic);\nend t;\n"
+           "architecture a of t is\n  signal s : std_logic;\nbegin\n  q <= s;\n" +
+           process + "end a;\n";
+}
+
+TEST_F(HardConstructs, TristateHeldAcrossTheClockEdge)
+{
+    const struct {
+        const char *text;
+        bool rising;
+    } edges[] = {{"rising_edge(clk)", true}, {"falling_edge(clk)", false}, {"clk'event and clk = '1'", true}};
+    for (const held_tristate_shape_t &shape : held_tristate_shapes)
+        for (const auto &form : edges) {
+            std::string text = held_tristate_design(shape, form.text);
+            SCOPED_TRACE(std::string(shape.name) + " on " + form.text + "\n" + text);
+            temp_dir_t dir;
+            std::string path = dir.file("t.vhd");
+            write_file(path, text);
+            network_t *n = network_of_path(path);
+            ASSERT_NE(n, nullptr) << why;
+            int tristates = 0;
+            for (list_item_t *it = n->latches->first; it; it = it->next) {
+                latch_t *l = static_cast<latch_t *>(it->data);
+                tristates += is_tristate(l->synch_type) ? 1 : 0;
+                EXPECT_TRUE(is_tristate(l->synch_type) || is_edge(l->synch_type))
+                    << l->latch_output->name << " is neither a flip-flop nor a tri-state";
+            }
+            EXPECT_EQ(tristates, 1);
+            StepSim sim(n);
+            lcg_t r{23};
+            values_t in{{"clk", 0}, {"rst", 1}, {"en", 0}, {"ce", 0}, {"d", 0}};
+            std::map<std::string, int> st{{"drive", 0}, {"value", 0}, {"s", 0}};
+            int driven = 0, floating = 0;
+            for (int step = 0; step < 2000; step++) {
+                values_t before = in;
+                if (step > 0) {
+                    switch (r.next(6)) {
+                    case 0: in["rst"] = r.next(5) == 0; break;
+                    case 1: in["en"] ^= 1; break;
+                    case 2: in["ce"] ^= 1; break;
+                    case 3: in["d"] ^= 1; break;
+                    default: in["clk"] ^= 1; break;
+                    }
+                }
+                bool edge = before["clk"] != in["clk"] && in["clk"] == (form.rising ? 1 : 0);
+                bool woken = before["clk"] != in["clk"] || (shape.woken_by_reset && before["rst"] != in["rst"]) ||
+                             step == 0;
+                if (woken) {
+                    // The process reads the signals as they are at the event:
+                    // only the changed input differs from the step before.
+                    values_t now = in;
+                    shape.body(st, now, edge);
+                }
+                std::map<std::string, int> got = sim.step(in);
+                int want = st["drive"] ? st["value"] : Z;
+                driven += want != Z;
+                floating += want == Z;
+                ASSERT_EQ(got["irq"], want) << "step " << step;
+                ASSERT_EQ(got["q"], st["s"]) << "step " << step;
+            }
+            EXPECT_GE(driven, 50);
+            EXPECT_GE(floating, 50);
+            blif_design_free(design);
+            design = nullptr;
+        }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 // are set and reset.
 #include "vhdl/process/versioning.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/sema/semantics.h"
 
 namespace {
 
@@ -440,10 +444,20 @@ bool tristates(vhdl_node_t *m, int depth)
     return false;
 }
 
+// The final merges of bits whose tri-state is held across a clock edge, to
+// be split into an enable and a data bit once the process is flat.
+std::vector<vhdl_node_t *> pending_splits;
+bool is_registered_tristate(vhdl_node_t *m);
+
 void examine(vhdl_node_t *m)
 {
     if (!is_merge(m))
         return;
+    if (is_registered_tristate(m)) {
+        if (std::find(pending_splits.begin(), pending_splits.end(), m) == pending_splits.end())
+            pending_splits.push_back(m);
+        return;
+    }
     if (!tristates(m, 0))
         storage_shape(m);
 }
@@ -710,6 +724,423 @@ void feedback_walk(vhdl_node_t *n, assigned_bit_t *bits)
             vhdl_internal("bad type in regs_feedback", n);
         }
     }
+}
+
+// A bit that can be high impedance and keeps its value across a clock edge
+// (irq <= 'Z' in the clocked branch or the reset, a '1' assigned under a
+// condition) is two bits of storage: whether the pin drives, and what it
+// drives. Each is a bit of its own that the usual register inference takes
+// (a 'Z' reset resets the enable to off), and the bit itself becomes the
+// tri-state driver of the two registers' outputs. A 'Z' chosen only by
+// levels stays a plain tri-state driver.
+struct split_node_t {
+    enum kind_t { DATA, HIGH_Z, OLD, COPY, MERGE, CASE, MASK } kind = DATA;
+    vhdl_node_t *child = nullptr; // COPY and MASK: the reference read
+};
+
+struct split_bits_t {
+    vhdl_symbol_t *enable = nullptr, *data = nullptr;
+};
+
+std::vector<std::pair<vhdl_symbol_t *, split_bits_t>> split_symbols;
+
+// The case merge shape: OR over AND(version of x, choice), one term alone
+// without the OR.
+bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node_t *> *terms)
+{
+    if (!v || v->next)
+        return false;
+    vhdl_node_t *first = v->kind == KIND_ORR ? unary_operand(v) : v;
+    for (vhdl_node_t *t = first; t; t = t->next) {
+        if (v->kind != KIND_ORR && t != v)
+            return false;
+        vhdl_node_t *r = t->kind == KIND_AND ? binary_left(t) : nullptr;
+        if (!r || r->next || r->kind != KIND_STATE || !state_version(r) || state_symbol(r) != s ||
+            state_bit(r) != bit)
+            return false;
+        if (terms)
+            terms->push_back(t);
+    }
+    return first != nullptr;
+}
+
+split_node_t split_node(vhdl_node_t *ref, vhdl_symbol_t *s, int bit)
+{
+    split_node_t n;
+    if (!ref || ref->next)
+        return n;
+    if (ref->kind == KIND_TRISTATE) {
+        n.kind = split_node_t::HIGH_Z;
+        return n;
+    }
+    if (ref->kind != KIND_STATE)
+        return n;
+    if (!state_version(ref)) {
+        if (state_symbol(ref) == s && state_bit(ref) == bit)
+            n.kind = split_node_t::OLD;
+        return n;
+    }
+    vhdl_node_t *d = state_version(ref)->definition;
+    if (!d)
+        return n;
+    if (is_tristate_register(d)) {
+        vhdl_node_t *v = assign_value(d);
+        if (v && !v->next && v->kind == KIND_STATE) {
+            n.kind = split_node_t::MASK;
+            n.child = v;
+        }
+        return n;
+    }
+    if (d->kind != TOK_ASSIGN)
+        return n;
+    vhdl_node_t *v = assign_value(d);
+    if (v && !v->next && v->kind == KIND_TRISTATE)
+        n.kind = split_node_t::HIGH_Z;
+    else if (v && !v->next && v->kind == KIND_STATE) {
+        n.kind = split_node_t::COPY;
+        n.child = v;
+    } else if (is_merge(d))
+        n.kind = split_node_t::MERGE;
+    else if (assignment_merge_mark(d) == 0 && target_symbol(d) == s && target_bit(d) == bit &&
+             case_terms(v, s, bit, nullptr))
+        n.kind = split_node_t::CASE;
+    return n;
+}
+
+// What the walk from a merge of x finds below it.
+struct split_scan_t {
+    vhdl_symbol_t *s;
+    int bit;
+    bool high_z = false, old = false, edge = false;
+    std::unordered_set<const version_cell_t *> seen;
+};
+
+void split_scan(vhdl_node_t *ref, split_scan_t &w, int depth)
+{
+    if (depth > 10000)
+        return;
+    split_node_t n = split_node(ref, w.s, w.bit);
+    if (n.kind == split_node_t::HIGH_Z || n.kind == split_node_t::MASK)
+        w.high_z = true;
+    if (n.kind == split_node_t::OLD)
+        w.old = true;
+    if (n.kind == split_node_t::DATA || n.kind == split_node_t::HIGH_Z || n.kind == split_node_t::OLD)
+        return;
+    if (!w.seen.insert(state_version(ref)).second)
+        return;
+    vhdl_node_t *d = state_version(ref)->definition;
+    switch (n.kind) {
+    case split_node_t::COPY: case split_node_t::MASK:
+        split_scan(n.child, w, depth + 1);
+        break;
+    case split_node_t::MERGE:
+        if (find_event(merge_c(d)) != EVENT_NONE)
+            w.edge = true;
+        split_scan(merge_a(d), w, depth + 1);
+        split_scan(merge_b(d), w, depth + 1);
+        break;
+    case split_node_t::CASE: {
+        std::vector<vhdl_node_t *> terms;
+        case_terms(assign_value(d), w.s, w.bit, &terms);
+        for (vhdl_node_t *t : terms)
+            split_scan(binary_left(t), w, depth + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool is_registered_tristate(vhdl_node_t *m)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    if (!s || s->kind != KIND_SIGNAL)
+        return false;
+    split_scan_t w;
+    w.s = s;
+    w.bit = target_bit(m);
+    w.seen.insert(state_version(assign_target(m)));
+    split_scan(merge_a(m), w, 0);
+    split_scan(merge_b(m), w, 0);
+    if (find_event(merge_c(m)) != EVENT_NONE)
+        w.edge = true;
+    return w.high_z && w.old && w.edge;
+}
+
+vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_node_t *at)
+{
+    if (!cond_variable_scope)
+        cond_variable_scope = symbol_table_create();
+    std::string name = std::string(s->name ? s->name : "") + suffix;
+    vhdl_symbol_t *v = symbol_lookup(cond_variable_scope, name.c_str(), 1);
+    v->kind = KIND_VARIABLE;
+    set_object_low(v, object_low(s));
+    set_object_high(v, object_high(s));
+    set_object_signal_kind(v, 0);
+    set_object_mode(v, 0);
+    if (!object_value(v))
+        set_object_value(v, node_bit_const(0, at));
+    set_object_tristate_process(v, 0);
+    set_object_type(v, std_type_bit);
+    version_table_free(v);
+    set_object_versions(v, version_table_new((int)(object_high(s) - object_low(s) + 1)));
+    return v;
+}
+
+split_bits_t &split_bits_of(vhdl_symbol_t *s, const vhdl_node_t *at)
+{
+    for (auto &p : split_symbols)
+        if (p.first == s)
+            return p.second;
+    split_symbols.push_back({s, {split_symbol(s, "$oe", at), split_symbol(s, "$d", at)}});
+    return split_symbols.back().second;
+}
+
+// The enable and data halves of one version of x, made as statements of
+// their own bits in the order they are needed.
+class tristate_split_t {
+public:
+    tristate_split_t(vhdl_symbol_t *s, int bit, const vhdl_node_t *at) : s_(s), bit_(bit), at_(at)
+    {
+        split_bits_t &b = split_bits_of(s, at);
+        enable_ = b.enable;
+        data_ = b.data;
+    }
+
+    // The halves of what a reference to x reads: new trees; a null data
+    // where the value is 'Z' on every path (what it drives then matters
+    // to nobody).
+    struct halves_t {
+        vhdl_node_t *enable;
+        vhdl_node_t *data;
+    };
+
+    halves_t read(vhdl_node_t *ref, int depth)
+    {
+        split_node_t n = split_node(ref, s_, bit_);
+        // A version is read through a version of each half, so that the
+        // merges of the halves choose between versions as merges of x do.
+        if (!ref || ref->kind != KIND_STATE || !state_version(ref)) {
+            if (n.kind == split_node_t::OLD)
+                return {bit_reference(enable_, bit_, nullptr, ref), bit_reference(data_, bit_, nullptr, ref)};
+            if (n.kind == split_node_t::HIGH_Z)
+                return {node_bit_const(0, at_), nullptr};
+            return {node_bit_const(1, at_), node_dup(ref)};
+        }
+        version_cell_t *cell = state_version(ref);
+        auto known = made_.find(cell);
+        if (known == made_.end())
+            known = made_.emplace(cell, make(ref, n, depth)).first;
+        return {bit_reference(enable_, bit_, known->second.first, ref),
+                known->second.second ? bit_reference(data_, bit_, known->second.second, ref) : nullptr};
+    }
+
+    vhdl_node_t *statements() const { return head_; }
+
+private:
+    std::pair<version_cell_t *, version_cell_t *> make(vhdl_node_t *ref, const split_node_t &n, int depth)
+    {
+        vhdl_node_t *d = state_version(ref)->definition;
+        vhdl_node_t *e = nullptr, *v = nullptr;
+        bool e_merge = false, v_merge = false;
+        if (depth > 10000)
+            vhdl_internal("in tristate inferrence", ref);
+        switch (n.kind) {
+        case split_node_t::HIGH_Z:
+            e = node_bit_const(0, ref);
+            break;
+        case split_node_t::DATA:
+            e = node_bit_const(1, ref);
+            v = node_dup(ref);
+            break;
+        case split_node_t::COPY: {
+            halves_t h = read(n.child, depth + 1);
+            e = h.enable;
+            v = h.data;
+            break;
+        }
+        case split_node_t::MASK: {
+            halves_t h = read(n.child, depth + 1);
+            vhdl_node_t *descriptor = assign_register(d);
+            vhdl_node_t *control = node_dup(register_clock(descriptor));
+            // High impedance while the control is high (th) or low (tl).
+            if (reg_storage_kind(descriptor) == STORE_TH)
+                control = invert(control, d);
+            e = gate(KIND_AND, h.enable, control, d);
+            v = h.data;
+            break;
+        }
+        case split_node_t::MERGE: {
+            halves_t a = read(merge_a(d), depth + 1), b = read(merge_b(d), depth + 1);
+            vhdl_node_t *c = merge_c(d);
+            e = gate(KIND_OR, gate(KIND_AND, a.enable, node_dup(c), d),
+                     gate(KIND_AND, b.enable, invert(node_dup(c), d), d), d);
+            e_merge = true;
+            if (a.data && b.data) {
+                v = gate(KIND_OR, gate(KIND_AND, a.data, node_dup(c), d),
+                         gate(KIND_AND, b.data, invert(node_dup(c), d), d), d);
+                v_merge = true;
+            } else {
+                v = a.data ? a.data : b.data;
+            }
+            break;
+        }
+        case split_node_t::CASE: {
+            // The choices of a case merge exclude each other, and a path
+            // that takes none of them is high impedance by a tri-state
+            // driver of its own (a MASK above) or takes the value from
+            // before the case through a term of its own.
+            std::vector<vhdl_node_t *> terms;
+            case_terms(assign_value(d), s_, bit_, &terms);
+            // Where a term's value is 'Z' on every path, what it drives is
+            // free: one term left with a value is the value.
+            std::vector<vhdl_node_t *> enables, datas, only;
+            for (vhdl_node_t *t : terms) {
+                halves_t h = read(binary_left(t), depth + 1);
+                enables.push_back(gate(KIND_AND, h.enable, node_dup(binary_right(t)), d));
+                if (h.data) {
+                    only.push_back(node_dup(h.data));
+                    datas.push_back(gate(KIND_AND, h.data, node_dup(binary_right(t)), d));
+                }
+            }
+            e = or_of(enables, d);
+            if (datas.size() == 1) {
+                v = only[0];
+                node_dispose(datas[0]);
+            } else {
+                for (vhdl_node_t *x : only)
+                    node_dispose(x);
+                v = datas.empty() ? nullptr : or_of(datas, d);
+            }
+            break;
+        }
+        default:
+            vhdl_internal("in tristate inferrence", ref);
+        }
+        version_cell_t *ec = add(enable_, e, e_merge, d);
+        version_cell_t *vc = v ? add(data_, v, v_merge, d) : nullptr;
+        return {ec, vc};
+    }
+
+    static vhdl_node_t *or_of(std::vector<vhdl_node_t *> &terms, const vhdl_node_t *at)
+    {
+        if (terms.size() == 1)
+            return terms[0];
+        for (size_t i = 0; i + 1 < terms.size(); i++)
+            terms[i]->next = terms[i + 1];
+        return gate(KIND_ORR, terms[0], nullptr, at);
+    }
+
+    version_cell_t *add(vhdl_symbol_t *half, vhdl_node_t *value, bool merge, const vhdl_node_t *at)
+    {
+        vhdl_node_t *a = node_new_at(TOK_ASSIGN, at);
+        vhdl_node_t *target = bit_reference(half, bit_, nullptr, at);
+        set_assign_target(a, target);
+        set_assign_value(a, value);
+        assignment_set_merge_mark(a, merge ? 1 : 0);
+        version_entry_t *entry = symbol_version_entry(half, bit_);
+        entry->flags |= VERSION_ASSIGNED;
+        int number = entry->versions ? entry->versions->number + 1 : 1;
+        version_cell_t *cell = new version_cell_t{nullptr, number, entry->versions, a, entry->versions};
+        entry->versions = cell;
+        state_set_version(target, cell);
+        *tail_ = a;
+        tail_ = &a->link;
+        return cell;
+    }
+
+    vhdl_symbol_t *s_;
+    int bit_;
+    const vhdl_node_t *at_;
+    vhdl_symbol_t *enable_ = nullptr, *data_ = nullptr;
+    std::unordered_map<const version_cell_t *, std::pair<version_cell_t *, version_cell_t *>> made_;
+    vhdl_node_t *head_ = nullptr, **tail_ = &head_;
+};
+
+// The storage of a final statement of a split half, as for any bit.
+void examine_half(vhdl_node_t *final_statement)
+{
+    if (is_merge(final_statement)) {
+        examine(final_statement);
+        return;
+    }
+    vhdl_node_t *v = assign_value(final_statement);
+    if (v && !v->next && v->kind == KIND_STATE && state_version(v)) {
+        vhdl_node_t *d = definition_of(v);
+        if (is_merge(d) && target_symbol(d) == target_symbol(final_statement) &&
+            target_bit(d) == target_bit(final_statement))
+            examine(d);
+    }
+}
+
+// Whether a half's final version is a register's output.
+bool registered_half(vhdl_symbol_t *half, int bit)
+{
+    version_entry_t *e = symbol_version_entry(half, bit);
+    vhdl_node_t *d = e && e->versions ? e->versions->definition : nullptr;
+    if (d && d->kind == TOK_ASSIGN) {
+        vhdl_node_t *v = assign_value(d);
+        d = v && !v->next ? definition_of(v) : nullptr;
+    }
+    return d && d->kind == KIND_REGISTER_ASSIGNMENT;
+}
+
+// Splits the final merge m of x (in the list at *where) into its halves:
+// their statements go ahead of it, and m becomes the tri-state driver of
+// their registers.
+void split_tristate(vhdl_node_t *m, vhdl_node_t **where)
+{
+    vhdl_symbol_t *s = target_symbol(m);
+    int bit = target_bit(m);
+    tristate_split_t split(s, bit, m);
+    tristate_split_t::halves_t h = split.read(assign_target(m), 0);
+    vhdl_node_t *made = split.statements();
+    if (!h.data)
+        h.data = node_bit_const(0, m);
+    vhdl_node_t *last = made;
+    while (last->link)
+        last = last->link;
+    last->link = *where;
+    *where = made;
+    for (vhdl_node_t *x = made; x != m; x = x->link)
+        if (x->kind == TOK_ASSIGN && is_final(x))
+            examine_half(x);
+    split_bits_t &b = split_bits_of(s, m);
+    // Reads of the halves' old values are their registers' outputs.
+    assigned_bit_t bits_e{nullptr, b.enable, bit, nullptr, 0, 0};
+    assigned_bit_t bits{&bits_e, b.data, bit, nullptr, 0, 0};
+    if (registered_half(b.enable, bit) && registered_half(b.data, bit)) {
+        for (vhdl_node_t *x = *where; x != m; x = x->link) {
+            vhdl_node_t *saved = x->link;
+            x->link = nullptr;
+            node_walk_any(
+                x,
+                [](vhdl_node_t *n, void *arg) {
+                    if (n->kind == KIND_STATE && !state_version(n)) {
+                        auto *list = static_cast<assigned_bit_t *>(arg);
+                        if (state_symbol(n) == list->symbol || state_symbol(n) == list->next->symbol)
+                            feedback_read(n, list);
+                    }
+                    return false;
+                },
+                &bits);
+            x->link = saved;
+        }
+    }
+    int kind = STORE_TL;
+    vhdl_node_t *control = h.enable;
+    if (elab_convert_tl_to_th) {
+        kind = STORE_TH;
+        control = invert(control, m);
+    }
+    vhdl_node_t *descriptor = node_new_register_descriptor(m, kind);
+    set_register_clock(descriptor, control);
+    node_dispose(assign_value(m));
+    set_assign_value(m, h.data);
+    node_dispose(assign_register(m));
+    set_assign_register(m, descriptor);
+    assignment_set_merge_mark(m, 0);
+    m->kind = KIND_REGISTER_ASSIGNMENT;
 }
 
 // One conjunct of a clock expression after another, through ANDs, AND
@@ -1193,6 +1624,8 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
         }
         ~marks_scope_t() { process_event_marks = -1; }
     } marks(statements);
+    pending_splits.clear();
+    split_symbols.clear();
     vhdl_node_t *list = flatten(statements);
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
@@ -1207,6 +1640,19 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                 examine(d);
         }
     }
+    // Each split in the list order of its merge, which the halves' names
+    // follow.
+    std::vector<vhdl_node_t *> splits;
+    splits.swap(pending_splits);
+    for (vhdl_node_t **slot = &list; *slot; slot = &(*slot)->link) {
+        vhdl_node_t *s = *slot;
+        if (std::find(splits.begin(), splits.end(), s) == splits.end() || !is_merge(s))
+            continue;
+        split_tristate(s, slot);
+        while (*slot != s)
+            slot = &(*slot)->link;
+    }
+    split_symbols.clear();
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
             continue;

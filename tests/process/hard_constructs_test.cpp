@@ -12,6 +12,9 @@
 #include "design_fixture.h"
 #include "run_program.h"
 
+#include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/elaborate.h"
+
 using namespace road_test;
 
 namespace {
@@ -513,13 +516,15 @@ TEST_F(HardConstructs, HandshakeAcrossTwoClockDomains)
 // both registers, set at the edge (and by the asynchronous reset) as the
 // VHDL says, never followed as levels while the clock is low. Each shape is
 // written for the rising and the falling edge and stepped one input change
-// at a time against a model of the process: the model runs when the process
-// wakes (any step for a process with a reset, a clock change otherwise)
-// with the signal values from before the step, as VHDL reads them.
+// at a time against a model of the process, run when the process wakes
+// with the signal values at that event, as VHDL reads them.
 struct held_tristate_shape_t {
     const char *name;
     const char *process; // $E: the edge condition; ports clk, rst, en, ce, d, irq and q
-    bool woken_by_reset;
+    // The process wakes on the levels of its asynchronous branches too:
+    // the model runs at every step (those branches give the same again
+    // while their inputs stay), else only when the clock changes.
+    bool asynchronous;
     // The model: irq as driven (drive, value) and the state s, updated in
     // place from the inputs; `edge` tells a clock edge from a reset change.
     std::function<void(std::map<std::string, int> &st, values_t &in, bool edge)> body;
@@ -571,6 +576,58 @@ const held_tristate_shape_t held_tristate_shapes[] = {
                      st["value"] = in["d"];
                  }
              }
+         }
+     }},
+    {"'Z' in a case alternative",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= '1'; s <= '0';\n    elsif $E then\n"
+     "      case s is\n        when '0' => s <= d; irq <= 'Z';\n"
+     "        when others => s <= en; irq <= d;\n      end case;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"]) {
+             st["drive"] = 1;
+             st["value"] = 1;
+             st["s"] = 0;
+         } else if (edge) {
+             int s = st["s"];
+             st["s"] = s ? in["en"] : in["d"];
+             st["drive"] = s;
+             st["value"] = in["d"];
+         }
+     }},
+    {"case alternative that leaves it alone",
+     "  process (clk, rst) begin\n    if rst = '1' then irq <= 'Z'; s <= '0';\n    elsif $E then\n"
+     "      s <= d;\n      case s is\n        when '0' => if en = '1' then irq <= 'Z'; end if;\n"
+     "        when others => if ce = '1' then irq <= d; end if;\n      end case;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (in["rst"]) {
+             st["drive"] = 0;
+             st["s"] = 0;
+         } else if (edge) {
+             int s = st["s"];
+             st["s"] = in["d"];
+             if (!s && in["en"])
+                 st["drive"] = 0;
+             if (s && in["ce"]) {
+                 st["drive"] = 1;
+                 st["value"] = in["d"];
+             }
+         }
+     }},
+    // While ce is 0 nothing happens, the reset included.
+    {"gate before the reset",
+     "  process (clk, rst, ce) begin\n    if ce = '0' then null;\n    elsif rst = '1' then irq <= 'Z';\n"
+     "    elsif $E then irq <= d;\n    end if;\n  end process;\n",
+     true,
+     [](std::map<std::string, int> &st, values_t &in, bool edge) {
+         if (!in["ce"])
+             return;
+         if (in["rst"])
+             st["drive"] = 0;
+         else if (edge) {
+             st["drive"] = 1;
+             st["value"] = in["d"];
          }
      }},
     {"only register",
@@ -658,59 +715,70 @@ TEST_F(HardConstructs, TristateHeldAcrossTheClockEdge)
         const char *text;
         bool rising;
     } edges[] = {{"rising_edge(clk)", true}, {"falling_edge(clk)", false}, {"clk'event and clk = '1'", true}};
+    // The register options of the targets: clock enables extracted or kept
+    // in the data, the clock's polarity from its level, either tri-state
+    // polarity.
+    const int options[][6] = {{1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {1, 1, 0, 1, 0, 0}};
+    const int saved[6] = {elab_ff_set_reset_rework, elab_latch_set_reset_rework, elab_clock_level_without_event,
+                          elab_convert_th_to_tl,    elab_convert_tl_to_th,       elab_convert_ah_to_al};
+    struct restore_t {
+        const int *o;
+        ~restore_t() { set_register_options(o[0], o[1], o[2], o[3], o[4], o[5]); }
+    } restore{saved};
     for (const held_tristate_shape_t &shape : held_tristate_shapes)
         for (const auto &form : edges) {
-            std::string text = held_tristate_design(shape, form.text);
-            SCOPED_TRACE(std::string(shape.name) + " on " + form.text + "\n" + text);
-            temp_dir_t dir;
-            std::string path = dir.file("t.vhd");
-            write_file(path, text);
-            network_t *n = network_of_path(path);
-            ASSERT_NE(n, nullptr) << why;
-            int tristates = 0;
-            for (list_item_t *it = n->latches->first; it; it = it->next) {
-                latch_t *l = static_cast<latch_t *>(it->data);
-                tristates += is_tristate(l->synch_type) ? 1 : 0;
-                EXPECT_TRUE(is_tristate(l->synch_type) || is_edge(l->synch_type))
-                    << l->latch_output->name << " is neither a flip-flop nor a tri-state";
-            }
-            EXPECT_EQ(tristates, 1);
-            StepSim sim(n);
-            lcg_t r{23};
-            values_t in{{"clk", 0}, {"rst", 1}, {"en", 0}, {"ce", 0}, {"d", 0}};
-            std::map<std::string, int> st{{"drive", 0}, {"value", 0}, {"s", 0}};
-            int driven = 0, floating = 0;
-            for (int step = 0; step < 2000; step++) {
-                values_t before = in;
-                if (step > 0) {
-                    switch (r.next(6)) {
-                    case 0: in["rst"] = r.next(5) == 0; break;
-                    case 1: in["en"] ^= 1; break;
-                    case 2: in["ce"] ^= 1; break;
-                    case 3: in["d"] ^= 1; break;
-                    default: in["clk"] ^= 1; break;
+            for (const int *o : options) {
+                set_register_options(o[0], o[1], o[2], o[3], o[4], o[5]);
+                std::string text = held_tristate_design(shape, form.text);
+                SCOPED_TRACE(std::string(shape.name) + " on " + form.text + ", options " + std::to_string(o[0]) +
+                             std::to_string(o[1]) + std::to_string(o[2]) + std::to_string(o[3]) + std::to_string(o[4]) +
+                             "\n" + text);
+                temp_dir_t dir;
+                std::string path = dir.file("t.vhd");
+                write_file(path, text);
+                network_t *n = network_of_path(path);
+                ASSERT_NE(n, nullptr) << why;
+                int tristates = 0;
+                for (list_item_t *it = n->latches->first; it; it = it->next) {
+                    latch_t *l = static_cast<latch_t *>(it->data);
+                    tristates += is_tristate(l->synch_type) ? 1 : 0;
+                    EXPECT_TRUE(is_tristate(l->synch_type) || is_edge(l->synch_type))
+                        << l->latch_output->name << " is neither a flip-flop nor a tri-state";
+                }
+                EXPECT_EQ(tristates, 1);
+                StepSim sim(n);
+                lcg_t r{23};
+                values_t in{{"clk", 0}, {"rst", 1}, {"en", 0}, {"ce", 0}, {"d", 0}};
+                std::map<std::string, int> st{{"drive", 0}, {"value", 0}, {"s", 0}};
+                int driven = 0, floating = 0;
+                for (int step = 0; step < 1200; step++) {
+                    values_t before = in;
+                    if (step > 0) {
+                        switch (r.next(6)) {
+                        case 0: in["rst"] = r.next(5) == 0; break;
+                        case 1: in["en"] ^= 1; break;
+                        case 2: in["ce"] ^= 1; break;
+                        case 3: in["d"] ^= 1; break;
+                        default: in["clk"] ^= 1; break;
+                        }
                     }
+                    bool edge = before["clk"] != in["clk"] && in["clk"] == (form.rising ? 1 : 0);
+                    if (before["clk"] != in["clk"] || shape.asynchronous || step == 0) {
+                        values_t now = in;
+                        shape.body(st, now, edge);
+                    }
+                    std::map<std::string, int> got = sim.step(in);
+                    int want = st["drive"] ? st["value"] : Z;
+                    driven += want != Z;
+                    floating += want == Z;
+                    ASSERT_EQ(got["irq"], want) << "step " << step;
+                    ASSERT_EQ(got["q"], st["s"]) << "step " << step;
                 }
-                bool edge = before["clk"] != in["clk"] && in["clk"] == (form.rising ? 1 : 0);
-                bool woken = before["clk"] != in["clk"] || (shape.woken_by_reset && before["rst"] != in["rst"]) ||
-                             step == 0;
-                if (woken) {
-                    // The process reads the signals as they are at the event:
-                    // only the changed input differs from the step before.
-                    values_t now = in;
-                    shape.body(st, now, edge);
-                }
-                std::map<std::string, int> got = sim.step(in);
-                int want = st["drive"] ? st["value"] : Z;
-                driven += want != Z;
-                floating += want == Z;
-                ASSERT_EQ(got["irq"], want) << "step " << step;
-                ASSERT_EQ(got["q"], st["s"]) << "step " << step;
+                EXPECT_GE(driven, 50);
+                EXPECT_GE(floating, 50);
+                blif_design_free(design);
+                design = nullptr;
             }
-            EXPECT_GE(driven, 50);
-            EXPECT_GE(floating, 50);
-            blif_design_free(design);
-            design = nullptr;
         }
 }
 

@@ -740,11 +740,13 @@ struct split_node_t {
 
 struct split_bits_t {
     vhdl_symbol_t *enable = nullptr, *data = nullptr;
+    bool warned = false; // the missing set or reset of either half, said once
 };
 
 std::vector<std::pair<vhdl_symbol_t *, split_bits_t>> split_symbols;
 
-// The case merge shape: OR over AND(version of x, choice), one term alone
+// The case merge shape: OR over AND(x, choice), x a version or the old
+// value (the term of the paths no alternative takes), one term alone
 // without the OR.
 bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node_t *> *terms)
 {
@@ -755,8 +757,7 @@ bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node
         if (v->kind != KIND_ORR && t != v)
             return false;
         vhdl_node_t *r = t->kind == KIND_AND ? binary_left(t) : nullptr;
-        if (!r || r->next || r->kind != KIND_STATE || !state_version(r) || state_symbol(r) != s ||
-            state_bit(r) != bit)
+        if (!r || r->next || r->kind != KIND_STATE || state_symbol(r) != s || state_bit(r) != bit)
             return false;
         if (terms)
             terms->push_back(t);
@@ -885,6 +886,27 @@ vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_nod
     version_table_free(v);
     set_object_versions(v, version_table_new((int)(object_high(s) - object_low(s) + 1)));
     return v;
+}
+
+// Messages about a half name the bit it was split from.
+vhdl_symbol_t *reported_name(vhdl_symbol_t *s)
+{
+    for (auto &p : split_symbols)
+        if (p.second.enable == s || p.second.data == s)
+            return p.first;
+    return s;
+}
+
+// Whether a half's bit has had its warning: its other half says the same.
+bool warned_for_split(vhdl_symbol_t *s)
+{
+    for (auto &p : split_symbols)
+        if (p.second.enable == s || p.second.data == s) {
+            bool was = p.second.warned;
+            p.second.warned = true;
+            return was;
+        }
+    return false;
 }
 
 split_bits_t &split_bits_of(vhdl_symbol_t *s, const vhdl_node_t *at)
@@ -1408,7 +1430,8 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     if (edge_check && edge == EVENT_NONE && !load) {
         edge_below_t g;
         if (edge_below(data, node_dup(clock), s, bit, g)) {
-            report_warning(1, 526, path_tail(s->name), assignment);
+            if (!warned_for_split(s))
+                report_warning(1, 526, path_tail(reported_name(s)->name), assignment);
             node_dispose(clock);
             clock = g.clock;
             data = g.data;

@@ -782,4 +782,53 @@ TEST_F(HardConstructs, TristateHeldAcrossTheClockEdge)
         }
 }
 
+// A bidirectional pin whose 'Z' is held across the edge, read back into a
+// register of the same process: the pin shows the held value while the
+// held enable is on and what the outside drives otherwise, and the edge
+// samples the pin as it was before it.
+TEST_F(HardConstructs, BidirectionalPinHeldAcrossTheClockEdge)
+{
+    temp_dir_t dir;
+    std::string path = dir.file("t.vhd");
+    write_file(path, "library ieee;\nuse ieee.std_logic_1164.all;\nentity t is\n"
+                     "  port (clk, rst, en, d : in std_logic; pin : inout std_logic; seen : out std_logic);\n"
+                     "end t;\narchitecture a of t is\nbegin\n  process (clk, rst) begin\n"
+                     "    if rst = '1' then pin <= 'Z'; seen <= '0';\n    elsif rising_edge(clk) then\n"
+                     "      seen <= pin;\n      if en = '1' then pin <= d; else pin <= 'Z'; end if;\n"
+                     "    end if;\n  end process;\nend a;\n");
+    network_t *n = network_of_path(path);
+    ASSERT_NE(n, nullptr) << why;
+    ASSERT_NE(network_find_node(n, "*pin"), nullptr);
+    StepSim sim(n);
+    lcg_t r{29};
+    values_t in{{"clk", 0}, {"rst", 1}, {"en", 0}, {"d", 0}, {"*pin", 0}};
+    int drive = 0, value = 0, seen = 0, driven = 0, sampled_outside = 0;
+    for (int step = 0; step < 1500; step++) {
+        values_t before = in;
+        if (step > 0) {
+            switch (r.next(6)) {
+            case 0: in["rst"] = r.next(5) == 0; break;
+            case 1: in["en"] ^= 1; break;
+            case 2: in["d"] ^= 1; break;
+            case 3: in["*pin"] ^= 1; break;
+            default: in["clk"] ^= 1; break;
+            }
+        }
+        if (in["rst"]) {
+            drive = seen = 0;
+        } else if (!before["clk"] && in["clk"]) {
+            seen = drive ? value : in["*pin"];
+            sampled_outside += !drive;
+            drive = in["en"];
+            value = in["d"];
+        }
+        std::map<std::string, int> got = sim.step(in);
+        driven += drive;
+        ASSERT_EQ(got["pin"], drive ? value : Z) << "step " << step;
+        ASSERT_EQ(got["seen"], seen) << "step " << step;
+    }
+    EXPECT_GE(driven, 100);
+    EXPECT_GE(sampled_outside, 50);
+}
+
 } // namespace

@@ -6,7 +6,6 @@
 // are set and reset.
 #include "vhdl/process/versioning.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -454,8 +453,7 @@ void examine(vhdl_node_t *m)
     if (!is_merge(m))
         return;
     if (is_registered_tristate(m)) {
-        if (std::find(pending_splits.begin(), pending_splits.end(), m) == pending_splits.end())
-            pending_splits.push_back(m);
+        pending_splits.push_back(m);
         return;
     }
     if (!tristates(m, 0))
@@ -812,8 +810,9 @@ split_node_t split_node(vhdl_node_t *ref, vhdl_symbol_t *s, int bit)
 struct split_scan_t {
     vhdl_symbol_t *s;
     int bit;
-    bool high_z = false, old = false, edge = false;
+    bool high_z = false, old = false;
     std::unordered_set<const version_cell_t *> seen;
+    std::vector<vhdl_node_t *> merges; // their conditions are looked at last, when needed
 };
 
 void split_scan(vhdl_node_t *ref, split_scan_t &w, int depth)
@@ -835,8 +834,7 @@ void split_scan(vhdl_node_t *ref, split_scan_t &w, int depth)
         split_scan(n.child, w, depth + 1);
         break;
     case split_node_t::MERGE:
-        if (find_event(merge_c(d)) != EVENT_NONE)
-            w.edge = true;
+        w.merges.push_back(d);
         split_scan(merge_a(d), w, depth + 1);
         split_scan(merge_b(d), w, depth + 1);
         break;
@@ -861,11 +859,15 @@ bool is_registered_tristate(vhdl_node_t *m)
     w.s = s;
     w.bit = target_bit(m);
     w.seen.insert(state_version(assign_target(m)));
+    w.merges.push_back(m);
     split_scan(merge_a(m), w, 0);
     split_scan(merge_b(m), w, 0);
-    if (find_event(merge_c(m)) != EVENT_NONE)
-        w.edge = true;
-    return w.high_z && w.old && w.edge;
+    if (!w.high_z || !w.old)
+        return false;
+    for (vhdl_node_t *d : w.merges)
+        if (find_event(merge_c(d)) != EVENT_NONE)
+            return true;
+    return false;
 }
 
 vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_node_t *at)
@@ -1665,11 +1667,11 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
     }
     // Each split in the list order of its merge, which the halves' names
     // follow.
-    std::vector<vhdl_node_t *> splits;
-    splits.swap(pending_splits);
-    for (vhdl_node_t **slot = &list; *slot; slot = &(*slot)->link) {
+    std::unordered_set<const vhdl_node_t *> splits(pending_splits.begin(), pending_splits.end());
+    pending_splits.clear();
+    for (vhdl_node_t **slot = &list; *slot && !splits.empty(); slot = &(*slot)->link) {
         vhdl_node_t *s = *slot;
-        if (std::find(splits.begin(), splits.end(), s) == splits.end() || !is_merge(s))
+        if (!splits.erase(s) || !is_merge(s))
             continue;
         split_tristate(s, slot);
         while (*slot != s)

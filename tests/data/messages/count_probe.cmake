@@ -14,18 +14,21 @@ set(cases
   "WARNING|message_takes_another_count_of_texts"
   "UNKNOWN|message_number_is_not_in_the_message_table"
   "CHOICE|message_takes_another_count_of_texts"
-  "RUN_TIME|not usable in a constant expression")
+  "RUN_TIME|not usable in a constant expression|is not a constant expression")
 foreach(entry ${cases})
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
-  list(GET entry 1 reason)
+  # What follows the name is the reason, as a regular expression: GCC and
+  # Clang word the run-time number's error differently.
+  list(SUBLIST entry 1 -1 reason)
+  list(JOIN reason "|" reason)
   execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -DPROBE_${name} -I${INC} ${SRC}
                   RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
   if(status EQUAL 0)
     message(FATAL_ERROR "case ${name} compiled")
   endif()
-  string(FIND "${err}" "${reason}" found)
-  if(found EQUAL -1)
+  string(REGEX MATCH "${reason}" found "${err}")
+  if(NOT found)
     message(FATAL_ERROR "case ${name} failed for another reason than '${reason}':\n${err}")
   endif()
 endforeach()

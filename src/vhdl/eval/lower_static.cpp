@@ -1158,12 +1158,160 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
 
 bool has_metalogic(vhdl_node_t *n) { return n && contains_metalogic(n, 1); }
 
+// The codes of an encoded enumeration type in position order, each as one
+// word of plain bits; false when the type is not encoded or a code is wider
+// than a word or holds a mark.
+bool plain_enum_codes(vhdl_symbol_t *type, std::vector<long long> &codes)
+{
+    codes.clear();
+    if (meta_type_class(type) != CLASS_ENUMERATED)
+        return false;
+    enum_encoding_t *chain = width_enum_encoding(type);
+    if (!chain || chain->width > 31)
+        return false;
+    int count = 0;
+    for (enum_encoding_t *e = chain; e; e = e->next)
+        count = std::max(count, e->position + 1);
+    codes.assign((size_t)count, -1);
+    for (enum_encoding_t *e = chain; e; e = e->next) {
+        for (vhdl_node_t *b = e->code; b; b = b->next)
+            if (b->kind != KIND_CONSTANT_NODE || const_node_mark(b) != 0)
+                return false;
+        vhdl_node_t *code = pack_const_bits(node_dup(e->code));
+        bool plain = code && code->kind == KIND_CONSTANT_NODE && !code->next && const_node_mark(code) == 0;
+        if (plain && e->position >= 0)
+            codes[(size_t)e->position] = (long long)(uint32_t)const_node_bits(code);
+        node_dispose(code);
+        if (!plain)
+            return false;
+    }
+    return std::find(codes.begin(), codes.end(), -1) == codes.end();
+}
+
+// The position whose code a static operand holds, or -1.
+int static_enum_position(vhdl_node_t *x, const std::vector<long long> &codes)
+{
+    if (!x || !meta_is_static(x))
+        return -1;
+    vhdl_node_t *packed = pack_const_bits(node_dup(x));
+    int position = -1;
+    if (packed && packed->kind == KIND_CONSTANT_NODE && !packed->next && const_node_mark(packed) == 0) {
+        long long v = (long long)(uint32_t)const_node_bits(packed);
+        for (size_t i = 0; i < codes.size() && position < 0; i++)
+            if (codes[i] == v)
+                position = (int)i;
+    }
+    node_dispose(packed);
+    return position;
+}
+
+bool ordered_positions(int kind, int a, int b)
+{
+    switch (kind) {
+    case TOK_LT: return a < b;
+    case TOK_LE: return a <= b;
+    case TOK_GT: return a > b;
+    default: return a >= b;
+    }
+}
+
+// x = the code of the literal at a position.
+vhdl_node_t *equals_literal(vhdl_node_t *x, vhdl_symbol_t *type, int position, const vhdl_node_t *at)
+{
+    vhdl_node_t *link = x->link;
+    x->link = nullptr;
+    vhdl_node_t *copy = node_dup(x);
+    x->link = link;
+    vhdl_node_t *code = width_get_enum_enc(type, node_typed_const(position, type, at));
+    vhdl_node_t *eq = meta_binary(TOK_EQ, copy, code, std_type_boolean, at);
+    operator_width(eq);
+    return eq;
+}
+
+vhdl_node_t *reduction_of(int kind, std::vector<vhdl_node_t *> &terms, const vhdl_node_t *at)
+{
+    if (terms.size() == 1)
+        return terms[0];
+    for (size_t i = 0; i + 1 < terms.size(); i++)
+        terms[i]->next = terms[i + 1];
+    vhdl_node_t *n = node_new_at(kind, at);
+    set_unary_operand(n, terms[0]);
+    set_unary_type(n, std_type_boolean);
+    return n;
+}
+
+// An ordering of two values of an encoded enumeration type follows the
+// literals' positions, which its codes need not: a list of codes out of
+// order (or a Gray code) compared as numbers would put the literals in the
+// order of their codes. Such a comparison becomes the OR of the pairs of
+// literals it holds for, each an equality of codes; null when the codes
+// rise with the positions and the comparison of codes is right.
+vhdl_node_t *ordering_by_position(vhdl_node_t *n, vhdl_symbol_t *type)
+{
+    std::vector<long long> codes;
+    if (!plain_enum_codes(type, codes))
+        return nullptr;
+    bool rising = true;
+    for (size_t i = 1; i < codes.size(); i++)
+        rising = rising && codes[i - 1] < codes[i];
+    if (rising)
+        return nullptr;
+    vhdl_node_t *l = binary_left(n), *r = binary_right(n);
+    int kind = n->kind, count = (int)codes.size();
+    int pl = static_enum_position(l, codes), pr = static_enum_position(r, codes);
+    vhdl_node_t *result = nullptr;
+    if (pl >= 0 && pr >= 0) {
+        result = node_bool_const(ordered_positions(kind, pl, pr) ? 1 : 0, n);
+    } else {
+        std::vector<vhdl_node_t *> terms;
+        for (int i = 0; i < count; i++) {
+            if (pl >= 0 && i != pl)
+                continue;
+            std::vector<vhdl_node_t *> right_terms;
+            for (int j = 0; j < count; j++) {
+                if ((pr >= 0 && j != pr) || !ordered_positions(kind, i, j))
+                    continue;
+                if (pr < 0)
+                    right_terms.push_back(equals_literal(r, type, j, n));
+                else
+                    right_terms.push_back(nullptr);
+            }
+            if (right_terms.empty())
+                continue;
+            vhdl_node_t *right_part = pr < 0 ? reduction_of(KIND_ORR, right_terms, n) : nullptr;
+            vhdl_node_t *left_part = pl < 0 ? equals_literal(l, type, i, n) : nullptr;
+            if (left_part && right_part) {
+                std::vector<vhdl_node_t *> both{left_part, right_part};
+                terms.push_back(reduction_of(KIND_ANDR, both, n));
+            } else {
+                terms.push_back(left_part ? left_part : right_part);
+            }
+        }
+        result = terms.empty() ? node_bool_const(0, n) : reduction_of(KIND_ORR, terms, n);
+    }
+    result->file = n->file;
+    result->line = n->line;
+    result->next = n->next;
+    n->next = nullptr;
+    node_dispose(n);
+    return result;
+}
+
 vhdl_node_t *binary_operator(vhdl_node_t *n)
 {
+    int kind = n->kind;
+    vhdl_symbol_t *enum_type = nullptr;
+    if (is_ordering(kind) && binary_left(n)) {
+        vhdl_symbol_t *t = type_symbol(binary_left(n));
+        if (meta_type_class(t) == CLASS_ENUMERATED && width_enum_encoding(t))
+            enum_type = t;
+    }
     word(binary_left_slot(n));
     word(binary_right_slot(n));
     vhdl_node_t *l = binary_left(n), *r = binary_right(n);
-    int kind = n->kind;
+    if (enum_type && l && r && !has_metalogic(l) && !has_metalogic(r))
+        if (vhdl_node_t *m = ordering_by_position(n, enum_type))
+            return m;
     if (is_ordering(kind) && (has_metalogic(l) || has_metalogic(r)))
         vhdl_error_s(532, "n ordering", n);
     if (is_shift(kind) && has_metalogic(l))

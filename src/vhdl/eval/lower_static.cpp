@@ -1370,6 +1370,48 @@ vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
 // is already turned back into the value's bit order.
 bool reverse_operand;
 
+// An index of an array over an encoded enumeration type selects the element
+// of its code. Before it is lowered, an index that is one constant was
+// folded by the analysis, which folds positions: a literal written as the
+// index (a(S1)) comes as its position and is turned into its code here, as
+// the index of a signal or a loop parameter comes. The width alone cannot
+// tell a position from a code when both have the same number of bits.
+void folded_index_to_code(vhdl_node_t *n)
+{
+    vhdl_node_t *index = indexed_left(n);
+    if (!index || index->next || index->kind != KIND_CONSTANT_NODE || const_node_mark(index) != 0)
+        return;
+    vhdl_node_t *prefix = indexed_prefix(n);
+    vhdl_symbol_t *pt = prefix ? type_symbol(prefix) : nullptr;
+    if (meta_type_class(pt) != CLASS_ARRAY)
+        return;
+    vhdl_symbol_t *it = index_type(pt);
+    vhdl_symbol_t *ct = const_node_type(index);
+    int width = 0;
+    if (!meta_is_type(it) || meta_type_class(it) != CLASS_ENUMERATED || !width_is_enum_enc(it, &width) ||
+        !meta_is_type(ct) || meta_type_class(ct) != CLASS_ENUMERATED || width_enum_encoding(ct) != width_enum_encoding(it))
+        return;
+    vhdl_symbol_t *base = meta_is_type(type_base(it)) ? type_base(it) : it;
+    long value = (long)const_node_bits(index);
+    if ((int)const_node_high(index) + 1 != bits_needed(type_high(base)) || value < type_low(base) ||
+        value > type_high(base))
+        return;
+    // One bit is a position and a code alike: a type of two literals keeps
+    // what it has.
+    if (width == 1 && bits_needed(type_high(base)) == 1)
+        return;
+    vhdl_node_t *code = width_get_enum_enc(it, node_dup(index));
+    bool plain = true;
+    for (vhdl_node_t *b = code; b; b = b->next)
+        plain = plain && b->kind == KIND_CONSTANT_NODE && const_node_mark(b) == 0;
+    if (!plain) {
+        node_dispose(code);
+        return;
+    }
+    node_dispose(index);
+    set_indexed_left(n, code);
+}
+
 vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
 {
     if (indexed_layout(n) || n->kind == KIND_SLICE_NAME) {
@@ -1379,6 +1421,7 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         word(indexed_right_slot(n));
         return n;
     }
+    folded_index_to_code(n);
     word(indexed_left_slot(n));
     word(indexed_right_slot(n));
     vhdl_node_t *index = indexed_left(n);
@@ -1933,6 +1976,18 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
         b = a;
         if (indexed_right(target) && !meta_int_value(indexed_right(target), &b))
             return false;
+        if (layout && layout_one_hot(layout) == ONE_HOT_MARK) {
+            // A one-hot code selects the element of its set bit, as a read
+            // of it does.
+            auto set_bit = [](long long code) {
+                long long k = 0;
+                while (k < 62 && code && !((code >> k) & 1))
+                    k++;
+                return k;
+            };
+            a = set_bit(a);
+            b = set_bit(b);
+        }
         long long lo = a < b ? a : b, hi = a < b ? b : a;
         *low = turned ? base + w - (long)((hi - lb + 1) * ew) : base + (long)((lo - lb) * ew);
         *width = (long)((hi - lo + 1) * ew);

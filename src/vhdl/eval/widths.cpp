@@ -562,9 +562,15 @@ void width_symbol(vhdl_node_t *declaration, int flag)
             encode_enum_values = 0;
         lowered = lower_expression(value_to_lower(), mode);
         encode_enum_values = 1;
-        if (std_ulogic && root_base_type(type) == std_ulogic && declared_kind == KIND_ARRAY_INDEX && lowered &&
+        // An element of an array or a record comes as its code: '0' and '1'
+        // of std_ulogic are the bits 0 and 1, the other encoded types' codes
+        // name their literals.
+        bool element = declared_kind == KIND_ARRAY_INDEX || declared_kind == KIND_SELECTED_NAME;
+        if (std_ulogic && root_base_type(type) == std_ulogic && element && lowered &&
             lowered->kind == KIND_CONSTANT_NODE)
             const_node_bits_slot(lowered) += 2;
+        else if (scalar && element)
+            lowered = width_code_as_position(lowered, type);
     }
     if (flag && (s->kind == KIND_VARIABLE || s->kind == KIND_CONSTANT_PARAMETER))
         set_static_class(s, 0);
@@ -577,6 +583,37 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         meta_mark_value_as_read(s);
     node_dispose(assign);
     set_decl_init(declaration, nullptr);
+}
+
+vhdl_node_t *width_code_as_position(vhdl_node_t *value, vhdl_symbol_t *type)
+{
+    if (!value || !is_type(type) || type_class(type) != CLASS_ENUMERATED)
+        return value;
+    enum_encoding_t *chain = width_enum_encoding(type);
+    if (!chain)
+        return value;
+    vhdl_node_t *packed = pack_const_bits(node_dup(value));
+    bool plain = packed && packed->kind == KIND_CONSTANT_NODE && !packed->next && const_node_mark(packed) == 0;
+    long long bits = plain ? (long long)(uint32_t)const_node_bits(packed) : -1;
+    node_dispose(packed);
+    if (!plain)
+        return value;
+    int found = -1, matches = 0;
+    for (enum_encoding_t *e = chain; e; e = e->next) {
+        vhdl_node_t *code = pack_const_bits(node_dup(e->code));
+        bool same = code && code->kind == KIND_CONSTANT_NODE && !code->next && const_node_mark(code) == 0 &&
+                    (long long)(uint32_t)const_node_bits(code) == bits;
+        node_dispose(code);
+        if (same) {
+            found = e->position;
+            matches++;
+        }
+    }
+    if (matches != 1)
+        return value;
+    vhdl_node_t *position = node_typed_const(found, type, value);
+    node_dispose(value);
+    return position;
 }
 
 void enum_encoding_free(enum_encoding_t *chain)

@@ -33,6 +33,11 @@ bool width_is_one_hot(vhdl_symbol_t *type);
 vhdl_node_t *width_get_enum_enc(vhdl_symbol_t *type, vhdl_node_t *value);
 // The encoding chain of a type (through its base types), or null.
 enum_encoding_t *width_enum_encoding(vhdl_symbol_t *type);
+// The position of the literal whose code an element read from a composite
+// value holds (composite values hold the codes of their encoded elements),
+// as a scalar constant or generic keeps it (the value is consumed); the
+// value itself when it is no code, or when literals share its code.
+vhdl_node_t *width_code_as_position(vhdl_node_t *value, vhdl_symbol_t *type);
 
 int type_low(vhdl_symbol_t *type);
 int type_high(vhdl_symbol_t *type);

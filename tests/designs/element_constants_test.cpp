@@ -1,8 +1,9 @@
 // Constants and generics given an element of a table or a record constant
-// (constant START : mode_t := MODES(0), generic map(INV => CFG.en)): the
-// element, held in the composite as its code, names the same literal as
-// the element does, for enumeration types with an encoding and for
-// std_logic. The flattened network is checked by truth table.
+// (constant START : mode_t := MODES(0), generic map(INV => CFG.en)), or a
+// std_logic computed from such elements: the element, held in the composite
+// as its code, names the same literal as the element does, for enumeration
+// types with an encoding and for std_logic. The flattened network is checked
+// by truth table.
 #include "design_fixture.h"
 
 using namespace road_test;
@@ -35,6 +36,10 @@ package ec_pkg is
   constant MODES : modes_t := (SLOW, TURBO);
   constant CFG : cfg_t := (m => FAST, en => '1');
   constant BITS : std_logic_vector(3 downto 0) := "1001";
+  function pick(v : std_logic_vector; i : integer) return std_logic;
+end;
+package body ec_pkg is
+  function pick(v : std_logic_vector; i : integer) return std_logic is begin return v(i); end;
 end;
 library ieee; use ieee.std_logic_1164.all; use work.ec_pkg.all;
 entity ec_sub is
@@ -52,7 +57,7 @@ library ieee; use ieee.std_logic_1164.all; use work.ec_pkg.all;
 entity ec_top is
   port(a : in std_logic_vector(1 downto 0); b : in std_logic;
        c_first, c_second, c_field, g_first, g_field : out boolean;
-       e_field, e_bit3, e_bit2, i_field, i_bit3 : out std_logic);
+       e_field, e_bit3, e_bit2, i_field, i_bit3, k_call, k_and, k_xor : out std_logic);
 end;
 architecture rtl of ec_top is
   constant FIRST : mode_t := MODES(0);
@@ -61,6 +66,9 @@ architecture rtl of ec_top is
   constant EN : std_logic := CFG.en;
   constant B3 : std_logic := BITS(3);
   constant B2 : std_logic := BITS(2);
+  constant C_CALL : std_logic := pick(BITS, 0);
+  constant C_AND : std_logic := CFG.en and not BITS(1);
+  constant C_XOR : std_logic := BITS(3) xor CFG.en;
   signal s : mode_t;
 begin
   s <= OFF when a = "00" else SLOW when a = "01" else FAST when a = "10" else TURBO;
@@ -68,6 +76,7 @@ begin
   c_second <= s = SECOND;
   c_field <= s = FIELD;
   e_field <= EN; e_bit3 <= B3; e_bit2 <= B2;
+  k_call <= b and C_CALL; k_and <= b and C_AND; k_xor <= b or C_XOR;
   u0 : entity work.ec_sub generic map(START => MODES(0), INV => CFG.en) port map(a, b, g_first, i_field);
   u1 : entity work.ec_sub generic map(START => CFG.m, INV => BITS(3)) port map(a, b, g_field, i_bit3);
 end;
@@ -91,7 +100,7 @@ TEST_P(ElementConstants, NameTheLiteralsOfTheirElements)
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 2), {"b"}),
                        {"c_first", "c_second", "c_field", "g_first", "g_field", "e_field", "e_bit3", "e_bit2",
-                        "i_field", "i_bit3"},
+                        "i_field", "i_bit3", "k_call", "k_and", "k_xor"},
                        [](values_t &in) {
                            int s = bus_value(in, "a", 2), b = in["b"];
                            values_t out;
@@ -105,6 +114,9 @@ TEST_P(ElementConstants, NameTheLiteralsOfTheirElements)
                            out["e_bit2"] = 0;
                            out["i_field"] = !b;
                            out["i_bit3"] = !b;
+                           out["k_call"] = b;
+                           out["k_and"] = b;
+                           out["k_xor"] = b;
                            return out;
                        });
 }

@@ -528,7 +528,6 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     if (role_of(s) == MODE_PROCESS_VARIABLE || role_of(s) == MODE_INLINED_VARIABLE)
         set_role(s, 0);
     bool scalar = is_scalar_class(type_class(type));
-    int declared_kind = declared->kind;
     // The declared value goes with the declaration once it is lowered: where
     // a copy would be its replica, it is lowered itself, so that a long
     // aggregate is not held twice.
@@ -557,20 +556,30 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         }
     } else {
         // A scalar constant keeps its position, not its code: the code is
-        // put in where the value is used.
-        if (scalar)
+        // put in where the value is used. A value of an encoded type that
+        // the analysis has not folded is computed in codes, as its operands
+        // hold them (the elements of composites, the results of the
+        // encoded type's operators), and then named by its position.
+        bool encoded = scalar && type_class(type) == CLASS_ENUMERATED && width_enum_encoding(type);
+        bool logic = encoded && std_ulogic && root_base_type(type) == std_ulogic;
+        bool coded = encoded && !folded;
+        if (scalar && !coded)
             encode_enum_values = 0;
         lowered = lower_expression(value_to_lower(), mode);
         encode_enum_values = 1;
-        // An element of an array or a record comes as its code: '0' and '1'
-        // of std_ulogic are the bits 0 and 1, the other encoded types' codes
-        // name their literals.
-        bool element = declared_kind == KIND_ARRAY_INDEX || declared_kind == KIND_SELECTED_NAME;
-        if (std_ulogic && root_base_type(type) == std_ulogic && element && lowered &&
-            lowered->kind == KIND_CONSTANT_NODE)
-            const_node_bits_slot(lowered) += 2;
-        else if (scalar && element)
+        if (logic) {
+            // '0' and '1' of std_ulogic are the bits 0 and 1 of one bit; a
+            // position has the bits of the highest one.
+            vhdl_node_t *packed = pack_const_bits(lowered);
+            lowered = packed;
+            if (packed && packed->kind == KIND_CONSTANT_NODE && !packed->next && const_node_mark(packed) == 0 &&
+                const_node_high(packed) == 0 && const_node_bits(packed) <= 1) {
+                lowered = node_typed_const((long)const_node_bits(packed) + 2, type, packed);
+                node_dispose(packed);
+            }
+        } else if (coded) {
             lowered = width_code_as_position(lowered, type);
+        }
     }
     if (flag && (s->kind == KIND_VARIABLE || s->kind == KIND_CONSTANT_PARAMETER))
         set_static_class(s, 0);

@@ -164,6 +164,49 @@ vhdl_symbol_t *selected_element(vhdl_node_t *name, vhdl_symbol_t *record)
     return e && e->kind == KIND_RECORD_ELEMENT ? e : nullptr;
 }
 
+// The index or discrete range an indexed or slice name selects, when it is
+// static: its left and right values and its direction (left as the caller
+// set it for a single index). *none for a null slice, which has no bits;
+// *single for one index, a single element.
+bool static_selection(vhdl_node_t *name, long *left, long *right, int *direction, bool *none, bool *single)
+{
+    *none = false;
+    *single = false;
+    vhdl_node_t *index = indexed_left(name);
+    if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
+        // A slice: the index is a discrete range.
+        vhdl_node_t *r = elab_eval_static(node_dup(index));
+        bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
+                  range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
+        if (ok) {
+            *left = (long)const_node_bits(range_left(r));
+            *right = (long)const_node_bits(range_right(r));
+            *direction = (int)range_direction(r);
+        }
+        node_dispose(r);
+        if (!ok)
+            return false;
+        if ((*direction == TOK_TO && *right < *left) || (*direction == TOK_DOWNTO && *left < *right)) {
+            *none = true;
+            return true;
+        }
+    } else if (!static_int(index, left)) {
+        return false;
+    } else {
+        *right = *left;
+        *single = true;
+    }
+    if (indexed_right(name)) {
+        if (!static_int(indexed_right(name), right))
+            return false;
+        int d = indexed_direction(name);
+        if (d == TOK_TO || d == TOK_DOWNTO)
+            *direction = d;
+        *single = false;
+    }
+    return true;
+}
+
 // The bits of a part of an object (a record element, an element or a slice
 // of one, an element of an array element), left to right, and the part's
 // type: the part's place among the bits of its prefix, which hold the
@@ -234,35 +277,15 @@ bool part_bits(vhdl_node_t *name, std::vector<net_bit_t> &out, vhdl_symbol_t **t
     bool up = type_range_direction(index_type) == TOK_TO;
     long left = 0, right = 0;
     int direction = up ? TOK_TO : TOK_DOWNTO;
-    vhdl_node_t *index = indexed_left(name);
-    if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
-        vhdl_node_t *r = elab_eval_static(node_dup(index));
-        bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
-                  range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
-        if (ok) {
-            left = (long)const_node_bits(range_left(r));
-            right = (long)const_node_bits(range_right(r));
-            direction = (int)range_direction(r);
-        }
-        node_dispose(r);
-        if (!ok)
-            return false;
-        if ((direction == TOK_TO && right < left) || (direction == TOK_DOWNTO && left < right))
-            return true;
-    } else if (!static_int(index, &left)) {
+    bool none = false, single = false;
+    if (!static_selection(name, &left, &right, &direction, &none, &single))
         return false;
-    } else {
-        right = left;
+    if (none)
+        return true;
+    if (single)
         *type = type_element(pt);
-    }
-    if (indexed_right(name)) {
-        if (!static_int(indexed_right(name), &right))
-            return false;
-        int d = indexed_direction(name);
-        if (d == TOK_TO || d == TOK_DOWNTO)
-            direction = d;
+    else if (indexed_right(name))
         *type = nullptr;
-    }
     long step = direction == TOK_TO ? 1 : -1;
     for (long i = left;; i += step) {
         long place = up ? i - first : first - i;
@@ -311,35 +334,11 @@ bool name_bits(vhdl_node_t *name, std::vector<net_bit_t> &out)
     long element_width = width_type(type_element(type));
     long left = 0, right = 0;
     int direction = ascending(type) ? TOK_TO : TOK_DOWNTO;
-    vhdl_node_t *index = indexed_left(name);
-    if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
-        // A slice: the index is a discrete range.
-        vhdl_node_t *r = elab_eval_static(node_dup(index));
-        bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
-                  range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
-        if (ok) {
-            left = (long)const_node_bits(range_left(r));
-            right = (long)const_node_bits(range_right(r));
-            direction = (int)range_direction(r);
-        }
-        node_dispose(r);
-        if (!ok)
-            return false;
-        // A null slice has no bits.
-        if ((direction == TOK_TO && right < left) || (direction == TOK_DOWNTO && left < right))
-            return true;
-    } else if (!static_int(index, &left)) {
+    bool none = false, single = false;
+    if (!static_selection(name, &left, &right, &direction, &none, &single))
         return false;
-    } else {
-        right = left;
-    }
-    if (indexed_right(name)) {
-        if (!static_int(indexed_right(name), &right))
-            return false;
-        int d = indexed_direction(name);
-        if (d == TOK_TO || d == TOK_DOWNTO)
-            direction = d;
-    }
+    if (none)
+        return true;
     long step = direction == TOK_TO ? 1 : -1;
     // Element i of a descending array starts at bit i times the element's
     // width; an ascending one is numbered from its right, its element i

@@ -103,3 +103,44 @@ TEST_F(WideShapes, ChainsOfInstancesAndOneNetReadByMany)
                            return out;
                        });
 }
+
+// Wide processes one after the other: the first one's tree is disposed of
+// once its text is made and the node slabs it leaves empty are handed back,
+// and the processes after it, made of nodes taken again, compute what the
+// source says. Each NOT of a wide vector unrolls the library's loop over its
+// bits; the FOR loop folds the input into a variable many times.
+TEST_F(WideShapes, WideProcessesAfterOneAnother)
+{
+    const int w = 2048;
+    const std::string last = std::to_string(w - 1);
+    std::string text = "library ieee;\nuse ieee.std_logic_1164.all;\n"
+                       "entity wide is\n  port (a : in std_logic_vector(3 downto 0);\n"
+                       "        y : out std_logic_vector(7 downto 0); z : out std_logic_vector(3 downto 0));\n"
+                       "end wide;\n"
+                       "architecture r of wide is\n  signal t, u, v : std_logic_vector(" + last + " downto 0);\n"
+                       "begin\n"
+                       "  g : for i in 0 to " + last + " generate\n    t(i) <= a(i mod 4);\n  end generate;\n"
+                       "  u <= not t;\n"
+                       "  v <= not u;\n"
+                       "  y <= u(" + last + " downto " + std::to_string(w - 4) + ") & v(5 downto 2);\n"
+                       "  process (a)\n    variable f : std_logic_vector(3 downto 0);\n  begin\n"
+                       "    f := (others => '0');\n"
+                       "    for i in 0 to 1030 loop\n      f(i mod 4) := f(i mod 4) xor a((i / 4) mod 4);\n"
+                       "    end loop;\n    z <= f;\n  end process;\nend r;\n";
+    network_t *net = network_of_text("wide.vhd", text);
+    ASSERT_NE(net, nullptr) << why;
+    expect_truth_table(net, bus("a", 4), join(bus("y", 8), bus("z", 4)), [&](values_t &in) {
+        int a = bus_value(in, "a", 4);
+        values_t out;
+        // u(i) = not a(i mod 4), v(i) = a(i mod 4).
+        int high = ~a & 15, low = 0;
+        for (int i = 5; i >= 2; i--)
+            low = low << 1 | (a >> (i % 4) & 1);
+        set_bus(out, "y", 8, high << 4 | low);
+        int f = 0;
+        for (int i = 0; i <= 1030; i++)
+            f ^= (a >> ((i / 4) % 4) & 1) << (i % 4);
+        set_bus(out, "z", 4, f);
+        return out;
+    });
+}

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "util/small_stack.h"
@@ -601,6 +603,70 @@ void node_pool_release()
         node_slab_t *next = node_slabs->next;
         free(node_slabs);
         node_slabs = next;
+    }
+}
+
+void node_pool_trim()
+{
+    if (live_nodes == 0) {
+        node_pool_release();
+        return;
+    }
+    // Only worth a walk of the free list when it holds many slabs' worth:
+    // a compile of many small processes would otherwise walk it per process.
+    long made = 0, slabs = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next) {
+        made += (long)s->used;
+        slabs++;
+    }
+    long free_count = made - live_nodes;
+    if (free_count < (long)NODES_PER_SLAB * 64 || free_count < made / 2)
+        return;
+    std::vector<node_slab_t *> by_address;
+    by_address.reserve((size_t)slabs);
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        by_address.push_back(s);
+    std::sort(by_address.begin(), by_address.end(), std::less<node_slab_t *>());
+    auto slab_of = [&](const vhdl_node_t *n) {
+        auto it = std::upper_bound(by_address.begin(), by_address.end(), n,
+                                   [](const vhdl_node_t *m, node_slab_t *s) { return std::less<const void *>()(m, s); });
+        return (size_t)(it - by_address.begin()) - 1;
+    };
+    std::vector<size_t> free_in(by_address.size(), 0);
+    for (vhdl_node_t *n = free_nodes; n; n = n->link)
+        free_in[slab_of(n)]++;
+    std::vector<bool> empty(by_address.size(), false);
+    size_t emptied = 0;
+    for (size_t i = 0; i < by_address.size(); i++)
+        if (free_in[i] == by_address[i]->used) {
+            empty[i] = true;
+            emptied++;
+        }
+    if (emptied == 0)
+        return;
+    // The free list keeps its order without the nodes of the slabs handed
+    // back.
+    vhdl_node_t **link = &free_nodes;
+    for (vhdl_node_t *n = free_nodes; n;) {
+        vhdl_node_t *next = n->link;
+        if (!empty[slab_of(n)]) {
+            *link = n;
+            link = &n->link;
+        }
+        n = next;
+    }
+    *link = nullptr;
+    node_slab_t **at = &node_slabs;
+    while (*at) {
+        node_slab_t *s = *at;
+        size_t i = (size_t)(std::lower_bound(by_address.begin(), by_address.end(), s, std::less<node_slab_t *>()) -
+                            by_address.begin());
+        if (empty[i]) {
+            *at = s->next;
+            free(s);
+        } else {
+            at = &s->next;
+        }
     }
 }
 

@@ -88,6 +88,10 @@ inline void node_append_forget(const vhdl_node_t *node)
 void node_append_forget_all();
 // Returns the disposed nodes kept for reuse to the heap (end of a compile).
 void node_pool_release();
+// Returns to the heap the slabs whose every node is disposed, when many
+// are: a large process's tree, once its text is made, leaves slabs that
+// nothing would reuse before the optimiser needs the memory.
+void node_pool_trim();
 
 // The scope that holds the "$$COND%d" variables of a compile.
 extern vhdl_scope_t *cond_variable_scope;

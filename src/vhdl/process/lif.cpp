@@ -1689,6 +1689,11 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
     lif_current_text = nullptr;
     bit_text = nullptr;
 
+    // The tree is not read past its text: its nodes, and the slabs they
+    // leave empty, go before the optimiser needs the memory.
+    node_dispose(statements);
+    statements = nullptr;
+    node_pool_trim();
     if (lif_text_trace)
         lif_text_trace(text);
     blif_input_buffer = text;

@@ -51,7 +51,8 @@ inline int lif_tristate_process(vhdl_symbol_t *symbol) { return (int)object_tris
 
 // Writes, reads back and optimises one process; returns the optimised text
 // or null when the process writes no bit. The process script's report (or
-// null) goes to *report.
+// null) goes to *report. Takes the statements: they are disposed of once
+// the text is made, before the optimiser runs.
 text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, hash_table_t *used,
                                 hash_table_t *driven, char **report);
 // Writes one written bit (its version cell) into the process text.

@@ -1023,7 +1023,10 @@ TEST_F(ProcessModules, TrimmedSubtractorInItsProcess)
         list.push_back(assign(y, j, ref(i.result, j, lif_version_entry(i.result, j)->versions)));
     result_t r = run(statements(list));
     ASSERT_EQ(r.exit_code, -1) << r.transcript;
-    EXPECT_STREQ(opi_parameters(i.node), ";WIDTH=3");
+    // The instance is trimmed to 3 bits: the text names the 3-bit model (the
+    // tree itself is gone once the text is made).
+    EXPECT_NE(r.text.find("_SUB_U_3"), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find("_SUB_U_7"), std::string::npos) << r.text;
 
     evaluator_t eval;
     text_buffer_t *t = text_buffer_new();

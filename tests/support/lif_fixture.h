@@ -313,7 +313,7 @@ protected:
         result_t r;
         try {
             char *report = nullptr;
-            text_buffer_t *t = lif_process_text(body, process, used, driven, &report);
+            text_buffer_t *t = lif_process_text(&body, process, used, driven, &report);
             r.text = text_of(t);
             text_buffer_free(t);
             if (report)

@@ -1473,9 +1473,10 @@ bool inlined_only(vhdl_node_t *s, const std::unordered_set<const vhdl_node_t *> 
 
 } // namespace
 
-text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, hash_table_t *used,
+text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *process, hash_table_t *used,
                                 hash_table_t *driven, char **report)
 {
+    vhdl_node_t *statements = *statements_slot;
     if (report)
         *report = nullptr;
     lif_process_number++;
@@ -1563,7 +1564,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
     for (vhdl_node_t *i : instances)
         trim_operator_widths(i);
     if (instances.size() > 1)
-        statements = share_operators(statements);
+        *statements_slot = statements = share_operators(statements);
 
     // The covers, latches and instance lines.
     const std::unordered_set<const vhdl_node_t *> named = named_reads(statements);
@@ -1692,7 +1693,7 @@ text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, h
     // The tree is not read past its text: its nodes, and the slabs they
     // leave empty, go before the optimiser needs the memory.
     node_dispose(statements);
-    statements = nullptr;
+    *statements_slot = nullptr;
     node_pool_trim();
     if (lif_text_trace)
         lif_text_trace(text);

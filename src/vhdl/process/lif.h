@@ -51,9 +51,10 @@ inline int lif_tristate_process(vhdl_symbol_t *symbol) { return (int)object_tris
 
 // Writes, reads back and optimises one process; returns the optimised text
 // or null when the process writes no bit. The process script's report (or
-// null) goes to *report. Takes the statements: they are disposed of once
-// the text is made, before the optimiser runs.
-text_buffer_t *lif_process_text(vhdl_node_t *statements, vhdl_node_t *process, hash_table_t *used,
+// null) goes to *report. The statements are disposed of (and *statements
+// made null) once the text is made, before the optimiser runs; a compile
+// ended on the way leaves them to the caller.
+text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *process, hash_table_t *used,
                                 hash_table_t *driven, char **report);
 // Writes one written bit (its version cell) into the process text.
 void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell);

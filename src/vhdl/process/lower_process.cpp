@@ -83,7 +83,8 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
     compile_yield();
     infer_sync_operators(body);
     compile_yield();
-    text_buffer_t *text = lif_process_text(body, process, used, driven, report);
+    text_buffer_t *text = lif_process_text(&body, process, used, driven, report);
+    node_dispose(body);
     condition_context_free(process_context_root);
     process_context_root = nullptr;
     return text;

@@ -14,10 +14,12 @@ adds the designs of a corpus MANIFEST when one is named, compiles each with
 tvvhdl in a child process and prints one line per design: user and wall seconds, peak
 resident memory of the child, the LUT estimate and the flip-flop count from
 the transcript. With --peers the same design is also synthesised by GHDL
-(--synth) and Yosys (synth -lut 4) and their user seconds are printed beside.
+(--synth; its Verilog repaired by --ghdlfix) and Yosys (synth -flatten -lut 4):
+their user seconds, Yosys's count of $lut cells and our LUTs over theirs are
+printed beside, and the geometric mean of those ratios at the end.
 
     bench/compile_families.py [--tv build/tvvhdl] [--only fsm,rom] [--sizes 64,fsm:128]
-                              [--corpus DIR/MANIFEST] [--timeout 600] [--peers]
+                              [--corpus DIR/MANIFEST] [--timeout 600] [--peers] [--ghdlfix PY]
                               [--keep DIR] [-- extra tvvhdl options]
 
 The exponent column ("x prev") is the ratio of a family member's user time
@@ -1026,8 +1028,10 @@ def transcript_figures(text):
     return area, str(ffs), peak.group(1) if peak else "-"
 
 
-def peers(files, top, work, timeout):
-    """GHDL synthesis to Verilog, then Yosys's LUT synthesis; user seconds of both."""
+def peers(files, top, work, timeout, ghdlfix=None):
+    """GHDL synthesis to Verilog, then Yosys's LUT synthesis; returns (user
+    seconds of both, Yosys's count of LUT cells), or a short failure word and
+    "-"."""
     total = 0.0
     g = ["ghdl", "--synth", "--std=93c", "-fsynopsys"]
     ref = os.path.join(work, "ref.v")
@@ -1039,8 +1043,21 @@ def peers(files, top, work, timeout):
         if code == 0:
             break
     if code != 0:
-        return "ghdl?" if code is not None else "t/o"
+        return ("ghdl?" if code is not None else "t/o"), "-"
     total += user
+    if ghdlfix:
+        # GHDL's Verilog drops the default of a selected assignment, which
+        # Yosys reads as a latch; the repair takes it back from GHDL's VHDL
+        # view of the same netlist (not timed: it is no part of the peers).
+        view = os.path.join(work, "ref.vhd")
+        raw = os.path.join(work, "ghdl.v")
+        os.replace(ref, raw)
+        code, _, _, _ = run_child(g + extra + ["--out=vhdl"] + files + ["-e", top], work, timeout, log, view)
+        if code == 0:
+            code, _, _, _ = run_child([sys.executable, ghdlfix, raw, view], work, timeout,
+                                      os.path.join(work, "ghdlfix.log"), ref)
+        if code != 0:
+            return ("ghdlfix?" if code is not None else "t/o"), "-"
     with open(ref, errors="replace") as f:
         verilog = f.read()
     # Assertions come out as simulation tasks, which Yosys 0.23 refuses in
@@ -1055,12 +1072,21 @@ def peers(files, top, work, timeout):
     named = [m for m in modules if m.lower() == top.lower()]
     vtop = named[0] if named else (modules[-1] if modules else top)
     code, user, _, _ = run_child(
-        ["yosys", "-q", "-p", f"read_verilog ref.v; synth -flatten -top {vtop} -lut 4; stat"],
+        ["yosys", "-q", "-p", f"read_verilog ref.v; synth -flatten -top {vtop} -lut 4; tee -q -o stat.txt stat"],
         work, timeout, os.path.join(work, "yosys.log"))
     if code != 0:
-        return "yosys?" if code is not None else "t/o"
+        return ("yosys?" if code is not None else "t/o"), "-"
     total += user
-    return "%.2f" % total
+    # The cell table of stat names each kind with its count; the LUTs are
+    # the $lut cells.
+    luts = "-"
+    try:
+        with open(os.path.join(work, "stat.txt"), errors="replace") as f:
+            m = re.search(r"^\s*\$lut\s+(\d+)\s*$", f.read(), re.M)
+            luts = m.group(1) if m else "0"
+    except OSError:
+        pass
+    return "%.2f" % total, luts
 
 
 def main():
@@ -1076,6 +1102,9 @@ def main():
     ap.add_argument("--designs", default="", help="corpus designs to run, comma-separated (default: pong,oc_hdlc,oc_mips; 'all' for every one)")
     ap.add_argument("--timeout", type=float, default=600.0, help="seconds per compile (default 600)")
     ap.add_argument("--peers", action="store_true", help="also time GHDL --synth + Yosys synth -lut 4")
+    ap.add_argument("--ghdlfix", default="/work/shared/tools/eq/ghdlfix.py",
+                    help="repair of GHDL's Verilog run before Yosys with --peers, when it exists "
+                    "(default %(default)s; '' for none)")
     ap.add_argument("--keep", default="", help="keep the generated designs and transcripts in this folder")
     ap.add_argument("tvargs", nargs="*", help="extra tvvhdl options (after --)")
     args = ap.parse_args()
@@ -1091,6 +1120,7 @@ def main():
             fam_sizes_given.setdefault(fam, []).append(int(n))
         else:
             any_sizes.add(int(n))
+    ghdlfix = os.path.abspath(args.ghdlfix) if args.ghdlfix and os.path.exists(args.ghdlfix) else None
     work = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix="tvbench-")
     os.makedirs(work, exist_ok=True)
 
@@ -1124,9 +1154,10 @@ def main():
                 # libraries and netlist go to the scratch folder via -o.
                 jobs.append(("corpus", name, [os.path.join(base, x) for x in files.split()], top, d, d))
 
-    print("%-8s %-14s %9s %9s %9s %9s %7s %6s %8s %7s" % (
+    print("%-8s %-14s %9s %9s %9s %9s %7s %6s %8s %7s %7s %6s" % (
         "family", "design", "user s", "wall s", "rss MiB", "heap MiB", "LUTs", "FFs", "x prev",
-        "peers s" if args.peers else ""))
+        "peers s" if args.peers else "", "p LUTs" if args.peers else "", "ratio" if args.peers else ""))
+    ratios = []
     prev = {}
     for fam, label, files, top, d, cwd in jobs:
         out = os.path.join(d, top + ".xnf")
@@ -1141,9 +1172,21 @@ def main():
             ratio = "%.1f" % (user / prev[fam])
         if code == 0:
             prev[fam] = user
-        ptime = peers(files, top, d, args.timeout) if args.peers else ""
-        print("%-8s %-14s %9s %9.2f %9.1f %9s %7s %6s %8s %7s%s" % (
-            fam, label, "%.2f" % user if code is not None else ">%.0f" % args.timeout, wall, rss / 1024.0, heap, area, ffs, ratio, ptime, status), flush=True)
+        ptime, pluts = peers(files, top, d, args.timeout, ghdlfix) if args.peers else ("", "")
+        # Ours against the peers' LUT count, where both are LUT counts.
+        vs = ""
+        if area.isdigit() and pluts.isdigit() and int(pluts) > 0:
+            vs = "%.2f" % (int(area) / int(pluts))
+            if int(area) > 0:
+                ratios.append(int(area) / int(pluts))
+        print("%-8s %-14s %9s %9.2f %9.1f %9s %7s %6s %8s %7s %7s %6s%s" % (
+            fam, label, "%.2f" % user if code is not None else ">%.0f" % args.timeout, wall, rss / 1024.0, heap, area, ffs, ratio, ptime,
+            pluts, vs, status), flush=True)
+    if ratios:
+        geo = 1.0
+        for r in ratios:
+            geo *= r
+        print("LUTs against the peers over %d designs: geometric mean %.3f" % (len(ratios), geo ** (1.0 / len(ratios))))
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
 

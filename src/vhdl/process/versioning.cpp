@@ -455,9 +455,12 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             alts[i].bits = x->next;
             std::vector<vhdl_node_t *> terms;
             std::vector<bool> assigns(alts.size(), false);
+            // The version each assigning alternative leaves, by alternative.
+            std::vector<std::pair<version_cell_t *, size_t>> versions;
             assigns[i] = true;
             terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, x->cell, s),
                                  node_dup(when_choices(alts[i].node)), s));
+            versions.push_back({x->cell, i});
             for (size_t j = 0; j < alts.size(); j++) {
                 if (j == i)
                     continue;
@@ -465,6 +468,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                     assigns[j] = true;
                     terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, y->cell, s),
                                          node_dup(when_choices(alts[j].node)), s));
+                    versions.push_back({y->cell, j});
                     delete y;
                 }
             }
@@ -496,8 +500,31 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 // alternatives is merged with the old value as an IF would
                 // be, so that register inference sees the storage.
                 node_dispose(d);
-                vhdl_node_t *chosen =
-                    new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+                // The merge below reads this value only where some assigning
+                // alternative is taken, and exactly one is: the last of them
+                // needs no test, and the codes that cannot occur none at all
+                // (one alternative assigning the bit gives its value as it
+                // is, not gated again by the condition that enables it).
+                vhdl_node_t *value = nullptr;
+                for (size_t k = versions.size(); k-- > 0;) {
+                    if (alts[versions[k].second].dont_care)
+                        continue;
+                    vhdl_node_t *v = bit_reference(x->symbol, x->bit, versions[k].first, s);
+                    if (!value) {
+                        value = v;
+                        continue;
+                    }
+                    const vhdl_node_t *c = when_choices(alts[versions[k].second].node);
+                    value = gate(KIND_OR, gate(KIND_AND, v, node_dup(c), s), gate(KIND_AND, value, invert(node_dup(c), s), s),
+                                 s);
+                }
+                if (value) {
+                    for (vhdl_node_t *t : terms)
+                        node_dispose(t);
+                } else {
+                    value = reduction(KIND_ORR, terms, s);
+                }
+                vhdl_node_t *chosen = new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), value, s);
                 *list = version_assign(chosen, p, record, *list);
                 merges.push_back(chosen);
                 std::vector<vhdl_node_t *> taken;

@@ -1,0 +1,115 @@
+// Registers assigned in some alternatives of a CASE under a clock edge and
+// left alone in the others: by cycle simulation against a model of the
+// VHDL, with and without the extraction of clock enables, and, with it, a
+// register that one alternative assigns loads its value straight from the
+// input, its data needing no logic of the selector.
+#include "design_fixture.h"
+
+#include <set>
+
+#include "vhdl/elab/elaborate.h"
+
+using namespace road_test;
+
+namespace {
+
+// The primary inputs the node's function reads, through the logic.
+std::set<std::string> input_support(node_t *node)
+{
+    std::set<std::string> names;
+    std::set<node_t *> seen;
+    std::vector<node_t *> stack{node};
+    while (!stack.empty()) {
+        node_t *x = stack.back();
+        stack.pop_back();
+        if (!seen.insert(x).second)
+            continue;
+        if (x->type == PRIMARY_INPUT) {
+            names.insert(x->name);
+            continue;
+        }
+        for (int i = 0; i < x->nin; i++)
+            stack.push_back(x->fanin[i]);
+    }
+    return names;
+}
+
+// The register whose output reaches the output port `port`.
+latch_t *register_of(network_t *n, const std::string &port)
+{
+    node_t *po = network_find_node(n, port.c_str());
+    if (po == nullptr)
+        return nullptr;
+    std::set<node_t *> reached;
+    for (node_t *x = po; x != nullptr && reached.insert(x).second;) {
+        for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+            latch_t *l = static_cast<latch_t *>(it->data);
+            if (l->latch_output == x)
+                return l;
+        }
+        x = x->nin == 1 ? x->fanin[0] : nullptr;
+    }
+    return nullptr;
+}
+
+class CaseEnables : public Road {
+protected:
+    void check(int extract)
+    {
+        set_register_options(extract, 0, 0, 0, 0, 0);
+        network_t *n = network_of("case_enables.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        expect_latches_clocked_by(n, "clk");
+        if (extract) {
+            latch_t *q1 = register_of(n, "q1");
+            ASSERT_NE(q1, nullptr);
+            ASSERT_NE(q1->clkena, nullptr);
+            EXPECT_EQ(input_support(q1->latch_input), std::set<std::string>{"a"});
+            std::set<std::string> enable = input_support(q1->clkena);
+            EXPECT_TRUE(enable.count("sel<0>") && enable.count("sel<1>"));
+        }
+
+        std::vector<values_t> vectors;
+        unsigned seed = 11;
+        for (int i = 0; i < 300; i++) {
+            seed = seed * 1103515245u + 12345u;
+            values_t v{{"clk", 1}, {"rst", i == 0 || (seed >> 16) % 13 == 0}, {"a", (seed >> 18) & 1},
+                       {"b", (seed >> 19) & 1}, {"c", (seed >> 20) & 1}};
+            set_bus(v, "sel", 2, (seed >> 22) & 3);
+            vectors.push_back(v);
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q1 = 0, q2 = 0, q3 = 0;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            if (v["rst"])
+                q1 = q2 = q3 = 0;
+            ASSERT_EQ(trace[i]["q1"], q1) << "cycle " << i;
+            ASSERT_EQ(trace[i]["q2"], q2) << "cycle " << i;
+            ASSERT_EQ(trace[i]["q3"], q3) << "cycle " << i;
+            if (v["rst"])
+                continue;
+            switch (bus_value(v, "sel", 2)) {
+            case 0:
+                q1 = v["a"];
+                q2 = v["b"];
+                break;
+            case 1:
+                q2 = v["c"];
+                q3 = v["a"];
+                break;
+            case 2:
+                q3 = !v["b"];
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(CaseEnables, ExtractedAsClockEnables) { check(1); }
+
+TEST_F(CaseEnables, KeptInTheData) { check(0); }
+
+} // namespace

@@ -113,3 +113,83 @@ TEST_F(CaseEnables, ExtractedAsClockEnables) { check(1); }
 TEST_F(CaseEnables, KeptInTheData) { check(0); }
 
 } // namespace
+
+namespace {
+
+// Registers that keep their value only inside a nested IF (below a
+// synchronous reset, below an outer condition): by cycle simulation against
+// a model with and without clock enables; with them, each is enabled and
+// its data no longer reads its own output.
+class NestedEnables : public Road {
+protected:
+    void check(int extract)
+    {
+        set_register_options(extract, 0, 0, 0, 0, 0);
+        network_t *n = network_of("nested_enables.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        expect_latches_clocked_by(n, "clk");
+        if (extract)
+            for (const char *port : {"q1", "q2", "q3"}) {
+                latch_t *q = register_of(n, port);
+                ASSERT_NE(q, nullptr) << port;
+                EXPECT_NE(q->clkena, nullptr) << port;
+                std::set<node_t *> seen;
+                std::vector<node_t *> stack{q->latch_input};
+                bool reads_itself = false;
+                while (!stack.empty()) {
+                    node_t *x = stack.back();
+                    stack.pop_back();
+                    if (!seen.insert(x).second)
+                        continue;
+                    reads_itself = reads_itself || x == q->latch_output;
+                    for (int i = 0; i < x->nin; i++)
+                        stack.push_back(x->fanin[i]);
+                }
+                EXPECT_FALSE(reads_itself) << port;
+            }
+
+        std::vector<values_t> vectors;
+        unsigned seed = 3;
+        for (int i = 0; i < 300; i++) {
+            seed = seed * 1103515245u + 12345u;
+            vectors.push_back(values_t{{"clk", 1}, {"arst", i == 0 || (seed >> 16) % 17 == 0},
+                                       {"rst", (seed >> 17) % 5 == 0}, {"sel", (seed >> 19) & 1},
+                                       {"en", (seed >> 20) & 1}, {"a", (seed >> 21) & 1}, {"b", (seed >> 22) & 1}});
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q1 = 0, q2 = 1, q3 = 0;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            if (v["arst"]) {
+                q1 = 0;
+                q2 = 1;
+            }
+            ASSERT_EQ(trace[i]["q1"], q1) << "cycle " << i;
+            ASSERT_EQ(trace[i]["q2"], q2) << "cycle " << i;
+            if (i > 0) { // q3 has no reset: its first value is the simulator's
+                ASSERT_EQ(trace[i]["q3"], q3) << "cycle " << i;
+            }
+            if (!v["arst"]) {
+                if (v["rst"]) {
+                    q1 = 0;
+                    q2 = 1;
+                } else if (v["sel"]) {
+                    q1 = v["a"];
+                    q2 = !v["a"];
+                }
+            }
+            if (v["en"]) {
+                if (v["sel"])
+                    q3 = v["a"];
+            } else {
+                q3 = v["b"];
+            }
+        }
+    }
+};
+
+TEST_F(NestedEnables, ExtractedAsClockEnables) { check(1); }
+
+TEST_F(NestedEnables, KeptInTheData) { check(0); }
+
+} // namespace

@@ -1467,6 +1467,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         }
     }
     vhdl_node_t *data_value = data;
+    vhdl_node_t *held_data = nullptr; // owned: what a hold through nested merges loads
     int set_reset = SR_NONE;
     vhdl_node_t *control1 = nullptr, *control2 = nullptr, *clock_enable = nullptr, *data_enable = nullptr;
     std::vector<vhdl_node_t *> copies; // level merges that become copies of the register's output
@@ -1552,6 +1553,20 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
             } else if (is_old_value(merge_a(m), s, bit)) {
                 clock_enable = invert(node_dup(merge_c(m)), assignment);
                 data_value = merge_b(m);
+            } else if (flip_flop) {
+                // The old value kept only deeper down (the IF that loads
+                // inside a synchronous reset's IF or another IF): the
+                // flip-flop is enabled on the paths that do not keep it and
+                // loads what they choose, as a level latch is opened.
+                hold_t h = hold_of(data_value, s, bit, 0);
+                if (h.holds && h.data && !is_const_bit(h.enable, 0)) {
+                    clock_enable = h.enable;
+                    held_data = h.data;
+                    data_value = held_data;
+                } else {
+                    node_dispose(h.enable);
+                    node_dispose(h.data);
+                }
             }
         }
     }
@@ -1576,6 +1591,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
             data_enable = data_enable ? gate(KIND_AND, gate_enable, data_enable, assignment) : gate_enable;
     }
     vhdl_node_t *new_data = node_dup(data_value);
+    node_dispose(held_data);
     if (data_enable) {
         // No clock enable here: the register loads its own value while the
         // enable is off, and a synchronous set or reset acts only with it.

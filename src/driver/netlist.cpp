@@ -101,7 +101,7 @@ void map_and_write_netlist(blif_design_t *design, compile_options_t *options, co
     }
     if (stream == stdout) {
         if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-            report_fatal_error(0, 34, nullptr);
+            report_fatal_error(0, 34, no_location);
     } else {
         close_staged_output(stream);
     }

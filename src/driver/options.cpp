@@ -76,7 +76,7 @@ void open_log_file(compile_options_t *options, const char *name)
     // A log file that is one of the input files would destroy it.
     for (int i = options->first_file_index; i > 0 && i <= options->last_file_index && i < command_argc; ++i) {
         if (command_argv[i] != nullptr && same_file(command_argv[i], name))
-            report_fatal_error(0, 85, nullptr);
+            report_fatal_error(0, 85, no_location);
     }
     if (options->log_file != nullptr && options->log_file == log_stream) {
         if (output_is_staged(options->log_file))
@@ -247,7 +247,7 @@ int next_command_option(int argc, char **argv, const char *letters)
     const char *spec = letter != ':' ? std::strchr(letters, letter) : nullptr;
     if (spec == nullptr) {
         char opt[2] = {letter, '\0'};
-        report_numbered_error_ss(0, 29, argv[0] ? argv[0] : "", opt, nullptr);
+        report_numbered_error_ss(0, 29, argv[0] ? argv[0] : "", opt, no_location);
         return '?';
     }
     if (spec[1] == ':') {

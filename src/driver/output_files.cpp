@@ -94,7 +94,7 @@ staged_output_t *find_stream(FILE *stream)
             remove_temp(s);
         }
     std::erase_if(staged, [](const staged_output_t &s) { return s.role != OUTPUT_ROLE_LOG; });
-    report_fatal_error(0, 34, nullptr);
+    report_fatal_error(0, 34, no_location);
     finish_compile(1);
 }
 
@@ -116,7 +116,7 @@ FILE *stage_output_file(const char *path, int role)
         s.stream = std::fopen(path, "w");
         s.final_path = s.target;
     } else if (path != nullptr && role == OUTPUT_ROLE_SIDE && clashes(path)) {
-        report_fatal_error(0, 85, nullptr);
+        report_fatal_error(0, 85, no_location);
     } else if (path != nullptr && kind != PATH_DIRECTORY) {
         char *temp = nullptr;
         char *final_path = nullptr;

@@ -147,7 +147,7 @@ void finish_compile(int code)
     // Whatever was not renamed into place by the netlist phase is no
     // finished output; the log records the compile and is kept.
     if (report_hooks.discard_staged_outputs != nullptr && report_hooks.discard_staged_outputs(1) != 0 && code == 0) {
-        emit_message(message_text(34), nullptr, 34);
+        emit_message(message_text(34), no_location, 34);
         code = 1;
     }
     if (report_hooks.close_sources != nullptr)

@@ -67,25 +67,6 @@ long compile_start_msec = 0;
 long phase_mark_msec = 0;
 long subphase_mark_msec = 0;
 
-// The two leading fields of every VHDL tree node. Read by copying bytes so
-// that the node's own record type need not be known here.
-struct node_head_t {
-    const char *file;
-    int line;
-};
-
-node_head_t location_of(const vhdl_node_t *node)
-{
-    node_head_t head;
-    std::memcpy(&head.file, reinterpret_cast<const char *>(node) + offsetof(node_head_t, file),
-                sizeof head.file);
-    std::memcpy(&head.line, reinterpret_cast<const char *>(node) + offsetof(node_head_t, line),
-                sizeof head.line);
-    if (head.file == nullptr)
-        head.file = "";
-    return head;
-}
-
 char *to_c_text(const std::string &s)
 {
     char *t = static_cast<char *>(zalloc(s.size() + 1));
@@ -191,16 +172,15 @@ std::string indent_continuations(const std::string &s)
     return out;
 }
 
-std::string format_line(const char *text, const vhdl_node_t *location, int number)
+std::string format_line(const char *text, source_location_t location, int number)
 {
     std::string s;
     if (text == nullptr)
         text = "";
-    if (location != nullptr) {
-        node_head_t head = location_of(location);
-        s = head.file;
+    if (location.file != nullptr) {
+        s = location.file;
         s += " line ";
-        s += std::to_string(head.line);
+        s += std::to_string(location.line);
         if (number != 0) {
             s += " # ";
             s += three_digits(number);
@@ -236,7 +216,7 @@ void flush_deferred()
     }
 }
 
-void report_error_common(int collect, int number, const std::string &text, const vhdl_node_t *location)
+void report_error_common(int collect, int number, const std::string &text, source_location_t location)
 {
     if (collect == 0)
         collect_mode = 0;
@@ -275,12 +255,12 @@ char *fill_message_format(const char *format, const char *a1, const char *a2, co
     return to_c_text(fill_format(format ? format : "", a1, a2, a3));
 }
 
-char *format_message_line(const char *text, const vhdl_node_t *location, int number)
+char *format_message_line(const char *text, source_location_t location, int number)
 {
     return to_c_text(format_line(text, location, number));
 }
 
-void emit_message(const char *text, const vhdl_node_t *location, int number)
+void emit_message(const char *text, source_location_t location, int number)
 {
     std::string line = format_line(text, location, number);
     if (collect_mode) {
@@ -427,48 +407,48 @@ void log_verbose(const char *text)
         log_write(text);
 }
 
-void report_numbered_error(int collect, message_number<0> number, const vhdl_node_t *location)
+void report_numbered_error(int collect, message_number<0> number, source_location_t location)
 {
     report_error_common(collect, number.value,
                         fill_format(message_text(number.value), nullptr, nullptr, nullptr), location);
 }
 
 void report_numbered_error_s(int collect, message_number<1> number, const char *text,
-                             const vhdl_node_t *location)
+                             source_location_t location)
 {
     report_error_common(collect, number.value, fill_format(message_text(number.value), text, nullptr, nullptr),
                         location);
 }
 
 void report_numbered_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
-                              const vhdl_node_t *location)
+                              source_location_t location)
 {
     report_error_common(collect, number.value, fill_format(message_text(number.value), text1, text2, nullptr),
                         location);
 }
 
 void report_numbered_error_sss(int collect, message_number<3> number, const char *text1, const char *text2,
-                               const char *text3, const vhdl_node_t *location)
+                               const char *text3, source_location_t location)
 {
     report_error_common(collect, number.value, fill_format(message_text(number.value), text1, text2, text3),
                         location);
 }
 
-void report_fatal_error(int collect, message_number<0> number, const vhdl_node_t *location)
+void report_fatal_error(int collect, message_number<0> number, source_location_t location)
 {
     report_numbered_error(collect, number, location);
     stop_if_errors();
 }
 
 void report_fatal_error_s(int collect, message_number<1> number, const char *text,
-                          const vhdl_node_t *location)
+                          source_location_t location)
 {
     report_numbered_error_s(collect, number, text, location);
     stop_if_errors();
 }
 
 void report_fatal_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
-                           const vhdl_node_t *location)
+                           source_location_t location)
 {
     report_numbered_error_ss(collect, number, text1, text2, location);
     stop_if_errors();
@@ -478,7 +458,7 @@ void report_error_lines(const char *text, int count)
 {
     blank_line_for_error();
     error_count += count;
-    for_each_line(text, [](const std::string &line) { emit_message(line.c_str(), nullptr, 0); });
+    for_each_line(text, [](const std::string &line) { emit_message(line.c_str(), no_location, 0); });
     stop_if_errors();
 }
 
@@ -494,13 +474,9 @@ void report_collected_error()
     check_error_limit(0);
 }
 
-void report_internal_error(const char *text, const vhdl_node_t *location)
+void report_internal_error(const char *text, source_location_t location)
 {
-    if (location != nullptr) {
-        node_head_t head = location_of(location);
-        report_internal_error_at(text, head.file, head.line);
-    }
-    report_internal_error_at(text, nullptr, 0);
+    report_internal_error_at(text, location.file, location.line);
 }
 
 void report_internal_error_at(const char *text, const char *file, int line_number)
@@ -519,7 +495,7 @@ void report_internal_error_at(const char *text, const char *file, int line_numbe
     finish_compile(1);
 }
 
-void report_assertion(const char *text, const vhdl_node_t *location, int severity)
+void report_assertion(const char *text, source_location_t location, int severity)
 {
     blank_line_for_error();
     emit_message(text, location, 0);
@@ -530,13 +506,13 @@ void report_assertion(const char *text, const vhdl_node_t *location, int severit
     }
 }
 
-void report_assertion(const char *text, const vhdl_node_t *location, int report_flag, int severity)
+void report_assertion(const char *text, source_location_t location, int report_flag, int severity)
 {
     (void)report_flag;
     report_assertion(text, location, severity);
 }
 
-void report_warning(int defer, message_number<1> message, const char *text, const vhdl_node_t *location)
+void report_warning(int defer, message_number<1> message, const char *text, source_location_t location)
 {
     if (defer == 1)
         defer_mode = 1;
@@ -549,7 +525,7 @@ void report_warning(int defer, message_number<1> message, const char *text, cons
 
 void log_note_lines(const char *text)
 {
-    for_each_line(text, [](const std::string &line) { emit_message(line.c_str(), nullptr, 704); });
+    for_each_line(text, [](const std::string &line) { emit_message(line.c_str(), no_location, 704); });
     stop_if_errors();
 }
 
@@ -711,7 +687,7 @@ void out_of_memory_exit(long size)
 
 void disk_full_exit()
 {
-    emit_message(message_text(34), nullptr, 34);
+    emit_message(message_text(34), no_location, 34);
     finish_compile(1);
 }
 

@@ -8,9 +8,14 @@
 
 #include "report/message_table.h"
 
-// A location is a VHDL tree node; only its two leading fields, the source
-// file name (const char *) and the line (int), are read here.
-struct vhdl_node_t;
+// Where a message points: a source file's name and a line in it. A null file
+// is no location (the message goes without one); the name is read only during
+// the call. The front end makes these from its tree nodes (vhdl/ir/messages.h).
+struct source_location_t {
+    const char *file;
+    int line;
+};
+inline constexpr source_location_t no_location = {nullptr, 0};
 
 extern int error_count;
 extern int warning_count;
@@ -49,10 +54,10 @@ template <int Texts> struct message_number {
 
 // Formats, wraps and routes one message (number 0: plain located line; 704:
 // plain note text).
-void emit_message(const char *text, const vhdl_node_t *location, int number);
+void emit_message(const char *text, source_location_t location, int number);
 // The formatted and wrapped line emit_message would route (a new text owned by
 // the caller, freed with free()); exposed for tests.
-char *format_message_line(const char *text, const vhdl_node_t *location, int number);
+char *format_message_line(const char *text, source_location_t location, int number);
 // Fills a message format ("%s" placeholders only) with the texts, applying the
 // character-literal conversion to each. A new text, freed with free().
 char *fill_message_format(const char *format, const char *a1, const char *a2, const char *a3);
@@ -72,27 +77,27 @@ void report_printf_s(const char *format, const char *text);
 void report_printf_d(const char *format, int number);
 void log_verbose(const char *text);
 
-void report_numbered_error(int collect, message_number<0> number, const vhdl_node_t *location);
+void report_numbered_error(int collect, message_number<0> number, source_location_t location);
 void report_numbered_error_s(int collect, message_number<1> number, const char *text,
-                             const vhdl_node_t *location);
+                             source_location_t location);
 void report_numbered_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
-                              const vhdl_node_t *location);
+                              source_location_t location);
 void report_numbered_error_sss(int collect, message_number<3> number, const char *text1, const char *text2,
-                               const char *text3, const vhdl_node_t *location);
-void report_fatal_error(int collect, message_number<0> number, const vhdl_node_t *location);
+                               const char *text3, source_location_t location);
+void report_fatal_error(int collect, message_number<0> number, source_location_t location);
 void report_fatal_error_s(int collect, message_number<1> number, const char *text,
-                          const vhdl_node_t *location);
+                          source_location_t location);
 void report_fatal_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
-                           const vhdl_node_t *location);
+                           source_location_t location);
 void report_error_lines(const char *text, int count);
 void report_collected_error();
-[[noreturn]] void report_internal_error(const char *text, const vhdl_node_t *location);
+[[noreturn]] void report_internal_error(const char *text, source_location_t location);
 // The same at a file and line (no location when the file is null).
 [[noreturn]] void report_internal_error_at(const char *text, const char *file, int line);
-void report_assertion(const char *text, const vhdl_node_t *location, int severity);
+void report_assertion(const char *text, source_location_t location, int severity);
 // The form the elaborator calls; the report flag does not change the output.
-void report_assertion(const char *text, const vhdl_node_t *location, int report_flag, int severity);
-void report_warning(int defer, message_number<1> number, const char *text, const vhdl_node_t *location);
+void report_assertion(const char *text, source_location_t location, int report_flag, int severity);
+void report_warning(int defer, message_number<1> number, const char *text, source_location_t location);
 void log_note_lines(const char *text);
 
 int stop_if_errors();

@@ -15,13 +15,6 @@
 
 namespace {
 
-// Stands in for a VHDL tree node: messages read only its two leading fields.
-struct location_t {
-    const char *file;
-    int line;
-};
-
-const vhdl_node_t *at(const location_t &l) { return reinterpret_cast<const vhdl_node_t *>(&l); }
 
 std::string transcript_text()
 {
@@ -147,14 +140,14 @@ TEST_F(Diagnostics, MessageTextCountsAreWhatTheFillTakes)
 
 TEST_F(Diagnostics, LineFormats)
 {
-    location_t l{"top.vhd", 12};
-    EXPECT_EQ(take(format_message_line("text", at(l), 7)), "top.vhd line 12 # 007: text\n");
-    EXPECT_EQ(take(format_message_line("text", at(l), 0)), "top.vhd line 12: text\n");
-    EXPECT_EQ(take(format_message_line("text", nullptr, 88)), "# 088: text\n");
-    EXPECT_EQ(take(format_message_line("text", nullptr, 0)), "text\n");
-    EXPECT_EQ(take(format_message_line("text", nullptr, 704)), "text\n");
-    EXPECT_EQ(take(format_message_line("", at(l), 1000)), "top.vhd line 12 # 1000: \n");
-    EXPECT_EQ(take(format_message_line("one\ntwo", nullptr, 5)), "# 005: one\n     two\n");
+    source_location_t l{"top.vhd", 12};
+    EXPECT_EQ(take(format_message_line("text", l, 7)), "top.vhd line 12 # 007: text\n");
+    EXPECT_EQ(take(format_message_line("text", l, 0)), "top.vhd line 12: text\n");
+    EXPECT_EQ(take(format_message_line("text", no_location, 88)), "# 088: text\n");
+    EXPECT_EQ(take(format_message_line("text", no_location, 0)), "text\n");
+    EXPECT_EQ(take(format_message_line("text", no_location, 704)), "text\n");
+    EXPECT_EQ(take(format_message_line("", l, 1000)), "top.vhd line 12 # 1000: \n");
+    EXPECT_EQ(take(format_message_line("one\ntwo", no_location, 5)), "# 005: one\n     two\n");
 }
 
 TEST_F(Diagnostics, ArgumentConversion)
@@ -170,7 +163,7 @@ TEST_F(Diagnostics, ArgumentConversion)
 TEST_F(Diagnostics, LongWordKeepsWholeOnContinuation)
 {
     std::string word(100, 'w');
-    EXPECT_EQ(take(format_message_line(word.c_str(), nullptr, 5)), "# 005:\n     " + word + "\n");
+    EXPECT_EQ(take(format_message_line(word.c_str(), no_location, 5)), "# 005:\n     " + word + "\n");
 }
 
 // Properties of wrapping at 80: words and their order survive, no line is
@@ -190,8 +183,8 @@ TEST_F(Diagnostics, WrappingIsGreedyAndLossless)
             words.push_back(w);
             text += (i ? " " : "") + w;
         }
-        location_t l{"src/design.vhd", 1234};
-        std::string out = take(format_message_line(text.c_str(), at(l), 221));
+        source_location_t l{"src/design.vhd", 1234};
+        std::string out = take(format_message_line(text.c_str(), l, 221));
         ASSERT_EQ(out.back(), '\n');
         std::vector<std::string> lines;
         std::stringstream ss(out);
@@ -224,9 +217,9 @@ TEST_F(Diagnostics, WrappingIsGreedyAndLossless)
 
 TEST_F(Diagnostics, BlankLineBeforeFirstErrorOnly)
 {
-    location_t l{"a.vhd", 3};
-    report_numbered_error_s(0, 203, "foo", at(l));
-    report_numbered_error_s(0, 203, "bar", at(l));
+    source_location_t l{"a.vhd", 3};
+    report_numbered_error_s(0, 203, "foo", l);
+    report_numbered_error_s(0, 203, "bar", l);
     EXPECT_EQ(transcript_text(), "\na.vhd line 3 # 203: 'foo' has not been declared.\n"
                                  "a.vhd line 3 # 203: 'bar' has not been declared.\n");
     EXPECT_EQ(error_count, 2);
@@ -235,8 +228,8 @@ TEST_F(Diagnostics, BlankLineBeforeFirstErrorOnly)
 
 TEST_F(Diagnostics, NotesGoOnlyToTheLog)
 {
-    location_t l{"a.vhd", 9};
-    report_warning(0, 702, "s", at(l));
+    source_location_t l{"a.vhd", 9};
+    report_warning(0, 702, "s", l);
     EXPECT_EQ(transcript_text(), "");
     EXPECT_EQ(note_count, 1);
     EXPECT_EQ(warning_count, 0);
@@ -251,9 +244,9 @@ TEST_F(Diagnostics, NotesGoOnlyToTheLog)
 
 TEST_F(Diagnostics, WarningsAreCountedOnlyFor525And526)
 {
-    location_t l{"a.vhd", 1};
-    report_warning(0, 526, "q", at(l));
-    report_warning(0, 470, "x", at(l));
+    source_location_t l{"a.vhd", 1};
+    report_warning(0, 526, "q", l);
+    report_warning(0, 470, "x", l);
     EXPECT_EQ(warning_count, 1);
     report_counts();
     EXPECT_NE(transcript_text().find("1 Warning.\n"), std::string::npos);
@@ -261,10 +254,10 @@ TEST_F(Diagnostics, WarningsAreCountedOnlyFor525And526)
 
 TEST_F(Diagnostics, EleventhAnalysisErrorStops)
 {
-    location_t l{"a.vhd", 1};
+    source_location_t l{"a.vhd", 1};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, at(l)); }), -1);
-    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, at(l)); }), 1);
+        EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, l); }), -1);
+    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, l); }), 1);
     std::string t = transcript_text();
     EXPECT_NE(t.find("More than 10 Errors, exiting....\n"), std::string::npos) << t;
     EXPECT_EQ(t.find("11 Errors"), std::string::npos);
@@ -273,23 +266,23 @@ TEST_F(Diagnostics, EleventhAnalysisErrorStops)
 TEST_F(Diagnostics, ElaborationErrorsStopAtOnceExcept525)
 {
     elaboration_started = 1;
-    location_t l{"a.vhd", 1};
-    EXPECT_EQ(exit_code([&] { report_numbered_error_s(0, 525, "s", at(l)); }), -1);
+    source_location_t l{"a.vhd", 1};
+    EXPECT_EQ(exit_code([&] { report_numbered_error_s(0, 525, "s", l); }), -1);
     EXPECT_EQ(error_count, 1);
-    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, at(l)); }), 1);
+    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, l); }), 1);
     EXPECT_NE(transcript_text().find("2 Errors, exiting....\n"), std::string::npos);
 
     SetUp();
     elaboration_started = 1;
-    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, at(l)); }), 1);
+    EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, l); }), 1);
     EXPECT_NE(transcript_text().find("1 Error, exiting....\n"), std::string::npos);
 }
 
 TEST_F(Diagnostics, DeferredWarningsComeAtPhaseEnd)
 {
-    location_t l{"a.vhd", 4};
+    source_location_t l{"a.vhd", 4};
     report_text("analyze....                           ");
-    report_warning(1, 526, "ff", at(l));
+    report_warning(1, 526, "ff", l);
     report_text("direct line\n");
     EXPECT_EQ(transcript_text().find("526"), std::string::npos);
     end_phase();
@@ -303,9 +296,9 @@ TEST_F(Diagnostics, DeferredWarningsComeAtPhaseEnd)
 
 TEST_F(Diagnostics, ErrorStopPrintsDeferredBeforeCounts)
 {
-    location_t l{"a.vhd", 4};
-    report_warning(1, 526, "ff", at(l));
-    EXPECT_EQ(exit_code([&] { report_fatal_error(0, 408, nullptr); }), 1);
+    source_location_t l{"a.vhd", 4};
+    report_warning(1, 526, "ff", l);
+    EXPECT_EQ(exit_code([&] { report_fatal_error(0, 408, no_location); }), 1);
     std::string t = transcript_text();
     size_t warn = t.find("# 526:");
     size_t count = t.find("1 Warning.");
@@ -317,10 +310,10 @@ TEST_F(Diagnostics, ErrorStopPrintsDeferredBeforeCounts)
 
 TEST_F(Diagnostics, CollectModeHoldsErrorsUntilReported)
 {
-    location_t l{"a.vhd", 6};
+    source_location_t l{"a.vhd", 6};
     collect_buffer_reset();
-    report_numbered_error_s(1, 221, "f", at(l));
-    report_numbered_error_s(1, 221, "g", at(l));
+    report_numbered_error_s(1, 221, "f", l);
+    report_numbered_error_s(1, 221, "g", l);
     EXPECT_EQ(error_count, 0);
     EXPECT_EQ(transcript_text(), "");
     EXPECT_FALSE(collect_mode_on());
@@ -329,7 +322,7 @@ TEST_F(Diagnostics, CollectModeHoldsErrorsUntilReported)
     EXPECT_EQ(transcript_text(), "\na.vhd line 6 # 221: No function definition matches 'f'.\n"
                                  "a.vhd line 6 # 221: No function definition matches 'g'.\n");
     // A bad collect argument is an internal error.
-    EXPECT_EQ(exit_code([&] { report_numbered_error_s(3, 221, "f", at(l)); }), 1);
+    EXPECT_EQ(exit_code([&] { report_numbered_error_s(3, 221, "f", l); }), 1);
     EXPECT_NE(transcript_text().find("a.vhd(6) Internal error : warning error collect parameter\n"),
               std::string::npos);
 }
@@ -351,18 +344,18 @@ TEST_F(Diagnostics, CollectBufferGrowth)
 
 TEST_F(Diagnostics, InternalErrorsAndAssertions)
 {
-    location_t l{"b.vhd", 8};
-    EXPECT_EQ(exit_code([&] { report_internal_error("width_type of non type", at(l)); }), 1);
+    source_location_t l{"b.vhd", 8};
+    EXPECT_EQ(exit_code([&] { report_internal_error("width_type of non type", l); }), 1);
     EXPECT_EQ(transcript_text(), "\nb.vhd(8) Internal error : width_type of non type\n");
     SetUp();
-    EXPECT_EQ(exit_code([&] { report_internal_error("nil network", nullptr); }), 1);
+    EXPECT_EQ(exit_code([&] { report_internal_error("nil network", no_location); }), 1);
     EXPECT_EQ(transcript_text(), "\nInternal error: nil network\n");
     SetUp();
     // A note-level assertion prints without a number and suppresses the blank
     // line before a following error; a failure-level one stops.
-    report_assertion("Assertion violation.", at(l), 0);
+    report_assertion("Assertion violation.", l, 0);
     EXPECT_EQ(error_count, 0);
-    EXPECT_EQ(exit_code([&] { report_assertion("boom", at(l), 2); }), 1);
+    EXPECT_EQ(exit_code([&] { report_assertion("boom", l, 2); }), 1);
     std::string t = transcript_text();
     EXPECT_EQ(t.rfind("\nb.vhd line 8: Assertion violation.\nb.vhd line 8: boom\n", 0), 0u) << t;
 }

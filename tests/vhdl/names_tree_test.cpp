@@ -214,6 +214,39 @@ TEST_F(Names, NodeCopyAndDisposal)
               std::string::npos);
 }
 
+TEST_F(Names, MessagesPointAtTheNodesFileAndLine)
+{
+    // The location a message gets is the node's own file and line, read
+    // through the node's record; a node without a file still names its line,
+    // and no node is a message without a location.
+    static vhdl_node_t *at;
+    at = node_create(KIND_RANGE, "dir/unit.vhd", 4711);
+    source_location_t l = vhdl_location(at);
+    EXPECT_STREQ(l.file, "dir/unit.vhd");
+    EXPECT_EQ(l.line, 4711);
+    vhdl_node_t *nameless = node_create(KIND_RANGE, nullptr, 12);
+    l = vhdl_location(nameless);
+    EXPECT_STREQ(l.file, "");
+    EXPECT_EQ(l.line, 12);
+    EXPECT_EQ(vhdl_location(nullptr).file, nullptr);
+
+    free_transcript();
+    vhdl_error_s(13, "2", at);
+    report_numbered_error_s(0, 13, "3", nameless);
+    vhdl_error_s(13, "4", nullptr);
+    EXPECT_EQ(transcript_text(), "\ndir/unit.vhd line 4711 # 013: Illegal binary value '2' in bit string.\n"
+                                 " line 12 # 013: Illegal binary value '3' in bit string.\n"
+                                 "# 013: Illegal binary value '4' in bit string.\n");
+    free_transcript();
+    try {
+        vhdl_internal("lost", at);
+    } catch (const compile_exit_t &) {
+    }
+    EXPECT_NE(transcript_text().find("dir/unit.vhd(4711) Internal error : lost\n"), std::string::npos);
+    node_dispose(nameless);
+    node_dispose(at);
+}
+
 TEST_F(Names, AliasCopiesAndFixedPositions)
 {
     vhdl_scope_t *scope = symbol_table_create();

@@ -5,7 +5,7 @@
 #include "vhdl/eval/eval_static.h"
 
 #include "report/compile_exit.h"
-#include "report/diagnostics.h"
+#include "vhdl/ir/messages.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
 #include "vhdl/eval/lower_static.h"

@@ -2,7 +2,7 @@
 // compile when the flow has not set an entry.
 #include "vhdl/ir/flow_hooks.h"
 
-#include "report/diagnostics.h"
+#include "vhdl/ir/messages.h"
 
 namespace {
 

@@ -6,6 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "vhdl/ir/tree.h"
+
+source_location_t vhdl_location(const vhdl_node_t *node)
+{
+    if (node == nullptr)
+        return no_location;
+    return {node->file != nullptr ? node->file : "", node->line};
+}
+
 void vhdl_error(message_number<0> number, const vhdl_node_t *at) { report_numbered_error(0, number, at); }
 void vhdl_error_s(message_number<1> number, const char *text, const vhdl_node_t *at)
 {

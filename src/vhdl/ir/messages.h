@@ -9,6 +9,61 @@
 
 struct vhdl_node_t;
 
+// The location of a message at a tree node: the node's source file (an empty
+// name when it has none) and line. No node is no location.
+source_location_t vhdl_location(const vhdl_node_t *node);
+
+// The numbered reporters at a tree node: the front end's calls name the node
+// the message points at, and the location is made from it here.
+inline void report_numbered_error(int collect, message_number<0> number, const vhdl_node_t *at)
+{
+    report_numbered_error(collect, number, vhdl_location(at));
+}
+inline void report_numbered_error_s(int collect, message_number<1> number, const char *text,
+                                    const vhdl_node_t *at)
+{
+    report_numbered_error_s(collect, number, text, vhdl_location(at));
+}
+inline void report_numbered_error_ss(int collect, message_number<2> number, const char *text1,
+                                     const char *text2, const vhdl_node_t *at)
+{
+    report_numbered_error_ss(collect, number, text1, text2, vhdl_location(at));
+}
+inline void report_numbered_error_sss(int collect, message_number<3> number, const char *text1,
+                                      const char *text2, const char *text3, const vhdl_node_t *at)
+{
+    report_numbered_error_sss(collect, number, text1, text2, text3, vhdl_location(at));
+}
+inline void report_fatal_error(int collect, message_number<0> number, const vhdl_node_t *at)
+{
+    report_fatal_error(collect, number, vhdl_location(at));
+}
+inline void report_fatal_error_s(int collect, message_number<1> number, const char *text, const vhdl_node_t *at)
+{
+    report_fatal_error_s(collect, number, text, vhdl_location(at));
+}
+inline void report_fatal_error_ss(int collect, message_number<2> number, const char *text1, const char *text2,
+                                  const vhdl_node_t *at)
+{
+    report_fatal_error_ss(collect, number, text1, text2, vhdl_location(at));
+}
+inline void report_warning(int defer, message_number<1> number, const char *text, const vhdl_node_t *at)
+{
+    report_warning(defer, number, text, vhdl_location(at));
+}
+inline void emit_message(const char *text, const vhdl_node_t *at, int number)
+{
+    emit_message(text, vhdl_location(at), number);
+}
+[[noreturn]] inline void report_internal_error(const char *text, const vhdl_node_t *at)
+{
+    report_internal_error(text, vhdl_location(at));
+}
+inline void report_assertion(const char *text, const vhdl_node_t *at, int report_flag, int severity)
+{
+    report_assertion(text, vhdl_location(at), report_flag, severity);
+}
+
 // Counted errors (analysis goes on under the error limit).
 void vhdl_error(message_number<0> number, const vhdl_node_t *at);
 void vhdl_error_s(message_number<1> number, const char *text, const vhdl_node_t *at);

@@ -631,7 +631,7 @@ void write_model_gates(const char *name, text_buffer_t *text, int pterm_limit)
         write_shifter(text, name, false, what - 13);
         break;
     default:
-        report_internal_error("unknown alu operation", nullptr);
+        report_internal_error("unknown alu operation", no_location);
     }
 }
 

@@ -292,7 +292,7 @@ vhdl_symbol_t *declare_library_std()
     scope_depth = 0;
     scope_push();
     vhdl_symbol_t *std_library = current_scope_symbol("std");
-    current_library = std_library;
+    front().current_library = std_library;
     name_list_free(static_cast<name_list_cell_t *>(library_dependencies(std_library)));
     set_library_dependencies(std_library, nullptr);
     return std_library;
@@ -321,7 +321,7 @@ vhdl_symbol_t *declare_library_work()
     depends->name = dup_string("std");
     set_library_dependencies(work, depends);
     set_library_source_path(work, nullptr);
-    current_library = work;
+    front().current_library = work;
     elaboration_object_table = symbol_table_create();
     return work;
 }
@@ -388,27 +388,28 @@ void free_front_end()
 {
     if (!front_end_started || symbol_table_registry() == nullptr)
         return;
-    if (design_unit_list != nullptr) {
-        list_destroy(design_unit_list, [](void *node) { node_dispose(static_cast<vhdl_node_t *>(node)); });
-        design_unit_list = nullptr;
+    if (front().design_unit_list != nullptr) {
+        list_destroy(front().design_unit_list, [](void *node) { node_dispose(static_cast<vhdl_node_t *>(node)); });
+        front().design_unit_list = nullptr;
     }
-    if (source_file_list != nullptr) {
-        list_destroy(source_file_list, [](void *name) { std::free(name); });
-        source_file_list = nullptr;
+    if (front().source_file_list != nullptr) {
+        list_destroy(front().source_file_list, [](void *name) { std::free(name); });
+        front().source_file_list = nullptr;
     }
-    if (encoding_table != nullptr) {
-        if (encoding_table->num_entries > 0)
-            enum_encoding_table_free(encoding_table);
+    if (front().encoding_table != nullptr) {
+        if (front().encoding_table->num_entries > 0)
+            enum_encoding_table_free(front().encoding_table);
         else
-            hash_table_free(encoding_table);
-        encoding_table = nullptr;
+            hash_table_free(front().encoding_table);
+        front().encoding_table = nullptr;
     }
     symbol_table_registry_discard_all();
     // The scopes cached for condition variables and operator packages went
     // with the registry; the next compile in this process makes fresh ones.
     cond_variable_scope = nullptr;
     expand_reset();
-    current_library = nullptr;
+    front().current_library = nullptr;
+    front_state_end();
     front_end_started = false;
 }
 
@@ -486,6 +487,8 @@ int run_compile(int argc, char **argv)
     // 1. The flow's hooks, the exit point and the peak-memory base.
     install_flow_hooks();
     compile_exit_armed = 1;
+    front_state_begin();
+    elab_state_begin();
     util_peak_memory_reset();
     set_out_of_memory_hook(out_of_memory_exit);
     // The zero-byte first block marks where the compile's memory starts; only
@@ -511,8 +514,8 @@ int run_compile(int argc, char **argv)
     optimize_level = o->optimize_level;
     skip_tristate_check = o->skip_tristate_check;
     lut_mode = o->lut_mode;
-    encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    front().encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+    elab().operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     modgen_reset();
     set_log_file(o->log_file);
     library_aliases = o->library_aliases;
@@ -523,7 +526,7 @@ int run_compile(int argc, char **argv)
 
     // 6. The installation.
     check_installation(library_directory);
-    elaboration_instance_path = dup_string("");
+    front().elaboration_instance_path = dup_string("");
 
     // The front end's tables, ahead of the first source file.
     node_counters_reset();
@@ -538,7 +541,7 @@ int run_compile(int argc, char **argv)
     stop_if_errors();
 
     // 8. Nothing to elaborate.
-    if (design_unit_list == nullptr || list_length(design_unit_list) == 0) {
+    if (front().design_unit_list == nullptr || list_length(front().design_unit_list) == 0) {
         report_text("no errors.\n");
         finish_compile(0);
     }
@@ -610,18 +613,18 @@ int run_compile(int argc, char **argv)
 
     // 17. Design units and operator models into the design text.
     optimize_design_units();
-    write_operator_models(operator_model_table, design_text, o->pterm_limit, o->lut_mode);
+    write_operator_models(elab().operator_model_table, elab().design_text, o->pterm_limit, o->lut_mode);
     {
-        hash_gen_t *gen = hash_table_gen_start(operator_model_table);
+        hash_gen_t *gen = hash_table_gen_start(elab().operator_model_table);
         void *key = nullptr;
         while (hash_table_gen_next(gen, &key))
             std::free(key);
         hash_table_gen_free(gen);
-        hash_table_free(operator_model_table);
-        operator_model_table = nullptr;
+        hash_table_free(elab().operator_model_table);
+        elab().operator_model_table = nullptr;
     }
     read_set_file_name(top.name);
-    blif_input_buffer = design_text;
+    blif_input_buffer = elab().design_text;
 
     // 18. The design text read back into networks.
     blif_design_t *design = nullptr;
@@ -656,8 +659,9 @@ int run_compile(int argc, char **argv)
         remove_unused_macro_instances(design);
 
     // 19. Mapping and writing.
-    text_buffer_free(design_text);
-    design_text = nullptr;
+    text_buffer_free(elab().design_text);
+    elab().design_text = nullptr;
+    elab_state_end();
     blif_input_buffer = nullptr;
     map_and_write_netlist(design, o, constraints);
     blif_design_free(design);

@@ -54,7 +54,7 @@ void open_library(vhdl_symbol_t *library, const char *path)
     library->kind = KIND_LIBRARY;
     set_library_scope(library, symbol_table_create());
     set_library_source(library, path);
-    current_library = library;
+    front().current_library = library;
 }
 
 void require_readable(const char *path, const vhdl_node_t *location)
@@ -65,15 +65,15 @@ void require_readable(const char *path, const vhdl_node_t *location)
 
 vhdl_symbol_t *library_package(const char *name)
 {
-    if (!current_library || !library_scope(current_library))
+    if (!front().current_library || !library_scope(front().current_library))
         return nullptr;
-    vhdl_symbol_t *s = symbol_lookup(library_scope(current_library), name, 0);
+    vhdl_symbol_t *s = symbol_lookup(library_scope(front().current_library), name, 0);
     return s && s->kind == KIND_PACKAGE ? s : nullptr;
 }
 
 void check_loaded_library(const char *path, const vhdl_node_t *location)
 {
-    const char *name = current_library->name;
+    const char *name = front().current_library->name;
     if (ident_compare(name, "ieee") == 0) {
         vhdl_symbol_t *p = library_package("std_logic_1164");
         if (p && package_scope(p) && symbol_lookup(package_scope(p), "enum_encoding", 0))
@@ -120,7 +120,7 @@ void compile_library_file(const char *path, vhdl_symbol_t *library, const vhdl_n
             report_fatal_error_ss(0, 162, "read", path, location);
         if (compiled_library_hooks.mark_units)
             compiled_library_hooks.mark_units(library);
-        int units_before = design_unit_list ? list_length(design_unit_list) : 0;
+        int units_before = front().design_unit_list ? list_length(front().design_unit_list) : 0;
         if (const std::string *text = compiled_library_build_text(path))
             lex_push_text(path, text->data(), text->size());
         else
@@ -129,21 +129,21 @@ void compile_library_file(const char *path, vhdl_symbol_t *library, const vhdl_n
         lex_pop_file();
         // A built-in library's units are no candidates for the top unit,
         // whether the library comes from its source or its compiled file.
-        while (built_in && design_unit_list && list_length(design_unit_list) > units_before) {
+        while (built_in && front().design_unit_list && list_length(front().design_unit_list) > units_before) {
             void *unit = nullptr;
-            list_remove_last(design_unit_list, &unit);
+            list_remove_last(front().design_unit_list, &unit);
             node_dispose(static_cast<vhdl_node_t *>(unit));
         }
         if (built_in && error_count == 0 && compiled_library_hooks.write)
             compiled_library_hooks.write(library, path, location, 16);
     }
-    if (library && current_library)
+    if (library && front().current_library)
         check_loaded_library(path, location);
 }
 
 void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_node_t *location, int mode)
 {
-    vhdl_symbol_t *saved = current_library;
+    vhdl_symbol_t *saved = front().current_library;
     bool supplied = false;
     std::string file;
     if (mode == LIBRARY_CLAUSE || mode == LIBRARY_WORK) {
@@ -173,7 +173,7 @@ void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_n
         if (!library_directory && mode == LIBRARY_CLAUSE && !file_opens(path.c_str())) {
             if (library)
                 library->kind = KIND_LIBRARY;
-            current_library = saved;
+            front().current_library = saved;
             return;
         }
         if (!file_opens(path.c_str())) {
@@ -196,7 +196,7 @@ void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_n
             }
         }
     }
-    current_library = saved;
+    front().current_library = saved;
 }
 
 top_unit_t select_top_unit(compile_options_t *options)
@@ -204,8 +204,8 @@ top_unit_t select_top_unit(compile_options_t *options)
     top_unit_t top{};
     list_t *packages = list_create();
     std::vector<vhdl_node_t *> others;
-    if (design_unit_list) {
-        list_for_each(design_unit_list, [&](void *item) {
+    if (front().design_unit_list) {
+        list_for_each(front().design_unit_list, [&](void *item) {
             vhdl_node_t *ref = static_cast<vhdl_node_t *>(item);
             vhdl_symbol_t *s = unit_symbol(item);
             if (s && s->kind == KIND_PACKAGE) {
@@ -215,8 +215,8 @@ top_unit_t select_top_unit(compile_options_t *options)
                 others.push_back(ref);
             }
         });
-        list_destroy(design_unit_list);
-        design_unit_list = list_create();
+        list_destroy(front().design_unit_list);
+        front().design_unit_list = list_create();
     }
     top.packages = packages;
     if (others.empty())
@@ -462,8 +462,8 @@ constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, co
     constraint_t *list = nullptr;
     if (!entity)
         return nullptr;
-    std::free(elaboration_instance_path);
-    elaboration_instance_path = dup_string("$^");
+    std::free(front().elaboration_instance_path);
+    front().elaboration_instance_path = dup_string("$^");
     std::string text;
     if (attribute_text(entity, "property", &text))
         push_constraint(&list, nullptr, text.c_str(), 0);
@@ -478,7 +478,7 @@ constraint_t *collect_port_properties(vhdl_symbol_t *entity, int output_kind, co
             symbol_table_foreach(scope, port_properties, &w);
         }
     }
-    std::free(elaboration_instance_path);
-    elaboration_instance_path = nullptr;
+    std::free(front().elaboration_instance_path);
+    front().elaboration_instance_path = nullptr;
     return list;
 }

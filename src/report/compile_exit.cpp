@@ -14,7 +14,6 @@ int skip_tristate_check = 0;
 int lut_mode = 0;
 library_alias_t *library_aliases = nullptr;
 int pal_mapping = 0;
-char *elaboration_instance_path = nullptr;
 int output_kind = 0;
 int invert_preset_latches = 0;
 int fold_sync_init = 0;
@@ -26,13 +25,6 @@ int preset_active_low = 0;
 int elaboration_started = 0;
 int foreign_units_enabled = 0;
 int netlist_phase = 0;
-
-list_t *design_unit_list = nullptr;
-list_t *source_file_list = nullptr;
-vhdl_symbol_t *current_library = nullptr;
-hash_table_t *encoding_table = nullptr;
-hash_table_t *operator_model_table = nullptr;
-text_buffer_t *design_text = nullptr;
 
 const char *compile_version = "3.1.0";
 const char *build_date = "05/06/98";
@@ -174,16 +166,11 @@ void compile_globals_reset()
     lut_mode = 0;
     library_aliases = nullptr;
     pal_mapping = 0;
-    elaboration_instance_path = nullptr;
     output_kind = 0;
     invert_preset_latches = fold_sync_init = invert_ff_sync_resets = 0;
     invert_ff_presets = invert_latch_presets = 0;
     reset_active_low = preset_active_low = 0;
     elaboration_started = foreign_units_enabled = netlist_phase = 0;
-    design_unit_list = source_file_list = nullptr;
-    current_library = nullptr;
-    encoding_table = operator_model_table = nullptr;
-    design_text = nullptr;
     compile_exit_armed = 0;
     close_window_after = 0;
     output_stream = nullptr;

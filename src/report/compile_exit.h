@@ -7,9 +7,6 @@
 
 #include "util/util.h"
 
-struct vhdl_symbol_t;
-struct text_buffer_t;
-
 // Thrown by finish_compile and caught only by the caller of run_compile;
 // nothing on the way may catch it.
 struct compile_exit_t {
@@ -85,7 +82,6 @@ extern int lut_mode;
 struct library_alias_t;
 extern library_alias_t *library_aliases;
 extern int pal_mapping;
-extern char *elaboration_instance_path;
 extern int output_kind;
 extern int invert_preset_latches;
 extern int fold_sync_init;
@@ -97,14 +93,6 @@ extern int preset_active_low;
 extern int elaboration_started;
 extern int foreign_units_enabled;
 extern int netlist_phase;
-
-// Front-end state shared through the driver.
-extern list_t *design_unit_list;        // STATE reference nodes of analysed units
-extern list_t *source_file_list;        // file names (owned) of analysed sources
-extern vhdl_symbol_t *current_library;  // library into which units are analysed
-extern hash_table_t *encoding_table;    // enum_encoding_t chains by type symbol
-extern hash_table_t *operator_model_table; // operator model names used
-extern text_buffer_t *design_text;      // the elaborated design as BLIF text
 
 extern const char *compile_version; // "3.1.0"
 extern const char *build_date;      // "05/06/98"

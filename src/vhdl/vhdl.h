@@ -13,6 +13,7 @@
 #include "vhdl/eval/widths.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/ir/flow_hooks.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/symbols.h"
 #include "vhdl/ir/tokens.h"

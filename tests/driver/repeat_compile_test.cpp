@@ -10,6 +10,8 @@
 
 #include "in_process_compile.h"
 #include "library_copy.h"
+#include "vhdl/elaboration.h"
+#include "vhdl/vhdl.h"
 
 namespace {
 
@@ -32,6 +34,39 @@ TEST(RepeatCompile, ProcessDesignCompilesAgainInTheSameProcess)
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(compile_in_process(file), 0) << "compile " << round;
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+    if (saved)
+        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
+    else
+        unsetenv("TARNVEL_LIB");
+}
+
+// Each compile has records of its own: one that stopped at an error while
+// elaborating leaves its tables in its records, and the next compile starts
+// from fresh ones and ends with none of its state left in them.
+TEST(RepeatCompile, EachCompileHasFreshRecords)
+{
+    library_copy_t lib;
+    const char *saved = std::getenv("TARNVEL_LIB");
+    std::string saved_value = saved ? saved : "";
+    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    std::string bad = lib.dir.file("bad.vhd");
+    write_file(bad, "entity b is port (a : in bit; y : out bit); end;\n"
+                    "architecture r of b is\nbegin\ny <= a;\ny <= not a;\nend;\n");
+    std::string transcript;
+    EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", bad}, &transcript), 1) << transcript;
+    EXPECT_NE(transcript.find("bad.vhd line"), std::string::npos) << transcript;
+    EXPECT_NE(elab().operator_model_table, nullptr);
+
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    EXPECT_EQ(compile_in_process(file), 0);
+    EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+    EXPECT_EQ(front().design_unit_list, nullptr);
+    EXPECT_EQ(front().current_library, nullptr);
+    EXPECT_EQ(front().encoding_table, nullptr);
+    EXPECT_EQ(front().elaboration_instance_path, nullptr);
+    EXPECT_EQ(elab().operator_model_table, nullptr);
+    EXPECT_EQ(elab().design_text, nullptr);
     if (saved)
         setenv("TARNVEL_LIB", saved_value.c_str(), 1);
     else

@@ -14,13 +14,13 @@ protected:
     void SetUp() override
     {
         Lif::SetUp();
-        operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+        elab().operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
         process_models = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
         elab_generator_style = 0;
     }
     void TearDown() override
     {
-        for (hash_table_t *t : {operator_model_table, process_models}) {
+        for (hash_table_t *t : {elab().operator_model_table, process_models}) {
             hash_gen_t *gen = hash_table_gen_start(t);
             void *key = nullptr;
             while (hash_table_gen_next(gen, &key))
@@ -28,7 +28,7 @@ protected:
             hash_table_gen_free(gen);
             hash_table_free(t);
         }
-        operator_model_table = nullptr;
+        elab().operator_model_table = nullptr;
         Lif::TearDown();
     }
     hash_table_t *process_models = nullptr;
@@ -127,7 +127,7 @@ TEST_F(OperatorInstances, InstanceLines)
                        "Sum<2>=+r<2>0.1");
     std::free(line);
     EXPECT_EQ(text_of(t), ".loc t.vhd 9\n");
-    EXPECT_TRUE(hash_table_lookup(operator_model_table, "_ADD_U_1"));
+    EXPECT_TRUE(hash_table_lookup(elab().operator_model_table, "_ADD_U_1"));
     EXPECT_EQ(hash_table_count(process_models), 0);
 
     // A comparison with a two-bit constant is a model of the process.

@@ -21,7 +21,7 @@ void observe_unit(const char *name, int kind, vhdl_node_t *list1, vhdl_node_t *,
         return;
     // The unit analysed last is the package.
     void *data = nullptr;
-    if (!design_unit_list || list_last(design_unit_list, &data) == LIST_NO_MORE || !data)
+    if (!front().design_unit_list || list_last(front().design_unit_list, &data) == LIST_NO_MORE || !data)
         return;
     vhdl_symbol_t *package = state_symbol(static_cast<vhdl_node_t *>(data));
     probe_declarations() = list1;

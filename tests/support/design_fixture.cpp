@@ -18,7 +18,7 @@ void Road::SetUp()
 {
     elab_test::Elaboration::SetUp();
     optimizer_init();
-    operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    elab().operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
 }
 
 void Road::TearDown()
@@ -27,8 +27,8 @@ void Road::TearDown()
         blif_design_free(design);
     design = nullptr;
     free_operator_models();
-    text_buffer_free(design_text);
-    design_text = nullptr;
+    text_buffer_free(elab().design_text);
+    elab().design_text = nullptr;
     blif_input_buffer = nullptr;
     optimizer_end();
     elab_test::Elaboration::TearDown();
@@ -36,15 +36,15 @@ void Road::TearDown()
 
 void Road::free_operator_models()
 {
-    if (!operator_model_table)
+    if (!elab().operator_model_table)
         return;
-    hash_gen_t *gen = hash_table_gen_start(operator_model_table);
+    hash_gen_t *gen = hash_table_gen_start(elab().operator_model_table);
     void *key = nullptr;
     while (hash_table_gen_next(gen, &key))
         std::free(key);
     hash_table_gen_free(gen);
-    hash_table_free(operator_model_table);
-    operator_model_table = nullptr;
+    hash_table_free(elab().operator_model_table);
+    elab().operator_model_table = nullptr;
 }
 
 network_t *Road::network_of_path(const std::string &path, const char *top)
@@ -57,14 +57,14 @@ network_t *Road::network_of_path(const std::string &path, const char *top)
     try {
         compile_exit_armed = 1;
         optimize_design_units();
-        write_operator_models(operator_model_table, design_text, 0, 0);
+        write_operator_models(elab().operator_model_table, elab().design_text, 0, 0);
         read_set_file_name("design");
-        blif_input_buffer = design_text;
+        blif_input_buffer = elab().design_text;
         int result = read_blif_hierarchy(nullptr, &design, 1, 1);
         blif_input_buffer = nullptr;
         if (result != 1 || !design) {
             why = std::string("design text does not read: ") + error_buffer_text() + "\n" +
-                  elab_test::buffer_text(design_text);
+                  elab_test::buffer_text(elab().design_text);
             return nullptr;
         }
     } catch (const compile_exit_t &e) {

@@ -5,9 +5,9 @@ namespace tv0_test {
 
 void drop_front_end()
 {
-    if (encoding_table)
-        enum_encoding_table_free(encoding_table);
-    encoding_table = nullptr;
+    if (front().encoding_table)
+        enum_encoding_table_free(front().encoding_table);
+    front().encoding_table = nullptr;
     vhdl_front_end_reset();
     free_transcript();
 }
@@ -25,7 +25,7 @@ vhdl_symbol_t *fresh_library(const char *name)
     vhdl_symbol_t *library = current_scope_symbol(name);
     library->kind = KIND_LIBRARY;
     set_library_scope(library, symbol_table_create());
-    current_library = library;
+    front().current_library = library;
     return library;
 }
 

@@ -230,14 +230,14 @@ TEST(Attributes, SignalAttributesAndPaths)
         // Paths: elements beginning with '_' are left out, their separators
         // stay; names are lower-cased outside extended identifiers.
         const char *saved_top = elaboration_top_name;
-        char *saved_path = elaboration_instance_path;
+        char *saved_path = front().elaboration_instance_path;
         elaboration_top_name = "Top";
-        elaboration_instance_path = const_cast<char *>("U1/_gen/\\Mixed\\");
+        front().elaboration_instance_path = const_cast<char *>("U1/_gen/\\Mixed\\");
         EXPECT_EQ(text_of(value_of(attribute(PATH_NAME, ref()))), ":top:u1::\\Mixed\\:s");
         EXPECT_EQ(text_of(value_of(attribute(INSTANCE_NAME, ref()))), ":top:u1::\\Mixed\\:s");
         EXPECT_EQ(text_of(value_of(attribute(SIMPLE_NAME, ref()))), "s");
         elaboration_top_name = saved_top;
-        elaboration_instance_path = saved_path;
+        front().elaboration_instance_path = saved_path;
     });
     EXPECT_TRUE(r.checked);
     EXPECT_EQ(r.code, 0) << r.transcript;

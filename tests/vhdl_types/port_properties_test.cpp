@@ -48,8 +48,8 @@ protected:
             return items;
         }
         vhdl_symbol_t *entity = nullptr;
-        if (design_unit_list)
-            list_for_each(design_unit_list, [&](void *item) {
+        if (front().design_unit_list)
+            list_for_each(front().design_unit_list, [&](void *item) {
                 vhdl_symbol_t *s = state_symbol(static_cast<vhdl_node_t *>(item));
                 if (s && s->kind == KIND_ENTITY && ident_compare(s->name, "top") == 0)
                     entity = s;

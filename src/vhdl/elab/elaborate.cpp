@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "report/compile_exit.h"
+#include "vhdl/ir/front_state.h"
 #include "report/diagnostics.h"
 #include "vhdl/ir/flow_hooks.h"
 #include "report/progress.h"
@@ -488,11 +489,11 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
         elab_scope = symbol_table_create();
     hash_table_t *driven = driver_table_new();
     hash_table_t *used = driver_table_new();
-    if (!design_text)
-        design_text = text_buffer_new();
+    if (!elab().design_text)
+        elab().design_text = text_buffer_new();
     text_buffer_t *body = text_buffer_new();
-    std::free(elaboration_instance_path);
-    elaboration_instance_path = dup_string("");
+    std::free(front().elaboration_instance_path);
+    front().elaboration_instance_path = dup_string("");
     elab_local_path.clear();
     elaboration_top_name = entity->name;
 
@@ -530,8 +531,8 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     elab_mark_elaborating(entity, architecture, 0);
 
     node_dispose(resolve_port_bits(driven, used, body, 1));
-    std::free(elaboration_instance_path);
-    elaboration_instance_path = dup_string("");
+    std::free(front().elaboration_instance_path);
+    front().elaboration_instance_path = dup_string("");
     elaboration_top_name = nullptr;
     design_unit_add(dup_string(model), interface_text, body, architecture ? architecture_statements(architecture) : nullptr, 0);
     std::free(model);
@@ -652,16 +653,16 @@ void optimize_design_units()
         total += u->weight;
     if (total <= 0 || total > 0x7fffffff)
         total = total <= 0 ? 1 : 0x7fffffff;
-    if (!design_text)
-        design_text = text_buffer_new();
+    if (!elab().design_text)
+        elab().design_text = text_buffer_new();
     while (elab_unit_list) {
         design_unit_t *u = elab_unit_list;
         elab_unit_list = u->next;
-        design_text = text_buffer_concat(design_text, u->interface_text);
+        elab().design_text = text_buffer_concat(elab().design_text, u->interface_text);
         text_buffer_t *optimized =
             optimize_design_unit(u->body_text, u->location, u->model_name, u->weight, (int)total);
-        design_text = text_buffer_concat(design_text, optimized);
-        text_buffer_append(design_text, ".end", 1);
+        elab().design_text = text_buffer_concat(elab().design_text, optimized);
+        text_buffer_append(elab().design_text, ".end", 1);
         std::free(u->model_name);
         std::free(u->location);
         std::free(u);
@@ -690,6 +691,25 @@ void free_unit_list(design_unit_t *u)
 }
 
 } // namespace
+
+namespace {
+
+// The record before the first compile; never freed.
+elab_state_t first_elab_record;
+
+} // namespace
+
+elab_state_t *elab_state_detail::current = &first_elab_record;
+
+void elab_state_begin() { elab_state_end(); }
+
+void elab_state_end()
+{
+    elab_state_t *ended = elab_state_detail::current;
+    elab_state_detail::current = new elab_state_t();
+    if (ended != &first_elab_record)
+        delete ended;
+}
 
 void elaborate_reset()
 {

@@ -37,6 +37,28 @@ struct design_unit_t {
     design_unit_t *next;
 };
 
+// The elaboration's state of one compile, in one record: the compile makes a
+// fresh record when it starts and ends it once the design text is read back.
+struct elab_state_t {
+    hash_table_t *operator_model_table = nullptr; // names (owned) of the operator models used
+    text_buffer_t *design_text = nullptr;         // the elaborated design as BLIF text
+};
+
+namespace elab_state_detail {
+extern elab_state_t *current;
+}
+
+// The record of the compile in progress. There is always one: a fresh record
+// stands ready before the first compile and after each one has ended.
+inline elab_state_t &elab() { return *elab_state_detail::current; }
+
+// A fresh record for a compile that starts. What the record before still
+// held is left to whoever owned it.
+void elab_state_begin();
+// Ends the compile's record once its contents are freed; a fresh one takes
+// its place.
+void elab_state_end();
+
 // The elaborator's object table (created by the analysis set-up).
 extern vhdl_scope_t *elaboration_object_table;
 

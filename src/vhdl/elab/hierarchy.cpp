@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "report/compile_exit.h"
+#include "vhdl/ir/front_state.h"
 #include "report/diagnostics.h"
 #include "report/output_kinds.h"
 #include "io/text_buffer.h"
@@ -1344,7 +1345,7 @@ void check_foreign_ports(vhdl_node_t *ports)
 
 std::string instance_path_for(const std::string &label)
 {
-    std::string outer = elaboration_instance_path ? elaboration_instance_path : "";
+    std::string outer = front().elaboration_instance_path ? front().elaboration_instance_path : "";
     std::string path = outer;
     if (!path.empty())
         path += "/";
@@ -1356,8 +1357,8 @@ std::string instance_path_for(const std::string &label)
 
 void set_instance_path(const std::string &path)
 {
-    std::free(elaboration_instance_path);
-    elaboration_instance_path = dup_string(path.c_str());
+    std::free(front().elaboration_instance_path);
+    front().elaboration_instance_path = dup_string(path.c_str());
 }
 
 // An instance bound to an entity (directly, through a configuration, or as
@@ -1370,7 +1371,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     vhdl_symbol_t *comp = component ? instance_unit(instance) : nullptr;
     const char *label = label_name(instance_label(instance));
     std::string label_text = label ? label : "";
-    std::string saved_path = elaboration_instance_path ? elaboration_instance_path : "";
+    std::string saved_path = front().elaboration_instance_path ? front().elaboration_instance_path : "";
     std::string saved_local = elab_local_path;
     vhdl_scope_t *saved_scope = elab_scope;
     std::string path = instance_path_for(label_text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/compile_exit.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/ir/expr_text.h"
@@ -252,7 +253,7 @@ vhdl_node_t *instance_path_text(vhdl_symbol_t *prefix, int code, const vhdl_node
         path = prefix->name;
     } else {
         path = std::string("/") + (elaboration_top_name ? elaboration_top_name : "") + "/" +
-               (elaboration_instance_path ? elaboration_instance_path : "") + "/" + prefix->name;
+               (front().elaboration_instance_path ? front().elaboration_instance_path : "") + "/" + prefix->name;
     }
     std::string text;
     if (code == ATTR_SIMPLE_NAME) {

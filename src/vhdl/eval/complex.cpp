@@ -16,6 +16,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "util/util.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
@@ -934,14 +935,14 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     vhdl_scope_t *saved_stack[SCOPE_STACK_SIZE];
     std::memcpy(saved_stack, scope_stack, sizeof saved_stack);
     use_list_cell_t *saved_context = context_use_list;
-    vhdl_symbol_t *saved_library = current_library;
+    vhdl_symbol_t *saved_library = front().current_library;
     int saved_flag = predefined_operations_flag;
     int saved_in_process = in_process;
     vhdl_symbol_t *saved_label = current_label;
-    int units_before = design_unit_list ? list_length(design_unit_list) : 0;
+    int units_before = front().design_unit_list ? list_length(front().design_unit_list) : 0;
     scope_depth = 1;
     context_use_list = nullptr;
-    current_library = std_library;
+    front().current_library = std_library;
     predefined_operations_flag = 1;
     in_process = 0;
     current_label = nullptr;
@@ -953,15 +954,15 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     if (!analyse_source_file)
         vhdl_internal("Error: no reader of source text", nullptr);
     analyse_source_file(path);
-    while (design_unit_list && list_length(design_unit_list) > units_before) {
+    while (front().design_unit_list && list_length(front().design_unit_list) > units_before) {
         void *unit = nullptr;
-        list_remove_last(design_unit_list, &unit);
+        list_remove_last(front().design_unit_list, &unit);
         node_dispose(static_cast<vhdl_node_t *>(unit));
     }
     predefined_operations_flag = saved_flag;
     in_process = saved_in_process;
     current_label = saved_label;
-    current_library = saved_library;
+    front().current_library = saved_library;
     context_use_list = saved_context;
     std::memcpy(scope_stack, saved_stack, sizeof saved_stack);
     scope_depth = saved_depth;

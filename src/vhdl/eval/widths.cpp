@@ -10,6 +10,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/ir/expr_text.h"
@@ -201,13 +202,13 @@ bool width_twos_comp(vhdl_symbol_t *type)
 
 enum_encoding_t *width_enum_encoding(vhdl_symbol_t *type)
 {
-    if (!is_type(type) || !encoding_table)
+    if (!is_type(type) || !front().encoding_table)
         return nullptr;
     vhdl_symbol_t *key = encoding_key(type);
     if (type_class(key) != CLASS_ENUMERATED)
         return nullptr;
     void *value = nullptr;
-    if (!hash_table_lookup(encoding_table, key, &value))
+    if (!hash_table_lookup(front().encoding_table, key, &value))
         return nullptr;
     return static_cast<enum_encoding_t *>(value);
 }

@@ -36,6 +36,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
@@ -646,9 +647,9 @@ void write_symbol(writer_t &w, vhdl_symbol_t *s)
         default: break;
         }
     }
-    if (s->kind == KIND_TYPE && type_class_code(s) == CLASS_ENUMERATED && encoding_table) {
+    if (s->kind == KIND_TYPE && type_class_code(s) == CLASS_ENUMERATED && front().encoding_table) {
         void *chain = nullptr;
-        if (hash_table_lookup(encoding_table, s, &chain))
+        if (hash_table_lookup(front().encoding_table, s, &chain))
             write_encodings(w, static_cast<enum_encoding_t *>(chain));
     }
     put_header(w, TAG_SYMBOL, text_count(w, s->name), id_of(w, s));
@@ -1781,11 +1782,11 @@ void install_encodings(reader_t &r)
         if (r.encodings[i][5] == 0)
             continue;
         vhdl_symbol_t *type = symbol_of(r, r.encodings[i][5]);
-        if (!encoding_table)
-            encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-        if (!type || hash_table_lookup(encoding_table, type, nullptr))
+        if (!front().encoding_table)
+            front().encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+        if (!type || hash_table_lookup(front().encoding_table, type, nullptr))
             damaged(r, "Corrupted binary library");
-        hash_table_insert(encoding_table, type, encoding_chain(r, i));
+        hash_table_insert(front().encoding_table, type, encoding_chain(r, i));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/elaborate.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
         if (constant)
             model += "*";
         out = ".subckt " + model + " " + name;
-        record_model(constant ? models : operator_model_table, model);
+        record_model(constant ? models : elab().operator_model_table, model);
     } else {
         out = ".subckt " + model + " " + name + " " + (opi_parameters(instance) ? opi_parameters(instance) : "");
     }

@@ -8,6 +8,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
@@ -197,7 +198,7 @@ void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t
             return;
         }
         void *existing = nullptr;
-        if (encoding_table && hash_table_lookup(encoding_table, type, &existing)) {
+        if (front().encoding_table && hash_table_lookup(front().encoding_table, type, &existing)) {
             // One encoding per type: a second one cannot replace the codes
             // that objects of the type may already use.
             report_numbered_error(0, 605, n);
@@ -230,9 +231,9 @@ void parse_enum_encoding(vhdl_node_t *names, const char *text, const vhdl_node_t
             for (enum_encoding_t *r = chain; r; r = r->next)
                 if (l->item && r->position == l->item->position)
                     r->literal = l->item;
-        if (!encoding_table)
-            encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-        hash_table_insert(encoding_table, type, chain);
+        if (!front().encoding_table)
+            front().encoding_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+        hash_table_insert(front().encoding_table, type, chain);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/flow_hooks.h"
 #include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
@@ -39,14 +40,14 @@ vhdl_scope_t *library_region()
 {
     // Without the driver's set-up (the front end driven on its own) units go
     // into a library work of the library-names region.
-    if (!current_library) {
+    if (!front().current_library) {
         vhdl_scope_t *names = scope_stack[1] ? scope_stack[1] : current_scope();
-        current_library = symbol_lookup(names, "work", 1);
-        current_library->kind = KIND_LIBRARY;
+        front().current_library = symbol_lookup(names, "work", 1);
+        front().current_library->kind = KIND_LIBRARY;
     }
-    if (!library_scope(current_library))
-        set_library_scope(current_library, symbol_table_create());
-    return library_scope(current_library);
+    if (!library_scope(front().current_library))
+        set_library_scope(front().current_library, symbol_table_create());
+    return library_scope(front().current_library);
 }
 
 // Enters a use alias of the name for the target in one scope.
@@ -72,9 +73,9 @@ void take_context_use_list()
 
 void append_design_unit(vhdl_symbol_t *unit)
 {
-    if (!design_unit_list)
-        design_unit_list = list_create();
-    list_append(design_unit_list, node_new_reference(unit));
+    if (!front().design_unit_list)
+        front().design_unit_list = list_create();
+    list_append(front().design_unit_list, node_new_reference(unit));
 }
 
 // The location of message 175: the parameter list, else the result
@@ -206,8 +207,8 @@ vhdl_symbol_t *lookup_name(const char *name)
 {
     for (int d = scope_depth; d >= 0; d--) {
         if (d == 1) {
-            if (current_library && ident_compare(name, "work") == 0)
-                name = current_library->name;
+            if (front().current_library && ident_compare(name, "work") == 0)
+                name = front().current_library->name;
             if (vhdl_symbol_t *s = search_use_list(context_use_list, name))
                 return follow_use_alias(s);
         }
@@ -225,8 +226,8 @@ vhdl_symbol_t *lookup_name(const char *name)
 vhdl_symbol_t *lookup_name_no_use(const char *name)
 {
     for (int d = scope_depth; d >= 0; d--) {
-        if (d == 1 && current_library && ident_compare(name, "work") == 0)
-            name = current_library->name;
+        if (d == 1 && front().current_library && ident_compare(name, "work") == 0)
+            name = front().current_library->name;
         vhdl_scope_t *scope = scope_stack[d];
         if (!scope)
             continue;
@@ -316,7 +317,7 @@ vhdl_symbol_t *declare_symbol(const char *name, int kind)
 void library_clause(vhdl_node_t *names)
 {
     use_list_cell_t *saved_context = context_use_list;
-    vhdl_symbol_t *saved_library = current_library;
+    vhdl_symbol_t *saved_library = front().current_library;
     vhdl_scope_t *saved_entry = scope_stack[scope_depth];
     int saved_depth = scope_depth;
     context_use_list = nullptr;
@@ -326,11 +327,11 @@ void library_clause(vhdl_node_t *names)
         if (!is_basic_identifier(name))
             report_fatal_error_ss(0, 162, "read", name, n);
         vhdl_symbol_t *s = current_scope_symbol(name);
-        if (current_library) {
+        if (front().current_library) {
             name_list_cell_t *cell = zalloc_n<name_list_cell_t>(1);
             cell->name = dup_string(name);
-            cell->next = static_cast<name_list_cell_t *>(library_dependencies(current_library));
-            set_library_dependencies(current_library, cell);
+            cell->next = static_cast<name_list_cell_t *>(library_dependencies(front().current_library));
+            set_library_dependencies(front().current_library, cell);
         }
         if (s->kind == KIND_LIBRARY)
             continue;
@@ -345,11 +346,11 @@ void library_clause(vhdl_node_t *names)
             lower += (char)latin1_lower((unsigned char)*p);
         vhdl_flow_hooks.load_library_sources(lower.c_str(), s, n, 1);
         anonymous_name_counter = saved_counter;
-        current_library = saved_library;
+        front().current_library = saved_library;
     }
     node_dispose(names);
     context_use_list = saved_context;
-    current_library = saved_library;
+    front().current_library = saved_library;
     scope_depth = saved_depth;
     scope_stack[scope_depth] = saved_entry;
 }
@@ -359,8 +360,8 @@ void declare_unit_aliases(const char *name, vhdl_symbol_t *unit)
     vhdl_scope_t *aliases = symbol_table_create();
     if (unit && name)
         add_use_alias(aliases, name, unit);
-    if (current_library)
-        add_use_alias(aliases, "work", current_library);
+    if (front().current_library)
+        add_use_alias(aliases, "work", front().current_library);
     use_list_append(aliases);
 }
 
@@ -544,7 +545,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
     case KIND_PACKAGE:
         type_check(list1);
         set_package_declarations(unit, node_append(package_declarations(unit), list1));
-        set_package_library(unit, current_library);
+        set_package_library(unit, front().current_library);
         node_dispose(list2);
         node_dispose(list3);
         break;
@@ -646,7 +647,7 @@ void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, 
     if (s && s->kind == KIND_COMPONENT) {
         set_component_ports(s, ports);
         set_component_generics(s, generics);
-        set_component_library(s, current_library);
+        set_component_library(s, front().current_library);
     } else {
         node_dispose(ports);
         node_dispose(generics);

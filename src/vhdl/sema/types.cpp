@@ -8,6 +8,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/sema/declarations.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
@@ -442,7 +443,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         set_type_halves(type, word_set_half(0, 0, TOK_TO));
         set_type_left(type, 0);
         set_type_right(type, count - 1);
-        if (current_library && ident_compare(current_library->name, "ieee") == 0 &&
+        if (front().current_library && ident_compare(front().current_library->name, "ieee") == 0 &&
             ident_compare(name, "std_ulogic") == 0)
             std_ulogic = type;
         node_dispose(own);

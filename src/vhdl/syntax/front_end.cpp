@@ -9,6 +9,7 @@
 #include "vhdl/sema/usage_checks.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/builders.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/symbols.h"
 #include "vhdl/ir/tokens.h"
 #include "vhdl/ir/tree.h"
@@ -31,4 +32,5 @@ void vhdl_front_end_reset()
     lex_free_file_names();
     node_pool_release();
     type_list_release_free_cells();
+    front_state_begin();
 }

@@ -409,7 +409,6 @@ void free_front_end()
     cond_variable_scope = nullptr;
     expand_reset();
     front().current_library = nullptr;
-    front_state_end();
     front_end_started = false;
 }
 
@@ -417,6 +416,43 @@ void front_end_close_sources()
 {
     if (front_end_started)
         lex_pop_all();
+}
+
+// The names of the operator models (owned keys) and their table.
+void free_operator_models()
+{
+    hash_table_t *table = elab().operator_model_table;
+    if (table == nullptr)
+        return;
+    hash_gen_t *gen = hash_table_gen_start(table);
+    void *key = nullptr;
+    while (hash_table_gen_next(gen, &key))
+        std::free(key);
+    hash_table_gen_free(gen);
+    hash_table_free(table);
+    elab().operator_model_table = nullptr;
+}
+
+// Set while run_compile's records are in use: the exit ends only the records
+// a compile made, never the ones a test drives the front end with.
+bool compile_records_made = false;
+
+// The end of a compile: what its records still hold (the files of an include
+// stack a stop left open, the tables of an elaboration that did not finish)
+// goes with them.
+void free_compile_records()
+{
+    if (!compile_records_made)
+        return;
+    compile_records_made = false;
+    lex_pop_all();
+    free_operator_models();
+    if (blif_input_buffer == elab().design_text)
+        blif_input_buffer = nullptr;
+    text_buffer_free(elab().design_text);
+    elab().design_text = nullptr;
+    elab_state_end();
+    front_state_end();
 }
 
 char *peak_memory_text(long bytes)
@@ -475,6 +511,7 @@ void install_flow_hooks()
     report_hooks.discard_staged_outputs = discard_staged_outputs;
     report_hooks.stage_side_file = stage_side_file;
     report_hooks.close_staged_output = close_staged_output;
+    report_hooks.free_compile_records = free_compile_records;
     vhdl_flow_hooks.run_script_command = run_script_command;
     vhdl_flow_hooks.process_network_script = process_network_script;
     vhdl_flow_hooks.design_unit_script = design_unit_script;
@@ -489,6 +526,7 @@ int run_compile(int argc, char **argv)
     compile_exit_armed = 1;
     front_state_begin();
     elab_state_begin();
+    compile_records_made = true;
     util_peak_memory_reset();
     set_out_of_memory_hook(out_of_memory_exit);
     // The zero-byte first block marks where the compile's memory starts; only
@@ -614,15 +652,7 @@ int run_compile(int argc, char **argv)
     // 17. Design units and operator models into the design text.
     optimize_design_units();
     write_operator_models(elab().operator_model_table, elab().design_text, o->pterm_limit, o->lut_mode);
-    {
-        hash_gen_t *gen = hash_table_gen_start(elab().operator_model_table);
-        void *key = nullptr;
-        while (hash_table_gen_next(gen, &key))
-            std::free(key);
-        hash_table_gen_free(gen);
-        hash_table_free(elab().operator_model_table);
-        elab().operator_model_table = nullptr;
-    }
+    free_operator_models();
     read_set_file_name(top.name);
     blif_input_buffer = elab().design_text;
 
@@ -661,7 +691,6 @@ int run_compile(int argc, char **argv)
     // 19. Mapping and writing.
     text_buffer_free(elab().design_text);
     elab().design_text = nullptr;
-    elab_state_end();
     blif_input_buffer = nullptr;
     map_and_write_netlist(design, o, constraints);
     blif_design_free(design);

@@ -48,7 +48,7 @@ void close_output(FILE *stream) { std::fclose(stream); }
 } // namespace
 
 report_hooks_t report_hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, open_output, close_output};
+                               nullptr, nullptr, nullptr, open_output, close_output, nullptr};
 
 int compile_exit_armed = 0;
 int close_window_after = 0;
@@ -144,6 +144,8 @@ void finish_compile(int code)
     }
     if (report_hooks.close_sources != nullptr)
         report_hooks.close_sources();
+    if (report_hooks.free_compile_records != nullptr)
+        report_hooks.free_compile_records();
     if (report_hooks.stop_status_timer != nullptr)
         report_hooks.stop_status_timer();
     status_show_text(code != 0 ? "Error." : "Finished.");

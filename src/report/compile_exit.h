@@ -30,12 +30,14 @@ struct report_hooks_t {
     int (*discard_staged_outputs)(int keep_log); // failures of removing the unfinished ones
     FILE *(*stage_side_file)(const char *path);  // create_output_file: the flow stages every output
     void (*close_staged_output)(FILE *stream);   // close_output_stream
+    void (*free_compile_records)(); // the front end's and elaboration's records of the compile
 };
 extern report_hooks_t report_hooks;
 
 // Ends the compile: closes the log, symbol and output files (deleting an
-// output file still open), closes every open source file, shows "Finished."
-// or "Error." and throws compile_exit_t. Never returns.
+// output file still open), closes every open source file, frees the
+// compile's records, shows "Finished." or "Error." and throws
+// compile_exit_t. Never returns.
 [[noreturn]] void finish_compile(int code);
 // 1 while a compile is running (its exit can be thrown).
 extern int compile_exit_armed;

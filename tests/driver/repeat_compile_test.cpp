@@ -40,9 +40,20 @@ TEST(RepeatCompile, ProcessDesignCompilesAgainInTheSameProcess)
         unsetenv("TARNVEL_LIB");
 }
 
-// Each compile has records of its own: one that stopped at an error while
-// elaborating leaves its tables in its records, and the next compile starts
-// from fresh ones and ends with none of its state left in them.
+// Each compile has records of its own, and its exit frees them: a compile
+// that stopped at an error while elaborating leaves none of its tables or
+// open files behind, and neither does one that ran to its end.
+void expect_fresh_records(const char *after)
+{
+    EXPECT_EQ(front().design_unit_list, nullptr) << after;
+    EXPECT_EQ(front().current_library, nullptr) << after;
+    EXPECT_EQ(front().encoding_table, nullptr) << after;
+    EXPECT_EQ(front().elaboration_instance_path, nullptr) << after;
+    EXPECT_EQ(front().lex.depth, 0) << after;
+    EXPECT_EQ(elab().operator_model_table, nullptr) << after;
+    EXPECT_EQ(elab().design_text, nullptr) << after;
+}
+
 TEST(RepeatCompile, EachCompileHasFreshRecords)
 {
     library_copy_t lib;
@@ -55,18 +66,13 @@ TEST(RepeatCompile, EachCompileHasFreshRecords)
     std::string transcript;
     EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", bad}, &transcript), 1) << transcript;
     EXPECT_NE(transcript.find("bad.vhd line"), std::string::npos) << transcript;
-    EXPECT_NE(elab().operator_model_table, nullptr);
+    expect_fresh_records("a stopped compile");
 
     std::string file = lib.dir.file("alu8.vhd");
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
-    EXPECT_EQ(front().design_unit_list, nullptr);
-    EXPECT_EQ(front().current_library, nullptr);
-    EXPECT_EQ(front().encoding_table, nullptr);
-    EXPECT_EQ(front().elaboration_instance_path, nullptr);
-    EXPECT_EQ(elab().operator_model_table, nullptr);
-    EXPECT_EQ(elab().design_text, nullptr);
+    expect_fresh_records("a finished compile");
     if (saved)
         setenv("TARNVEL_LIB", saved_value.c_str(), 1);
     else

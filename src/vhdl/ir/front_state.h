@@ -4,9 +4,24 @@
 #ifndef TARNVEL_VHDL_FRONT_STATE_H
 #define TARNVEL_VHDL_FRONT_STATE_H
 
+#include <string>
+
 #include "util/util.h"
 
 struct vhdl_symbol_t;
+
+// The lexer's part of the record: the include stack of open source files,
+// the lexeme and token last scanned, and the RTL_SYNTHESIS OFF switch, which
+// holds across the files of a compile.
+enum { LEX_MAX_FILES = 12 };
+struct lex_frame_t; // one open file (the lexer's own record)
+struct lex_state_t {
+    lex_frame_t *frames[LEX_MAX_FILES] = {};
+    int depth = 0;
+    std::string lexeme;
+    int current_token = 0;
+    int dropping = 0;
+};
 
 struct front_state_t {
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units
@@ -16,6 +31,7 @@ struct front_state_t {
     // The path of the instance being elaborated (owned), which the path
     // attributes name; "$^" while the top unit's port properties are read.
     char *elaboration_instance_path = nullptr;
+    lex_state_t lex;
 };
 
 namespace front_state_detail {
@@ -30,7 +46,8 @@ inline front_state_t &front() { return *front_state_detail::current; }
 void front_state_begin();
 // Ends the compile's record: its instance path is freed with it, while the
 // units, source names and encodings are the compile's to free first (see
-// free_front_end of the flow). A fresh record takes its place.
+// free_front_end of the flow) and the lexer's files are closed first (see
+// lex_pop_all). A fresh record takes its place.
 void front_state_end();
 
 #endif

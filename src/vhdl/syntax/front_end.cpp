@@ -17,7 +17,6 @@
 void vhdl_front_end_reset()
 {
     lex_pop_all();
-    lex_set_dropping(0);
     set_token_trace(0);
     processes_reset();
     declarations_reset();

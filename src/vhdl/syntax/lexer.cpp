@@ -3,6 +3,7 @@
 // the include stack.
 #include "vhdl/syntax/lexer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <vector>
 #include <sys/stat.h>
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/symbols.h"
 #include "vhdl/ir/tokens.h"
@@ -25,7 +27,10 @@ namespace {
 
 enum { PUSHBACK_LIMIT = 10, CHUNK = 1 << 16 };
 
-struct include_frame_t {
+} // namespace
+
+// One open source file of the include stack.
+struct lex_frame_t {
     char *name; // kept alive by the file-name chain
     int line;
     std::vector<int> pushback;
@@ -44,24 +49,36 @@ struct include_frame_t {
     int translate_off_line = 0;
 };
 
-include_frame_t *frames[LEX_MAX_FILES];
-int depth;
-std::string lexeme;
-int current_token;
-int dropping;
-bool delimiter_start[256];
+namespace {
 
-include_frame_t *top() { return depth > 0 ? frames[depth - 1] : nullptr; }
+// The characters that begin a delimiter.
+constexpr std::array<bool, 256> delimiter_start_table()
+{
+    std::array<bool, 256> table{};
+    for (const char *p = "&'()*+,-./:;<=>[]|!"; *p; p++)
+        table[(unsigned char)*p] = true;
+    return table;
+}
+constexpr std::array<bool, 256> delimiter_start = delimiter_start_table();
+
+// The lexer's state lives in the compile's front record.
+lex_state_t &lexer() { return front().lex; }
+
+lex_frame_t *top()
+{
+    lex_state_t &l = lexer();
+    return l.depth > 0 ? l.frames[l.depth - 1] : nullptr;
+}
 
 // Tokens are dropped inside an RTL_SYNTHESIS OFF region and inside the
 // current file's translate_off region.
 bool skipping()
 {
-    include_frame_t *f = top();
-    return dropping || (f && f->translate_off_line);
+    lex_frame_t *f = top();
+    return lexer().dropping || (f && f->translate_off_line);
 }
 
-int raw_get(include_frame_t *f)
+int raw_get(lex_frame_t *f)
 {
     if (f->position >= f->length) {
         if (f->ended || !f->file) {
@@ -81,7 +98,7 @@ int raw_get(include_frame_t *f)
 
 int read_char()
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     if (!f)
         return -1;
     if (!f->pushback.empty()) {
@@ -113,7 +130,7 @@ int read_char()
 
 void unread(int c)
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     if (!f)
         return;
     if ((int)f->pushback.size() >= PUSHBACK_LIMIT)
@@ -123,7 +140,7 @@ void unread(int c)
 
 void new_line()
 {
-    if (include_frame_t *f = top())
+    if (lex_frame_t *f = top())
         f->line++;
 }
 
@@ -463,11 +480,11 @@ bool metacomment_check()
     if (n >= 3 && ident_compare_nocase(words[0].c_str(), "IEEE") == 0 &&
         ident_compare_nocase(words[1].c_str(), "RTL_SYNTHESIS") == 0) {
         if (ident_compare_nocase(words[2].c_str(), "OFF") == 0)
-            dropping = 1;
+            lexer().dropping = 1;
         else if (ident_compare_nocase(words[2].c_str(), "ON") == 0)
-            dropping = 0;
+            lexer().dropping = 0;
     }
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     if (n >= 2 && f) {
         int on = translate_switch(words[0], words[1]);
         if (on == 1 && !f->translate_off_line)
@@ -482,7 +499,7 @@ bool metacomment_check()
 // rest of the file was dropped, which is an error at the comment's line.
 void close_translate_region()
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     if (!f || !f->translate_off_line)
         return;
     vhdl_node_t at{};
@@ -540,10 +557,10 @@ int scan_character_literal()
             vhdl_error(28, lex_position());
             b = '_';
         }
-        lexeme.clear();
-        lexeme.push_back('\'');
-        lexeme.push_back((char)b);
-        lexeme.push_back('\'');
+        lexer().lexeme.clear();
+        lexer().lexeme.push_back('\'');
+        lexer().lexeme.push_back((char)b);
+        lexer().lexeme.push_back('\'');
         unread(f);
         unread(e);
         return TOK_CHARACTER;
@@ -569,7 +586,7 @@ void load_table(vhdl_scope_t *scope, const token_name_t *table, int size)
 
 void open_frame(const char *name, FILE *file, const char *text, size_t length)
 {
-    include_frame_t *f = new include_frame_t();
+    lex_frame_t *f = new lex_frame_t();
     f->name = dup_string(name);
     f->line = 0;
     f->file = file;
@@ -581,7 +598,8 @@ void open_frame(const char *name, FILE *file, const char *text, size_t length)
     vhdl_node_t *keeper = node_create(KIND_CONSTANT_NODE, f->name, 0);
     keeper->link = lex_file_name_chain;
     lex_file_name_chain = keeper;
-    frames[depth++] = f;
+    lex_state_t &l = lexer();
+    l.frames[l.depth++] = f;
     f->line = 1;
     set_source_reader(lex_file_name, lex_line, lex_current_token);
 }
@@ -601,14 +619,10 @@ void analyse_file(const char *path)
 
 void lex_init()
 {
-    while (depth > 0)
+    while (lexer().depth > 0)
         lex_pop_file();
-    lexeme.clear();
-    current_token = 0;
-    for (bool &b : delimiter_start)
-        b = false;
-    for (const char *p = "&'()*+,-./:;<=>[]|!"; *p; p++)
-        delimiter_start[(unsigned char)*p] = true;
+    lexer().lexeme.clear();
+    lexer().current_token = 0;
     reserved_word_scope = symbol_table_create();
     delimiter_scope = symbol_table_create();
     attribute_name_scope = symbol_table_create();
@@ -624,8 +638,8 @@ void lex_init()
 int lex_push_file(const char *name)
 {
     // Outside any file the messages carry no position.
-    const vhdl_node_t *at = depth > 0 ? lex_position() : nullptr;
-    if (depth >= LEX_MAX_FILES)
+    const vhdl_node_t *at = lexer().depth > 0 ? lex_position() : nullptr;
+    if (lexer().depth >= LEX_MAX_FILES)
         vhdl_internal("LIBRARY file Nesting too deep", at);
     FILE *file;
     if (strcmp(name, "-") == 0) {
@@ -647,17 +661,18 @@ int lex_push_file(const char *name)
 
 void lex_push_text(const char *name, const char *text, size_t length)
 {
-    if (depth >= LEX_MAX_FILES)
+    if (lexer().depth >= LEX_MAX_FILES)
         vhdl_internal("LIBRARY file Nesting too deep", lex_position());
     open_frame(name, nullptr, text, length);
 }
 
 int lex_pop_file()
 {
-    if (depth == 0)
+    if (lexer().depth == 0)
         return 0;
-    include_frame_t *f = frames[--depth];
-    frames[depth] = nullptr;
+    lex_state_t &l = lexer();
+    lex_frame_t *f = l.frames[--l.depth];
+    l.frames[l.depth] = nullptr;
     if (f->file && f->file != stdin)
         fclose(f->file);
     delete f;
@@ -666,7 +681,7 @@ int lex_pop_file()
 
 void lex_pop_all()
 {
-    while (depth > 0)
+    while (lexer().depth > 0)
         lex_pop_file();
 }
 
@@ -699,16 +714,16 @@ int lex_scan()
         if (c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r')
             continue;
         if (c == '\\') {
-            read_string('\\', lexeme);
+            read_string('\\', lexer().lexeme);
             if (skipping())
                 continue;
             return TOK_IDENTIFIER;
         }
         if (c == '"' || c == '%') {
-            read_string(c, lexeme);
+            read_string(c, lexer().lexeme);
             if (skipping())
                 continue;
-            if (names_operator_function(lexeme)) {
+            if (names_operator_function(lexer().lexeme)) {
                 int d;
                 do
                     d = read_char();
@@ -751,7 +766,7 @@ int lex_scan()
             continue;
         if (is_digit_char(c)) {
             bool real = false;
-            read_number(c, lexeme, real);
+            read_number(c, lexer().lexeme, real);
             return real ? TOK_DECIMAL_REAL : TOK_DECIMAL_INTEGER;
         }
         if (!is_letter_char(c)) {
@@ -769,7 +784,7 @@ int lex_scan()
         if (base) {
             int d = read_char();
             if (d == '"' || d == '%') {
-                read_bit_string(base, d, lexeme);
+                read_bit_string(base, d, lexer().lexeme);
                 return base == 2 ? TOK_BIT_STRING_B : base == 8 ? TOK_BIT_STRING_O : TOK_BIT_STRING_X;
             }
             unread(d);
@@ -778,7 +793,7 @@ int lex_scan()
         read_identifier(c, word);
         if (vhdl_symbol_t *s = symbol_lookup(reserved_word_scope, word.c_str(), 0))
             return s->kind;
-        lexeme = word;
+        lexer().lexeme = word;
         return TOK_IDENTIFIER;
     }
 }
@@ -786,41 +801,40 @@ int lex_scan()
 int lex_next_token()
 {
     int token = lex_scan();
-    current_token = token;
+    lexer().current_token = token;
     if (token_trace_on()) {
         std::string line = "YYLEX returns ";
         if (token_is_word_or_delimiter(token))
             line += token_name(token);
         else
-            line += "'" + lexeme + "'";
+            line += "'" + lexer().lexeme + "'";
         line += "\n";
         vhdl_print(line.c_str());
     }
     return token;
 }
 
-int lex_current_token() { return current_token; }
-const char *lex_lexeme() { return lexeme.c_str(); }
+int lex_current_token() { return lexer().current_token; }
+const char *lex_lexeme() { return lexer().lexeme.c_str(); }
 const char *lex_file_name()
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     return f ? f->name : "";
 }
 int lex_line()
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     return f ? f->line : 0;
 }
-int lex_depth() { return depth; }
+int lex_depth() { return lexer().depth; }
 
 int lex_at_end_of_file()
 {
-    include_frame_t *f = top();
+    lex_frame_t *f = top();
     return f ? (f->ended ? 1 : 0) : 1;
 }
 
-int lex_dropping() { return dropping; }
-void lex_set_dropping(int on) { dropping = on ? 1 : 0; }
+int lex_dropping() { return lexer().dropping; }
 
 void report_parse_error(const char *text)
 {

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/source_position.h"
 
 struct vhdl_node_t;
 struct vhdl_scope_t;
 
-enum { LEX_MAX_FILES = 12 };
 
 void lex_init();
 int lex_push_file(const char *name);
@@ -28,9 +28,9 @@ int lex_depth();
 // True once the line reader has met the end of the current file.
 int lex_at_end_of_file();
 
-// RTL_SYNTHESIS OFF/ON dropping switch; it persists across files.
+// RTL_SYNTHESIS OFF/ON dropping switch; it persists across the files of a
+// compile.
 int lex_dropping();
-void lex_set_dropping(int on);
 
 // Chain (through link) of one Constant node per file ever opened, whose
 // file field keeps the name alive; freed at the end of the compile.

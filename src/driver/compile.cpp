@@ -406,7 +406,7 @@ void free_front_end()
     symbol_table_registry_discard_all();
     // The scopes cached for condition variables and operator packages went
     // with the registry; the next compile in this process makes fresh ones.
-    cond_variable_scope = nullptr;
+    front().cond_variable_scope = nullptr;
     expand_reset();
     front().current_library = nullptr;
     front_end_started = false;
@@ -567,7 +567,6 @@ int run_compile(int argc, char **argv)
     front().elaboration_instance_path = dup_string("");
 
     // The front end's tables, ahead of the first source file.
-    node_counters_reset();
     lex_init();
     front_end_started = true;
     set_token_trace(0);

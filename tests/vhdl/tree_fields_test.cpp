@@ -193,9 +193,9 @@ TEST_F(TreeFields, CopiesFollowWhatEachWordHolds)
         } else {
             EXPECT_EQ(got.v, x.v);
         }
-        long disposed = node_disposed_count;
+        long disposed = front().node_disposed_count;
         node_dispose(copy);
         node_dispose(n);
-        EXPECT_EQ(node_disposed_count - disposed, letter == 'T' ? 4 : 2);
+        EXPECT_EQ(front().node_disposed_count - disposed, letter == 'T' ? 4 : 2);
     }
 }

@@ -182,11 +182,11 @@ TEST_F(Premult, WaitsWithoutConditionAndEmptyAssignments)
     // wait; drops what follows it.
     vhdl_node_t *forever = node_new_at(KIND_WAIT, nullptr);
     forever->link = assign(bit(s, 5));
-    long disposed = node_disposed_count;
+    long disposed = front().node_disposed_count;
     premult(forever, nullptr);
     EXPECT_EQ(forever->kind, KIND_DECLARATION);
     EXPECT_EQ(forever->link, nullptr);
-    EXPECT_GT(node_disposed_count, disposed);
+    EXPECT_GT(front().node_disposed_count, disposed);
     node_dispose(forever);
 }
 

@@ -19,6 +19,7 @@
 #include "vhdl/sema/predicates.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
@@ -210,9 +211,9 @@ vhdl_scope_t *meta_scope()
 {
     if (elab_scope)
         return elab_scope;
-    if (!cond_variable_scope)
-        cond_variable_scope = symbol_table_create();
-    return cond_variable_scope;
+    if (!front().cond_variable_scope)
+        front().cond_variable_scope = symbol_table_create();
+    return front().cond_variable_scope;
 }
 
 vhdl_symbol_t *meta_new_symbol(const char *name, int kind)

@@ -9,6 +9,7 @@
 #include "util/util.h"
 
 struct vhdl_symbol_t;
+struct vhdl_scope_t;
 
 // The lexer's part of the record: the include stack of open source files,
 // the lexeme and token last scanned, and the RTL_SYNTHESIS OFF switch, which
@@ -32,6 +33,14 @@ struct front_state_t {
     // attributes name; "$^" while the top unit's port properties are read.
     char *elaboration_instance_path = nullptr;
     lex_state_t lex;
+    // Tree nodes made and disposed, and the step counter of the interrupt
+    // poll that node creation runs.
+    long node_created_count = 0;
+    long node_disposed_count = 0;
+    int node_poll_counter = 0;
+    // The "$$COND%d" condition variables: the next number and their scope.
+    int cond_counter = 0;
+    vhdl_scope_t *cond_variable_scope = nullptr;
 };
 
 namespace front_state_detail {

@@ -13,15 +13,13 @@
 #include "report/compile_exit.h"
 
 #include "vhdl/ir/source_position.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
 
 int node_fixed_position;
 const char *node_fixed_file;
 int node_fixed_line;
-long node_created_count;
-long node_disposed_count;
-vhdl_scope_t *cond_variable_scope;
 vhdl_symbol_t *object_value_watch[OBJECT_VALUE_WATCH_SLOTS];
 
 void object_value_watch_forget(const vhdl_symbol_t *s)
@@ -33,8 +31,6 @@ void object_value_watch_forget(const vhdl_symbol_t *s)
 
 namespace {
 
-int pump_counter;
-int cond_counter;
 // Disposed nodes wait here for reuse; their kind stays 0 so that a second
 // disposal of the same node is recognised.
 vhdl_node_t *free_nodes;
@@ -83,8 +79,8 @@ vhdl_node_t *take_node()
 
 void pump()
 {
-    if (++pump_counter >= 256) {
-        pump_counter = 0;
+    if (++front().node_poll_counter >= 256) {
+        front().node_poll_counter = 0;
         // The compile's message pump: an interrupt seen there ends the
         // compile, also in the middle of a long analysis or elaboration.
         compile_yield();
@@ -182,7 +178,7 @@ vhdl_node_t *node_create(int kind, const char *file, int line)
     if (!payload_layout(kind))
         vhdl_internal("Unknown type in node_create", lex_position());
     pump();
-    node_created_count++;
+    front().node_created_count++;
     vhdl_node_t *n = take_node();
     n->file = file;
     n->line = line;
@@ -269,7 +265,7 @@ template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename
             // those the copy owns apart: trees (queued in word order, as
             // the walk below takes them), lists and texts.
             pump();
-            node_created_count++;
+            front().node_created_count++;
             vhdl_node_t *d = take_raw_node();
             d->file = node_fixed_position ? node_fixed_file : s->file;
             d->line = node_fixed_position ? node_fixed_line : s->line;
@@ -404,7 +400,7 @@ void node_dispose(vhdl_node_t *node)
             work.push_back(n->next);
         node_append_forget(n);
         n->kind = 0;
-        node_disposed_count++;
+        front().node_disposed_count++;
         live_nodes--;
         n->link = free_nodes;
         free_nodes = n;
@@ -568,10 +564,10 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     set_state_low(ref, 0);
     set_state_version_cell(ref, nullptr);
     char name[32];
-    snprintf(name, sizeof name, "$$COND%d", cond_counter++);
-    if (!cond_variable_scope)
-        cond_variable_scope = symbol_table_create();
-    vhdl_symbol_t *var = symbol_lookup(cond_variable_scope, name, 1);
+    snprintf(name, sizeof name, "$$COND%d", front().cond_counter++);
+    if (!front().cond_variable_scope)
+        front().cond_variable_scope = symbol_table_create();
+    vhdl_symbol_t *var = symbol_lookup(front().cond_variable_scope, name, 1);
     var->kind = KIND_VARIABLE;
     set_object_low(var, 0);
     set_object_high(var, 0);
@@ -584,13 +580,6 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     return ref;
 }
 
-void node_counters_reset()
-{
-    pump_counter = 0;
-    node_created_count = 0;
-}
-
-void node_cond_counter_reset() { cond_counter = 0; }
 
 void node_pool_release()
 {

@@ -25,8 +25,6 @@ inline const vhdl_word_t &node_w(const vhdl_node_t *n, int i) { return n->w[i - 
 extern int node_fixed_position;
 extern const char *node_fixed_file;
 extern int node_fixed_line;
-extern long node_created_count;
-extern long node_disposed_count; // grows with every disposal
 
 // Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),
 // L list freed with the node, l list of another owner, X owned text, '.'
@@ -64,9 +62,6 @@ void node_make_declaration(vhdl_node_t *node);
 void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol);
 void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value);
 vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
-void node_counters_reset();
-// Restarts the "$$COND%d" numbering (start of a compile).
-void node_cond_counter_reset();
 // Forgets a list head or tail that node_append remembers (the node is
 // being disposed). Every disposal asks and almost no node is remembered:
 // a bit per remembered head and tail, picked by address, answers in line;
@@ -93,8 +88,6 @@ void node_pool_release();
 // nothing would reuse before the optimiser needs the memory.
 void node_pool_trim();
 
-// The scope that holds the "$$COND%d" variables of a compile.
-extern vhdl_scope_t *cond_variable_scope;
 
 // Iterative walks: call fn on every node of a tree (payload trees, link and
 // next chains), depth first, without recursion; fn returning true stops.

@@ -14,6 +14,7 @@
 
 #include "report/diagnostics.h"
 #include "vhdl/ir/expr_text.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
@@ -872,10 +873,10 @@ bool is_registered_tristate(vhdl_node_t *m)
 
 vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_node_t *at)
 {
-    if (!cond_variable_scope)
-        cond_variable_scope = symbol_table_create();
+    if (!front().cond_variable_scope)
+        front().cond_variable_scope = symbol_table_create();
     std::string name = std::string(s->name ? s->name : "") + suffix;
-    vhdl_symbol_t *v = symbol_lookup(cond_variable_scope, name.c_str(), 1);
+    vhdl_symbol_t *v = symbol_lookup(front().cond_variable_scope, name.c_str(), 1);
     v->kind = KIND_VARIABLE;
     set_object_low(v, object_low(s));
     set_object_high(v, object_high(s));

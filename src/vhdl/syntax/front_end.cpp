@@ -25,9 +25,6 @@ void vhdl_front_end_reset()
     usage_checks_reset();
     builders_reset();
     symbols_reset();
-    cond_variable_scope = nullptr;
-    node_counters_reset();
-    node_cond_counter_reset();
     lex_free_file_names();
     node_pool_release();
     type_list_release_free_cells();

@@ -24,6 +24,16 @@ struct lex_state_t {
     int dropping = 0;
 };
 
+// The type checker's part: what one check passes to the checks below it.
+struct typecheck_state_t {
+    int checked_error_count = 0;            // the error count when the last list was checked
+    vhdl_symbol_t *case_type_now = nullptr; // the type of the case expression being checked
+    int collect_now = 0;                    // the collect flag of the expression check in progress
+    int statement_nesting = 0;              // if and case statements open around the check
+    int numeric_range_flag = 0;             // an integer type declaration's range is checked
+    int literal_status_quiet = 0;           // literals are looked at only for their types
+};
+
 struct front_state_t {
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units
     list_t *source_file_list = nullptr;       // file names (owned) of analysed sources
@@ -33,6 +43,7 @@ struct front_state_t {
     // attributes name; "$^" while the top unit's port properties are read.
     char *elaboration_instance_path = nullptr;
     lex_state_t lex;
+    typecheck_state_t typecheck;
     // Tree nodes made and disposed, and the step counter of the interrupt
     // poll that node creation runs.
     long node_created_count = 0;

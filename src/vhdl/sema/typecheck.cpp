@@ -12,12 +12,18 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/eval/eval_static.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/sema/static_checks.h"
 #include "vhdl/sema/subprograms.h"
 #include "vhdl/eval/widths.h"
 
 namespace {
+
+// The state of one check is in the front record; the collect flag of the
+// expression check in progress is there so that the intersection and the
+// checks below it report in the same mode.
+typecheck_state_t &checker() { return front().typecheck; }
 
 vhdl_symbol_t pseudo_overload, pseudo_dont_care, pseudo_aggregate, pseudo_array_agg, pseudo_tc_fail,
     pseudo_universal_integer, pseudo_universal_real;
@@ -34,9 +40,6 @@ void fill_pseudo(vhdl_symbol_t *s, const char *name, int type_class)
 struct pseudo_start_t {
     pseudo_start_t() { init_pseudo_types(); }
 } pseudo_start;
-
-// The error count when the last list was checked.
-int checked_error_count;
 
 vhdl_symbol_t *standard_type(const char *name)
 {
@@ -63,8 +66,6 @@ vhdl_symbol_t *std_type_string;
 vhdl_symbol_t *std_type_real;
 vhdl_symbol_t *std_type_severity_level;
 vhdl_symbol_t *std_ulogic;
-int numeric_range_flag;
-int literal_status_quiet;
 
 void init_pseudo_types()
 {
@@ -84,8 +85,9 @@ void init_pseudo_types()
     std_type_boolean = std_type_bit = std_type_character = nullptr;
     std_type_integer = std_type_bit_vector = std_type_time = std_type_string = nullptr;
     std_type_real = std_type_severity_level = std_ulogic = nullptr;
-    numeric_range_flag = 0;
-    typecheck_reset();
+    // The checker's state starts again with the compile's pseudo types
+    // (tests begin their checks here too).
+    front().typecheck = typecheck_state_t{};
 }
 
 void bind_standard_types()
@@ -148,7 +150,7 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
             !(cls(yt) == CLASS_ARRAY && is_uncons(yt)) && width_type(xt) == width_type(yt))
             return true;
     }
-    if (numeric_range_flag && cls(ra) == cls(rb) && (cls(ra) == CLASS_INTEGER || cls(ra) == CLASS_FLOATING))
+    if (checker().numeric_range_flag && cls(ra) == cls(rb) && (cls(ra) == CLASS_INTEGER || cls(ra) == CLASS_FLOATING))
         return true;
     return false;
 }
@@ -169,12 +171,6 @@ bool is_range_node(const vhdl_node_t *node)
 
 namespace {
 
-// The error count when the last list was checked lives above; these are the
-// state of one check.
-vhdl_symbol_t *case_type_now;
-// The collect flag of the expression check in progress: the intersection
-// and the checks below it report in the same mode.
-int collect_now;
 
 long type_class_of(vhdl_symbol_t *t) { return t ? (long)type_class_code(t) : 0; }
 
@@ -480,24 +476,24 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
     type_list_free(a);
     type_list_free(b);
     if (!result) {
-        report_type_mismatch(collect_now, node);
+        report_type_mismatch(checker().collect_now, node);
         return fail_list();
     }
     result = type_list_unique(result);
     if (pushed && type_list_is_single_concrete(result) && result->item != type_dont_care)
-        type_coerce(collect_now, node, result->item);
+        type_coerce(checker().collect_now, node, result->item);
     return result;
 }
 
 int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
 {
-    type_list_t *types = type_check_expr(collect_now, expression);
+    type_list_t *types = type_check_expr(checker().collect_now, expression);
     if (!types || types->item == type_tc_fail || types->item == type_overload || !type || type == type_tc_fail ||
         type == type_overload) {
         type_list_free(types);
         return 0;
     }
-    if (numeric_range_flag)
+    if (checker().numeric_range_flag)
         for (type_list_t *l = types; l; l = l->next)
             if (type_class_of(root_base_type(l->item)) == CLASS_FLOATING && type != type_universal_integer &&
                 type != type_universal_real) {
@@ -514,7 +510,7 @@ int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
         return 1;
     // One candidate fits: the context's type goes down into the expression.
     if (matches == 1 && !definite && coerce && type != type_dont_care)
-        type_coerce(collect_now, expression, type);
+        type_coerce(checker().collect_now, expression, type);
     return 0;
 }
 
@@ -607,7 +603,7 @@ type_list_t *check_state(int collect, vhdl_node_t *node)
 type_list_t *check_constant(vhdl_node_t *node)
 {
     long status = const_node_status(node);
-    if (status >= 1 && status <= 3 && !literal_status_quiet) {
+    if (status >= 1 && status <= 3 && !checker().literal_status_quiet) {
         set_const_node_status(node, 0);
         report_numbered_error(0,
                               status == 1   ? message_number<0>(512)
@@ -668,7 +664,7 @@ void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
             report_fatal_error(0, 287, index);
         return;
     }
-    type_list_t *types = type_check_expr(collect_now, index);
+    type_list_t *types = type_check_expr(checker().collect_now, index);
     // A type still open (an object typed from an unresolved expression)
     // cannot be judged here.
     bool failed = types->item == type_tc_fail || types->item == type_overload;
@@ -685,7 +681,7 @@ void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
     if (definite && !is_scalar_type(first))
         report_fatal_error(0, 288, index);
     if (!definite)
-        type_coerce(collect_now, index, index_type);
+        type_coerce(checker().collect_now, index, index_type);
 }
 
 type_list_t *check_array_index(int collect, vhdl_node_t *node)
@@ -1050,14 +1046,14 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
 
 type_list_t *type_check_expr(int collect, vhdl_node_t *expression)
 {
-    int saved = collect_now;
-    collect_now = collect;
+    int saved = checker().collect_now;
+    checker().collect_now = collect;
     type_list_t *types = check_expression(collect, expression);
     if (!types)
         types = fail_list();
     if (expression)
         finish(expression, types);
-    collect_now = saved;
+    checker().collect_now = saved;
     return types;
 }
 
@@ -1131,42 +1127,42 @@ void check_case(int collect, vhdl_node_t *node)
             types = type_list_intersect(node, types, choices);
         }
     }
-    vhdl_symbol_t *saved = case_type_now;
+    vhdl_symbol_t *saved = checker().case_type_now;
     vhdl_symbol_t *type = type_list_is_single_concrete(types) ? types->item : nullptr;
     if (types->item == type_tc_fail) {
-        case_type_now = type_tc_fail;
+        checker().case_type_now = type_tc_fail;
     } else if (!type || type == type_dont_care) {
         report_numbered_error(collect, selected ? message_number<0>(239) : message_number<0>(240),
                               selector ? selector : node);
-        case_type_now = type_tc_fail;
+        checker().case_type_now = type_tc_fail;
     } else {
         long c = type_class_of(root_base_type(type));
         if (c == CLASS_ARRAY && is_array_type(element_of(type))) {
             report_numbered_error(collect, selected ? message_number<0>(237) : message_number<0>(238),
                                   selector ? selector : node);
-            case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail;
         } else if (c != CLASS_INTEGER && c != CLASS_ENUMERATED && c != CLASS_ARRAY) {
             report_numbered_error(collect, selected ? message_number<0>(235) : message_number<0>(236),
                                   selector ? selector : node);
-            case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail;
         } else if (static_type(type)) {
             report_numbered_error(collect, selected ? message_number<0>(241) : message_number<0>(242),
                                   selector ? selector : node);
-            case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail;
         } else {
-            case_type_now = type;
+            checker().case_type_now = type;
             if (!definite)
                 type_coerce(collect, selector, type);
             type_check_stmt(collect, alternatives);
         }
     }
     type_list_free(types);
-    case_type_now = saved;
+    checker().case_type_now = saved;
 }
 
 void check_when(int collect, vhdl_node_t *node)
 {
-    vhdl_symbol_t *type = case_type_now;
+    vhdl_symbol_t *type = checker().case_type_now;
     if (type && type != type_tc_fail) {
         for (vhdl_node_t *c = when_choices(node); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE)
@@ -1219,19 +1215,18 @@ void check_declaration(int collect, vhdl_node_t *node)
 // If and case statements open no region, but nest only as deep as regions
 // may: the later walks grow slower with every level, so deeper nesting is
 // refused at the statement, as it is for regions.
-int statement_nesting = 0;
 
 struct statement_nesting_t {
     statement_nesting_t(const vhdl_node_t *at)
     {
-        if (++statement_nesting >= SCOPE_STACK_SIZE) {
+        if (++checker().statement_nesting >= SCOPE_STACK_SIZE) {
             // No destructor runs for this level: the unwinding ones bring
             // the count back to 0.
-            --statement_nesting;
+            --checker().statement_nesting;
             vhdl_fatal_s(420, "nesting depth", at);
         }
     }
-    ~statement_nesting_t() { --statement_nesting; }
+    ~statement_nesting_t() { --checker().statement_nesting; }
 };
 
 void check_statement(int collect, vhdl_node_t *n)
@@ -1354,7 +1349,7 @@ void check_statement(int collect, vhdl_node_t *n)
 void type_check_stmt(int collect, vhdl_node_t *list)
 {
     // Once a type error is counted in a list the rest goes unreported.
-    for (vhdl_node_t *n = list; n && error_count == checked_error_count; n = n->link)
+    for (vhdl_node_t *n = list; n && error_count == checker().checked_error_count; n = n->link)
         check_statement(collect, n);
 }
 
@@ -1363,12 +1358,12 @@ void type_check(vhdl_node_t *list)
     compile_yield();
     // Follow-on errors are not reported: nothing is checked once an error
     // was counted since the last check.
-    if (list && error_count == checked_error_count) {
+    if (list && error_count == checker().checked_error_count) {
         type_check_stmt(0, list);
-        if (error_count == checked_error_count)
+        if (error_count == checker().checked_error_count)
             type_usage_check(list, 0);
     }
-    checked_error_count = error_count;
+    checker().checked_error_count = error_count;
 }
 
 // ---------------------------------------------------------------------------
@@ -1503,10 +1498,3 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
 
 vhdl_symbol_t *type_symbol(vhdl_node_t *expression) { return type_symbol_of(expression, 0); }
 
-void typecheck_reset()
-{
-    checked_error_count = 0;
-    statement_nesting = 0;
-    case_type_now = nullptr;
-    collect_now = 0;
-}

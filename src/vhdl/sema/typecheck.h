@@ -13,11 +13,6 @@ extern vhdl_symbol_t *std_type_real;
 extern vhdl_symbol_t *std_type_severity_level;
 extern vhdl_symbol_t *std_ulogic;
 
-// Set while the range of an integer type declaration is checked.
-extern int numeric_range_flag;
-// Set while literals are looked at only for their types: their limit
-// messages wait for the check that uses them.
-extern int literal_status_quiet;
 
 void init_pseudo_types();
 void bind_standard_types();
@@ -55,7 +50,6 @@ int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce);
 int expr_type_mismatch(vhdl_node_t *expression, vhdl_symbol_t *type);
 // The anonymous array type of a slice of the array type.
 vhdl_symbol_t *slice_type(vhdl_node_t *range, vhdl_symbol_t *array);
-void typecheck_reset();
 
 // Coercion: pushes a settled type down an expression.
 void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type);

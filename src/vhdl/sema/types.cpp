@@ -525,11 +525,11 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             // The bounds must be of some integer (or real, or physical) type.
             // (The literal limits of the bounds are the range's own concern.)
             set_range_type_mark(range, nullptr);
-            literal_status_quiet = 1;
-            numeric_range_flag = 1;
+            front().typecheck.literal_status_quiet = 1;
+            front().typecheck.numeric_range_flag = 1;
             type_list_t *bounds = type_check_expr(0, range);
-            numeric_range_flag = 0;
-            literal_status_quiet = 0;
+            front().typecheck.numeric_range_flag = 0;
+            front().typecheck.literal_status_quiet = 0;
             vhdl_symbol_t *bound = bounds && !bounds->next ? bounds->item : nullptr;
             type_list_free(bounds);
             long bound_class = bound ? (long)type_class_code(root_base_type(bound)) : 0;

@@ -358,10 +358,10 @@ void analyze_sources(char **argv, const char *library_dir, compile_options_t *o)
     // As for a library clause, names generated inside the library do not
     // count for the design: the design's own names are then the same
     // whether std was analysed or read from its compiled file.
-    int saved_counter = anonymous_name_counter;
-    anonymous_name_counter = 0;
+    int saved_counter = front().anonymous_name_counter;
+    front().anonymous_name_counter = 0;
     load_library_sources(std_path.c_str(), std_library, nullptr, 0);
-    anonymous_name_counter = saved_counter;
+    front().anonymous_name_counter = saved_counter;
     bind_package_standard(std_library);
     vhdl_symbol_t *work = declare_library_work();
     load_library_sources("work", work, nullptr, 2);

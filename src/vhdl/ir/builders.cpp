@@ -10,12 +10,12 @@
 
 #include "report/compile_exit.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/library/compiled_library.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/ir/source_position.h"
 
-int anonymous_name_counter;
 vhdl_symbol_t *current_label;
 int predefined_operations_flag;
 
@@ -503,10 +503,10 @@ vhdl_node_t *physical_literal(vhdl_node_t *number, vhdl_node_t *unit)
 
 vhdl_symbol_t *new_anonymous_subtype(vhdl_node_t *range, int direction, long left, long right, vhdl_symbol_t *base)
 {
-    anonymous_name_counter++;
+    front().anonymous_name_counter++;
     char name[512];
     snprintf(name, sizeof name, ">%s>%.400s$$%d", library_name(), base && base->name ? base->name : "",
-             anonymous_name_counter);
+             front().anonymous_name_counter);
     vhdl_symbol_t *s = symbol_lookup(declaration_scope(), name, 1);
     s->kind = KIND_TYPE;
     set_type_class_code(s, base ? type_class_code(base) : 0);
@@ -521,13 +521,13 @@ vhdl_symbol_t *new_anonymous_subtype(vhdl_node_t *range, int direction, long lef
 
 vhdl_symbol_t *new_anonymous_array_type(vhdl_symbol_t *index, vhdl_symbol_t *element, vhdl_symbol_t *base)
 {
-    anonymous_name_counter++;
+    front().anonymous_name_counter++;
     char name[512];
     if (base)
         snprintf(name, sizeof name, ">%s>%.400s$%d", library_name(), base->name ? base->name : "",
-                 anonymous_name_counter);
+                 front().anonymous_name_counter);
     else
-        snprintf(name, sizeof name, ">%s>$%d", library_name(), anonymous_name_counter);
+        snprintf(name, sizeof name, ">%s>$%d", library_name(), front().anonymous_name_counter);
     vhdl_symbol_t *s = symbol_lookup(declaration_scope(), name, 1);
     s->kind = KIND_TYPE;
     set_type_class_code(s, CLASS_ARRAY);
@@ -759,7 +759,7 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
         entity_names_first = saved;
     } else {
         char generated[32];
-        snprintf(generated, sizeof generated, "_%d", anonymous_name_counter++);
+        snprintf(generated, sizeof generated, "_%d", front().anonymous_name_counter++);
         s = declare_symbol(generated, KIND_LABEL);
     }
     current_label = s;
@@ -1216,7 +1216,6 @@ void builders_reset()
 {
     node_append_forget_all();
     append_memo_clock = 0;
-    anonymous_name_counter = 0;
     current_label = nullptr;
     predefined_operations_flag = 0;
     fallback_scope = nullptr;

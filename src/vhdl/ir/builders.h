@@ -5,7 +5,6 @@
 #include "vhdl/ir/tree.h"
 
 // Builder state.
-extern int anonymous_name_counter;
 extern vhdl_symbol_t *current_label;
 extern int predefined_operations_flag;
 

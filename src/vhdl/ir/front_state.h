@@ -52,6 +52,9 @@ struct front_state_t {
     // The "$$COND%d" condition variables: the next number and their scope.
     int cond_counter = 0;
     vhdl_scope_t *cond_variable_scope = nullptr;
+    // The number in the names made for anonymous types, subprogram copies
+    // and unlabelled processes.
+    int anonymous_name_counter = 0;
 };
 
 namespace front_state_detail {

@@ -339,13 +339,13 @@ void library_clause(vhdl_node_t *names)
         name_list_cell_t *std_cell = zalloc_n<name_list_cell_t>(1);
         std_cell->name = dup_string("std");
         set_library_dependencies(s, std_cell);
-        int saved_counter = anonymous_name_counter;
-        anonymous_name_counter = 0;
+        int saved_counter = front().anonymous_name_counter;
+        front().anonymous_name_counter = 0;
         std::string lower;
         for (const char *p = name; *p; ++p)
             lower += (char)latin1_lower((unsigned char)*p);
         vhdl_flow_hooks.load_library_sources(lower.c_str(), s, n, 1);
-        anonymous_name_counter = saved_counter;
+        front().anonymous_name_counter = saved_counter;
         front().current_library = saved_library;
     }
     node_dispose(names);

@@ -2,6 +2,7 @@
 // and sensitivity rules, concurrent signal assignments, procedure calls and
 // assertions, the labels of concurrent statements.
 #include "vhdl/sema/processes.h"
+#include "vhdl/ir/front_state.h"
 
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ vhdl_symbol_t *declare_statement_label(const char *name, int statement_kind)
 // A "_<n>" label for a statement written without one.
 vhdl_symbol_t *generated_label(int statement_kind)
 {
-    std::string name = "_" + std::to_string(anonymous_name_counter++);
+    std::string name = "_" + std::to_string(front().anonymous_name_counter++);
     vhdl_symbol_t *label = declare_symbol(name.c_str(), KIND_LABEL);
     set_label_construct(label, statement_kind);
     set_label_scope(label, nullptr);

@@ -2,6 +2,7 @@
 // that pair a package's declaration with its body, generated overload
 // names, the result variable, the return label and the checks of a body.
 #include "vhdl/sema/subprograms.h"
+#include "vhdl/ir/front_state.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -194,7 +195,7 @@ vhdl_symbol_t *declare_routine_symbol(const char *name)
     }
     if (s->kind != KIND_SUBPROGRAM)
         report_fatal_error_ss(0, 115, name, token_name(s->kind), lex_position());
-    std::string generated = "$$" + std::to_string(++anonymous_name_counter) + "$" + name;
+    std::string generated = "$$" + std::to_string(++front().anonymous_name_counter) + "$" + name;
     vhdl_symbol_t *overload = symbol_lookup(current_scope(), generated.c_str(), 1);
     overload->kind = KIND_SUBPROGRAM;
     overload->homonym = s->homonym;

@@ -289,7 +289,7 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
     vhdl_symbol_t *entry = symbol_lookup(current_scope(), name, 1);
     if (entry->kind != KIND_UNDECLARED_SYMBOL) {
         // The earlier meaning moves to a generated name behind this one.
-        std::string generated = "$$" + std::to_string(++anonymous_name_counter) + "$" + name;
+        std::string generated = "$$" + std::to_string(++front().anonymous_name_counter) + "$" + name;
         vhdl_symbol_t *moved = symbol_lookup(current_scope(), generated.c_str(), 1);
         char *moved_name = moved->name;
         *moved = *entry;
@@ -685,7 +685,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
         set_range_type_mark(constraint, type);
         direction = (int)range_direction(constraint);
     }
-    std::string name = std::string(">>") + type->name + "$" + std::to_string(++anonymous_name_counter);
+    std::string name = std::string(">>") + type->name + "$" + std::to_string(++front().anonymous_name_counter);
     vhdl_symbol_t *sub = symbol_lookup(current_scope(), name.c_str(), 1);
     sub->kind = KIND_TYPE;
     set_type_class_code(sub, cls);

@@ -34,6 +34,13 @@ struct typecheck_state_t {
     int literal_status_quiet = 0;           // literals are looked at only for their types
 };
 
+// Name lookup's part: the design units under analysis.
+struct lookup_state_t {
+    vhdl_scope_t *open_package_scope = nullptr;  // while a package body is analysed, its package's region
+    int overload_search_off = 0;                 // raised while a selected name's suffix is resolved
+    vhdl_symbol_t *architecture_begun = nullptr; // the architecture whose analysis has begun and not ended
+};
+
 struct front_state_t {
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units
     list_t *source_file_list = nullptr;       // file names (owned) of analysed sources
@@ -44,6 +51,7 @@ struct front_state_t {
     char *elaboration_instance_path = nullptr;
     lex_state_t lex;
     typecheck_state_t typecheck;
+    lookup_state_t lookup;
     // Tree nodes made and disposed, and the step counter of the interrupt
     // poll that node creation runs.
     long node_created_count = 0;

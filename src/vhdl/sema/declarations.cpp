@@ -1,5 +1,6 @@
 // Object declarations, type marks and selected names.
 #include "vhdl/sema/declarations.h"
+#include "vhdl/ir/front_state.h"
 
 #include <utility>
 
@@ -149,8 +150,8 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
         return nullptr;
     }
     vhdl_symbol_t *s = nullptr;
-    if (kind == KIND_CONSTANT && open_package_scope) {
-        vhdl_symbol_t *deferred = symbol_lookup(open_package_scope, name, 0);
+    if (kind == KIND_CONSTANT && front().lookup.open_package_scope) {
+        vhdl_symbol_t *deferred = symbol_lookup(front().lookup.open_package_scope, name, 0);
         if (deferred && deferred->kind == KIND_CONSTANT) {
             if (!subtypes_conform(object_type(deferred), type))
                 report_numbered_error_s(0, 173, name, lex_position());
@@ -315,10 +316,10 @@ vhdl_node_t *selected_name(vhdl_node_t *node)
     }
     vhdl_node_t *result;
     if (found) {
-        int saved = overload_search_off;
-        overload_search_off = 1;
+        int saved = front().lookup.overload_search_off;
+        front().lookup.overload_search_off = 1;
         result = node_from_symbol(found);
-        overload_search_off = saved;
+        front().lookup.overload_search_off = saved;
     } else {
         result = node_new_undefined(text);
     }

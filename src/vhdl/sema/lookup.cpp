@@ -15,15 +15,7 @@
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/typecheck.h"
 
-vhdl_scope_t *open_package_scope;
-int overload_search_off;
 design_unit_observer_t design_unit_observer;
-
-void lookup_reset()
-{
-    open_package_scope = nullptr;
-    overload_search_off = 0;
-}
 
 namespace {
 
@@ -142,8 +134,6 @@ bool is_basic_identifier(const char *name)
     return true;
 }
 
-// The architecture whose analysis has begun and not yet ended.
-vhdl_symbol_t *architecture_begun;
 
 struct architecture_search_t {
     vhdl_scope_t *region;
@@ -239,7 +229,7 @@ vhdl_symbol_t *lookup_name_no_use(const char *name)
 
 type_list_t *lookup_overloads(const char *name, int kind)
 {
-    if (overload_search_off)
+    if (front().lookup.overload_search_off)
         return nullptr;
     type_list_t *result = nullptr;
     auto visit = [&](use_list_cell_t *list) {
@@ -386,7 +376,7 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
         break;
     case KIND_ARCHITECTURE: {
         scope_pop();
-        architecture_begun = nullptr;
+        front().lookup.architecture_begun = nullptr;
         const char *entity_text = entity_name ? node_name(entity_name) : "";
         vhdl_symbol_t *entity = symbol_lookup(region, entity_text, 0);
         if (entity && entity->kind == KIND_ENTITY) {
@@ -408,7 +398,7 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
             }
             unit = declare_symbol(name, KIND_ARCHITECTURE);
             scope_pop();
-            architecture_begun = unit;
+            front().lookup.architecture_begun = unit;
             scope_push();
             set_architecture_scope(unit, current_scope());
             set_architecture_statements(unit, nullptr);
@@ -474,7 +464,7 @@ void begin_package_body(const char *name)
     if (!package || package->kind != KIND_PACKAGE)
         report_fatal_error(0, 193, lex_position());
     scope_push_existing(package_scope(package));
-    open_package_scope = package_scope(package);
+    front().lookup.open_package_scope = package_scope(package);
     scope_push();
     declare_unit_aliases(name, package);
     take_context_use_list();
@@ -494,8 +484,8 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
     if (is_architecture) {
         // The architecture begun is the one that ends (its name may be
         // hidden by a port of the same name).
-        unit = architecture_begun ? architecture_begun : lookup_name(name);
-        architecture_begun = nullptr;
+        unit = front().lookup.architecture_begun ? front().lookup.architecture_begun : lookup_name(name);
+        front().lookup.architecture_begun = nullptr;
         if (unit && unit->kind == KIND_ARCHITECTURE) {
             vhdl_scope_t *own = current_scope();
             if (own && own->use_list)
@@ -506,9 +496,9 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         }
     } else {
         unit = symbol_lookup(library_region(), name, 0);
-        if (open_package_scope) {
+        if (front().lookup.open_package_scope) {
             check_unfinished_declarations(current_scope());
-            check_unfinished_declarations(open_package_scope);
+            check_unfinished_declarations(front().lookup.open_package_scope);
             if (unit && unit->kind == KIND_PACKAGE)
                 set_package_body_scope(unit, current_scope());
             scope_pop();
@@ -524,7 +514,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         node_dispose(list1);
         node_dispose(list2);
         node_dispose(list3);
-        open_package_scope = nullptr;
+        front().lookup.open_package_scope = nullptr;
         return;
     }
     switch (unit->kind) {
@@ -569,7 +559,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         node_dispose(list2);
         node_dispose(list3);
     }
-    open_package_scope = nullptr;
+    front().lookup.open_package_scope = nullptr;
 }
 
 void end_architecture_declarations() { entity_names_first = 0; }

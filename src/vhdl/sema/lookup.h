@@ -6,14 +6,9 @@
 
 #include "vhdl/sema/semantics.h"
 
-// While a package body is analysed, the region of its package; else null.
-extern vhdl_scope_t *open_package_scope;
-// Raised while a selected name's suffix is resolved: only the homonyms of
-// the prefix's region are candidates then.
-extern int overload_search_off;
-
-// Forgets the open package and the selected-name switch (start of a compile).
-void lookup_reset();
+// The open package body's region and the selected-name switch (only the
+// homonyms of the prefix's region are candidates while it is raised) are in
+// the front record (front().lookup).
 
 // Follows use aliases to the symbol they finally stand for.
 vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *symbol);

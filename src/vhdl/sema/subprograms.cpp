@@ -283,12 +283,12 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
             report_fatal_error_ss(0, 115, name, "Subprogram", lex_position());
         scope_push_existing(subprogram_scope(s));
         existing = true;
-    } else if (open_package_scope && (s = find_routine_declaration(open_package_scope, name, signature))) {
+    } else if (front().lookup.open_package_scope && (s = find_routine_declaration(front().lookup.open_package_scope, name, signature))) {
         // The body's region sees the package's declarations of the name.
         if (!symbol_lookup(current_scope(), name, 0)) {
             vhdl_symbol_t *alias = symbol_lookup(current_scope(), name, 1);
             alias->kind = KIND_USE_ALIAS;
-            set_use_alias_target(alias, symbol_lookup(open_package_scope, name, 0));
+            set_use_alias_target(alias, symbol_lookup(front().lookup.open_package_scope, name, 0));
         }
         scope_push_existing(subprogram_scope(s));
         existing = true;
@@ -297,7 +297,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         node_dispose(parameters);
         node_dispose(return_type);
     } else {
-        if (open_package_scope) {
+        if (front().lookup.open_package_scope) {
             vhdl_symbol_t *entry = symbol_lookup(current_scope(), name, 0);
             if (entry && entry->kind == KIND_USE_ALIAS)
                 entry->kind = KIND_UNDECLARED_SYMBOL;

@@ -21,7 +21,6 @@ void vhdl_front_end_reset()
     processes_reset();
     declarations_reset();
     resolution_reset();
-    lookup_reset();
     usage_checks_reset();
     builders_reset();
     symbols_reset();

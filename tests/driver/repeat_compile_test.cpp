@@ -41,8 +41,8 @@ TEST(RepeatCompile, ProcessDesignCompilesAgainInTheSameProcess)
 }
 
 // Each compile has records of its own, and its exit frees them: a compile
-// that stopped at an error while elaborating leaves none of its tables or
-// open files behind, and neither does one that ran to its end.
+// that stopped at an error in its source (its file still open, its tables
+// made) leaves none of them behind, and neither does one that ran to its end.
 void expect_fresh_records(const char *after)
 {
     EXPECT_EQ(front().design_unit_list, nullptr) << after;
@@ -62,10 +62,10 @@ TEST(RepeatCompile, EachCompileHasFreshRecords)
     setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
     std::string bad = lib.dir.file("bad.vhd");
     write_file(bad, "entity b is port (a : in bit; y : out bit); end;\n"
-                    "architecture r of b is\nbegin\ny <= a;\ny <= not a;\nend;\n");
+                    "architecture r of b is\nbegin\ny <= a a;\nend;\n");
     std::string transcript;
     EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", bad}, &transcript), 1) << transcript;
-    EXPECT_NE(transcript.find("bad.vhd line"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("bad.vhd line 4"), std::string::npos) << transcript;
     expect_fresh_records("a stopped compile");
 
     std::string file = lib.dir.file("alu8.vhd");

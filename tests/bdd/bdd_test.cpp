@@ -775,6 +775,113 @@ TEST(BddStore, HandlesTakeTheNextFreeSlotRoundTheBlocks)
     bdd_manager_free(m);
 }
 
+// The same order with many thousand blocks, where most are full and the
+// free slots lie few and far apart (the search must skip the full blocks
+// without changing which slot it finds): filled past 4096 blocks, thinned
+// out at random and in runs of whole blocks, then made and released at
+// random. The model keeps the slots by block in the order the blocks were
+// made; the list runs from the newest down.
+TEST(BddStore, HandlesTakeTheNextFreeSlotAmongManyBlocks)
+{
+    bdd_manager_t *m = bdd_start(1);
+    std::mt19937 rng(4099);
+    const size_t per = BDD_HANDLES_PER_BLOCK;
+    std::vector<bdd_handleBlock *> blocks; // by age, oldest first
+    std::vector<char> taken;               // block * per + slot
+    size_t free_count = 0;
+    size_t cur_block = 0, cur_slot = 0;    // where the search goes on
+    auto note_new_block = [&]() {
+        if (m->handle_blocks == nullptr || (!blocks.empty() && m->handle_blocks == blocks.back())) return false;
+        blocks.push_back(m->handle_blocks);
+        taken.resize(blocks.size() * per, 0);
+        free_count += per;
+        return true;
+    };
+    auto slot_index = [&](bdd_t *h) {
+        for (size_t b = blocks.size(); b-- > 0;) {
+            bdd_t *first = &blocks[b]->handles[0];
+            if (h >= first && h < first + per) return b * per + size_t(h - first);
+        }
+        return taken.size();
+    };
+    std::vector<bdd_t *> live;
+    auto make = [&](int step) {
+        size_t expect = taken.size();
+        if (free_count > 0) {
+            size_t b = cur_block, i = cur_slot;
+            for (;;) {
+                if (i >= per) {
+                    b = b == 0 ? blocks.size() - 1 : b - 1;
+                    i = 0;
+                }
+                if (!taken[b * per + i]) break;
+                i++;
+            }
+            expect = b * per + i;
+        }
+        bdd_t *h = bdd_one(m);
+        if (note_new_block()) {
+            ASSERT_EQ(free_count, per) << "a block is added only when none is free, step " << step;
+            expect = (blocks.size() - 1) * per;
+        }
+        ASSERT_EQ(slot_index(h), expect) << "step " << step;
+        taken[expect] = 1;
+        free_count--;
+        cur_block = expect / per;
+        cur_slot = expect % per + 1;
+        live.push_back(h);
+    };
+    auto release = [&](size_t k) {
+        bdd_t *h = live[k];
+        live[k] = live.back();
+        live.pop_back();
+        size_t at = slot_index(h);
+        ASSERT_LT(at, taken.size());
+        taken[at] = 0;
+        free_count++;
+        bdd_release(h);
+    };
+    int step = 0;
+    for (; live.size() < 4200 * per; step++) {
+        make(step);
+        if (HasFatalFailure()) return;
+    }
+    // Thin out: a few single slots, and every slot of a few runs of blocks.
+    for (int k = 0; k < 300; k++) {
+        release(rng() % live.size());
+        if (HasFatalFailure()) return;
+    }
+    std::vector<bdd_t *> runs;
+    for (bdd_t *h : live) {
+        size_t b = slot_index(h) / per;
+        if (b % 997 < 3) runs.push_back(h);
+    }
+    for (bdd_t *h : runs) {
+        size_t k = std::find(live.begin(), live.end(), h) - live.begin();
+        release(k);
+        if (HasFatalFailure()) return;
+    }
+    for (int k = 0; k < 6000; k++, step++) {
+        if (rng() % 16 < 9) make(step);
+        else release(rng() % live.size());
+        if (HasFatalFailure()) return;
+    }
+    // Fill every hole and go on into new blocks.
+    while (free_count > 0) {
+        make(step++);
+        if (HasFatalFailure()) return;
+    }
+    for (int k = 0; k < 100; k++) {
+        make(step++);
+        if (HasFatalFailure()) return;
+    }
+    bdd_stats_t s;
+    bdd_get_stats(m, &s);
+    EXPECT_EQ(s.handles_used, (int)live.size());
+    for (bdd_t *h : live) bdd_release(h);
+    bdd_manager_free(m);
+}
+
 // Under pressure the collector keeps every live handle's function intact,
 // drops released ones, and the kept edges stay canonical.
 TEST(BddGc, LiveHandlesSurviveCollections)

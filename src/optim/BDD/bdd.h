@@ -69,6 +69,7 @@ struct bdd_handleBlock {
     int nused;          // handles ever handed out from this block
     uint32_t free_mask; // bit i: handles[i] is free
     void *storage;      // the allocation the block lies in
+    uint32_t index;     // blocks made before this one (the list runs from high to low)
     bdd_t handles[BDD_HANDLES_PER_BLOCK];
 };
 static_assert(sizeof(bdd_handleBlock) <= BDD_HANDLE_BLOCK_ALIGN, "a handle block fits its alignment");
@@ -135,6 +136,14 @@ struct bdd_manager_t {
     int handles_free;
     int handles_slots;
     bdd_handleBlock *handle_blocks; // newest first
+    // The handle blocks by index, and a bit per block set while it has a
+    // free handle, with a summary level above it (bit k of level l + 1 set
+    // while word k of level l is not 0) up to a single word: the next free
+    // handle in list order is found without walking past full blocks.
+    bdd_handleBlock **handle_block_table;
+    uint32_t handle_block_capacity; // a multiple of 64
+    uint32_t handle_open_levels;
+    uint64_t *handle_open[6];
     bdd_safeframe_t *frames;
     int hashtable_on;
     int hashtable_flush; // always 0

@@ -130,6 +130,8 @@ void bdd_manager_free(bdd_manager_t *m)
         next = b->next;
         std::free(b->storage);
     }
+    std::free(m->handle_block_table);
+    for (uint32_t l = 0; l < m->handle_open_levels; l++) std::free(m->handle_open[l]);
     for (uint32_t i = 0; i < m->block_table_count; i++)
         std::free(m->block_table[i]);
     std::free(m->block_table);
@@ -340,6 +342,71 @@ void bdd_resize_tables(bdd_manager_t *m)
 // Handles
 // ---------------------------------------------------------------------------
 
+// The open-block bitmap: bit i of level 0 is set while block i has a free
+// handle; bit k of level l + 1 while word k of level l is not 0.
+static void handle_open_set(bdd_manager_t *m, uint32_t i)
+{
+    for (uint32_t l = 0; l < m->handle_open_levels; l++) {
+        uint64_t &w = m->handle_open[l][i >> 6];
+        bool was_empty = w == 0;
+        w |= uint64_t(1) << (i & 63);
+        if (!was_empty) return;
+        i >>= 6;
+    }
+}
+
+static void handle_open_clear(bdd_manager_t *m, uint32_t i)
+{
+    for (uint32_t l = 0; l < m->handle_open_levels; l++) {
+        uint64_t &w = m->handle_open[l][i >> 6];
+        w &= ~(uint64_t(1) << (i & 63));
+        if (w != 0) return;
+        i >>= 6;
+    }
+}
+
+// The highest set bit of level l at or below i, or -1.
+static int64_t handle_open_prev(const bdd_manager_t *m, uint32_t l, int64_t i)
+{
+    if (i < 0) return -1;
+    const uint64_t *level = m->handle_open[l];
+    uint64_t w = uint64_t(i) >> 6;
+    unsigned b = unsigned(i & 63);
+    uint64_t mask = level[w] & (b == 63 ? ~uint64_t(0) : (uint64_t(1) << (b + 1)) - 1);
+    if (mask != 0) return int64_t(w * 64 + 63 - __builtin_clzll(mask));
+    if (l + 1 == m->handle_open_levels) return -1;
+    int64_t below = handle_open_prev(m, l + 1, int64_t(w) - 1);
+    if (below < 0) return -1;
+    return below * 64 + 63 - __builtin_clzll(level[below]);
+}
+
+// Room for twice the blocks: the table and every level grow, and the
+// summaries are made again from level 0.
+static void handle_table_grow(bdd_manager_t *m)
+{
+    uint32_t old_cap = m->handle_block_capacity;
+    uint32_t cap = old_cap == 0 ? 64 : 2 * old_cap;
+    void *table = std::realloc(m->handle_block_table, sizeof(bdd_handleBlock *) * cap);
+    if (table == nullptr) bdd_memory_failure(m, "bdd_make_handle");
+    m->handle_block_table = static_cast<bdd_handleBlock **>(table);
+    uint32_t words = cap / 64;
+    uint64_t *level0 = static_cast<uint64_t *>(manager_alloc(m, sizeof(uint64_t) * words, "bdd_make_handle"));
+    if (old_cap != 0) std::memcpy(level0, m->handle_open[0], sizeof(uint64_t) * (old_cap / 64));
+    for (uint32_t l = 0; l < m->handle_open_levels; l++) std::free(m->handle_open[l]);
+    m->handle_open[0] = level0;
+    uint32_t levels = 1;
+    while (words > 1) {
+        uint32_t up = (words + 63) / 64;
+        uint64_t *level = static_cast<uint64_t *>(manager_alloc(m, sizeof(uint64_t) * up, "bdd_make_handle"));
+        for (uint32_t k = 0; k < words; k++)
+            if (m->handle_open[levels - 1][k] != 0) level[k >> 6] |= uint64_t(1) << (k & 63);
+        m->handle_open[levels++] = level;
+        words = up;
+    }
+    m->handle_open_levels = levels;
+    m->handle_block_capacity = cap;
+}
+
 static void handle_block_new(bdd_manager_t *m)
 {
     void *storage = zalloc(sizeof(bdd_handleBlock) + BDD_HANDLE_BLOCK_ALIGN - 1);
@@ -353,6 +420,10 @@ static void handle_block_new(bdd_manager_t *m)
         b->handles[i].bdd = nullptr;
     }
     b->free_mask = ~0u;
+    b->index = m->handle_blocks == nullptr ? 0 : m->handle_blocks->index + 1;
+    if (b->index == m->handle_block_capacity) handle_table_grow(m);
+    m->handle_block_table[b->index] = b;
+    handle_open_set(m, b->index);
     b->next = m->handle_blocks;
     m->handle_blocks = b;
     m->handle_cursor_block = b;
@@ -369,9 +440,12 @@ static inline bdd_handleBlock *block_of_handle(bdd_t *h)
 }
 
 // The first free handle at or after the cursor, going round the blocks in
-// list order: each block's free mask is read at once instead of its slots
-// one by one, which on a long compile with many live handles walked past
-// hundreds of used slots per new handle.
+// list order (from the newest block to the oldest, then the newest again).
+// The list runs down the block indices, so the next block with a free
+// handle is the highest open index below the cursor's block, else the
+// highest open index of all: found in the bitmap in a few word reads where
+// a walk of the list passed every full block, which with many live handles
+// made each new handle cost a pass over most of them.
 bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge)
 {
     if (m->handles_free == 0) handle_block_new(m);
@@ -379,31 +453,28 @@ bdd_t *bdd_make_handle(bdd_manager_t *m, bdd_edge_t edge)
         m->handle_cursor_block = m->handle_blocks;
         m->handle_cursor = 0;
     }
-    for (;;) {
-        if (m->handle_cursor >= BDD_HANDLES_PER_BLOCK) {
-            m->handle_cursor_block =
-                m->handle_cursor_block->next != nullptr ? m->handle_cursor_block->next : m->handle_blocks;
-            m->handle_cursor = 0;
-        }
-        bdd_handleBlock *b = m->handle_cursor_block;
-        uint32_t open = b->free_mask & (~0u << m->handle_cursor);
-        if (open == 0) {
-            m->handle_cursor = BDD_HANDLES_PER_BLOCK;
-            continue;
-        }
-        int slot = __builtin_ctz(open);
-        m->handle_cursor = slot + 1;
-        bdd_t *h = &b->handles[slot];
-        b->free_mask &= ~(1u << slot);
-        b->nused++;
-        h->free = 0;
-        h->edge = edge;
-        h->bdd = m;
-        m->handles_free--;
-        m->stats.handles_used++;
-        m->stats.handles_unused--;
-        return h;
+    bdd_handleBlock *b = m->handle_cursor_block;
+    uint32_t open = m->handle_cursor >= BDD_HANDLES_PER_BLOCK ? 0u : b->free_mask & (~0u << m->handle_cursor);
+    if (open == 0) {
+        int64_t next = handle_open_prev(m, 0, int64_t(b->index) - 1);
+        if (next < 0) next = handle_open_prev(m, 0, int64_t(m->handle_blocks->index));
+        b = m->handle_block_table[next];
+        m->handle_cursor_block = b;
+        open = b->free_mask;
     }
+    int slot = __builtin_ctz(open);
+    m->handle_cursor = slot + 1;
+    bdd_t *h = &b->handles[slot];
+    b->free_mask &= ~(1u << slot);
+    if (b->free_mask == 0) handle_open_clear(m, b->index);
+    b->nused++;
+    h->free = 0;
+    h->edge = edge;
+    h->bdd = m;
+    m->handles_free--;
+    m->stats.handles_used++;
+    m->stats.handles_unused--;
+    return h;
 }
 
 void bdd_handle_free(bdd_t *h)
@@ -411,6 +482,7 @@ void bdd_handle_free(bdd_t *h)
     if (h == nullptr || h->free) return;
     bdd_manager_t *m = h->bdd;
     bdd_handleBlock *b = block_of_handle(h);
+    if (b->free_mask == 0) handle_open_set(m, b->index);
     b->free_mask |= 1u << (h - b->handles);
     m->handles_free++;
     m->stats.handles_used--;

@@ -425,6 +425,45 @@ TEST_F(ConeOrderTest, PlacesAndRestrictionsMatchThePlainHashSet)
     EXPECT_GT(outside, 100);
 }
 
+// A cone filled at the first place asked for gives the places of a fill
+// made at once, node after node in one record, whether or not the nodes
+// before were ever asked; a node never asked leaves the record as it was.
+TEST_F(ConeOrderTest, LazyFillGivesThePlacesOfAFillMadeAtOnce)
+{
+    std::mt19937 rng(7);
+    int asked = 0, skipped = 0;
+    for (unsigned seed = 11; seed <= 18; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 6, 30));
+        std::vector<node_t *> all = tv_eval::list_nodes(n->nodes);
+        fanin_cone_order_t eager, lazy_record;
+        node_t *last_filled = nullptr;
+        for (node_t *e : all) {
+            if (e->type != INTERNAL) continue;
+            fanin_cone_lazy_t lazy{&lazy_record, e, false};
+            if (rng() % 3 == 0) {
+                // Never asked: the record still holds the last fill.
+                skipped++;
+                if (last_filled != nullptr) {
+                    fanin_cone_order_fill(&eager, last_filled);
+                    for (node_t *x : all)
+                        EXPECT_EQ(fanin_cone_place(&lazy_record, x), fanin_cone_place(&eager, x)) << "seed " << seed;
+                }
+                continue;
+            }
+            fanin_cone_order_fill(&eager, e);
+            for (node_t *x : all) {
+                EXPECT_EQ(fanin_cone_lazy_place(&lazy, x), fanin_cone_place(&eager, x)) << "seed " << seed;
+                EXPECT_TRUE(lazy.filled);
+            }
+            last_filled = e;
+            asked++;
+        }
+        network_free(n);
+    }
+    EXPECT_GT(asked, 50);
+    EXPECT_GT(skipped, 20);
+}
+
 } // namespace
 
 namespace {

@@ -233,6 +233,16 @@ long fanin_cone_place(const void *cone_set, node_t *n)
     return slot != nullptr && slot->stamp == cone->generation ? slot->place : -1;
 }
 
+long fanin_cone_lazy_place(const void *lazy_set, node_t *n)
+{
+    fanin_cone_lazy_t *lazy = static_cast<fanin_cone_lazy_t *>(const_cast<void *>(lazy_set));
+    if (!lazy->filled) {
+        fanin_cone_order_fill(lazy->cone, lazy->node);
+        lazy->filled = true;
+    }
+    return fanin_cone_place(lazy->cone, n);
+}
+
 // ---------------------------------------------------------------------------
 // BDDs of the nodes
 // ---------------------------------------------------------------------------
@@ -387,7 +397,12 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
             continue;
         }
         progress.at(j);
-        fanin_cone_order_fill(&cone, e);
+        // Most fanouts' observability don't cares are constants, which ask
+        // for no place, and the cone of a node deep in the network is most
+        // of it: it is filled at the first place asked for. Nothing the
+        // loop does before that changes a fanin or fanout of the network,
+        // so the places are those of a fill made here.
+        fanin_cone_lazy_t lazy{&cone, e, false};
         hash_table_t *T = fanin_set(e);
         bdd_t *cspf = nullptr;
         // The care set of one node is built under the node limit of the
@@ -404,7 +419,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
             if (pe == nullptr) {
                 c = node_constant(0);
             } else {
-                c = dc_restrict_to_sequence(node_duplicate(pe->odc), fanin_cone_place, &cone, 0);
+                c = dc_restrict_to_sequence(node_duplicate(pe->odc), fanin_cone_lazy_place, &lazy, 0);
                 hash_table_t *V = fanin_set(u);
                 for (int i = 0; i < u->nin; i++) {
                     node_t *w = u->fanin[i];

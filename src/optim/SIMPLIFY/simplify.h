@@ -187,6 +187,16 @@ void fanin_cone_order_fill(fanin_cone_order_t *cone, node_t *node);
 // The place of n in the last fill, -1 outside it; a sequence for
 // dc_restrict_to_sequence.
 long fanin_cone_place(const void *cone, node_t *n);
+// The cone of one node, filled into the record at the first place asked
+// for (never, when none is): a sequence for dc_restrict_to_sequence with the
+// places of a fill made at once, as long as the network is not changed in
+// between.
+struct fanin_cone_lazy_t {
+    fanin_cone_order_t *cone;
+    node_t *node;
+    bool filled;
+};
+long fanin_cone_lazy_place(const void *lazy, node_t *n);
 
 // ---------------------------------------------------------------------------
 // resub

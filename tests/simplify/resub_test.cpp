@@ -1,10 +1,12 @@
 // resub: the rewriting of a node over a divisor (and its complement), the
 // options and warnings, and the oracle: random networks keep their truth
 // tables.
+#include "net_test_util.h"
 #include "simp_test_util.h"
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -268,6 +270,52 @@ TEST_F(ResubTest, CandidatesSkippedAsPlainSubstitutionWouldLeaveThem)
             network_free(plain);
         }
     EXPECT_GT(rewritten, 10);
+}
+
+// The walks for the nodes that read only a node's fanins go through each
+// fanin's list of first readers: it must stay the pin-0 entries of the
+// fanout list through every kind of edit the commands make (fanins swapped,
+// functions replaced, nodes added and deleted), and the candidates found
+// through it are those of the whole fanout lists.
+TEST_F(ResubTest, FirstReadersStayThePinZeroEntriesThroughEdits)
+{
+    const char *scripts[] = {"resub", "sweep; eliminate 0; resub -d", "simplify; resub", "full_simplify -l; sweep",
+                             "eliminate -1; simplify -m nocomp; resub"};
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 24; seed++)
+        for (const char *script : scripts) {
+            std::string blif = seed % 2 ? table_blif(seed, 4 + (int)(seed % 4), 10 + (int)(seed % 7) * 4)
+                                        : st::random_blif(seed, 5 + (int)(seed % 4), 12 + (int)(seed % 5) * 6);
+            network_t *n = st::read_blif_text(blif);
+            ASSERT_TRUE(nt::consistent(n));
+            std::string table = tv_eval::truth_table(n);
+            ASSERT_EQ(st::run(&n, script), 0) << script;
+            EXPECT_TRUE(nt::consistent(n)) << "seed " << seed << " " << script;
+            EXPECT_EQ(tv_eval::truth_table(n), table) << "seed " << seed << " " << script;
+            // Every node reading only f's fanins is on the first-reader list
+            // of one of them.
+            for (node_t *f : tv_eval::list_nodes(n->nodes)) {
+                std::set<node_t *> fanins(f->fanin, f->fanin + f->nin), walked, first;
+                for (node_t *x : fanins) {
+                    for (list_item_t *it = x->fanout->first; it != nullptr; it = it->next) {
+                        node_t *g = static_cast<node_fanout_t *>(it->data)->fanout;
+                        bool within = true;
+                        for (int i = 0; i < g->nin; i++) within = within && fanins.count(g->fanin[i]) > 0;
+                        if (within) walked.insert(g);
+                    }
+                    for (const node_fanout_t *fo = x->first_readers; fo != nullptr; fo = fo->next_first) {
+                        node_t *g = fo->fanout;
+                        bool within = true;
+                        for (int i = 0; i < g->nin; i++) within = within && fanins.count(g->fanin[i]) > 0;
+                        if (within) first.insert(g);
+                    }
+                }
+                EXPECT_EQ(first, walked) << "seed " << seed << " " << script;
+                checked += (int)walked.size();
+            }
+            network_free(n);
+        }
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace

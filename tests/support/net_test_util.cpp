@@ -130,6 +130,23 @@ std::vector<std::vector<bool>> output_tables(network_t *net)
     if (!network_check(net)) return ::testing::AssertionFailure() << error_buffer_text();
     std::map<void *, bool> members;
     for (node_t *n : list_nodes(net->nodes)) members[n] = true;
+    // Each node's list of first readers holds exactly the entries of its
+    // fanout list with pin 0, linked both ways.
+    for (node_t *n : list_nodes(net->nodes)) {
+        long pin0 = 0, chained = 0;
+        for (list_item_t *f = n->fanout->first; f != nullptr; f = f->next)
+            pin0 += static_cast<node_fanout_t *>(f->data)->pin == 0;
+        const node_fanout_t *prev = nullptr;
+        for (const node_fanout_t *fo = n->first_readers; fo != nullptr; fo = fo->next_first) {
+            node_t *r = fo->fanout;
+            if (++chained > pin0 || fo->pin != 0 || fo->prev_first != prev || r->nin < 1 || r->fanin[0] != n ||
+                r->fanin_handles == nullptr || r->fanin_handles[0] == nullptr || r->fanin_handles[0]->data != fo)
+                return ::testing::AssertionFailure() << "first readers of " << node_display_name(n) << " corrupted";
+            prev = fo;
+        }
+        if (chained != pin0)
+            return ::testing::AssertionFailure() << "first readers of " << node_display_name(n) << " miss an entry";
+    }
     hash_gen_t *gen = hash_table_gen_start(net->latch_table);
     void *key, *val;
     while (hash_table_gen_next(gen, &key, &val)) {

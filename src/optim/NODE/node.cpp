@@ -90,6 +90,7 @@ void node_release(node_t *node)
     node->fanin = nullptr;
     if (node->fanout != nullptr) list_destroy(node->fanout, free_fanout_entry);
     node->fanout = nullptr;
+    node->first_readers = nullptr;
     free_if_set(node->fanin_handles);
     node->fanin_handles = nullptr;
     if (node->F != nullptr) sf_release(node->F);
@@ -221,7 +222,13 @@ void node_attach_fanin(node_t *node, int i)
     node_fanout_t *fo = zalloc_n<node_fanout_t>(1);
     fo->fanout = node;
     fo->pin = i;
-    list_append(node->fanin[i]->fanout, fo, &node->fanin_handles[i]);
+    node_t *fanin = node->fanin[i];
+    list_append(fanin->fanout, fo, &node->fanin_handles[i]);
+    if (i == 0) {
+        fo->next_first = fanin->first_readers;
+        if (fo->next_first != nullptr) fo->next_first->prev_first = fo;
+        fanin->first_readers = fo;
+    }
 }
 
 void node_attach_fanins(node_t *node)
@@ -241,6 +248,13 @@ void node_detach_fanin(node_t *node, int i)
     node_fanout_t *fo = static_cast<node_fanout_t *>(data);
     if (fo == nullptr || fo->fanout != node || fo->pin != i)
         node_assert_failed("FAN", __LINE__, "fanout entry matches its fanin");
+    if (i == 0) {
+        if (fo->prev_first != nullptr)
+            fo->prev_first->next_first = fo->next_first;
+        else
+            node->fanin[0]->first_readers = fo->next_first;
+        if (fo->next_first != nullptr) fo->next_first->prev_first = fo->prev_first;
+    }
     free_if_set(fo);
 }
 

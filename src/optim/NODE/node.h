@@ -60,6 +60,7 @@ struct node_t {
     int nin;                      // number of fanins
     node_t **fanin;               // owned array of nin fanins (not owned nodes)
     list_t *fanout;               // owned list of node_fanout_t *
+    struct node_fanout_t *first_readers; // the entries of fanout with pin 0 (see node_fanout_t)
     list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     cover_t *R;                   // off-set, derived on demand
@@ -82,6 +83,11 @@ struct node_t {
 struct node_fanout_t {
     node_t *fanout; // the node that reads us
     int pin;        // our index among its fanins
+    // The entries of pin 0 of one fanin's list, linked again (newest first)
+    // from the fanin's first_readers: a walk for the nodes that read only
+    // some given nodes looks at each such node once, on the list of its
+    // first fanin, instead of on every list it is on.
+    node_fanout_t *prev_first, *next_first;
 };
 
 typedef void (*node_daemon_fn)(node_t *node, node_t *other);

@@ -361,7 +361,8 @@ static std::vector<node_t *> support_candidates(node_t *node)
 }
 
 // The same nodes as support_candidates, in an order of their own: the
-// fanins, then the fanouts of each fanin in turn. A node reading only the
+// fanins, then the fanouts of each fanin in turn (each at the fanin it reads
+// first). A node reading only the
 // fanins reads one of them, so it is among their fanouts, and no walk is
 // needed to find it; the walks only put the nodes in order, which matters
 // only where the don't care may stop short of taking them all (a deep fanin
@@ -385,11 +386,20 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
         kept.push_back(c);
     };
     for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);
-    for (int i = 0; i < node->nin; i++)
-        for (list_item_t *it = node->fanin[i]->fanout->first; it != nullptr; it = it->next) {
-            node_t *c = static_cast<node_fanout_t *>(it->data)->fanout;
+    // A node reading only the fanins has its first fanin among them, and
+    // is on that fanin's list of first readers: only those lists are
+    // walked (each fanin's once). The nodes of a table that read
+    // the same inputs are on every one of those inputs' lists, and each of
+    // them was read once per input from every node of the table.
+    static node_marks_t walked;
+    walked.clear();
+    for (int i = 0; i < node->nin; i++) {
+        if (!walked.add(node->fanin[i])) continue;
+        for (const node_fanout_t *fo = node->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first) {
+            node_t *c = fo->fanout;
             if (c->type == INTERNAL) consider(c);
         }
+    }
     return kept;
 }
 

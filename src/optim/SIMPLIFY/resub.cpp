@@ -164,10 +164,17 @@ int resub_node(node_t *f, int use_complement)
     // Until f changes, only the candidates within its fanins can divide it:
     // those are sorted, not the whole list (a fanin feeding thousands of
     // nodes made the sort most of the time spent here).
+    // A node whose fanins are all f's has its first fanin among them and is
+    // on that fanin's list of first readers: only those lists are walked,
+    // each fanin's once (the pin of a fanin read twice is that of
+    // its first read). Every node of a table reading the same inputs was
+    // otherwise read once per input for every node of the table.
     std::vector<node_t *> within;
-    for_each_candidate(fanins.data(), (int)fanins.size(), [&](node_t *g) {
-        if (may_divide(g)) within.push_back(g);
-    });
+    for (int i = 0; i < f->nin; i++) {
+        if (f_marks.pin(f->fanin[i]) != i) continue;
+        for (const node_fanout_t *fo = f->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first)
+            if (may_divide(fo->fanout)) within.push_back(fo->fanout);
+    }
     std::sort(within.begin(), within.end(), id_before);
     size_t i = 0;
     for (; i < within.size(); i++)

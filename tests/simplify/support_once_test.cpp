@@ -5,6 +5,10 @@
 // the same fanins beside one another).
 #include "simp_test_util.h"
 
+#include <algorithm>
+#include <map>
+#include <random>
+
 namespace {
 
 struct SupportOnceTest : st::OptimTest {};
@@ -51,6 +55,86 @@ TEST_F(SupportOnceTest, SameAsTheTestThenTheDontCare)
     }
     EXPECT_GT(unshortenable, 0);
     EXPECT_GT(built, 0);
+}
+
+// The test for single cubes against its statement, with the candidates
+// found by a scan of the whole network instead of the fanins' lists: a full
+// product of distinct fanins cannot be shortened when every other internal
+// node reading only its fanins (or a fanin without fanins) is passed over (more than 100 cubes, more
+// than twice the node's, or a single literal) or is a full product of the
+// same fanins with another phase somewhere. Decoders in the fanins' order,
+// in other orders and with a fanin twice.
+TEST_F(SupportOnceTest, CannotShortenFollowsItsStatement)
+{
+    auto statement = [](network_t *n, node_t *node) {
+        if (node->F == nullptr || node->F->count != 1 || node_num_literal(node) != node->nin || node->nin == 0)
+            return false;
+        std::map<node_t *, int> pin;
+        for (int i = 0; i < node->nin; i++)
+            if (!pin.emplace(node->fanin[i], i).second) return false;
+        for (node_t *c : tv_eval::list_nodes(n->nodes)) {
+            if (c == node || c->type != INTERNAL) continue;
+            // A node without fanins reads none of them (unless it is one).
+            if (c->nin == 0 && pin.count(c) == 0) continue;
+            bool within = true;
+            for (int i = 0; i < c->nin; i++) within = within && pin.count(c->fanin[i]) > 0;
+            if (!within) continue;
+            int cubes = node_num_cube(c);
+            if (cubes > 100 || cubes > 2 * node_num_cube(node) || node_num_literal(c) == 1) continue;
+            if (cubes != 1 || c->nin != node->nin || node_num_literal(c) != c->nin) return false;
+            std::vector<char> seen((size_t)node->nin, 0);
+            bool differs = false;
+            for (int i = 0; i < c->nin; i++) {
+                int at = pin[c->fanin[i]];
+                if (seen[(size_t)at]) return false;
+                seen[(size_t)at] = 1;
+                differs = differs || node_get_literal(node_get_cube(c, 0), i) != node_get_literal(node_get_cube(node, 0), at);
+            }
+            if (!differs) return false;
+        }
+        return true;
+    };
+    auto decoder = [](unsigned seed) {
+        std::mt19937 rng(seed);
+        const char *names[] = {"a", "b", "c", "e"};
+        std::string text = ".model d\n.inputs a b c e\n.outputs";
+        std::string body;
+        for (int v = 0; v < 16; v++) {
+            if (rng() % 3 == 0) continue;
+            std::string name = "d" + std::to_string(v);
+            text += " " + name;
+            int order[4] = {0, 1, 2, 3};
+            if (rng() % 2) std::shuffle(order, order + 4, rng);
+            int width = rng() % 5 == 0 ? 3 : 4;
+            bool twice = rng() % 9 == 0;
+            body += ".names";
+            std::string row;
+            for (int k = 0; k < width; k++) {
+                body += std::string(" ") + names[order[k]];
+                row += ((v >> order[k]) & 1) ? '1' : '0';
+            }
+            if (twice) {
+                body += std::string(" ") + names[order[0]];
+                row += row[0];
+            }
+            body += " " + name + "\n" + row + " 1\n";
+            if (rng() % 7 == 0) body += std::string(row.size(), '-').replace(0, 1, "1") + " 1\n";
+        }
+        return text + "\n" + body + ".end\n";
+    };
+    int held = 0, refused = 0;
+    for (unsigned seed = 1; seed <= 60; seed++) {
+        network_t *n = st::read_blif_text(seed % 3 == 0 ? st::random_blif(seed, 5, 16) : decoder(seed));
+        for (node_t *node : tv_eval::list_nodes(n->nodes)) {
+            if (node->type != INTERNAL) continue;
+            bool expect = statement(n, node);
+            EXPECT_EQ(dc_support_cannot_shorten(node), expect) << "seed " << seed << " " << node_display_name(node);
+            (expect ? held : refused)++;
+        }
+        network_free(n);
+    }
+    EXPECT_GT(held, 30);
+    EXPECT_GT(refused, 30);
 }
 
 } // namespace

@@ -424,7 +424,8 @@ static bool skip_candidate(node_t *c, node_t *node)
 {
     if (c->type != INTERNAL) return false;
     int cubes = node_num_cube(c);
-    return node_num_literal(c) == 1 || cubes > 100 || cubes > 2 * node_num_cube(node);
+    // The counts first: a node's literals are counted over all its cubes.
+    return cubes > 100 || cubes > 2 * node_num_cube(node) || node_num_literal(c) == 1;
 }
 
 // The OR of satisfiability don't cares, grown one node at a time. Each OR
@@ -705,9 +706,29 @@ static bool single_full_product(node_t *node)
 static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &candidates)
 {
     const unsigned int *own = node_get_cube(node, 0);
-    std::unordered_map<node_t *, int> pin;
-    for (int i = 0; i < node->nin; i++)
-        if (!pin.emplace(node->fanin[i], i).second) return false;
+    // Each fanin's pin, in a table by node id kept from call to call (a
+    // hash map looked up for every fanin of every candidate was most of
+    // the test's cost on a table of products).
+    struct pin_slot_t {
+        unsigned generation;
+        int pin;
+    };
+    static id_pages_t<pin_slot_t> pins;
+    static unsigned generation = 0;
+    if (++generation == 0) {
+        pins.zero_all();
+        generation = 1;
+    }
+    for (int i = 0; i < node->nin; i++) {
+        pin_slot_t &slot = pins.at(static_cast<size_t>(node->fanin[i]->id));
+        if (slot.generation == generation) return false;
+        slot.generation = generation;
+        slot.pin = i;
+    }
+    auto pin_of = [&](const node_t *x) {
+        const pin_slot_t *slot = pins.find(static_cast<size_t>(x->id));
+        return slot != nullptr && slot->generation == generation ? slot->pin : -1;
+    };
     std::vector<char> phase_seen((size_t)node->nin);
     for (node_t *c : candidates) {
         if (c->type != INTERNAL || skip_candidate(c, node)) continue;
@@ -716,10 +737,10 @@ static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &cand
         bool differs = false;
         std::fill(phase_seen.begin(), phase_seen.end(), 0);
         for (int i = 0; i < c->nin; i++) {
-            auto it = pin.find(c->fanin[i]);
-            if (it == pin.end() || phase_seen[(size_t)it->second]) return false;
-            phase_seen[(size_t)it->second] = 1;
-            if (node_get_literal(cube, i) != node_get_literal(own, it->second)) differs = true;
+            int at = pin_of(c->fanin[i]);
+            if (at < 0 || phase_seen[(size_t)at]) return false;
+            phase_seen[(size_t)at] = 1;
+            if (node_get_literal(cube, i) != node_get_literal(own, at)) differs = true;
         }
         if (!differs) return false;
     }

@@ -329,8 +329,17 @@ static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
 // node lies beyond a node outside the fanins' transitive fanin, so the walks
 // need not pass through those (a deep cone was walked once per node
 // simplified); the order of the nodes kept is the same.
+static std::vector<node_t *> support_candidate_set(node_t *node);
+
 static std::vector<node_t *> support_candidates(node_t *node)
 {
+    // The walks only put the candidates in order: with one candidate or
+    // none, the set found on the fanins' first-reader lists is the list
+    // (a wide node of a large network, with none, walked a deep cone).
+    {
+        std::vector<node_t *> set = support_candidate_set(node);
+        if (set.size() <= 1) return set;
+    }
     // The fanin cone's marks and the available nodes' share one table (the
     // tables are as long as the highest node id).
     static node_marks_t seen_marks, visited_marks, available;

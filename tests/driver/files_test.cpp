@@ -266,29 +266,10 @@ TEST(OutputFiles, FailedWritesAreDiskFullAndDevicesGetNoSideFiles)
 // code 2, leaving the old outputs and no new or temporary file. When the
 // compile was already done the outputs are whole; either way nothing is
 // half-written.
-// A design that takes seconds to elaborate and many more to optimise.
-std::string slow_design()
-{
-    std::string text = "entity big is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
-                       "architecture r of big is\n";
-    const int n = 1500;
-    for (int i = 0; i < n; ++i)
-        text += "  signal s" + std::to_string(i) + " : bit;\n";
-    text += "begin\n";
-    for (int i = 0; i < n; ++i)
-        text += "  s" + std::to_string(i) + " <= a(" + std::to_string(i % 64) + ") xor s" +
-                std::to_string((i + 7) % n) + " when a(" + std::to_string((i * 5) % 64) + ") = '1' else s" +
-                std::to_string((i + 3) % n) + ";\n";
-    for (int i = 0; i < 64; ++i)
-        text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 11) + ";\n";
-    text += "end;\n";
-    return text;
-}
-
 TEST(OutputFiles, InterruptLeavesNoOutput)
 {
     temp_dir_t dir;
-    write_file(dir.file("big.vhd"), slow_design());
+    write_file(dir.file("big.vhd"), slow_compile_design("big"));
     write_file(dir.file("o.xnf"), "old netlist\n");
     write_file(dir.file("o.xsf"), "old symbols\n");
     std::string log = dir.file("run.log");
@@ -314,7 +295,7 @@ TEST(OutputFiles, InterruptInALongPhaseEndsTheCompile)
 {
     for (const char *phase : {"elaborate design", "optimize \"big\""}) {
         temp_dir_t dir;
-        write_file(dir.file("big.vhd"), slow_design());
+        write_file(dir.file("big.vhd"), slow_compile_design("big"));
         write_file(dir.file("o.xnf"), "old netlist\n");
         write_file(dir.file("o.xsf"), "old symbols\n");
         std::string log = dir.file("run.log");

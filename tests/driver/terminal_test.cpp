@@ -219,26 +219,6 @@ TEST(PhaseLabels, MessagesStartALineOfTheirOwn)
     }
 }
 
-// A design that takes seconds to elaborate and more to optimise, so that a
-// signal sent once its elaboration has begun finds the compile running.
-std::string term_slow_design()
-{
-    std::string text = "entity slow is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
-                       "architecture r of slow is\n";
-    const int n = 1500;
-    for (int i = 0; i < n; ++i)
-        text += "  signal s" + std::to_string(i) + " : bit;\n";
-    text += "begin\n";
-    for (int i = 0; i < n; ++i)
-        text += "  s" + std::to_string(i) + " <= a(" + std::to_string(i % 64) + ") xor s" +
-                std::to_string((i + 5) % n) + " when a(" + std::to_string((i * 7) % 64) + ") = '0' else s" +
-                std::to_string((i + 2) % n) + ";\n";
-    for (int i = 0; i < 64; ++i)
-        text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 13) + ";\n";
-    text += "end;\n";
-    return text;
-}
-
 std::set<std::string> term_names_in(const std::string &dir)
 {
     std::set<std::string> names;
@@ -258,7 +238,7 @@ TEST(Interrupts, EverySignalEndsTheCompileAndSaysSo)
 {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         temp_dir_t dir;
-        write_file(dir.file("slow.vhd"), term_slow_design());
+        write_file(dir.file("slow.vhd"), slow_compile_design("slow"));
         write_file(dir.file("o.xnf"), "old netlist\n");
         write_file(dir.file("o.xsf"), "old symbols\n");
         child_setup_t setup;

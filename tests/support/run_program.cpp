@@ -440,3 +440,21 @@ std::string program_dir()
     std::string p = TVVHDL_PATH;
     return p.substr(0, p.rfind('/'));
 }
+
+std::string slow_compile_design(const std::string &entity)
+{
+    std::string text = "entity " + entity + " is port (a : in bit_vector(0 to 63); x : out bit_vector(0 to 63)); end;\n"
+                       "architecture r of " + entity + " is\n";
+    const int n = 1500;
+    for (int i = 0; i < n; ++i)
+        text += "  signal s" + std::to_string(i) + " : bit;\n";
+    text += "begin\n";
+    for (int i = 0; i < n; ++i)
+        text += "  s" + std::to_string(i) + " <= a(" + std::to_string(i % 64) + ") xor s" +
+                std::to_string((i + 7) % n) + " when a(" + std::to_string((i * 5) % 64) + ") = '1' else s" +
+                std::to_string((i + 3) % n) + ";\n";
+    for (int i = 0; i < 64; ++i)
+        text += "  x(" + std::to_string(i) + ") <= s" + std::to_string(i * 11) + ";\n";
+    text += "end;\n";
+    return text;
+}

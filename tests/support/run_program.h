@@ -91,6 +91,11 @@ struct child_setup_t {
 };
 run_result_t run_tvvhdl_setup(const child_setup_t &setup);
 
+// A design named entity that takes seconds to elaborate and many more to
+// optimise, so that a signal sent once its elaboration has begun finds the
+// compile still running.
+std::string slow_compile_design(const std::string &entity);
+
 // The directory of the built program (its library directory and guide sit
 // beside it).
 std::string program_dir();

@@ -1,6 +1,7 @@
 // Expansion of the cubes of an on-set into primes against a blocking cover,
 // and the unravelling of multiple-valued variables.
 #include "optim/TWOLEVEL/minim_private.h"
+#include "optim/TWOLEVEL/twolevel_private.h"
 
 #include "optim/MINCOV/mincov.h"
 

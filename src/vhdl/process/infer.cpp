@@ -121,26 +121,6 @@ bool is_tristate_register(const vhdl_node_t *r)
     return k == STORE_TH || k == STORE_TL;
 }
 
-vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
-{
-    vhdl_node_t *n = node_new_at(kind, at);
-    set_binary_left(n, a);
-    set_binary_right(n, b);
-    return n;
-}
-
-vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NOT, a, nullptr, at); }
-
-vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
-{
-    vhdl_node_t *n = node_new_at(KIND_STATE, at);
-    set_state_symbol(n, s);
-    set_state_high(n, bit);
-    set_state_low(n, bit);
-    state_set_version(n, cell);
-    return n;
-}
-
 // A statement turned into a plain copy of a reference.
 void make_copy(vhdl_node_t *s, vhdl_node_t *value)
 {
@@ -158,7 +138,7 @@ int level_kind(vhdl_node_t *level, vhdl_node_t **condition)
         return constant_bit(a) ? SR_ASYNC_1 : SR_ASYNC_0;
     }
     if (is_constant(b)) {
-        *condition = invert(node_dup(c), level);
+        *condition = version_invert(node_dup(c), level);
         return constant_bit(b) ? SR_ASYNC_1 : SR_ASYNC_0;
     }
     return 0;
@@ -190,7 +170,7 @@ bool clocked_register(vhdl_node_t *m, vhdl_node_t *outer, vhdl_node_t *outer2, i
     if (is_old_value(b, s, bit))
         return make_register(m, node_dup(c), a, 1, state_version(a), outer, outer2, load);
     if (is_old_value(a, s, bit))
-        return make_register(m, invert(node_dup(c), m), b, 1, state_version(b), outer, outer2, load);
+        return make_register(m, version_invert(node_dup(c), m), b, 1, state_version(b), outer, outer2, load);
     if (load) {
         node_dispose(outer);
         node_dispose(outer2);
@@ -212,8 +192,8 @@ bool async_load(vhdl_node_t *m)
     vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
     vhdl_node_t *mb = chain_definition(b);
     if (!is_old_value(a, s, bit) && is_clocked_merge(mb, s, bit)) {
-        vhdl_node_t *set = gate(KIND_AND, node_dup(c), node_dup(a), m);
-        vhdl_node_t *reset = gate(KIND_AND, node_dup(c), invert(node_dup(a), m), m);
+        vhdl_node_t *set = version_gate(KIND_AND, node_dup(c), node_dup(a), m);
+        vhdl_node_t *reset = version_gate(KIND_AND, node_dup(c), version_invert(node_dup(a), m), m);
         if (clocked_register(mb, set, reset, 1)) {
             make_copy(m, node_dup(b));
             return true;
@@ -221,8 +201,8 @@ bool async_load(vhdl_node_t *m)
     }
     vhdl_node_t *ma = chain_definition(a);
     if (!is_old_value(b, s, bit) && is_clocked_merge(ma, s, bit)) {
-        vhdl_node_t *set = gate(KIND_AND, invert(node_dup(c), m), node_dup(b), m);
-        vhdl_node_t *reset = gate(KIND_AND, invert(node_dup(c), m), invert(node_dup(b), m), m);
+        vhdl_node_t *set = version_gate(KIND_AND, version_invert(node_dup(c), m), node_dup(b), m);
+        vhdl_node_t *reset = version_gate(KIND_AND, version_invert(node_dup(c), m), version_invert(node_dup(b), m), m);
         if (clocked_register(ma, set, reset, 1)) {
             make_copy(m, node_dup(a));
             return true;
@@ -255,7 +235,7 @@ vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_n
         node_dispose(y);
         return x;
     }
-    vhdl_node_t *nc = invert(node_dup(c), at);
+    vhdl_node_t *nc = version_invert(node_dup(c), at);
     auto term = [&](vhdl_node_t *e, vhdl_node_t *cond) -> vhdl_node_t * {
         if (is_const_bit(e, 1)) {
             node_dispose(e);
@@ -266,14 +246,14 @@ vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_n
             node_dispose(cond);
             return nullptr;
         }
-        return gate(KIND_AND, e, cond, at);
+        return version_gate(KIND_AND, e, cond, at);
     };
     vhdl_node_t *left = term(x, c), *right = term(y, nc);
     if (!left)
         return right;
     if (!right)
         return left;
-    return gate(KIND_OR, left, right, at);
+    return version_gate(KIND_OR, left, right, at);
 }
 
 hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
@@ -306,8 +286,8 @@ hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
     else if (!b.data)
         h.data = a.data;
     else
-        h.data = gate(KIND_OR, gate(KIND_AND, a.data, node_dup(merge_c(m)), m),
-                      gate(KIND_AND, b.data, invert(node_dup(merge_c(m)), m), m), m);
+        h.data = version_gate(KIND_OR, version_gate(KIND_AND, a.data, node_dup(merge_c(m)), m),
+                      version_gate(KIND_AND, b.data, version_invert(node_dup(merge_c(m)), m), m), m);
     return h;
 }
 
@@ -340,7 +320,7 @@ bool level_hold(vhdl_node_t *m)
     else if (!hb.data)
         data = ha.data;
     else
-        data = gate(KIND_OR, gate(KIND_AND, ha.data, node_dup(c), m), gate(KIND_AND, hb.data, invert(node_dup(c), m), m),
+        data = version_gate(KIND_OR, version_gate(KIND_AND, ha.data, node_dup(c), m), version_gate(KIND_AND, hb.data, version_invert(node_dup(c), m), m),
                     m);
     if (!data || is_const_bit(enable, 0)) {
         node_dispose(enable);
@@ -391,11 +371,11 @@ void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
     vhdl_node_t *c = merge_c(m);
     vhdl_node_t *&control = register_clock_slot(descriptor);
     if (kind == STORE_TL) {
-        vhdl_node_t *other = on_a_side ? invert(node_dup(c), m) : node_dup(c);
-        control = gate(KIND_OR, control, other, m);
+        vhdl_node_t *other = on_a_side ? version_invert(node_dup(c), m) : node_dup(c);
+        control = version_gate(KIND_OR, control, other, m);
     } else if (kind == STORE_TH) {
-        vhdl_node_t *own = on_a_side ? node_dup(c) : invert(node_dup(c), m);
-        control = gate(KIND_AND, control, own, m);
+        vhdl_node_t *own = on_a_side ? node_dup(c) : version_invert(node_dup(c), m);
+        control = version_gate(KIND_AND, control, own, m);
     } else {
         vhdl_internal("in tristate inferrence", m);
     }
@@ -424,7 +404,7 @@ bool tristates(vhdl_node_t *m, int depth)
         vhdl_node_t *inner = chain_definition(other);
         if (is_merge(inner))
             tristates(inner, depth + 1);
-        vhdl_node_t *clock = side ? node_dup(c) : invert(node_dup(c), m);
+        vhdl_node_t *clock = side ? node_dup(c) : version_invert(node_dup(c), m);
         if (!make_register(m, clock, other, 0, state_version(other), nullptr, nullptr, 0))
             return false;
         inner = chain_definition(assign_value(m));
@@ -947,7 +927,7 @@ public:
         // merges of the halves choose between versions as merges of x do.
         if (!ref || ref->kind != KIND_STATE || !state_version(ref)) {
             if (n.kind == split_node_t::OLD)
-                return {bit_reference(enable_, bit_, nullptr, ref), bit_reference(data_, bit_, nullptr, ref)};
+                return {version_bit_reference(enable_, bit_, nullptr, ref), version_bit_reference(data_, bit_, nullptr, ref)};
             if (n.kind == split_node_t::HIGH_Z)
                 return {node_bit_const(0, at_), nullptr};
             return {node_bit_const(1, at_), node_dup(ref)};
@@ -956,8 +936,8 @@ public:
         auto known = made_.find(cell);
         if (known == made_.end())
             known = made_.emplace(cell, make(ref, n, depth)).first;
-        return {bit_reference(enable_, bit_, known->second.first, ref),
-                known->second.second ? bit_reference(data_, bit_, known->second.second, ref) : nullptr};
+        return {version_bit_reference(enable_, bit_, known->second.first, ref),
+                known->second.second ? version_bit_reference(data_, bit_, known->second.second, ref) : nullptr};
     }
 
     vhdl_node_t *statements() const { return head_; }
@@ -990,20 +970,20 @@ private:
             vhdl_node_t *control = node_dup(register_clock(descriptor));
             // High impedance while the control is high (th) or low (tl).
             if (reg_storage_kind(descriptor) == STORE_TH)
-                control = invert(control, d);
-            e = gate(KIND_AND, h.enable, control, d);
+                control = version_invert(control, d);
+            e = version_gate(KIND_AND, h.enable, control, d);
             v = h.data;
             break;
         }
         case split_node_t::MERGE: {
             halves_t a = read(merge_a(d), depth + 1), b = read(merge_b(d), depth + 1);
             vhdl_node_t *c = merge_c(d);
-            e = gate(KIND_OR, gate(KIND_AND, a.enable, node_dup(c), d),
-                     gate(KIND_AND, b.enable, invert(node_dup(c), d), d), d);
+            e = version_gate(KIND_OR, version_gate(KIND_AND, a.enable, node_dup(c), d),
+                     version_gate(KIND_AND, b.enable, version_invert(node_dup(c), d), d), d);
             e_merge = true;
             if (a.data && b.data) {
-                v = gate(KIND_OR, gate(KIND_AND, a.data, node_dup(c), d),
-                         gate(KIND_AND, b.data, invert(node_dup(c), d), d), d);
+                v = version_gate(KIND_OR, version_gate(KIND_AND, a.data, node_dup(c), d),
+                         version_gate(KIND_AND, b.data, version_invert(node_dup(c), d), d), d);
                 v_merge = true;
             } else {
                 v = a.data ? a.data : b.data;
@@ -1022,10 +1002,10 @@ private:
             std::vector<vhdl_node_t *> enables, datas, only;
             for (vhdl_node_t *t : terms) {
                 halves_t h = read(binary_left(t), depth + 1);
-                enables.push_back(gate(KIND_AND, h.enable, node_dup(binary_right(t)), d));
+                enables.push_back(version_gate(KIND_AND, h.enable, node_dup(binary_right(t)), d));
                 if (h.data) {
                     only.push_back(node_dup(h.data));
-                    datas.push_back(gate(KIND_AND, h.data, node_dup(binary_right(t)), d));
+                    datas.push_back(version_gate(KIND_AND, h.data, node_dup(binary_right(t)), d));
                 }
             }
             e = or_of(enables, d);
@@ -1053,13 +1033,13 @@ private:
             return terms[0];
         for (size_t i = 0; i + 1 < terms.size(); i++)
             terms[i]->next = terms[i + 1];
-        return gate(KIND_ORR, terms[0], nullptr, at);
+        return version_gate(KIND_ORR, terms[0], nullptr, at);
     }
 
     version_cell_t *add(vhdl_symbol_t *half, vhdl_node_t *value, bool merge, const vhdl_node_t *at)
     {
         vhdl_node_t *a = node_new_at(TOK_ASSIGN, at);
-        vhdl_node_t *target = bit_reference(half, bit_, nullptr, at);
+        vhdl_node_t *target = version_bit_reference(half, bit_, nullptr, at);
         set_assign_target(a, target);
         set_assign_value(a, value);
         assignment_set_merge_mark(a, merge ? 1 : 0);
@@ -1156,7 +1136,7 @@ void split_tristate(vhdl_node_t *m, vhdl_node_t **where)
     vhdl_node_t *control = h.enable;
     if (elab_convert_tl_to_th) {
         kind = STORE_TH;
-        control = invert(control, m);
+        control = version_invert(control, m);
     }
     vhdl_node_t *descriptor = node_new_register_descriptor(m, kind);
     set_register_clock(descriptor, control);
@@ -1269,9 +1249,9 @@ vhdl_node_t *split_clock_enable(vhdl_node_t **clock, const vhdl_node_t *at)
         return nullptr;
     vhdl_node_t *new_clock = nullptr, *new_enable = nullptr;
     for (vhdl_node_t *p : keep)
-        new_clock = new_clock ? gate(KIND_AND, new_clock, node_dup(p), at) : node_dup(p);
+        new_clock = new_clock ? version_gate(KIND_AND, new_clock, node_dup(p), at) : node_dup(p);
     for (vhdl_node_t *p : enable)
-        new_enable = new_enable ? gate(KIND_AND, new_enable, node_dup(p), at) : node_dup(p);
+        new_enable = new_enable ? version_gate(KIND_AND, new_enable, node_dup(p), at) : node_dup(p);
     node_dispose(*clock);
     *clock = new_clock;
     return new_enable;
@@ -1312,7 +1292,7 @@ bool edge_below_walk(vhdl_node_t *v, vhdl_symbol_t *s, int bit, edge_below_t &g,
             return true;
         }
         if (is_old_value(a, s, bit)) {
-            g.clock = invert(node_dup(c), m);
+            g.clock = version_invert(node_dup(c), m);
             g.data = b;
             return true;
         }
@@ -1320,17 +1300,17 @@ bool edge_below_walk(vhdl_node_t *v, vhdl_symbol_t *s, int bit, edge_below_t &g,
     }
     bool ka = is_constant(a), kb = is_constant(b);
     if (ka != kb) {
-        vhdl_node_t *cond = ka ? node_dup(c) : invert(node_dup(c), m);
+        vhdl_node_t *cond = ka ? node_dup(c) : version_invert(node_dup(c), m);
         int kind = constant_bit(ka ? a : b) ? SR_ASYNC_1 : SR_ASYNC_0;
-        g.levels.push_back({kind, gate(KIND_AND, node_dup(g.open), cond, m)});
+        g.levels.push_back({kind, version_gate(KIND_AND, node_dup(g.open), cond, m)});
         return edge_below_walk(ka ? b : a, s, bit, g, depth + 1);
     }
     if (is_old_value(b, s, bit)) {
-        g.open = gate(KIND_AND, g.open, node_dup(c), m);
+        g.open = version_gate(KIND_AND, g.open, node_dup(c), m);
         return edge_below_walk(a, s, bit, g, depth + 1);
     }
     if (is_old_value(a, s, bit)) {
-        g.open = gate(KIND_AND, g.open, invert(node_dup(c), m), m);
+        g.open = version_gate(KIND_AND, g.open, version_invert(node_dup(c), m), m);
         return edge_below_walk(b, s, bit, g, depth + 1);
     }
     return false;
@@ -1355,10 +1335,10 @@ void add_async_level(int &set_reset, vhdl_node_t *&control1, vhdl_node_t *&contr
         set_reset = kind;
         control1 = cond;
     } else if (set_reset == kind) {
-        control1 = gate(KIND_OR, control1, cond, at);
+        control1 = version_gate(KIND_OR, control1, cond, at);
     } else if (set_reset == SR_ASYNC_BOTH) {
         vhdl_node_t *&own = kind == SR_ASYNC_1 ? control1 : control2;
-        own = own ? gate(KIND_OR, own, cond, at) : cond;
+        own = own ? version_gate(KIND_OR, own, cond, at) : cond;
     } else {
         vhdl_node_t *other = control1;
         set_reset = SR_ASYNC_BOTH;
@@ -1485,7 +1465,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                 vhdl_node_t *a = merge_a(level), *b = merge_b(level), *c = merge_c(level);
                 if (is_constant(b)) {
                     set_reset = constant_bit(b) ? SR_SYNC_1 : SR_SYNC_0;
-                    control1 = invert(node_dup(c), assignment);
+                    control1 = version_invert(node_dup(c), assignment);
                     data_value = a;
                 } else if (is_constant(a)) {
                     set_reset = constant_bit(a) ? SR_SYNC_1 : SR_SYNC_0;
@@ -1506,7 +1486,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                     if (k2) {
                         copies.push_back(second_outer_merge);
                         if (k1 == k2) {
-                            control1 = gate(KIND_OR, c1, c2, assignment);
+                            control1 = version_gate(KIND_OR, c1, c2, assignment);
                         } else {
                             set_reset = SR_ASYNC_BOTH;
                             control1 = k1 == SR_ASYNC_1 ? c1 : c2;
@@ -1528,15 +1508,15 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         kind = inverted ? STORE_AL : STORE_AH;
     if (kind == STORE_AH && elab_convert_ah_to_al) {
         kind = STORE_AL;
-        clock = invert(clock, assignment);
+        clock = version_invert(clock, assignment);
     }
     if (kind == STORE_TH && elab_convert_th_to_tl) {
         kind = STORE_TL;
-        clock = invert(clock, assignment);
+        clock = version_invert(clock, assignment);
     }
     if (kind == STORE_TL && elab_convert_tl_to_th) {
         kind = STORE_TH;
-        clock = invert(clock, assignment);
+        clock = version_invert(clock, assignment);
     }
     bool flip_flop = kind == STORE_RE || kind == STORE_FE;
     bool latch = kind == STORE_AH || kind == STORE_AL;
@@ -1552,7 +1532,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                 clock_enable = node_dup(merge_c(m));
                 data_value = merge_a(m);
             } else if (is_old_value(merge_a(m), s, bit)) {
-                clock_enable = invert(node_dup(merge_c(m)), assignment);
+                clock_enable = version_invert(node_dup(merge_c(m)), assignment);
                 data_value = merge_b(m);
             } else if (flip_flop) {
                 // The old value kept only deeper down (the IF that loads
@@ -1573,7 +1553,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     }
     if (edge_enable) {
         if (clock_enable)
-            clock_enable = gate(KIND_AND, edge_enable, clock_enable, assignment);
+            clock_enable = version_gate(KIND_AND, edge_enable, clock_enable, assignment);
         else if ((flip_flop && elab_ff_set_reset_rework) &&
                  (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
                   set_reset == SR_ASYNC_BOTH))
@@ -1583,13 +1563,13 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     }
     if (gate_enable) {
         if (clock_enable)
-            clock_enable = gate(KIND_AND, gate_enable, clock_enable, assignment);
+            clock_enable = version_gate(KIND_AND, gate_enable, clock_enable, assignment);
         else if (flip_flop && elab_ff_set_reset_rework &&
                  (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
                   set_reset == SR_ASYNC_BOTH))
             clock_enable = gate_enable;
         else
-            data_enable = data_enable ? gate(KIND_AND, gate_enable, data_enable, assignment) : gate_enable;
+            data_enable = data_enable ? version_gate(KIND_AND, gate_enable, data_enable, assignment) : gate_enable;
     }
     vhdl_node_t *new_data = node_dup(data_value);
     node_dispose(held_data);
@@ -1597,8 +1577,8 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         // No clock enable here: the register loads its own value while the
         // enable is off, and a synchronous set or reset acts only with it.
         if (control1 && (set_reset == SR_SYNC_0 || set_reset == SR_SYNC_1))
-            control1 = gate(KIND_AND, control1, node_dup(data_enable), assignment);
-        new_data = choose(data_enable, new_data, bit_reference(s, bit, nullptr, assignment), assignment);
+            control1 = version_gate(KIND_AND, control1, node_dup(data_enable), assignment);
+        new_data = choose(data_enable, new_data, version_bit_reference(s, bit, nullptr, assignment), assignment);
     }
     vhdl_node_t *descriptor = node_new_register_descriptor(assignment, kind);
     set_register_clock(descriptor, clock);
@@ -1613,7 +1593,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     assignment_set_merge_mark(assignment, 0);
     assignment->kind = KIND_REGISTER_ASSIGNMENT;
     for (vhdl_node_t *level : copies)
-        make_copy(level, bit_reference(s, bit, state_version(assign_target(assignment)), level));
+        make_copy(level, version_bit_reference(s, bit, state_version(assign_target(assignment)), level));
     return true;
 }
 
@@ -1626,16 +1606,16 @@ void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind)
     vhdl_node_t *&c = register_clock_slot(od);
     if (outer_kind == STORE_TL) {
         if (inner_kind == STORE_TL)
-            c = gate(KIND_AND, c, c2, outer);
+            c = version_gate(KIND_AND, c, c2, outer);
         else if (inner_kind == STORE_TH)
-            c = gate(KIND_AND, c, invert(c2, outer), outer);
+            c = version_gate(KIND_AND, c, version_invert(c2, outer), outer);
         else
             vhdl_internal("merge tristates1", outer);
     } else if (outer_kind == STORE_TH) {
         if (inner_kind == STORE_TL)
-            c = gate(KIND_OR, c, invert(c2, outer), outer);
+            c = version_gate(KIND_OR, c, version_invert(c2, outer), outer);
         else if (inner_kind == STORE_TH)
-            c = gate(KIND_OR, c, c2, outer);
+            c = version_gate(KIND_OR, c, c2, outer);
         else
             vhdl_internal("merge tristates2", outer);
     } else {

@@ -34,6 +34,26 @@ void version_table_free(vhdl_symbol_t *object)
     set_object_versions(object, nullptr);
 }
 
+vhdl_node_t *version_gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(kind, at);
+    set_binary_left(n, a);
+    set_binary_right(n, b);
+    return n;
+}
+
+vhdl_node_t *version_invert(vhdl_node_t *a, const vhdl_node_t *at) { return version_gate(KIND_NOT, a, nullptr, at); }
+
+vhdl_node_t *version_bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
+{
+    vhdl_node_t *n = node_new_at(KIND_STATE, at);
+    set_state_symbol(n, s);
+    set_state_high(n, bit);
+    set_state_low(n, bit);
+    state_set_version(n, cell);
+    return n;
+}
+
 namespace {
 
 // Where each region's list holds the record of a bit. While a region's
@@ -131,26 +151,6 @@ version_entry_t *ensure_table(vhdl_symbol_t *s)
     return table;
 }
 
-vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at)
-{
-    vhdl_node_t *n = node_new_at(KIND_STATE, at);
-    set_state_symbol(n, s);
-    set_state_high(n, bit);
-    set_state_low(n, bit);
-    state_set_version(n, cell);
-    return n;
-}
-
-vhdl_node_t *gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at)
-{
-    vhdl_node_t *n = node_new_at(kind, at);
-    set_binary_left(n, a);
-    set_binary_right(n, b);
-    return n;
-}
-
-vhdl_node_t *invert(vhdl_node_t *a, const vhdl_node_t *at) { return gate(KIND_NOT, a, nullptr, at); }
-
 // A reduction over a chain of one-bit terms; the empty one is its constant.
 vhdl_node_t *reduction(int kind, std::vector<vhdl_node_t *> &terms, const vhdl_node_t *at)
 {
@@ -160,7 +160,7 @@ vhdl_node_t *reduction(int kind, std::vector<vhdl_node_t *> &terms, const vhdl_n
         return terms[0];
     for (size_t i = 0; i + 1 < terms.size(); i++)
         terms[i]->next = terms[i + 1];
-    return gate(kind, terms[0], nullptr, at);
+    return version_gate(kind, terms[0], nullptr, at);
 }
 
 // The first context of the next conditional statement of a region.
@@ -261,9 +261,9 @@ vhdl_node_t *new_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_
 vhdl_node_t *if_merge(vhdl_symbol_t *s, int bit, version_cell_t *va, version_cell_t *vb, const vhdl_node_t *condition,
                       const vhdl_node_t *at)
 {
-    vhdl_node_t *value = gate(KIND_OR, gate(KIND_AND, bit_reference(s, bit, va, at), node_dup(condition), at),
-                              gate(KIND_AND, bit_reference(s, bit, vb, at), invert(node_dup(condition), at), at), at);
-    vhdl_node_t *m = new_assignment(bit_reference(s, bit, nullptr, at), value, at);
+    vhdl_node_t *value = version_gate(KIND_OR, version_gate(KIND_AND, version_bit_reference(s, bit, va, at), node_dup(condition), at),
+                              version_gate(KIND_AND, version_bit_reference(s, bit, vb, at), version_invert(node_dup(condition), at), at), at);
+    vhdl_node_t *m = new_assignment(version_bit_reference(s, bit, nullptr, at), value, at);
     assignment_set_merge_mark(m, 1);
     return m;
 }
@@ -406,7 +406,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         for (auto &b : assigned) {
             vhdl_node_t *zero = node_bit_const(0, a.node);
             set_const_node_mark(zero, CONST_FLAG_DONT_CARE);
-            dc.push_back(new_assignment(bit_reference(b.first, b.second, nullptr, a.node), zero, a.node));
+            dc.push_back(new_assignment(version_bit_reference(b.first, b.second, nullptr, a.node), zero, a.node));
         }
         for (size_t i = 0; i + 1 < dc.size(); i++)
             dc[i]->link = dc[i + 1];
@@ -458,7 +458,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             // The version each assigning alternative leaves, by alternative.
             std::vector<std::pair<version_cell_t *, size_t>> versions;
             assigns[i] = true;
-            terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, x->cell, s),
+            terms.push_back(version_gate(KIND_AND, version_bit_reference(x->symbol, x->bit, x->cell, s),
                                  node_dup(when_choices(alts[i].node)), s));
             versions.push_back({x->cell, i});
             for (size_t j = 0; j < alts.size(); j++) {
@@ -466,7 +466,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                     continue;
                 if (assigned_bit_t *y = take_record(&alts[j].bits, x->symbol, x->bit)) {
                     assigns[j] = true;
-                    terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, y->cell, s),
+                    terms.push_back(version_gate(KIND_AND, version_bit_reference(x->symbol, x->bit, y->cell, s),
                                          node_dup(when_choices(alts[j].node)), s));
                     versions.push_back({y->cell, j});
                     delete y;
@@ -482,7 +482,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             if (2 * m < n) {
                 for (size_t j = 0; j < alts.size(); j++)
                     if (assigns[j])
-                        d_terms.push_back(invert(node_dup(when_choices(alts[j].node)), s));
+                        d_terms.push_back(version_invert(node_dup(when_choices(alts[j].node)), s));
                 d = reduction(KIND_ANDR, d_terms, s);
             } else {
                 for (size_t j = 0; j < alts.size(); j++)
@@ -509,13 +509,13 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 for (size_t k = versions.size(); k-- > 0;) {
                     if (alts[versions[k].second].dont_care)
                         continue;
-                    vhdl_node_t *v = bit_reference(x->symbol, x->bit, versions[k].first, s);
+                    vhdl_node_t *v = version_bit_reference(x->symbol, x->bit, versions[k].first, s);
                     if (!value) {
                         value = v;
                         continue;
                     }
                     const vhdl_node_t *c = when_choices(alts[versions[k].second].node);
-                    value = gate(KIND_OR, gate(KIND_AND, v, node_dup(c), s), gate(KIND_AND, value, invert(node_dup(c), s), s),
+                    value = version_gate(KIND_OR, version_gate(KIND_AND, v, node_dup(c), s), version_gate(KIND_AND, value, version_invert(node_dup(c), s), s),
                                  s);
                 }
                 if (value) {
@@ -524,7 +524,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 } else {
                     value = reduction(KIND_ORR, terms, s);
                 }
-                vhdl_node_t *chosen = new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), value, s);
+                vhdl_node_t *chosen = new_assignment(version_bit_reference(x->symbol, x->bit, nullptr, s), value, s);
                 *list = version_assign(chosen, p, record, *list);
                 merges.push_back(chosen);
                 std::vector<vhdl_node_t *> taken;
@@ -554,15 +554,15 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                 }
                 t->conditions.push_back(d);
                 vhdl_node_t *merge =
-                    new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+                    new_assignment(version_bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
                 *list = version_assign(merge, p, record, *list);
                 merges.push_back(merge);
                 delete x;
                 continue;
             }
-            terms.push_back(gate(KIND_AND, bit_reference(x->symbol, x->bit, before, s), d, s));
+            terms.push_back(version_gate(KIND_AND, version_bit_reference(x->symbol, x->bit, before, s), d, s));
             vhdl_node_t *merge =
-                new_assignment(bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+                new_assignment(version_bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
             *list = version_assign(merge, p, record, *list);
             merges.push_back(merge);
             delete x;
@@ -572,14 +572,14 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         vhdl_node_t *control = reduction(KIND_ORR, t.conditions, s);
         int kind = STORE_TH;
         if (elab_convert_th_to_tl) {
-            control = invert(control, s);
+            control = version_invert(control, s);
             kind = STORE_TL;
         }
         vhdl_node_t *descriptor = node_new_register_descriptor(s, kind);
         set_register_clock(descriptor, control);
         vhdl_node_t *r = node_new_at(KIND_REGISTER_ASSIGNMENT, s);
-        set_assign_target(r, bit_reference(t.symbol, t.bit, nullptr, s));
-        set_assign_value(r, bit_reference(t.symbol, t.bit, find_reference(t.symbol, t.bit, p), s));
+        set_assign_target(r, version_bit_reference(t.symbol, t.bit, nullptr, s));
+        set_assign_value(r, version_bit_reference(t.symbol, t.bit, find_reference(t.symbol, t.bit, p), s));
         set_assign_register(r, descriptor);
         *list = version_assign(r, p, record, *list);
         registers.push_back(r);

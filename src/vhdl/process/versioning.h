@@ -145,5 +145,11 @@ void purge_event(vhdl_node_t *expression);
 void merge_tristates(vhdl_node_t *inner, vhdl_node_t *outer, int inner_kind);
 vhdl_node_t *regs_feedback(vhdl_node_t *statements, assigned_bit_t *process_list);
 
+// Node builders shared by versioning and inference: a gate of two operands
+// (the second null for a NOT), a NOT, and a reference to one bit of an
+// object in a given version.
+vhdl_node_t *version_gate(int kind, vhdl_node_t *a, vhdl_node_t *b, const vhdl_node_t *at);
+vhdl_node_t *version_invert(vhdl_node_t *a, const vhdl_node_t *at);
+vhdl_node_t *version_bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *cell, const vhdl_node_t *at);
 
 #endif

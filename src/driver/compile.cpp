@@ -91,9 +91,9 @@ void check_install_file(const char *directory, const char *name, long long expec
     }
     // Only a regular file is read: a pipe would wait for a writer for ever.
     int kind = platform_path_kind(path.c_str());
-    FILE *f = kind == PATH_REGULAR ? std::fopen(path.c_str(), "rb") : nullptr;
-    if (f == nullptr && kind != PATH_ABSENT && kind != PATH_REGULAR)
+    if (kind != PATH_ABSENT && kind != PATH_REGULAR)
         report_fatal_error_s(0, 89, path.c_str(), nullptr);
+    FILE *f = kind == PATH_REGULAR ? std::fopen(path.c_str(), "rb") : nullptr;
     if (f == nullptr) {
         if (optional)
             return;

@@ -42,6 +42,8 @@ int writes_symbol_file(const compile_options_t *options);
 void check_input_output_files(char **argv, compile_options_t *options);
 void analyze_sources(char **argv, const char *library_dir, compile_options_t *options);
 void free_front_end();
+// The names of the operator models (owned keys) and their table.
+void free_operator_models();
 void report_peak_memory(long bytes);
 // "peak dynamic memory allocation = %d.%03d Mbyte." text for a byte count.
 char *peak_memory_text(long bytes);

@@ -59,7 +59,7 @@ void note_text(open_line_t &line, const char *text, int right)
             line.width += n;
         line.open = true;
     }
-    if (right || (line.open && !right))
+    if (right || line.open)
         line.broken = false;
 }
 

@@ -34,19 +34,6 @@ void Road::TearDown()
     elab_test::Elaboration::TearDown();
 }
 
-void Road::free_operator_models()
-{
-    if (!elab().operator_model_table)
-        return;
-    hash_gen_t *gen = hash_table_gen_start(elab().operator_model_table);
-    void *key = nullptr;
-    while (hash_table_gen_next(gen, &key))
-        std::free(key);
-    hash_table_gen_free(gen);
-    hash_table_free(elab().operator_model_table);
-    elab().operator_model_table = nullptr;
-}
-
 network_t *Road::network_of_path(const std::string &path, const char *top)
 {
     elab_test::elab_result_t r = elaborate_file(path, OUTPUT_TESTA, top);

@@ -36,7 +36,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-    void free_operator_models();
 
     // The fixture (top unit named or the last) through elaboration, the
     // design-unit scripts and the read-back: the flattened network, or null

@@ -573,7 +573,6 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
             }
             array_insert_last(bdd_t *, functions, in_care);
         }
-        bdd_budget_clear(manager);
         if (r == nullptr) r = fanin_range(functions, fanins, manager, leaves);
     }
     bdd_budget_clear(manager);

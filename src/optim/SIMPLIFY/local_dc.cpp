@@ -863,13 +863,11 @@ node_t *dc_support(node_t *node) { return support_dc_among(node, support_candida
 
 node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows)
 {
-    if (!single_full_product(node))
-        return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
     // Whether the node can be shortened does not hang on the order of the
     // candidates: it is asked of the set, found without the walks that put
     // them in order (a table of full products reads the same inputs, and
     // those walks went over the whole table for each of its products).
-    if (cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
+    if (single_full_product(node) && cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
     return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
 }
 

@@ -90,10 +90,10 @@ void check_install_file(const char *directory, const char *name, long long expec
         std::free(dir);
     }
     // Only a regular file is read: a pipe would wait for a writer for ever.
-    int kind = platform_path_kind(path.c_str());
+    int kind = PATH_ABSENT;
+    FILE *f = platform_open_regular(path.c_str(), "rb", &kind);
     if (kind != PATH_ABSENT && kind != PATH_REGULAR)
         report_fatal_error_s(0, 89, path.c_str(), nullptr);
-    FILE *f = kind == PATH_REGULAR ? std::fopen(path.c_str(), "rb") : nullptr;
     if (f == nullptr) {
         if (optional)
             return;

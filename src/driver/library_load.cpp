@@ -34,9 +34,7 @@ bool is_compiled_only_file(const char *path)
 // Only a regular file: a pipe would wait for a writer for ever.
 bool file_opens(const char *path)
 {
-    if (platform_path_kind(path) != PATH_REGULAR)
-        return false;
-    FILE *f = std::fopen(path, "r");
+    FILE *f = platform_open_regular(path, "r", nullptr);
     if (!f)
         return false;
     std::fclose(f);

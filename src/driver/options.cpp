@@ -199,7 +199,7 @@ char **expand_argument_file(int argc, char **argv, int *new_argc)
     const char *name = argc == 2 ? argv[1] + 1 : argv[2];
     // A pipe or a device may wait for a writer for ever: only a regular
     // file is an argument file.
-    FILE *f = platform_path_kind(name) == PATH_REGULAR ? std::fopen(name, "r") : nullptr;
+    FILE *f = platform_open_regular(name, "r", nullptr);
     if (f == nullptr) {
         report_printf_s("ERROR unable to open input file '%s'.\n", name);
         finish_compile(1);
@@ -930,7 +930,8 @@ char *add_drive_prefix(const char *path) { return copy(path); }
 
 void read_local_options_file(compile_options_t *o)
 {
-    int kind = platform_path_kind("tarnvel.arg");
+    int kind = PATH_ABSENT;
+    FILE *f = platform_open_regular("tarnvel.arg", "r", &kind);
     if (kind == PATH_ABSENT)
         return;
     // As for an argument file named on the command line: anything but a
@@ -939,7 +940,6 @@ void read_local_options_file(compile_options_t *o)
         report_printf_s("ERROR unable to open input file '%s'.\n", "tarnvel.arg");
         finish_compile(1);
     }
-    FILE *f = std::fopen("tarnvel.arg", "r");
     if (f == nullptr)
         return;
     int count = 0;

@@ -406,6 +406,33 @@ int platform_path_kind(const char *path)
     return PATH_SPECIAL;
 }
 
+FILE *platform_open_regular(const char *path, const char *mode, int *kind)
+{
+    int found = PATH_ABSENT;
+    FILE *f = nullptr;
+    int fd = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        struct stat st;
+        if (fstat(fd, &st) != 0)
+            found = PATH_SPECIAL;
+        else if (S_ISREG(st.st_mode))
+            found = PATH_REGULAR;
+        else
+            found = S_ISDIR(st.st_mode) ? PATH_DIRECTORY : PATH_SPECIAL;
+        int flags = fcntl(fd, F_GETFL);
+        if (found == PATH_REGULAR && flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            f = fdopen(fd, mode);
+        if (f == nullptr)
+            close(fd);
+    } else if (path != nullptr) {
+        // Present but not to be opened (no permission, say): told as what stat sees.
+        found = platform_path_kind(path);
+    }
+    if (kind != nullptr)
+        *kind = found;
+    return f;
+}
+
 namespace {
 
 std::string directory_of(const std::string &path)

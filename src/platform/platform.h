@@ -70,6 +70,12 @@ int platform_file_writable(const char *path);
 enum { PATH_ABSENT = 0, PATH_REGULAR = 1, PATH_DIRECTORY = 2, PATH_SPECIAL = 3 };
 // What a path names (PATH_SPECIAL: a device, a pipe, a socket).
 int platform_path_kind(const char *path);
+// Opens a regular file for reading ("r" or "rb"); anything else (absent, a
+// directory, a pipe or a device, which might wait for a writer for ever) gives
+// nullptr. The kind is told in *kind when kind is not null. The file is opened
+// without waiting and then checked, so a pipe put in its place meanwhile is
+// refused too.
+FILE *platform_open_regular(const char *path, const char *mode, int *kind);
 // Identity of the file a path names, for telling whether two paths are the
 // same file: device and inode of an existing file; for a file not there yet,
 // those of its directory and its name in it (a new text in *name). 0 when

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "library_copy.h"
+#include "platform/platform.h"
 #include "run_program.h"
 
 namespace {
@@ -450,6 +451,42 @@ TEST(InputLimits, BadInputIsRefusedWithAMessage)
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << "\n" << r.out;
         EXPECT_EQ(r.all().find("Internal error"), std::string::npos) << c.what << "\n" << r.out;
     }
+}
+
+// Inputs are opened only when they are regular files: a pipe without a
+// writer, a directory or a missing name gives no stream (and no wait), and
+// tells what was found, so that the caller can name the refusal.
+TEST(InputLimits, OnlyRegularFilesOpen)
+{
+    temp_dir_t dir;
+    write_file(dir.file("text"), "abc\n");
+    mkdir(dir.file("dir").c_str(), 0755);
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    const struct {
+        const char *name;
+        int kind;
+        bool opens;
+    } cases[] = {
+        {"text", PATH_REGULAR, true},
+        {"dir", PATH_DIRECTORY, false},
+        {"pipe", PATH_SPECIAL, false},
+        {"absent", PATH_ABSENT, false},
+    };
+    for (const auto &c : cases) {
+        int kind = -1;
+        FILE *f = platform_open_regular(dir.file(c.name).c_str(), "r", &kind);
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(f != nullptr, c.opens) << c.name;
+        if (f != nullptr) {
+            // A blocking stream that reads the whole text.
+            char line[8] = {};
+            EXPECT_NE(std::fgets(line, sizeof line, f), nullptr);
+            EXPECT_STREQ(line, "abc\n");
+            EXPECT_EQ(fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0);
+            std::fclose(f);
+        }
+    }
+    EXPECT_EQ(platform_open_regular(nullptr, "r", nullptr), nullptr);
 }
 
 // A port whose constraint holds a literal out of every range leaves an

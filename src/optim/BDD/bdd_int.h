@@ -57,6 +57,16 @@ template <int N> struct bdd_safe_edges {
 // caught by the bounded operations only.
 struct bdd_limit_reached {};
 
+// Arms the manager's budget for one budgeted operation, and disarms it
+// however the operation ends.
+struct bdd_budget_armed {
+    bdd_manager_t *m;
+    explicit bdd_budget_armed(bdd_manager_t *manager) : m(manager) { m->budget_armed = 1; }
+    ~bdd_budget_armed() { m->budget_armed = 0; }
+    bdd_budget_armed(const bdd_budget_armed &) = delete;
+    bdd_budget_armed &operator=(const bdd_budget_armed &) = delete;
+};
+
 #define BDD_FATAL(file, msg) bdd_fatal((file), __LINE__, (msg))
 #define BDD_ASSERT(file, cond) \
     do { \

@@ -32,37 +32,50 @@ static bdd_t *ite_handle(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_
     return bdd_make_handle(m, r);
 }
 
-bdd_t *bdd_and(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
+// The ITE that makes f AND g, or f OR g, of two handles taken in the given
+// phases, once both are checked.
+struct ite_args_t {
+    bdd_manager_t *m;
+    bdd_edge_t f, g, h;
+};
+
+static ite_args_t and_or_args(bdd_t *f, bdd_t *g, int f_phase, int g_phase, bool is_or)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
+    if (is_or)
+        check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
+    else
+        check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
     bdd_manager_t *m = f->bdd;
     bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
     bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle(m, a, b, bdd_zero_edge(m));
+    return is_or ? ite_args_t{m, a, m->one, b} : ite_args_t{m, a, b, bdd_zero_edge(m)};
+}
+
+static bdd_t *ite_handle(const ite_args_t &a) { return ite_handle(a.m, a.f, a.g, a.h); }
+
+bdd_t *bdd_and(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
+{
+    return ite_handle(and_or_args(f, g, f_phase, g_phase, false));
 }
 
 bdd_t *bdd_or(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
-    bdd_manager_t *m = f->bdd;
-    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
-    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle(m, a, m->one, b);
+    return ite_handle(and_or_args(f, g, f_phase, g_phase, true));
 }
 
 // ite_handle, or none once a new node is asked for past the limit. Nothing
 // half-built is kept: the caches take a result only when it is complete,
 // and the safe frames of the stopped recursion unwind with it.
-static bdd_t *ite_handle_within(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int limit)
+static bdd_t *ite_handle_within(const ite_args_t &a, int limit)
 {
     struct restore_t {
         bdd_manager_t *m;
         int32_t saved;
         ~restore_t() { m->node_limit = saved; }
-    } restore{m, m->node_limit};
-    m->node_limit = limit > 0 ? limit : 0;
+    } restore{a.m, a.m->node_limit};
+    a.m->node_limit = limit > 0 ? limit : 0;
     try {
-        return ite_handle(m, f, g, h);
+        return ite_handle(a);
     } catch (const bdd_limit_reached &) {
         return nullptr;
     }
@@ -70,20 +83,12 @@ static bdd_t *ite_handle_within(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bd
 
 bdd_t *bdd_and_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
-    bdd_manager_t *m = f->bdd;
-    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
-    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle_within(m, a, b, bdd_zero_edge(m), limit);
+    return ite_handle_within(and_or_args(f, g, f_phase, g_phase, false), limit);
 }
 
 bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
-    bdd_manager_t *m = f->bdd;
-    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
-    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle_within(m, a, m->one, b, limit);
+    return ite_handle_within(and_or_args(f, g, f_phase, g_phase, true), limit);
 }
 
 void bdd_budget_set(bdd_manager_t *m, long nodes)
@@ -94,15 +99,11 @@ void bdd_budget_set(bdd_manager_t *m, long nodes)
 void bdd_budget_clear(bdd_manager_t *m) { m->budget_end = UINT64_MAX; }
 
 // ite_handle under the manager's budget, or none once it is spent.
-static bdd_t *ite_handle_budget(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
+static bdd_t *ite_handle_budget(const ite_args_t &a)
 {
-    struct disarm_t {
-        bdd_manager_t *m;
-        ~disarm_t() { m->budget_armed = 0; }
-    } disarm{m};
-    m->budget_armed = 1;
+    bdd_budget_armed armed(a.m);
     try {
-        return ite_handle(m, f, g, h);
+        return ite_handle(a);
     } catch (const bdd_limit_reached &) {
         return nullptr;
     }
@@ -110,20 +111,12 @@ static bdd_t *ite_handle_budget(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bd
 
 bdd_t *bdd_and_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_and: invalid BDD", "bdd_and: different bdd managers");
-    bdd_manager_t *m = f->bdd;
-    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
-    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle_budget(m, a, b, bdd_zero_edge(m));
+    return ite_handle_budget(and_or_args(f, g, f_phase, g_phase, false));
 }
 
 bdd_t *bdd_or_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase)
 {
-    check_two(f, g, BOOL_OPS, __LINE__, "bdd_or: invalid BDD", "bdd_or: different bdd managers");
-    bdd_manager_t *m = f->bdd;
-    bdd_edge_t a = f_phase ? f->edge : f->edge ^ 1u;
-    bdd_edge_t b = g_phase ? g->edge : g->edge ^ 1u;
-    return ite_handle_budget(m, a, m->one, b);
+    return ite_handle_budget(and_or_args(f, g, f_phase, g_phase, true));
 }
 
 bdd_t *bdd_xor(bdd_t *f, bdd_t *g)

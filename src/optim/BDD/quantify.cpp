@@ -158,11 +158,7 @@ bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c)
 {
     if (!valid(f) || !valid(c)) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: invalid BDD");
     bdd_manager_t *m = f->bdd;
-    struct disarm_t {
-        bdd_manager_t *m;
-        ~disarm_t() { m->budget_armed = 0; }
-    } disarm{m};
-    m->budget_armed = 1;
+    bdd_budget_armed armed(m);
     try {
         return bdd_cofactor(f, c);
     } catch (const bdd_limit_reached &) {

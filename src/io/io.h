@@ -24,6 +24,8 @@ char *node_output_name(node_t *node, int short_name);
 char *node_output_long_name(node_t *node);
 int node_needs_names(node_t *node);
 int node_count_po_fanouts(node_t *node, node_t **first);
+// How many real primary outputs a node drives, counted up to two (callers
+// ask for none, one or more), and the first of them.
 int node_count_real_po_fanouts(node_t *node, node_t **first);
 
 void io_printf(FILE *fp, const char *format, ...)

@@ -163,20 +163,10 @@ int node_count_po_fanouts(node_t *node, node_t **first)
 
 int node_count_real_po_fanouts(node_t *node, node_t **first)
 {
-    int n = 0;
+    po_fanouts_t r = real_po_fanouts(node);
     if (first)
-        *first = nullptr;
-    if (!node->fanout)
-        return 0;
-    list_for_each(node->fanout, [&](void *d) {
-        node_t *fo = static_cast<node_fanout_t *>(d)->fanout;
-        if (is_real_po(fo)) {
-            if (n == 0 && first)
-                *first = fo;
-            n++;
-        }
-    });
-    return n;
+        *first = r.first;
+    return r.count;
 }
 
 // ---------------------------------------------------------------------------

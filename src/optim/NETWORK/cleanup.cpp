@@ -17,8 +17,7 @@ int network_cleanup(network_t *network)
     // whole network per link.
     bool scan_all = true;
     std::vector<node_t *> freed;
-    std::unordered_set<node_t *> latch_outputs;
-    bool latch_outputs_known = false; // and none of them idle
+    bool latches_looked_at = false; // and none of their outputs idle
     for (;;) {
         bool pass = false;
         std::vector<node_t *> dead;
@@ -46,22 +45,21 @@ int network_cleanup(network_t *network)
         // of the deleted nodes are all that needs looking at, so that a
         // long dead chain does not cost a walk of the latches per link.
         bool idle_latch = false;
-        if (latch_outputs_known) {
+        // (An input of the network that is not a real one is a latch output.)
+        if (latches_looked_at) {
             for (node_t *node : freed)
-                if (list_length(node->fanout) == 0 && latch_outputs.count(node) != 0) {
+                if (list_length(node->fanout) == 0 && node->type == PRIMARY_INPUT &&
+                    !network_is_real_pi(network, node)) {
                     idle_latch = true;
                     break;
                 }
         } else {
-            latch_outputs.clear();
             for (list_item_t *it = network->latches->first; it != nullptr; it = it->next) {
                 latch_t *latch = static_cast<latch_t *>(it->data);
-                if (latch->latch_output == nullptr) continue;
-                latch_outputs.insert(latch->latch_output);
-                if (list_length(latch->latch_output->fanout) == 0) idle_latch = true;
+                if (latch->latch_output != nullptr && list_length(latch->latch_output->fanout) == 0) idle_latch = true;
             }
         }
-        latch_outputs_known = !idle_latch;
+        latches_looked_at = !idle_latch;
         if (idle_latch) {
             int before = list_length(network->latches) + list_length(network->nodes);
             scan_all = true; // the latch pass may delete nodes of its own

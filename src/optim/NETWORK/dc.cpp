@@ -8,13 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-// The nodes of a list by name, the first of each name: matching the two
-// networks' terminals through it stays linear in their number.
-std::unordered_map<std::string_view, node_t *> nodes_by_name(list_t *list)
+node_names_t network_nodes_by_name(list_t *list)
 {
-    std::unordered_map<std::string_view, node_t *> by_name;
+    node_names_t by_name;
     for (list_item_t *it = list->first; it != nullptr; it = it->next) {
         node_t *n = static_cast<node_t *>(it->data);
         if (n->name != nullptr) by_name.emplace(n->name, n);
@@ -22,12 +18,14 @@ std::unordered_map<std::string_view, node_t *> nodes_by_name(list_t *list)
     return by_name;
 }
 
-node_t *find_same_name(const std::unordered_map<std::string_view, node_t *> &by_name, const char *name)
+node_t *network_find_same_name(const node_names_t &by_name, const char *name)
 {
     if (name == nullptr) return nullptr;
     auto it = by_name.find(name);
     return it != by_name.end() ? it->second : nullptr;
 }
+
+namespace {
 
 node_t *mapped(hash_table_t *table, node_t *node)
 {
@@ -69,15 +67,15 @@ hash_table_t *network_dc_io_table(network_t *network)
     if (network == nullptr || network->dc_network == nullptr) return nullptr;
     network_t *dc = network->dc_network;
     hash_table_t *table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-    const auto dc_outputs = nodes_by_name(dc->po);
+    const auto dc_outputs = network_nodes_by_name(dc->po);
     for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
         node_t *po = static_cast<node_t *>(it->data);
-        if (node_t *m = find_same_name(dc_outputs, po->name)) hash_table_insert(table, po, m);
+        if (node_t *m = network_find_same_name(dc_outputs, po->name)) hash_table_insert(table, po, m);
     }
-    const auto inputs = nodes_by_name(network->pi);
+    const auto inputs = network_nodes_by_name(network->pi);
     for (list_item_t *it = dc->pi->first; it != nullptr; it = it->next) {
         node_t *pi = static_cast<node_t *>(it->data);
-        if (node_t *m = find_same_name(inputs, pi->name)) hash_table_insert(table, pi, m);
+        if (node_t *m = network_find_same_name(inputs, pi->name)) hash_table_insert(table, pi, m);
     }
     return table;
 }

@@ -9,6 +9,10 @@
 #define TARNVEL_OPTIM_NETWORK_NETWORK_H
 
 #include "util/util.h"
+
+#include <string_view>
+#include <unordered_map>
+
 #include "optim/array/array.h"
 #include "optim/NODE/node.h"
 #include "optim/LATCH/latch.h"
@@ -109,6 +113,14 @@ void network_rehash_names(network_t *network, int long_names, int short_names);
 
 hash_table_t *network_dc_io_table(network_t *network);
 network_t *network_merge_dc(network_t *network);
+
+// The nodes of a list (a network's inputs or outputs) by name, the first of
+// each name, so that matching the terminals of two networks stays linear in
+// their number; the names stay the nodes'. network_find_same_name: the node
+// of that name, none for a null name.
+using node_names_t = std::unordered_map<std::string_view, node_t *>;
+node_names_t network_nodes_by_name(list_t *list);
+node_t *network_find_same_name(const node_names_t &by_name, const char *name);
 node_t *network_dc_output_node(node_t *po, hash_table_t *table);
 
 // ---------------------------------------------------------------------------

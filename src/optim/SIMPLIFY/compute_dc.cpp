@@ -418,23 +418,11 @@ static full_simp_data_t *data_new()
     return zalloc_n<full_simp_data_t>(1);
 }
 
-// The care network's inputs by name, the first of each name, so that
-// matching the don't-care inputs stays linear.
-static std::unordered_map<std::string_view, node_t *> inputs_by_name(network_t *network)
-{
-    std::unordered_map<std::string_view, node_t *> by_name;
-    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
-        node_t *pi = static_cast<node_t *>(it->data);
-        if (pi->name != nullptr) by_name.emplace(pi->name, pi);
-    }
-    return by_name;
-}
-
 void dc_network_images(network_t *network)
 {
     network_t *dc = network_dc_network(network);
     if (dc == nullptr) return;
-    const auto inputs = inputs_by_name(network);
+    const node_names_t inputs = network_nodes_by_name(network->pi);
     array_t *order = network_dfs(dc);
     for (int i = 0; i < array_n(order); i++) {
         node_t *n = array_fetch(node_t *, order, i);
@@ -443,8 +431,7 @@ void dc_network_images(network_t *network)
         if (n->type == PRIMARY_INPUT) {
             // An input of the don't-care network without an input of the
             // same name gets no image, and nothing built on it has one.
-            auto found = n->name != nullptr ? inputs.find(n->name) : inputs.end();
-            d->image = found != inputs.end() ? found->second : nullptr;
+            d->image = network_find_same_name(inputs, n->name);
         } else if (n->type == PRIMARY_OUTPUT) {
             d->image = full_simp_data(n->fanin[0])->image;
         } else {

@@ -6,6 +6,7 @@
 #include "lif_fixture.h"
 
 #include "driver/options.h"
+#include "driver/scripts.h"
 
 #include <array>
 #include <functional>

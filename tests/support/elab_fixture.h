@@ -16,6 +16,7 @@
 #include "driver/compile.h"
 #include "report/compile_exit.h"
 #include "driver/library_load.h"
+#include "driver/window.h"
 #include "driver/options.h"
 #include "io/io.h"
 #include "vhdl/elab/elab_settings.h"
@@ -54,6 +55,8 @@ protected:
     void SetUp() override
     {
         vhdl_test::FrontEnd::SetUp();
+        // The flow's transcript takes the same lines: kept short as well.
+        free_transcript();
         elaborate_reset();
         elab_settings_reset();
     }
@@ -65,6 +68,7 @@ protected:
         output_kind = 0;
         diagnostics_set_log_file(nullptr);
         vhdl_test::FrontEnd::TearDown();
+        free_transcript();
     }
 
     // Analyses the file (a fixture name under tests/data/elab, or a path)

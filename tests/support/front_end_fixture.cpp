@@ -1,19 +1,41 @@
 // Out-of-line bodies of the helpers declared in front_end_fixture.h.
 #include "front_end_fixture.h"
 
+#include "vhdl/ir/flow_hooks.h"
+
 namespace vhdl_test {
 
-std::string transcript_text()
+namespace {
+
+void (*held_library_loader)(const char *, vhdl_symbol_t *, const vhdl_node_t *, int) = nullptr;
+
+void load_named_library(const char *name, vhdl_symbol_t *library, const vhdl_node_t *location, int mode)
 {
-    std::string out;
-    for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
-        out.append(l->text, l->text_length);
-        if (l->right)
-            out.append(l->right, l->right_length);
-        if (l->complete)
-            out += '\n';
+    const int library_clause = 1;
+    std::string file = std::string(name) + ".vhd";
+    if (mode == library_clause && !library_directory && !library_aliases && !std::ifstream(file).is_open()) {
+        if (library)
+            library->kind = KIND_LIBRARY;
+        return;
     }
-    return out;
+    held_library_loader(name, library, location, mode);
+}
+
+} // namespace
+
+void hold_named_libraries_empty()
+{
+    if (vhdl_flow_hooks.load_library_sources == load_named_library)
+        return;
+    held_library_loader = vhdl_flow_hooks.load_library_sources;
+    vhdl_flow_hooks.load_library_sources = load_named_library;
+}
+
+void release_named_libraries()
+{
+    if (vhdl_flow_hooks.load_library_sources == load_named_library)
+        vhdl_flow_hooks.load_library_sources = held_library_loader;
+    held_library_loader = nullptr;
 }
 
 std::string read_file(const std::string &path)

@@ -14,15 +14,21 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/window.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/syntax/grammar.h"
 #include "standard_stub.h"
+#include "transcript_capture.h"
 
 namespace vhdl_test {
 
-std::string transcript_text();
+// A LIBRARY clause of a front end driven without a compile set up (no
+// library directory, no library aliases, no file of the library's name at
+// hand) names an empty library, as the flow's loader has it; any other goes
+// on to the loader held before (in a program without the flow, its stand-in:
+// an internal error). Released, the loader held before is back.
+void hold_named_libraries_empty();
+void release_named_libraries();
 
 struct parse_outcome_t {
     int exit_code = -1; // -1: the parse ran to its end without a compile exit
@@ -36,18 +42,20 @@ protected:
     {
         diagnostics_reset();
         compile_globals_reset();
-        free_transcript();
+        clear_transcript();
         vhdl_front_end_reset();
         lex_init();
         scope_depth = 0;
         scope_stack[0] = make_standard();
         scope_push(); // the library names
+        hold_named_libraries_empty();
     }
     void TearDown() override
     {
         design_unit_observer = nullptr;
+        release_named_libraries();
         vhdl_front_end_reset();
-        free_transcript();
+        release_transcript();
     }
 
     // Parses text as a design file.

@@ -9,7 +9,7 @@ void drop_front_end()
         enum_encoding_table_free(front().encoding_table);
     front().encoding_table = nullptr;
     vhdl_front_end_reset();
-    free_transcript();
+    vhdl_test::clear_transcript();
 }
 
 vhdl_symbol_t *fresh_library(const char *name)

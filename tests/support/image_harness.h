@@ -8,12 +8,12 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/window.h"
 #include "vhdl/library/compiled_library.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/eval/widths.h"
+#include "transcript_capture.h"
 
 namespace tv0_test {
 

@@ -7,7 +7,6 @@
 
 #include "driver/compile.h"
 #include "driver/window.h"
-#include "front_end_fixture.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 
@@ -18,6 +17,21 @@ void reset_compile_state()
     diagnostics_reset();
     compile_globals_reset();
     free_transcript();
+}
+
+// The flow's own transcript: the compile installs the flow's hooks, so its
+// lines are there.
+std::string flow_transcript_text()
+{
+    std::string out;
+    for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
+        out.append(l->text, l->text_length);
+        if (l->right)
+            out.append(l->right, l->right_length);
+        if (l->complete)
+            out += '\n';
+    }
+    return out;
 }
 
 } // namespace
@@ -37,7 +51,7 @@ int compile_in_process(const std::vector<std::string> &words, std::string *trans
         code = e.code;
     }
     if (transcript != nullptr)
-        *transcript = vhdl_test::transcript_text();
+        *transcript = flow_transcript_text();
     reset_compile_state();
     return code;
 }

@@ -17,8 +17,6 @@
 #include "network_eval.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
-#include "driver/scripts.h"
-#include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
 #include "optim/NETWORK/network.h"
@@ -27,6 +25,7 @@
 #include "vhdl/process/lif_internal.h"
 #include "vhdl/process/versioning.h"
 #include "vhdl/sema/semantics.h"
+#include "transcript_capture.h"
 
 namespace lif_test {
 
@@ -47,7 +46,7 @@ protected:
     {
         diagnostics_reset();
         compile_globals_reset();
-        free_transcript();
+        vhdl_test::clear_transcript();
         optimizer_init();
         lif_reset();
         compile_exit_armed = 1;
@@ -87,7 +86,7 @@ protected:
         compile_exit_armed = 0;
         optimizer_end();
         compile_globals_reset();
-        free_transcript();
+        vhdl_test::release_transcript();
     }
 
     vhdl_symbol_t *object(const char *name, int kind, int high, int mode = 0)
@@ -329,9 +328,9 @@ protected:
     static std::string transcript_text_all()
     {
         std::string out;
-        for (const transcript_line_t *l = transcript_state()->first; l; l = l->next) {
-            out.append(l->text, l->text_length);
-            if (l->complete)
+        for (const vhdl_test::shown_line_t &l : vhdl_test::transcript_lines()) {
+            out += l.text;
+            if (l.complete)
                 out += '\n';
         }
         return out;

@@ -12,7 +12,7 @@ class Names : public FrontEnd {};
 
 std::string internal_error_of(void (*fn)())
 {
-    free_transcript();
+    clear_transcript();
     try {
         fn();
     } catch (const compile_exit_t &) {
@@ -230,14 +230,14 @@ TEST_F(Names, MessagesPointAtTheNodesFileAndLine)
     EXPECT_EQ(l.line, 12);
     EXPECT_EQ(vhdl_location(nullptr).file, nullptr);
 
-    free_transcript();
+    clear_transcript();
     vhdl_error_s(13, "2", at);
     report_numbered_error_s(0, 13, "3", nameless);
     vhdl_error_s(13, "4", nullptr);
     EXPECT_EQ(transcript_text(), "\ndir/unit.vhd line 4711 # 013: Illegal binary value '2' in bit string.\n"
                                  " line 12 # 013: Illegal binary value '3' in bit string.\n"
                                  "# 013: Illegal binary value '4' in bit string.\n");
-    free_transcript();
+    clear_transcript();
     try {
         vhdl_internal("lost", at);
     } catch (const compile_exit_t &) {

@@ -106,7 +106,7 @@ folded_t run_fold(vhdl_node_t *tree)
     folded_t f;
     // Each case counts its own errors: the error limit must not end a table.
     diagnostics_reset();
-    free_transcript();
+    clear_transcript();
     try {
         vhdl_node_t *v = eval(tree);
         EXPECT_TRUE(v && v->kind == KIND_CONSTANT_NODE && !v->next);
@@ -521,7 +521,7 @@ TEST_F(Eval, SelectionsNarrowReferencesAndRefuseOutOfRange)
     node_dispose(v);
     // Beyond the prefix: message 407 stops, for references and constants.
     for (int which = 0; which < 3; which++) {
-        free_transcript();
+        clear_transcript();
         bool stopped = false;
         try {
             vhdl_node_t *prefix = which == 0 ? state(x, 7, 0) : which == 1 ? constant(0xA5, 7) : bit_chain("101");

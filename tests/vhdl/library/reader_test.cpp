@@ -174,8 +174,8 @@ TEST_F(Reader, HandMadeImages)
         EXPECT_EQ(load_image(library, c.image.bytes), c.result);
         if (c.message) {
             std::string transcript;
-            for (const transcript_line_t *l = transcript_state()->first; l; l = l->next)
-                transcript.append(l->text, l->text_length);
+            for (const vhdl_test::shown_line_t &l : vhdl_test::transcript_lines())
+                transcript += l.text;
             EXPECT_NE(transcript.find(c.message), std::string::npos) << transcript;
         }
         if (c.result == 0 && std::string(c.what) == "two symbols") {
@@ -225,8 +225,8 @@ TEST_F(Reader, UncreatableCompiledFileIsAWarning)
     }
     EXPECT_EQ(warning_count, warnings + 1);
     std::string transcript;
-    for (const transcript_line_t *l = transcript_state()->first; l; l = l->next)
-        transcript.append(l->text, l->text_length);
+    for (const vhdl_test::shown_line_t &l : vhdl_test::transcript_lines())
+        transcript += l.text;
     EXPECT_NE(transcript.find("Unable to write (compiled) library file"), std::string::npos) << transcript;
 }
 

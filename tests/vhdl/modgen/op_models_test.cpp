@@ -20,6 +20,7 @@
 #include "optim/NETWORK/network.h"
 #include "util/util.h"
 #include "vhdl/modgen/modgen.h"
+#include "command_line_runner.h"
 
 namespace {
 
@@ -186,7 +187,12 @@ long mask(int bits) { return (1L << bits) - 1; }
 class OperatorModels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { optimizer_init(); }
-    void SetUp() override { modgen_reset(); }
+    void SetUp() override
+    {
+        modgen_reset();
+        elab_test::hold_command_line_runner();
+    }
+    void TearDown() override { elab_test::release_command_line_runner(); }
 };
 
 // A model alone (and, for a multiplier, its adder after it) as text.

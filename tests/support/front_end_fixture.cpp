@@ -1,6 +1,7 @@
 // Out-of-line bodies of the helpers declared in front_end_fixture.h.
 #include "front_end_fixture.h"
 
+#include "platform/platform.h"
 #include "vhdl/ir/flow_hooks.h"
 
 namespace vhdl_test {
@@ -9,11 +10,17 @@ namespace {
 
 void (*held_library_loader)(const char *, vhdl_symbol_t *, const vhdl_node_t *, int) = nullptr;
 
+// Only a regular file: opening a pipe would wait for a writer.
+bool regular_file_opens(const std::string &path)
+{
+    return platform_path_kind(path.c_str()) == PATH_REGULAR && std::ifstream(path).is_open();
+}
+
 void load_named_library(const char *name, vhdl_symbol_t *library, const vhdl_node_t *location, int mode)
 {
     const int library_clause = 1;
     std::string file = std::string(name) + ".vhd";
-    if (mode == library_clause && !library_directory && !library_aliases && !std::ifstream(file).is_open()) {
+    if (mode == library_clause && !library_directory && !library_aliases && !regular_file_opens(file)) {
         if (library)
             library->kind = KIND_LIBRARY;
         return;

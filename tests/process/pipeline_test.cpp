@@ -6,6 +6,7 @@
 #include "lif_fixture.h"
 
 #include "driver/options.h"
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/process/premult.h"
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/lower_expression.h"

@@ -15,6 +15,10 @@ struct element_case_t {
     const char *encoding; // the attribute's value, without its quotes
 };
 
+// Shown by name: printed as bytes, the texts' addresses would be part of
+// every test's listed name and change from build to build.
+void PrintTo(const element_case_t &c, std::ostream *os) { *os << c.name; }
+
 const element_case_t element_cases[] = {
     {"codes_out_of_order", "10 11 01 00"},
     {"wider_codes", "001 010 100 111"},

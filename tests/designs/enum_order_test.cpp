@@ -16,6 +16,10 @@ struct order_case_t {
     const char *encoding; // the attribute's value, without its quotes
 };
 
+// Shown by name: printed as bytes, the texts' addresses would be part of
+// every test's listed name and change from build to build.
+void PrintTo(const order_case_t &c, std::ostream *os) { *os << c.name; }
+
 const order_case_t order_cases[] = {
     {"codes_out_of_order", "11 00 10 01"},
     {"gray_codes", "gray"},

@@ -3,6 +3,8 @@
 // same compile with the libraries analysed from their sources.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +65,10 @@ struct design_t {
     const char *name;
     const char *text; // null: the file of that name in tests/data
 };
+
+// Shown by name: printed as bytes, the texts' addresses would be part of
+// every test's listed name and change from build to build.
+void PrintTo(const design_t &c, std::ostream *os) { *os << c.name; }
 
 const std::vector<design_t> designs = {
     {"ieee_logic", ieee_design},

@@ -454,6 +454,7 @@ bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_
     set_object_type(net, type);
     vhdl_node_t *assignment = node_new_assignment(node_new_reference(net), node_dup(actual));
     // The assignment is lowered like a process body of the containing unit.
+    lowering_journal_scope_t own_variables;
     text_buffer_t *text = process_pipeline(lower_expression(assignment, 3), nullptr, outer.used, outer.driven, nullptr);
     if (text) {
         text_buffer_t *joined = text_buffer_concat(outer.text, text);

@@ -1747,6 +1747,8 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
     }
     unique_symbols.insert(m);
     set_object_mapped(symbol, m);
+    if (m->kind == KIND_VARIABLE)
+        lowering_journal_note(m);
     return m;
 }
 

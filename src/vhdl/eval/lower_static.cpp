@@ -229,6 +229,8 @@ vhdl_symbol_t *meta_new_symbol(const char *name, int kind)
         }
     }
     s->kind = kind;
+    if (kind == KIND_VARIABLE)
+        lowering_journal_note(s);
     return s;
 }
 

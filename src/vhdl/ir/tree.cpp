@@ -577,7 +577,39 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     set_object_type(var, std_type_boolean);
     set_object_versions(var, nullptr);
     set_state_symbol(ref, var);
+    lowering_journal_note(var);
     return ref;
+}
+
+namespace {
+lowering_journal_t *open_journal;
+} // namespace
+
+void lowering_journal_open(lowering_journal_t *journal) { open_journal = journal; }
+
+void lowering_journal_close(lowering_journal_t *journal)
+{
+    if (open_journal == journal)
+        open_journal = nullptr;
+}
+
+void lowering_journal_note(vhdl_symbol_t *variable)
+{
+    if (open_journal)
+        open_journal->variables.push_back(variable);
+}
+
+void lowering_journal_drop_values()
+{
+    if (!open_journal)
+        return;
+    for (vhdl_symbol_t *v : open_journal->variables) {
+        if (v->kind != KIND_VARIABLE)
+            continue;
+        node_dispose(object_value(v));
+        set_object_value(v, nullptr);
+    }
+    open_journal->variables.clear();
 }
 
 
@@ -601,36 +633,33 @@ void node_pool_trim()
         node_pool_release();
         return;
     }
-    // Only worth a walk of the free list when it holds many slabs' worth:
-    // a compile of many small processes would otherwise walk it per process.
-    long made = 0, slabs = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next) {
+    // Only worth a pass over the slabs when the free list holds many slabs'
+    // worth: a compile of many small processes would otherwise make one per
+    // process.
+    long made = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next)
         made += (long)s->used;
-        slabs++;
-    }
     long free_count = made - live_nodes;
     if (free_count < (long)NODES_PER_SLAB * 64 || free_count < made / 2)
         return;
-    std::vector<node_slab_t *> by_address;
-    by_address.reserve((size_t)slabs);
-    for (node_slab_t *s = node_slabs; s; s = s->next)
-        by_address.push_back(s);
-    std::sort(by_address.begin(), by_address.end(), std::less<node_slab_t *>());
-    auto slab_of = [&](const vhdl_node_t *n) {
-        auto it = std::upper_bound(by_address.begin(), by_address.end(), n,
-                                   [](const vhdl_node_t *m, node_slab_t *s) { return std::less<const void *>()(m, s); });
-        return (size_t)(it - by_address.begin()) - 1;
-    };
-    std::vector<size_t> free_in(by_address.size(), 0);
-    for (vhdl_node_t *n = free_nodes; n; n = n->link)
-        free_in[slab_of(n)]++;
-    std::vector<bool> empty(by_address.size(), false);
+    // A slab is empty when every node it handed out is disposed (kind 0).
+    // The slabs are read in memory order, one after another: following the
+    // free list and searching each node's slab cost a cache miss and a
+    // search per free node, mostly to find that no slab is empty. The nodes
+    // of an empty slab are marked, so that the free list drops them without
+    // a search.
+    const int leaving = -1;
     size_t emptied = 0;
-    for (size_t i = 0; i < by_address.size(); i++)
-        if (free_in[i] == by_address[i]->used) {
-            empty[i] = true;
-            emptied++;
-        }
+    for (node_slab_t *s = node_slabs; s; s = s->next) {
+        bool empty = s->used > 0;
+        for (size_t i = 0; empty && i < s->used; i++)
+            empty = s->nodes[i].kind == 0;
+        if (!empty)
+            continue;
+        for (size_t i = 0; i < s->used; i++)
+            s->nodes[i].kind = leaving;
+        emptied++;
+    }
     if (emptied == 0)
         return;
     // The free list keeps its order without the nodes of the slabs handed
@@ -638,7 +667,7 @@ void node_pool_trim()
     vhdl_node_t **link = &free_nodes;
     for (vhdl_node_t *n = free_nodes; n;) {
         vhdl_node_t *next = n->link;
-        if (!empty[slab_of(n)]) {
+        if (n->kind != leaving) {
             *link = n;
             link = &n->link;
         }
@@ -648,9 +677,7 @@ void node_pool_trim()
     node_slab_t **at = &node_slabs;
     while (*at) {
         node_slab_t *s = *at;
-        size_t i = (size_t)(std::lower_bound(by_address.begin(), by_address.end(), s, std::less<node_slab_t *>()) -
-                            by_address.begin());
-        if (empty[i]) {
+        if (s->used > 0 && s->nodes[0].kind == leaving) {
             *at = s->next;
             free(s);
         } else {

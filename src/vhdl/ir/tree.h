@@ -4,6 +4,7 @@
 #define TARNVEL_VHDL_TREE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "vhdl/ir/symbols.h"
 #include "vhdl/ir/tokens.h"
@@ -62,6 +63,34 @@ void node_make_declaration(vhdl_node_t *node);
 void node_make_reference(vhdl_node_t *node, vhdl_symbol_t *symbol);
 void node_replace_leaf(vhdl_node_t *leaf, const vhdl_node_t *value);
 vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
+
+// The variables of one process. While a journal is open, every variable
+// made for the process being lowered (the unique copy of a local or formal
+// of an inlined subprogram, the copy of a variable for one loop iteration,
+// a condition variable) is noted in it: those variables belong to that
+// process alone, and once its text is made nothing reads their values. An
+// unrolled loop leaves such values per iteration, scattered among the nodes
+// of the tree that is gone, so that the node pool could hand back none of
+// its slabs. Journals do not nest; closing one that is not open does
+// nothing.
+struct lowering_journal_t {
+    std::vector<vhdl_symbol_t *> variables;
+};
+void lowering_journal_open(lowering_journal_t *journal);
+void lowering_journal_close(lowering_journal_t *journal);
+// Notes a variable made for the process in the open journal, if any.
+void lowering_journal_note(vhdl_symbol_t *variable);
+// Disposes of the values of the variables of the open journal, if any.
+void lowering_journal_drop_values();
+// Opens a journal and closes it when the scope ends, also by the compile's
+// exit.
+struct lowering_journal_scope_t {
+    lowering_journal_t journal;
+    lowering_journal_scope_t() { lowering_journal_open(&journal); }
+    ~lowering_journal_scope_t() { lowering_journal_close(&journal); }
+    lowering_journal_scope_t(const lowering_journal_scope_t &) = delete;
+    lowering_journal_scope_t &operator=(const lowering_journal_scope_t &) = delete;
+};
 // Forgets a list head or tail that node_append remembers (the node is
 // being disposed). Every disposal asks and almost no node is remembered:
 // a bit per remembered head and tail, picked by address, answers in line;

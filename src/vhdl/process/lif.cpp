@@ -1690,10 +1690,12 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     lif_current_text = nullptr;
     bit_text = nullptr;
 
-    // The tree is not read past its text: its nodes, and the slabs they
-    // leave empty, go before the optimiser needs the memory.
+    // The tree is not read past its text: its nodes, the values of the
+    // process's own variables and the slabs they leave empty go before the
+    // optimiser needs the memory.
     node_dispose(statements);
     *statements_slot = nullptr;
+    lowering_journal_drop_values();
     node_pool_trim();
     if (lif_text_trace)
         lif_text_trace(text);

@@ -101,6 +101,7 @@ void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t 
     elab_local_path += std::string(label->name) + "/";
     log_process_line((int)process_kind(process), label->name);
 
+    lowering_journal_scope_t own_variables;
     vhdl_node_t *body = lower_expression(process_items(process), 3);
     set_process_items(process, nullptr);
     // The sensitivity list names the same unique objects as the body.

@@ -627,6 +627,14 @@ void node_pool_release()
     }
 }
 
+node_pool_counts_t node_pool_counts()
+{
+    node_pool_counts_t c{0, live_nodes};
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        c.held += (long)s->used;
+    return c;
+}
+
 void node_pool_trim()
 {
     if (live_nodes == 0) {

@@ -116,6 +116,13 @@ void node_pool_release();
 // are: a large process's tree, once its text is made, leaves slabs that
 // nothing would reuse before the optimiser needs the memory.
 void node_pool_trim();
+// The nodes the pool's slabs hold (handed out or waiting for reuse) and the
+// nodes handed out, for the tests of what a trim gives back.
+struct node_pool_counts_t {
+    long held;
+    long live;
+};
+node_pool_counts_t node_pool_counts();
 
 
 // Iterative walks: call fn on every node of a tree (payload trees, link and

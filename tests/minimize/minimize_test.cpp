@@ -334,22 +334,45 @@ TEST_F(Minimize, WrongMinimizeTypeIsFatal)
 // order, every cube held (with the cofactor) by a cube still present; a
 // binary split sends a free cube to a side unless a cube placed there by
 // value holds its parts outside the variable and the cofactor.
+// Wide layouts of sparse cubes (few literals, as in a large don't care) and
+// narrowed copies of some cubes, so that cubes hold others strictly too.
 TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
 {
-    for (unsigned seed = 1; seed <= 6; seed++) {
-        mt::layout(9, seed % 2 ? 3 : 0);
+    struct list_case_t {
+        int inputs, outputs, cubes;
+        double lit;
+        int narrowed; // copies of cubes with one more literal
+    };
+    std::vector<list_case_t> cases;
+    for (unsigned seed = 1; seed <= 6; seed++)
+        cases.push_back({9, seed % 2 ? 3 : 0, 60 + (int)(seed * 25), 0.25 + 0.05 * seed, 0});
+    cases.push_back({70, 0, 150, 0.04, 40});
+    cases.push_back({70, 4, 220, 0.06, 60});
+    cases.push_back({45, 0, 300, 0.03, 100});
+    cases.push_back({33, 0, 120, 0.5, 30});
+    for (unsigned seed = 1; seed <= (unsigned)cases.size(); seed++) {
+        const list_case_t &lc = cases[(size_t)seed - 1];
+        const int nin = lc.inputs;
+        mt::layout(nin, lc.outputs);
         std::mt19937 rng(seed * 977u);
-        int n = 60 + (int)(seed * 25);
-        cover_t *F = mt::random_cover(rng, n, 0.25 + 0.05 * seed);
+        int n = lc.cubes;
+        cover_t *F = mt::random_cover(rng, n, lc.lit);
         set_t repeat = cube_new();
         for (int i = 0; i < 12; i++) { // repeats, so that equal cubes compete
             // A copy: the addition may move the cover's storage.
             set_assign(repeat, sf_set(F, (int)(rng() % (unsigned)n)));
             sf_add_set(F, repeat);
         }
+        for (int i = 0; i < lc.narrowed; i++) {
+            set_assign(repeat, sf_set(F, (int)(rng() % (unsigned)n)));
+            int v = (int)(rng() % (unsigned)nin);
+            set_remove_element(repeat, cube.first_part[v] + (int)(rng() & 1u));
+            if (set_has_element(repeat, cube.first_part[v]) || set_has_element(repeat, cube.first_part[v] + 1))
+                sf_add_set(F, repeat);
+        }
         set_free(repeat);
         set_t cof = cube_new();
-        set_insert_element(cof, cube.first_part[(int)(seed % 9)] + (int)(seed & 1u));
+        set_insert_element(cof, cube.first_part[(int)(seed % (unsigned)nin)] + (int)(seed & 1u));
         auto list_with_cof = [&]() {
             cube_list_t T = cube_list_from_cover(F);
             set_unite(cube_list_cof(T), cube_list_cof(T), cof);
@@ -377,9 +400,9 @@ TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
             << "seed " << seed;
         cube_list_free(T);
         // binary split on variable v
-        int v = (int)(seed * 5 % 9);
-        if (v == (int)(seed % 9))
-            v = (v + 1) % 9;
+        int v = (int)(seed * 5 % (unsigned)nin);
+        if (v == (int)(seed % (unsigned)nin))
+            v = (v + 1) % nin;
         set_t cl = cube_new(), cr = cube_new();
         set_assign(cl, cube.full_set);
         set_assign(cr, cube.full_set);

@@ -209,6 +209,126 @@ static bool part_index_query(part_index_t &ix, const set_word_t *t, const uint64
     return true;
 }
 
+// The cubes of a list by the parts they lack, for containment queries whose
+// answers hang on few parts: a cube q (taken with a cofactor, the parts of
+// one variable left out) holds a query cube t exactly when every part q
+// lacks is one t lacks too. Each cube is filed under one part it lacks, the
+// one fewest cubes of the list lack, so that a query looks only at the
+// cubes filed under the parts it lacks (each filed once, under a rare part)
+// and tests those word by word.
+struct lack_index_t {
+    int cw = 0;                // words of a set
+    std::vector<uint32_t> lack; // parts cube i lacks at lack[i * cw .. (i + 1) * cw)
+    std::vector<int> start;    // cubes filed under part k at cube_of[start[k] .. start[k + 1])
+    std::vector<int> cube_of;
+    std::vector<int> full;     // cubes lacking no part: they hold every query
+    std::vector<uint32_t> query; // lacked parts of the current query
+};
+
+// The parts of word w that q lacks (q taken with the cofactor and the
+// parts of skip); all arguments are sets of the layout.
+static inline uint32_t lacking_word(const set_word_t *q, const set_word_t *cof, const set_word_t *skip, int w)
+{
+    return cube.full_set[w] & ~(q[w] | cof[w] | skip[w]);
+}
+
+template <class CubeAt>
+static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_word_t *cof, const set_word_t *skip)
+{
+    int cw = set_word_count(cube.size);
+    ix.cw = cw;
+    ix.lack.resize((size_t)n * (size_t)cw);
+    ix.query.resize((size_t)cw);
+    ix.full.clear();
+    std::vector<int> lacked_by((size_t)cube.size, 0);
+    for (int i = 0; i < n; i++) {
+        const set_word_t *q = cube_at(i);
+        uint32_t *l = ix.lack.data() + (size_t)i * (size_t)cw;
+        for (int w = 1; w <= cw; w++) {
+            l[w - 1] = lacking_word(q, cof, skip, w);
+            for (uint32_t x = l[w - 1]; x != 0; x &= x - 1)
+                lacked_by[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++;
+        }
+    }
+    std::vector<int> key((size_t)n, -1);
+    ix.start.assign((size_t)cube.size + 1, 0);
+    for (int i = 0; i < n; i++) {
+        const uint32_t *l = ix.lack.data() + (size_t)i * (size_t)cw;
+        int best = -1;
+        for (int w = 0; w < cw; w++)
+            for (uint32_t x = l[w]; x != 0; x &= x - 1) {
+                int k = (w << 5) + __builtin_ctz(x);
+                if (best < 0 || lacked_by[(size_t)k] < lacked_by[(size_t)best])
+                    best = k;
+            }
+        key[(size_t)i] = best;
+        if (best < 0)
+            ix.full.push_back(i);
+        else
+            ix.start[(size_t)best + 1]++;
+    }
+    for (int k = 0; k < cube.size; k++)
+        ix.start[(size_t)k + 1] += ix.start[(size_t)k];
+    ix.cube_of.resize((size_t)ix.start[(size_t)cube.size]);
+    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
+    for (int i = 0; i < n; i++)
+        if (key[(size_t)i] >= 0)
+            ix.cube_of[(size_t)fill[(size_t)key[(size_t)i]]++] = i;
+}
+
+// ix.query := the parts t lacks; the cost of asking with them: the cubes
+// filed under those parts, times the words of a test.
+static long lack_index_set_query(lack_index_t &ix, const set_word_t *t, const set_word_t *cof,
+                                 const set_word_t *skip)
+{
+    long cost = 0;
+    for (int w = 1; w <= ix.cw; w++) {
+        uint32_t lt = lacking_word(t, cof, skip, w);
+        ix.query[(size_t)w - 1] = lt;
+        for (uint32_t x = lt; x != 0; x &= x - 1) {
+            int k = ((w - 1) << 5) + __builtin_ctz(x);
+            cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
+        }
+    }
+    return cost * ix.cw;
+}
+
+// Whether cube i of the index lacks only parts the query lacks.
+static inline bool lack_index_inside(const lack_index_t &ix, int i)
+{
+    const uint32_t *l = ix.lack.data() + (size_t)i * (size_t)ix.cw;
+    for (int w = 0; w < ix.cw; w++)
+        if ((l[w] & ~ix.query[(size_t)w]) != 0)
+            return false;
+    return true;
+}
+
+// Calls visit(i) for every cube i of the index holding the query set last,
+// cubes lacking no part first, then by the parts filed under; stops when
+// visit returns true and returns true then.
+template <class Visit> static bool lack_index_visit(const lack_index_t &ix, Visit visit)
+{
+    for (int i : ix.full)
+        if (visit(i))
+            return true;
+    for (int w = 0; w < ix.cw; w++)
+        for (uint32_t x = ix.query[(size_t)w]; x != 0; x &= x - 1) {
+            int k = (w << 5) + __builtin_ctz(x);
+            for (int e = ix.start[(size_t)k]; e < ix.start[(size_t)k + 1]; e++) {
+                int i = ix.cube_of[(size_t)e];
+                if (lack_index_inside(ix, i) && visit(i))
+                    return true;
+            }
+        }
+    return false;
+}
+
+// True when some cube of the index holds the query set last.
+static bool lack_index_holds(const lack_index_t &ix)
+{
+    return !ix.full.empty() || lack_index_visit(ix, [](int) { return true; });
+}
+
 void cube_list_drop_contained(cube_list_t L)
 {
     // A cube goes when another holds it (both taken with the cofactor) and
@@ -235,13 +355,36 @@ void cube_list_drop_contained(cube_list_t L)
         list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
         return;
     }
-    static part_index_t ix; // scratch kept between calls
-    part_index_build(ix, cubes, n, cof);
     int cw = set_word_count(cube.size);
     std::vector<int> size((size_t)n, 0);
+    long bits_cost = 0;
     for (int i = 0; i < n; i++)
-        for (int w = 1; w <= cw; w++)
+        for (int w = 1; w <= cw; w++) {
             size[(size_t)i] += mn_popcount(cubes[i][w] | cof[w]);
+            bits_cost += mn_popcount(cubes[i][w]);
+        }
+    bits_cost *= (n + 63) / 64;
+    // The cubes holding cube j are among those filed under the parts j
+    // lacks; where the cubes lack few parts that is far less work than
+    // intersecting the rows of the parts j holds.
+    static lack_index_t lack; // scratch kept between calls
+    lack_index_build(lack, n, [&](int i) { return cubes[i]; }, cof, cube.empty_set);
+    long lack_cost = 0;
+    for (int j = 0; j < n; j++)
+        lack_cost += lack_index_set_query(lack, cubes[j], cof, cube.empty_set) + (long)lack.full.size();
+    if (lack_cost < bits_cost) {
+        std::vector<char> alive((size_t)n, 1);
+        for (int j = 0; j < n; j++) {
+            lack_index_set_query(lack, cubes[j], cof, cube.empty_set);
+            if (lack_index_visit(lack, [&](int i) { return i != j && (i < j || size[(size_t)i] > size[(size_t)j]); }))
+                alive[(size_t)j] = 0;
+        }
+        int k = 0;
+        list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
+        return;
+    }
+    static part_index_t ix; // scratch kept between calls
+    part_index_build(ix, cubes, n, cof);
     std::vector<uint64_t> others((size_t)ix.words, ~0ull);
     std::vector<char> alive((size_t)n, 1);
     for (int j = 0; j < n; j++) {
@@ -260,99 +403,6 @@ void cube_list_drop_contained(cube_list_t L)
     }
     int k = 0;
     list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
-}
-
-// The cubes of a list by the parts they lack, for containment queries whose
-// answers hang on few parts: a cube q (taken with a cofactor, the parts of
-// one variable left out) holds a query cube t exactly when every part q
-// lacks is one t lacks too. Cubes lack few parts where they have few
-// literals, so counting, for the parts t lacks, the cubes that lack each
-// costs far less than a pass over the parts t holds.
-struct lack_index_t {
-    std::vector<int> start;    // cubes lacking part k at cube_of[start[k] .. start[k + 1])
-    std::vector<int> cube_of;
-    std::vector<int> need;     // parts each cube lacks
-    std::vector<unsigned> stamp, count;
-    unsigned query = 0;
-    bool any_full = false;     // some cube lacks no part: it holds every query
-};
-
-// The parts of word w that q lacks (q taken with the cofactor and the
-// parts of skip); all arguments are sets of the layout.
-static inline uint32_t lacking_word(const set_word_t *q, const set_word_t *cof, const set_word_t *skip, int w)
-{
-    return cube.full_set[w] & ~(q[w] | cof[w] | skip[w]);
-}
-
-static void lack_index_build(lack_index_t &ix, const std::vector<set_t> &cubes, const set_word_t *cof,
-                             const set_word_t *skip)
-{
-    int n = (int)cubes.size(), cw = set_word_count(cube.size);
-    ix.start.assign((size_t)cube.size + 1, 0);
-    ix.need.assign((size_t)n, 0);
-    ix.any_full = false;
-    for (int i = 0; i < n; i++) {
-        int c = 0;
-        for (int w = 1; w <= cw; w++)
-            for (uint32_t x = lacking_word(cubes[(size_t)i], cof, skip, w); x != 0; x &= x - 1) {
-                ix.start[(size_t)(((w - 1) << 5) + __builtin_ctz(x)) + 1]++;
-                c++;
-            }
-        ix.need[(size_t)i] = c;
-        ix.any_full = ix.any_full || c == 0;
-    }
-    for (int k = 0; k < cube.size; k++)
-        ix.start[(size_t)k + 1] += ix.start[(size_t)k];
-    ix.cube_of.assign((size_t)ix.start[(size_t)cube.size], 0);
-    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
-    for (int i = 0; i < n; i++)
-        for (int w = 1; w <= cw; w++)
-            for (uint32_t x = lacking_word(cubes[(size_t)i], cof, skip, w); x != 0; x &= x - 1)
-                ix.cube_of[(size_t)fill[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++] = i;
-    ix.stamp.assign((size_t)n, 0);
-    ix.count.assign((size_t)n, 0);
-    ix.query = 0;
-}
-
-// The work of a query of t: the entries of the parts t lacks.
-static long lack_index_cost(const lack_index_t &ix, const set_word_t *t, const set_word_t *cof,
-                            const set_word_t *skip)
-{
-    long cost = 0;
-    int cw = set_word_count(cube.size);
-    for (int w = 1; w <= cw; w++)
-        for (uint32_t x = lacking_word(t, cof, skip, w); x != 0; x &= x - 1) {
-            int k = ((w - 1) << 5) + __builtin_ctz(x);
-            cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
-        }
-    return cost;
-}
-
-// True when some cube of the index holds t (everything taken with the
-// cofactor, the parts of skip left out).
-static bool lack_index_holds(lack_index_t &ix, const set_word_t *t, const set_word_t *cof, const set_word_t *skip)
-{
-    if (ix.any_full)
-        return true;
-    if (++ix.query == 0) {
-        std::fill(ix.stamp.begin(), ix.stamp.end(), 0u);
-        ix.query = 1;
-    }
-    int cw = set_word_count(cube.size);
-    for (int w = 1; w <= cw; w++)
-        for (uint32_t x = lacking_word(t, cof, skip, w); x != 0; x &= x - 1) {
-            int k = ((w - 1) << 5) + __builtin_ctz(x);
-            for (int e = ix.start[(size_t)k]; e < ix.start[(size_t)k + 1]; e++) {
-                size_t q = (size_t)ix.cube_of[(size_t)e];
-                if (ix.stamp[q] != ix.query) {
-                    ix.stamp[q] = ix.query;
-                    ix.count[q] = 0;
-                }
-                if ((int)++ix.count[q] == ix.need[q])
-                    return true;
-            }
-        }
-    return false;
 }
 
 void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
@@ -399,15 +449,15 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         int m = (int)by_value[s].size();
         indexed[s] = any_free && m > PART_INDEX_MIN;
         if (indexed[s])
-            lack_index_build(lack[s], by_value[s], cof, vmask);
+            lack_index_build(lack[s], m, [&](int i) { return by_value[s][(size_t)i]; }, cof, vmask);
     }
     set_t outside = cube_new();
     auto dominated = [&](int s, const set_word_t *q_free) {
         if (indexed[s]) {
             int words = ((int)by_value[s].size() + 63) / 64;
             long bits_cost = (long)set_count(outside) * words;
-            if (lack_index_cost(lack[s], q_free, cof, vmask) <= bits_cost)
-                return lack_index_holds(lack[s], q_free, cof, vmask);
+            if (lack_index_set_query(lack[s], q_free, cof, vmask) <= bits_cost)
+                return lack_index_holds(lack[s]);
             if (!bits_built[s]) {
                 int m = (int)by_value[s].size();
                 part_index_build(ix[s], by_value[s].data(), m, cof);

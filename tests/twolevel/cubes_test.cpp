@@ -337,6 +337,39 @@ TEST(CubeLists, ComponentsAreSharedVariableReachability)
     }
 }
 
+// A chain of cubes, each sharing a variable with the next, listed from its
+// far end: the whole chain is one component however long, and a cube over
+// variables of its own stays apart.
+TEST(CubeLists, ComponentOfALongChainListedBackwards)
+{
+    const int nbin = 70, links = 60;
+    layout(nbin);
+    std::vector<std::string> texts;
+    for (int i = links - 1; i >= 0; i--) {
+        std::string t(nbin, '-');
+        t[(size_t)i] = '1';
+        t[(size_t)i + 1] = '0';
+        texts.push_back(t);
+    }
+    std::string apart(nbin, '-');
+    apart[(size_t)nbin - 2] = '1';
+    apart[(size_t)nbin - 1] = '1';
+    texts.insert(texts.begin() + 7, apart);
+    cover_t *F = cover_of(texts);
+    cube_list_t L = cube_list_from_cover(F);
+    cube_list_t A = nullptr, B = nullptr;
+    // The first cube seeds the component; the result counts those outside.
+    EXPECT_EQ(cube_list_components(L, &A, &B), 1);
+    ASSERT_NE(A, nullptr);
+    ASSERT_EQ(cube_list_size(A), links);
+    ASSERT_EQ(cube_list_size(B), 1);
+    EXPECT_EQ(text_of(*cube_list_begin(B)), apart);
+    cube_list_free(A);
+    cube_list_free(B);
+    cube_list_free(L);
+    sf_release(F);
+}
+
 TEST(Cost, CountsLiterals)
 {
     layout(3, {1});

@@ -237,6 +237,52 @@ int cube_single_active_var(const set_word_t *a)
 // when its bits meet the component's, which holds the union of its members'
 // bits: the intersection of the members is open exactly where one of them
 // is, so this is the component a seed grown by intersection finds.
+// The cubes whose bits are joined to the seed's through chains of cubes
+// sharing a bit: the bits are merged cube by cube in one pass (union-find
+// over bit positions), where growing the seed's union took a pass over the
+// list for every link of the longest chain.
+static int component_of_bits(const uint32_t *words, int sw, int n, int seed, uint8_t *in)
+{
+    static std::vector<int> parent;
+    const int nbits = sw * 32;
+    parent.resize((size_t)(nbits > 0 ? nbits : 1));
+    for (int k = 0; k < nbits; k++) parent[(size_t)k] = k;
+    auto find = [&](int k) {
+        while (parent[(size_t)k] != k) {
+            parent[(size_t)k] = parent[(size_t)parent[(size_t)k]];
+            k = parent[(size_t)k];
+        }
+        return k;
+    };
+    std::vector<int> first((size_t)n, -1); // a bit of each cube, -1 for none
+    for (int i = 0; i < n; i++) {
+        const uint32_t *s = words + (size_t)i * (size_t)sw;
+        int root = -1;
+        for (int w = 0; w < sw; w++)
+            for (uint32_t x = s[w]; x != 0; x &= x - 1) {
+                int r = find((w << 5) + __builtin_ctz(x));
+                if (root < 0) {
+                    root = r;
+                    first[(size_t)i] = r;
+                } else if (r != root) {
+                    parent[(size_t)r] = root;
+                }
+            }
+    }
+    std::memset(in, 0, (size_t)n);
+    in[seed] = 1;
+    int taken = 1;
+    if (first[(size_t)seed] < 0)
+        return taken;
+    const int target = find(first[(size_t)seed]);
+    for (int i = 0; i < n; i++)
+        if (i != seed && first[(size_t)i] >= 0 && find(first[(size_t)i]) == target) {
+            in[i] = 1;
+            taken++;
+        }
+    return taken;
+}
+
 int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
 {
     // The layout through locals: the signature stores would otherwise make
@@ -244,37 +290,6 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
     const int nb = cube.num_binary_vars, nv = cube.num_vars;
     const int bw = cube.last_binary_word > 0 ? cube.last_binary_word : 0;
     const int sw = bw + (nv - nb + 31) / 32;
-    std::memset(in, 0, (size_t)n);
-    in[seed] = 1;
-    int taken = 1;
-    static std::vector<uint64_t> sig;
-    auto grow = [&]() {
-        // A cube's bits in one 64-bit word.
-        uint64_t comp = sig[(size_t)seed];
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int i = 0; i < n; i++)
-                if (!in[i] && (sig[(size_t)i] & comp)) {
-                    comp |= sig[(size_t)i];
-                    in[i] = 1;
-                    taken++;
-                    changed = true;
-                }
-        }
-        return taken;
-    };
-    if (nv == nb && bw <= 2) {
-        // Binary variables in one or two words, the usual layout.
-        sig.resize((size_t)n);
-        const uint32_t m1 = bw >= 1 ? binary_word_mask(1) : 0, m2 = bw >= 2 ? binary_word_mask(2) : 0;
-        const uint32_t c1 = bw >= 1 ? c[1] : 0, c2 = bw >= 2 ? c[2] : 0;
-        for (int i = 0; i < n; i++) {
-            const set_word_t *a = cubes[i];
-            uint32_t x1 = bw >= 1 ? a[1] | c1 : ~0u, x2 = bw >= 2 ? a[2] | c2 : ~0u;
-            sig[(size_t)i] = (uint64_t)(~(x1 & (x1 >> 1)) & m1) | (uint64_t)(~(x2 & (x2 >> 1)) & m2) << 32;
-        }
-        return grow();
-    }
     static std::vector<uint32_t> words;
     words.assign((size_t)n * (size_t)sw, 0);
     for (int w = 1; w <= bw; w++) {
@@ -300,32 +315,7 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
                 }
         }
     }
-    if (sw <= 2) {
-        sig.resize((size_t)n);
-        for (int i = 0; i < n; i++) {
-            const uint32_t *s = words.data() + (size_t)i * (size_t)sw;
-            sig[(size_t)i] = sw == 0 ? 0 : sw == 1 ? s[0] : (s[0] | (uint64_t)s[1] << 32);
-        }
-        return grow();
-    }
-    static std::vector<uint32_t> comp;
-    const uint32_t *first = words.data() + (size_t)seed * (size_t)sw;
-    comp.assign(first, first + sw);
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int i = 0; i < n; i++) {
-            if (in[i]) continue;
-            const uint32_t *s = words.data() + (size_t)i * (size_t)sw;
-            uint32_t meet = 0;
-            for (int k = 0; k < sw; k++) meet |= s[k] & comp[(size_t)k];
-            if (!meet) continue;
-            for (int k = 0; k < sw; k++) comp[(size_t)k] |= s[k];
-            in[i] = 1;
-            taken++;
-            changed = true;
-        }
-    }
-    return taken;
+    return component_of_bits(words.data(), sw, n, seed, in);
 }
 
 int cubes_share_active_var(const set_word_t *a, const set_word_t *b, const set_word_t *c)

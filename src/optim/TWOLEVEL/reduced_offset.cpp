@@ -428,7 +428,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     side.assign((size_t)n, 0);
     by_value[0].clear();
     by_value[1].clear();
-    bool any_free = false;
+    int free_count = 0;
     for (int i = 0; i < n; i++) {
         set_t q = cubes[i];
         bool hl = set_has_element(q, lpart) || set_has_element(cof, lpart);
@@ -437,17 +437,20 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         side[(size_t)i] = sd;
         if (sd == 1 || sd == 2)
             by_value[sd - 1].push_back(q);
-        any_free = any_free || sd == 3;
+        free_count += sd == 3;
     }
     // A free cube goes to a side unless a cube placed there by value
     // contains its parts outside v and outside the cofactor. Large sides
     // are asked through the index of lacked parts, or through the index of
-    // held parts where that is less work (its rows are built on first use).
+    // held parts where that is less work (its rows are built on first use);
+    // building an index costs a few passes over the side, more than a
+    // handful of free cubes tested one by one against it.
+    const int INDEX_MIN_FREE = 4;
     const set_word_t *vmask = cube.var_mask[v];
     bool indexed[2], bits_built[2] = {false, false};
     for (int s = 0; s < 2; s++) {
         int m = (int)by_value[s].size();
-        indexed[s] = any_free && m > PART_INDEX_MIN;
+        indexed[s] = free_count >= INDEX_MIN_FREE && m > PART_INDEX_MIN;
         if (indexed[s])
             lack_index_build(lack[s], m, [&](int i) { return by_value[s][(size_t)i]; }, cof, vmask);
     }

@@ -230,17 +230,11 @@ int cube_single_active_var(const set_word_t *a)
     return found;
 }
 
-// The cubes of a list joined to one of them through chains of shared active
-// variables. A cube's active variables (those it leaves open beyond c) are
-// written one bit each: binary variables as the even bits of their pairs,
-// the others one bit a variable after them. A cube then joins the component
-// when its bits meet the component's, which holds the union of its members'
-// bits: the intersection of the members is open exactly where one of them
-// is, so this is the component a seed grown by intersection finds.
 // The cubes whose bits are joined to the seed's through chains of cubes
 // sharing a bit: the bits are merged cube by cube in one pass (union-find
 // over bit positions), where growing the seed's union took a pass over the
-// list for every link of the longest chain.
+// list for every link of the longest chain (words per cube each) on wide
+// layouts.
 static int component_of_bits(const uint32_t *words, int sw, int n, int seed, uint8_t *in)
 {
     static std::vector<int> parent;
@@ -283,6 +277,13 @@ static int component_of_bits(const uint32_t *words, int sw, int n, int seed, uin
     return taken;
 }
 
+// The cubes of a list joined to one of them through chains of shared active
+// variables. A cube's active variables (those it leaves open beyond c) are
+// written one bit each: binary variables as the even bits of their pairs,
+// the others one bit a variable after them. A cube then joins the component
+// when its bits meet the component's, which holds the union of its members'
+// bits: the intersection of the members is open exactly where one of them
+// is, so this is the component a seed grown by intersection finds.
 int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
 {
     // The layout through locals: the signature stores would otherwise make
@@ -290,6 +291,35 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
     const int nb = cube.num_binary_vars, nv = cube.num_vars;
     const int bw = cube.last_binary_word > 0 ? cube.last_binary_word : 0;
     const int sw = bw + (nv - nb + 31) / 32;
+    if (nv == nb && bw <= 2) {
+        // Binary variables in one or two words, the usual layout: a cube's
+        // bits in one 64-bit word, and the seed's union grown over the list
+        // (few passes, each a word per cube).
+        static std::vector<uint64_t> sig;
+        sig.resize((size_t)n);
+        const uint32_t m1 = bw >= 1 ? binary_word_mask(1) : 0, m2 = bw >= 2 ? binary_word_mask(2) : 0;
+        const uint32_t c1 = bw >= 1 ? c[1] : 0, c2 = bw >= 2 ? c[2] : 0;
+        for (int i = 0; i < n; i++) {
+            const set_word_t *a = cubes[i];
+            uint32_t x1 = bw >= 1 ? a[1] | c1 : ~0u, x2 = bw >= 2 ? a[2] | c2 : ~0u;
+            sig[(size_t)i] = (uint64_t)(~(x1 & (x1 >> 1)) & m1) | (uint64_t)(~(x2 & (x2 >> 1)) & m2) << 32;
+        }
+        std::memset(in, 0, (size_t)n);
+        in[seed] = 1;
+        int taken = 1;
+        uint64_t comp = sig[(size_t)seed];
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int i = 0; i < n; i++)
+                if (!in[i] && (sig[(size_t)i] & comp)) {
+                    comp |= sig[(size_t)i];
+                    in[i] = 1;
+                    taken++;
+                    changed = true;
+                }
+        }
+        return taken;
+    }
     static std::vector<uint32_t> words;
     words.assign((size_t)n * (size_t)sw, 0);
     for (int w = 1; w <= bw; w++) {

@@ -223,6 +223,7 @@ struct lack_index_t {
     std::vector<int> cube_of;
     std::vector<int> full;     // cubes lacking no part: they hold every query
     std::vector<uint32_t> query; // lacked parts of the current query
+    std::vector<int> lacked_by, key, fill; // scratch of the build
 };
 
 // The parts of word w that q lacks (q taken with the cofactor and the
@@ -240,7 +241,8 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
     ix.lack.resize((size_t)n * (size_t)cw);
     ix.query.resize((size_t)cw);
     ix.full.clear();
-    std::vector<int> lacked_by((size_t)cube.size, 0);
+    std::vector<int> &lacked_by = ix.lacked_by;
+    lacked_by.assign((size_t)cube.size, 0);
     for (int i = 0; i < n; i++) {
         const set_word_t *q = cube_at(i);
         uint32_t *l = ix.lack.data() + (size_t)i * (size_t)cw;
@@ -250,7 +252,8 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
                 lacked_by[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++;
         }
     }
-    std::vector<int> key((size_t)n, -1);
+    std::vector<int> &key = ix.key;
+    key.assign((size_t)n, -1);
     ix.start.assign((size_t)cube.size + 1, 0);
     for (int i = 0; i < n; i++) {
         const uint32_t *l = ix.lack.data() + (size_t)i * (size_t)cw;
@@ -270,7 +273,8 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
     for (int k = 0; k < cube.size; k++)
         ix.start[(size_t)k + 1] += ix.start[(size_t)k];
     ix.cube_of.resize((size_t)ix.start[(size_t)cube.size]);
-    std::vector<int> fill(ix.start.begin(), ix.start.end() - 1);
+    std::vector<int> &fill = ix.fill;
+    fill.assign(ix.start.begin(), ix.start.end() - 1);
     for (int i = 0; i < n; i++)
         if (key[(size_t)i] >= 0)
             ix.cube_of[(size_t)fill[(size_t)key[(size_t)i]]++] = i;

@@ -38,6 +38,24 @@ std::string decoder(const std::string &extra, const std::string &outputs)
     return text + extra + ".end\n";
 }
 
+// The same decoder with the outputs whose bit is set in `sums` negated:
+// d<v> = "(a, b, c) differs from v", a sum of three single literals.
+std::string decoder_with_sums(unsigned sums, const std::string &extra, const std::string &outputs)
+{
+    std::string text = ".model m\n.inputs a b c e\n.outputs d0 d1 d2 d3 d4 d5 d6 d7" + outputs + "\n";
+    for (int v = 0; v < 8; v++) {
+        text += ".names a b c d" + std::to_string(v) + "\n";
+        std::string row;
+        for (int i = 2; i >= 0; i--) row += ((v >> i) & 1) ? '1' : '0';
+        if (((sums >> v) & 1) == 0) {
+            text += row + " 1\n";
+            continue;
+        }
+        for (int k = 0; k < 3; k++) text += std::string("---").replace((size_t)k, 1, row[(size_t)k] == '1' ? "0" : "1") + " 1\n";
+    }
+    return text + extra + ".end\n";
+}
+
 // The internal node of an output or node name.
 node_t *internal(network_t *n, const char *name)
 {
@@ -75,6 +93,16 @@ TEST_F(SingleCubeTest, SameResultAsTheMinimiserRun)
         {"wider product over a narrower one", decoder(".names a b c e y\n1111 1\n", " y"), {"d0"}, {"y"}},
         // A two-cube node among the candidates: no shortcut for anyone.
         {"a sum among the products", decoder(".names a b c s\n11- 1\n0-1 1\n", " s"), {}, {}},
+        // "(a, b, c) differs from v": sums of single literals, alone and
+        // beside products of other points.
+        {"decoder of sums", decoder_with_sums(0xff, "", ""), {"d0", "d3", "d7"}, {}},
+        {"sums and products", decoder_with_sums(0x5a, "", ""), {"d0", "d1", "d6", "d7"}, {}},
+        // x is the product at d5's point, so d5 = !x (x, one cube, has no
+        // don't care of d5's three).
+        {"a sum beside the product of its point", decoder_with_sums(0x20, ".names a b c x\n101 1\n", " x"),
+         {"d0", "x"}, {"d5"}},
+        // t = a + b lies within d3 = a + b + !c: d3 = t + !c.
+        {"a sum over a narrower one", decoder_with_sums(0x08, ".names a b t\n1- 1\n-1 1\n", " t"), {}, {"d3"}},
     };
     for (const Case &c : cases)
         for (const char *method : {"nocomp", "snocomp"}) {
@@ -99,6 +127,9 @@ TEST_F(SingleCubeTest, SameResultAsTheMinimiserRun)
             }
             if (c.what == std::string("wider product over a narrower one")) {
                 EXPECT_LT(node_num_literal(internal(fast, "y")), 4) << method; // y = d7 e
+            }
+            if (c.what == std::string("a sum beside the product of its point")) {
+                EXPECT_EQ(node_num_literal(internal(fast, "d5")), 1) << method; // d5 = !x
             }
             network_free(fast);
             network_free(slow);

@@ -59,38 +59,50 @@ TEST_F(SupportOnceTest, SameAsTheTestThenTheDontCare)
 
 // The test for single cubes against its statement, with the candidates
 // found by a scan of the whole network instead of the fanins' lists: a full
-// product of distinct fanins cannot be shortened when every other internal
-// node reading only its fanins (or a fanin without fanins) is passed over (more than 100 cubes, more
-// than twice the node's, or a single literal) or is a full product of the
-// same fanins with another phase somewhere. Decoders in the fanins' order,
-// in other orders and with a fanin twice.
+// product of distinct fanins, or a sum of single literals of distinct
+// fanins (one cube each), cannot be shortened when every other internal
+// node reading only its fanins (or a fanin without fanins) is passed over
+// (more than 100 cubes, more than twice the node's, or a single literal) or
+// is a product or such a sum of the same fanins whose point (where a
+// product is true, a sum false) differs somewhere. Decoders in the fanins'
+// order, in other orders, with a fanin twice and negated into sums.
 TEST_F(SupportOnceTest, CannotShortenFollowsItsStatement)
 {
-    auto statement = [](network_t *n, node_t *node) {
-        if (node->F == nullptr || node->F->count != 1 || node_num_literal(node) != node->nin || node->nin == 0)
-            return false;
-        std::map<node_t *, int> pin;
-        for (int i = 0; i < node->nin; i++)
-            if (!pin.emplace(node->fanin[i], i).second) return false;
+    // Per fanin, the value ('0'/'1') at the node's point; empty when the
+    // cover is neither shape.
+    auto point = [](node_t *n) {
+        std::map<node_t *, char> at;
+        int lits = node_num_literal(n);
+        if (n->F == nullptr || n->nin == 0 || lits != n->nin) return at;
+        bool product = n->F->count == 1;
+        for (int k = 0; k < n->F->count; k++) {
+            int in_cube = 0;
+            for (int i = 0; i < n->nin; i++) {
+                int lit = node_get_literal(node_get_cube(n, k), i);
+                if (lit == NODE_LIT_ABSENT) continue;
+                in_cube++;
+                char value = (lit == NODE_LIT_POS) == product ? '1' : '0';
+                if (!at.emplace(n->fanin[i], value).second) return std::map<node_t *, char>{};
+            }
+            if (!product && in_cube != 1) return std::map<node_t *, char>{};
+        }
+        if ((int)at.size() != n->nin || (!product && n->F->count != n->nin)) return std::map<node_t *, char>{};
+        return at;
+    };
+    auto statement = [&](network_t *n, node_t *node) {
+        std::map<node_t *, char> own = point(node);
+        if (own.empty()) return false;
         for (node_t *c : tv_eval::list_nodes(n->nodes)) {
             if (c == node || c->type != INTERNAL) continue;
             // A node without fanins reads none of them (unless it is one).
-            if (c->nin == 0 && pin.count(c) == 0) continue;
+            if (c->nin == 0 && own.count(c) == 0) continue;
             bool within = true;
-            for (int i = 0; i < c->nin; i++) within = within && pin.count(c->fanin[i]) > 0;
+            for (int i = 0; i < c->nin; i++) within = within && own.count(c->fanin[i]) > 0;
             if (!within) continue;
             int cubes = node_num_cube(c);
             if (cubes > 100 || cubes > 2 * node_num_cube(node) || node_num_literal(c) == 1) continue;
-            if (cubes != 1 || c->nin != node->nin || node_num_literal(c) != c->nin) return false;
-            std::vector<char> seen((size_t)node->nin, 0);
-            bool differs = false;
-            for (int i = 0; i < c->nin; i++) {
-                int at = pin[c->fanin[i]];
-                if (seen[(size_t)at]) return false;
-                seen[(size_t)at] = 1;
-                differs = differs || node_get_literal(node_get_cube(c, 0), i) != node_get_literal(node_get_cube(node, 0), at);
-            }
-            if (!differs) return false;
+            std::map<node_t *, char> other = point(c);
+            if (other.size() != own.size() || other == own) return false;
         }
         return true;
     };
@@ -117,7 +129,13 @@ TEST_F(SupportOnceTest, CannotShortenFollowsItsStatement)
                 body += std::string(" ") + names[order[0]];
                 row += row[0];
             }
-            body += " " + name + "\n" + row + " 1\n";
+            body += " " + name + "\n";
+            if (rng() % 3 == 0) { // the negation: a sum of single literals
+                for (size_t k = 0; k < row.size(); k++)
+                    body += std::string(row.size(), '-').replace(k, 1, row[k] == '1' ? "0" : "1") + " 1\n";
+                continue;
+            }
+            body += row + " 1\n";
             if (rng() % 7 == 0) body += std::string(row.size(), '-').replace(0, 1, "1") + " 1\n";
         }
         return text + "\n" + body + ".end\n";

@@ -704,17 +704,76 @@ struct sdc_union_t {
 // factored form has at least as many literals as each of its cubes.
 // Nothing smaller than the node exists, whatever part of those don't cares
 // the filter keeps.
+//
+// The same holds of a sum of k single literals of distinct fanins (false at
+// one point of them), and of candidates of either shape: a factored form
+// and its complement (De Morgan's) have as many literals, and a literal of
+// a sum is the negated literal of the product of the opposite phases, so
+// the sums become products over the same points and the bound carries
+// over. The decoders of a register file or a RAM, each "address differs
+// from k", are such sums; each had the don't cares of all the others, and
+// the minimiser's run on them (which keeps every literal, each one
+// essential) cost the size of the table.
 static bool single_full_product(node_t *node)
 {
     return node->type == INTERNAL && node->F != nullptr && node->nin > 0 && node->F->count == 1 &&
            node_num_literal(node) == node->nin;
 }
 
-// dc_support_cannot_shorten for a single full product, given its support
-// candidates.
+// A sum of single literals, one cube per fanin, each fanin in one cube.
+static bool single_literal_sum(node_t *node)
+{
+    if (node->type != INTERNAL || node->F == nullptr || node->nin == 0 || node->F->count != node->nin ||
+        node_num_literal(node) != node->nin)
+        return false;
+    // nin cubes holding nin literals: each cube one literal unless some
+    // cube holds none (the whole space); and no pin twice.
+    static std::vector<char> used;
+    used.assign((size_t)node->nin, 0);
+    for (int k = 0; k < node->F->count; k++) {
+        const unsigned int *cube = node_get_cube(node, k);
+        int found = -1;
+        for (int i = 0; i < node->nin; i++)
+            if (node_get_literal(cube, i) != NODE_LIT_ABSENT) {
+                if (found >= 0) return false;
+                found = i;
+            }
+        if (found < 0 || used[(size_t)found]) return false;
+        used[(size_t)found] = 1;
+    }
+    return true;
+}
+
+// The point of a product or a single-literal sum: per pin, the literal
+// (NODE_LIT_POS or NODE_LIT_NEG) the fanin's value there has as the
+// product's literal: the product's own literal, a sum's literal negated.
+static bool node_point(node_t *node, std::vector<int> &point)
+{
+    point.assign((size_t)node->nin, NODE_LIT_ABSENT);
+    if (single_full_product(node)) {
+        const unsigned int *cube = node_get_cube(node, 0);
+        for (int i = 0; i < node->nin; i++) point[(size_t)i] = node_get_literal(cube, i);
+        return true;
+    }
+    if (!single_literal_sum(node)) return false;
+    for (int k = 0; k < node->F->count; k++) {
+        const unsigned int *cube = node_get_cube(node, k);
+        for (int i = 0; i < node->nin; i++) {
+            int lit = node_get_literal(cube, i);
+            if (lit != NODE_LIT_ABSENT) point[(size_t)i] = lit == NODE_LIT_POS ? NODE_LIT_NEG : NODE_LIT_POS;
+        }
+    }
+    return true;
+}
+
+static bool point_node(node_t *node) { return single_full_product(node) || single_literal_sum(node); }
+
+// dc_support_cannot_shorten for a product or single-literal sum, given its
+// support candidates.
 static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &candidates)
 {
-    const unsigned int *own = node_get_cube(node, 0);
+    static std::vector<int> own, other;
+    if (!node_point(node, own)) return false;
     // Each fanin's pin, in a table by node id kept from call to call (a
     // hash map looked up for every fanin of every candidate was most of
     // the test's cost on a table of products).
@@ -741,15 +800,14 @@ static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &cand
     std::vector<char> phase_seen((size_t)node->nin);
     for (node_t *c : candidates) {
         if (c->type != INTERNAL || skip_candidate(c, node)) continue;
-        if (c->F == nullptr || c->F->count != 1 || c->nin != node->nin || node_num_literal(c) != c->nin) return false;
-        const unsigned int *cube = node_get_cube(c, 0);
+        if (c->nin != node->nin || !node_point(c, other)) return false;
         bool differs = false;
         std::fill(phase_seen.begin(), phase_seen.end(), 0);
         for (int i = 0; i < c->nin; i++) {
             int at = pin_of(c->fanin[i]);
             if (at < 0 || phase_seen[(size_t)at]) return false;
             phase_seen[(size_t)at] = 1;
-            if (node_get_literal(cube, i) != node_get_literal(own, at)) differs = true;
+            if (other[(size_t)i] != own[(size_t)at]) differs = true;
         }
         if (!differs) return false;
     }
@@ -758,7 +816,7 @@ static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &cand
 
 bool dc_support_cannot_shorten(node_t *node)
 {
-    return single_full_product(node) && cannot_shorten_among(node, support_candidate_set(node));
+    return point_node(node) && cannot_shorten_among(node, support_candidate_set(node));
 }
 
 // Whether the candidate's satisfiability don't care, merged on its own as
@@ -867,7 +925,7 @@ node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows)
     // candidates: it is asked of the set, found without the walks that put
     // them in order (a table of full products reads the same inputs, and
     // those walks went over the whole table for each of its products).
-    if (single_full_product(node) && cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
+    if (point_node(node) && cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
     return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
 }
 

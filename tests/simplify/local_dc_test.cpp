@@ -475,3 +475,90 @@ TEST_F(LocalDcTest, SupportDontCareOfDeepAndWideNodesFollowsTheDefinition)
     EXPECT_GT(wide, 60);
     EXPECT_GT(nonzero, 200);
 }
+
+namespace {
+
+// Nodes that read a few very widely read nodes and a few others: a row of
+// three hundred multiplexers on one select s (m<k> = s ? d<k> : e<k>), a
+// row reading s, a second select t and a data input (p<k>), a few nodes
+// reading only s and t, and a table of decoders of six address bits with
+// nodes reading two of those bits. Every internal node is an output.
+std::string widely_read_case()
+{
+    std::string in = ".inputs s t a0 a1 a2 a3 a4 a5", body, outs;
+    auto add = [&](const std::string &name, const std::string &from, const std::string &rows) {
+        body += ".names " + from + " " + name + "\n" + rows;
+        outs += " " + name;
+    };
+    for (int k = 0; k < 300; k++) {
+        std::string d = "d" + std::to_string(k), e = "e" + std::to_string(k);
+        in += " " + d + " " + e;
+        add("m" + std::to_string(k), "s " + d + " " + e, "11- 1\n0-1 1\n");
+        if (k % 2 == 0) add("p" + std::to_string(k), "s t " + d, k % 4 == 0 ? "11- 1\n--1 1\n" : "10- 1\n0-0 1\n");
+    }
+    add("q0", "s t", "10 1\n01 1\n");
+    add("q1", "t s", "11 1\n");
+    for (int v = 0; v < 64; v++) {
+        std::string row;
+        for (int i = 5; i >= 0; i--) row += ((v >> i) & 1) ? '1' : '0';
+        add("r" + std::to_string(v), "a5 a4 a3 a2 a1 a0", row + " 1\n");
+    }
+    add("h0", "a0 a1", "10 1\n01 1\n");
+    add("h1", "a1 a2", "1- 1\n-0 1\n");
+    return ".model w\n" + in + "\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Where a node's fanins are read by hundreds of nodes, the nodes reading
+// only them are found without walking all those readers each time, and
+// what was found is kept from node to node: the support don't care of every
+// node is still the one of its definition, and still so after nodes start
+// and stop reading only another node's fanins, or get a new function over
+// the same fanins, with nothing cleared in between.
+TEST_F(LocalDcTest, SupportDontCareOfWidelyReadFaninsFollowsEdits)
+{
+    network_t *n = st::read_blif_text(widely_read_case());
+    auto find = [&](const char *name) {
+        node_t *node = network_find_node(n, const_cast<char *>(name));
+        return node->type == PRIMARY_OUTPUT ? node->fanin[0] : node;
+    };
+    auto check_all = [&](const char *round) {
+        int nonzero = 0;
+        for (node_t *y : internal_nodes(n)) {
+            node_t *expect = support_dc_by_definition(n, y);
+            node_t *got = dc_support(y);
+            EXPECT_TRUE(same_function(got, expect)) << round << " node " << node_display_name(y);
+            if (got->nin > 0) nonzero++;
+            node_release(got);
+            node_release(expect);
+        }
+        return nonzero;
+    };
+    EXPECT_GT(check_all("first"), 100);
+    node_t *s = network_find_node(n, const_cast<char *>("s"));
+    node_t *t = network_find_node(n, const_cast<char *>("t"));
+    node_t *a0 = network_find_node(n, const_cast<char *>("a0"));
+    node_t *a1 = network_find_node(n, const_cast<char *>("a1"));
+    node_t *d7 = network_find_node(n, const_cast<char *>("d7"));
+    auto two = [](node_t *x, int px, node_t *y, int py) {
+        node_t *lx = node_literal(x, px), *ly = node_literal(y, py);
+        node_t *r = node_and(lx, ly);
+        node_release(lx);
+        node_release(ly);
+        return r;
+    };
+    // Readers of only s and t, and of only two address bits, come and go.
+    node_replace(find("m3"), two(s, 1, t, 0));
+    node_replace(find("m5"), two(t, 0, s, 0));
+    node_replace(find("q0"), two(s, 1, d7, 1));
+    node_replace(find("r9"), two(a1, 0, a0, 1));
+    node_replace(find("h0"), two(a0, 1, d7, 0));
+    // New functions over the same fanins.
+    node_replace(find("q1"), node_not(find("q1")));
+    node_replace(find("r20"), node_not(find("r20")));
+    node_replace(find("m8"), node_not(find("m8")));
+    EXPECT_GT(check_all("after the edits"), 100);
+    simp_sdc_cache_clear();
+    network_free(n);
+}

@@ -420,6 +420,16 @@ void node_install_function(node_t *node, node_t **fanins, int n, cover_t *cover)
         else
             node->type = UNASSIGNED;
     }
+    // The same fanins, pin for pin, leave every fanin read as before: their
+    // counts of fanout edits stay as they were (the entries only move to
+    // the ends of the lists).
+    bool same_fanins = network != nullptr && node->fanin_handles != nullptr && node->nin == n &&
+                       (n == 0 || std::equal(fanins, fanins + n, node->fanin));
+    static std::vector<uint64_t> kept_edits;
+    if (same_fanins) {
+        kept_edits.resize((size_t)n);
+        for (int i = 0; i < n; i++) kept_edits[(size_t)i] = fanins[i]->fanout_edits;
+    }
     if (network != nullptr && node->fanin_handles != nullptr) node_detach_fanins(node);
     if (node->fanin != fanins) free_if_set(node->fanin);
     if (node->F != nullptr && node->F != cover) sf_release(node->F);
@@ -427,6 +437,9 @@ void node_install_function(node_t *node, node_t **fanins, int n, cover_t *cover)
     node->fanin = fanins;
     node->F = cover;
     if (network != nullptr) node_attach_fanins(node);
+    // A fanin read twice is restored to its first value, taken before both.
+    if (same_fanins)
+        for (int i = n - 1; i >= 0; i--) fanins[i]->fanout_edits = kept_edits[(size_t)i];
     node_invalidate(node);
     node->fanin_changed = 1;
 }

@@ -223,6 +223,7 @@ void node_attach_fanin(node_t *node, int i)
     fo->fanout = node;
     fo->pin = i;
     node_t *fanin = node->fanin[i];
+    fanin->fanout_edits++;
     list_append(fanin->fanout, fo, &node->fanin_handles[i]);
     if (i == 0) {
         fo->next_first = fanin->first_readers;
@@ -242,6 +243,7 @@ void node_detach_fanin(node_t *node, int i)
 {
     if (node->fanin_handles == nullptr || node->fanin_handles[i] == nullptr)
         node_assert_failed("FAN", __LINE__, "node->fanin_handles[i] != 0");
+    node->fanin[i]->fanout_edits++;
     void *data = nullptr;
     list_remove_item(node->fanin_handles[i], &data);
     node->fanin_handles[i] = nullptr;

@@ -61,6 +61,10 @@ struct node_t {
     node_t **fanin;               // owned array of nin fanins (not owned nodes)
     list_t *fanout;               // owned list of node_fanout_t *
     struct node_fanout_t *first_readers; // the entries of fanout with pin 0 (see node_fanout_t)
+    // Counts the entries put on or taken off fanout: while it stays the
+    // same, no node has started or stopped reading this one, so what a walk
+    // of the list found still holds.
+    uint64_t fanout_edits;
     list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     cover_t *R;                   // off-set, derived on demand

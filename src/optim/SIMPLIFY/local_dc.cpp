@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -108,11 +109,14 @@ node_t *cached_sdc(node_t *n) { return cached_entry(n).sdc; }
 
 } // namespace
 
+static void set_reader_cache_clear();
+
 void simp_sdc_cache_clear()
 {
     for (auto &entry : sdc_cache)
         if (entry.second.sdc != nullptr) node_release(entry.second.sdc);
     sdc_cache.clear();
+    set_reader_cache_clear();
 }
 
 static bool is_zero_node(node_t *n) { return n->nin == 0 && n->F != nullptr && n->F->count == 0; }
@@ -369,13 +373,122 @@ static std::vector<node_t *> support_candidates(node_t *node)
     return kept;
 }
 
-// The same nodes as support_candidates, in an order of their own: the
-// fanins, then the fanouts of each fanin in turn (each at the fanin it reads
-// first). A node reading only the
-// fanins reads one of them, so it is among their fanouts, and no walk is
-// needed to find it; the walks only put the nodes in order, which matters
-// only where the don't care may stop short of taking them all (a deep fanin
-// cone made those walks cover most of the network for every node).
+// The nodes of any type reading only the nodes of a set (`set`, distinct,
+// in id order; `marks` their ids), each once.
+//
+// A node reading only the set has its first fanin in it, and is on that
+// fanin's list of first readers: those lists are walked (each once). The
+// nodes of a table that read the same inputs are on every one of those
+// inputs' lists, and each of them was read once per input from every node
+// of the table.
+//
+// The readers of a set that many nodes read (the decoders of a table, each
+// reading the same address bits) are kept for it while none of its
+// members' lists of readers changes: a node that comes to read only them,
+// or stops, or goes, is put on or taken off one of those lists. Sets whose
+// walk is short are not kept.
+//
+// Members read far more widely than the others together (the selects of a
+// row of multiplexers, each reading them and a few data nodes) are not
+// walked: a reader of the set that reads one of the others is on that
+// one's whole list of readers, walked instead, and those that read only
+// the wide members are the readers of that smaller set, kept as above
+// (the row's nodes each walked the whole row).
+namespace {
+struct set_readers_t {
+    std::vector<uint64_t> edits; // per member, in the set's order
+    std::vector<node_t *> readers;
+};
+std::unordered_map<std::string, set_readers_t> set_reader_cache;
+} // namespace
+
+static void set_reader_cache_clear() { set_reader_cache.clear(); }
+
+static void walk_first_readers(const std::vector<node_t *> &set, const id_stamps_t &marks, std::vector<node_t *> &out)
+{
+    for (node_t *x : set)
+        for (const node_fanout_t *fo = x->first_readers; fo != nullptr; fo = fo->next_first) {
+            node_t *c = fo->fanout;
+            // Each reader is on one first-reader list only.
+            bool within = true;
+            for (int i = 1; i < c->nin && within; i++) within = marks.has(static_cast<size_t>(c->fanin[i]->id));
+            if (within) out.push_back(c);
+        }
+}
+
+static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &set, const id_stamps_t &marks,
+                                                   int depth);
+
+// The members read far more widely than the others (see readers_within):
+// the count of the others, in `by_reads` (the set by reads, fewest first).
+static size_t narrow_members(const std::vector<node_t *> &set, std::vector<node_t *> &by_reads)
+{
+    by_reads = set;
+    std::sort(by_reads.begin(), by_reads.end(), [](const node_t *a, const node_t *b) {
+        return a->fanout->length != b->fanout->length ? a->fanout->length < b->fanout->length : a->id < b->id;
+    });
+    long below = 0;
+    for (size_t k = 0; k < by_reads.size(); k++) {
+        long reads = by_reads[k]->fanout->length;
+        if (k > 0 && reads > 64 && reads > 8 * below) return k;
+        below += reads;
+    }
+    return by_reads.size();
+}
+
+static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &set, const id_stamps_t &marks,
+                                                   int depth)
+{
+    static std::vector<node_t *> scratch[2];
+    std::vector<node_t *> &out = scratch[depth];
+    out.clear();
+    long entries = 0;
+    for (node_t *x : set) entries += x->fanout->length;
+    if (entries < 256) {
+        walk_first_readers(set, marks, out);
+        return out;
+    }
+    if (depth == 0) {
+        static std::vector<node_t *> by_reads, wide;
+        size_t narrow = narrow_members(set, by_reads);
+        if (narrow < set.size()) {
+            static node_marks_t met, wide_marks;
+            met.clear();
+            for (size_t k = 0; k < narrow; k++)
+                for (list_item_t *it = by_reads[k]->fanout->first; it != nullptr; it = it->next) {
+                    node_t *c = static_cast<node_fanout_t *>(it->data)->fanout;
+                    if (!met.add(c)) continue;
+                    bool within = true;
+                    for (int i = 0; i < c->nin && within; i++) within = marks.has(static_cast<size_t>(c->fanin[i]->id));
+                    if (within) out.push_back(c);
+                }
+            wide.assign(by_reads.begin() + (long)narrow, by_reads.end());
+            std::sort(wide.begin(), wide.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
+            wide_marks.clear();
+            for (node_t *x : wide) wide_marks.add(x);
+            for (node_t *c : readers_within(wide, wide_marks.marks, 1))
+                if (met.add(c)) out.push_back(c);
+            return out;
+        }
+    }
+    std::string key;
+    key.reserve(set.size() * sizeof(int));
+    for (node_t *x : set) key.append(reinterpret_cast<const char *>(&x->id), sizeof x->id);
+    auto found = set_reader_cache.find(key);
+    if (found != set_reader_cache.end()) {
+        const set_readers_t &e = found->second;
+        bool same = true;
+        for (size_t k = 0; k < set.size() && same; k++) same = e.edits[k] == set[k]->fanout_edits;
+        if (same) return e.readers;
+    }
+    set_readers_t &e = set_reader_cache[key];
+    e.edits.clear();
+    for (node_t *x : set) e.edits.push_back(x->fanout_edits);
+    e.readers.clear();
+    walk_first_readers(set, marks, e.readers);
+    return e.readers;
+}
+
 static std::vector<node_t *> support_candidate_set(node_t *node)
 {
     static node_marks_t fanin_marks, taken;
@@ -383,32 +496,25 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     taken.clear();
     for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
     std::vector<node_t *> kept;
-    // Each node is tested once, when first met: a node of a table that
-    // reads the same wide set of fanins as this one is met once for each
-    // of them, and its fanins were all read again each time.
     const id_stamps_t &marks = fanin_marks.marks;
-    auto consider = [&](node_t *c) {
-        if (c == node || !taken.add(c)) return;
-        node_t *const *in = c->fanin;
-        for (int i = 0, n = c->nin; i < n; i++)
-            if (!marks.has(static_cast<size_t>(in[i]->id))) return;
-        kept.push_back(c);
-    };
-    for (int i = 0; i < node->nin; i++) consider(node->fanin[i]);
-    // A node reading only the fanins has its first fanin among them, and
-    // is on that fanin's list of first readers: only those lists are
-    // walked (each fanin's once). The nodes of a table that read
-    // the same inputs are on every one of those inputs' lists, and each of
-    // them was read once per input from every node of the table.
-    static node_marks_t walked;
-    walked.clear();
+    // The fanins first, each once, when they read only the fanins too
+    // (without fanins) or not.
     for (int i = 0; i < node->nin; i++) {
-        if (!walked.add(node->fanin[i])) continue;
-        for (const node_fanout_t *fo = node->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first) {
-            node_t *c = fo->fanout;
-            if (c->type == INTERNAL) consider(c);
-        }
+        node_t *x = node->fanin[i];
+        if (x == node || !taken.add(x)) continue;
+        bool within = true;
+        for (int k = 0; k < x->nin && within; k++) within = marks.has(static_cast<size_t>(x->fanin[k]->id));
+        if (within) kept.push_back(x);
     }
+    static std::vector<node_t *> set;
+    set.clear();
+    static node_marks_t once;
+    once.clear();
+    for (int i = 0; i < node->nin; i++)
+        if (once.add(node->fanin[i])) set.push_back(node->fanin[i]);
+    std::sort(set.begin(), set.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
+    for (node_t *c : readers_within(set, marks, 0))
+        if (c != node && c->type == INTERNAL && taken.add(c)) kept.push_back(c);
     return kept;
 }
 

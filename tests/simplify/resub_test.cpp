@@ -5,6 +5,7 @@
 #include "simp_test_util.h"
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <set>
 
@@ -316,6 +317,83 @@ TEST_F(ResubTest, FirstReadersStayThePinZeroEntriesThroughEdits)
             network_free(n);
         }
     EXPECT_GT(checked, 1000);
+}
+
+// The counts of fanout edits say when a walk for the nodes that read only
+// a given set of nodes may be reused: through the edits of the commands,
+// for each set of fanins of a node before them, when no member's count has
+// changed the nodes reading only the set are the same, and for a set of k
+// nodes (k up to 4) so too when no member's counts for readers of up to k
+// distinct nodes have.
+TEST_F(ResubTest, FanoutEditCountsChangeWheneverTheReadersWithinASetDo)
+{
+    const char *scripts[] = {"resub", "sweep; eliminate 0; resub -d", "simplify; resub", "full_simplify -l; sweep",
+                             "eliminate -1; simplify -m nocomp; resub", "fx; sweep"};
+    // Per node id: the counts, all and for readers of up to k + 1 distinct
+    // nodes.
+    auto counts = [](network_t *n) {
+        std::map<int, std::pair<uint64_t, std::vector<uint64_t>>> out;
+        for (node_t *x : tv_eval::list_nodes(n->nodes)) {
+            std::vector<uint64_t> upto;
+            uint64_t sum = 0;
+            for (int k = 0; k < 4; k++) upto.push_back(sum += x->narrow_reader_edits[k]);
+            out[x->id] = {x->fanout_edits, upto};
+        }
+        return out;
+    };
+    // The ids of the nodes whose fanins all lie in `set` (ids).
+    auto within = [](network_t *n, const std::set<int> &set) {
+        std::set<int> out;
+        for (node_t *c : tv_eval::list_nodes(n->nodes)) {
+            if (c->nin == 0) continue;
+            bool in = true;
+            for (int i = 0; i < c->nin && in; i++) in = set.count(c->fanin[i]->id) > 0;
+            if (in) out.insert(c->id);
+        }
+        return out;
+    };
+    int kept_all = 0, kept_narrow = 0, moved = 0;
+    for (unsigned seed = 1; seed <= 16; seed++)
+        for (const char *script : scripts) {
+            std::string blif = seed % 2 ? table_blif(seed, 4 + (int)(seed % 4), 10 + (int)(seed % 7) * 4)
+                                        : st::random_blif(seed, 5 + (int)(seed % 4), 12 + (int)(seed % 5) * 6);
+            network_t *n = st::read_blif_text(blif);
+            std::set<std::set<int>> sets;
+            for (node_t *f : tv_eval::list_nodes(n->nodes)) {
+                std::set<int> ids;
+                for (int i = 0; i < f->nin; i++) ids.insert(f->fanin[i]->id);
+                if (!ids.empty()) sets.insert(ids);
+            }
+            auto before_counts = counts(n);
+            std::map<std::set<int>, std::set<int>> before;
+            for (const std::set<int> &set : sets) before[set] = within(n, set);
+            ASSERT_EQ(st::run(&n, script), 0) << script;
+            auto after_counts = counts(n);
+            for (const std::set<int> &set : sets) {
+                bool all_same = true, narrow_same = set.size() <= 4;
+                for (int id : set) {
+                    auto a = after_counts.find(id);
+                    if (a == after_counts.end()) {
+                        all_same = narrow_same = false;
+                        break;
+                    }
+                    const auto &b = before_counts[id];
+                    all_same = all_same && a->second.first == b.first;
+                    narrow_same = narrow_same && a->second.second[set.size() - 1] == b.second[set.size() - 1];
+                }
+                std::set<int> now = within(n, set);
+                if (all_same || narrow_same) {
+                    EXPECT_EQ(now, before[set]) << "seed " << seed << " " << script;
+                }
+                if (all_same) kept_all++;
+                if (narrow_same && !all_same) kept_narrow++;
+                if (now != before[set]) moved++;
+            }
+            network_free(n);
+        }
+    EXPECT_GT(kept_all, 100);
+    EXPECT_GT(kept_narrow, 20);
+    EXPECT_GT(moved, 20);
 }
 
 } // namespace

@@ -217,13 +217,36 @@ void node_fanout_gen_free(node_fanout_gen_t *gen)
     free_if_set(gen);
 }
 
+// The number of distinct fanins of the node, or 5 when it has more than 4.
+static int distinct_fanins_to_five(const node_t *node)
+{
+    const node_t *seen[5];
+    int count = 0;
+    for (int i = 0; i < node->nin; i++) {
+        bool again = false;
+        for (int k = 0; k < count && !again; k++) again = seen[k] == node->fanin[i];
+        if (again) continue;
+        if (count == 4) return 5;
+        seen[count++] = node->fanin[i];
+    }
+    return count;
+}
+
+// One more entry of the node's put on or taken off the list of fanin i.
+static void count_fanout_edit(const node_t *node, node_t *fanin)
+{
+    fanin->fanout_edits++;
+    int distinct = distinct_fanins_to_five(node);
+    if (distinct >= 1 && distinct <= 4) fanin->narrow_reader_edits[distinct - 1]++;
+}
+
 void node_attach_fanin(node_t *node, int i)
 {
     node_fanout_t *fo = zalloc_n<node_fanout_t>(1);
     fo->fanout = node;
     fo->pin = i;
     node_t *fanin = node->fanin[i];
-    fanin->fanout_edits++;
+    count_fanout_edit(node, fanin);
     list_append(fanin->fanout, fo, &node->fanin_handles[i]);
     if (i == 0) {
         fo->next_first = fanin->first_readers;
@@ -243,7 +266,7 @@ void node_detach_fanin(node_t *node, int i)
 {
     if (node->fanin_handles == nullptr || node->fanin_handles[i] == nullptr)
         node_assert_failed("FAN", __LINE__, "node->fanin_handles[i] != 0");
-    node->fanin[i]->fanout_edits++;
+    count_fanout_edit(node, node->fanin[i]);
     void *data = nullptr;
     list_remove_item(node->fanin_handles[i], &data);
     node->fanin_handles[i] = nullptr;

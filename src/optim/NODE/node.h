@@ -65,6 +65,11 @@ struct node_t {
     // same, no node has started or stopped reading this one, so what a walk
     // of the list found still holds.
     uint64_t fanout_edits;
+    // The same count for the readers that read k = 1 .. 4 distinct nodes
+    // (index k - 1): the nodes reading only some k or fewer given nodes
+    // stay the same while those nodes' counts up to k do, whatever the
+    // readers of more nodes do.
+    uint64_t narrow_reader_edits[4];
     list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     cover_t *R;                   // off-set, derived on demand

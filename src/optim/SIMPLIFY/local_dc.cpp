@@ -385,8 +385,9 @@ static std::vector<node_t *> support_candidates(node_t *node)
 // The readers of a set that many nodes read (the decoders of a table, each
 // reading the same address bits) are kept for it while none of its
 // members' lists of readers changes: a node that comes to read only them,
-// or stops, or goes, is put on or taken off one of those lists. Sets whose
-// walk is short are not kept.
+// or stops, or goes, is put on or taken off one of those lists. For a set
+// of k nodes, k up to 4, only the readers of k distinct nodes or fewer
+// count. Sets whose walk is short are not kept.
 //
 // Members read far more widely than the others together (the selects of a
 // row of multiplexers, each reading them and a few data nodes) are not
@@ -474,16 +475,25 @@ static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &
     std::string key;
     key.reserve(set.size() * sizeof(int));
     for (node_t *x : set) key.append(reinterpret_cast<const char *>(&x->id), sizeof x->id);
+    // A set of four nodes or fewer is read only by nodes reading as many
+    // distinct nodes or fewer: the readers of more (a row of multiplexers
+    // on one select, rewritten one by one) leave it alone.
+    auto edits_of = [&](const node_t *x) {
+        if (set.size() > 4) return x->fanout_edits;
+        uint64_t sum = 0;
+        for (size_t k = 0; k < set.size(); k++) sum += x->narrow_reader_edits[k];
+        return sum;
+    };
     auto found = set_reader_cache.find(key);
     if (found != set_reader_cache.end()) {
         const set_readers_t &e = found->second;
         bool same = true;
-        for (size_t k = 0; k < set.size() && same; k++) same = e.edits[k] == set[k]->fanout_edits;
+        for (size_t k = 0; k < set.size() && same; k++) same = e.edits[k] == edits_of(set[k]);
         if (same) return e.readers;
     }
     set_readers_t &e = set_reader_cache[key];
     e.edits.clear();
-    for (node_t *x : set) e.edits.push_back(x->fanout_edits);
+    for (node_t *x : set) e.edits.push_back(edits_of(x));
     e.readers.clear();
     walk_first_readers(set, marks, e.readers);
     return e.readers;

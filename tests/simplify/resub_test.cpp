@@ -323,20 +323,20 @@ TEST_F(ResubTest, FirstReadersStayThePinZeroEntriesThroughEdits)
 // a given set of nodes may be reused: through the edits of the commands,
 // for each set of fanins of a node before them, when no member's count has
 // changed the nodes reading only the set are the same, and for a set of k
-// nodes (k up to 4) so too when no member's counts for readers of up to k
-// distinct nodes have.
+// nodes (k up to 16) so too when no member's counts for readers of as many
+// distinct nodes or fewer (in classes) have.
 TEST_F(ResubTest, FanoutEditCountsChangeWheneverTheReadersWithinASetDo)
 {
     const char *scripts[] = {"resub", "sweep; eliminate 0; resub -d", "simplify; resub", "full_simplify -l; sweep",
                              "eliminate -1; simplify -m nocomp; resub", "fx; sweep"};
-    // Per node id: the counts, all and for readers of up to k + 1 distinct
-    // nodes.
+    // Per node id: the counts, all and summed over the width classes up to
+    // each.
     auto counts = [](network_t *n) {
         std::map<int, std::pair<uint64_t, std::vector<uint64_t>>> out;
         for (node_t *x : tv_eval::list_nodes(n->nodes)) {
             std::vector<uint64_t> upto;
             uint64_t sum = 0;
-            for (int k = 0; k < 4; k++) upto.push_back(sum += x->narrow_reader_edits[k]);
+            for (int k = 0; k < NODE_READER_WIDTH_CLASSES; k++) upto.push_back(sum += x->reader_edits_by_width[k]);
             out[x->id] = {x->fanout_edits, upto};
         }
         return out;
@@ -370,7 +370,8 @@ TEST_F(ResubTest, FanoutEditCountsChangeWheneverTheReadersWithinASetDo)
             ASSERT_EQ(st::run(&n, script), 0) << script;
             auto after_counts = counts(n);
             for (const std::set<int> &set : sets) {
-                bool all_same = true, narrow_same = set.size() <= 4;
+                int width = node_reader_width_class((int)set.size());
+                bool all_same = true, narrow_same = width >= 0;
                 for (int id : set) {
                     auto a = after_counts.find(id);
                     if (a == after_counts.end()) {
@@ -379,7 +380,7 @@ TEST_F(ResubTest, FanoutEditCountsChangeWheneverTheReadersWithinASetDo)
                     }
                     const auto &b = before_counts[id];
                     all_same = all_same && a->second.first == b.first;
-                    narrow_same = narrow_same && a->second.second[set.size() - 1] == b.second[set.size() - 1];
+                    narrow_same = narrow_same && a->second.second[(size_t)width] == b.second[(size_t)width];
                 }
                 std::set<int> now = within(n, set);
                 if (all_same || narrow_same) {

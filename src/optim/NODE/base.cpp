@@ -427,10 +427,12 @@ void node_install_function(node_t *node, node_t **fanins, int n, cover_t *cover)
                        (n == 0 || std::equal(fanins, fanins + n, node->fanin));
     static std::vector<uint64_t> kept_edits;
     if (same_fanins) {
-        kept_edits.resize((size_t)n * 5);
+        const size_t per = 1 + NODE_READER_WIDTH_CLASSES;
+        kept_edits.resize((size_t)n * per);
         for (int i = 0; i < n; i++) {
-            kept_edits[(size_t)i * 5] = fanins[i]->fanout_edits;
-            for (int k = 0; k < 4; k++) kept_edits[(size_t)i * 5 + 1 + (size_t)k] = fanins[i]->narrow_reader_edits[k];
+            kept_edits[(size_t)i * per] = fanins[i]->fanout_edits;
+            for (int k = 0; k < NODE_READER_WIDTH_CLASSES; k++)
+                kept_edits[(size_t)i * per + 1 + (size_t)k] = fanins[i]->reader_edits_by_width[k];
         }
     }
     if (network != nullptr && node->fanin_handles != nullptr) node_detach_fanins(node);
@@ -443,8 +445,10 @@ void node_install_function(node_t *node, node_t **fanins, int n, cover_t *cover)
     // A fanin read twice is restored to its first value, taken before both.
     if (same_fanins)
         for (int i = n - 1; i >= 0; i--) {
-            fanins[i]->fanout_edits = kept_edits[(size_t)i * 5];
-            for (int k = 0; k < 4; k++) fanins[i]->narrow_reader_edits[k] = kept_edits[(size_t)i * 5 + 1 + (size_t)k];
+            const size_t per = 1 + NODE_READER_WIDTH_CLASSES;
+            fanins[i]->fanout_edits = kept_edits[(size_t)i * per];
+            for (int k = 0; k < NODE_READER_WIDTH_CLASSES; k++)
+                fanins[i]->reader_edits_by_width[k] = kept_edits[(size_t)i * per + 1 + (size_t)k];
         }
     node_invalidate(node);
     node->fanin_changed = 1;

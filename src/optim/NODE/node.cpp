@@ -217,16 +217,16 @@ void node_fanout_gen_free(node_fanout_gen_t *gen)
     free_if_set(gen);
 }
 
-// The number of distinct fanins of the node, or 5 when it has more than 4.
-static int distinct_fanins_to_five(const node_t *node)
+// The number of distinct fanins of the node, or 17 when it has more than 16.
+static int distinct_fanins_to_17(const node_t *node)
 {
-    const node_t *seen[5];
+    const node_t *seen[16];
     int count = 0;
     for (int i = 0; i < node->nin; i++) {
         bool again = false;
         for (int k = 0; k < count && !again; k++) again = seen[k] == node->fanin[i];
         if (again) continue;
-        if (count == 4) return 5;
+        if (count == 16) return 17;
         seen[count++] = node->fanin[i];
     }
     return count;
@@ -236,8 +236,8 @@ static int distinct_fanins_to_five(const node_t *node)
 static void count_fanout_edit(const node_t *node, node_t *fanin)
 {
     fanin->fanout_edits++;
-    int distinct = distinct_fanins_to_five(node);
-    if (distinct >= 1 && distinct <= 4) fanin->narrow_reader_edits[distinct - 1]++;
+    int width = node_reader_width_class(distinct_fanins_to_17(node));
+    if (width >= 0) fanin->reader_edits_by_width[width]++;
 }
 
 void node_attach_fanin(node_t *node, int i)

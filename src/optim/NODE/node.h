@@ -65,11 +65,11 @@ struct node_t {
     // same, no node has started or stopped reading this one, so what a walk
     // of the list found still holds.
     uint64_t fanout_edits;
-    // The same count for the readers that read k = 1 .. 4 distinct nodes
-    // (index k - 1): the nodes reading only some k or fewer given nodes
-    // stay the same while those nodes' counts up to k do, whatever the
-    // readers of more nodes do.
-    uint64_t narrow_reader_edits[4];
+    // The same count by the number of distinct nodes the reader reads, in
+    // classes (node_reader_width_class): the nodes reading only some k
+    // given nodes stay the same while those nodes' counts of the classes up
+    // to k's do, whatever the readers of more nodes do.
+    uint64_t reader_edits_by_width[6];
     list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     cover_t *R;                   // off-set, derived on demand
@@ -88,6 +88,16 @@ struct node_t {
     // walk finds every older mark stale.
     uint64_t walk_mark;
 };
+
+// The class of reader_edits_by_width of a reader of `distinct` distinct
+// nodes: 1, 2, 3, 4, 5 to 8, 9 to 16 (0 .. 5); -1 for more.
+inline int node_reader_width_class(int distinct)
+{
+    if (distinct <= 0 || distinct > 16) return -1;
+    if (distinct <= 4) return distinct - 1;
+    return distinct <= 8 ? 4 : 5;
+}
+const int NODE_READER_WIDTH_CLASSES = 6;
 
 struct node_fanout_t {
     node_t *fanout; // the node that reads us

@@ -386,8 +386,8 @@ static std::vector<node_t *> support_candidates(node_t *node)
 // reading the same address bits) are kept for it while none of its
 // members' lists of readers changes: a node that comes to read only them,
 // or stops, or goes, is put on or taken off one of those lists. For a set
-// of k nodes, k up to 4, only the readers of k distinct nodes or fewer
-// count. Sets whose walk is short are not kept.
+// of k nodes, k up to 16, only the readers of about k distinct nodes or
+// fewer count. Sets whose walk is short are not kept.
 //
 // Members read far more widely than the others together (the selects of a
 // row of multiplexers, each reading them and a few data nodes) are not
@@ -475,13 +475,14 @@ static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &
     std::string key;
     key.reserve(set.size() * sizeof(int));
     for (node_t *x : set) key.append(reinterpret_cast<const char *>(&x->id), sizeof x->id);
-    // A set of four nodes or fewer is read only by nodes reading as many
-    // distinct nodes or fewer: the readers of more (a row of multiplexers
-    // on one select, rewritten one by one) leave it alone.
+    // A set of k nodes is read only by nodes reading k distinct nodes or
+    // fewer: the readers of more (a row of multiplexers on one select,
+    // rewritten one by one) leave it alone.
+    int width = node_reader_width_class((int)set.size());
     auto edits_of = [&](const node_t *x) {
-        if (set.size() > 4) return x->fanout_edits;
+        if (width < 0) return x->fanout_edits;
         uint64_t sum = 0;
-        for (size_t k = 0; k < set.size(); k++) sum += x->narrow_reader_edits[k];
+        for (int k = 0; k <= width; k++) sum += x->reader_edits_by_width[k];
         return sum;
     };
     auto found = set_reader_cache.find(key);

@@ -410,6 +410,10 @@ void free_front_end()
     expand_reset();
     front().current_library = nullptr;
     front_end_started = false;
+    // The few nodes a unit still holds keep only their own slabs: the rest
+    // of the tree's memory goes back before the optimiser and the netlist
+    // phase need it.
+    node_pool_return_empty_slabs();
 }
 
 void front_end_close_sources()

@@ -1144,3 +1144,46 @@ TEST(VarSet, EdgeCasesAndCounts)
     for (bdd_t *b : {x0, x1, x2, x3, x5, one, g, o}) bdd_release(b);
     bdd_manager_free(m);
 }
+
+// Supports asked in turn of functions that share their nodes (an exclusive
+// or reaches each node through both phases) are each the variables the
+// function depends on, and the functions are unchanged by the walks: a
+// walk that left a node marked would hide its variables from the next.
+TEST(VarSet, SupportsOfSharedNodesAskedInTurn)
+{
+    const int n = 6;
+    bdd_manager_t *m = bdd_start(n);
+    std::vector<bdd_t *> x;
+    for (int i = 0; i < n; i++) x.push_back(bdd_get_variable(m, i));
+    bdd_t *p01 = bdd_xor(x[0], x[1]);
+    bdd_t *p012 = bdd_xor(p01, x[2]);
+    bdd_t *with3 = bdd_and(p012, x[3], 1, 1);
+    bdd_t *with5 = bdd_or(p012, x[5], 0, 1);
+    bdd_t *both = bdd_and(with3, with5, 1, 1);
+    struct {
+        bdd_t *f;
+        std::vector<int> vars;
+    } cases[] = {{p012, {0, 1, 2}}, {with3, {0, 1, 2, 3}}, {p01, {0, 1}}, {with5, {0, 1, 2, 5}},
+                 {both, {0, 1, 2, 3, 5}}, {p012, {0, 1, 2}}, {x[4], {4}}};
+    std::vector<tt_t> before;
+    for (auto &c : cases) before.push_back(bdd_truth_table(c.f, n));
+    for (int round = 0; round < 2; round++)
+        for (auto &c : cases) {
+            var_set_t *s = bdd_get_support(c.f);
+            std::vector<int> got;
+            for (int v = 0; v < n; v++)
+                if (var_set_get_elt(s, v)) got.push_back(v);
+            EXPECT_EQ(got, c.vars);
+            var_set_free(s);
+        }
+    for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(bdd_truth_table(cases[i].f, n), before[i]);
+    // Canonical still: the same function built again is the same node.
+    bdd_t *first = bdd_xor(x[0], x[1]);
+    bdd_t *again = bdd_xor(first, x[2]);
+    EXPECT_TRUE(bdd_equal(again, p012));
+    bdd_release(again);
+    bdd_release(first);
+    for (bdd_t *b : {p01, p012, with3, with5, both}) bdd_release(b);
+    release_all(x);
+    bdd_manager_free(m);
+}

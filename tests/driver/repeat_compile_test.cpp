@@ -79,6 +79,27 @@ TEST(RepeatCompile, EachCompileHasFreshRecords)
         unsetenv("TARNVEL_LIB");
 }
 
+// The front end's tree is not read once the design units are elaborated:
+// its slabs go back to the heap before the optimiser and the netlist phase
+// run, but for the few that nodes still in use keep (a compile makes far
+// more than that: the compiled libraries alone are some thousands of nodes).
+TEST(RepeatCompile, TheTreesSlabsGoBackBeforeTheNetlistPhase)
+{
+    library_copy_t lib;
+    const char *saved = std::getenv("TARNVEL_LIB");
+    std::string saved_value = saved ? saved : "";
+    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    EXPECT_EQ(compile_in_process(file), 0);
+    EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+    EXPECT_LE(node_pool_slab_count(), 4);
+    if (saved)
+        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
+    else
+        unsetenv("TARNVEL_LIB");
+}
+
 struct small_stack_compile_t {
     std::string file;
     std::string transcript;

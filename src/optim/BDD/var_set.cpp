@@ -140,21 +140,23 @@ uint32_t var_set_hash(const var_set_t *s)
 // Support and minterm count
 // ---------------------------------------------------------------------------
 
+// The mark of a node the support walk has passed: above every variable id
+// and the constant's.
+static constexpr uint32_t SUPPORT_WALKED = 0x80000000u;
+static_assert((BDD_CONST_ID & SUPPORT_WALKED) == 0 && (BDD_FORWARDED_ID & SUPPORT_WALKED) == 0,
+              "the walk mark is a bit no node's variable word uses");
+
 var_set_t *bdd_get_support(bdd_t *f)
 {
     BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
     bdd_manager_t *m = f->bdd;
     var_set_t *s = var_set_new(m->var_count);
-    // Nodes already walked, marked by slot number in a table kept between
-    // calls (a fresh hash table per call cost more than the walk itself).
-    // A node reached through both a plain and a complemented edge has one
-    // support: marking edges walked its whole subgraph twice.
-    static std::vector<uint32_t> seen;
-    static uint32_t generation = 0;
-    if (++generation == 0) {
-        std::fill(seen.begin(), seen.end(), 0u);
-        generation = 1;
-    }
+    // Nodes already walked carry a mark in their variable word (a node
+    // reached through both a plain and a complemented edge has one support:
+    // marking edges walked its whole subgraph twice). A second walk from
+    // the root takes the marks off again, so the walk needs no table of its
+    // own: one by slot number grew with the node store, a fifth of the
+    // store's size kept for the rest of the compile.
     static std::vector<bdd_edge_t> stack;
     stack.clear();
     stack.push_back(f->edge);
@@ -162,15 +164,23 @@ var_set_t *bdd_get_support(bdd_t *f)
         bdd_edge_t e = bdd_regular(stack.back());
         stack.pop_back();
         if (e == m->one) continue;
-        uint32_t slot = bdd_node_identity(e);
-        if (slot >= seen.size()) seen.resize(static_cast<size_t>(slot) + slot / 2 + 64, 0u);
-        if (seen[slot] == generation) continue;
-        seen[slot] = generation;
-        var_set_set_elt(s, (int)bdd_edge_var(m, e));
-        bdd_edge_t t, el;
-        bdd_split_edge(m, e, &t, &el);
-        stack.push_back(el);
-        stack.push_back(t);
+        bdd_node *n = bdd_edge_node(m, e);
+        if (n->id & SUPPORT_WALKED) continue;
+        var_set_set_elt(s, (int)n->id);
+        n->id |= SUPPORT_WALKED;
+        stack.push_back(n->E);
+        stack.push_back(n->T);
+    }
+    stack.push_back(f->edge);
+    while (!stack.empty()) {
+        bdd_edge_t e = bdd_regular(stack.back());
+        stack.pop_back();
+        if (e == m->one) continue;
+        bdd_node *n = bdd_edge_node(m, e);
+        if (!(n->id & SUPPORT_WALKED)) continue;
+        n->id &= ~SUPPORT_WALKED;
+        stack.push_back(n->E);
+        stack.push_back(n->T);
     }
     return s;
 }

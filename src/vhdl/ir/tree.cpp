@@ -650,6 +650,23 @@ void node_pool_trim()
     long free_count = made - live_nodes;
     if (free_count < (long)NODES_PER_SLAB * 64 || free_count < made / 2)
         return;
+    node_pool_return_empty_slabs();
+}
+
+long node_pool_slab_count()
+{
+    long slabs = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        slabs++;
+    return slabs;
+}
+
+void node_pool_return_empty_slabs()
+{
+    if (live_nodes == 0) {
+        node_pool_release();
+        return;
+    }
     // A slab is empty when every node it handed out is disposed (kind 0).
     // The slabs are read in memory order, one after another: following the
     // free list and searching each node's slab cost a cache miss and a

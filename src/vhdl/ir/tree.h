@@ -123,6 +123,11 @@ struct node_pool_counts_t {
     long live;
 };
 node_pool_counts_t node_pool_counts();
+// Returns to the heap every slab whose every node is disposed, however few
+// (the end of the front end: one walk a compile).
+void node_pool_return_empty_slabs();
+// The slabs the pool holds (for tests).
+long node_pool_slab_count();
 
 
 // Iterative walks: call fn on every node of a tree (payload trees, link and

@@ -286,12 +286,23 @@ inline void heap_advise_growth()
 // The bound is high enough for a large design's churn: at 8 MiB the lists
 // filled with blocks of sizes no longer asked for, and a million frees of
 // other sizes went through the library's bins again, with their mallocs.
-// The blocks held count no more towards the process's size than the same
-// blocks free in the library's bins would.
+// The blocks held are no use to requests of other sizes, though: a compile
+// that freed a large tree and then built networks and BDDs kept a third of
+// its peak in lists no request drew on. So the lists hold at most
+// SPARE_BYTES_BASE plus half the live heap; a free that would pass that
+// gives every list back to the library (which merges the blocks for any
+// size) and starts them afresh with the sizes now in use.
 constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
 constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
 constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;
 constexpr size_t SPARE_BYTES_MAX = size_t(64) << 20; // per thread
+constexpr long long SPARE_BYTES_BASE = 4LL << 20;
+
+// Room in the lists for usable more bytes, beside the live heap.
+inline bool spare_room(size_t bytes, size_t usable)
+{
+    return bytes + usable <= SPARE_BYTES_MAX && static_cast<long long>(bytes + usable) <= SPARE_BYTES_BASE + heap_live / 2;
+}
 
 struct spare_block_t {
     spare_block_t *next;
@@ -470,7 +481,9 @@ __attribute__((noinline)) static void free_slow(void *block)
     heap_live -= static_cast<long long>(usable + sizeof(size_t));
     if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
         spare_lists_t *lists = spare_lists_of_thread();
-        if (lists != nullptr && lists->bytes + usable <= SPARE_BYTES_MAX) {
+        if (lists != nullptr && !spare_room(lists->bytes, usable))
+            spare_flush(*lists);
+        if (lists != nullptr && spare_room(lists->bytes, usable)) {
             size_t c = (usable + sizeof(size_t)) / SPARE_UNIT;
             spare_block_t *b = static_cast<spare_block_t *>(block);
             b->next = lists->head[c];
@@ -493,7 +506,7 @@ static inline void release_block(void *block)
     spare_lists_t &lists = spare_lists;
     size_t usable = chunk - sizeof(size_t);
     if (size_word_known && (word & 2) == 0 && lists.on && usable <= SPARE_BLOCK_MAX && chunk % SPARE_UNIT == 0 &&
-        lists.bytes + usable <= SPARE_BYTES_MAX) {
+        spare_room(lists.bytes, usable)) {
         heap_live -= static_cast<long long>(chunk);
         spare_block_t *b = static_cast<spare_block_t *>(block);
         size_t c = chunk / SPARE_UNIT;
@@ -552,6 +565,64 @@ long util_peak_memory()
 {
     sample_heap();
     return live_peak > live_base ? static_cast<long>(live_peak - live_base) : 0;
+}
+#endif
+
+#ifdef TV_COUNTED_HEAP
+// A large array in a mapping of its own: it grows by remapping (the kernel
+// moves page tables, no byte is copied, and no hole of the old size is left
+// in the heap, which later blocks of other sizes could not all fill), and
+// freeing gives its pages back at once. Its pages are offered as huge
+// pages, as the heap's are. Counted as the heap's blocks are.
+namespace {
+size_t mapped_round(size_t bytes)
+{
+    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+} // namespace
+
+void *util_mapped_resize(void *block, size_t old_bytes, size_t new_bytes)
+{
+    size_t old_size = block != nullptr ? mapped_round(old_bytes) : 0;
+    size_t new_size = mapped_round(new_bytes > 0 ? new_bytes : 1);
+    void *p;
+    if (block == nullptr)
+        p = mmap(nullptr, new_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    else if (new_size == old_size)
+        return block;
+    else
+        p = mremap(block, old_size, new_size, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED)
+        return nullptr;
+    if (new_size > old_size)
+        madvise(p, new_size, MADV_HUGEPAGE);
+    heap_live += static_cast<long long>(new_size) - static_cast<long long>(old_size);
+    if (heap_live > heap_peak)
+        heap_peak = heap_live;
+    return p;
+}
+
+void util_mapped_free(void *block, size_t bytes)
+{
+    if (block == nullptr)
+        return;
+    size_t size = mapped_round(bytes);
+    munmap(block, size);
+    heap_live -= static_cast<long long>(size);
+}
+#else
+// Where another allocator owns the heap, it sees the array too.
+void *util_mapped_resize(void *block, size_t old_bytes, size_t new_bytes)
+{
+    (void)old_bytes;
+    return std::realloc(block, new_bytes > 0 ? new_bytes : 1);
+}
+
+void util_mapped_free(void *block, size_t bytes)
+{
+    (void)bytes;
+    std::free(block);
 }
 #endif
 

@@ -51,6 +51,14 @@ template <class T> inline T *zrealloc_n(T *p, size_t n)
 void util_peak_memory_reset();
 long util_peak_memory();
 
+// A large array that grows as a whole, in memory of its own: resized
+// without a copy where the system can (a null block makes one; the grown
+// part is not cleared), given back to the system when freed. old_bytes and
+// bytes are the sizes it was last given. Null when memory ran out (the
+// block is then unchanged). Counted in the peak as heap blocks are.
+void *util_mapped_resize(void *block, size_t old_bytes, size_t new_bytes);
+void util_mapped_free(void *block, size_t bytes);
+
 // ---------------------------------------------------------------------------
 // Strings and files
 // ---------------------------------------------------------------------------

@@ -402,6 +402,67 @@ TEST(Alloc, PeakMemoryCountsBlocksMadeAndFreedOutsideTheAllocator)
 }
 #endif
 
+// A mapped array keeps its bytes as it grows past several sizes and
+// shrinks again, the grown part can be written everywhere, and it counts
+// in the peak while it lives, not after it is freed.
+TEST(Alloc, MappedArrayGrowsKeepingItsBytesAndCountsInThePeak)
+{
+    util_peak_memory_reset();
+    const size_t steps[] = {100, 5000, size_t(3) << 20, size_t(9) << 20, size_t(1) << 20, size_t(17) << 20};
+    unsigned char *a = nullptr;
+    size_t size = 0;
+    for (size_t next : steps) {
+        a = static_cast<unsigned char *>(util_mapped_resize(a, size, next));
+        ASSERT_NE(a, nullptr) << next;
+        size_t kept = std::min(size, next);
+        for (size_t i = 0; i < kept; i += 997)
+            ASSERT_EQ(a[i], (unsigned char)(i * 7 + 1)) << "byte " << i << " after growing to " << next;
+        for (size_t i = 0; i < next; i++)
+            a[i] = (unsigned char)(i * 7 + 1);
+        size = next;
+    }
+    long peak = util_peak_memory();
+#if defined(__GLIBC__) && !defined(TV_SANITIZER_HEAP)
+    EXPECT_GE(peak, 17L << 20);
+    EXPECT_LT(peak, 20L << 20);
+#else
+    (void)peak;
+#endif
+    util_mapped_free(a, size);
+    util_mapped_free(nullptr, 0);
+    util_peak_memory_reset();
+    void *b = util_mapped_resize(nullptr, 0, 1 << 20);
+    ASSERT_NE(b, nullptr);
+    util_mapped_free(b, 1 << 20);
+    EXPECT_LT(util_peak_memory(), 2L << 20);
+}
+
+// Small blocks freed by the million while little else lives go back to the
+// C library beyond a few megabytes, where blocks of any size can reuse
+// them: the allocator's lists of freed blocks by size do not keep them all
+// for requests of the same sizes. Only where the program's malloc counts
+// the heap.
+#if defined(__GLIBC__) && !defined(TV_SANITIZER_HEAP)
+TEST(Alloc, FreedSmallBlocksBeyondABoundGoBackToTheLibrary)
+{
+    std::thread worker([] {
+        size_t before = mallinfo2().uordblks;
+        std::vector<void *> blocks;
+        for (int i = 0; i < 400000; i++)
+            blocks.push_back(std::malloc(40 + (i % 5) * 24)); // about 40 MiB
+        size_t full = mallinfo2().uordblks;
+        ASSERT_GT(full, before + (size_t(30) << 20));
+        for (void *b : blocks)
+            free(b);
+        // What the library still counts as in use, above the start: the
+        // lists' bound (a few MiB above half the little live heap).
+        size_t after = mallinfo2().uordblks;
+        EXPECT_LT(after, before + (size_t(12) << 20)) << "in use before " << before << ", full " << full;
+    });
+    worker.join();
+}
+#endif
+
 TEST(Strings, DupAndSaveCopy)
 {
     const char *src = "abc";

@@ -234,6 +234,20 @@ static bdd_cache_entry_t *empty_table(bdd_manager_t *m, bdd_cache_entry_t *&spar
     return t;
 }
 
+// The table a rehash left behind: kept as the next collection's spare
+// while small; a large one is freed, since between collections it would
+// only add its size to the manager's (the clearing costs about the same
+// as fresh memory's at that size).
+static constexpr uint32_t SPARE_TABLE_MAX_ENTRIES = 1u << 16;
+
+static void keep_or_free_table(bdd_cache_entry_t *&spare, bdd_cache_entry_t *old, uint32_t size)
+{
+    if (size <= SPARE_TABLE_MAX_ENTRIES)
+        spare = old;
+    else
+        std::free(old);
+}
+
 static void gc_rehash_hashtable(bdd_manager_t *m)
 {
     bdd_cache_entry_t *fresh = empty_table(m, m->hashtable_spare, m->hashtable_size);
@@ -252,7 +266,7 @@ static void gc_rehash_hashtable(bdd_manager_t *m)
         slot.h = h;
         slot.result = r;
     }
-    m->hashtable_spare = old;
+    keep_or_free_table(m->hashtable_spare, old, m->hashtable_size);
     m->hashtable = fresh;
 }
 
@@ -275,7 +289,7 @@ static void gc_rehash_consttable(bdd_manager_t *m)
         slot.h = h;
         slot.result = (bdd_edge_t)code;
     }
-    m->consttable_spare = old;
+    keep_or_free_table(m->consttable_spare, old, m->consttable_size);
     m->consttable = fresh;
 }
 

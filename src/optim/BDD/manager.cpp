@@ -64,10 +64,13 @@ namespace {
 // compile, raised its peak memory by a third.
 constexpr uint32_t NODE_STORE_SPARE_MAX_BLOCKS = 1u << 6;
 
+// The bytes of a store of so many blocks.
+size_t node_store_bytes(uint32_t blocks) { return ((size_t)blocks << 10) * sizeof(bdd_node); }
+
 struct node_store_spare_t {
     bdd_node *nodes = nullptr;
     uint32_t blocks = 0;
-    ~node_store_spare_t() { std::free(nodes); }
+    ~node_store_spare_t() { util_mapped_free(nodes, node_store_bytes(blocks)); }
 };
 node_store_spare_t node_store_spare;
 
@@ -75,11 +78,11 @@ void node_store_release(bdd_node *nodes, uint32_t blocks)
 {
     if (nodes == nullptr) return;
     if (blocks <= NODE_STORE_SPARE_MAX_BLOCKS && blocks > node_store_spare.blocks) {
-        std::free(node_store_spare.nodes);
+        util_mapped_free(node_store_spare.nodes, node_store_bytes(node_store_spare.blocks));
         node_store_spare.nodes = nodes;
         node_store_spare.blocks = blocks;
     } else {
-        std::free(nodes);
+        util_mapped_free(nodes, node_store_bytes(blocks));
     }
 }
 
@@ -158,8 +161,9 @@ static bool node_store_reserve(bdd_manager_t *m, uint32_t n)
     while (blocks <= n) blocks *= 2;
     if (blocks > (1u << 21)) blocks = 1u << 21;
     // Only the slots of blocks handed out are ever read, so the store needs
-    // no clearing.
-    void *p = std::realloc(m->nodes, ((size_t)blocks << 10) * sizeof(bdd_node));
+    // no clearing. It is the largest array of a large build, and doubles:
+    // in the heap each move left a hole half its new size.
+    void *p = util_mapped_resize(m->nodes, node_store_bytes(m->node_store_blocks), node_store_bytes(blocks));
     if (p == nullptr) return false;
     m->nodes = static_cast<bdd_node *>(p);
     m->node_store_blocks = blocks;

@@ -290,8 +290,9 @@ inline void heap_advise_growth()
 // that freed a large tree and then built networks and BDDs kept a third of
 // its peak in lists no request drew on. So the lists hold at most
 // SPARE_BYTES_BASE plus half the live heap; a free that would pass that
-// gives every list back to the library (which merges the blocks for any
-// size) and starts them afresh with the sizes now in use.
+// gives back to the library (which merges the blocks for any size) every
+// list that served no request since the bound was last reached, and goes
+// to the library itself while the lists are still full.
 constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
 constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
 constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;
@@ -315,6 +316,10 @@ struct spare_lists_t {
     size_t bytes;
     bool on;
     bool off;
+    // The lists' round (one more each time they reached their bound), and
+    // the round in which each list last served a request.
+    uint32_t round;
+    uint32_t taken[SPARE_CLASSES];
 };
 thread_local spare_lists_t spare_lists;
 
@@ -327,6 +332,23 @@ void spare_flush(spare_lists_t &lists)
         }
     }
     lists.bytes = 0;
+}
+
+// The lists reached their bound: those that served no request since they
+// last did go back to the library (their sizes are no longer asked for);
+// the others keep serving their churn.
+void spare_flush_stale(spare_lists_t &lists)
+{
+    for (size_t c = 0; c < SPARE_CLASSES; c++) {
+        if (lists.taken[c] == lists.round)
+            continue;
+        while (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
+            lists.bytes -= c * SPARE_UNIT - sizeof(size_t);
+            __libc_free(b);
+        }
+    }
+    lists.round++;
 }
 
 struct spare_owner_t {
@@ -373,6 +395,7 @@ inline void *spare_take(size_t size, size_t *usable)
     if (b == nullptr)
         return nullptr;
     lists.head[c] = b->next;
+    lists.taken[c] = lists.round;
     *usable = c * SPARE_UNIT - sizeof(size_t);
     lists.bytes -= *usable;
     return b;
@@ -439,7 +462,8 @@ static inline void *zeroed_block(size_t bytes)
         size_t c = spare_class_of_request(bytes);
         if (spare_block_t *b = lists.head[c]) {
             lists.head[c] = b->next;
-            size_t usable = c * SPARE_UNIT - sizeof(size_t);
+            lists.taken[c] = lists.round;
+                    size_t usable = c * SPARE_UNIT - sizeof(size_t);
             lists.bytes -= usable;
             count_in_usable(usable);
             // The library's memset, not a string instruction the compiler
@@ -482,7 +506,7 @@ __attribute__((noinline)) static void free_slow(void *block)
     if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
         spare_lists_t *lists = spare_lists_of_thread();
         if (lists != nullptr && !spare_room(lists->bytes, usable))
-            spare_flush(*lists);
+            spare_flush_stale(*lists);
         if (lists != nullptr && spare_room(lists->bytes, usable)) {
             size_t c = (usable + sizeof(size_t)) / SPARE_UNIT;
             spare_block_t *b = static_cast<spare_block_t *>(block);

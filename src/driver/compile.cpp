@@ -176,12 +176,12 @@ bool same_key(const named_file_t &a, const named_file_t &b)
 // installed and named by -l, and their compiled forms.
 void library_files_read(const compile_options_t *o, std::vector<std::string> *read)
 {
-    if (library_directory != nullptr) {
+    if (front().library_directory != nullptr) {
         static const char *const installed[] = {"std",     "ieee",    "tarnvel", "synopsys", "vlbit",
                                                 "xblox",   "lpm",     "num_bit", "num_std"};
         for (const char *base : installed) {
-            read->push_back(std::string(library_directory) + "/" + base + ".vhd");
-            read->push_back(std::string(library_directory) + "/" + base + ".tv0");
+            read->push_back(std::string(front().library_directory) + "/" + base + ".vhd");
+            read->push_back(std::string(front().library_directory) + "/" + base + ".tv0");
         }
     }
     for (const library_alias_t *a = o->library_aliases; a != nullptr; a = a->next)
@@ -483,6 +483,8 @@ FILE *stage_side_file(const char *path) { return stage_output_file(path, OUTPUT_
 
 int window_exit_mode() { return compile_options() ? compile_options()->window_exit_mode : 0; }
 
+int elaborating() { return front().elaboration_started; }
+
 void close_log_file()
 {
     FILE *log = current_log_file();
@@ -516,6 +518,7 @@ void install_flow_hooks()
     report_hooks.stage_side_file = stage_side_file;
     report_hooks.close_staged_output = close_staged_output;
     report_hooks.free_compile_records = free_compile_records;
+    report_hooks.elaborating = elaborating;
     vhdl_flow_hooks.run_script_command = run_script_command;
     vhdl_flow_hooks.process_network_script = process_network_script;
     vhdl_flow_hooks.design_unit_script = design_unit_script;
@@ -543,7 +546,7 @@ int run_compile(int argc, char **argv)
     char **words = expand_argument_file(argc, argv, &count);
     options_valid = true;
     compile_options_t *o = &options_record;
-    library_directory = init_compile_options(count, words, o, "3.1.0", "05/06/98");
+    front().library_directory = init_compile_options(count, words, o, "3.1.0", "05/06/98");
 
     // 3. The window.
     if (o->window_exit_mode == 0 || o->window_exit_mode == 1) {
@@ -560,14 +563,13 @@ int run_compile(int argc, char **argv)
     elab().operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     modgen_reset();
     set_log_file(o->log_file);
-    library_aliases = o->library_aliases;
     messages_init(o->verbose, o->wrap_width, o->log_file, !(o->test_mode && o->analyze_only));
 
     // 5. PAL mapping for product-term limited targets.
     pal_mapping = o->pterm_limit != 0 && (o->output_kind == OUTPUT_TESTC || o->output_kind == OUTPUT_CUPL);
 
     // 6. The installation.
-    check_installation(library_directory);
+    check_installation(front().library_directory);
     front().elaboration_instance_path = dup_string("");
 
     // The front end's tables, ahead of the first source file.
@@ -578,7 +580,7 @@ int run_compile(int argc, char **argv)
     // 7. Files and analysis.
     check_input_output_files(words, o);
     init_pseudo_types();
-    analyze_sources(words, library_directory, o);
+    analyze_sources(words, front().library_directory, o);
     stop_if_errors();
 
     // 8. Nothing to elaborate.
@@ -596,7 +598,7 @@ int run_compile(int argc, char **argv)
     invert_latch_presets = o->invert_latch_presets;
     reset_active_low = o->reset_active_low;
     preset_active_low = o->preset_active_low;
-    elaboration_started = 1;
+    front().elaboration_started = 1;
 
     // The target settings of the elaborator.
     set_register_options(o->ff_set_reset_rework, o->latch_set_reset_rework, o->clock_level_without_event,
@@ -700,8 +702,8 @@ int run_compile(int argc, char **argv)
 
     // 20. Release and the end of the optimiser.
     std::free(top.name);
-    std::free(library_directory);
-    library_directory = nullptr;
+    std::free(front().library_directory);
+    front().library_directory = nullptr;
     std::free(o->output_file);
     o->output_file = nullptr;
     std::free(o->device_part);
@@ -710,7 +712,6 @@ int run_compile(int argc, char **argv)
     o->last_input_file = nullptr;
     free_library_aliases(o->library_aliases);
     o->library_aliases = nullptr;
-    library_aliases = nullptr;
     optimizer_end();
     progress_set_position(10000);
 

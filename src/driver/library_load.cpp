@@ -11,6 +11,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "driver/compile.h"
 #include "driver/options.h"
 #include "vhdl/elaboration.h"
 #include "vhdl/vhdl.h"
@@ -23,13 +24,18 @@ namespace {
 
 bool is_built_in_file(const char *path)
 {
-    return library_directory && is_user_library_file(library_directory, path) == 0;
+    const char *libraries = front().library_directory;
+    return libraries && is_user_library_file(libraries, path) == 0;
 }
 
 bool is_compiled_only_file(const char *path)
 {
-    return library_directory && is_compiled_only_library_file(library_directory, path);
+    const char *libraries = front().library_directory;
+    return libraries && is_compiled_only_library_file(libraries, path);
 }
+
+// The directory a library file not found by its own name is looked for in.
+const char *library_root() { return front().library_directory ? front().library_directory : "."; }
 
 // Only a regular file: a pipe would wait for a writer for ever.
 bool file_opens(const char *path)
@@ -145,7 +151,8 @@ void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_n
     bool supplied = false;
     std::string file;
     if (mode == LIBRARY_CLAUSE || mode == LIBRARY_WORK) {
-        for (library_alias_t *a = library_aliases; a; a = a->next) {
+        const compile_options_t *options = compile_options();
+        for (library_alias_t *a = options ? options->library_aliases : nullptr; a; a = a->next) {
             if (ident_compare(a->library, name) != 0 || !a->files)
                 continue;
             supplied = true;
@@ -168,14 +175,14 @@ void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_n
         std::string path = file;
         // The front end driven without a library directory (no compile set
         // up) has nothing to load a named library from.
-        if (!library_directory && mode == LIBRARY_CLAUSE && !file_opens(path.c_str())) {
+        if (!front().library_directory && mode == LIBRARY_CLAUSE && !file_opens(path.c_str())) {
             if (library)
                 library->kind = KIND_LIBRARY;
             front().current_library = saved;
             return;
         }
         if (!file_opens(path.c_str())) {
-            path = std::string(library_directory ? library_directory : ".") + "/" + file;
+            path = std::string(library_root()) + "/" + file;
             require_readable(path.c_str(), location);
         }
         if (library)
@@ -186,7 +193,7 @@ void load_library_sources(const char *name, vhdl_symbol_t *library, const vhdl_n
             for (const char *const *c = ieee_companion_files; *c; ++c) {
                 std::string more = *c;
                 if (!file_opens(more.c_str()))
-                    more = std::string(library_directory ? library_directory : ".") + "/" + *c;
+                    more = std::string(library_root()) + "/" + *c;
                 if (!file_opens(more.c_str()))
                     continue;
                 set_library_source(library, more.c_str());

@@ -8,11 +8,9 @@
 #include "report/diagnostics.h"
 #include "report/progress.h"
 
-char *library_directory = nullptr;
 int optimize_level = 5;
 int skip_tristate_check = 0;
 int lut_mode = 0;
-library_alias_t *library_aliases = nullptr;
 int pal_mapping = 0;
 int output_kind = 0;
 int invert_preset_latches = 0;
@@ -22,7 +20,6 @@ int invert_ff_presets = 0;
 int invert_latch_presets = 0;
 int reset_active_low = 0;
 int preset_active_low = 0;
-int elaboration_started = 0;
 int foreign_units_enabled = 0;
 int netlist_phase = 0;
 
@@ -48,7 +45,7 @@ void close_output(FILE *stream) { std::fclose(stream); }
 } // namespace
 
 report_hooks_t report_hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, open_output, close_output, nullptr};
+                               nullptr, nullptr, nullptr, open_output, close_output, nullptr, nullptr};
 
 int compile_exit_armed = 0;
 int close_window_after = 0;
@@ -162,17 +159,15 @@ void finish_compile(int code)
 
 void compile_globals_reset()
 {
-    library_directory = nullptr;
     optimize_level = 5;
     skip_tristate_check = 0;
     lut_mode = 0;
-    library_aliases = nullptr;
     pal_mapping = 0;
     output_kind = 0;
     invert_preset_latches = fold_sync_init = invert_ff_sync_resets = 0;
     invert_ff_presets = invert_latch_presets = 0;
     reset_active_low = preset_active_low = 0;
-    elaboration_started = foreign_units_enabled = netlist_phase = 0;
+    foreign_units_enabled = netlist_phase = 0;
     compile_exit_armed = 0;
     close_window_after = 0;
     output_stream = nullptr;

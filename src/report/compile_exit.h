@@ -31,6 +31,7 @@ struct report_hooks_t {
     FILE *(*stage_side_file)(const char *path);  // create_output_file: the flow stages every output
     void (*close_staged_output)(FILE *stream);   // close_output_stream
     void (*free_compile_records)(); // the front end's and elaboration's records of the compile
+    int (*elaborating)();           // 1 once elaboration has begun: an error stops the compile at once
 };
 extern report_hooks_t report_hooks;
 
@@ -77,12 +78,9 @@ struct constraint_t {
 typedef constraint_t constraint_item_t;
 
 // Published settings, in the order the driver sets them.
-extern char *library_directory;
 extern int optimize_level;
 extern int skip_tristate_check;
 extern int lut_mode;
-struct library_alias_t;
-extern library_alias_t *library_aliases;
 extern int pal_mapping;
 extern int output_kind;
 extern int invert_preset_latches;
@@ -92,7 +90,6 @@ extern int invert_ff_presets;
 extern int invert_latch_presets;
 extern int reset_active_low;
 extern int preset_active_low;
-extern int elaboration_started;
 extern int foreign_units_enabled;
 extern int netlist_phase;
 

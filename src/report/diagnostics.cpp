@@ -552,7 +552,8 @@ int stop_if_errors()
 
 void check_error_limit(int may_continue)
 {
-    if (!elaboration_started) {
+    int elaborating = report_hooks.elaborating != nullptr && report_hooks.elaborating();
+    if (!elaborating) {
         if (error_count > ERROR_LIMIT)
             stop_if_errors();
     } else if (!may_continue || error_count > ERROR_LIMIT) {

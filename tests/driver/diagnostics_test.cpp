@@ -12,6 +12,7 @@
 #include "report/diagnostics.h"
 #include "report/message_table.h"
 #include "driver/window.h"
+#include "vhdl/ir/front_state.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ protected:
     {
         diagnostics_reset();
         compile_globals_reset();
+        front_state_begin();
         free_transcript();
         log = std::tmpfile();
         diagnostics_set_log_file(log);
@@ -55,6 +57,7 @@ protected:
         free_transcript();
         diagnostics_reset();
         compile_globals_reset();
+        front_state_begin();
     }
     std::string log_text()
     {
@@ -265,7 +268,7 @@ TEST_F(Diagnostics, EleventhAnalysisErrorStops)
 
 TEST_F(Diagnostics, ElaborationErrorsStopAtOnceExcept525)
 {
-    elaboration_started = 1;
+    front().elaboration_started = 1;
     source_location_t l{"a.vhd", 1};
     EXPECT_EQ(exit_code([&] { report_numbered_error_s(0, 525, "s", l); }), -1);
     EXPECT_EQ(error_count, 1);
@@ -273,7 +276,7 @@ TEST_F(Diagnostics, ElaborationErrorsStopAtOnceExcept525)
     EXPECT_NE(transcript_text().find("2 Errors, exiting....\n"), std::string::npos);
 
     SetUp();
-    elaboration_started = 1;
+    front().elaboration_started = 1;
     EXPECT_EQ(exit_code([&] { report_numbered_error(0, 191, l); }), 1);
     EXPECT_NE(transcript_text().find("1 Error, exiting....\n"), std::string::npos);
 }

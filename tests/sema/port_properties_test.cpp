@@ -30,8 +30,8 @@ protected:
         std::string path = dir.file("t.vhd");
         std::string program = TVVHDL_PATH;
         std::string libraries = program.substr(0, program.rfind('/')) + "/vhdl_lib";
-        std::free(library_directory);
-        library_directory = dup_string(libraries.c_str());
+        std::free(front().library_directory);
+        front().library_directory = dup_string(libraries.c_str());
         char *argv[] = {const_cast<char *>("tvvhdl"), const_cast<char *>(path.c_str()), nullptr};
         compile_options_t o;
         compile_options_defaults(&o);
@@ -42,7 +42,7 @@ protected:
         try {
             init_pseudo_types();
             mark_phase_start();
-            analyze_sources(argv, library_directory, &o);
+            analyze_sources(argv, front().library_directory, &o);
         } catch (const compile_exit_t &e) {
             ADD_FAILURE() << "analysis ended the compile\n" << vhdl_test::transcript_text();
             return items;

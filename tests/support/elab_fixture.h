@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        elaboration_started = 0;
+        front().elaboration_started = 0;
         elaborate_reset();
         elab_settings_reset();
         output_kind = 0;
@@ -88,8 +88,8 @@ protected:
         }
         std::string program = TVVHDL_PATH;
         std::string libraries = program.substr(0, program.rfind('/')) + "/vhdl_lib";
-        std::free(library_directory);
-        library_directory = dup_string(libraries.c_str());
+        std::free(front().library_directory);
+        front().library_directory = dup_string(libraries.c_str());
         char *argv[] = {const_cast<char *>("tvvhdl"), const_cast<char *>(path.c_str()), nullptr};
         compile_options_t o;
         compile_options_defaults(&o);
@@ -105,16 +105,16 @@ protected:
         set_generator_options(generator_style, 0, 0, 0, 0);
         set_port_driver_option(kind == OUTPUT_XNF || kind == OUTPUT_TESTA);
         // Analysis first, as in a compile of its own.
-        elaboration_started = 0;
+        front().elaboration_started = 0;
         try {
             init_pseudo_types();
             mark_phase_start();
-            analyze_sources(argv, library_directory, &o);
+            analyze_sources(argv, front().library_directory, &o);
             // As the compile does: what is lowered from here on (the
             // design units' scripts too) belongs to elaboration, not to
             // analysis: values of declarations are then computed in
             // elaboration's order.
-            elaboration_started = 1;
+            front().elaboration_started = 1;
             top_unit_t unit = select_top_unit(&o);
             list_t *packages = static_cast<list_t *>(unit.packages);
             list_for_each(packages,

@@ -64,8 +64,8 @@ protected:
         write_file(path, text);
         std::string program = TVVHDL_PATH;
         std::string libraries = program.substr(0, program.rfind('/')) + "/vhdl_lib";
-        std::free(library_directory);
-        library_directory = dup_string(libraries.c_str());
+        std::free(front().library_directory);
+        front().library_directory = dup_string(libraries.c_str());
         char *argv[] = {const_cast<char *>("tvvhdl"), const_cast<char *>(path.c_str()), nullptr};
         compile_options_t o;
         compile_options_defaults(&o);
@@ -76,7 +76,7 @@ protected:
         bool ok = run([&] {
             init_pseudo_types();
             mark_phase_start();
-            analyze_sources(argv, library_directory, &o);
+            analyze_sources(argv, front().library_directory, &o);
             top_unit_t unit = select_top_unit(&o);
             list_t *packages = static_cast<list_t *>(unit.packages);
             list_for_each(packages,

@@ -365,7 +365,7 @@ vhdl_node_t *range_of(vhdl_symbol_t *t, bool reverse, const vhdl_node_t *at)
 // loop parameters) has its value once elaboration has fixed the generics.
 bool known_at_elaboration(vhdl_node_t *parameter)
 {
-    if (!elaboration_started)
+    if (!front().elaboration_started)
         return false;
     int saved = quiet_checks;
     quiet_checks = 1;

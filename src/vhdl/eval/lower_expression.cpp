@@ -5,6 +5,7 @@
 #include "vhdl/eval/eval_static.h"
 
 #include "report/compile_exit.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
@@ -28,7 +29,7 @@ vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
     if (!tree)
         return nullptr;
     eval_process_mode = 0;
-    if (!elaboration_started && (mode == 0 || mode == 99))
+    if (!front().elaboration_started && (mode == 0 || mode == 99))
         return lower_static_value(tree);
     if (mode != 99)
         tree = expand_tree(tree, EXPAND_LOWERING);

@@ -589,7 +589,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     // Computed by elaboration (not a value the analysis folded already),
     // the value is in the order references read it, rightmost element
     // lowest.
-    if (elaboration_started && !folded)
+    if (front().elaboration_started && !folded)
         meta_mark_value_as_read(s);
     node_dispose(assign);
     set_decl_init(declaration, nullptr);

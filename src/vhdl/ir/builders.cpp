@@ -753,7 +753,7 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
     vhdl_symbol_t *s;
     if (name) {
         int saved = entity_names_first;
-        if (!in_process && !elaboration_started)
+        if (!in_process && !front().elaboration_started)
             entity_names_first = 1;
         s = declare_symbol(name, KIND_LABEL);
         entity_names_first = saved;
@@ -817,7 +817,8 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
         // So are the loops of the built-in libraries' functions (the
         // logic operators of std_logic_vector), which run over their
         // arguments' bits.
-        bool built_in = library_directory && scheme->file && is_user_library_file(library_directory, scheme->file) == 0;
+        const char *libraries = front().library_directory;
+        bool built_in = libraries && scheme->file && is_user_library_file(libraries, scheme->file) == 0;
         set_loop_sized_by_operands(loop, predefined_operations_flag || built_in ? 1 : 0);
         set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
         set_loop_range(loop, node_dup(range));

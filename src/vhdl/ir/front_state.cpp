@@ -19,6 +19,7 @@ void front_state_end()
     front_state_t *ended = front_state_detail::current;
     front_state_detail::current = new front_state_t();
     std::free(ended->elaboration_instance_path);
+    std::free(ended->library_directory);
     if (ended != &first_record)
         delete ended;
 }

@@ -42,6 +42,8 @@ struct lookup_state_t {
 };
 
 struct front_state_t {
+    char *library_directory = nullptr;        // where the built-in libraries lie (owned), or null
+    int elaboration_started = 0;              // the units are analysed and elaboration has begun
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units
     list_t *source_file_list = nullptr;       // file names (owned) of analysed sources
     vhdl_symbol_t *current_library = nullptr; // library into which units are analysed
@@ -75,10 +77,10 @@ inline front_state_t &front() { return *front_state_detail::current; }
 
 // A fresh record for a compile that starts; the record before is ended.
 void front_state_begin();
-// Ends the compile's record: its instance path is freed with it, while the
-// units, source names and encodings are the compile's to free first (see
-// free_front_end of the flow) and the lexer's files are closed first (see
-// lex_pop_all). A fresh record takes its place.
+// Ends the compile's record: its instance path and library directory are
+// freed with it, while the units, source names and encodings are the
+// compile's to free first (see free_front_end of the flow) and the lexer's
+// files are closed first (see lex_pop_all). A fresh record takes its place.
 void front_state_end();
 
 #endif

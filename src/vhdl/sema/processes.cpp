@@ -27,7 +27,7 @@ char *pending_process_label;
 vhdl_symbol_t *declare_statement_label(const char *name, int statement_kind)
 {
     int saved = entity_names_first;
-    if (!elaboration_started)
+    if (!front().elaboration_started)
         entity_names_first = 1;
     vhdl_symbol_t *label = declare_symbol(name, KIND_LABEL);
     entity_names_first = saved;

@@ -15,6 +15,7 @@
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/ir/expr_text.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/static_checks.h"
@@ -944,7 +945,7 @@ void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node
 {
     if (predefined_operations_flag || !node || !is_type(a) || !is_type(b))
         return;
-    if (!elaboration_started && (static_type(a) || static_type(b)))
+    if (!front().elaboration_started && (static_type(a) || static_type(b)))
         return;
     long ca = class_of(a), cb = class_of(b);
     if ((ca == CLASS_ARRAY && !is_array_type(a)) || (cb == CLASS_ARRAY && !is_array_type(b)) || !ca || !cb)
@@ -968,7 +969,7 @@ void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index, vhdl_symbol_
     vhdl_symbol_t *array = numbered ? numbered : usage_type(prefix);
     if (!is_array_type(array))
         return;
-    if (!elaboration_started && static_type(array))
+    if (!front().elaboration_started && static_type(array))
         return;
     vhdl_symbol_t *range = type_index_subtype(array);
     if (!is_scalar_type(range) || width_is_enum_enc(range, nullptr))
@@ -1255,7 +1256,7 @@ void check_aggregate_count(vhdl_node_t *aggregate, vhdl_symbol_t *index)
         // During analysis the parser has already reported the arrangement
         // (positional after named, or after others); only trees built later
         // get this message.
-        if (elaboration_started)
+        if (front().elaboration_started)
             usage_error(264, aggregate);
         return;
     }

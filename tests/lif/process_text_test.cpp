@@ -395,7 +395,7 @@ TEST_F(ProcessText, MessagesOfMisusedValues)
         vhdl_node_t *value = nullptr;
         if (mc.kind == 0) {
             value = node_create(KIND_TRISTATE, "t.vhd", 4);
-            set_const_node_type(value, std_type_bit ? std_type_bit : a);
+            set_const_node_type(value, std_type_bit() ? std_type_bit() : a);
         } else if (mc.kind == 1 || mc.kind == 2) {
             vhdl_node_t *e = k(1);
             set_const_node_flags(e, word_set_half(0, 0, mc.kind == 1 ? CONST_FLAG_EVENT : CONST_FLAG_STABLE));

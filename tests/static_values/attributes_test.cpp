@@ -170,9 +170,9 @@ TEST(Attributes, ImagesValuesAndStrings)
         // T'image(T'val(2)) of (a, b, c) is c.
         vhdl_node_t *val = attribute(VAL, type_node(abc), node_int_const(2, nullptr));
         EXPECT_EQ(text_of(value_of(attribute(IMAGE, type_node(abc), val))), "c");
-        EXPECT_EQ(text_of(value_of(attribute(IMAGE, type_node(std_type_integer), node_int_const(42, nullptr)))),
+        EXPECT_EQ(text_of(value_of(attribute(IMAGE, type_node(std_type_integer()), node_int_const(42, nullptr)))),
                   "42");
-        EXPECT_EQ(text_of(value_of(attribute(IMAGE, type_node(std_type_integer), node_int_const(-7, nullptr)))),
+        EXPECT_EQ(text_of(value_of(attribute(IMAGE, type_node(std_type_integer()), node_int_const(-7, nullptr)))),
                   "-7");
         struct value_t {
             const char *text;
@@ -180,7 +180,7 @@ TEST(Attributes, ImagesValuesAndStrings)
         } values[] = {{"1_000", 1000}, {"12x3", 1203}, {"3.7", 3}, {"0", 0}};
         for (const value_t &v : values) {
             vhdl_node_t *text = string_constant(v.text, nullptr);
-            EXPECT_EQ(int_of(value_of_text(std_type_integer, text)), v.value) << v.text;
+            EXPECT_EQ(int_of(value_of_text(std_type_integer(), text)), v.value) << v.text;
         }
         EXPECT_EQ(int_of(value_of_text(abc, string_constant("B", nullptr))), 1);
         EXPECT_EQ(int_of(value_of_text(abc, string_constant("zz", nullptr))), 0);
@@ -214,7 +214,7 @@ TEST(Attributes, SignalAttributesAndPaths)
         vhdl_node_t *v = value_of(attribute(EVENT, ref()));
         EXPECT_EQ(const_node_bits(v), 1);
         EXPECT_EQ(const_node_mark(v), CONST_FLAG_EVENT);
-        EXPECT_EQ(const_node_type(v), std_type_boolean);
+        EXPECT_EQ(const_node_type(v), std_type_boolean());
         node_dispose(v);
         v = value_of(attribute(STABLE, ref()));
         EXPECT_EQ(const_node_bits(v), 0);
@@ -253,7 +253,7 @@ TEST(Attributes, DefaultInitialValues)
         ASSERT_TRUE(v && v->next && !v->next->next);
         EXPECT_EQ(v->kind, KIND_ATTRIBUTE);
         EXPECT_EQ(attr_code(v), LEFT);
-        EXPECT_EQ(type_mark_type(attr_prefix(v)), std_type_bit);
+        EXPECT_EQ(type_mark_type(attr_prefix(v)), std_type_bit());
         vhdl_symbol_t *count_type = type_mark_type(attr_prefix(v->next));
         EXPECT_EQ(type_class_code(count_type), CLASS_INTEGER);
         EXPECT_EQ(type_high(count_type), 3);
@@ -286,7 +286,7 @@ namespace {
 vhdl_node_t *bit_literal(int value)
 {
     // The literals of bit in order: '0', '1'.
-    type_list_t *l = type_literals(std_type_bit);
+    type_list_t *l = type_literals(std_type_bit());
     if (value && l)
         l = l->next;
     vhdl_node_t *n = node_create(KIND_STATE, "p.vhd", 1);
@@ -365,7 +365,7 @@ TEST(Aggregates, ArrayAndRecordElementsInOrder)
         // the first is '1' (position 1).
         vhdl_node_t *first = binary_left(chain);
         EXPECT_TRUE(first->kind == KIND_CONSTANT_NODE ? const_node_bits(first) == 1
-                                                      : state_symbol(first) == type_literals(std_type_bit)->next->item);
+                                                      : state_symbol(first) == type_literals(std_type_bit())->next->item);
         node_dispose(chain);
         node_dispose(copy);
         EXPECT_EQ(folded(agg), (std::pair<long, long>{1, 3}));

@@ -151,7 +151,7 @@ TEST(Widths, EnumerationsWithAndWithoutEncodings)
             vhdl_node_t *position = one_hot_position(width_get_enum_enc(hot, node_int_const(p, nullptr)));
             ASSERT_NE(position, nullptr);
             EXPECT_EQ(const_int_value(position), p);
-            EXPECT_EQ(const_node_type(position), type_universal_integer);
+            EXPECT_EQ(const_node_type(position), type_universal_integer());
             node_dispose(position);
         }
     });

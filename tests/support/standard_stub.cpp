@@ -83,9 +83,9 @@ vhdl_scope_t *make_standard()
         vhdl_symbol_t *a = declare_type_symbol(std, name, CLASS_ARRAY);
         set_type_element(a, name[0] == 'b' ? bit : character);
     }
-    std_type_bit = bit;
-    std_type_boolean = boolean;
-    std_type_character = character;
+    std_type_bit() = bit;
+    std_type_boolean() = boolean;
+    std_type_character() = character;
     return std;
 }
 

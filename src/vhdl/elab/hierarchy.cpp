@@ -1211,7 +1211,7 @@ std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> generic_values(vhdl_node_
         // and '1' of std_ulogic are the bits 0 and 1).
         if ((actual->kind == KIND_ARRAY_INDEX || actual->kind == KIND_SELECTED_NAME) && at && at->kind == KIND_TYPE &&
             type_class_code(at) == CLASS_ENUMERATED && v) {
-            if (std_ulogic && root_base_type(at) == std_ulogic) {
+            if (std_ulogic() && root_base_type(at) == std_ulogic()) {
                 if (v->kind == KIND_CONSTANT_NODE && !v->next && const_node_mark(v) == 0 && const_node_bits(v) <= 1) {
                     vhdl_node_t *position = node_typed_const((long)const_node_bits(v) + 2, at, v);
                     node_dispose(v);

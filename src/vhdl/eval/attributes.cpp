@@ -130,12 +130,12 @@ vhdl_symbol_t *attribute_prefix_type(vhdl_node_t *prefix)
 
 vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
 {
-    int high = std_type_character ? width_type(std_type_character) - 1 : 7;
+    int high = std_type_character() ? width_type(std_type_character()) - 1 : 7;
     vhdl_node_t *chain = nullptr;
     for (const char *p = text; *p; p++) {
         // Last character first: it is the least significant byte.
         vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, location);
-        set_const_node_type(c, std_type_character);
+        set_const_node_type(c, std_type_character());
         set_const_node_bits(c, (unsigned char)*p);
         set_const_node_high(c, high);
         c->next = chain;
@@ -143,12 +143,12 @@ vhdl_node_t *string_constant(const char *text, const vhdl_node_t *location)
     }
     if (!chain) {
         vhdl_node_t *marker = node_new_at(KIND_STATIC_VALUE, location);
-        set_static_value_type(marker, std_type_string);
+        set_static_value_type(marker, std_type_string());
         return marker;
     }
     chain = pack_const_bits(chain);
     for (vhdl_node_t *c = chain; c; c = c->next)
-        set_const_node_type(c, std_type_string);
+        set_const_node_type(c, std_type_string());
     return chain;
 }
 
@@ -567,7 +567,7 @@ vhdl_node_t *eval_text_attribute(const vhdl_node_t *attr, long *length)
     for (vhdl_node_t *e = text; e; e = e->next)
         if (e->kind == KIND_CONSTANT_NODE)
             bits += (long)const_node_high(e) + 1;
-    int char_bits = std_type_character ? width_type(std_type_character) : 8;
+    int char_bits = std_type_character() ? width_type(std_type_character()) : 8;
     *length = char_bits > 0 ? bits / char_bits : 0;
     if (!text)
         text = string_constant("", attr);

@@ -75,7 +75,7 @@ vhdl_node_t *boolean_node(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
 {
     vhdl_node_t *n = node_new_at(kind, at);
     set_unary_operand(n, operand);
-    set_unary_type(n, std_type_boolean);
+    set_unary_type(n, std_type_boolean());
     return n;
 }
 
@@ -112,7 +112,7 @@ vhdl_node_t *dup_alone(vhdl_node_t *n)
 
 vhdl_node_t *compare(int kind, vhdl_node_t *selector, vhdl_node_t *value, const vhdl_node_t *at)
 {
-    vhdl_node_t *n = meta_binary(kind, dup_alone(selector), dup_alone(value), std_type_boolean, at);
+    vhdl_node_t *n = meta_binary(kind, dup_alone(selector), dup_alone(value), std_type_boolean(), at);
     operator_width(n);
     return n;
 }
@@ -156,7 +156,7 @@ vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool enc
             vhdl_node_t *value = node_int_const((long)(a >> nbits), selector);
             set_const_node_high(value, width - 1 - nbits);
             set_const_node_type(value, nullptr);
-            vhdl_node_t *eq = meta_binary(TOK_EQ, bits, value, std_type_boolean, range);
+            vhdl_node_t *eq = meta_binary(TOK_EQ, bits, value, std_type_boolean(), range);
             set_binary_high_bit(eq, width - 1 - nbits);
             set_binary_high_bit_given(eq, 1);
             return eq;
@@ -164,7 +164,7 @@ vhdl_node_t *range_condition(vhdl_node_t *selector, vhdl_node_t *range, bool enc
     }
     vhdl_node_t *ge = compare(TOK_GE, selector, lo, range);
     vhdl_node_t *le = compare(TOK_LE, selector, hi, range);
-    return meta_binary(KIND_AND, ge, le, std_type_boolean, range);
+    return meta_binary(KIND_AND, ge, le, std_type_boolean(), range);
 }
 
 bool is_range_choice(const vhdl_node_t *c) { return c->kind == KIND_RANGE; }

@@ -280,14 +280,14 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
         } else if (kind == TOK_EQ || kind == TOK_NE) {
             sizes = {h};
             package = one_hot(lt) || one_hot(rt) ? "one_hot" : "unsigned";
-            result = std_type_boolean;
+            result = std_type_boolean();
             // Bits compared: a narrower signed operand takes its sign into
             // the bits the wider one has.
             extend = !one_hot(lt) && !one_hot(rt);
         } else if (is_ordering(kind)) {
             sizes = {h};
             package = one_hot(lt) || one_hot(rt) ? "one_hot" : tc ? "signed" : "unsigned";
-            result = std_type_boolean;
+            result = std_type_boolean();
             extend = true;
         } else {
             sizes = {h};
@@ -599,7 +599,7 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
             return true;
         report_numbered_error(0, 507, n);
         become_constant(n, 0, 31);
-        set_const_node_type(n, type_universal_integer);
+        set_const_node_type(n, type_universal_integer());
         return true;
     case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM: {
         if (!(ls && rs) && power_of_two(n, ls, rs, package_call))

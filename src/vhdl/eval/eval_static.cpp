@@ -32,7 +32,7 @@ bool is_int_constant(const vhdl_node_t *n)
 vhdl_node_t *constant_like(long long value, const vhdl_node_t *model, vhdl_symbol_t *type)
 {
     vhdl_node_t *c = node_int_const((long)value, model);
-    if (type && type != type_universal_integer) {
+    if (type && type != type_universal_integer()) {
         set_const_node_type(c, type);
     }
     return c;
@@ -41,7 +41,7 @@ vhdl_node_t *constant_like(long long value, const vhdl_node_t *model, vhdl_symbo
 vhdl_symbol_t *constant_type(const vhdl_node_t *a, const vhdl_node_t *b)
 {
     vhdl_symbol_t *ta = const_node_type(a), *tb = const_node_type(b);
-    if (ta && ta != type_universal_integer)
+    if (ta && ta != type_universal_integer())
         return ta;
     return tb;
 }
@@ -117,7 +117,7 @@ vhdl_node_t *fold_long_equality(vhdl_node_t *tree)
         node_set_bool_const(tree, tree->kind == TOK_NE);
         return tree;
     }
-    return fold_operator(tree, std_type_boolean);
+    return fold_operator(tree, std_type_boolean());
 }
 
 // One-bit operands of the logical operators: booleans and bits.
@@ -239,7 +239,7 @@ bool folds_whole(const vhdl_node_t *tree, vhdl_symbol_t *type)
 vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
 {
     vhdl_symbol_t *type = unary_type(tree);
-    if (!type || type->kind != KIND_TYPE || type == type_array_agg || static_type(type) || is_uncons(type))
+    if (!type || type->kind != KIND_TYPE || type == type_array_agg() || static_type(type) || is_uncons(type))
         return tree;
     int cls = (int)type_class_code(type);
     if (cls != CLASS_ARRAY && cls != CLASS_RECORD)
@@ -376,7 +376,7 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         if (tree->kind == TOK_POWER && const_node_bits(b) < 0)
             return tree;
         if (is_relation(tree->kind))
-            return fold_operator(tree, std_type_boolean);
+            return fold_operator(tree, std_type_boolean());
         // Physical values are wider than the 32-bit words: a product that
         // leaves them stays for elaboration instead of being clipped.
         if ((is_physical(a) || is_physical(b)) && !fits_exactly(tree->kind, const_node_bits(a), const_node_bits(b)))

@@ -73,7 +73,7 @@ void free_shell(vhdl_node_t *n)
 vhdl_node_t *new_bit(uint32_t v, const vhdl_node_t *at)
 {
     vhdl_node_t *c = node_new_at(KIND_CONSTANT_NODE, at);
-    set_const_node_type(c, std_type_bit);
+    set_const_node_type(c, std_type_bit());
     set_const_node_bits(c, v & 1);
     set_const_node_high(c, 0);
     return c;
@@ -846,7 +846,7 @@ vhdl_node_t *real_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, v
     default: truth = a != b; break;
     }
     if (truth >= 0) {
-        vhdl_symbol_t *type = std_type_boolean ? std_type_boolean : const_node_type(left);
+        vhdl_symbol_t *type = std_type_boolean() ? std_type_boolean() : const_node_type(left);
         node_clear_payload(left);
         left->kind = KIND_CONSTANT_NODE;
         set_const_node_type(left, type);
@@ -868,7 +868,7 @@ vhdl_node_t *real_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, v
 bool const_is_real(const vhdl_node_t *n)
 {
     return n && n->kind == KIND_CONSTANT_NODE && const_node_type(n) &&
-           (const_node_type(n) == type_universal_real || type_class_code(const_node_type(n)) == CLASS_FLOATING);
+           (const_node_type(n) == type_universal_real() || type_class_code(const_node_type(n)) == CLASS_FLOATING);
 }
 
 double const_real_value(const vhdl_node_t *n)
@@ -1064,8 +1064,8 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
     // A comparison is a boolean whatever its operands were.
     switch (kind) {
     case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE:
-        if (std_type_boolean)
-            set_const_node_type(left, std_type_boolean);
+        if (std_type_boolean())
+            set_const_node_type(left, std_type_boolean());
         break;
     default:
         break;

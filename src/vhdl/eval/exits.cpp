@@ -27,7 +27,7 @@ vhdl_node_t *single_condition(vhdl_node_t *conds, const vhdl_node_t *at)
     if (!conds->link)
         return conds;
     vhdl_node_t *andr = node_new_at(KIND_ANDR, at);
-    set_unary_type(andr, std_type_boolean);
+    set_unary_type(andr, std_type_boolean());
     vhdl_node_t *head = nullptr, *tail = nullptr;
     for (vhdl_node_t *c = conds; c;) {
         vhdl_node_t *link = c->link;
@@ -51,7 +51,7 @@ vhdl_node_t *negation(vhdl_node_t *cond)
 {
     vhdl_node_t *n = node_new_at(KIND_NOT, cond);
     set_unary_operand(n, cond);
-    set_unary_type(n, std_type_boolean);
+    set_unary_type(n, std_type_boolean());
     return n;
 }
 
@@ -232,7 +232,7 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
                 cond = singles[0];
             } else {
                 vhdl_node_t *orr = node_new_at(KIND_ORR, run[0]);
-                set_unary_type(orr, std_type_boolean);
+                set_unary_type(orr, std_type_boolean());
                 vhdl_node_t *tail = nullptr;
                 for (vhdl_node_t *c : singles) {
                     if (tail)

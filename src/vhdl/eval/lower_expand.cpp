@@ -105,7 +105,7 @@ int index_direction(vhdl_symbol_t *array)
 
 bool ascending_constrained(vhdl_symbol_t *t)
 {
-    return is_array(t) && t != type_array_agg && !is_uncons(t) && index_direction(t) == TOK_TO;
+    return is_array(t) && t != type_array_agg() && !is_uncons(t) && index_direction(t) == TOK_TO;
 }
 
 bool unconstrained(vhdl_symbol_t *t) { return is_type(t) && is_uncons(t); }
@@ -281,7 +281,7 @@ vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_n
 {
     // An unconstrained type stays so: its index type's whole range is no
     // constraint (a function result takes its returned value's type).
-    if (!is_array(type) || type == type_array_agg || !static_type(type) || unconstrained(type))
+    if (!is_array(type) || type == type_array_agg() || !static_type(type) || unconstrained(type))
         return type;
     int flag = 0;
     vhdl_node_t ***saved = range_insertion;
@@ -540,7 +540,7 @@ void split_aggregate_target(vhdl_node_t *assignment)
     vhdl_symbol_t *type = type_symbol(aggregate);
     vhdl_symbol_t *vt = type_symbol(assign_value(assignment));
     bool open_array = is_type(type) && is_array(type) && is_uncons(type);
-    if (is_type(vt) && (!is_type(type) || type == type_array_agg || (open_array && !(is_array(vt) && is_uncons(vt)))))
+    if (is_type(vt) && (!is_type(type) || type == type_array_agg() || (open_array && !(is_array(vt) && is_uncons(vt)))))
         type = vt;
     if (!is_type(type))
         return;
@@ -1103,7 +1103,7 @@ void expand_while_loop(vhdl_node_t *n)
     set_leave_label(exit, loop_label_symbol(n));
     vhdl_node_t *negated = node_new_at(KIND_NOT, n);
     set_unary_operand(negated, condition);
-    set_unary_type(negated, std_type_boolean);
+    set_unary_type(negated, std_type_boolean());
     set_leave_condition(exit, negated);
     set_leave_is_exit(exit, 1);
     exit->link = loop_body(n);
@@ -1134,7 +1134,7 @@ vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
 
 void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    vhdl_symbol_t *type = std_type_string ? std_type_string : attr_type(n);
+    vhdl_symbol_t *type = std_type_string() ? std_type_string() : attr_type(n);
     // The text is known now, and with it its length: the string's index
     // subtype runs from 1 to it. (Declaring the text by its own attribute
     // expanded that attribute again, without end.)
@@ -1152,7 +1152,7 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     }
     vhdl_symbol_t *index =
         new_anonymous_subtype(node_new_range(node_int_const(1, n), TOK_TO, node_int_const(length, n)), TOK_TO, 1,
-                              length, std_type_integer);
+                              length, std_type_integer());
     vhdl_symbol_t *string_subtype = new_anonymous_array_type(index, is_array(type) ? type_element(type) : nullptr, type);
     vhdl_symbol_t *text = anonymous_constant(string_subtype);
     vhdl_node_t *text_decl = node_new_declaration(text, value, 0);
@@ -1369,7 +1369,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         call->kind = KIND_STD_MATCH;
         set_binary_left(call, a);
         set_binary_right(call, b);
-        set_binary_resolved(call, std_type_boolean);
+        set_binary_resolved(call, std_type_boolean());
         return ins;
     }
     // A conversion between a number and its bits, marked as such: the
@@ -1759,7 +1759,7 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
     if (!is_array(type))
         return type;
     vhdl_symbol_t *element = type_element(type);
-    if (is_array(element) && element != type_array_agg && static_type(element))
+    if (is_array(element) && element != type_array_agg() && static_type(element))
         element = map_non_static_type(element, at, tree_flag);
     vhdl_symbol_t *index = type_index_subtype(type);
     vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
@@ -1875,7 +1875,7 @@ attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind)
             continue;
         vhdl_node_t *value = c->value ? lower_expression(node_dup(c->value), 0) : nullptr;
         vhdl_symbol_t *type = attribute_type(c->attribute);
-        if (value && is_array(type) && type != std_type_string && root_base_type(type) != std_type_string)
+        if (value && is_array(type) && type != std_type_string() && root_base_type(type) != std_type_string())
             value = reverse_elements(bitblast(value), element_high(type));
         attribute_cell_t *cell = zalloc_n<attribute_cell_t>(1);
         cell->attribute = c->attribute;

@@ -475,7 +475,7 @@ int operator_result_high_bit(vhdl_node_t *node, int object_flag)
         if (!node->next && meta_is_type(const_node_type(node)) && meta_type_class(const_node_type(node)) == CLASS_INTEGER &&
             const_node_high(node) > type_high_bit(node))
             return (int)const_node_high(node);
-        if (!meta_is_type(const_node_type(node)) || const_node_type(node) == type_universal_integer) {
+        if (!meta_is_type(const_node_type(node)) || const_node_type(node) == type_universal_integer()) {
             int h = 0;
             for (vhdl_node_t *e = node; e; e = e->next)
                 h += (int)const_node_high(e) + 1;
@@ -495,7 +495,7 @@ namespace {
 bool is_universal(vhdl_node_t *n)
 {
     vhdl_symbol_t *t = type_symbol(n);
-    return t == type_universal_integer || (n->kind == KIND_CONSTANT_NODE && !const_node_type(n));
+    return t == type_universal_integer() || (n->kind == KIND_CONSTANT_NODE && !const_node_type(n));
 }
 
 bool unencoded_scalar(vhdl_symbol_t *t)
@@ -713,7 +713,7 @@ void operator_width(vhdl_node_t *op)
         vhdl_node_t *&u = lu ? binary_left_slot(op) : binary_right_slot(op);
         vhdl_node_t *other = lu ? right : left;
         vhdl_symbol_t *ot = type_symbol(other);
-        if (meta_is_type(ot) && ot != type_universal_integer && meta_is_static(u)) {
+        if (meta_is_type(ot) && ot != type_universal_integer() && meta_is_static(u)) {
             vhdl_node_t *v = meta_static_value(u);
             if (single_constant(v)) {
                 set_const_node_type(v, ot);
@@ -1143,7 +1143,7 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
     if (s->kind == KIND_ENUMERATION_LITERAL || s->kind == KIND_RECORD_ELEMENT)
         return n;
     long low = (long)object_low(s), high = (long)object_high(s);
-    if (std::strncmp(s->name, "$$COND", 6) == 0 && meta_is_type(type) && type != std_type_boolean) {
+    if (std::strncmp(s->name, "$$COND", 6) == 0 && meta_is_type(type) && type != std_type_boolean()) {
         low = width_lobit(type);
         high = low + width_type(type) - 1;
     }
@@ -1226,7 +1226,7 @@ vhdl_node_t *equals_literal(vhdl_node_t *x, vhdl_symbol_t *type, int position, c
     vhdl_node_t *copy = node_dup(x);
     x->link = link;
     vhdl_node_t *code = width_get_enum_enc(type, node_typed_const(position, type, at));
-    vhdl_node_t *eq = meta_binary(TOK_EQ, copy, code, std_type_boolean, at);
+    vhdl_node_t *eq = meta_binary(TOK_EQ, copy, code, std_type_boolean(), at);
     operator_width(eq);
     return eq;
 }
@@ -1239,7 +1239,7 @@ vhdl_node_t *reduction_of(int kind, std::vector<vhdl_node_t *> &terms, const vhd
         terms[i]->next = terms[i + 1];
     vhdl_node_t *n = node_new_at(kind, at);
     set_unary_operand(n, terms[0]);
-    set_unary_type(n, std_type_boolean);
+    set_unary_type(n, std_type_boolean());
     return n;
 }
 
@@ -1607,7 +1607,7 @@ vhdl_node_t *type_conversion(vhdl_node_t *n)
     if (single_constant(operand) && const_is_real(operand) && meta_type_class(tt) == CLASS_INTEGER)
         set_const_real(operand, std::round(const_real_value(operand)), "integer", n);
     if (single_constant(operand) && !const_is_real(operand) && meta_type_class(tt) == CLASS_FLOATING &&
-        (meta_type_class(ot) == CLASS_INTEGER || const_node_type(operand) == type_universal_integer)) {
+        (meta_type_class(ot) == CLASS_INTEGER || const_node_type(operand) == type_universal_integer())) {
         set_const_real(operand, (double)(int32_t)const_node_bits(operand), "real", n);
         set_const_node_type(operand, tt);
         node_dispose(mark);
@@ -1670,7 +1670,7 @@ vhdl_node_t *real_function_call(vhdl_node_t *n)
         vhdl_internal("Unknown real function", n);
     set_const_real(result, x, name.c_str(), n);
     if (!const_is_real(result))
-        set_const_node_type(result, type_universal_real);
+        set_const_node_type(result, type_universal_real());
     result->next = n->next;
     n->next = nullptr;
     node_dispose(n);
@@ -1811,7 +1811,7 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         if (l && r)
             check_lengths(l, r, n);
         long long v;
-        if (kind == KIND_AND && type_symbol(l) == std_type_boolean && meta_int_value(l, &v) && (v & 1) == 0)
+        if (kind == KIND_AND && type_symbol(l) == std_type_boolean() && meta_int_value(l, &v) && (v & 1) == 0)
             node_set_bool_const(n, 0);
         return n;
     }
@@ -2845,7 +2845,7 @@ void parameter_string(vhdl_node_t *n)
         value = value ? meta_static_value(value) : nullptr;
         std::string piece;
         std::string name = upper(attribute ? attribute->name : "");
-        if (meta_is_type(type) && (type == std_type_string || root_base_type(type) == std_type_string)) {
+        if (meta_is_type(type) && (type == std_type_string() || root_base_type(type) == std_type_string())) {
             char *s = bits_to_string(value);
             piece = name + "=\"" + (s ? s : "") + "\"";
             std::free(s);

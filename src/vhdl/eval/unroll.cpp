@@ -45,7 +45,7 @@ void set_parameter_value(vhdl_symbol_t *parameter, long long value, const vhdl_n
     vhdl_node_t *c = node_typed_const((long)value, meta_is_type(type) ? type : nullptr, at);
     if (!meta_is_type(type)) {
         set_const_node_high(c, 31);
-        set_const_node_type(c, type_universal_integer);
+        set_const_node_type(c, type_universal_integer());
     }
     node_dispose(object_value(parameter));
     set_object_value(parameter, c);
@@ -267,7 +267,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             set_leave_label(exit, loop_label);
             vhdl_node_t *negated = node_new_at(KIND_NOT, cond);
             set_unary_operand(negated, cond);
-            set_unary_type(negated, std_type_boolean);
+            set_unary_type(negated, std_type_boolean());
             set_leave_condition(exit, negated);
             set_leave_is_exit(exit, 1);
             exit->link = body;
@@ -303,15 +303,15 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             if (!ls) {
                 left = to ? type_low(ptype) : type_high(ptype);
                 guard = meta_binary(to ? TOK_GE : TOK_LE, reference_to(parameter, n), range_left(range),
-                                    std_type_boolean, n);
+                                    std_type_boolean(), n);
                 set_range_left(range, nullptr);
             }
             if (!rs) {
                 right = to ? type_high(ptype) : type_low(ptype);
                 vhdl_node_t *g = meta_binary(to ? TOK_LE : TOK_GE, reference_to(parameter, n), range_right(range),
-                                             std_type_boolean, n);
+                                             std_type_boolean(), n);
                 set_range_right(range, nullptr);
-                guard = guard ? meta_binary(KIND_AND, guard, g, std_type_boolean, n) : g;
+                guard = guard ? meta_binary(KIND_AND, guard, g, std_type_boolean(), n) : g;
             }
         } else if (!ls || !rs) {
             vhdl_internal("Expected loop range", n);
@@ -396,7 +396,7 @@ vhdl_node_t *meta_dynamic_index(vhdl_node_t *n, vhdl_node_t *indexed)
     set_assign_target(n, nullptr);
     vhdl_node_t *guarded = meta_assignment(element, node_dup(t), n);
     vhdl_node_t *test = node_new_at(KIND_IF_STATEMENT, n);
-    set_if_condition(test, meta_binary(TOK_EQ, reference_to(j, n), node_dup(k), std_type_boolean, n));
+    set_if_condition(test, meta_binary(TOK_EQ, reference_to(j, n), node_dup(k), std_type_boolean(), n));
     set_if_then_part(test, guarded);
     vhdl_node_t *loop = node_new_at(KIND_FOR_LOOP, n);
     set_loop_parameter(loop, reference_to(j, n));

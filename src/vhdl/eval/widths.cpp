@@ -382,7 +382,7 @@ vhdl_node_t *one_hot_position(vhdl_node_t *node)
     for (vhdl_node_t *b = bits; b; b = b->next, position++)
         if (b->kind == KIND_CONSTANT_NODE && (const_node_bits(b) & 1))
             break;
-    vhdl_node_t *result = node_typed_const(position, type_universal_integer, bits);
+    vhdl_node_t *result = node_typed_const(position, type_universal_integer(), bits);
     set_const_node_high(result, 31);
     node_dispose(bits);
     return result;
@@ -562,7 +562,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         // hold them (the elements of composites, the results of the
         // encoded type's operators), and then named by its position.
         bool encoded = scalar && type_class(type) == CLASS_ENUMERATED && width_enum_encoding(type);
-        bool logic = encoded && std_ulogic && root_base_type(type) == std_ulogic;
+        bool logic = encoded && std_ulogic() && root_base_type(type) == std_ulogic();
         bool coded = encoded && !folded;
         if (scalar && !coded)
             encode_enum_values = 0;

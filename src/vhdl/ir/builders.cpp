@@ -383,9 +383,9 @@ vhdl_node_t *array_literal(vhdl_node_t *elements, long high, int form, bool skip
         if (lit->kind != KIND_ENUMERATION_LITERAL)
             continue;
         vhdl_symbol_t *element = object_type(lit);
-        if (skip_character && element && element == std_type_character)
+        if (skip_character && element && element == std_type_character())
             continue;
-        *tail = type_list_new(new_constrained_array_type(0, TOK_TO, high, nullptr, element, type_array_agg, elements),
+        *tail = type_list_new(new_constrained_array_type(0, TOK_TO, high, nullptr, element, type_array_agg(), elements),
                               nullptr);
         tail = &(*tail)->next;
     }
@@ -473,7 +473,7 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
         status = (strcmp(kind, "real") == 0 && down != x) ? 3 : 0;
     }
     bool real = strcmp(kind, "real") == 0;
-    vhdl_node_t *n = node_const_here(value, 31, real ? type_universal_real : type_universal_integer);
+    vhdl_node_t *n = node_const_here(value, 31, real ? type_universal_real() : type_universal_integer());
     set_const_node_status(n, status);
     return n;
 }
@@ -481,7 +481,7 @@ vhdl_node_t *literal_node(const char *text, const char *base, const char *kind)
 vhdl_node_t *physical_literal(vhdl_node_t *number, vhdl_node_t *unit)
 {
     bool plain = number && number->kind == KIND_CONSTANT_NODE && !number->next &&
-                 (const_node_type(number) == type_universal_integer || const_node_type(number) == type_universal_real);
+                 (const_node_type(number) == type_universal_integer() || const_node_type(number) == type_universal_real());
     if (!plain) {
         vhdl_error(127, number ? number : lex_position());
         node_dispose(unit);
@@ -554,7 +554,7 @@ vhdl_symbol_t *new_constrained_array_type(long left, int direction, long right, 
                 vhdl_error(128, position ? position : lex_position());
         }
     }
-    return new_anonymous_array_type(new_anonymous_subtype(range, direction, left, right, type_universal_integer),
+    return new_anonymous_array_type(new_anonymous_subtype(range, direction, left, right, type_universal_integer()),
                                     element, base);
 }
 
@@ -791,7 +791,7 @@ vhdl_node_t *declare_loop_parameter(char *name, int kind, vhdl_node_t *range)
     set_object_class_word(s, KIND_CONSTANT);
     vhdl_node_t *pair = node_new_binary(node_new_reference(s), TOK_ARROW, range);
     type_list_t *types = type_check_expr(0, range);
-    vhdl_symbol_t *type = (types && !types->next && types->item != type_tc_fail) ? types->item : type_overload;
+    vhdl_symbol_t *type = (types && !types->next && types->item != type_tc_fail()) ? types->item : type_overload();
     type_list_free(types);
     set_object_type(s, type);
     free_if_set(name);
@@ -978,7 +978,7 @@ void begin_block_statement(const char *label, vhdl_node_t *guard)
     if (guard) {
         vhdl_symbol_t *g = declare_symbol("guard", KIND_SIGNAL);
         set_object_kind_and_mode(g, word_set_half(0, 0, SIGNAL_KIND_GUARD));
-        set_object_type(g, std_type_boolean);
+        set_object_type(g, std_type_boolean());
     }
 }
 

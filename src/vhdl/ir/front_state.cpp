@@ -2,24 +2,59 @@
 #include "vhdl/ir/front_state.h"
 
 #include <cstdlib>
+#include <initializer_list>
+
+#include "vhdl/ir/tokens.h"
+#include "vhdl/ir/tree_fields.h"
 
 namespace {
 
-// The record before the first compile; never freed.
-front_state_t first_record;
+void fill_pseudo(vhdl_symbol_t *s, const char *name, int type_class)
+{
+    *s = vhdl_symbol_t{};
+    s->kind = KIND_TYPE;
+    s->name = const_cast<char *>(name);
+    set_type_class_code(s, type_class);
+    set_type_base(s, s);
+}
+
+// A record with its pseudo types filled.
+front_state_t *new_record()
+{
+    front_state_t *record = new front_state_t();
+    pseudo_types_fill(&record->pseudo);
+    return record;
+}
 
 } // namespace
 
-front_state_t *front_state_detail::current = &first_record;
+// The record before the first compile.
+front_state_t *front_state_detail::current = new_record();
+
+void pseudo_types_fill(pseudo_types_t *types)
+{
+    fill_pseudo(&types->overload, "_overload", 0);
+    fill_pseudo(&types->dont_care, "_dont_care", 0);
+    fill_pseudo(&types->aggregate, "_aggregate", 0);
+    fill_pseudo(&types->array_agg, "_array_agg", CLASS_ARRAY);
+    fill_pseudo(&types->tc_fail, "_tc_fail", 0);
+    fill_pseudo(&types->universal_integer, "_universal_integer", CLASS_INTEGER);
+    fill_pseudo(&types->universal_real, "_universal_real", CLASS_FLOATING);
+    for (vhdl_symbol_t *s : {&types->universal_integer, &types->universal_real}) {
+        set_type_halves(s, word_set_half(0, 0, TOK_TO));
+        set_type_left(s, -2147483647);
+        set_type_right(s, 2147483647);
+    }
+    type_index_subtype_slot(&types->array_agg) = &types->universal_integer;
+}
 
 void front_state_begin() { front_state_end(); }
 
 void front_state_end()
 {
     front_state_t *ended = front_state_detail::current;
-    front_state_detail::current = new front_state_t();
+    front_state_detail::current = new_record();
     std::free(ended->elaboration_instance_path);
     std::free(ended->library_directory);
-    if (ended != &first_record)
-        delete ended;
+    delete ended;
 }

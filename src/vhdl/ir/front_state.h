@@ -7,8 +7,8 @@
 #include <string>
 
 #include "util/util.h"
+#include "vhdl/ir/symbols.h"
 
-struct vhdl_symbol_t;
 struct vhdl_scope_t;
 
 // The lexer's part of the record: the include stack of open source files,
@@ -41,7 +41,25 @@ struct lookup_state_t {
     vhdl_symbol_t *architecture_begun = nullptr; // the architecture whose analysis has begun and not ended
 };
 
+// The type checker's pseudo types: symbols of the compile's own, in no
+// symbol table, compared by identity.
+struct pseudo_types_t {
+    vhdl_symbol_t overload, dont_care, aggregate, array_agg, tc_fail, universal_integer, universal_real;
+};
+// Fills the pseudo types afresh (a fresh record has them filled).
+void pseudo_types_fill(pseudo_types_t *types);
+
+// The types of package STANDARD, bound once it is analysed, and std_ulogic,
+// once package std_logic_1164 declares it; null until then.
+struct standard_types_t {
+    vhdl_symbol_t *boolean = nullptr, *bit = nullptr, *character = nullptr, *integer = nullptr;
+    vhdl_symbol_t *bit_vector = nullptr, *time = nullptr, *string = nullptr, *real = nullptr;
+    vhdl_symbol_t *severity_level = nullptr, *ulogic = nullptr;
+};
+
 struct front_state_t {
+    pseudo_types_t pseudo;
+    standard_types_t standard;
     char *library_directory = nullptr;        // where the built-in libraries lie (owned), or null
     int elaboration_started = 0;              // the units are analysed and elaboration has begun
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units

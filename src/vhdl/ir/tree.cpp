@@ -455,7 +455,7 @@ vhdl_node_t *node_list_reverse(vhdl_node_t *node)
 vhdl_node_t *node_int_const(long value, const vhdl_node_t *position)
 {
     vhdl_node_t *n = node_new_at(KIND_CONSTANT_NODE, position);
-    set_const_node_type(n, type_universal_integer);
+    set_const_node_type(n, type_universal_integer());
     set_const_node_bits(n, value);
     set_const_node_high(n, 31);
     set_const_node_status(n, 0);
@@ -475,8 +475,8 @@ vhdl_node_t *node_typed_const(long value, vhdl_symbol_t *type, const vhdl_node_t
     return n;
 }
 
-vhdl_node_t *node_bit_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_bit, position); }
-vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_boolean, position); }
+vhdl_node_t *node_bit_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_bit(), position); }
+vhdl_node_t *node_bool_const(long value, const vhdl_node_t *position) { return node_typed_const(value, std_type_boolean(), position); }
 
 vhdl_node_t *node_new_array_index(vhdl_node_t *prefix, long left, long right, vhdl_symbol_t *symbol)
 {
@@ -574,7 +574,7 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     set_object_signal_kind(var, 0);
     set_object_mode(var, 0);
     set_object_value(var, node_bit_const(0, position));
-    set_object_type(var, std_type_boolean);
+    set_object_type(var, std_type_boolean());
     set_object_versions(var, nullptr);
     set_state_symbol(ref, var);
     lowering_journal_note(var);

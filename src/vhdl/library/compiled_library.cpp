@@ -239,8 +239,8 @@ vhdl_symbol_t *pseudo_type_named(const char *name)
 {
     if (!name)
         return nullptr;
-    for (vhdl_symbol_t *p : {type_universal_integer, type_universal_real, type_array_agg, type_overload,
-                             type_dont_care, type_aggregate, type_tc_fail})
+    for (vhdl_symbol_t *p : {type_universal_integer(), type_universal_real(), type_array_agg(), type_overload(),
+                             type_dont_care(), type_aggregate(), type_tc_fail()})
         if (p && p->name && std::strcmp(p->name, name) == 0)
             return p;
     return nullptr;
@@ -736,8 +736,8 @@ void collect_known_symbols(writer_t &w)
         if (c->scope && c->scope->check == SCOPE_ALIVE)
             for (const scope_entry_t &e : scope_entries(c->scope))
                 w.known_symbols.insert(e.symbol);
-    for (vhdl_symbol_t *p : {type_overload, type_dont_care, type_aggregate, type_array_agg, type_tc_fail,
-                             type_universal_integer, type_universal_real})
+    for (vhdl_symbol_t *p : {type_overload(), type_dont_care(), type_aggregate(), type_array_agg(), type_tc_fail(),
+                             type_universal_integer(), type_universal_real()})
         if (p)
             w.known_symbols.insert(p);
 }
@@ -2144,7 +2144,7 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
         if (p && p->kind == KIND_PACKAGE && package_scope(p)) {
             vhdl_symbol_t *t = symbol_lookup(package_scope(p), "std_ulogic", 0);
             if (t)
-                std_ulogic = t;
+                std_ulogic() = t;
         }
     }
     return 0;

@@ -865,7 +865,7 @@ vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_nod
     if (!object_value(v))
         set_object_value(v, node_bit_const(0, at));
     set_object_tristate_process(v, 0);
-    set_object_type(v, std_type_bit);
+    set_object_type(v, std_type_bit());
     version_table_free(v);
     set_object_versions(v, version_table_new((int)(object_high(s) - object_low(s) + 1)));
     return v;

@@ -359,7 +359,7 @@ void replace_by_const(vhdl_node_t *e, int value)
     node_clear_payload(e);
     vhdl_node_t *next = e->next;
     e->kind = KIND_CONSTANT_NODE;
-    set_const_node_type(e, std_type_bit);
+    set_const_node_type(e, std_type_bit());
     set_const_node_bits(e, value);
     set_const_node_high(e, 0);
     e->next = next;
@@ -923,7 +923,7 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
         vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
         int cls = (int)type_class_code(base);
         std::string code, value;
-        if (base == std_type_boolean || type == std_type_boolean) {
+        if (base == std_type_boolean() || type == std_type_boolean()) {
             vhdl_node_t *v = lowered_value(c->value);
             char *t = expr_to_text(v);
             code = " 4 ";
@@ -941,7 +941,7 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
         } else if (cls == CLASS_ARRAY) {
             vhdl_symbol_t *element = type_element(base);
             vhdl_symbol_t *element_base = element && type_base(element) ? type_base(element) : element;
-            if (element_base == std_type_character) {
+            if (element_base == std_type_character()) {
                 char *t = bits_to_string(c->value);
                 code = " 1 ";
                 value = t;

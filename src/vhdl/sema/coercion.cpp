@@ -57,11 +57,11 @@ vhdl_symbol_t *common_operand_type(int collect, vhdl_node_t *left, vhdl_node_t *
 {
     (void)collect;
     vhdl_symbol_t *l = type_symbol(left), *r = type_symbol(right);
-    bool lu = !l || l == type_tc_fail || l == type_overload || root_base_type(l) == type_array_agg ||
-              l == type_universal_integer || l == type_universal_real;
+    bool lu = !l || l == type_tc_fail() || l == type_overload() || root_base_type(l) == type_array_agg() ||
+              l == type_universal_integer() || l == type_universal_real();
     if (!lu)
         return l;
-    if (r && r != type_tc_fail && r != type_overload)
+    if (r && r != type_tc_fail() && r != type_overload())
         return r;
     return l;
 }
@@ -178,7 +178,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
                 continue;
             vhdl_symbol_t *own = type_symbol(operand);
             bool whole = operand->kind == TOK_AMPERSAND || !is_array(type) ||
-                         (is_array(own) && same_base(own, type) && root_base_type(own) != type_array_agg);
+                         (is_array(own) && same_base(own, type) && root_base_type(own) != type_array_agg());
             // Likewise here: a literal or aggregate beside a vector is a
             // piece of an array of scalars, never one of its elements.
             vhdl_symbol_t *element = is_array(type) ? type_element(type) : nullptr;
@@ -191,7 +191,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
             type_list_t *r = concat_range(type_symbol(left), type_symbol(right), node);
             recorded = r ? r->item : type;
             type_list_free(r);
-            if (recorded && root_base_type(recorded) == type_array_agg)
+            if (recorded && root_base_type(recorded) == type_array_agg())
                 set_type_base(recorded, type);
             if (!recorded || recorded->kind != KIND_TYPE || recorded == type)
                 recorded = context;
@@ -203,7 +203,7 @@ void coerce_operator(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
         type_coerce(collect, left, type);
     } else if (is_relational(k)) {
         vhdl_symbol_t *common = common_operand_type(collect, left, right);
-        if (common && common != type_tc_fail && common != type_overload) {
+        if (common && common != type_tc_fail() && common != type_overload()) {
             type_coerce(collect, left, common);
             type_coerce(collect, right, common);
             set_binary_resolved(node, common);
@@ -561,7 +561,7 @@ void coerce_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
 {
     if (!aggregate || unary_type(aggregate) || !type || type->kind != KIND_TYPE)
         return;
-    if (is_array(type) && type != type_array_agg)
+    if (is_array(type) && type != type_array_agg())
         coerce_array_aggregate(collect, aggregate, type);
     else if (is_record(type))
         coerce_record_aggregate(collect, aggregate, type);
@@ -569,7 +569,7 @@ void coerce_aggregate(int collect, vhdl_node_t *aggregate, vhdl_symbol_t *type)
 
 int type_coerce(int collect, vhdl_node_t *node, vhdl_symbol_t *type)
 {
-    if (!node || !type || type == type_tc_fail || type == type_dont_care || type == type_overload)
+    if (!node || !type || type == type_tc_fail() || type == type_dont_care() || type == type_overload())
         return 0;
     int before = error_count;
     int k = node->kind;

@@ -260,14 +260,14 @@ void attribute_specification(const char *name, vhdl_node_t *names, vhdl_node_t *
         }
     }
     vhdl_symbol_t *type = attribute_type(attribute);
-    if (ident_compare_nocase(name, "ENUM_ENCODING") == 0 && type && type == std_type_string) {
+    if (ident_compare_nocase(name, "ENUM_ENCODING") == 0 && type && type == std_type_string()) {
         std::string text;
         if (!string_literal_text(value, &text)) {
             report_numbered_error_s(0, 204, "Attribute Specification", value);
             return;
         }
         parse_enum_encoding(names, text.c_str(), value);
-    } else if (ident_compare_nocase(name, "Critical") == 0 && type && type == std_type_boolean) {
+    } else if (ident_compare_nocase(name, "Critical") == 0 && type && type == std_type_boolean()) {
         check_critical(names);
     }
 }

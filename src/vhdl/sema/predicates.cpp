@@ -26,7 +26,7 @@ bool is_uncons(vhdl_symbol_t *type)
         return w.found;
     }
     case CLASS_ARRAY:
-        if (type == type_array_agg)
+        if (type == type_array_agg())
             return false;
         return (type_index_subtype(type) && is_uncons(type_index_subtype(type))) || (type_element(type) && is_uncons(type_element(type)));
     case CLASS_ENUMERATED: case CLASS_PHYSICAL: case CLASS_INTEGER: case CLASS_FLOATING:
@@ -74,7 +74,7 @@ void node_set_bool_const(vhdl_node_t *node, int value)
     node->kind = KIND_CONSTANT_NODE;
     for (int i = 1; i <= 8; i++)
         node_w(node, i).v = 0;
-    set_const_node_type(node, std_type_boolean);
+    set_const_node_type(node, std_type_boolean());
     set_const_node_bits(node, value ? 1 : 0);
     set_const_node_high(node, 0);
 }

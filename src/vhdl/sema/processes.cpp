@@ -179,7 +179,7 @@ bool concurrent_assignment_ok(vhdl_node_t *target, int guarded, vhdl_node_t *wav
             vhdl_error(143, target);
             return false;
         }
-        if (!std_type_boolean || root_base_type(object_type(g)) != std_type_boolean) {
+        if (!std_type_boolean() || root_base_type(object_type(g)) != std_type_boolean()) {
             vhdl_error(144, target);
             return false;
         }
@@ -414,7 +414,7 @@ vhdl_node_t *node_new_assertion(vhdl_node_t *condition, vhdl_node_t *report, vhd
     const vhdl_node_t *at = condition ? condition : report;
     vhdl_node_t *n = node_new_at(KIND_ASSERTION, at);
     if (!severity) {
-        severity = node_typed_const(condition ? 2 : 0, std_type_severity_level, n);
+        severity = node_typed_const(condition ? 2 : 0, std_type_severity_level(), n);
     }
     set_assert_is_report(n, condition ? 0 : 1);
     set_assert_condition(n, condition ? condition : node_bool_const(0, n));

@@ -35,13 +35,13 @@ type_list_t *types_of_one(int collect, vhdl_node_t *n)
     n->link = link;
     return types;
 }
-type_list_t *fail_list() { return single(type_tc_fail); }
+type_list_t *fail_list() { return single(type_tc_fail()); }
 
 long type_class(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE ? (long)type_class_code(root_base_type(t)) : 0; }
 bool is_array(vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE && type_class_code(t) == CLASS_ARRAY; }
 vhdl_symbol_t *element_of(vhdl_symbol_t *t) { return is_array(t) ? type_element(t) : nullptr; }
 vhdl_symbol_t *index_of(vhdl_symbol_t *t) { return is_array(t) ? type_index_subtype(t) : nullptr; }
-bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg; }
+bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg(); }
 
 bool is_formal(const vhdl_node_t *d)
 {
@@ -110,7 +110,7 @@ bool list_has_base(const type_list_t *l, vhdl_symbol_t *t)
 bool list_compatible(const type_list_t *l, vhdl_symbol_t *t)
 {
     for (; l; l = l->next)
-        if (l->item == type_tc_fail || l->item == type_dont_care || (l->item && types_compatible(l->item, t)))
+        if (l->item == type_tc_fail() || l->item == type_dont_care() || (l->item && types_compatible(l->item, t)))
             return true;
     return false;
 }
@@ -119,7 +119,7 @@ bool list_compatible(const type_list_t *l, vhdl_symbol_t *t)
 bool logical_base(vhdl_symbol_t *t)
 {
     vhdl_symbol_t *b = root_base_type(t);
-    return b && (b == std_type_bit || b == std_type_boolean || (std_ulogic && b == root_base_type(std_ulogic)));
+    return b && (b == std_type_bit() || b == std_type_boolean() || (std_ulogic() && b == root_base_type(std_ulogic())));
 }
 
 bool numeric_class(vhdl_symbol_t *t)
@@ -134,7 +134,7 @@ vhdl_symbol_t *single_concrete(const type_list_t *l)
     if (!l || l->next)
         return nullptr;
     vhdl_symbol_t *t = l->item;
-    if (!t || t == type_aggregate || t == type_tc_fail || t == type_dont_care || t == type_overload ||
+    if (!t || t == type_aggregate() || t == type_tc_fail() || t == type_dont_care() || t == type_overload() ||
         based_on_array_agg(t))
         return nullptr;
     return t;
@@ -505,7 +505,7 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
             lk = 'E';
     }
     if (lk == 'E' && rk == 'E')
-        return single(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg, position));
+        return single(new_constrained_array_type(0, TOK_TO, 1, nullptr, left, type_array_agg(), position));
     // A literal or a concatenation of elements on the left of a typed
     // array ("0" & a, a(3) & a(3) & a) is a piece of the typed array: the
     // result is of the right operand's type, indexed as if the left were
@@ -616,7 +616,7 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
         return result;
     }
     if (is_relational(k)) {
-        if (std_type_boolean && list_has_base(matched, std_type_boolean))
+        if (std_type_boolean() && list_has_base(matched, std_type_boolean()))
             return nullptr;
         int pairs = 0;
         for (type_list_t *l = left; l; l = l->next)
@@ -625,7 +625,7 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
                 if (!a || !b || !types_match_in_context(a, b, node))
                     continue;
                 if (k != TOK_EQ && k != TOK_NE) {
-                    long c = type_class(a == type_aggregate ? b : a);
+                    long c = type_class(a == type_aggregate() ? b : a);
                     if (c != CLASS_ENUMERATED && c != CLASS_PHYSICAL && c != CLASS_INTEGER && c != CLASS_FLOATING &&
                         c != CLASS_ARRAY)
                         continue;
@@ -639,7 +639,7 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
         }
         if (pairs == 1) {
             (*count)++;
-            return single(std_type_boolean);
+            return single(std_type_boolean());
         }
         return nullptr;
     }
@@ -662,8 +662,8 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
             case TOK_AMPERSAND: {
                 // An aggregate beside a scalar stands for an array of the
                 // scalar, as long as the context makes it.
-                vhdl_symbol_t *x = a == type_aggregate && !is_array(b) ? b : a;
-                vhdl_symbol_t *y = b == type_aggregate && !is_array(a) ? a : b;
+                vhdl_symbol_t *x = a == type_aggregate() && !is_array(b) ? b : a;
+                vhdl_symbol_t *y = b == type_aggregate() && !is_array(a) ? a : b;
                 type_list_t *c = concat_range(x, y, node);
                 vhdl_symbol_t *t = c ? c->item : nullptr;
                 type_list_free(c);
@@ -678,13 +678,13 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
                 if (k == TOK_STAR && type_class(b) == CLASS_PHYSICAL && ca != CLASS_PHYSICAL)
                     add(b);
                 else if (k == TOK_SLASH && ca == CLASS_PHYSICAL && type_class(b) == CLASS_PHYSICAL)
-                    add(type_universal_integer);
+                    add(type_universal_integer());
                 else if (numeric_class(a))
-                    add(a == type_universal_integer || a == type_universal_real ? b : a);
+                    add(a == type_universal_integer() || a == type_universal_real() ? b : a);
                 break;
             case KIND_MOD: case KIND_REM:
                 if (ca == CLASS_INTEGER)
-                    add(a == type_universal_integer ? b : a);
+                    add(a == type_universal_integer() ? b : a);
                 break;
             default:
                 if (is_logical(k) && (is_array(a) ? logical_base(element_of(a)) : logical_base(a)))
@@ -725,7 +725,7 @@ bool only_element_of(const type_list_t *types, vhdl_symbol_t *result)
     bool fits = false;
     for (; types; types = types->next) {
         vhdl_symbol_t *t = types->item;
-        if (!t || t->kind != KIND_TYPE || t == type_aggregate)
+        if (!t || t->kind != KIND_TYPE || t == type_aggregate())
             return false;
         if (is_array(t) && (!is_array(element) || types_compatible(t, result)))
             return false;
@@ -748,11 +748,11 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
 {
     int k = node->kind;
     bool unary = is_unary(k);
-    if (left && left->item == type_tc_fail) {
+    if (left && left->item == type_tc_fail()) {
         type_list_free(right);
         return left;
     }
-    if (right && right->item == type_tc_fail) {
+    if (right && right->item == type_tc_fail()) {
         type_list_free(left);
         return right;
     }
@@ -859,7 +859,7 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
     }
     if (count == 1) {
         vhdl_symbol_t *r = results->item;
-        if (r == type_tc_fail) {
+        if (r == type_tc_fail()) {
             type_list_free(left);
             type_list_free(right);
             return results;
@@ -869,8 +869,8 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
         if (is_shift(k)) {
             bool integer_right = false;
             for (type_list_t *t = right; t; t = t->next)
-                integer_right = integer_right || (t->item && (root_base_type(t->item) == std_type_integer ||
-                                                              t->item == type_universal_integer));
+                integer_right = integer_right || (t->item && (root_base_type(t->item) == std_type_integer() ||
+                                                              t->item == type_universal_integer()));
             if (!integer_right) {
                 report_numbered_error(0, 247, node);
                 type_list_free(results);
@@ -878,30 +878,30 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
                 type_list_free(right);
                 return fail_list();
             }
-            if (based_on_array_agg(r) && root_base_type(element_of(r)) == std_type_bit && std_type_bit_vector)
-                r = results->item = std_type_bit_vector;
+            if (based_on_array_agg(r) && root_base_type(element_of(r)) == std_type_bit() && std_type_bit_vector())
+                r = results->item = std_type_bit_vector();
             if (left->next || !single_concrete(left))
                 if (single_concrete(results))
                     type_coerce(0, a, r);
         } else if (is_relational(k)) {
             vhdl_symbol_t *ls = left->next ? nullptr : left->item, *rs = right->next ? nullptr : right->item;
             auto bit_agg = [](vhdl_symbol_t *t) {
-                return based_on_array_agg(t) && root_base_type(element_of(t)) == std_type_bit;
+                return based_on_array_agg(t) && root_base_type(element_of(t)) == std_type_bit();
             };
-            if (ls && rs && std_type_bit_vector) {
-                if (bit_agg(ls) && (bit_agg(rs) || rs == type_aggregate))
-                    set_type_base(ls, std_type_bit_vector);
-                if (bit_agg(rs) && (bit_agg(ls) || ls == type_aggregate))
-                    set_type_base(rs, std_type_bit_vector);
-                if (ls == type_aggregate && bit_agg(rs))
-                    set_type_base(rs, std_type_bit_vector);
+            if (ls && rs && std_type_bit_vector()) {
+                if (bit_agg(ls) && (bit_agg(rs) || rs == type_aggregate()))
+                    set_type_base(ls, std_type_bit_vector());
+                if (bit_agg(rs) && (bit_agg(ls) || ls == type_aggregate()))
+                    set_type_base(rs, std_type_bit_vector());
+                if (ls == type_aggregate() && bit_agg(rs))
+                    set_type_base(rs, std_type_bit_vector());
             }
             vhdl_symbol_t *lc = single_concrete(left), *rc = single_concrete(right);
             if (!lc && rc)
                 type_coerce(0, a, rc);
             else if (lc && !rc)
                 type_coerce(0, b, lc);
-            else if (!lc && !rc && ls && rs && is_array(ls) && root_base_type(ls) == std_type_bit_vector) {
+            else if (!lc && !rc && ls && rs && is_array(ls) && root_base_type(ls) == std_type_bit_vector()) {
                 type_coerce(0, a, ls);
                 type_coerce(0, b, ls);
             }

@@ -6,20 +6,22 @@
 #ifndef TARNVEL_VHDL_SEMANTICS_H
 #define TARNVEL_VHDL_SEMANTICS_H
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/tree.h"
 
 // Pseudo-types (never in a symbol table; compared by identity) and the
-// standard types bound once package standard is loaded.
-extern vhdl_symbol_t *type_overload;
-extern vhdl_symbol_t *type_dont_care;
-extern vhdl_symbol_t *type_aggregate;
-extern vhdl_symbol_t *type_array_agg;
-extern vhdl_symbol_t *type_tc_fail;
-extern vhdl_symbol_t *type_universal_integer;
-extern vhdl_symbol_t *type_universal_real;
-extern vhdl_symbol_t *std_type_boolean;
-extern vhdl_symbol_t *std_type_bit;
-extern vhdl_symbol_t *std_type_character;
+// standard types bound once package standard is loaded, all of the
+// compile's front record.
+inline vhdl_symbol_t *type_overload() { return &front().pseudo.overload; }
+inline vhdl_symbol_t *type_dont_care() { return &front().pseudo.dont_care; }
+inline vhdl_symbol_t *type_aggregate() { return &front().pseudo.aggregate; }
+inline vhdl_symbol_t *type_array_agg() { return &front().pseudo.array_agg; }
+inline vhdl_symbol_t *type_tc_fail() { return &front().pseudo.tc_fail; }
+inline vhdl_symbol_t *type_universal_integer() { return &front().pseudo.universal_integer; }
+inline vhdl_symbol_t *type_universal_real() { return &front().pseudo.universal_real; }
+inline vhdl_symbol_t *&std_type_boolean() { return front().standard.boolean; }
+inline vhdl_symbol_t *&std_type_bit() { return front().standard.bit; }
+inline vhdl_symbol_t *&std_type_character() { return front().standard.character; }
 
 extern int in_process;
 

@@ -25,22 +25,6 @@ namespace {
 // checks below it report in the same mode.
 typecheck_state_t &checker() { return front().typecheck; }
 
-vhdl_symbol_t pseudo_overload, pseudo_dont_care, pseudo_aggregate, pseudo_array_agg, pseudo_tc_fail,
-    pseudo_universal_integer, pseudo_universal_real;
-
-void fill_pseudo(vhdl_symbol_t *s, const char *name, int type_class)
-{
-    *s = vhdl_symbol_t{};
-    s->kind = KIND_TYPE;
-    s->name = const_cast<char *>(name);
-    set_type_class_code(s, type_class);
-    set_type_base(s, s);
-}
-
-struct pseudo_start_t {
-    pseudo_start_t() { init_pseudo_types(); }
-} pseudo_start;
-
 vhdl_symbol_t *standard_type(const char *name)
 {
     vhdl_symbol_t *s = lookup_name(name);
@@ -49,42 +33,10 @@ vhdl_symbol_t *standard_type(const char *name)
 
 } // namespace
 
-vhdl_symbol_t *type_overload = &pseudo_overload;
-vhdl_symbol_t *type_dont_care = &pseudo_dont_care;
-vhdl_symbol_t *type_aggregate = &pseudo_aggregate;
-vhdl_symbol_t *type_array_agg = &pseudo_array_agg;
-vhdl_symbol_t *type_tc_fail = &pseudo_tc_fail;
-vhdl_symbol_t *type_universal_integer = &pseudo_universal_integer;
-vhdl_symbol_t *type_universal_real = &pseudo_universal_real;
-vhdl_symbol_t *std_type_boolean;
-vhdl_symbol_t *std_type_bit;
-vhdl_symbol_t *std_type_character;
-vhdl_symbol_t *std_type_integer;
-vhdl_symbol_t *std_type_bit_vector;
-vhdl_symbol_t *std_type_time;
-vhdl_symbol_t *std_type_string;
-vhdl_symbol_t *std_type_real;
-vhdl_symbol_t *std_type_severity_level;
-vhdl_symbol_t *std_ulogic;
-
 void init_pseudo_types()
 {
-    fill_pseudo(&pseudo_overload, "_overload", 0);
-    fill_pseudo(&pseudo_dont_care, "_dont_care", 0);
-    fill_pseudo(&pseudo_aggregate, "_aggregate", 0);
-    fill_pseudo(&pseudo_array_agg, "_array_agg", CLASS_ARRAY);
-    fill_pseudo(&pseudo_tc_fail, "_tc_fail", 0);
-    fill_pseudo(&pseudo_universal_integer, "_universal_integer", CLASS_INTEGER);
-    fill_pseudo(&pseudo_universal_real, "_universal_real", CLASS_FLOATING);
-    for (vhdl_symbol_t *s : {&pseudo_universal_integer, &pseudo_universal_real}) {
-        set_type_halves(s, word_set_half(0, 0, TOK_TO));
-        set_type_left(s, -2147483647);
-        set_type_right(s, 2147483647);
-    }
-    type_index_subtype_slot(&pseudo_array_agg) = &pseudo_universal_integer;
-    std_type_boolean = std_type_bit = std_type_character = nullptr;
-    std_type_integer = std_type_bit_vector = std_type_time = std_type_string = nullptr;
-    std_type_real = std_type_severity_level = std_ulogic = nullptr;
+    pseudo_types_fill(&front().pseudo);
+    front().standard = standard_types_t{};
     // The checker's state starts again with the compile's pseudo types
     // (tests begin their checks here too).
     front().typecheck = typecheck_state_t{};
@@ -92,15 +44,15 @@ void init_pseudo_types()
 
 void bind_standard_types()
 {
-    std_type_integer = standard_type("integer");
-    std_type_bit = standard_type("bit");
-    std_type_bit_vector = standard_type("bit_vector");
-    std_type_boolean = standard_type("boolean");
-    std_type_time = standard_type("time");
-    std_type_character = standard_type("character");
-    std_type_string = standard_type("string");
-    std_type_real = standard_type("real");
-    std_type_severity_level = standard_type("severity_level");
+    std_type_integer() = standard_type("integer");
+    std_type_bit() = standard_type("bit");
+    std_type_bit_vector() = standard_type("bit_vector");
+    std_type_boolean() = standard_type("boolean");
+    std_type_time() = standard_type("time");
+    std_type_character() = standard_type("character");
+    std_type_string() = standard_type("string");
+    std_type_real() = standard_type("real");
+    std_type_severity_level() = standard_type("severity_level");
 }
 
 vhdl_symbol_t *root_base_type(vhdl_symbol_t *type)
@@ -119,7 +71,7 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
     vhdl_symbol_t *ra = root_base_type(a), *rb = root_base_type(b);
     if (!ra || !rb)
         return false;
-    if (ra == type_array_agg && rb == type_array_agg) {
+    if (ra == type_array_agg() && rb == type_array_agg()) {
         vhdl_symbol_t *ea = root_base_type(type_element(a)), *eb = root_base_type(type_element(b));
         if (ea != eb)
             return false;
@@ -130,13 +82,13 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
     for (int turn = 0; turn < 2; turn++) {
         vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
         vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
-        if (x == type_universal_integer && cls(y) == CLASS_INTEGER)
+        if (x == type_universal_integer() && cls(y) == CLASS_INTEGER)
             return true;
-        if (x == type_universal_real && cls(y) == CLASS_FLOATING)
+        if (x == type_universal_real() && cls(y) == CLASS_FLOATING)
             return true;
-        if (x == type_aggregate && (cls(y) == CLASS_RECORD || cls(y) == CLASS_ARRAY))
+        if (x == type_aggregate() && (cls(y) == CLASS_RECORD || cls(y) == CLASS_ARRAY))
             return true;
-        if (x == type_array_agg && cls(y) == CLASS_ARRAY && type_element(xt) && type_element(yt) &&
+        if (x == type_array_agg() && cls(y) == CLASS_ARRAY && type_element(xt) && type_element(yt) &&
             types_compatible(type_element(xt), type_element(yt)))
             return true;
     }
@@ -145,7 +97,7 @@ bool types_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
     for (int turn = 0; turn < 2; turn++) {
         vhdl_symbol_t *x = turn ? rb : ra, *y = turn ? ra : rb;
         vhdl_symbol_t *xt = turn ? b : a, *yt = turn ? a : b;
-        if (cls(x) == CLASS_ARRAY && x != type_array_agg && type_element(x) && root_base_type(type_element(x)) == y &&
+        if (cls(x) == CLASS_ARRAY && x != type_array_agg() && type_element(x) && root_base_type(type_element(x)) == y &&
             xt->kind == KIND_TYPE && yt->kind == KIND_TYPE && !is_uncons(xt) && !static_type(xt) &&
             !(cls(yt) == CLASS_ARRAY && is_uncons(yt)) && width_type(xt) == width_type(yt))
             return true;
@@ -188,13 +140,13 @@ bool is_numeric_type(vhdl_symbol_t *t)
     return c == CLASS_INTEGER || c == CLASS_FLOATING;
 }
 
-bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg; }
+bool based_on_array_agg(vhdl_symbol_t *t) { return t && root_base_type(t) == type_array_agg(); }
 
 vhdl_symbol_t *element_of(vhdl_symbol_t *array) { return is_array_type(array) ? type_element(array) : nullptr; }
 vhdl_symbol_t *index_of(vhdl_symbol_t *array) { return is_array_type(array) ? type_index_subtype(array) : nullptr; }
 
 type_list_t *single(vhdl_symbol_t *t) { return type_list_new(t, nullptr); }
-type_list_t *fail_list() { return single(type_tc_fail); }
+type_list_t *fail_list() { return single(type_tc_fail()); }
 
 constexpr bool is_binary_operator(int k)
 {
@@ -264,12 +216,12 @@ bool type_list_is_definite(const type_list_t *list)
 {
     if (!list)
         return false;
-    if (list->item == type_tc_fail)
+    if (list->item == type_tc_fail())
         return true;
     if (list->next)
         return false;
     vhdl_symbol_t *t = list->item;
-    return t != type_aggregate && t != type_dont_care && !based_on_array_agg(t);
+    return t != type_aggregate() && t != type_dont_care() && !based_on_array_agg(t);
 }
 
 bool type_list_is_single_concrete(const type_list_t *list)
@@ -277,14 +229,14 @@ bool type_list_is_single_concrete(const type_list_t *list)
     if (!list || list->next)
         return false;
     vhdl_symbol_t *t = list->item;
-    return t != type_aggregate && t != type_tc_fail && !based_on_array_agg(t);
+    return t != type_aggregate() && t != type_tc_fail() && !based_on_array_agg(t);
 }
 
 bool type_list_has_repeated_base(const type_list_t *list)
 {
     for (const type_list_t *a = list; a; a = a->next) {
         vhdl_symbol_t *ra = root_base_type(a->item);
-        if (ra == type_array_agg)
+        if (ra == type_array_agg())
             continue;
         for (const type_list_t *b = a->next; b; b = b->next)
             if (root_base_type(b->item) == ra)
@@ -339,9 +291,9 @@ bool conversion_compatible(vhdl_symbol_t *a, vhdl_symbol_t *b)
 
 bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node)
 {
-    if (!a || !b || a == type_tc_fail || b == type_tc_fail)
+    if (!a || !b || a == type_tc_fail() || b == type_tc_fail())
         return false;
-    if (a == type_dont_care || b == type_dont_care || a == type_overload || b == type_overload)
+    if (a == type_dont_care() || b == type_dont_care() || a == type_overload() || b == type_overload())
         return true;
     if (types_compatible(a, b))
         return true;
@@ -369,8 +321,8 @@ bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *nod
         auto scalar = [](long c) { return c != CLASS_ARRAY && c != CLASS_RECORD; };
         return (ca == CLASS_ARRAY && element_of(a) && types_compatible(element_of(a), b)) ||
                (cb == CLASS_ARRAY && element_of(b) && types_compatible(element_of(b), a)) ||
-               (b == type_aggregate && a != type_aggregate && scalar(ca)) ||
-               (a == type_aggregate && b != type_aggregate && scalar(cb));
+               (b == type_aggregate() && a != type_aggregate() && scalar(ca)) ||
+               (a == type_aggregate() && b != type_aggregate() && scalar(cb));
     }
     case TOK_POWER:
         return (ca == CLASS_INTEGER || ca == CLASS_FLOATING) && cb == CLASS_INTEGER;
@@ -387,7 +339,7 @@ bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *nod
     default:
         if (is_logical(k) && ca == CLASS_ARRAY && cb == CLASS_ARRAY) {
             vhdl_symbol_t *ea = root_base_type(element_of(a)), *eb = root_base_type(element_of(b));
-            return ea && ea == eb && (ea == std_type_bit || ea == std_type_boolean);
+            return ea && ea == eb && (ea == std_type_bit() || ea == std_type_boolean());
         }
         return false;
     }
@@ -452,11 +404,11 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
 {
     check_type_list(a, node);
     check_type_list(b, node);
-    if (a->item == type_tc_fail) {
+    if (a->item == type_tc_fail()) {
         type_list_free(b);
         return a;
     }
-    if (b->item == type_tc_fail) {
+    if (b->item == type_tc_fail()) {
         type_list_free(a);
         return b;
     }
@@ -466,7 +418,7 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
             if (!types_match_in_context(x->item, y->item, node))
                 continue;
             vhdl_symbol_t *common = x->item;
-            if (x->item == type_aggregate || x->item == type_dont_care || x->item == type_overload ||
+            if (x->item == type_aggregate() || x->item == type_dont_care() || x->item == type_overload() ||
                 based_on_array_agg(x->item))
                 common = y->item;
             *tail = type_list_new(common, nullptr);
@@ -480,7 +432,7 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
         return fail_list();
     }
     result = type_list_unique(result);
-    if (pushed && type_list_is_single_concrete(result) && result->item != type_dont_care)
+    if (pushed && type_list_is_single_concrete(result) && result->item != type_dont_care())
         type_coerce(checker().collect_now, node, result->item);
     return result;
 }
@@ -488,28 +440,28 @@ type_list_t *type_list_intersect(vhdl_node_t *node, type_list_t *a, type_list_t 
 int check_expr_type(vhdl_node_t *expression, vhdl_symbol_t *type, int coerce)
 {
     type_list_t *types = type_check_expr(checker().collect_now, expression);
-    if (!types || types->item == type_tc_fail || types->item == type_overload || !type || type == type_tc_fail ||
-        type == type_overload) {
+    if (!types || types->item == type_tc_fail() || types->item == type_overload() || !type || type == type_tc_fail() ||
+        type == type_overload()) {
         type_list_free(types);
         return 0;
     }
     if (checker().numeric_range_flag)
         for (type_list_t *l = types; l; l = l->next)
-            if (type_class_of(root_base_type(l->item)) == CLASS_FLOATING && type != type_universal_integer &&
-                type != type_universal_real) {
+            if (type_class_of(root_base_type(l->item)) == CLASS_FLOATING && type != type_universal_integer() &&
+                type != type_universal_real()) {
                 set_type_class_code(type, CLASS_FLOATING);
                 break;
             }
     int matches = 0;
     for (type_list_t *l = types; l; l = l->next)
-        if (types_compatible(l->item, type) || l->item == type_dont_care)
+        if (types_compatible(l->item, type) || l->item == type_dont_care())
             matches++;
     bool definite = type_list_is_definite(types);
     type_list_free(types);
     if (matches == 0)
         return 1;
     // One candidate fits: the context's type goes down into the expression.
-    if (matches == 1 && !definite && coerce && type != type_dont_care)
+    if (matches == 1 && !definite && coerce && type != type_dont_care())
         type_coerce(checker().collect_now, expression, type);
     return 0;
 }
@@ -555,7 +507,7 @@ void record_type(vhdl_node_t *node, vhdl_symbol_t *type)
 
 type_list_t *finish(vhdl_node_t *node, type_list_t *types)
 {
-    if (types && types->item != type_tc_fail && type_list_is_definite(types))
+    if (types && types->item != type_tc_fail() && type_list_is_definite(types))
         record_type(node, types->item);
     return types;
 }
@@ -597,7 +549,7 @@ type_list_t *check_state(int collect, vhdl_node_t *node)
     }
     (void)collect;
     vhdl_symbol_t *t = type_symbol(node);
-    return single(t ? t : type_tc_fail);
+    return single(t ? t : type_tc_fail());
 }
 
 type_list_t *check_constant(vhdl_node_t *node)
@@ -633,7 +585,7 @@ type_list_t *check_conversion(int collect, vhdl_node_t *node)
     // returns either signed or std_logic_vector) is taken as the one of
     // the mark's own type where it has it, not as a closely related one:
     // the function chosen decides the value and its length.
-    if (!type_list_is_definite(operand_types) && operand_types->item != type_tc_fail) {
+    if (!type_list_is_definite(operand_types) && operand_types->item != type_tc_fail()) {
         vhdl_symbol_t *own = nullptr;
         int others = 0;
         for (type_list_t *l = operand_types; l; l = l->next) {
@@ -646,7 +598,7 @@ type_list_t *check_conversion(int collect, vhdl_node_t *node)
             type_coerce(collect, operand, own);
     }
     type_list_t *types = type_list_intersect(node, single(mark), operand_types);
-    if (types->item != type_tc_fail) {
+    if (types->item != type_tc_fail()) {
         type_list_free(types);
         types = single(mark);
     }
@@ -667,10 +619,10 @@ void check_index(vhdl_node_t *index, vhdl_symbol_t *index_type)
     type_list_t *types = type_check_expr(checker().collect_now, index);
     // A type still open (an object typed from an unresolved expression)
     // cannot be judged here.
-    bool failed = types->item == type_tc_fail || types->item == type_overload;
+    bool failed = types->item == type_tc_fail() || types->item == type_overload();
     bool fits = false;
     for (type_list_t *l = types; l && !failed; l = l->next)
-        fits = fits || types_compatible(l->item, index_type) || l->item == type_dont_care;
+        fits = fits || types_compatible(l->item, index_type) || l->item == type_dont_care();
     bool definite = type_list_is_definite(types);
     vhdl_symbol_t *first = types->item;
     type_list_free(types);
@@ -696,7 +648,7 @@ type_list_t *check_array_index(int collect, vhdl_node_t *node)
     if (prefix && prefix->kind == KIND_OPERATOR_NAME)
         return fail_list();
     type_list_t *prefix_types = type_check_expr(collect, prefix);
-    if (prefix_types->item == type_tc_fail)
+    if (prefix_types->item == type_tc_fail())
         return prefix_types;
     if (!type_list_is_definite(prefix_types))
         report_fatal_error(0, 285, node);
@@ -740,13 +692,13 @@ type_list_t *check_range(int collect, vhdl_node_t *node)
         return single(mark);
     }
     type_list_t *types = type_list_intersect(node, type_check_expr(collect, left), type_check_expr(collect, right));
-    if (types->item == type_tc_fail)
+    if (types->item == type_tc_fail())
         return types;
     if (!type_list_is_definite(types)) {
         // Universal bounds next to typed ones take the typed ones.
         type_list_t *typed = nullptr;
         for (type_list_t *l = types; l; l = l->next)
-            if (l->item != type_universal_integer && l->item != type_universal_real)
+            if (l->item != type_universal_integer() && l->item != type_universal_real())
                 typed = type_list_append(typed, single(l->item));
         if (typed && !typed->next && type_list_is_single_concrete(typed)) {
             type_list_free(types);
@@ -770,10 +722,10 @@ type_list_t *check_aggregate(int collect, vhdl_node_t *node)
     if (unary_type(node))
         return single(unary_type(node));
     if (form != 1 && form != 2)
-        return single(type_aggregate);
+        return single(type_aggregate());
     type_list_t *types = unary_types(node) ? type_list_copy(unary_types(node)) : nullptr;
     if (!types)
-        return single(type_aggregate);
+        return single(type_aggregate());
     if (!types->next && !based_on_array_agg(types->item))
         type_coerce(collect, node, types->item);
     return types;
@@ -809,13 +761,13 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
     if (code == 0 || code == KIND_USER_ATTRIBUTE)
         return fail_list();
     if (attribute_is(code, {ATTR_PATH_NAME, ATTR_INSTANCE_NAME, ATTR_SIMPLE_NAME}))
-        return single(std_type_string ? std_type_string : type_tc_fail);
+        return single(std_type_string() ? std_type_string() : type_tc_fail());
     vhdl_symbol_t *p = nullptr;
     if (prefix && prefix->kind == KIND_TYPE) {
         p = type_mark_type(prefix);
     } else {
         type_list_t *types = type_check_expr(collect, prefix);
-        if (types->item == type_tc_fail)
+        if (types->item == type_tc_fail())
             return types;
         if (!type_list_is_definite(types)) {
             type_list_free(types);
@@ -855,11 +807,11 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
     vhdl_symbol_t *param_type = nullptr;
     if (attribute_is(code, {ATTR_LEFT, ATTR_RIGHT, ATTR_HIGH, ATTR_LOW, ATTR_VAL, ATTR_LENGTH, ATTR_RANGE,
                             ATTR_REVERSE_RANGE, ATTR_ASCENDING}))
-        param_type = type_universal_integer;
+        param_type = type_universal_integer();
     else if (attribute_is(code, {ATTR_POS, ATTR_SUCC, ATTR_PRED, ATTR_LEFTOF, ATTR_RIGHTOF, ATTR_IMAGE}))
         param_type = p;
     else if (code == ATTR_VALUE)
-        param_type = std_type_string;
+        param_type = std_type_string();
     else if (param) {
         node_dispose(param);
         attr_parameter_slot(node) = param = nullptr;
@@ -926,22 +878,22 @@ type_list_t *check_attribute(int collect, vhdl_node_t *node)
             return fail_list();
         }
         if (code == ATTR_LENGTH)
-            return single(type_universal_integer);
+            return single(type_universal_integer());
         vhdl_symbol_t *index = index_of(t);
-        return single(index ? index : type_tc_fail);
+        return single(index ? index : type_tc_fail());
     }
     case ATTR_POS:
-        return single(type_universal_integer);
+        return single(type_universal_integer());
     case ATTR_STABLE: case ATTR_QUIET: case ATTR_EVENT: case ATTR_ACTIVE: case ATTR_ASCENDING: case ATTR_DRIVING:
-        return single(std_type_boolean ? std_type_boolean : type_tc_fail);
+        return single(std_type_boolean() ? std_type_boolean() : type_tc_fail());
     case ATTR_TRANSACTION:
-        return single(std_type_bit ? std_type_bit : type_tc_fail);
+        return single(std_type_bit() ? std_type_bit() : type_tc_fail());
     case ATTR_LAST_EVENT: case ATTR_LAST_ACTIVE:
-        return single(std_type_time ? std_type_time : type_tc_fail);
+        return single(std_type_time() ? std_type_time() : type_tc_fail());
     case ATTR_INIT:
         return single(p);
     case ATTR_IMAGE:
-        return single(std_type_string ? std_type_string : type_tc_fail);
+        return single(std_type_string() ? std_type_string() : type_tc_fail());
     default:
         vhdl_internal("Didnt recognise attribute", node);
     }
@@ -998,7 +950,7 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         if (!mark)
             return fail_list();
         type_list_t *types = type_list_intersect(node, single(mark), type_check_expr(collect, binary_right(node)));
-        if (types->item != type_tc_fail) {
+        if (types->item != type_tc_fail()) {
             type_list_free(types);
             types = single(mark);
         }
@@ -1008,12 +960,12 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         return check_array_index(collect, node);
     case KIND_FCALL:
         if (call_resolution(node) == 1)
-            return single(call_type(node) ? call_type(node) : type_tc_fail);
+            return single(call_type(node) ? call_type(node) : type_tc_fail());
         return resolve_call(node, nullptr, 1);
     case KIND_RANGE:
         return check_range(collect, node);
     case KIND_OTHERS_CHOICE: case KIND_OPEN: case KIND_ALL_SUFFIX: case KIND_TRISTATE: case KIND_UNAFFECTED:
-        return single(type_dont_care);
+        return single(type_dont_care());
     case KIND_OPERATOR_NAME:
         operator_name_to_string(node);
         return check_aggregate(collect, node);
@@ -1031,12 +983,12 @@ type_list_t *check_expression(int collect, vhdl_node_t *node)
         return type_check_expr(collect, selected_suffix(node));
     case KIND_SLICE_NAME: case KIND_STATIC_VALUE: case KIND_STD_MATCH: {
         vhdl_symbol_t *t = type_symbol(node);
-        return single(t ? t : type_tc_fail);
+        return single(t ? t : type_tc_fail());
     }
     case KIND_ATTRIBUTE:
         return check_attribute(collect, node);
     case KIND_TYPE:
-        return single(type_mark_type(node) ? type_mark_type(node) : type_tc_fail);
+        return single(type_mark_type(node) ? type_mark_type(node) : type_tc_fail());
     default:
         vhdl_internal("type check expr : unexpected node", node);
     }
@@ -1066,7 +1018,7 @@ namespace {
 // A condition that cannot be boolean.
 bool not_boolean(vhdl_node_t *condition)
 {
-    return condition && std_type_boolean && check_expr_type(condition, std_type_boolean, 1) != 0;
+    return condition && std_type_boolean() && check_expr_type(condition, std_type_boolean(), 1) != 0;
 }
 
 void check_assignment(int collect, vhdl_node_t *assign)
@@ -1110,7 +1062,7 @@ void check_case(int collect, vhdl_node_t *node)
     vhdl_node_t *alternatives = case_alternatives(node);
     type_list_t *types = type_check_expr(collect, selector);
     bool definite = type_list_is_definite(types);
-    if (types->item != type_tc_fail && !definite && alternatives) {
+    if (types->item != type_tc_fail() && !definite && alternatives) {
         vhdl_node_t *choice = alternatives->kind == KIND_WHEN || alternatives->kind == KIND_DC_CASE
                                   ? when_choices(alternatives)
                                   : nullptr;
@@ -1119,36 +1071,36 @@ void check_case(int collect, vhdl_node_t *node)
         if (choice) {
             type_list_t *choices = type_check_expr(collect, choice);
             // A string selector with bit-string choices reads as bit_vector.
-            if (std_type_bit_vector && types->item && based_on_array_agg(types->item) && choices->item &&
-                based_on_array_agg(choices->item) && root_base_type(element_of(choices->item)) == std_type_bit) {
+            if (std_type_bit_vector() && types->item && based_on_array_agg(types->item) && choices->item &&
+                based_on_array_agg(choices->item) && root_base_type(element_of(choices->item)) == std_type_bit()) {
                 type_list_free(choices);
-                choices = single(std_type_bit_vector);
+                choices = single(std_type_bit_vector());
             }
             types = type_list_intersect(node, types, choices);
         }
     }
     vhdl_symbol_t *saved = checker().case_type_now;
     vhdl_symbol_t *type = type_list_is_single_concrete(types) ? types->item : nullptr;
-    if (types->item == type_tc_fail) {
-        checker().case_type_now = type_tc_fail;
-    } else if (!type || type == type_dont_care) {
+    if (types->item == type_tc_fail()) {
+        checker().case_type_now = type_tc_fail();
+    } else if (!type || type == type_dont_care()) {
         report_numbered_error(collect, selected ? message_number<0>(239) : message_number<0>(240),
                               selector ? selector : node);
-        checker().case_type_now = type_tc_fail;
+        checker().case_type_now = type_tc_fail();
     } else {
         long c = type_class_of(root_base_type(type));
         if (c == CLASS_ARRAY && is_array_type(element_of(type))) {
             report_numbered_error(collect, selected ? message_number<0>(237) : message_number<0>(238),
                                   selector ? selector : node);
-            checker().case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail();
         } else if (c != CLASS_INTEGER && c != CLASS_ENUMERATED && c != CLASS_ARRAY) {
             report_numbered_error(collect, selected ? message_number<0>(235) : message_number<0>(236),
                                   selector ? selector : node);
-            checker().case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail();
         } else if (static_type(type)) {
             report_numbered_error(collect, selected ? message_number<0>(241) : message_number<0>(242),
                                   selector ? selector : node);
-            checker().case_type_now = type_tc_fail;
+            checker().case_type_now = type_tc_fail();
         } else {
             checker().case_type_now = type;
             if (!definite)
@@ -1163,7 +1115,7 @@ void check_case(int collect, vhdl_node_t *node)
 void check_when(int collect, vhdl_node_t *node)
 {
     vhdl_symbol_t *type = checker().case_type_now;
-    if (type && type != type_tc_fail) {
+    if (type && type != type_tc_fail()) {
         for (vhdl_node_t *c = when_choices(node); c; c = c->link) {
             if (c->kind == KIND_OTHERS_CHOICE)
                 continue;
@@ -1206,7 +1158,7 @@ void check_declaration(int collect, vhdl_node_t *node)
         bool interface = s->kind == KIND_GENERIC || (s->kind == KIND_SIGNAL && mode != 0);
         if (interface && type && is_array_type(type) && is_uncons(type)) {
             vhdl_symbol_t *value = type_symbol(assign_value(assign));
-            if (value && value != type_tc_fail && is_array_type(value))
+            if (value && value != type_tc_fail() && is_array_type(value))
                 set_decl_constraint(node, value);
         }
     }
@@ -1286,9 +1238,9 @@ void check_statement(int collect, vhdl_node_t *n)
     case KIND_ASSERTION:
         if (not_boolean(assert_condition(n)))
             report_numbered_error(collect, 244, assert_condition(n));
-        if (assert_severity(n) && std_type_severity_level && check_expr_type(assert_severity(n), std_type_severity_level, 1))
+        if (assert_severity(n) && std_type_severity_level() && check_expr_type(assert_severity(n), std_type_severity_level(), 1))
             report_numbered_error(collect, 245, assert_severity(n));
-        if (assert_report(n) && std_type_string && check_expr_type(assert_report(n), std_type_string, 1))
+        if (assert_report(n) && std_type_string() && check_expr_type(assert_report(n), std_type_string(), 1))
             report_numbered_error(collect, 246, assert_report(n));
         break;
     case KIND_DECLARATION:
@@ -1313,7 +1265,7 @@ void check_statement(int collect, vhdl_node_t *n)
         type_list_t *types = type_check_expr(collect, range);
         if (!type_list_is_definite(types)) {
             report_type_mismatch(collect, range ? range : n);
-        } else if (types->item != type_tc_fail) {
+        } else if (types->item != type_tc_fail()) {
             long c = type_class_of(root_base_type(types->item));
             if (c != CLASS_INTEGER && c != CLASS_ENUMERATED)
                 report_numbered_error(collect, 243, range ? range : n);
@@ -1375,7 +1327,7 @@ namespace {
 vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
 {
     if (!s)
-        return type_tc_fail;
+        return type_tc_fail();
     switch (s->kind) {
     case KIND_TYPE:
         return s;
@@ -1383,17 +1335,17 @@ vhdl_symbol_t *declared_type(vhdl_symbol_t *s)
         subprogram_build_body(s);
         vhdl_node_t *result = subprogram_result(s);
         vhdl_symbol_t *r = result ? decl_symbol(result) : nullptr;
-        return r && object_type(r) ? object_type(r) : type_tc_fail;
+        return r && object_type(r) ? object_type(r) : type_tc_fail();
     }
     case KIND_PHYSICAL_UNIT:
-        return unit_type(s) ? unit_type(s) : type_tc_fail;
+        return unit_type(s) ? unit_type(s) : type_tc_fail();
     case KIND_ALIAS:
-        return alias_type(s) ? alias_type(s) : type_tc_fail;
+        return alias_type(s) ? alias_type(s) : type_tc_fail();
     default:
         if (s->kind == KIND_RECORD_ELEMENT || s->kind == KIND_ENUMERATION_LITERAL ||
             (s->kind >= KIND_GENERATE_PARAMETER && s->kind <= KIND_VARIABLE))
-            return object_type(s) ? object_type(s) : type_tc_fail;
-        return type_tc_fail;
+            return object_type(s) ? object_type(s) : type_tc_fail();
+        return type_tc_fail();
     }
 }
 
@@ -1409,11 +1361,11 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     if (!node)
         return nullptr;
     if (depth > 10000)
-        return type_tc_fail;
+        return type_tc_fail();
     int k = node->kind;
     int operator_kind = operator_class(k);
     if (operator_kind == 1)
-        return std_type_boolean;
+        return std_type_boolean();
     if (operator_kind == 2) {
         if (binary_resolved(node) && binary_resolved(node)->kind == KIND_TYPE)
             return binary_resolved(node);
@@ -1426,7 +1378,7 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case TOK_ASSIGN: case KIND_RETURN: case KIND_WHEN: case KIND_LEAVE: case KIND_OTHERS_CHOICE:
     case KIND_CASE_STATEMENT: case KIND_UNDEFINED: case KIND_WAIT: case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP:
     case KIND_FOR_LOOP: case KIND_IF_STATEMENT:
-        return type_tc_fail;
+        return type_tc_fail();
     case KIND_STATE: {
         vhdl_symbol_t *s = state_symbol(node);
         return declared_type(s);
@@ -1434,7 +1386,7 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_CONSTANT_NODE: case KIND_TRISTATE: case KIND_UNAFFECTED: case KIND_TYPE:
         {
         vhdl_symbol_t *t = k == KIND_TYPE ? type_mark_type(node) : const_node_type(node);
-        return t ? t : type_tc_fail;
+        return t ? t : type_tc_fail();
     }
     case KIND_ALIAS:
         return declared_type(alias_node_symbol(node));
@@ -1446,17 +1398,17 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
         if (indexed_symbol(node) && indexed_symbol(node)->kind == KIND_TYPE)
             return indexed_symbol(node);
         if (indexed_right(node))
-            return type_overload;
+            return type_overload();
         return operand_type(indexed_left(node), depth);
     case KIND_LABEL:
-        return label_node_statement(node) ? operand_type(label_node_statement(node), depth) : type_tc_fail;
+        return label_node_statement(node) ? operand_type(label_node_statement(node), depth) : type_tc_fail();
     case KIND_FCALL: {
         if (call_resolution(node) == 1)
-            return call_type(node) ? call_type(node) : type_tc_fail;
+            return call_type(node) ? call_type(node) : type_tc_fail();
         vhdl_symbol_t *f = call_callee(node);
         if (type_list_length(call_candidates(node)) > 1 || (!call_candidates(node) && f && f->homonym &&
                                                          f->homonym->kind == KIND_SUBPROGRAM))
-            return type_overload;
+            return type_overload();
         return declared_type(f);
     }
     case KIND_RANGE: {
@@ -1468,9 +1420,9 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
         return t;
     }
     case KIND_AGGREGATE:
-        return unary_type(node) ? unary_type(node) : type_tc_fail;
+        return unary_type(node) ? unary_type(node) : type_tc_fail();
     case KIND_STATIC_VALUE:
-        return static_value_type(node) ? static_value_type(node) : type_tc_fail;
+        return static_value_type(node) ? static_value_type(node) : type_tc_fail();
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION: {
         if (binary_resolved(node))
             return binary_resolved(node);
@@ -1486,9 +1438,9 @@ vhdl_symbol_t *type_symbol_of(vhdl_node_t *node, int depth)
     case KIND_DECLARATION:
         return declared_type(decl_symbol(node));
     case KIND_OPEN:
-        return type_dont_care;
+        return type_dont_care();
     case KIND_ATTRIBUTE:
-        return attr_type(node) ? attr_type(node) : type_tc_fail;
+        return attr_type(node) ? attr_type(node) : type_tc_fail();
     default:
         vhdl_internal("bad node in type symbol", node);
     }

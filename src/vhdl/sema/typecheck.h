@@ -5,14 +5,13 @@
 
 #include "vhdl/sema/semantics.h"
 
-extern vhdl_symbol_t *std_type_integer;
-extern vhdl_symbol_t *std_type_bit_vector;
-extern vhdl_symbol_t *std_type_time;
-extern vhdl_symbol_t *std_type_string;
-extern vhdl_symbol_t *std_type_real;
-extern vhdl_symbol_t *std_type_severity_level;
-extern vhdl_symbol_t *std_ulogic;
-
+inline vhdl_symbol_t *&std_type_integer() { return front().standard.integer; }
+inline vhdl_symbol_t *&std_type_bit_vector() { return front().standard.bit_vector; }
+inline vhdl_symbol_t *&std_type_time() { return front().standard.time; }
+inline vhdl_symbol_t *&std_type_string() { return front().standard.string; }
+inline vhdl_symbol_t *&std_type_real() { return front().standard.real; }
+inline vhdl_symbol_t *&std_type_severity_level() { return front().standard.severity_level; }
+inline vhdl_symbol_t *&std_ulogic() { return front().standard.ulogic; }
 
 void init_pseudo_types();
 void bind_standard_types();

@@ -55,7 +55,7 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
                                              code == ATTR_LOW || code == ATTR_HIGH))
             return type_index_subtype(p);
         if (code == ATTR_LENGTH || code == ATTR_POS)
-            return type_universal_integer;
+            return type_universal_integer();
         return p;
     }
     case KIND_UMINUS: case KIND_UPLUS: case KIND_ABS:
@@ -71,7 +71,7 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
     default:
         if ((n->kind >= TOK_POWER && n->kind <= TOK_SLASH) || n->kind == KIND_MOD || n->kind == KIND_REM) {
             vhdl_symbol_t *l = bound_type(binary_left(n));
-            if (l && l != type_universal_integer && l != type_universal_real)
+            if (l && l != type_universal_integer() && l != type_universal_real())
                 return l;
             vhdl_symbol_t *r = bound_type(binary_right(n));
             return r ? r : l;
@@ -93,7 +93,7 @@ vhdl_symbol_t *range_type(vhdl_node_t *range)
             return range_type_mark(range);
         vhdl_symbol_t *l = bound_type(range_left(range));
         vhdl_symbol_t *r = bound_type(range_right(range));
-        if (l == type_universal_integer || !l)
+        if (l == type_universal_integer() || !l)
             return r ? r : l;
         return l;
     }
@@ -127,8 +127,8 @@ bool report_undeclared_names(vhdl_node_t *range)
 // A universal integer index stands for integer.
 vhdl_symbol_t *index_base(vhdl_symbol_t *t)
 {
-    if (t == type_universal_integer && std_type_integer)
-        return std_type_integer;
+    if (t == type_universal_integer() && std_type_integer())
+        return std_type_integer();
     return t;
 }
 
@@ -181,7 +181,7 @@ bool evaluate_scalar_range(vhdl_symbol_t *t)
 bool is_real_constant(const vhdl_node_t *n)
 {
     return n && n->kind == KIND_CONSTANT_NODE && const_node_type(n) &&
-           (const_node_type(n) == type_universal_real || type_class_code(const_node_type(n)) == CLASS_FLOATING);
+           (const_node_type(n) == type_universal_real() || type_class_code(const_node_type(n)) == CLASS_FLOATING);
 }
 
 // A bound written as a literal beyond the 32-bit range would be taken at
@@ -336,7 +336,7 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
         vhdl_symbol_t *t = range_type(range);
         if (t && type_class_code(t) == CLASS_ARRAY)
             t = type_index_subtype(t);
-        if (!t || t == type_overload)
+        if (!t || t == type_overload())
             report_fatal_error(0, 194, list[k]);
         unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
@@ -445,7 +445,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
         set_type_right(type, count - 1);
         if (front().current_library && ident_compare(front().current_library->name, "ieee") == 0 &&
             ident_compare(name, "std_ulogic") == 0)
-            std_ulogic = type;
+            std_ulogic() = type;
         node_dispose(own);
         return nullptr;
     }
@@ -533,7 +533,7 @@ vhdl_node_t *declare_type(const char *name, vhdl_node_t *definition, int type_cl
             vhdl_symbol_t *bound = bounds && !bounds->next ? bounds->item : nullptr;
             type_list_free(bounds);
             long bound_class = bound ? (long)type_class_code(root_base_type(bound)) : 0;
-            if (bound && bound != type_tc_fail && bound_class != CLASS_INTEGER && bound_class != CLASS_FLOATING &&
+            if (bound && bound != type_tc_fail() && bound_class != CLASS_INTEGER && bound_class != CLASS_FLOATING &&
                 bound_class != CLASS_PHYSICAL)
                 report_numbered_error(0, 209, range);
             set_range_type_mark(range, type);
@@ -597,7 +597,7 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
             got = type_index_subtype(got);
         vhdl_symbol_t *want_base = root_base_type(want);
         bool ok = !want_base || (got && (root_base_type(got) == want_base ||
-                   (got == type_universal_integer && type_class_code(want_base) == CLASS_INTEGER)));
+                   (got == type_universal_integer() && type_class_code(want_base) == CLASS_INTEGER)));
         if (!ok && got) {
             report_numbered_error(0, 166, range ? range : list[k]);
             node_dispose(indices);

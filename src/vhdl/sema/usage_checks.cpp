@@ -199,7 +199,7 @@ vhdl_symbol_t *usage_type(vhdl_node_t *n)
             break;
         }
     }
-    if (!is_type(t) || t == type_tc_fail || t == type_overload || t == type_dont_care || t == type_aggregate)
+    if (!is_type(t) || t == type_tc_fail() || t == type_overload() || t == type_dont_care() || t == type_aggregate())
         return nullptr;
     return t;
 }
@@ -335,7 +335,7 @@ void check_coverage_walk(vhdl_node_t *case_statement, vhdl_symbol_t *type, long 
     int form = case_form(case_statement);
     if (case_has_others(case_statement))
         return;
-    if (type == type_universal_integer) {
+    if (type == type_universal_integer()) {
         usage_error(form ? message_number<0>(259) : message_number<0>(260), case_statement);
         return;
     }
@@ -400,16 +400,16 @@ vhdl_symbol_t *element_base(vhdl_symbol_t *array) { return root_base_type(type_e
 bool reference_holds_metalogic(vhdl_node_t *n, int any)
 {
     vhdl_symbol_t *s = state_symbol(n);
-    if (!s || !std_ulogic)
+    if (!s || !std_ulogic())
         return false;
     vhdl_symbol_t *t = object_type(s);
-    if (s->kind == KIND_ENUMERATION_LITERAL && root_base_type(t) == std_ulogic) {
+    if (s->kind == KIND_ENUMERATION_LITERAL && root_base_type(t) == std_ulogic()) {
         vhdl_node_t *bits = width_get_enum_enc(t, node_int_const(s->position, n));
         bool found = bits_hold_mark(bits, any);
         node_dispose(bits);
         return found;
     }
-    if (s->kind != KIND_CONSTANT || !is_type(t) || (root_base_type(t) != std_ulogic && class_of(t) != CLASS_ARRAY))
+    if (s->kind != KIND_CONSTANT || !is_type(t) || (root_base_type(t) != std_ulogic() && class_of(t) != CLASS_ARRAY))
         return false;
     vhdl_node_t *link = n->link, *next = n->next;
     n->link = n->next = nullptr;
@@ -595,7 +595,7 @@ void check_case_after(vhdl_node_t *n)
         check_duplicate_choices(case_alternatives(n), form);
     }
     expand_case_choices(n, type);
-    if (array && std_ulogic && element_base(type) == std_ulogic)
+    if (array && std_ulogic() && element_base(type) == std_ulogic())
         drop_metalogic_choices(n);
     if (array && bounds_known(type_index_subtype(type))) {
         // Only evaluated choices can be judged.

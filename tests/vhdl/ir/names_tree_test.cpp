@@ -170,7 +170,7 @@ TEST_F(Names, NodeCopyAndDisposal)
 {
     // Copy keeps every tree, list and text of its own; disposal frees it.
     vhdl_node_t *sum = node_new_binary(node_new_undefined("a"), TOK_PLUS, node_int_const(2, nullptr));
-    set_binary_candidates(sum, type_list_new(type_universal_integer, nullptr));
+    set_binary_candidates(sum, type_list_new(type_universal_integer(), nullptr));
     vhdl_node_t *list = node_append(sum, node_new_undefined("b"));
     list->next = node_new_undefined("n");
     vhdl_node_t *copy = node_dup(list);
@@ -180,7 +180,7 @@ TEST_F(Names, NodeCopyAndDisposal)
     EXPECT_STREQ(name_text(binary_left(copy)), "a");
     EXPECT_NE(name_text(binary_left(copy)), name_text(binary_left(list)));
     EXPECT_NE(binary_candidates(copy), binary_candidates(list));
-    EXPECT_EQ(binary_candidates(copy)->item, type_universal_integer);
+    EXPECT_EQ(binary_candidates(copy)->item, type_universal_integer());
     ASSERT_NE(copy->link, nullptr);
     EXPECT_STREQ(node_name(copy->link), "b");
     ASSERT_NE(copy->next, nullptr);
@@ -257,13 +257,13 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     vhdl_node_t *aliased = node_create(KIND_STATE, "decl.vhd", 4);
     set_state_symbol(aliased, target);
     set_alias_tree(alias, aliased);
-    set_alias_type(alias, std_type_bit);
+    set_alias_type(alias, std_type_bit());
     vhdl_node_t *use = node_create(KIND_ALIAS, "use.vhd", 9);
     set_alias_node_symbol(use, alias);
     vhdl_node_t *copy = node_dup(use);
     ASSERT_EQ(copy->kind, KIND_STATE);
     EXPECT_EQ(state_symbol(copy), target);
-    EXPECT_EQ(state_alias_type(copy), std_type_bit);
+    EXPECT_EQ(state_alias_type(copy), std_type_bit());
     EXPECT_STREQ(copy->file, "decl.vhd");
     node_dispose(copy);
 
@@ -292,7 +292,7 @@ TEST_F(Names, ConditionVariablesAndLeaves)
     EXPECT_STREQ(state_symbol(c0)->name, "$$COND0");
     EXPECT_STREQ(state_symbol(c1)->name, "$$COND1");
     EXPECT_EQ(state_symbol(c0)->kind, KIND_VARIABLE);
-    EXPECT_EQ(object_type(state_symbol(c0)), std_type_boolean);
+    EXPECT_EQ(object_type(state_symbol(c0)), std_type_boolean());
 
     vhdl_node_t *value = node_int_const(5, nullptr);
     value->next = node_int_const(6, nullptr);
@@ -334,7 +334,7 @@ TEST_F(Names, LiteralNodes)
         EXPECT_EQ(const_node_bits(c), n.value) << n.text;
         EXPECT_EQ(const_node_status(c), n.status) << n.text;
         EXPECT_EQ(const_node_high(c), 31);
-        EXPECT_EQ(const_node_type(c), strcmp(n.kind, "int") == 0 ? type_universal_integer : type_universal_real);
+        EXPECT_EQ(const_node_type(c), strcmp(n.kind, "int") == 0 ? type_universal_integer() : type_universal_real());
         node_dispose(c);
     }
 
@@ -352,8 +352,8 @@ TEST_F(Names, LiteralNodes)
     ASSERT_EQ(type_list_length(unary_types(x)), 1);
     vhdl_symbol_t *array = unary_types(x)->item;
     EXPECT_EQ(type_class_code(array), CLASS_ARRAY);
-    EXPECT_EQ(type_element(array), std_type_bit);
-    EXPECT_EQ(type_base(array), type_array_agg);
+    EXPECT_EQ(type_element(array), std_type_bit());
+    EXPECT_EQ(type_base(array), type_array_agg());
     EXPECT_EQ(type_right(type_index_subtype(array)), 3); // 0 to 3
     node_dispose(x);
     vhdl_node_t *o = literal_node("7", "8", "bit_vector");

@@ -289,7 +289,7 @@ namespace {
 // while std.vhd is loaded.
 vhdl_symbol_t *declare_library_std()
 {
-    scope_depth = 0;
+    scope_depth() = 0;
     scope_push();
     vhdl_symbol_t *std_library = current_scope_symbol("std");
     front().current_library = std_library;
@@ -306,7 +306,7 @@ void bind_package_standard(vhdl_symbol_t *std_library)
     vhdl_symbol_t *standard = scope ? symbol_lookup(scope, "standard", 0) : nullptr;
     if (standard == nullptr || standard->kind != KIND_PACKAGE)
         report_fatal_error(0, 82, nullptr);
-    scope_stack[0] = package_scope(standard);
+    scope_stack()[0] = package_scope(standard);
     bind_standard_types();
 }
 
@@ -314,7 +314,7 @@ void bind_package_standard(vhdl_symbol_t *std_library)
 // elaborator's object table beside it.
 vhdl_symbol_t *declare_library_work()
 {
-    vhdl_symbol_t *work = symbol_lookup(scope_stack[1], "work", 1);
+    vhdl_symbol_t *work = symbol_lookup(scope_stack()[1], "work", 1);
     work->kind = KIND_LIBRARY;
     set_library_scope(work, symbol_table_create());
     name_list_cell_t *depends = static_cast<name_list_cell_t *>(zalloc(sizeof(name_list_cell_t)));

@@ -35,8 +35,8 @@ void fresh_front_end()
     free_transcript();
     vhdl_front_end_reset();
     lex_init();
-    scope_depth = 0;
-    scope_stack[0] = vhdl_test::make_standard();
+    scope_depth() = 0;
+    scope_stack()[0] = vhdl_test::make_standard();
     scope_push();
 }
 

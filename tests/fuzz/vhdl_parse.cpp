@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     free_transcript();
     vhdl_front_end_reset();
     lex_init();
-    scope_depth = 0;
-    scope_stack[0] = symbol_table_create();
+    scope_depth() = 0;
+    scope_stack()[0] = symbol_table_create();
     scope_push();
     try {
         lex_push_text("fuzz.vhd", reinterpret_cast<const char *>(data), size);

@@ -45,8 +45,8 @@ protected:
         clear_transcript();
         vhdl_front_end_reset();
         lex_init();
-        scope_depth = 0;
-        scope_stack[0] = make_standard();
+        scope_depth() = 0;
+        scope_stack()[0] = make_standard();
         scope_push(); // the library names
         hold_named_libraries_empty();
     }

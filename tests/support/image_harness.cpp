@@ -20,7 +20,7 @@ vhdl_symbol_t *fresh_library(const char *name)
     compiled_library_reset();
     lex_init();
     init_pseudo_types();
-    scope_depth = 0;
+    scope_depth() = 0;
     scope_push(); // the library names
     vhdl_symbol_t *library = current_scope_symbol(name);
     library->kind = KIND_LIBRARY;

@@ -924,24 +924,24 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
         std::remove(path);
         vhdl_fatal(31, nullptr);
     }
-    vhdl_symbol_t *std_library = symbol_lookup(scope_stack[1], "std", 0);
+    vhdl_symbol_t *std_library = symbol_lookup(scope_stack()[1], "std", 0);
     if (!std_library || std_library->kind != KIND_LIBRARY || !library_scope(std_library)) {
         std::remove(path);
         vhdl_internal("Error: cant find predefined operations", nullptr);
     }
     // The analysis runs with library std current and only the bottom two
     // scopes of the stack; everything it changes is put back.
-    int saved_depth = scope_depth;
+    int saved_depth = scope_depth();
     vhdl_scope_t *saved_stack[SCOPE_STACK_SIZE];
-    std::memcpy(saved_stack, scope_stack, sizeof saved_stack);
-    use_list_cell_t *saved_context = context_use_list;
+    std::memcpy(saved_stack, scope_stack(), sizeof saved_stack);
+    use_list_cell_t *saved_context = context_use_list();
     vhdl_symbol_t *saved_library = front().current_library;
     int saved_flag = predefined_operations_flag;
     int saved_in_process = in_process;
     vhdl_symbol_t *saved_label = current_label;
     int units_before = front().design_unit_list ? list_length(front().design_unit_list) : 0;
-    scope_depth = 1;
-    context_use_list = nullptr;
+    scope_depth() = 1;
+    context_use_list() = nullptr;
     front().current_library = std_library;
     predefined_operations_flag = 1;
     in_process = 0;
@@ -963,9 +963,9 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     in_process = saved_in_process;
     current_label = saved_label;
     front().current_library = saved_library;
-    context_use_list = saved_context;
-    std::memcpy(scope_stack, saved_stack, sizeof saved_stack);
-    scope_depth = saved_depth;
+    context_use_list() = saved_context;
+    std::memcpy(scope_stack(), saved_stack, sizeof saved_stack);
+    scope_depth() = saved_depth;
     vhdl_symbol_t *package = symbol_lookup(library_scope(std_library), name, 0);
     if (!package || package->kind != KIND_PACKAGE)
         vhdl_internal("Error: cant find predefined operations", nullptr);

@@ -290,8 +290,8 @@ void push_component_region(vhdl_node_t *name)
     if (!s || s->kind != KIND_COMPONENT)
         return;
     scope_stack_room();
-    scope_depth++;
-    scope_stack[scope_depth] = component_scope(s);
+    scope_depth()++;
+    scope_stack()[scope_depth()] = component_scope(s);
 }
 
 // ---------------------------------------------------------------------------
@@ -752,11 +752,11 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
     vhdl_node_t *n = node_new_at(KIND_LABEL, nullptr);
     vhdl_symbol_t *s;
     if (name) {
-        int saved = entity_names_first;
+        int saved = entity_names_first();
         if (!in_process && !front().elaboration_started)
-            entity_names_first = 1;
+            entity_names_first() = 1;
         s = declare_symbol(name, KIND_LABEL);
-        entity_names_first = saved;
+        entity_names_first() = saved;
     } else {
         char generated[32];
         snprintf(generated, sizeof generated, "_%d", front().anonymous_name_counter++);

@@ -56,5 +56,6 @@ void front_state_end()
     front_state_detail::current = new_record();
     std::free(ended->elaboration_instance_path);
     std::free(ended->library_directory);
+    symbols_state_free(&ended->symbols);
     delete ended;
 }

@@ -60,6 +60,7 @@ struct standard_types_t {
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
+    symbols_state_t symbols;
     char *library_directory = nullptr;        // where the built-in libraries lie (owned), or null
     int elaboration_started = 0;              // the units are analysed and elaboration has begun
     list_t *design_unit_list = nullptr;       // STATE reference nodes of analysed units
@@ -93,12 +94,21 @@ extern front_state_t *current;
 // stands ready before the first compile and after each one has ended.
 inline front_state_t &front() { return *front_state_detail::current; }
 
+// The scope stack and the use lists of analysis, under the names analysis
+// reads them by.
+inline int &scope_depth() { return front().symbols.scope_depth; }
+inline vhdl_scope_t **scope_stack() { return front().symbols.scope_stack; }
+inline use_list_cell_t *&context_use_list() { return front().symbols.context_use_list; }
+inline int &entity_names_first() { return front().symbols.entity_names_first; }
+
 // A fresh record for a compile that starts; the record before is ended.
 void front_state_begin();
-// Ends the compile's record: its instance path and library directory are
-// freed with it, while the units, source names and encodings are the
-// compile's to free first (see free_front_end of the flow) and the lexer's
-// files are closed first (see lex_pop_all). A fresh record takes its place.
+// Ends the compile's record: its instance path, library directory, name
+// numbers and kept candidate cells are freed with it, while the units,
+// source names and encodings are the compile's to free first (see
+// free_front_end of the flow), the symbol tables are discarded by it too
+// and the lexer's files are closed first (see lex_pop_all). A fresh record
+// takes its place.
 void front_state_end();
 
 #endif

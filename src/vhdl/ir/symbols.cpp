@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/source_position.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/tokens.h"
@@ -120,9 +121,6 @@ char *ident_normalize(const char *name)
 
 namespace {
 
-hash_table_t *name_numbers;
-int name_number_counter;
-
 int hash_ident_key(const void *key, int bins) { return ident_hash((const char *)key, bins); }
 int compare_ident_nocase(const void *a, const void *b) { return ident_compare_nocase((const char *)a, (const char *)b); }
 
@@ -130,16 +128,17 @@ int compare_ident_nocase(const void *a, const void *b) { return ident_compare_no
 
 int intern_name(const char *name)
 {
-    if (!name_numbers)
-        name_numbers = hash_table_create(compare_ident_nocase, hash_ident_key);
+    symbols_state_t &st = front().symbols;
+    if (!st.name_numbers)
+        st.name_numbers = hash_table_create(compare_ident_nocase, hash_ident_key);
     char *key = ident_normalize(name);
     void *value = nullptr;
     int number;
-    if (hash_table_lookup(name_numbers, key, &value)) {
+    if (hash_table_lookup(st.name_numbers, key, &value)) {
         number = (int)(intptr_t)value;
     } else {
-        number = ++name_number_counter;
-        hash_table_insert(name_numbers, ident_normalize(name), (void *)(intptr_t)number);
+        number = ++st.name_number_counter;
+        hash_table_insert(st.name_numbers, ident_normalize(name), (void *)(intptr_t)number);
     }
     free(key);
     return number;
@@ -148,10 +147,6 @@ int intern_name(const char *name)
 // ---------------------------------------------------------------------------
 // Symbol tables
 // ---------------------------------------------------------------------------
-
-namespace {
-symbol_table_cell_t *registry;
-}
 
 vhdl_scope_t *symbol_table_new()
 {
@@ -166,8 +161,8 @@ void symbol_table_register(vhdl_scope_t *scope)
 {
     symbol_table_cell_t *cell = zalloc_n<symbol_table_cell_t>(1);
     cell->scope = scope;
-    cell->next = registry;
-    registry = cell;
+    cell->next = front().symbols.registry;
+    front().symbols.registry = cell;
 }
 
 vhdl_scope_t *symbol_table_create()
@@ -177,14 +172,14 @@ vhdl_scope_t *symbol_table_create()
     return scope;
 }
 
-symbol_table_cell_t *symbol_table_registry() { return registry; }
+symbol_table_cell_t *symbol_table_registry() { return front().symbols.registry; }
 
 void symbol_table_registry_discard_all()
 {
     // Every tree goes now: no list will be appended to again.
     node_append_forget_all();
-    symbol_table_cell_t *cell = registry;
-    registry = nullptr;
+    symbol_table_cell_t *cell = front().symbols.registry;
+    front().symbols.registry = nullptr;
     while (cell) {
         symbol_table_cell_t *next = cell->next;
         symbol_table_discard(cell->scope);
@@ -367,23 +362,18 @@ void symbol_table_foreach(vhdl_scope_t *scope, symbol_foreach_fn fn, void *arg)
 // Scope stack and use lists
 // ---------------------------------------------------------------------------
 
-int scope_depth;
-vhdl_scope_t *scope_stack[SCOPE_STACK_SIZE];
-use_list_cell_t *context_use_list;
-int entity_names_first;
-
 void scope_stack_clear()
 {
     for (int i = 0; i < SCOPE_STACK_SIZE; i++)
-        scope_stack[i] = nullptr;
+        scope_stack()[i] = nullptr;
 }
 
 namespace {
 use_list_cell_t **current_use_list()
 {
-    if (scope_depth == 1)
-        return &context_use_list;
-    vhdl_scope_t *scope = scope_stack[scope_depth];
+    if (scope_depth() == 1)
+        return &context_use_list();
+    vhdl_scope_t *scope = scope_stack()[scope_depth()];
     if (!scope)
         vhdl_internal("Panic , no symbol table....", lex_position());
     return &scope->use_list;
@@ -412,31 +402,31 @@ void use_list_append(vhdl_scope_t *scope)
 void scope_stack_room()
 {
     // The stack is fixed; nesting past it is refused, never an overrun.
-    if (scope_depth + 1 >= SCOPE_STACK_SIZE)
+    if (scope_depth() + 1 >= SCOPE_STACK_SIZE)
         vhdl_fatal_s(420, "nesting depth", lex_position());
 }
 
 void scope_push()
 {
     scope_stack_room();
-    scope_depth++;
-    scope_stack[scope_depth] = symbol_table_create();
+    scope_depth()++;
+    scope_stack()[scope_depth()] = symbol_table_create();
 }
 
 void scope_pop()
 {
-    if (scope_depth <= 0)
+    if (scope_depth() <= 0)
         vhdl_internal("scope stack underflow", lex_position());
-    scope_stack[scope_depth] = nullptr;
-    scope_depth--;
+    scope_stack()[scope_depth()] = nullptr;
+    scope_depth()--;
 }
 
-vhdl_scope_t *current_scope() { return scope_stack[scope_depth]; }
+vhdl_scope_t *current_scope() { return scope_stack()[scope_depth()]; }
 
 vhdl_symbol_t *current_scope_symbol(const char *name)
 {
-    vhdl_scope_t *scope = scope_stack[scope_depth];
-    if (entity_names_first && scope && scope->use_list && scope->use_list->scope) {
+    vhdl_scope_t *scope = scope_stack()[scope_depth()];
+    if (entity_names_first() && scope && scope->use_list && scope->use_list->scope) {
         vhdl_symbol_t *s = symbol_lookup(scope->use_list->scope, name, 0);
         if (s)
             return s;
@@ -454,16 +444,17 @@ namespace {
 // candidate types for every literal and name it reads, several per element
 // of a long aggregate. Each cell is still an allocation of its own, so a
 // cell freed elsewhere with free() is no harm; the waiting ones stay
-// reachable from here until type_list_release_free_cells.
-type_list_t *free_cells;
+// reachable from the front record until type_list_release_free_cells or
+// the record's end.
+type_list_t *&free_cells() { return front().symbols.free_cells; }
 
 } // namespace
 
 type_list_t *type_list_new(vhdl_symbol_t *item, type_list_t *next)
 {
-    type_list_t *cell = free_cells;
+    type_list_t *cell = free_cells();
     if (cell)
-        free_cells = cell->next;
+        free_cells() = cell->next;
     else
         cell = zalloc_n<type_list_t>(1);
     cell->item = item;
@@ -476,18 +467,18 @@ void type_list_free(type_list_t *list)
     while (list) {
         type_list_t *next = list->next;
         list->item = nullptr;
-        list->next = free_cells;
-        free_cells = list;
+        list->next = free_cells();
+        free_cells() = list;
         list = next;
     }
 }
 
 void type_list_release_free_cells()
 {
-    while (free_cells) {
-        type_list_t *next = free_cells->next;
-        free(free_cells);
-        free_cells = next;
+    while (free_cells()) {
+        type_list_t *next = free_cells()->next;
+        free(free_cells());
+        free_cells() = next;
     }
 }
 
@@ -537,21 +528,20 @@ int type_list_length(const type_list_t *list)
     return n;
 }
 
-void symbols_reset()
+void symbols_state_free(symbols_state_t *state)
 {
-    if (name_numbers) {
-        hash_gen_t *gen = hash_table_gen_start(name_numbers);
+    if (state->name_numbers) {
+        hash_gen_t *gen = hash_table_gen_start(state->name_numbers);
         void *key;
         while (hash_table_gen_next(gen, &key))
             free(key);
         hash_table_gen_free(gen);
-        hash_table_free(name_numbers);
-        name_numbers = nullptr;
+        hash_table_free(state->name_numbers);
+        state->name_numbers = nullptr;
     }
-    name_number_counter = 0;
-    symbol_table_registry_discard_all();
-    scope_stack_clear();
-    scope_depth = 0;
-    context_use_list = nullptr;
-    entity_names_first = 0;
+    while (state->free_cells) {
+        type_list_t *next = state->free_cells->next;
+        free(state->free_cells);
+        state->free_cells = next;
+    }
 }

@@ -129,11 +129,25 @@ void name_list_free(name_list_cell_t *list);
 typedef int (*symbol_foreach_fn)(char *key, vhdl_symbol_t *symbol, void *arg);
 void symbol_table_foreach(vhdl_scope_t *scope, symbol_foreach_fn fn, void *arg);
 
-// Scope stack. Entry 0 is package standard, entry 1 the library names.
-extern int scope_depth;
-extern vhdl_scope_t *scope_stack[SCOPE_STACK_SIZE];
-extern use_list_cell_t *context_use_list;
-extern int entity_names_first;
+// The symbol tables' state of one compile, held in the front record (see
+// front_state.h for the accessors of the scope stack): the scope stack,
+// entry 0 package standard and entry 1 the library names; the context
+// clause's use list; the switch that looks an entity's names up before the
+// region's own; the registry of tables; the numbers of interned names; the
+// freed candidate cells kept for reuse.
+struct symbols_state_t {
+    int scope_depth = 0;
+    vhdl_scope_t *scope_stack[SCOPE_STACK_SIZE] = {};
+    use_list_cell_t *context_use_list = nullptr;
+    int entity_names_first = 0;
+    symbol_table_cell_t *registry = nullptr;
+    hash_table_t *name_numbers = nullptr; // normalised name (owned) -> number
+    int name_number_counter = 0;
+    type_list_t *free_cells = nullptr;
+};
+// Frees the name numbers and the kept cells of an ended compile's state.
+void symbols_state_free(symbols_state_t *state);
+
 void scope_stack_clear();
 void use_list_push(vhdl_scope_t *scope);
 void use_list_append(vhdl_scope_t *scope);
@@ -154,9 +168,6 @@ type_list_t *type_list_copy(const type_list_t *list);
 type_list_t *type_list_append(type_list_t *list, type_list_t *more);
 type_list_t *type_list_unique(type_list_t *list);
 int type_list_length(const type_list_t *list);
-
-// Resets the module's compile-wide state (name numbers, registry, stack).
-void symbols_reset();
 
 // Frees what elaboration hangs on an object symbol (its per-bit version
 // table) when the symbol is discarded; the elaborator installs it when it

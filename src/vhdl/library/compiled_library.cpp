@@ -749,7 +749,7 @@ void collect_paths(writer_t &w)
     if (w.paths_built)
         return;
     w.paths_built = true;
-    if (scope_depth < 1 || !scope_stack[1])
+    if (scope_depth() < 1 || !scope_stack()[1])
         return;
     std::unordered_set<vhdl_scope_t *> visited;
     auto walk = [&](auto &self, vhdl_scope_t *scope, std::vector<std::string> &path) -> void {
@@ -764,7 +764,7 @@ void collect_paths(writer_t &w)
         }
     };
     std::vector<std::string> path;
-    walk(walk, scope_stack[1], path);
+    walk(walk, scope_stack()[1], path);
 }
 
 // Decides every word that may hold a symbol or a node: stored objects and
@@ -1115,7 +1115,7 @@ void resolve_externals(reader_t &r)
             if (!s && attribute_name_scope)
                 s = symbol_lookup(attribute_name_scope, names[0].c_str(), 0);
         } else {
-            vhdl_scope_t *names_scope = scope_depth >= 1 ? scope_stack[1] : nullptr;
+            vhdl_scope_t *names_scope = scope_depth() >= 1 ? scope_stack()[1] : nullptr;
             s = names_scope ? symbol_lookup(names_scope, names[0].c_str(), 0) : nullptr;
             if (!s) {
                 report_printf_s("library %s;", names[0].c_str());
@@ -1142,7 +1142,7 @@ void resolve_externals(reader_t &r)
 // not), and its compiled file must not be newer than this one.
 int check_dependency(reader_t &r, const std::string &name)
 {
-    vhdl_scope_t *names_scope = scope_depth >= 1 ? scope_stack[1] : nullptr;
+    vhdl_scope_t *names_scope = scope_depth() >= 1 ? scope_stack()[1] : nullptr;
     vhdl_symbol_t *dep = names_scope ? symbol_lookup(names_scope, name.c_str(), 0) : nullptr;
     if ((!dep || dep->kind != KIND_LIBRARY) && names_scope && !name.empty()) {
         vhdl_node_t *clause = node_create(KIND_UNDEFINED, r.location ? r.location->file : nullptr, 0);

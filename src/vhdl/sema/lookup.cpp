@@ -33,7 +33,7 @@ vhdl_scope_t *library_region()
     // Without the driver's set-up (the front end driven on its own) units go
     // into a library work of the library-names region.
     if (!front().current_library) {
-        vhdl_scope_t *names = scope_stack[1] ? scope_stack[1] : current_scope();
+        vhdl_scope_t *names = scope_stack()[1] ? scope_stack()[1] : current_scope();
         front().current_library = symbol_lookup(names, "work", 1);
         front().current_library->kind = KIND_LIBRARY;
     }
@@ -53,8 +53,8 @@ void add_use_alias(vhdl_scope_t *scope, const char *name, vhdl_symbol_t *target)
 // Moves the context clause's use list behind the current region's own.
 void take_context_use_list()
 {
-    use_list_cell_t *cell = context_use_list;
-    context_use_list = nullptr;
+    use_list_cell_t *cell = context_use_list();
+    context_use_list() = nullptr;
     while (cell) {
         use_list_cell_t *next = cell->next;
         use_list_append(cell->scope);
@@ -181,8 +181,8 @@ const char *plain_symbol_name(const char *name)
 void scope_push_existing(vhdl_scope_t *scope)
 {
     scope_stack_room();
-    scope_depth++;
-    scope_stack[scope_depth] = scope;
+    scope_depth()++;
+    scope_stack()[scope_depth()] = scope;
 }
 
 vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *s)
@@ -195,14 +195,14 @@ vhdl_symbol_t *follow_use_alias(vhdl_symbol_t *s)
 
 vhdl_symbol_t *lookup_name(const char *name)
 {
-    for (int d = scope_depth; d >= 0; d--) {
+    for (int d = scope_depth(); d >= 0; d--) {
         if (d == 1) {
             if (front().current_library && ident_compare(name, "work") == 0)
                 name = front().current_library->name;
-            if (vhdl_symbol_t *s = search_use_list(context_use_list, name))
+            if (vhdl_symbol_t *s = search_use_list(context_use_list(), name))
                 return follow_use_alias(s);
         }
-        vhdl_scope_t *scope = scope_stack[d];
+        vhdl_scope_t *scope = scope_stack()[d];
         if (!scope)
             continue;
         if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
@@ -215,10 +215,10 @@ vhdl_symbol_t *lookup_name(const char *name)
 
 vhdl_symbol_t *lookup_name_no_use(const char *name)
 {
-    for (int d = scope_depth; d >= 0; d--) {
+    for (int d = scope_depth(); d >= 0; d--) {
         if (d == 1 && front().current_library && ident_compare(name, "work") == 0)
             name = front().current_library->name;
-        vhdl_scope_t *scope = scope_stack[d];
+        vhdl_scope_t *scope = scope_stack()[d];
         if (!scope)
             continue;
         if (vhdl_symbol_t *s = symbol_lookup(scope, name, 0))
@@ -244,11 +244,11 @@ type_list_t *lookup_overloads(const char *name, int kind)
                 result = type_list_append(result, homonym_list(target));
         }
     };
-    for (int d = scope_depth; d >= 0; d--) {
+    for (int d = scope_depth(); d >= 0; d--) {
         if (d == 1)
-            visit(context_use_list);
-        if (scope_stack[d])
-            visit(scope_stack[d]->use_list);
+            visit(context_use_list());
+        if (scope_stack()[d])
+            visit(scope_stack()[d]->use_list);
     }
     return result;
 }
@@ -306,11 +306,11 @@ vhdl_symbol_t *declare_symbol(const char *name, int kind)
 
 void library_clause(vhdl_node_t *names)
 {
-    use_list_cell_t *saved_context = context_use_list;
+    use_list_cell_t *saved_context = context_use_list();
     vhdl_symbol_t *saved_library = front().current_library;
-    vhdl_scope_t *saved_entry = scope_stack[scope_depth];
-    int saved_depth = scope_depth;
-    context_use_list = nullptr;
+    vhdl_scope_t *saved_entry = scope_stack()[scope_depth()];
+    int saved_depth = scope_depth();
+    context_use_list() = nullptr;
     for (vhdl_node_t *n = names; n; n = n->link) {
         const char *name = node_name(n);
         // A library name becomes a file name: only a basic identifier may.
@@ -339,10 +339,10 @@ void library_clause(vhdl_node_t *names)
         front().current_library = saved_library;
     }
     node_dispose(names);
-    context_use_list = saved_context;
+    context_use_list() = saved_context;
     front().current_library = saved_library;
-    scope_depth = saved_depth;
-    scope_stack[scope_depth] = saved_entry;
+    scope_depth() = saved_depth;
+    scope_stack()[scope_depth()] = saved_entry;
 }
 
 void declare_unit_aliases(const char *name, vhdl_symbol_t *unit)
@@ -405,7 +405,7 @@ void begin_design_unit(const char *name, int kind, vhdl_node_t *entity_name)
             set_architecture_declarations(unit, nullptr);
             set_architecture_spare(unit, 0);
             set_architecture_block(unit, nullptr);
-            entity_names_first = 1;
+            entity_names_first() = 1;
             use_list_append(entity_region);
             for (use_list_cell_t *c = entity_region ? entity_region->use_list : nullptr; c; c = c->next)
                 use_list_append(c->scope);
@@ -505,7 +505,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
         }
     }
     scope_pop();
-    entity_names_first = 0;
+    entity_names_first() = 0;
     if (design_unit_observer)
         design_unit_observer(name, unit ? unit->kind : 0, list1, list2, list3);
     if (unit && end_name && ident_compare(name, end_name) != 0)
@@ -562,7 +562,7 @@ void end_design_unit(const char *name, const char *end_name, vhdl_node_t *list1,
     front().lookup.open_package_scope = nullptr;
 }
 
-void end_architecture_declarations() { entity_names_first = 0; }
+void end_architecture_declarations() { entity_names_first() = 0; }
 
 void use_clause(vhdl_node_t *name)
 {
@@ -608,7 +608,7 @@ void use_clause(vhdl_node_t *name)
     }
     scope_push();
     vhdl_scope_t *made = current_scope();
-    use_region_t u{scope_depth != 2 ? scope_stack[scope_depth - 1] : nullptr};
+    use_region_t u{scope_depth() != 2 ? scope_stack()[scope_depth() - 1] : nullptr};
     if (region)
         symbol_table_foreach(region, add_region_member, &u);
     else

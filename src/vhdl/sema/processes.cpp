@@ -26,11 +26,11 @@ char *pending_process_label;
 // looked at first outside elaboration, so a label may not reuse one.
 vhdl_symbol_t *declare_statement_label(const char *name, int statement_kind)
 {
-    int saved = entity_names_first;
+    int saved = entity_names_first();
     if (!front().elaboration_started)
-        entity_names_first = 1;
+        entity_names_first() = 1;
     vhdl_symbol_t *label = declare_symbol(name, KIND_LABEL);
-    entity_names_first = saved;
+    entity_names_first() = saved;
     set_label_construct(label, statement_kind);
     return label;
 }

@@ -186,9 +186,9 @@ vhdl_symbol_t *declare_routine_symbol(const char *name)
 {
     vhdl_symbol_t *s = current_scope_symbol(name);
     if (s->kind == KIND_UNDECLARED_SYMBOL) {
-        scope_depth--;
+        scope_depth()--;
         vhdl_symbol_t *below = lookup_name_no_use(name);
-        scope_depth++;
+        scope_depth()++;
         s->homonym = below && below->kind == KIND_SUBPROGRAM ? below : nullptr;
         s->kind = KIND_SUBPROGRAM;
         return s;
@@ -364,7 +364,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
         set_subprogram_form_word(s, word_set_half(word_set_half(0, 0, is_function ? 1 : 0), 1, signature));
         set_subprogram_purity_word(s, purity);
         // Homographs: another subprogram of the region with this profile.
-        vhdl_scope_t *region = scope_stack[scope_depth - 1];
+        vhdl_scope_t *region = scope_stack()[scope_depth() - 1];
         for (vhdl_symbol_t *h = symbol_lookup(region, name, 0); h; h = h->homonym) {
             if (h == s || h->kind != KIND_SUBPROGRAM || symbol_lookup(region, h->name, 0) != h)
                 continue;

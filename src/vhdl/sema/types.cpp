@@ -302,9 +302,9 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
         entry->homonym = moved;
     } else {
         // Visible outside: the regions below this one.
-        scope_depth--;
+        scope_depth()--;
         vhdl_symbol_t *outside = lookup_name_no_use(name);
-        scope_depth++;
+        scope_depth()++;
         if (outside && outside != entry && outside->kind == KIND_ENUMERATION_LITERAL)
             entry->homonym = outside;
     }

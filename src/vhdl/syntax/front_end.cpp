@@ -23,7 +23,7 @@ void vhdl_front_end_reset()
     resolution_reset();
     usage_checks_reset();
     builders_reset();
-    symbols_reset();
+    symbol_table_registry_discard_all();
     lex_free_file_names();
     node_pool_release();
     type_list_release_free_cells();

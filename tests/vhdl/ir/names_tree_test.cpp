@@ -110,17 +110,17 @@ TEST_F(Names, SymbolTables)
     symbol_table_registry_discard_all();
     EXPECT_EQ(symbol_table_registry(), nullptr);
     scope_stack_clear();
-    scope_depth = 0;
+    scope_depth() = 0;
 }
 
 TEST_F(Names, ScopeStackAndUseLists)
 {
-    ASSERT_EQ(scope_depth, 1);
+    ASSERT_EQ(scope_depth(), 1);
     vhdl_scope_t *visible = symbol_table_create();
     use_list_push(visible);
-    EXPECT_EQ(context_use_list->scope, visible); // depth 1: the context use list
+    EXPECT_EQ(context_use_list()->scope, visible); // depth 1: the context use list
     scope_push();
-    EXPECT_EQ(scope_depth, 2);
+    EXPECT_EQ(scope_depth(), 2);
     EXPECT_EQ(current_scope()->use_list, nullptr);
     vhdl_scope_t *first = symbol_table_create(), *last = symbol_table_create();
     use_list_push(first);
@@ -129,7 +129,7 @@ TEST_F(Names, ScopeStackAndUseLists)
     EXPECT_EQ(current_scope()->use_list->next->scope, last);
     vhdl_scope_t *region = current_scope();
     scope_pop();
-    EXPECT_EQ(scope_depth, 1);
+    EXPECT_EQ(scope_depth(), 1);
     EXPECT_EQ(region->check, SCOPE_ALIVE); // popping never frees
 
     // Past the fixed stack the compile ends with a numbered message, never
@@ -141,7 +141,7 @@ TEST_F(Names, ScopeStackAndUseLists)
     EXPECT_NE(text.find("# 420: Result of \"nesting depth\" exceeds maximum possible value."), std::string::npos)
         << text;
     EXPECT_EQ(text.find("Internal error"), std::string::npos) << text;
-    EXPECT_LT(scope_depth, SCOPE_STACK_SIZE);
+    EXPECT_LT(scope_depth(), SCOPE_STACK_SIZE);
 }
 
 TEST_F(Names, TokenNames)

@@ -23,11 +23,11 @@ TEST_F(DeclarationCalls, FunctionParameterOfModeOutEndsTheCompile)
 {
     vhdl_node_t *parameter = node_new_interface(node_new_undefined("a"), KIND_UNDEFINED, MODE_OUT, type_mark("bit"),
                                                 nullptr, nullptr, 0);
-    int depth = scope_depth;
+    int depth = scope_depth();
     EXPECT_THROW(define_routine("f", parameter, type_mark("bit"), 1, 0), compile_exit_t);
     EXPECT_NE(vhdl_test::transcript_text().find("# 192: Function parameter must be mode IN."), std::string::npos)
         << vhdl_test::transcript_text();
-    while (scope_depth > depth)
+    while (scope_depth() > depth)
         scope_pop();
     // A procedure may have it.
     parameter = node_new_interface(node_new_undefined("b"), KIND_UNDEFINED, MODE_OUT, type_mark("bit"), nullptr,

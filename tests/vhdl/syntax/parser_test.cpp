@@ -51,7 +51,7 @@ TEST_F(Parser, DesignFilesParseWithoutError)
         EXPECT_EQ(r.exit_code, -1) << r.transcript;
         EXPECT_EQ(r.parse_result, 0);
         EXPECT_EQ(error_count, 0) << r.transcript;
-        EXPECT_EQ(scope_depth, 1) << "regions left open";
+        EXPECT_EQ(scope_depth(), 1) << "regions left open";
     }
     // Every statement kind reached the trees.
     for (int kind : {KIND_PROCESS, KIND_IF_STATEMENT, KIND_CASE_STATEMENT, KIND_WHEN, KIND_FOR_LOOP,

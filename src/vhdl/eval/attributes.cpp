@@ -586,7 +586,7 @@ vhdl_node_t *default_left_attribute(vhdl_symbol_t *type)
     set_type_mark_type(prefix, type);
     vhdl_node_t *n = node_create(KIND_ATTRIBUTE, "", 0);
     set_attr_prefix(n, prefix);
-    vhdl_symbol_t *left = attribute_name_scope ? symbol_lookup(attribute_name_scope, "left", 0) : nullptr;
+    vhdl_symbol_t *left = front().attribute_name_scope ? symbol_lookup(front().attribute_name_scope, "left", 0) : nullptr;
     set_attr_code(n, left ? left->kind : ATTR_LEFT);
     return n;
 }

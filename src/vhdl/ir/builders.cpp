@@ -279,7 +279,7 @@ vhdl_node_t *node_from_name(const char *text)
 vhdl_node_t *node_new_operator_name(const char *text)
 {
     vhdl_node_t *n = node_new_undefined(text);
-    if (symbol_lookup(operator_function_scope, text, 0))
+    if (symbol_lookup(front().operator_function_scope, text, 0))
         n->kind = KIND_OPERATOR_NAME;
     return n;
 }

@@ -71,6 +71,13 @@ struct front_state_t {
     // attributes name; "$^" while the top unit's port properties are read.
     char *elaboration_instance_path = nullptr;
     lex_state_t lex;
+    // The fixed name tables as symbol tables (lex_init loads them; they are
+    // in the registry of tables).
+    vhdl_scope_t *reserved_word_scope = nullptr;
+    vhdl_scope_t *delimiter_scope = nullptr;
+    vhdl_scope_t *attribute_name_scope = nullptr;
+    vhdl_scope_t *operator_function_scope = nullptr;
+    int token_trace = 0; // the tokens are traced as they are read
     typecheck_state_t typecheck;
     lookup_state_t lookup;
     // Tree nodes made and disposed, and the step counter of the interrupt

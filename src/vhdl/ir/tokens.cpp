@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 
 const token_name_t kind_name_table[] = {
@@ -300,14 +301,7 @@ const token_name_t operator_function_table[] = {
 };
 const int operator_function_table_size = 28;
 
-vhdl_scope_t *reserved_word_scope;
-vhdl_scope_t *delimiter_scope;
-vhdl_scope_t *attribute_name_scope;
-vhdl_scope_t *operator_function_scope;
-
 namespace {
-
-int token_trace;
 
 // Names by code, built once from the tables in their search order.
 struct name_index_t {
@@ -361,6 +355,6 @@ int token_is_word_or_delimiter(int code)
     return code >= TOK_ABS && code <= TOK_LAST;
 }
 
-void set_token_trace(int on) { token_trace = on; }
-int token_trace_on() { return token_trace; }
+void set_token_trace(int on) { front().token_trace = on; }
+int token_trace_on() { return front().token_trace; }
 

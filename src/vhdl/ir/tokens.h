@@ -80,11 +80,4 @@ int token_is_word_or_delimiter(int code);
 void set_token_trace(int on);
 int token_trace_on();
 
-// The fixed name tables as symbol tables (lex_init loads them).
-struct vhdl_scope_t;
-extern vhdl_scope_t *reserved_word_scope;
-extern vhdl_scope_t *delimiter_scope;
-extern vhdl_scope_t *attribute_name_scope;
-extern vhdl_scope_t *operator_function_scope;
-
 #endif

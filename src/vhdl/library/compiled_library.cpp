@@ -794,7 +794,7 @@ void resolve_patches(writer_t &w)
         int flag = 0;
         std::vector<std::string> path;
         if (pseudo_type_named(s->name) == s ||
-            (attribute_name_scope && s->name && symbol_lookup(attribute_name_scope, s->name, 0) == s)) {
+            (front().attribute_name_scope && s->name && symbol_lookup(front().attribute_name_scope, s->name, 0) == s)) {
             flag = 1;
             path.push_back(s->name ? s->name : "");
         } else {
@@ -1112,8 +1112,8 @@ void resolve_externals(reader_t &r)
         vhdl_symbol_t *s = nullptr;
         if (e.flag == 1) {
             s = pseudo_type_named(names[0].c_str());
-            if (!s && attribute_name_scope)
-                s = symbol_lookup(attribute_name_scope, names[0].c_str(), 0);
+            if (!s && front().attribute_name_scope)
+                s = symbol_lookup(front().attribute_name_scope, names[0].c_str(), 0);
         } else {
             vhdl_scope_t *names_scope = scope_depth() >= 1 ? scope_stack()[1] : nullptr;
             s = names_scope ? symbol_lookup(names_scope, names[0].c_str(), 0) : nullptr;

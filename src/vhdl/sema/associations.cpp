@@ -10,6 +10,7 @@
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/source_position.h"
 #include "vhdl/sema/lookup.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/resolution.h"
@@ -656,7 +657,7 @@ namespace {
 
 int operator_code(const char *text)
 {
-    vhdl_symbol_t *s = symbol_lookup(operator_function_scope, text, 0);
+    vhdl_symbol_t *s = symbol_lookup(front().operator_function_scope, text, 0);
     return s ? s->kind : 0;
 }
 
@@ -798,7 +799,7 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
 vhdl_node_t *attribute_name(vhdl_node_t *prefix, const char *attribute, vhdl_node_t *parameter)
 {
     vhdl_node_t *params = parameter ? aggregate_elements(parameter, 1) : nullptr;
-    vhdl_symbol_t *code_symbol = symbol_lookup(attribute_name_scope, attribute, 0);
+    vhdl_symbol_t *code_symbol = symbol_lookup(front().attribute_name_scope, attribute, 0);
     const vhdl_node_t *here = lex_position();
     if (!code_symbol) {
         vhdl_symbol_t *user = lookup_name(attribute);

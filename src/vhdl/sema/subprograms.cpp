@@ -43,7 +43,7 @@ const char *mode_word(int mode)
     }
 }
 
-bool is_operator_name(const char *name) { return symbol_lookup(operator_function_scope, name, 0) != nullptr; }
+bool is_operator_name(const char *name) { return symbol_lookup(front().operator_function_scope, name, 0) != nullptr; }
 
 vhdl_symbol_t *parameter_type(vhdl_node_t *declaration)
 {
@@ -455,7 +455,7 @@ vhdl_node_t *default_init_value(vhdl_symbol_t *type, const vhdl_node_t *position
     set_type_mark_type(prefix, type);
     vhdl_node_t *n = node_new_at(KIND_ATTRIBUTE, position);
     set_attr_prefix(n, prefix);
-    vhdl_symbol_t *code = symbol_lookup(attribute_name_scope, "_init", 0);
+    vhdl_symbol_t *code = symbol_lookup(front().attribute_name_scope, "_init", 0);
     set_attr_code(n, code ? code->kind : ATTR_INIT);
     return n;
 }

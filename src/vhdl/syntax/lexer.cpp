@@ -535,7 +535,7 @@ int scan_delimiter(int first)
         unread(c);
         break;
     }
-    vhdl_symbol_t *s = symbol_lookup(delimiter_scope, text.c_str(), 0);
+    vhdl_symbol_t *s = symbol_lookup(front().delimiter_scope, text.c_str(), 0);
     return s ? s->kind : TOK_IDENTIFIER;
 }
 
@@ -623,14 +623,14 @@ void lex_init()
         lex_pop_file();
     lexer().lexeme.clear();
     lexer().current_token = 0;
-    reserved_word_scope = symbol_table_create();
-    delimiter_scope = symbol_table_create();
-    attribute_name_scope = symbol_table_create();
-    operator_function_scope = symbol_table_create();
-    load_table(reserved_word_scope, kind_name_table, kind_name_table_size);
-    load_table(delimiter_scope, delimiter_table, delimiter_table_size);
-    load_table(attribute_name_scope, attribute_name_table, attribute_name_table_size);
-    load_table(operator_function_scope, operator_function_table, operator_function_table_size);
+    front().reserved_word_scope = symbol_table_create();
+    front().delimiter_scope = symbol_table_create();
+    front().attribute_name_scope = symbol_table_create();
+    front().operator_function_scope = symbol_table_create();
+    load_table(front().reserved_word_scope, kind_name_table, kind_name_table_size);
+    load_table(front().delimiter_scope, delimiter_table, delimiter_table_size);
+    load_table(front().attribute_name_scope, attribute_name_table, attribute_name_table_size);
+    load_table(front().operator_function_scope, operator_function_table, operator_function_table_size);
     analyse_source_file = analyse_file;
     scope_stack_clear();
 }
@@ -791,7 +791,7 @@ int lex_scan()
         }
         std::string word;
         read_identifier(c, word);
-        if (vhdl_symbol_t *s = symbol_lookup(reserved_word_scope, word.c_str(), 0))
+        if (vhdl_symbol_t *s = symbol_lookup(front().reserved_word_scope, word.c_str(), 0))
             return s->kind;
         lexer().lexeme = word;
         return TOK_IDENTIFIER;

@@ -104,9 +104,9 @@ TEST_F(Names, SymbolTables)
     symbol_lookup(alone, "x", 1);
     symbol_table_discard(alone);
     // The reserved-word table ("!" entries with empty payloads) goes with the registry.
-    EXPECT_NE(symbol_lookup(reserved_word_scope, "!Constant", 0), nullptr);
-    EXPECT_EQ(symbol_lookup(reserved_word_scope, "entity", 0)->kind, 317);
-    EXPECT_EQ(symbol_lookup(reserved_word_scope, "!Constant", 0)->kind, KIND_CONSTANT);
+    EXPECT_NE(symbol_lookup(front().reserved_word_scope, "!Constant", 0), nullptr);
+    EXPECT_EQ(symbol_lookup(front().reserved_word_scope, "entity", 0)->kind, 317);
+    EXPECT_EQ(symbol_lookup(front().reserved_word_scope, "!Constant", 0)->kind, KIND_CONSTANT);
     symbol_table_registry_discard_all();
     EXPECT_EQ(symbol_table_registry(), nullptr);
     scope_stack_clear();

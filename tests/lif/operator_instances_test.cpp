@@ -16,7 +16,7 @@ protected:
         Lif::SetUp();
         elab().operator_model_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
         process_models = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
-        elab_generator_style = 0;
+        elab().settings.generator_style = 0;
     }
     void TearDown() override
     {
@@ -297,7 +297,7 @@ TEST_F(Counters, IncrementOfARegisterBecomesACounter)
         SCOPED_TRACE(cc.name);
         TearDown();
         SetUp();
-        elab_generator_style = cc.style;
+        elab().settings.generator_style = cc.style;
         instance_t adder;
         std::vector<vhdl_node_t *> ffs;
         body = counter(cc.bits, &adder, &ffs, cc.read_elsewhere);
@@ -314,7 +314,7 @@ TEST_F(Counters, IncrementOfARegisterBecomesACounter)
         for (vhdl_node_t *ff : ffs)
             EXPECT_EQ(assign_register(ff) == nullptr, inferred);
     }
-    elab_generator_style = 0;
+    elab().settings.generator_style = 0;
 }
 
 } // namespace

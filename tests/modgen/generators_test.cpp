@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         Lif::SetUp();
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         modgen_reset();
         text = text_buffer_new();
         lif_current_text = text;
@@ -32,7 +32,7 @@ protected:
         text_buffer_free(text);
         text = nullptr;
         lif_current_text = nullptr;
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         Lif::TearDown();
     }
     void restart()
@@ -952,7 +952,7 @@ protected:
     void SetUp() override
     {
         Lif::SetUp();
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         modgen_reset();
         traced_text.clear();
         lif_text_trace = keep_traced_text;
@@ -960,7 +960,7 @@ protected:
     void TearDown() override
     {
         lif_text_trace = nullptr;
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         Lif::TearDown();
     }
 };

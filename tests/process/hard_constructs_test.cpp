@@ -719,8 +719,9 @@ TEST_F(HardConstructs, TristateHeldAcrossTheClockEdge)
     // in the data, the clock's polarity from its level, either tri-state
     // polarity.
     const int options[][6] = {{1, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 1, 0}, {1, 1, 0, 1, 0, 0}};
-    const int saved[6] = {elab_ff_set_reset_rework, elab_latch_set_reset_rework, elab_clock_level_without_event,
-                          elab_convert_th_to_tl,    elab_convert_tl_to_th,       elab_convert_ah_to_al};
+    const elab_settings_t &now = elab().settings;
+    const int saved[6] = {now.ff_set_reset_rework, now.latch_set_reset_rework, now.clock_level_without_event,
+                          now.convert_th_to_tl,    now.convert_tl_to_th,       now.convert_ah_to_al};
     struct restore_t {
         const int *o;
         ~restore_t() { set_register_options(o[0], o[1], o[2], o[3], o[4], o[5]); }

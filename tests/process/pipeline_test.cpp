@@ -36,7 +36,7 @@ protected:
         condition_context_free(process_context_root);
         process_context_root = nullptr;
         eval_process_mode = 0;
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         Lif::TearDown();
     }
 
@@ -270,7 +270,7 @@ TEST_F(Pipeline, ClockedBodiesBecomeRegisters)
     for (int extract : {0, 1})
     for (const case_t &c : cases) {
         SCOPED_TRACE(std::string(c.name) + (extract ? " (enables extracted)" : ""));
-        elab_ff_set_reset_rework = extract;
+        elab().settings.ff_set_reset_rework = extract;
         vhdl_symbol_t *clk = signal("clk"), *r = signal("r"), *e = signal("e"), *d = signal("d"), *q = signal("q");
         result_t res = pipeline(c.body(*this, clk, r, e, d, q));
         ASSERT_EQ(res.exit_code, -1) << res.transcript;

@@ -58,13 +58,13 @@ protected:
         // The flow's transcript takes the same lines: kept short as well.
         free_transcript();
         elaborate_reset();
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
     }
     void TearDown() override
     {
         front().elaboration_started = 0;
         elaborate_reset();
-        elab_settings_reset();
+        elab().settings = elab_settings_t{};
         output_kind = 0;
         diagnostics_set_log_file(nullptr);
         vhdl_test::FrontEnd::TearDown();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "vhdl/elab/elab_settings.h"
 #include "vhdl/ir/tree.h"
 
 struct text_buffer_t;
@@ -42,6 +43,7 @@ struct design_unit_t {
 struct elab_state_t {
     hash_table_t *operator_model_table = nullptr; // names (owned) of the operator models used
     text_buffer_t *design_text = nullptr;         // the elaborated design as BLIF text
+    elab_settings_t settings;                     // the target settings the driver hands over
 };
 
 namespace elab_state_detail {

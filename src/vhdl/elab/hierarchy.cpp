@@ -595,7 +595,7 @@ void write_instance_connections(std::vector<association_t> &assocs, hash_table_t
                                 text_buffer_t *text, const std::string &instance, bool tristate)
 {
     std::set<std::string> written;
-    bool flag = tristate || !elab_port_driver_option;
+    bool flag = tristate || !elab().settings.port_driver_option;
     for (association_t &a : assocs) {
         if (!a.formal || a.open)
             continue;

@@ -27,7 +27,6 @@
 
 #include "vhdl/sema/alu_ops_texts.inc"
 
-int elab_mux_inference;
 void (*analyse_source_file)(const char *path);
 
 namespace {
@@ -826,7 +825,7 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         bool tristate = tristate_seen;
         tristate_seen = saved || tristate;
         // Multiplexer inference; the IF is rewritten by the caller.
-        if (elab_mux_inference && if_origin(n) == IF_FROM_CONDITIONAL_ASSIGNMENT && if_else_part(n) && !tristate &&
+        if (front().mux_inference && if_origin(n) == IF_FROM_CONDITIONAL_ASSIGNMENT && if_else_part(n) && !tristate &&
             !cs && !(if_then_part(n) && ts) && !(if_else_part(n) && es))
             set_if_mux(n, -1);
         return false;

@@ -101,7 +101,6 @@ extern int expand_inline_flag;
 // --- Complex operators
 // Multiplexer inference of two-way conditional signal assignments (a
 // target setting the elaborator's settings store here).
-extern int elab_mux_inference;
 // Rewrites a tree in place; *is_static tells whether it is static,
 // *package_call is set when a built-in package call was made.
 vhdl_node_t *complex(vhdl_node_t *tree, int *is_static, int *package_call);

@@ -91,6 +91,9 @@ struct front_state_t {
     // The number in the names made for anonymous types, subprogram copies
     // and unlabelled processes.
     int anonymous_name_counter = 0;
+    // Conditional assignments wide enough become multiplexer instances (a
+    // setting of the target that the driver hands over).
+    int mux_inference = 0;
 };
 
 namespace front_state_detail {

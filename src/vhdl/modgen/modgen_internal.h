@@ -10,6 +10,7 @@
 #include "vhdl/process/lif_internal.h"
 #include "vhdl/modgen/modgen.h"
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/elaborate.h"
 
 namespace modgen {
 
@@ -77,9 +78,9 @@ vhdl_node_t *register_descriptor(vhdl_node_t *instance);
 void append_connections(vhdl_node_t **list, vhdl_node_t *taken);
 
 // Vendor spellings of the LPM modules.
-inline bool vantis_setting() { return elab_lpm_flag2 != 0; }
-inline bool altera_setting() { return elab_lpm_flag1 != 0; }
-inline bool width_of_sum_setting() { return elab_lpm_flag3 != 0; }
+inline bool vantis_setting() { return elab().settings.lpm_flag2 != 0; }
+inline bool altera_setting() { return elab().settings.lpm_flag1 != 0; }
+inline bool width_of_sum_setting() { return elab().settings.lpm_flag3 != 0; }
 
 } // namespace modgen
 

@@ -10,7 +10,7 @@ using namespace modgen;
 
 namespace {
 
-bool with_attributes() { return elab_generator_style != GENERATOR_LOGIBLOX_BARE; }
+bool with_attributes() { return elab().settings.generator_style != GENERATOR_LOGIBLOX_BARE; }
 
 void logiblox_header(text_buffer_t *text, const char *module)
 {

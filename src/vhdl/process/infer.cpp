@@ -16,6 +16,7 @@
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/ir/front_state.h"
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
@@ -1134,7 +1135,7 @@ void split_tristate(vhdl_node_t *m, vhdl_node_t **where)
     }
     int kind = STORE_TL;
     vhdl_node_t *control = h.enable;
-    if (elab_convert_tl_to_th) {
+    if (elab().settings.convert_tl_to_th) {
         kind = STORE_TH;
         control = version_invert(control, m);
     }
@@ -1427,7 +1428,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     // when the two are nested IFs; never a clock gated by en.
     vhdl_node_t *edge_enable = edge != EVENT_NONE && !load ? split_clock_enable(&clock, assignment) : nullptr;
     bool inverted = false;
-    if (!edge_check || elab_clock_level_without_event) {
+    if (!edge_check || elab().settings.clock_level_without_event) {
         for (int guard = 0; clock && guard < 100000; guard++) {
             if (clock->kind == KIND_NOT && !clock->next) {
                 vhdl_node_t *operand = unary_operand(clock);
@@ -1506,21 +1507,21 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         kind = inverted ? STORE_FE : STORE_RE;
     else
         kind = inverted ? STORE_AL : STORE_AH;
-    if (kind == STORE_AH && elab_convert_ah_to_al) {
+    if (kind == STORE_AH && elab().settings.convert_ah_to_al) {
         kind = STORE_AL;
         clock = version_invert(clock, assignment);
     }
-    if (kind == STORE_TH && elab_convert_th_to_tl) {
+    if (kind == STORE_TH && elab().settings.convert_th_to_tl) {
         kind = STORE_TL;
         clock = version_invert(clock, assignment);
     }
-    if (kind == STORE_TL && elab_convert_tl_to_th) {
+    if (kind == STORE_TL && elab().settings.convert_tl_to_th) {
         kind = STORE_TH;
         clock = version_invert(clock, assignment);
     }
     bool flip_flop = kind == STORE_RE || kind == STORE_FE;
     bool latch = kind == STORE_AH || kind == STORE_AL;
-    if (((flip_flop && elab_ff_set_reset_rework) || (latch && elab_latch_set_reset_rework)) &&
+    if (((flip_flop && elab().settings.ff_set_reset_rework) || (latch && elab().settings.latch_set_reset_rework)) &&
         (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE || set_reset == SR_ASYNC_BOTH)) {
         vhdl_node_t *m = chain_definition(data_value);
         // A merge on a clock edge is no enable: a latch whose data holds
@@ -1554,7 +1555,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     if (edge_enable) {
         if (clock_enable)
             clock_enable = version_gate(KIND_AND, edge_enable, clock_enable, assignment);
-        else if ((flip_flop && elab_ff_set_reset_rework) &&
+        else if ((flip_flop && elab().settings.ff_set_reset_rework) &&
                  (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
                   set_reset == SR_ASYNC_BOTH))
             clock_enable = edge_enable;
@@ -1564,7 +1565,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
     if (gate_enable) {
         if (clock_enable)
             clock_enable = version_gate(KIND_AND, gate_enable, clock_enable, assignment);
-        else if (flip_flop && elab_ff_set_reset_rework &&
+        else if (flip_flop && elab().settings.ff_set_reset_rework &&
                  (set_reset == SR_ASYNC_0 || set_reset == SR_ASYNC_1 || set_reset == SR_NONE ||
                   set_reset == SR_ASYNC_BOTH))
             clock_enable = gate_enable;

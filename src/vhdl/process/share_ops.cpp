@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/process/lif_internal.h"
 #include "vhdl/ir/messages.h"
 
 namespace {
 
-int share_style = 0;
 
 bool bit_target(const vhdl_node_t *s)
 {
@@ -189,7 +189,7 @@ vhdl_node_t *fold_instance(vhdl_node_t *instance)
 
 } // namespace
 
-void share_set_style(int style) { share_style = style; }
+void share_set_style(int style) { elab().settings.share_style = style; }
 
 vhdl_node_t *clean_eval(vhdl_node_t *statements)
 {
@@ -539,7 +539,7 @@ void up_down_pairing(std::vector<vhdl_node_t *> &list, size_t ik, const char *pa
     vhdl_node_t *d = opi_control(k);
     if (!d || d->kind != KIND_REGISTER_DESCRIPTOR || !register_fifth(d))
         return;
-    if (share_style == 779 && used_count(k) > 8)
+    if (elab().settings.share_style == 779 && used_count(k) > 8)
         return;
     std::vector<vhdl_node_t *> loads = connections(opi_first_inputs(k));
     std::vector<vhdl_node_t *> kout = connections(opi_outputs(k));

@@ -163,7 +163,7 @@ char *write_operator_instance(vhdl_node_t *instance, int number, vhdl_node_t *pr
 
     int form = opi_form(instance);
     bool constant = has_constant_operands(instance);
-    int style = elab_generator_style;
+    int style = elab().settings.generator_style;
     if (form == OPI_FORM_MACRO && style >= 776 && style <= 782 && !constant &&
         generate_module(style, instance, text, name.c_str()))
         return nullptr;
@@ -386,7 +386,7 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
                 break;
             }
             vhdl_node_t *value = assign_value(def);
-            if (value && value->kind == KIND_OR && bit.ff && !bit.merge && elab_counter_clock_enable) {
+            if (value && value->kind == KIND_OR && bit.ff && !bit.merge && elab().settings.counter_clock_enable) {
                 int sr = reg_set_reset_kind(assign_register(bit.ff));
                 vhdl_node_t *next = nullptr;
                 if (((sr >= SR_SYNC_0 && sr <= SR_NONE) || sr == SR_ASYNC_BOTH) && two_terms(def, instance, bit, &next)) {
@@ -408,7 +408,7 @@ bool register_loop(vhdl_node_t *instance, vhdl_node_t *list, std::vector<loop_bi
 bool style_admits(const std::vector<loop_bit_t> &bits, bool enable_seen)
 {
     size_t n = bits.size();
-    int style = elab_generator_style;
+    int style = elab().settings.generator_style;
     int first = reg_set_reset_kind(assign_register(bits[0].ff));
     bool equal = true;
     for (const loop_bit_t &b : bits)
@@ -606,7 +606,7 @@ void name_sync_operator(vhdl_node_t *instance, const char *kind, std::vector<loo
 
 void infer_sync_operators(vhdl_node_t *statements)
 {
-    int style = elab_generator_style;
+    int style = elab().settings.generator_style;
     if (style < 776 || style > 781)
         return;
     bool accumulators = style == 776 || style == 778;

@@ -15,6 +15,7 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/elaborate.h"
 
 version_entry_t *version_table_new(int count)
 {
@@ -571,7 +572,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     for (tristate_t &t : tristates) {
         vhdl_node_t *control = reduction(KIND_ORR, t.conditions, s);
         int kind = STORE_TH;
-        if (elab_convert_th_to_tl) {
+        if (elab().settings.convert_th_to_tl) {
             control = version_invert(control, s);
             kind = STORE_TL;
         }

@@ -119,7 +119,7 @@ TEST_F(OperatorInstances, InstanceLines)
     instance_t add = instance("_ADD_U", ";WIDTH=1", bits(a), bits(b), {"Sum*", "Sum*", "Sum*"}, "r");
     use_all(add.node);
     text_buffer_t *t = text_buffer_new();
-    lif_current_text = t;
+    elab().lif.current_text = t;
     char *line = write_operator_instance(add.node, 3, process, process_models, t);
     ASSERT_NE(line, nullptr);
     EXPECT_STREQ(line, ".subckt _ADD_U_1 pP4/3 DataA<0>=-i1/DataA<0>0.1 DataA<1>=-i1/DataA<1>0.1 "
@@ -146,7 +146,7 @@ TEST_F(OperatorInstances, InstanceLines)
     EXPECT_EQ(write_operator_instance(idle.node, 5, process, process_models, t), nullptr);
     body = statements({add.node, eq.node, idle.node});
     text_buffer_free(t);
-    lif_current_text = nullptr;
+    elab().lif.current_text = nullptr;
 }
 
 TEST_F(OperatorInstances, ParameterSuffixAndConstantOperandTest)

@@ -192,7 +192,7 @@ TEST_F(ProcessText, ReductionRowsAsWritten)
     // Through expr_to_named_net directly: the rows of the many-input gates.
     vhdl_symbol_t *a = signal("a"), *b = signal("b"), *c = signal("c");
     text_buffer_t *t = text_buffer_new();
-    lif_current_text = t;
+    elab().lif.current_text = t;
     vhdl_node_t *andr = reduce(KIND_ANDR, {ref(a), ref(b), ref(c)});
     vhdl_node_t *orr = reduce(KIND_ORR, {ref(a), ref(b), ref(c)});
     char *n1 = expr_to_named_net(andr);
@@ -206,7 +206,7 @@ TEST_F(ProcessText, ReductionRowsAsWritten)
     node_dispose(andr);
     node_dispose(orr);
     text_buffer_free(t);
-    lif_current_text = nullptr;
+    elab().lif.current_text = nullptr;
 }
 
 TEST_F(ProcessText, ProcessThatOnlyReadsWritesNothing)
@@ -279,7 +279,7 @@ TEST_F(ProcessText, LatchLinesByKind)
         ASSERT_TRUE(hash_table_lookup(driven, "q", reinterpret_cast<void **>(&rec)));
         EXPECT_EQ(rec->tristate, tristate ? 1 : 0);
         if (tristate) {
-            EXPECT_EQ(lif_tristate_process(q), lif_process_number);
+            EXPECT_EQ(lif_tristate_process(q), elab().lif.process_number);
         }
     }
 }

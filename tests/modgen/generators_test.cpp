@@ -25,13 +25,13 @@ protected:
         elab().settings = elab_settings_t{};
         modgen_reset();
         text = text_buffer_new();
-        lif_current_text = text;
+        elab().lif.current_text = text;
     }
     void TearDown() override
     {
         text_buffer_free(text);
         text = nullptr;
-        lif_current_text = nullptr;
+        elab().lif.current_text = nullptr;
         elab().settings = elab_settings_t{};
         Lif::TearDown();
     }

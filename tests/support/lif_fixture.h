@@ -48,7 +48,7 @@ protected:
         compile_globals_reset();
         vhdl_test::clear_transcript();
         optimizer_init();
-        lif_reset();
+        elab().lif = lif_state_t{};
         compile_exit_armed = 1;
         driven = driver_table_new();
         used = driver_table_new();

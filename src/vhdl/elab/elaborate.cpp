@@ -724,7 +724,7 @@ void elaborate_reset()
     elab_scope = nullptr;
     elab_local_path.clear();
     elab_aspects_reset();
-    lif_reset();
+    elab().lif = lif_state_t{};
     premult_reset();
     expand_reset();
     meta_reset();

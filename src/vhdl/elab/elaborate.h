@@ -11,6 +11,7 @@
 #include <string>
 
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/process/lif.h"
 #include "vhdl/ir/tree.h"
 
 struct text_buffer_t;
@@ -44,6 +45,7 @@ struct elab_state_t {
     hash_table_t *operator_model_table = nullptr; // names (owned) of the operator models used
     text_buffer_t *design_text = nullptr;         // the elaborated design as BLIF text
     elab_settings_t settings;                     // the target settings the driver hands over
+    lif_state_t lif;                              // the process text writer's
 };
 
 namespace elab_state_detail {

@@ -33,36 +33,13 @@
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/eval/lower_expression.h"
 
-text_buffer_t *lif_current_text = nullptr;
-vhdl_node_t *lif_current_process = nullptr;
-int lif_process_number = 0;
-int lif_gate_counter = 0;
-int lif_named_net_counter = 0;
 void (*lif_text_trace)(const text_buffer_t *text) = nullptr;
 bool lif_shape_replay = true;
 
 namespace {
 
-// The text the expression walks write into: a bit's own text, or the
-// process text itself for named nets.
-text_buffer_t *bit_text = nullptr;
-long walk_serial = 0;
-int dont_care_indicator = 0;
-int operator_instance_number = 0;
-// The statement being marked (the location of the 'event and 'stable
-// errors).
-vhdl_node_t *current_statement = nullptr;
-// Signals already warned about a missing sensitivity entry.
-std::unordered_set<vhdl_symbol_t *> sensitivity_warned;
-// The results of bit read-backs by shape (see "Read-backs of bits of the
-// same shape").
-struct bit_shape_t {
-    bool tried = false;
-    bool replayable = false;
-    std::vector<std::string> lines; // names as "\x01" + place
-    node_counters_t advance{0, 0, 0};
-};
-std::unordered_map<std::string, bit_shape_t> bit_shapes;
+// The writer's state of the compile.
+lif_state_t &writer() { return elab().lif; }
 
 // Built by appending: the form "<" + to_string(bit) met a false overlap
 // warning of the compiler's string inlining.
@@ -142,9 +119,9 @@ std::string reference_name(const vhdl_node_t *ref)
     return final_name(s, bit);
 }
 
-std::string new_gate(const char *prefix) { return prefix + std::to_string(lif_gate_counter++); }
+std::string new_gate(const char *prefix) { return prefix + std::to_string(writer().gate_counter++); }
 
-void line(const std::string &text) { lif_line(bit_text, text); }
+void line(const std::string &text) { lif_line(writer().bit_text, text); }
 
 bool is_assignment(const vhdl_node_t *n) { return n && n->kind == TOK_ASSIGN; }
 bool is_register(const vhdl_node_t *n) { return n && n->kind == KIND_REGISTER_ASSIGNMENT; }
@@ -223,7 +200,7 @@ void collect_bits(vhdl_node_t *e, bit_list_t &list, int kind, vhdl_node_t *state
                 b->statement = statement;
             if (kind == 2) {
                 b->tristate = 1;
-                set_object_tristate_process(s, lif_process_number);
+                set_object_tristate_process(s, writer().process_number);
             }
             break;
         }
@@ -289,11 +266,11 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
             int flag = const_node_mark(e);
             if (flag == CONST_FLAG_METALOGIC || flag == CONST_FLAG_DONT_CARE) {
                 set_const_node_bits(e, 0);
-                dont_care_indicator = 1;
+                writer().dont_care_indicator = 1;
             } else if (flag == CONST_FLAG_STABLE) {
-                vhdl_error(516, current_statement ? current_statement : e);
+                vhdl_error(516, writer().current_statement ? writer().current_statement : e);
             } else if (flag == CONST_FLAG_EVENT) {
-                vhdl_error(515, current_statement ? current_statement : e);
+                vhdl_error(515, writer().current_statement ? writer().current_statement : e);
             }
             return;
         }
@@ -325,8 +302,8 @@ void pre_walk(vhdl_node_t *e, const char *name, int bit)
 
 void pre_walk_statement(vhdl_node_t *statement, const char *name, int bit)
 {
-    vhdl_node_t *saved = current_statement;
-    current_statement = statement;
+    vhdl_node_t *saved = writer().current_statement;
+    writer().current_statement = statement;
     if (is_register(statement)) {
         if (vhdl_node_t *d = assign_register(statement))
             pre_walk(d, name, -1);
@@ -334,7 +311,7 @@ void pre_walk_statement(vhdl_node_t *statement, const char *name, int bit)
     } else if (is_assignment(statement)) {
         pre_walk(assign_value(statement), name, bit);
     }
-    current_statement = saved;
+    writer().current_statement = saved;
 }
 
 // ---------------------------------------------------------------------------
@@ -384,8 +361,6 @@ void invert_in_place(vhdl_node_t *e)
 // part would be computed from a mangled value and take in real cases
 // (the unreachable 'X' of a nested std_logic function made its whole result
 // free): such a bit gets no don't-care part.
-bool dc_value_mangled;
-std::unordered_map<const vhdl_node_t *, bool> dc_cone_memo;
 
 // Every definition met is in the memo once it is left (its cone holds no
 // constant, or the walk has ended), so a second meeting stops at the memo.
@@ -406,14 +381,14 @@ bool cone_has_constant(const vhdl_node_t *e)
                 vhdl_node_t *def = cell_statement(ref_version(n));
                 if (!is_assignment(def))
                     break;
-                auto m = dc_cone_memo.find(def);
-                if (m != dc_cone_memo.end()) {
+                auto m = writer().dc_cone_memo.find(def);
+                if (m != writer().dc_cone_memo.end()) {
                     if (m->second)
                         return true;
                     break;
                 }
                 bool found = cone_has_constant(assign_value(def));
-                dc_cone_memo[def] = found;
+                writer().dc_cone_memo[def] = found;
                 if (found)
                     return true;
                 break;
@@ -527,7 +502,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
                     node_dispose(x);
                     continue;
                 }
-                dc_value_mangled = dc_value_mangled || had_constant[i];
+                writer().dc_value_mangled = writer().dc_value_mangled || had_constant[i];
                 invert_in_place(x);
             }
             x->next = head;
@@ -547,7 +522,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         vhdl_node_t *x = unary_operand(e);
         int r = dc_walk(x, name, bit);
         if (r && x->next)
-            dc_value_mangled = true;
+            writer().dc_value_mangled = true;
         else if (r)
             unwrap_not(e);
         return r;
@@ -559,7 +534,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         int l = dc_walk(binary_left(e), name, bit);
         int r = dc_walk(binary_right(e), name, bit);
         if ((l && !r && rc) || (r && !l && lc))
-            dc_value_mangled = true;
+            writer().dc_value_mangled = true;
         return l || r;
     }
     case KIND_OR: case KIND_NOR: {
@@ -573,7 +548,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         if (r && !l) {
             if (right_const) {
                 set_const(right, 0);
-                dc_value_mangled = dc_value_mangled || lc;
+                writer().dc_value_mangled = writer().dc_value_mangled || lc;
                 if (e->kind == KIND_OR)
                     invert_in_place(left);
             } else {
@@ -584,7 +559,7 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
         if (l && !r) {
             if (left_const) {
                 set_const(left, 0);
-                dc_value_mangled = dc_value_mangled || rc;
+                writer().dc_value_mangled = writer().dc_value_mangled || rc;
                 if (e->kind == KIND_OR)
                     invert_in_place(right);
             } else {
@@ -606,9 +581,9 @@ int dc_walk(vhdl_node_t *e, const char *name, int bit)
 
 bool in_sensitivity_list(vhdl_symbol_t *s)
 {
-    if (!lif_current_process)
+    if (!writer().current_process)
         return true;
-    for (vhdl_node_t *n = process_sensitivity(lif_current_process); n; n = n->link)
+    for (vhdl_node_t *n = process_sensitivity(writer().current_process); n; n = n->link)
         for (vhdl_node_t *b = n; b; b = b->next)
             if (b->kind == KIND_STATE && ref_symbol(b) == s)
                 return true;
@@ -659,7 +634,7 @@ void sensitivity_walk(vhdl_node_t *e, std::unordered_set<vhdl_node_t *> &seen)
         }
         if (!s || s->kind != KIND_SIGNAL || in_sensitivity_list(s))
             return;
-        if (sensitivity_warned.insert(s).second)
+        if (writer().sensitivity_warned.insert(s).second)
             report_warning(1, 525, path_tail(s->name), e);
         return;
     }
@@ -877,22 +852,6 @@ char *lif_version_net(const vhdl_node_t *reference)
     return dup_string(version_name(ref_symbol(reference), ref_bit(reference), ref_version(reference)).c_str());
 }
 
-void lif_reset()
-{
-    lif_current_text = nullptr;
-    lif_current_process = nullptr;
-    lif_process_number = 0;
-    lif_gate_counter = 0;
-    lif_named_net_counter = 0;
-    bit_text = nullptr;
-    walk_serial = 0;
-    dont_care_indicator = 0;
-    operator_instance_number = 0;
-    current_statement = nullptr;
-    sensitivity_warned.clear();
-    bit_shapes.clear();
-}
-
 void lif_sensitivity2(vhdl_node_t *expression)
 {
     std::unordered_set<vhdl_node_t *> seen;
@@ -964,13 +923,13 @@ void write_attribute_lines(attribute_cell_t *attributes, text_buffer_t *text)
 
 char *expr_to_named_net(vhdl_node_t *expression)
 {
-    text_buffer_t *saved = bit_text;
-    bit_text = lif_current_text;
-    std::string v = gate_net(expression, " ", -1, ++walk_serial);
-    std::string x = "_X" + std::to_string(lif_named_net_counter++);
+    text_buffer_t *saved = writer().bit_text;
+    writer().bit_text = writer().current_text;
+    std::string v = gate_net(expression, " ", -1, ++writer().walk_serial);
+    std::string x = "_X" + std::to_string(writer().named_net_counter++);
     line(".names " + v + " " + x);
     line("1 1");
-    bit_text = saved;
+    writer().bit_text = saved;
     return dup_string(x.c_str());
 }
 
@@ -1173,7 +1132,7 @@ bool shape_of_result(const text_buffer_t *result, std::vector<std::string> &name
     return ok;
 }
 
-void write_shape(const bit_shape_t &shape, const std::vector<std::string> &names, text_buffer_t *out)
+void write_shape(const lif_bit_shape_t &shape, const std::vector<std::string> &names, text_buffer_t *out)
 {
     std::string text;
     for (const std::string &l : shape.lines) {
@@ -1207,8 +1166,8 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
         vhdl_internal("No rev in lif_process", statement);
     vhdl_node_t *target = assign_target(statement);
     text_buffer_t *text = text_buffer_new();
-    text_buffer_t *saved = bit_text;
-    bit_text = text;
+    text_buffer_t *saved = writer().bit_text;
+    writer().bit_text = text;
     bool final = is_final_version(symbol, bit, cell);
     std::string net = final ? final_name(symbol, bit) : version_name(symbol, bit, cell);
     line(".outputs " + net);
@@ -1216,13 +1175,13 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     vhdl_node_t *descriptor = is_register(statement) ? assign_register(statement) : nullptr;
     if (descriptor) {
         auto control = [&](vhdl_node_t *e) -> std::string {
-            return e ? gate_net(e, name, bit, ++walk_serial) : std::string();
+            return e ? gate_net(e, name, bit, ++writer().walk_serial) : std::string();
         };
         std::string c1 = control(register_set(descriptor));
         std::string c2 = control(register_reset(descriptor));
         std::string ce = control(register_enable(descriptor));
         std::string clock = register_clock(descriptor) ? control(register_clock(descriptor)) : std::string("NIL");
-        std::string data = gate_net(assign_value(statement), name, bit, ++walk_serial);
+        std::string data = gate_net(assign_value(statement), name, bit, ++writer().walk_serial);
         std::string loc_name = lif_tristate_process(symbol)
                                    ? std::string(name) + "$$$" + std::to_string(lif_tristate_process(symbol)) +
                                          bit_suffix(bit)
@@ -1272,24 +1231,24 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
         line(latch);
     } else {
         vhdl_node_t *value = assign_value(statement);
-        std::string v = gate_net(value, name, bit, ++walk_serial);
+        std::string v = gate_net(value, name, bit, ++writer().walk_serial);
         line(".names " + v + " " + net);
         line("1 1");
         if (text_buffer_is_trivial(text)) {
-            lif_line(lif_current_text, ".names " + v + " " + net);
-            lif_line(lif_current_text, "1 1");
+            lif_line(writer().current_text, ".names " + v + " " + net);
+            lif_line(writer().current_text, "1 1");
             text_buffer_free(text);
-            bit_text = saved;
+            writer().bit_text = saved;
             return;
         }
     }
     line(".end_local");
-    bit_text = saved;
+    writer().bit_text = saved;
     std::string key;
     std::vector<std::string> names;
-    bit_shape_t *shape = nullptr;
+    lif_bit_shape_t *shape = nullptr;
     if (!descriptor && lif_shape_replay && bit_shape_key(text, key, names)) {
-        shape = &bit_shapes[key];
+        shape = &writer().bit_shapes[key];
         if (shape->tried && !shape->replayable)
             shape = nullptr;
         else if (shape->replayable) {
@@ -1297,7 +1256,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
             // As the reader leaves them after a read.
             read_set_file_name("tmpfile_1");
             read_set_file_name(nullptr);
-            write_shape(*shape, names, lif_current_text);
+            write_shape(*shape, names, writer().current_text);
             node_set_counters(counters_moved(node_get_counters(), shape->advance));
             return;
         }
@@ -1316,7 +1275,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     vhdl_flow_hooks.run_script_command(&network, "sweep");
     vhdl_flow_hooks.run_script_command(&network, "eliminate -1");
     if (!shape) {
-        write_blif_nodes(lif_current_text, network);
+        write_blif_nodes(writer().current_text, network);
         network_free(network);
         return;
     }
@@ -1331,7 +1290,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     shape->replayable = shape_of_result(out, names, shape->lines);
     if (!shape->replayable)
         shape->lines.clear();
-    text_buffer_each_line(out, [&](std::string_view l) { text_buffer_append(lif_current_text, std::string(l).c_str(), 1); });
+    text_buffer_each_line(out, [&](std::string_view l) { text_buffer_append(writer().current_text, std::string(l).c_str(), 1); });
     text_buffer_free(out);
 }
 
@@ -1369,8 +1328,8 @@ void mark_output_bit(port_bit_driver_t *b)
     if (!s || (lif_marks(s) & LIF_MARK_ENTERED))
         return;
     lif_set_mark(s, LIF_MARK_WRITTEN | LIF_MARK_ENTERED);
-    vhdl_node_t *saved = current_statement;
-    current_statement = s;
+    vhdl_node_t *saved = writer().current_statement;
+    writer().current_statement = s;
     if (is_register(s)) {
         if (vhdl_node_t *d = assign_register(s))
             pre_walk(d, b->symbol->name, -1);
@@ -1378,7 +1337,7 @@ void mark_output_bit(port_bit_driver_t *b)
     } else if (is_assignment(s)) {
         pre_walk(assign_value(s), b->symbol->name, b->bit);
     }
-    current_statement = saved;
+    writer().current_statement = saved;
 }
 
 // Register controls brought to the polarity of the target's resets and sets.
@@ -1479,14 +1438,14 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     vhdl_node_t *statements = *statements_slot;
     if (report)
         *report = nullptr;
-    lif_process_number++;
-    walk_serial = 0;
-    dont_care_indicator = 0;
-    lif_current_process = process;
+    writer().process_number++;
+    writer().walk_serial = 0;
+    writer().dont_care_indicator = 0;
+    writer().current_process = process;
     hash_table_t *models = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
     text_buffer_t *text = text_buffer_new();
-    lif_current_text = text;
-    bit_text = text;
+    writer().current_text = text;
+    writer().bit_text = text;
 
     // Register controls to the target's polarity, then the bits read and
     // written, in statement order.
@@ -1582,7 +1541,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
             };
             for_each_connection(opi_first_inputs(s), write_formal);
             for_each_connection(opi_second_inputs(s), write_formal);
-            char *l = write_operator_instance(s, ++operator_instance_number, process, models, text);
+            char *l = write_operator_instance(s, ++writer().operator_instance_number, process, models, text);
             if (l) {
                 text_buffer_append(text, l, 1);
                 std::free(l);
@@ -1592,7 +1551,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
 
     // The external don't-care network of the bits that have a don't-care
     // part.
-    if (dont_care_indicator) {
+    if (writer().dont_care_indicator) {
         std::vector<vhdl_node_t *> written_registers;
         for (vhdl_node_t *s = statements; s; s = s->link) {
             if (is_register(s) && (lif_marks(s) & LIF_MARK_WRITTEN))
@@ -1602,10 +1561,10 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
         }
         std::vector<std::string> register_dc, bit_dc;
         // The cones as written, before any walk rewrites them.
-        dc_cone_memo.clear();
+        writer().dc_cone_memo.clear();
         for (vhdl_node_t *s = statements; s; s = s->link)
-            if (is_assignment(s) && !dc_cone_memo.count(s))
-                dc_cone_memo[s] = cone_has_constant(assign_value(s));
+            if (is_assignment(s) && !writer().dc_cone_memo.count(s))
+                writer().dc_cone_memo[s] = cone_has_constant(assign_value(s));
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
@@ -1614,8 +1573,8 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
             vhdl_node_t *value = assign_value(s);
             bool dc_const = is_dc_const(value);
             lif_set_mark(s, LIF_MARK_WRITTEN);
-            dc_value_mangled = false;
-            if (dc_walk(value, b->symbol->name, b->bit) && !dc_const && !dc_value_mangled) {
+            writer().dc_value_mangled = false;
+            if (dc_walk(value, b->symbol->name, b->bit) && !dc_const && !writer().dc_value_mangled) {
                 b->dont_care = 1;
                 bit_dc.push_back(final_name(b->symbol, b->bit));
             }
@@ -1630,11 +1589,11 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
             if (!is_assignment(def) || (lif_marks(def) & LIF_MARK_WRITTEN))
                 continue;
             lif_set_mark(def, LIF_MARK_WRITTEN);
-            dc_value_mangled = false;
-            if (dc_walk(assign_value(def), ref_symbol(data)->name, ref_bit(data)) && !dc_value_mangled)
+            writer().dc_value_mangled = false;
+            if (dc_walk(assign_value(def), ref_symbol(data)->name, ref_bit(data)) && !writer().dc_value_mangled)
                 register_dc.push_back(reference_name(data));
         }
-        dc_cone_memo.clear();
+        writer().dc_cone_memo.clear();
         if (!register_dc.empty() || !bit_dc.empty()) {
             lif_line(text, ".exdc");
             for (const std::string &n : register_dc)
@@ -1653,7 +1612,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
                 lif_process(ref_symbol(t), ref_bit(t), ref_version(t));
             }
         } else {
-            dont_care_indicator = 0;
+            writer().dont_care_indicator = 0;
         }
     }
 
@@ -1687,8 +1646,8 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
         hash_table_gen_free(gen);
         hash_table_free(models);
     }
-    lif_current_text = nullptr;
-    bit_text = nullptr;
+    writer().current_text = nullptr;
+    writer().bit_text = nullptr;
 
     // The tree is not read past its text: its nodes, the values of the
     // process's own variables and the slabs they leave empty go before the
@@ -1704,15 +1663,15 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     if (!any_written) {
         blif_input_buffer = nullptr;
         text_buffer_free(text);
-        lif_current_process = nullptr;
+        writer().current_process = nullptr;
         return nullptr;
     }
     vhdl_node_t *location = process ? node_new_at(KIND_CONSTANT_NODE, process) : nullptr;
-    char *r = vhdl_flow_hooks.process_network_script(location, dont_care_indicator);
+    char *r = vhdl_flow_hooks.process_network_script(location, writer().dont_care_indicator);
     if (report)
         *report = r;
     else
         std::free(r);
-    lif_current_process = nullptr;
+    writer().current_process = nullptr;
     return write_blif_output_buffer();
 }

@@ -24,6 +24,12 @@
 #ifndef TARNVEL_VHDL_LIF_H
 #define TARNVEL_VHDL_LIF_H
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "optim/NODE/node.h"
 #include "vhdl/ir/tree.h"
 
 struct text_buffer_t;
@@ -82,17 +88,43 @@ char *lif_reference_net(const vhdl_node_t *reference);
 // The net of a formal's version: "%s<%d>%d.%d".
 char *lif_version_net(const vhdl_node_t *reference);
 
-// The process text being written (for the module generators) and the
-// process being written.
-extern text_buffer_t *lif_current_text;
-extern vhdl_node_t *lif_current_process;
-// Counters: the process number, the gate nets, the named "_X" nets.
-extern int lif_process_number;
-extern int lif_gate_counter;
-extern int lif_named_net_counter;
+// The result of a bit's read-back kept for the bits of the same shape (see
+// "Read-backs of bits of the same shape").
+struct lif_bit_shape_t {
+    bool tried = false;
+    bool replayable = false;
+    std::vector<std::string> lines; // names as "\x01" + place
+    node_counters_t advance{0, 0, 0};
+};
 
-// Restarts the counters and state of a compile.
-void lif_reset();
+// The writer's state of one compile, in the elaboration record (elab().lif).
+struct lif_state_t {
+    // The process text being written (for the module generators) and the
+    // process being written.
+    text_buffer_t *current_text = nullptr;
+    vhdl_node_t *current_process = nullptr;
+    // Counters: the process number, the gate nets, the named "_X" nets.
+    int process_number = 0;
+    int gate_counter = 0;
+    int named_net_counter = 0;
+    // The text the expression walks write into: a bit's own text, or the
+    // process text itself for named nets.
+    text_buffer_t *bit_text = nullptr;
+    long walk_serial = 0;
+    int dont_care_indicator = 0;
+    int operator_instance_number = 0;
+    // The statement being marked (the location of the 'event and 'stable
+    // errors).
+    vhdl_node_t *current_statement = nullptr;
+    // Signals already warned about a missing sensitivity entry.
+    std::unordered_set<vhdl_symbol_t *> sensitivity_warned;
+    // The results of bit read-backs by shape.
+    std::unordered_map<std::string, lif_bit_shape_t> bit_shapes;
+    // The don't-care walk's finding that a value it needs lies rewritten by
+    // a constant in its cone, and the cones known to hold one.
+    bool dc_value_mangled = false;
+    std::unordered_map<const vhdl_node_t *, bool> dc_cone_memo;
+};
 // Tests: called with every process text before the process script reads it.
 extern void (*lif_text_trace)(const text_buffer_t *text);
 // Bits whose shape was read back before are written from that shape's result

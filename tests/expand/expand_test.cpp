@@ -353,7 +353,7 @@ end rtl;
                 (constant_call ? signal_call : constant_call) = node_dup(assign_value(s));
     ASSERT_NE(constant_call, nullptr);
     ASSERT_NE(signal_call, nullptr);
-    elab_local_path = "p/";
+    front().elab_local_path = "p/";
     vhdl_node_t *a = nullptr, *b = nullptr;
     ASSERT_TRUE(run([&] {
         a = expand_tree(constant_call, EXPAND_STATIC);

@@ -85,8 +85,8 @@ protected:
             std::free(unit.name);
             node_dispose(unit.configuration);
             entity = unit.entity;
-            elab_scope = symbol_table_create();
-            elab_local_path.clear();
+            front().elab_scope = symbol_table_create();
+            front().elab_local_path.clear();
             elab_lower_declarations(node_dup(entity_generics(unit.entity)));
             elab_lower_declarations(node_dup(entity_ports(unit.entity)));
             vhdl_node_t *statements = node_dup(entity_items(unit.entity));
@@ -119,19 +119,19 @@ protected:
         for (process_t &p : processes) {
             if (ident_compare(p.label.c_str(), label.c_str()) != 0)
                 continue;
-            elab_local_path = p.label + "/";
+            front().elab_local_path = p.label + "/";
             vhdl_node_t *body = node_dup(p.statements);
             vhdl_node_t *result = nullptr;
             if (!run([&] { result = expand_tree(body, mode); }))
                 return nullptr;
-            elab_local_path.clear();
+            front().elab_local_path.clear();
             return result;
         }
         ADD_FAILURE() << "no process " << label;
         return nullptr;
     }
 
-    vhdl_symbol_t *unique(const std::string &name) { return symbol_lookup(elab_scope, name.c_str(), 0); }
+    vhdl_symbol_t *unique(const std::string &name) { return symbol_lookup(front().elab_scope, name.c_str(), 0); }
     // The elaboration symbol of a port or signal.
     vhdl_symbol_t *object(const std::string &name) { return unique(name); }
 };

@@ -128,7 +128,7 @@ std::string message_name(const char *key)
 
 bool in_elaboration_scope(vhdl_symbol_t *s)
 {
-    return elab_scope && symbol_lookup(elab_scope, s->name, 0) == s;
+    return front().elab_scope && symbol_lookup(front().elab_scope, s->name, 0) == s;
 }
 
 // A position of its own for a unit, kept after the front end is freed.
@@ -484,9 +484,9 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     // The top unit's objects go into the object table, where the driver
     // reads the ports' bit ranges.
     if (elaboration_object_table)
-        elab_scope = elaboration_object_table;
-    else if (!elab_scope)
-        elab_scope = symbol_table_create();
+        front().elab_scope = elaboration_object_table;
+    else if (!front().elab_scope)
+        front().elab_scope = symbol_table_create();
     hash_table_t *driven = driver_table_new();
     hash_table_t *used = driver_table_new();
     if (!elab().design_text)
@@ -494,7 +494,7 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     text_buffer_t *body = text_buffer_new();
     std::free(front().elaboration_instance_path);
     front().elaboration_instance_path = dup_string("");
-    elab_local_path.clear();
+    front().elab_local_path.clear();
     elaboration_top_name = entity->name;
 
     elab_lower_declarations(node_dup(entity_generics(entity)));
@@ -554,15 +554,15 @@ void elaborate_package(vhdl_symbol_t *package)
     if (!package || package->kind != KIND_PACKAGE || package_selected(package) == 0)
         return;
     if (elaboration_object_table)
-        elab_scope = elaboration_object_table;
-    else if (!elab_scope)
-        elab_scope = symbol_table_create();
-    std::string saved = elab_local_path;
+        front().elab_scope = elaboration_object_table;
+    else if (!front().elab_scope)
+        front().elab_scope = symbol_table_create();
+    std::string saved = front().elab_local_path;
     vhdl_symbol_t *library = package_library(package);
-    elab_local_path = std::string("/") + (library ? library->name : "") + "/" + package->name + "/";
+    front().elab_local_path = std::string("/") + (library ? library->name : "") + "/" + package->name + "/";
     set_package_selected(package, 0);
     elab_lower_declarations(node_dup(package_declarations(package)));
-    elab_local_path = saved;
+    front().elab_local_path = saved;
 }
 
 void write_symbol_file(FILE *file, vhdl_symbol_t *entity, const char *model_name)
@@ -721,8 +721,8 @@ void elaborate_reset()
     reserved_style = 0;
     elab_total_steps = elab_done_steps = 0;
     elab_top_model_name.clear();
-    elab_scope = nullptr;
-    elab_local_path.clear();
+    front().elab_scope = nullptr;
+    front().elab_local_path.clear();
     elab_aspects_reset();
     elab().lif = lif_state_t{};
     premult_reset();

@@ -442,12 +442,12 @@ bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_
     vhdl_symbol_t *type = object_type(a.formal);
     if (!type || type->kind != KIND_TYPE)
         return false;
-    vhdl_scope_t *inner_scope = elab_scope;
-    std::string inner_path = elab_local_path;
-    elab_scope = outer.scope;
-    elab_local_path = outer.local_path;
+    vhdl_scope_t *inner_scope = front().elab_scope;
+    std::string inner_path = front().elab_local_path;
+    front().elab_scope = outer.scope;
+    front().elab_local_path = outer.local_path;
     std::string name = outer.local_path + "$actual" + std::to_string(++actual_net_counter);
-    vhdl_symbol_t *net = symbol_lookup(elab_scope, name.c_str(), 1);
+    vhdl_symbol_t *net = symbol_lookup(front().elab_scope, name.c_str(), 1);
     net->kind = KIND_SIGNAL;
     set_object_low(net, object_low(a.formal));
     set_object_high(net, object_high(a.formal));
@@ -460,8 +460,8 @@ bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_
         text_buffer_t *joined = text_buffer_concat(outer.text, text);
         (void)joined; // the unit text is never empty: it holds its model line
     }
-    elab_scope = inner_scope;
-    elab_local_path = inner_path;
+    front().elab_scope = inner_scope;
+    front().elab_local_path = inner_path;
     vhdl_node_t *reference = node_new_reference(net);
     bool ok = name_bits(reference, a.actual_bits);
     node_dispose(reference);
@@ -1350,7 +1350,7 @@ std::string instance_path_for(const std::string &label)
     std::string path = outer;
     if (!path.empty())
         path += "/";
-    path += elab_local_path + label;
+    path += front().elab_local_path + label;
     if (ident_compare(path.c_str(), elab_top_model_name.c_str()) == 0)
         path += "_";
     return path;
@@ -1373,10 +1373,10 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     const char *label = label_name(instance_label(instance));
     std::string label_text = label ? label : "";
     std::string saved_path = front().elaboration_instance_path ? front().elaboration_instance_path : "";
-    std::string saved_local = elab_local_path;
-    vhdl_scope_t *saved_scope = elab_scope;
+    std::string saved_local = front().elab_local_path;
+    vhdl_scope_t *saved_scope = front().elab_scope;
     std::string path = instance_path_for(label_text);
-    std::string instance_name = elab_local_path + label_text;
+    std::string instance_name = front().elab_local_path + label_text;
     log_write(log_word);
     log_write(path.c_str());
 
@@ -1408,8 +1408,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     // Generic values in the containing unit, then the sub-unit's interface
     // in a scope of its own.
     auto values = generic_values(generic_maps);
-    elab_scope = symbol_table_create();
-    elab_local_path.clear();
+    front().elab_scope = symbol_table_create();
+    front().elab_local_path.clear();
     lower_interface(entity_generics(entity), values, entity_ports(entity), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
     std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
@@ -1492,8 +1492,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         std::vector<association_t> extra = implicit_associations(implicit);
         std::vector<association_t> all = extra;
         all.insert(all.end(), assocs.begin(), assocs.end());
-        elab_scope = saved_scope;
-        elab_local_path = saved_local;
+        front().elab_scope = saved_scope;
+        front().elab_local_path = saved_local;
         set_instance_path(saved_path);
         write_instance_line(all, model, instance_name, 0, cx.text, instance);
         write_instance_connections(all, cx.driven, cx.used, cx.text, instance_name, tristate_connections);
@@ -1527,16 +1527,16 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         }
         node_dispose(implicit);
     } else {
-        elab_scope = saved_scope;
-        elab_local_path = saved_local;
+        front().elab_scope = saved_scope;
+        front().elab_local_path = saved_local;
         write_instance_line(assocs, model, instance_name, form, cx.text, instance);
         write_instance_connections(assocs, cx.driven, cx.used, cx.text, instance_name, tristate_connections);
         advance_elaboration_progress(aspect_steps(entity, architecture));
     }
     node_dispose(port_maps);
     node_dispose(generic_maps);
-    elab_scope = saved_scope;
-    elab_local_path = saved_local;
+    front().elab_scope = saved_scope;
+    front().elab_local_path = saved_local;
     set_instance_path(saved_path);
 }
 
@@ -1546,9 +1546,9 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
     vhdl_symbol_t *comp = instance_unit(instance);
     const char *label = label_name(instance_label(instance));
     std::string label_text = label ? label : "";
-    std::string saved_local = elab_local_path;
-    vhdl_scope_t *saved_scope = elab_scope;
-    std::string instance_name = elab_local_path + label_text;
+    std::string saved_local = front().elab_local_path;
+    vhdl_scope_t *saved_scope = front().elab_scope;
+    std::string instance_name = front().elab_local_path + label_text;
     std::string path = instance_path_for(label_text);
     log_write("component : ");
     log_write(path.c_str());
@@ -1589,13 +1589,13 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
         if (a->kind == KIND_MAP)
             set_map_form(a, 2);
     auto values = generic_values(generic_maps);
-    elab_scope = symbol_table_create();
-    elab_local_path.clear();
+    front().elab_scope = symbol_table_create();
+    front().elab_local_path.clear();
     lower_interface(component_generics(comp), values, component_ports(comp), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
     std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
-    elab_scope = saved_scope;
-    elab_local_path = saved_local;
+    front().elab_scope = saved_scope;
+    front().elab_local_path = saved_local;
     write_instance_line(assocs, model, instance_name, form, cx.text, instance);
     write_instance_connections(assocs, cx.driven, cx.used, cx.text, instance_name, true);
     node_dispose(port_maps);
@@ -1633,7 +1633,7 @@ void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
     vhdl_symbol_t *signal = guard_signal(guard);
     if (!signal || !guard_expression(guard))
         return;
-    vhdl_symbol_t *label = symbol_lookup(elab_scope, "_guard", 1);
+    vhdl_symbol_t *label = symbol_lookup(front().elab_scope, "_guard", 1);
     label->kind = KIND_LABEL;
     vhdl_node_t *declaration = node_new_declaration(signal, nullptr, 0);
     vhdl_node_t *target = node_new_reference(signal);
@@ -1657,10 +1657,10 @@ void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
 
 void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
 {
-    std::string saved = elab_local_path;
+    std::string saved = front().elab_local_path;
     const char *label = label_name(block_label_node(block));
     std::string l = label ? label : "_";
-    elab_local_path += l + "/";
+    front().elab_local_path += l + "/";
     if (l[0] != '_') {
         log_write("   block   :   ");
         log_write(l.c_str());
@@ -1725,7 +1725,7 @@ void elaborate_block(vhdl_node_t *block, instance_context_t &cx)
     vhdl_node_t *body = block_items(block);
     set_block_items(block, nullptr);
     elaborate_statements(body, cx.driven, cx.used, cx.text, cx.clock);
-    elab_local_path = saved;
+    front().elab_local_path = saved;
 }
 
 void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
@@ -1745,8 +1745,8 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
     node_dispose(value);
     vhdl_symbol_t *label = statement_label(g);
     std::string l = label ? label->name : "_";
-    std::string saved = elab_local_path;
-    elab_local_path += l + "/";
+    std::string saved = front().elab_local_path;
+    front().elab_local_path += l + "/";
     vhdl_node_t *body = if_then_part(g);
     set_if_then_part(g, nullptr);
     if (on) {
@@ -1760,7 +1760,7 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
         advance_elaboration_progress(count_elaboration_steps(body));
         node_dispose(body);
     }
-    elab_local_path = saved;
+    front().elab_local_path = saved;
 }
 
 void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
@@ -1778,7 +1778,7 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
     vhdl_symbol_t *parameter = parameter_ref ? state_symbol(parameter_ref) : nullptr;
     vhdl_symbol_t *label = statement_label(g);
     std::string name = label ? label->name : "_";
-    std::string saved = elab_local_path;
+    std::string saved = front().elab_local_path;
     vhdl_node_t *body = loop_body(g);
     int body_steps = count_elaboration_steps(body);
     long step = direction == TOK_DOWNTO ? -1 : 1;
@@ -1791,7 +1791,7 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
             set_object_constant_class(parameter, KIND_CONSTANT);
         }
         std::string index = name + "(" + std::to_string(v) + ")";
-        elab_local_path = saved + index + "/";
+        front().elab_local_path = saved + index + "/";
         if (name[0] != '_') {
             log_write("   generate :  ");
             log_write(index.c_str());
@@ -1810,7 +1810,7 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
         set_object_value(parameter, saved_value);
     if (ran)
         advance_elaboration_progress(body_steps);
-    elab_local_path = saved;
+    front().elab_local_path = saved;
 }
 
 } // namespace

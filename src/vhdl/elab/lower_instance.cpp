@@ -9,6 +9,7 @@
 #include <string>
 
 #include "report/diagnostics.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/eval/lower_expression.h"
@@ -199,11 +200,11 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at)
 // The unique symbol of a declared object in the elaboration scope.
 vhdl_symbol_t *map_declared_local(vhdl_symbol_t *s, const vhdl_node_t *at)
 {
-    std::string name = elab_local_path + s->name;
+    std::string name = front().elab_local_path + s->name;
     for (char &c : name)
         if (c == ' ')
             c = '?';
-    vhdl_symbol_t *m = symbol_lookup(elab_scope, name.c_str(), 1);
+    vhdl_symbol_t *m = symbol_lookup(front().elab_scope, name.c_str(), 1);
     if (m->kind != KIND_UNDECLARED_SYMBOL)
         vhdl_internal("expected unique name in map_local", at);
     m->kind = s->kind == KIND_SIGNAL_PARAMETER ? KIND_VARIABLE : s->kind;

@@ -31,18 +31,7 @@ void (*analyse_source_file)(const char *path);
 
 namespace {
 
-vhdl_scope_t *cache_unsigned;
-vhdl_scope_t *cache_unsigned_arith;
-vhdl_scope_t *cache_unsigned_arith_alu;
-vhdl_scope_t *cache_signed;
-vhdl_scope_t *cache_signed_arith;
-vhdl_scope_t *cache_signed_arith_alu;
-vhdl_scope_t *cache_one_hot;
-
-// While the walk is in an assignment target.
-bool in_target;
-// A TRISTATE met inside the IF being walked.
-bool tristate_seen;
+expansion_state_t &expansion() { return front().expand; }
 
 bool is_type(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
 bool twos_comp(vhdl_symbol_t *t) { return is_type(t) && width_twos_comp(t); }
@@ -186,20 +175,20 @@ vhdl_symbol_t *package_function(vhdl_scope_t *scope, const char *name, const vhd
 vhdl_scope_t *load_named(const char *name)
 {
     if (std::strcmp(name, "unsigned") == 0)
-        return load_operator_package(&cache_unsigned, name, alu_package_unsigned);
+        return load_operator_package(&expansion().package_unsigned, name, alu_package_unsigned);
     if (std::strcmp(name, "unsigned_arith") == 0)
-        return load_operator_package(&cache_unsigned_arith, name, alu_package_unsigned_arith);
+        return load_operator_package(&expansion().package_unsigned_arith, name, alu_package_unsigned_arith);
     if (std::strcmp(name, "unsigned_arith_alu") == 0)
-        return load_operator_package(&cache_unsigned_arith_alu, name, alu_package_unsigned_arith_alu);
+        return load_operator_package(&expansion().package_unsigned_arith_alu, name, alu_package_unsigned_arith_alu);
     if (std::strcmp(name, "signed") == 0)
-        return load_operator_package(&cache_signed, name, alu_package_signed);
+        return load_operator_package(&expansion().package_signed, name, alu_package_signed);
     if (std::strcmp(name, "signed_arith") == 0) {
         load_named("unsigned_arith");
-        return load_operator_package(&cache_signed_arith, name, alu_package_signed_arith);
+        return load_operator_package(&expansion().package_signed_arith, name, alu_package_signed_arith);
     }
     if (std::strcmp(name, "signed_arith_alu") == 0)
-        return load_operator_package(&cache_signed_arith_alu, name, alu_package_signed_arith_alu);
-    return load_operator_package(&cache_one_hot, name, alu_package_one_hot);
+        return load_operator_package(&expansion().package_signed_arith_alu, name, alu_package_signed_arith_alu);
+    return load_operator_package(&expansion().package_one_hot, name, alu_package_one_hot);
 }
 
 bool is_static_one(vhdl_node_t *x) { return is_plain_constant_chain(x) && bits_value(x) == 1; }
@@ -683,8 +672,8 @@ bool one_bit(vhdl_node_t *x) { return x && !x->next && value_high_bit(x) == 0; }
 
 bool complex_index(vhdl_node_t *n, int *package_call)
 {
-    bool target = in_target;
-    in_target = false;
+    bool target = expansion().in_target;
+    expansion().in_target = false;
     // A four-entry constant table indexed twice by one-bit values: the
     // two-input gate it stands for (before the inner index is lowered).
     vhdl_node_t *inner_index = indexed_prefix(n);
@@ -697,7 +686,7 @@ bool complex_index(vhdl_node_t *n, int *package_call)
             vhdl_node_t *outer = indexed_left(n), *inner = indexed_left(inner_index);
             int gate = table_gate((long)const_node_bits(table));
             if (gate && !is && !js && one_bit(outer) && one_bit(inner)) {
-                in_target = target;
+                expansion().in_target = target;
                 set_indexed_left(inner_index, nullptr);
                 set_indexed_left(n, nullptr);
                 node_clear_payload(n);
@@ -711,7 +700,7 @@ bool complex_index(vhdl_node_t *n, int *package_call)
     bool ps = complex_word(indexed_prefix_slot(n), package_call);
     bool is = complex_word(indexed_left_slot(n), package_call);
     bool js = complex_word(indexed_right_slot(n), package_call);
-    in_target = target;
+    expansion().in_target = target;
     vhdl_node_t *prefix = indexed_prefix(n), *index = indexed_left(n), *index2 = indexed_right(n);
     bool slice = index2 != nullptr;
     if (!slice && !is && one_bit(index)) {
@@ -769,10 +758,10 @@ bool complex_node(vhdl_node_t *n, int *package_call)
     }
     case TOK_ASSIGN: case KIND_RETURN: {
         bool v = complex_word(assign_value_slot(n), package_call);
-        bool saved = in_target;
-        in_target = true;
+        bool saved = expansion().in_target;
+        expansion().in_target = true;
         complex_word(assign_target_slot(n), package_call);
-        in_target = saved;
+        expansion().in_target = saved;
         (void)v;
         return false;
     }
@@ -817,13 +806,13 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         complex_word(loop_body_slot(n), package_call);
         return false;
     case KIND_IF_STATEMENT: {
-        bool saved = tristate_seen;
-        tristate_seen = false;
+        bool saved = expansion().tristate_seen;
+        expansion().tristate_seen = false;
         bool cs = complex_word(if_condition_slot(n), package_call);
         bool ts = complex_word(if_then_part_slot(n), package_call);
         bool es = complex_word(if_else_part_slot(n), package_call);
-        bool tristate = tristate_seen;
-        tristate_seen = saved || tristate;
+        bool tristate = expansion().tristate_seen;
+        expansion().tristate_seen = saved || tristate;
         // Multiplexer inference; the IF is rewritten by the caller.
         if (front().mux_inference && if_origin(n) == IF_FROM_CONDITIONAL_ASSIGNMENT && if_else_part(n) && !tristate &&
             !cs && !(if_then_part(n) && ts) && !(if_else_part(n) && es))
@@ -831,7 +820,7 @@ bool complex_node(vhdl_node_t *n, int *package_call)
         return false;
     }
     case KIND_TRISTATE:
-        tristate_seen = true;
+        expansion().tristate_seen = true;
         return false;
     case KIND_STATE: case KIND_OTHERS_CHOICE: case KIND_OPEN: case KIND_OPERATOR_INSTANCE: case KIND_COMBINATIONAL:
     case KIND_RANGE: case KIND_FCALL: case KIND_UNAFFECTED: case KIND_TYPE: case KIND_INDEX_LAYOUT:
@@ -885,13 +874,13 @@ vhdl_node_t *complex(vhdl_node_t *tree, int *is_static, int *package_call)
     int dummy = 0;
     if (!package_call)
         package_call = &dummy;
-    bool saved_target = in_target, saved_tristate = tristate_seen;
-    in_target = false;
-    tristate_seen = false;
+    bool saved_target = expansion().in_target, saved_tristate = expansion().tristate_seen;
+    expansion().in_target = false;
+    expansion().tristate_seen = false;
     vhdl_node_t *head = tree;
     bool s = head ? complex_list(&head, package_call) : true;
-    in_target = saved_target;
-    tristate_seen = saved_tristate;
+    expansion().in_target = saved_target;
+    expansion().tristate_seen = saved_tristate;
     if (is_static)
         *is_static = s ? 1 : 0;
     return head;
@@ -978,7 +967,7 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
 
 void complex_reset()
 {
-    cache_unsigned = cache_unsigned_arith = cache_unsigned_arith_alu = nullptr;
-    cache_signed = cache_signed_arith = cache_signed_arith_alu = cache_one_hot = nullptr;
-    in_target = tristate_seen = false;
+    expansion().package_unsigned = expansion().package_unsigned_arith = expansion().package_unsigned_arith_alu = nullptr;
+    expansion().package_signed = expansion().package_signed_arith = expansion().package_signed_arith_alu = expansion().package_one_hot = nullptr;
+    expansion().in_target = expansion().tristate_seen = false;
 }

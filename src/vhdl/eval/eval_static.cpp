@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/eval/lower_static.h"
 #include "vhdl/ir/messages.h"
@@ -441,7 +442,7 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
         // While a design is elaborated, what folding alone cannot settle
         // (names of objects static elaboration knows the values of) goes
         // through static elaboration.
-        if (elab_scope && v && !is_foldable_element(v))
+        if (front().elab_scope && v && !is_foldable_element(v))
             v = meta_fold(v);
         if (tail)
             tail->next = v;
@@ -487,7 +488,7 @@ char *static_string_text(vhdl_node_t *tree)
         std::string t(reversed);
         std::free(reversed);
         text = dup_string(std::string(t.rbegin(), t.rend()).c_str());
-    } else if (elab_scope) {
+    } else if (front().elab_scope) {
         // What folding cannot settle static elaboration computes from the
         // names' values, in its own order.
         node_dispose(v);

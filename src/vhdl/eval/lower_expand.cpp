@@ -17,6 +17,7 @@
 #include "report/diagnostics.h"
 #include "report/compile_exit.h"
 #include "report/output_kinds.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/eval/eval_static.h"
 #include "vhdl/sema/predicates.h"
 #include "vhdl/eval/lower_expression.h"
@@ -30,47 +31,11 @@
 #include "vhdl/eval/widths.h"
 #include "vhdl/eval/lower_static.h"
 
-int expand_inline_flag;
-
-vhdl_scope_t *elab_scope;
-std::string elab_local_path;
-
 namespace {
 
 const char *const INLINE_FILE = "vhdl/inline";
 
-int expansion_mode;
-int inline_counter;
-int anonymous_counter;
-// The symbols map_local made: references to them are already expanded.
-std::unordered_set<const vhdl_symbol_t *> unique_symbols;
-// Results of inlined calls whose unconstrained type took the length of the
-// first return written in the body, which a static condition may leave out.
-std::unordered_set<const vhdl_symbol_t *> results_sized_by_a_return;
-// The scope unique symbols go to when no unit is being elaborated.
-vhdl_scope_t *fallback_scope;
-
-// The walk's context, saved and restored around nested walks.
-struct walk_state_t {
-    bool attribute_prefix = false; // no undeclared-global check
-    bool reverse = false;          // inside an inlined body: ascending arrays are reversed
-    bool target = false;           // in an assignment target
-    bool declaration = false;      // in a declaration
-    bool predef = false;           // the second walk: calls only
-};
-walk_state_t walk;
-// The formals of the calls being inlined whose actuals are known numbers,
-// innermost call last: a text attribute of a formal ('image of a parameter)
-// is written out while the body is expanded, before static elaboration
-// gives the formal its value.
-struct known_formal_t {
-    vhdl_symbol_t *formal;
-    long value;
-};
-std::vector<known_formal_t> known_formals;
-// The type of the call being inlined: the constraint of a function result
-// whose declared type has none.
-vhdl_symbol_t *inlined_call_type;
+expansion_state_t &expansion() { return front().expand; }
 
 [[noreturn]] void inline_assertion(int line)
 {
@@ -81,11 +46,11 @@ vhdl_symbol_t *inlined_call_type;
 
 vhdl_scope_t *unique_scope()
 {
-    if (elab_scope)
-        return elab_scope;
-    if (!fallback_scope)
-        fallback_scope = symbol_table_create();
-    return fallback_scope;
+    if (front().elab_scope)
+        return front().elab_scope;
+    if (!expansion().fallback_scope)
+        expansion().fallback_scope = symbol_table_create();
+    return expansion().fallback_scope;
 }
 
 bool is_object_kind(int kind)
@@ -221,9 +186,9 @@ vhdl_symbol_t *mapped(vhdl_symbol_t *s)
 
 bool is_unique_symbol(vhdl_symbol_t *s)
 {
-    if (unique_symbols.count(s))
+    if (expansion().unique_symbols.count(s))
         return true;
-    vhdl_scope_t *scope = elab_scope ? elab_scope : fallback_scope;
+    vhdl_scope_t *scope = front().elab_scope ? front().elab_scope : expansion().fallback_scope;
     return scope && symbol_lookup(scope, s->name, 0) == s;
 }
 
@@ -264,17 +229,13 @@ void declare_subtype(vhdl_symbol_t *array, const vhdl_node_t *at, vhdl_node_t **
     vhdl_node_t *d = node_new_at(KIND_DECLARATION, at);
     set_decl_symbol(d, index);
     vhdl_node_t **here = *insertion;
-    walk_state_t saved = walk;
-    walk.attribute_prefix = true;
-    walk.predef = false;
+    expand_walk_t saved = expansion().walk;
+    expansion().walk.attribute_prefix = true;
+    expansion().walk.predef = false;
     expand_node(d, &here);
-    walk = saved;
+    expansion().walk = saved;
     *insertion = insert_statements(*insertion, d);
 }
-
-// Where the statements of calls inlined in a re-constrained type's bounds
-// go: ahead of the subtype's declaration.
-vhdl_node_t ***range_insertion;
 
 // A type that is not static re-constrained, with its subtype declared.
 vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_node_t ***insertion)
@@ -284,10 +245,10 @@ vhdl_symbol_t *constrain_type(vhdl_symbol_t *type, const vhdl_node_t *at, vhdl_n
     if (!is_array(type) || type == type_array_agg() || !static_type(type) || unconstrained(type))
         return type;
     int flag = 0;
-    vhdl_node_t ***saved = range_insertion;
-    range_insertion = insertion;
+    vhdl_node_t ***saved = expansion().range_insertion;
+    expansion().range_insertion = insertion;
     vhdl_symbol_t *t = map_non_static_type(type, at, &flag);
-    range_insertion = saved;
+    expansion().range_insertion = saved;
     if (t != type)
         declare_subtype(t, at, insertion);
     return t;
@@ -393,14 +354,14 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
     int kind = n->kind;
     vhdl_node_t *left = binary_left(n), *right = binary_right(n);
-    walk_state_t saved = walk;
+    expand_walk_t saved = expansion().walk;
     if (kind == TOK_AMPERSAND) {
         vhdl_symbol_t *lt = type_symbol(left), *rt = type_symbol(right);
         if (is_array(lt) && is_array(rt) && type_index_subtype(lt) != type_index_subtype(rt))
-            walk.reverse = false;
+            expansion().walk.reverse = false;
     }
     if (kind == KIND_SELECTED_NAME)
-        walk.reverse = false;
+        expansion().walk.reverse = false;
     if (kind == TOK_ARROW) {
         // An association: the value, then the choice or formal.
         expand_chain(assoc_actual(n), insertion);
@@ -413,8 +374,8 @@ void expand_binary(vhdl_node_t *n, vhdl_node_t ***insertion)
         expand_chain(binary_left(n), insertion);
         expand_chain(binary_right(n), insertion);
     }
-    walk = saved;
-    if (walk.predef)
+    expansion().walk = saved;
+    if (expansion().walk.predef)
         return;
     left = binary_left(n);
     right = binary_right(n);
@@ -565,14 +526,14 @@ void split_aggregate_target(vhdl_node_t *assignment)
 
 void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    if (!walk.predef && n->kind == TOK_ASSIGN && assign_target(n) && assign_target(n)->kind == KIND_AGGREGATE)
+    if (!expansion().walk.predef && n->kind == TOK_ASSIGN && assign_target(n) && assign_target(n)->kind == KIND_AGGREGATE)
         split_aggregate_target(n);
     expand_chain(assign_value(n), insertion);
-    walk_state_t saved = walk;
-    walk.target = true;
+    expand_walk_t saved = expansion().walk;
+    expansion().walk.target = true;
     expand_chain(assign_target(n), insertion);
-    walk = saved;
-    if (walk.predef)
+    expansion().walk = saved;
+    if (expansion().walk.predef)
         return;
     // A body's initialisation of a local to its default value: the default
     // is that of the local's type as constrained for this call, not of the
@@ -599,18 +560,18 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
             vhdl_symbol_t *vt = type_symbol(assign_value(n));
             if (is_type(vt) && !is_uncons(vt)) {
                 set_object_type(result, constrain_type(vt, n, insertion));
-                results_sized_by_a_return.insert(result);
+                expansion().results_sized_by_a_return.insert(result);
             }
         }
     }
-    if (walk.reverse)
+    if (expansion().walk.reverse)
         reverse_assigned_value(n);
 }
 
 void expand_reference(vhdl_node_t *n)
 {
     vhdl_symbol_t *s = state_symbol(n);
-    if (!s || walk.predef)
+    if (!s || expansion().walk.predef)
         return;
     if (!is_object_kind(s->kind))
         return;
@@ -619,7 +580,7 @@ void expand_reference(vhdl_node_t *n)
         set_state_symbol(n, m);
         return;
     }
-    if (s->kind == KIND_CONSTANT || walk.attribute_prefix || !elab_scope)
+    if (s->kind == KIND_CONSTANT || expansion().walk.attribute_prefix || !front().elab_scope)
         return;
     if (std::strncmp(s->name, "$$COND", 6) == 0 || std::strncmp(s->name, "$$ANON", 6) == 0)
         return;
@@ -630,12 +591,12 @@ void expand_reference(vhdl_node_t *n)
 
 void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    walk_state_t saved = walk;
+    expand_walk_t saved = expansion().walk;
     if (n->kind == KIND_COMBINATIONAL)
-        walk.reverse = false;
+        expansion().walk.reverse = false;
     expand_chain(unary_operand(n), insertion);
-    walk = saved;
-    if (walk.predef)
+    expansion().walk = saved;
+    if (expansion().walk.predef)
         return;
     if (n->kind == KIND_INDEX)
         return;
@@ -656,13 +617,13 @@ void expand_unary(vhdl_node_t *n, vhdl_node_t ***insertion)
 
 void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    walk_state_t saved = walk;
+    expand_walk_t saved = expansion().walk;
     expand_chain(indexed_prefix(n), insertion);
-    walk.target = false;
+    expansion().walk.target = false;
     expand_chain(indexed_left(n), insertion);
     expand_chain(indexed_right(n), insertion);
-    walk = saved;
-    if (walk.predef)
+    expansion().walk = saved;
+    if (expansion().walk.predef)
         return;
     vhdl_symbol_t *t = indexed_symbol(n);
     // A slice whose bounds name objects of this expansion (a loop's
@@ -671,7 +632,7 @@ void expand_indexed(vhdl_node_t *n, vhdl_node_t ***insertion)
     vhdl_node_t *index = indexed_left(n);
     if ((indexed_right(n) || (index && index->kind == KIND_RANGE)) && is_type(t))
         indexed_symbol_slot(n) = t = constrain_type(t, n, insertion);
-    if (walk.reverse && ascending_constrained(t))
+    if (expansion().walk.reverse && ascending_constrained(t))
         wrap_reverse(n, t);
 }
 
@@ -709,9 +670,9 @@ bool known_formal_value(vhdl_node_t *n, long *value)
     if (!n || n->kind != KIND_STATE || !state_symbol(n))
         return false;
     vhdl_symbol_t *s = state_symbol(n);
-    for (size_t i = known_formals.size(); i-- > 0;)
-        if (known_formals[i].formal == s || known_formals[i].formal == mapped(s)) {
-            *value = known_formals[i].value;
+    for (size_t i = expansion().known_formals.size(); i-- > 0;)
+        if (expansion().known_formals[i].formal == s || expansion().known_formals[i].formal == mapped(s)) {
+            *value = expansion().known_formals[i].value;
             return true;
         }
     return false;
@@ -729,7 +690,7 @@ bool put_known_formal(vhdl_node_t *n, void *)
 // that number.
 void put_known_formals(vhdl_node_t *tree)
 {
-    if (!tree || known_formals.empty())
+    if (!tree || expansion().known_formals.empty())
         return;
     vhdl_node_t *link = tree->link;
     tree->link = nullptr;
@@ -813,13 +774,9 @@ std::string attribute_text(attribute_cell_t *cells, const char *name)
 
 // The form of a subprogram: 1 foreign, 2 macrocell, 3 a macro whose name
 // begins with "_", else 0; model is the instance's model name.
-// Calls inside an inlined package function make instances whatever the
-// output kind.
-int package_depth;
-
 int subprogram_form(vhdl_symbol_t *sub, std::string *model)
 {
-    if (output_kind == OUTPUT_TESTB && package_depth == 0)
+    if (output_kind == OUTPUT_TESTB && expansion().package_depth == 0)
         return 0;
     attribute_cell_t *cells = sub->attributes;
     if (has_attribute(cells, "foreign")) {
@@ -996,7 +953,7 @@ void predefined_operator(vhdl_node_t *call, int code, vhdl_node_t ***insertion)
 // The unique name of a formal or local: the local path and the name.
 std::string unique_name(vhdl_symbol_t *s)
 {
-    std::string name = elab_local_path + s->name;
+    std::string name = front().elab_local_path + s->name;
     for (char &c : name)
         if (c == ' ')
             c = '?';
@@ -1017,7 +974,7 @@ namespace {
 void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
 {
     vhdl_symbol_t *s = decl_symbol(d);
-    if (!s || walk.predef)
+    if (!s || expansion().walk.predef)
         return;
     if (s->kind == KIND_TYPE) {
         long cls = type_class_code(s);
@@ -1029,10 +986,10 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
         if (!range)
             return;
         vhdl_node_t *copy = dup_one(range);
-        walk_state_t saved = walk;
-        walk.declaration = true;
+        expand_walk_t saved = expansion().walk;
+        expansion().walk.declaration = true;
         expand_chain(copy, insertion);
-        walk = saved;
+        expansion().walk = saved;
         if (type_range_direction(s) == 0) {
             int dir = 0;
             if (copy->kind == KIND_RANGE)
@@ -1060,8 +1017,8 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
         return;
     vhdl_symbol_t *declared = decl_constraint(d) && is_type(decl_constraint(d)) ? decl_constraint(d) : symbol_type(s);
     if (s->kind == KIND_VARIABLE && symbol_mode(s) == MODE_RESULT && unconstrained(declared) &&
-        is_array(inlined_call_type) && !unconstrained(inlined_call_type))
-        declared = inlined_call_type;
+        is_array(expansion().inlined_call_type) && !unconstrained(expansion().inlined_call_type))
+        declared = expansion().inlined_call_type;
     vhdl_symbol_t *m = map_local(s, d);
     if (!m || object_mapped(s) != m)
         vhdl_internal("DECL not mapped", d);
@@ -1078,10 +1035,10 @@ void expand_declaration(vhdl_node_t *d, vhdl_node_t ***insertion)
         if (value && value->kind == KIND_ATTRIBUTE && attr_prefix(value) && attr_prefix(value)->kind == KIND_TYPE &&
             !is_text_attribute_node(value))
             type_mark_type_slot(attr_prefix(value)) = declared;
-        walk_state_t saved = walk;
-        walk.declaration = true;
+        expand_walk_t saved = expansion().walk;
+        expansion().walk.declaration = true;
         expand_chain(assign_value(assign), insertion);
-        walk = saved;
+        expansion().walk = saved;
         vhdl_node_t *target = assign_target(assign);
         if (target && target->kind == KIND_STATE)
             set_state_symbol(target, m);
@@ -1123,12 +1080,12 @@ bool is_text_attribute(int code)
 vhdl_symbol_t *anonymous_constant(vhdl_symbol_t *type)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "$$ANON%d", ++anonymous_counter);
+    std::snprintf(name, sizeof name, "$$ANON%d", ++expansion().anonymous_counter);
     vhdl_symbol_t *c = symbol_lookup(unique_scope(), name, 1);
     c->kind = KIND_CONSTANT;
     set_object_type(c, type);
     set_symbol_static(c, true);
-    unique_symbols.insert(c);
+    expansion().unique_symbols.insert(c);
     return c;
 }
 
@@ -1165,16 +1122,16 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 
 void expand_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
 {
-    walk_state_t saved = walk;
-    walk.attribute_prefix = true;
+    expand_walk_t saved = expansion().walk;
+    expansion().walk.attribute_prefix = true;
     expand_chain(attr_prefix(n), insertion);
-    walk.attribute_prefix = saved.attribute_prefix;
+    expansion().walk.attribute_prefix = saved.attribute_prefix;
     bool text = is_text_attribute((int)attr_code(n));
     if (text && ident_compare_nocase(token_name((int)attr_code(n)), "image") == 0)
-        walk.reverse = false;
+        expansion().walk.reverse = false;
     expand_chain(attr_parameter(n), insertion);
-    walk = saved;
-    if (walk.predef || !text)
+    expansion().walk = saved;
+    if (expansion().walk.predef || !text)
         return;
     vhdl_symbol_t *type = attr_result(n) ? type_symbol(attr_result(n)) : nullptr;
     if (!type || unconstrained(type))
@@ -1206,17 +1163,17 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         expand_indexed(n, insertion);
         return;
     case KIND_FCALL: {
-        walk_state_t saved = walk;
-        if (walk.target || walk.declaration)
-            walk.reverse = false;
+        expand_walk_t saved = expansion().walk;
+        if (expansion().walk.target || expansion().walk.declaration)
+            expansion().walk.reverse = false;
         for (vhdl_node_t *a = call_actuals(n); a; a = a->link) {
             vhdl_node_t *value = actual_value(a);
             if (value)
                 for (vhdl_node_t *q = value; q; q = q->next)
                     expand_node(q, insertion);
         }
-        walk = saved;
-        *insertion = inline_call(n, *insertion, walk.predef ? 1 : 0);
+        expansion().walk = saved;
+        *insertion = inline_call(n, *insertion, expansion().walk.predef ? 1 : 0);
         return;
     }
     case KIND_WHEN: case KIND_DC_CASE:
@@ -1233,11 +1190,11 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
                 expand_statements(&inner_statements_slot(w));
         return;
     case KIND_WAIT: {
-        walk_state_t saved = walk;
-        walk.reverse = false;
+        expand_walk_t saved = expansion().walk;
+        expansion().walk.reverse = false;
         expand_chain(wait_signals(n), insertion);
         expand_chain(wait_condition(n), insertion);
-        walk = saved;
+        expansion().walk = saved;
         return;
     }
     case KIND_ASSERTION:
@@ -1257,7 +1214,7 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         expand_chain(leave_condition(n), insertion);
         return;
     case KIND_WHILE_LOOP: case KIND_PLAIN_LOOP: case KIND_FOR_LOOP:
-        if (kind == KIND_WHILE_LOOP && !walk.predef)
+        if (kind == KIND_WHILE_LOOP && !expansion().walk.predef)
             expand_while_loop(n);
         expand_chain(loop_range(n), insertion);
         expand_chain(loop_condition(n), insertion);
@@ -1270,13 +1227,13 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         expand_attribute(n, insertion);
         return;
     case KIND_OPERATOR_INSTANCE: {
-        walk_state_t saved = walk;
-        walk.reverse = false;
+        expand_walk_t saved = expansion().walk;
+        expansion().walk.reverse = false;
         expand_statements(&operator_first_inputs_slot(n));
         expand_statements(&operator_second_inputs_slot(n));
         expand_statements(&operator_dependencies_slot(n));
         expand_statements(&operator_outputs_slot(n));
-        walk = saved;
+        expansion().walk = saved;
         return;
     }
     case KIND_RANGE:
@@ -1294,7 +1251,7 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
             expand_binary(n, insertion);
             return;
         }
-        if (walk.predef)
+        if (expansion().walk.predef)
             vhdl_internal("inline_predef: Unexpected node\n", n);
         vhdl_internal("expand: Unexpected node\n", n);
     }
@@ -1310,14 +1267,14 @@ vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode)
 {
     if (!tree)
         return nullptr;
-    int saved_mode = expansion_mode;
-    walk_state_t saved = walk;
-    expansion_mode = mode;
-    walk = walk_state_t{};
+    int saved_mode = expansion().mode;
+    expand_walk_t saved = expansion().walk;
+    expansion().mode = mode;
+    expansion().walk = expand_walk_t{};
     vhdl_node_t *head = tree;
     expand_statements(&head);
-    walk = saved;
-    expansion_mode = saved_mode;
+    expansion().walk = saved;
+    expansion().mode = saved_mode;
     return head;
 }
 
@@ -1325,18 +1282,18 @@ vhdl_node_t *inline_predef(vhdl_node_t *tree)
 {
     if (!tree)
         return nullptr;
-    walk_state_t saved = walk;
-    walk = walk_state_t{};
-    walk.predef = true;
+    expand_walk_t saved = expansion().walk;
+    expansion().walk = expand_walk_t{};
+    expansion().walk.predef = true;
     // Values assigned inside the package bodies are not range-checked
     // against their targets while their calls are inlined.
     int saved_flag = predefined_operations_flag;
-    if (expand_inline_flag)
+    if (expansion().inline_flag)
         predefined_operations_flag = 1;
     vhdl_node_t *head = tree;
     expand_statements(&head);
     predefined_operations_flag = saved_flag;
-    walk = saved;
+    expansion().walk = saved;
     return head;
 }
 
@@ -1407,11 +1364,11 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     if (!subprogram_body(sub))
         vhdl_internal("Routine has no statements body", call);
     subprogram_set_inlining(sub, 1);
-    std::string saved_path = elab_local_path;
-    walk_state_t saved_walk = walk;
+    std::string saved_path = front().elab_local_path;
+    expand_walk_t saved_walk = expansion().walk;
     char number[32];
-    std::snprintf(number, sizeof number, "_%d", ++inline_counter);
-    elab_local_path += name + number + "/";
+    std::snprintf(number, sizeof number, "_%d", ++expansion().inline_counter);
+    front().elab_local_path += name + number + "/";
 
     // Copies made at the call's position.
     int saved_fixed = node_fixed_position;
@@ -1454,18 +1411,18 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     // (rightmost element lowest): static elaboration numbers the elements
     // of ascending arrays itself, and a turn here as well reversed every
     // element written or read one at a time.
-    walk = walk_state_t{};
-    walk.reverse = false;
+    expansion().walk = expand_walk_t{};
+    expansion().walk.reverse = false;
     if (package_flag)
-        package_depth++;
+        expansion().package_depth++;
     expand_statements(&params);
-    bool is_static = expansion_mode == EXPAND_STATIC && function;
+    bool is_static = expansion().mode == EXPAND_STATIC && function;
     for (vhdl_node_t *a : actuals)
         if (is_static && a && !globally_static(a))
             is_static = false;
-    vhdl_symbol_t *saved_call_type = inlined_call_type;
-    inlined_call_type = function && is_type(call_type(call)) ? call_type(call) : nullptr;
-    size_t known_before = known_formals.size();
+    vhdl_symbol_t *saved_call_type = expansion().inlined_call_type;
+    expansion().inlined_call_type = function && is_type(call_type(call)) ? call_type(call) : nullptr;
+    size_t known_before = expansion().known_formals.size();
     {
         size_t i = 0;
         for (vhdl_node_t *d = params; d; d = d->link) {
@@ -1479,14 +1436,14 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             long cls = is_type(ft) ? type_class_code(ft) : 0;
             if ((cls == CLASS_INTEGER || cls == CLASS_ENUMERATED) && symbol_mode(f) != MODE_OUT &&
                 known_actual_value(actual, &value))
-                known_formals.push_back({f, value});
+                expansion().known_formals.push_back({f, value});
         }
     }
     expand_statements(&body);
-    known_formals.resize(known_before);
-    inlined_call_type = saved_call_type;
+    expansion().known_formals.resize(known_before);
+    expansion().inlined_call_type = saved_call_type;
     if (package_flag)
-        package_depth--;
+        expansion().package_depth--;
 
     // The parameter statements: each formal's declaration, then for in and
     // inout formals the assignment of the actual.
@@ -1643,10 +1600,10 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             vhdl_node_t *value = c->value ? node_dup(c->value) : nullptr;
             if (value) {
                 vhdl_node_t **here = &value;
-                walk_state_t w = walk;
-                walk.reverse = false;
+                expand_walk_t w = expansion().walk;
+                expansion().walk.reverse = false;
                 expand_chain(value, &here);
-                walk = w;
+                expansion().walk = w;
             }
             macro_call_value(mc) = value;
             macro_call_attribute(mc) = c->attribute;
@@ -1665,8 +1622,8 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         statements = node_append(statements, write_back);
         write_back = nullptr;
     }
-    walk = saved_walk;
-    elab_local_path = saved_path;
+    expansion().walk = saved_walk;
+    front().elab_local_path = saved_path;
 
     if (package_flag || (is_static && !instance))
         statements = run_meta(statements);
@@ -1687,7 +1644,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             set_symbol_static(m, true);
             m->kind = KIND_CONSTANT;
         }
-        if (walk.reverse && ascending_constrained(symbol_type(m)))
+        if (expansion().walk.reverse && ascending_constrained(symbol_type(m)))
             wrap_reverse(call, symbol_type(m));
         if (package_flag) {
             vhdl_node_t *link = call->link, *next = call->next;
@@ -1745,7 +1702,7 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
             m->attributes = unit_attributes(symbol->attributes, 0);
         }
     }
-    unique_symbols.insert(m);
+    expansion().unique_symbols.insert(m);
     set_object_mapped(symbol, m);
     if (m->kind == KIND_VARIABLE)
         lowering_journal_note(m);
@@ -1777,11 +1734,11 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
             direction = (int)range_direction(copy);
         // The bounds refer to this call's objects.
         vhdl_node_t **here = &copy;
-        walk_state_t saved = walk;
-        walk.attribute_prefix = true;
-        walk.predef = false;
+        expand_walk_t saved = expansion().walk;
+        expansion().walk.attribute_prefix = true;
+        expansion().walk.predef = false;
         expand_chain(copy, &here);
-        walk = saved;
+        expansion().walk = saved;
         // Calls in the bounds were inlined ahead of the range: their
         // statements run before the subtype is declared.
         if (copy->link) {
@@ -1790,8 +1747,8 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
                 last = &(*last)->link;
             copy = *last;
             *last = nullptr;
-            if (range_insertion)
-                *range_insertion = insert_statements(*range_insertion, statements);
+            if (expansion().range_insertion)
+                *expansion().range_insertion = insert_statements(*expansion().range_insertion, statements);
             else
                 node_dispose(statements);
         }
@@ -1886,20 +1843,20 @@ attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind)
     return head;
 }
 
-bool take_result_sized_by_a_return(const vhdl_symbol_t *result) { return results_sized_by_a_return.erase(result) != 0; }
+bool take_result_sized_by_a_return(const vhdl_symbol_t *result) { return expansion().results_sized_by_a_return.erase(result) != 0; }
 
 void complex_reset();
 
 void expand_reset()
 {
     complex_reset();
-    expansion_mode = 0;
-    inline_counter = 0;
-    anonymous_counter = 0;
-    unique_symbols.clear();
-    results_sized_by_a_return.clear();
-    fallback_scope = nullptr;
-    walk = walk_state_t{};
-    expand_inline_flag = 0;
-    package_depth = 0;
+    expansion().mode = 0;
+    expansion().inline_counter = 0;
+    expansion().anonymous_counter = 0;
+    expansion().unique_symbols.clear();
+    expansion().results_sized_by_a_return.clear();
+    expansion().fallback_scope = nullptr;
+    expansion().walk = expand_walk_t{};
+    expansion().inline_flag = 0;
+    expansion().package_depth = 0;
 }

@@ -69,12 +69,6 @@ inline void subprogram_set_inlining(vhdl_symbol_t *s, int on) { set_subprogram_i
 // --- Expansion
 enum { EXPAND_LOWERING = 0, EXPAND_STATIC = 1 };
 
-// The state the elaborator's walk sets: the scope in which the lowering
-// makes the unique symbols of the unit being elaborated, and the local path
-// (blocks, generate iterations, processes, each followed by "/").
-extern vhdl_scope_t *elab_scope;
-extern std::string elab_local_path;
-
 // Expands a tree in place (mode EXPAND_LOWERING or EXPAND_STATIC) and
 // returns the new head of its statement list.
 vhdl_node_t *expand_tree(vhdl_node_t *tree, int mode);
@@ -92,11 +86,6 @@ vhdl_symbol_t *map_non_static_type(vhdl_symbol_t *type, const vhdl_node_t *at, i
 // The attributes of a unit or signal to write as ".attrib" lines: a new
 // list of cells {attribute, lowered value} (free with attribute_cells_free).
 attribute_cell_t *unit_attributes(attribute_cell_t *cells, int owner_kind);
-
-// Set by lower_expression around inline_predef for modes other than 0:
-// inline_predef then raises the predefined-operations flag for its walk
-// (static elaboration does not range-check values inside package bodies).
-extern int expand_inline_flag;
 
 // --- Complex operators
 // Multiplexer inference of two-way conditional signal assignments (a

@@ -46,10 +46,10 @@ vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
     int is_static = 0, package_call = 0;
     tree = complex(tree, &is_static, &package_call);
     if (package_call) {
-        int saved = expand_inline_flag;
-        expand_inline_flag = mode != 0;
+        int saved = front().expand.inline_flag;
+        front().expand.inline_flag = mode != 0;
         tree = inline_predef(tree);
-        expand_inline_flag = saved;
+        front().expand.inline_flag = saved;
     }
     return eval(tree);
 }

@@ -209,8 +209,8 @@ void meta_clear_pending()
 
 vhdl_scope_t *meta_scope()
 {
-    if (elab_scope)
-        return elab_scope;
+    if (front().elab_scope)
+        return front().elab_scope;
     if (!front().cond_variable_scope)
         front().cond_variable_scope = symbol_table_create();
     return front().cond_variable_scope;
@@ -2552,9 +2552,9 @@ vhdl_node_t *assignment(vhdl_node_t *n)
             // those of a call begun before the exit. The parameters and the
             // result of a call are read on the path of the call alone.
             long first = first_static_epoch.emplace(s, exits_opened).first->second;
-            bool own = s->name && !elab_local_path.empty() &&
-                       std::strncmp(s->name, elab_local_path.c_str(), elab_local_path.size()) == 0 &&
-                       !std::strchr(s->name + elab_local_path.size(), '/');
+            bool own = s->name && !front().elab_local_path.empty() &&
+                       std::strncmp(s->name, front().elab_local_path.c_str(), front().elab_local_path.size()) == 0 &&
+                       !std::strchr(s->name + front().elab_local_path.size(), '/');
             if (meta_role(s) != MODE_RESULT && s->kind != KIND_CONSTANT_PARAMETER)
                 for (open_exit_t &e : open_exits)
                     if ((own || first < e.epoch) &&
@@ -2991,7 +2991,7 @@ void find_held_variables(vhdl_node_t *body)
     written_variables.clear();
     held_scan_t scan;
     scan.assigned = &held_variables;
-    const std::string &path = elab_local_path;
+    const std::string &path = front().elab_local_path;
     for (vhdl_node_t *d = body; d; d = d->link) {
         vhdl_symbol_t *s = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
         if (!s || s->kind != KIND_VARIABLE || !s->name || path.empty())

@@ -5,6 +5,8 @@
 #define TARNVEL_VHDL_FRONT_STATE_H
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "util/util.h"
 #include "vhdl/ir/symbols.h"
@@ -57,6 +59,64 @@ struct standard_types_t {
     vhdl_symbol_t *severity_level = nullptr, *ulogic = nullptr;
 };
 
+// Expansion's part (the first walk of every lowering, with subprogram
+// inlining and the complex operators).
+struct expand_walk_t { // the walk's context, saved and restored around nested walks
+    bool attribute_prefix = false; // no undeclared-global check
+    bool reverse = false;          // inside an inlined body: ascending arrays are reversed
+    bool target = false;           // in an assignment target
+    bool declaration = false;      // in a declaration
+    bool predef = false;           // the second walk: calls only
+};
+struct expand_known_formal_t { // a formal of a call being inlined whose actual is a known number
+    vhdl_symbol_t *formal;
+    long value;
+};
+struct expansion_state_t {
+    // Set by lower_expression around inline_predef for modes other than 0:
+    // inline_predef then raises the predefined-operations flag for its walk
+    // (static elaboration does not range-check values inside package bodies).
+    int inline_flag = 0;
+    int mode = 0;
+    int inline_counter = 0;
+    int anonymous_counter = 0;
+    // The symbols map_local made: references to them are already expanded.
+    std::unordered_set<const vhdl_symbol_t *> unique_symbols;
+    // Results of inlined calls whose unconstrained type took the length of
+    // the first return written in the body, which a static condition may
+    // leave out.
+    std::unordered_set<const vhdl_symbol_t *> results_sized_by_a_return;
+    // The scope unique symbols go to when no unit is being elaborated.
+    vhdl_scope_t *fallback_scope = nullptr;
+    expand_walk_t walk;
+    // The formals of the calls being inlined whose actuals are known
+    // numbers, innermost call last: a text attribute of a formal ('image of
+    // a parameter) is written out while the body is expanded, before static
+    // elaboration gives the formal its value.
+    std::vector<expand_known_formal_t> known_formals;
+    // The type of the call being inlined: the constraint of a function
+    // result whose declared type has none.
+    vhdl_symbol_t *inlined_call_type = nullptr;
+    // Where the statements of calls inlined in a re-constrained type's
+    // bounds go: ahead of the subtype's declaration.
+    vhdl_node_t ***range_insertion = nullptr;
+    // Calls inside an inlined package function make instances whatever the
+    // output kind.
+    int package_depth = 0;
+    // The complex operators: the operator packages' scopes, loaded once;
+    // the walk is in an assignment target; a TRISTATE met inside the IF
+    // being walked.
+    vhdl_scope_t *package_unsigned = nullptr;
+    vhdl_scope_t *package_unsigned_arith = nullptr;
+    vhdl_scope_t *package_unsigned_arith_alu = nullptr;
+    vhdl_scope_t *package_signed = nullptr;
+    vhdl_scope_t *package_signed_arith = nullptr;
+    vhdl_scope_t *package_signed_arith_alu = nullptr;
+    vhdl_scope_t *package_one_hot = nullptr;
+    bool in_target = false;
+    bool tristate_seen = false;
+};
+
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
@@ -70,6 +130,12 @@ struct front_state_t {
     // The path of the instance being elaborated (owned), which the path
     // attributes name; "$^" while the top unit's port properties are read.
     char *elaboration_instance_path = nullptr;
+    // The state the elaborator's walk sets: the scope in which the lowering
+    // makes the unique symbols of the unit being elaborated, and the local
+    // path (blocks, generate iterations, processes, each followed by "/").
+    vhdl_scope_t *elab_scope = nullptr;
+    std::string elab_local_path;
+    expansion_state_t expand;
     lex_state_t lex;
     // The fixed name tables as symbol tables (lex_init loads them; they are
     // in the registry of tables).

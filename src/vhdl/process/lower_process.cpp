@@ -9,6 +9,7 @@
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "io/text_buffer.h"
+#include "vhdl/ir/front_state.h"
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/eval/lower_expand.h"
@@ -93,12 +94,12 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
 void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t *used, text_buffer_t *text)
 {
     mark_subphase_start();
-    std::string saved_path = elab_local_path;
+    std::string saved_path = front().elab_local_path;
     condition_context_free(process_context_root);
     process_context_root = nullptr;
     meta_nesting_reset();
     const vhdl_symbol_t *label = process_label(process);
-    elab_local_path += std::string(label->name) + "/";
+    front().elab_local_path += std::string(label->name) + "/";
     log_process_line((int)process_kind(process), label->name);
 
     lowering_journal_scope_t own_variables;
@@ -112,7 +113,7 @@ void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t 
     compile_yield();
     if (result)
         append_text(text, result);
-    elab_local_path = saved_path;
+    front().elab_local_path = saved_path;
     end_subphase();
     if (report) {
         log_verbose(report);

@@ -29,58 +29,7 @@
 #include "vhdl/sema/usage_checks.h"
 #include "vhdl/eval/widths.h"
 
-int meta_level;
-int meta_branch_level;
-vhdl_node_t *meta_pending;
-
 namespace {
-
-vhdl_node_t *root_statements;
-// Label symbols are shared by every process of a compile; the level they
-// were entered at is only read while their process is walked. With the
-// level: the order of entry (of two labels being walked, the one entered
-// first encloses the other) and the count of exits opened before it.
-struct label_entry_t {
-    int level;
-    long order;
-    long exits_before;
-};
-std::map<const vhdl_symbol_t *, label_entry_t> label_levels;
-long labels_entered;
-// The analysis folds the values of declarations with their elements lowest
-// index first; static elaboration holds the rightmost element lowest. The
-// objects whose static value is already in that order: turned once, or
-// made here.
-std::set<const vhdl_symbol_t *> bit_ordered;
-
-// The variables of the process being walked that keep their value from one
-// activation to the next: declared by the process itself (the locals of an
-// inlined subprogram start afresh at every call) and assigned somewhere in
-// its body. Until the walk meets a whole assignment to one, a read of it
-// sees the last activation's value, not the initial value: no static value.
-// Sets for membership only; nothing is ever listed from them.
-std::unordered_set<const vhdl_symbol_t *> held_variables;
-std::unordered_set<const vhdl_symbol_t *> written_variables;
-int declaring;
-
-// Exits whose condition is only known at run time, from where they stand to
-// the end of what they leave (their loop, their block, or for a next the
-// iteration). The statements after one run only while it is not taken, so a
-// variable assigned there keeps a static value on that path; where the
-// paths join again that value no longer holds, and the variable stops being
-// static. Vectors: nothing is ever listed by address.
-struct open_exit_t {
-    vhdl_symbol_t *label;
-    bool next;
-    std::vector<vhdl_symbol_t *> assigned;
-    long epoch;
-};
-std::vector<open_exit_t> open_exits;
-// Exits opened so far in the process, and for every object assigned a
-// static value the count when that first happened: an object of an inlined
-// call first assigned after an exit lives on that exit's path alone.
-long exits_opened;
-std::unordered_map<const vhdl_symbol_t *, long> first_static_epoch;
 
 bool is_constant_kind(const vhdl_node_t *n)
 {
@@ -192,19 +141,19 @@ bool meta_int_value(vhdl_node_t *tree, long long *value)
 
 int meta_label_level(vhdl_symbol_t *label)
 {
-    auto it = label_levels.find(label);
-    return it == label_levels.end() ? -1 : it->second.level;
+    auto it = statics().label_levels.find(label);
+    return it == statics().label_levels.end() ? -1 : it->second.level;
 }
 
 void meta_set_label_level(vhdl_symbol_t *label, int level)
 {
-    label_levels[label] = label_entry_t{level, ++labels_entered, exits_opened};
+    statics().label_levels[label] = static_label_entry_t{level, ++statics().labels_entered, statics().exits_opened};
 }
 
 void meta_clear_pending()
 {
-    node_dispose(meta_pending);
-    meta_pending = nullptr;
+    node_dispose(statics().meta_pending);
+    statics().meta_pending = nullptr;
 }
 
 vhdl_scope_t *meta_scope()
@@ -251,22 +200,22 @@ vhdl_node_t *meta_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl
     return n;
 }
 
-int meta_nesting_level() { return meta_level; }
+int meta_nesting_level() { return statics().meta_level; }
 void meta_nesting_reset()
 {
-    meta_level = 0;
-    meta_branch_level = 0;
-    open_exits.clear();
-    exits_opened = 0;
-    first_static_epoch.clear();
+    statics().meta_level = 0;
+    statics().meta_branch_level = 0;
+    statics().open_exits.clear();
+    statics().exits_opened = 0;
+    statics().first_static_epoch.clear();
 }
-vhdl_node_t *meta_pending_exit() { return meta_pending; }
+vhdl_node_t *meta_pending_exit() { return statics().meta_pending; }
 void meta_set_root(vhdl_node_t *statements)
 {
-    root_statements = statements;
+    statics().root_statements = statements;
     case_forget_assignments();
 }
-vhdl_node_t *meta_root_statements() { return root_statements; }
+vhdl_node_t *meta_root_statements() { return statics().root_statements; }
 
 namespace {
 void single_bits_forget_all();
@@ -274,20 +223,20 @@ void single_bits_forget_all();
 
 void meta_reset()
 {
-    meta_level = 0;
-    meta_branch_level = 0;
-    meta_pending = nullptr;
-    root_statements = nullptr;
+    statics().meta_level = 0;
+    statics().meta_branch_level = 0;
+    statics().meta_pending = nullptr;
+    statics().root_statements = nullptr;
     case_forget_assignments();
-    label_levels.clear();
-    labels_entered = 0;
-    held_variables.clear();
-    written_variables.clear();
-    declaring = 0;
-    open_exits.clear();
-    exits_opened = 0;
-    first_static_epoch.clear();
-    bit_ordered.clear();
+    statics().label_levels.clear();
+    statics().labels_entered = 0;
+    statics().held_variables.clear();
+    statics().written_variables.clear();
+    statics().declaring = 0;
+    statics().open_exits.clear();
+    statics().exits_opened = 0;
+    statics().first_static_epoch.clear();
+    statics().bit_ordered.clear();
     single_bits_forget_all();
     meta_unroll_reset();
 }
@@ -962,7 +911,7 @@ void stop_static(vhdl_symbol_t *s);
 
 bool reads_last_activation(const vhdl_symbol_t *s)
 {
-    return !declaring && s->kind == KIND_VARIABLE && held_variables.count(s) && !written_variables.count(s);
+    return !statics().declaring && s->kind == KIND_VARIABLE && statics().held_variables.count(s) && !statics().written_variables.count(s);
 }
 
 bool all_constant_bits(const vhdl_node_t *v);
@@ -1046,7 +995,7 @@ vhdl_node_t *turned_value(vhdl_node_t *value, vhdl_symbol_t *type)
 
 void turn_folded_value(vhdl_symbol_t *s)
 {
-    if (!bit_ordered.insert(s).second)
+    if (!statics().bit_ordered.insert(s).second)
         return;
     vhdl_symbol_t *type = object_type(s);
     vhdl_node_t *value = object_value(s);
@@ -1059,7 +1008,7 @@ void turn_folded_value(vhdl_symbol_t *s)
 
 vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
 {
-    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || bit_ordered.count(s))
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || statics().bit_ordered.count(s))
         return value;
     vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
@@ -1069,7 +1018,7 @@ vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
 
 vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
 {
-    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !bit_ordered.count(s))
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !statics().bit_ordered.count(s))
         return value;
     vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
@@ -1081,10 +1030,10 @@ vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
 void meta_mark_value_as_read(vhdl_symbol_t *s)
 {
     if (s)
-        bit_ordered.insert(s);
+        statics().bit_ordered.insert(s);
 }
 
-bool meta_value_is_as_read(const vhdl_symbol_t *s) { return s && bit_ordered.count(s); }
+bool meta_value_is_as_read(const vhdl_symbol_t *s) { return s && statics().bit_ordered.count(s); }
 
 namespace {
 
@@ -1368,10 +1317,6 @@ vhdl_node_t *layout_for(vhdl_symbol_t *array, const vhdl_node_t *at)
     }
     return layout;
 }
-
-// Set while the operand of a Reverse is walked: a slice right under one
-// is already turned back into the value's bit order.
-bool reverse_operand;
 
 // An index of an array over an encoded enumeration type selects the element
 // of its code. Before it is lowered, an index that is one constant was
@@ -1780,8 +1725,8 @@ vhdl_node_t *position_to_code(vhdl_node_t *n, vhdl_symbol_t *type)
 vhdl_node_t *expression(vhdl_node_t *n, bool target)
 {
     int kind = n->kind;
-    bool reversed = reverse_operand;
-    reverse_operand = false;
+    bool reversed = statics().reverse_operand;
+    statics().reverse_operand = false;
     switch (kind) {
     case KIND_STATE:
         return reference(n, target);
@@ -1868,9 +1813,9 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
     case KIND_ATTRIBUTE:
         return attribute(n);
     case KIND_REVERSE: {
-        reverse_operand = true;
+        statics().reverse_operand = true;
         vhdl_node_t *p = word(name_prefix_slot(n), target);
-        reverse_operand = false;
+        statics().reverse_operand = false;
         word(binary_right_slot(n));
         if (!binary_right(n) && p) {
             vhdl_symbol_t *t = meta_is_type(binary_resolved(n)) ? binary_resolved(n) : type_symbol(p);
@@ -2003,21 +1948,9 @@ bool target_bits(vhdl_node_t *target, long *low, long *width)
     }
 }
 
-// The nodes by bit of the value of an object that splice_single_bits works
-// on, and the count of its metalogical bits, for as long as the object stays
-// in its slot of object_value_watch (no one else has written its value). An
-// array filled element by element in a loop then costs each element's bits,
-// not a walk over the whole value for each.
-struct single_bits_index_t {
-    vhdl_node_t *head = nullptr;
-    // Single bits, or (words) the words of plain_words_index.
-    bool words = false;
-    std::vector<vhdl_node_t *> bits;
-    long marked = 0;
-};
-single_bits_index_t single_bits_indices[OBJECT_VALUE_WATCH_SLOTS];
-int single_bits_next_slot;
-
+// The index of an object's value by bit is kept in the front record's
+// static state (see static_single_bits_t) for as long as the object stays
+// in its slot of the value watch.
 bool single_constant_bit(const vhdl_node_t *e)
 {
     return e->kind == KIND_CONSTANT_NODE && (long)const_node_high(e) <= 0 && !e->link;
@@ -2026,10 +1959,10 @@ bool single_constant_bit(const vhdl_node_t *e)
 void single_bits_forget_all()
 {
     for (int k = 0; k < OBJECT_VALUE_WATCH_SLOTS; k++) {
-        object_value_watch[k] = nullptr;
-        single_bits_indices[k] = single_bits_index_t();
+        statics().value_watch[k] = nullptr;
+        statics().single_bits[k] = static_single_bits_t();
     }
-    single_bits_next_slot = 0;
+    statics().single_bits_next_slot = 0;
 }
 
 // The index of the object's value: the one kept while it holds, or a new
@@ -2037,23 +1970,23 @@ void single_bits_forget_all()
 // kept) otherwise.
 // The index kept of the object's value in that form, if any; a slot that
 // no longer describes the value is freed.
-single_bits_index_t *kept_index(vhdl_symbol_t *s, bool words)
+static_single_bits_t *kept_index(vhdl_symbol_t *s, bool words)
 {
     vhdl_node_t *list = object_value(s);
     for (int k = 0; k < OBJECT_VALUE_WATCH_SLOTS; k++)
-        if (object_value_watch[k] == s) {
-            if (single_bits_indices[k].head == list && single_bits_indices[k].words == words)
-                return &single_bits_indices[k];
-            object_value_watch[k] = nullptr;
+        if (statics().value_watch[k] == s) {
+            if (statics().single_bits[k].head == list && statics().single_bits[k].words == words)
+                return &statics().single_bits[k];
+            statics().value_watch[k] = nullptr;
         }
     return nullptr;
 }
 
-single_bits_index_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked);
+static_single_bits_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked);
 
-single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
+static_single_bits_t *single_bits_index(vhdl_symbol_t *s)
 {
-    if (single_bits_index_t *kept = kept_index(s, false))
+    if (static_single_bits_t *kept = kept_index(s, false))
         return kept;
     vhdl_node_t *list = object_value(s);
     std::vector<vhdl_node_t *> bits;
@@ -2071,21 +2004,21 @@ single_bits_index_t *single_bits_index(vhdl_symbol_t *s)
 // An index in a slot of its own (a free one first: a value written since
 // frees its slot, so the temporaries of the calls in a loop's body do not
 // push out the table the loop fills).
-single_bits_index_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked)
+static_single_bits_t *new_index(vhdl_symbol_t *s, bool words, std::vector<vhdl_node_t *> &&bits, long marked)
 {
     int k = 0;
-    while (k < OBJECT_VALUE_WATCH_SLOTS && object_value_watch[k])
+    while (k < OBJECT_VALUE_WATCH_SLOTS && statics().value_watch[k])
         k++;
     if (k == OBJECT_VALUE_WATCH_SLOTS) {
-        k = single_bits_next_slot;
-        single_bits_next_slot = (k + 1) % OBJECT_VALUE_WATCH_SLOTS;
+        k = statics().single_bits_next_slot;
+        statics().single_bits_next_slot = (k + 1) % OBJECT_VALUE_WATCH_SLOTS;
     }
-    object_value_watch[k] = s;
-    single_bits_indices[k].head = bits.empty() ? nullptr : bits[0];
-    single_bits_indices[k].words = words;
-    single_bits_indices[k].bits = std::move(bits);
-    single_bits_indices[k].marked = marked;
-    return &single_bits_indices[k];
+    statics().value_watch[k] = s;
+    statics().single_bits[k].head = bits.empty() ? nullptr : bits[0];
+    statics().single_bits[k].words = words;
+    statics().single_bits[k].bits = std::move(bits);
+    statics().single_bits[k].marked = marked;
+    return &statics().single_bits[k];
 }
 
 // merge_value where the object's value is a chain of single constant bits
@@ -2098,7 +2031,7 @@ bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
     for (const vhdl_node_t *e = value; e; e = e->next)
         if (e->kind != KIND_CONSTANT_NODE || e->link)
             return false;
-    single_bits_index_t *index = single_bits_index(s);
+    static_single_bits_t *index = single_bits_index(s);
     if (!index)
         return false;
     std::vector<vhdl_node_t *> &bits = index->bits;
@@ -2150,10 +2083,10 @@ bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
             marked++;
     // Writing the value forgets the index; it is kept on when it still
     // describes the value.
-    int slot = (int)(index - single_bits_indices);
+    int slot = (int)(index - statics().single_bits);
     set_object_value(s, head);
     if (still_single) {
-        object_value_watch[slot] = s;
+        statics().value_watch[slot] = s;
         index->head = head;
         index->marked = marked;
     }
@@ -2174,9 +2107,9 @@ bool packed_word(const vhdl_node_t *e, long high)
 // The words of the object's value when it is two words or more as
 // pack_const_bits leaves a list of plain constant bits: 32 bits each, the
 // last one 1 to 32.
-single_bits_index_t *plain_words_index(vhdl_symbol_t *s)
+static_single_bits_t *plain_words_index(vhdl_symbol_t *s)
 {
-    if (single_bits_index_t *kept = kept_index(s, true))
+    if (static_single_bits_t *kept = kept_index(s, true))
         return kept;
     std::vector<vhdl_node_t *> words;
     for (vhdl_node_t *e = object_value(s); e; e = e->next) {
@@ -2205,7 +2138,7 @@ bool splice_plain_words(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
     for (const vhdl_node_t *e = value; e; e = e->next)
         if (e->kind != KIND_CONSTANT_NODE || e->link || const_node_mark(e) != 0)
             return false;
-    single_bits_index_t *index = plain_words_index(s);
+    static_single_bits_t *index = plain_words_index(s);
     if (!index)
         return false;
     std::vector<vhdl_node_t *> &words = index->bits;
@@ -2243,9 +2176,9 @@ bool splice_plain_words(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
         b = nullptr;
     }
     eval_all_constant = 0;
-    int slot = (int)(index - single_bits_indices);
+    int slot = (int)(index - statics().single_bits);
     set_object_value(s, words[0]);
-    object_value_watch[slot] = s;
+    statics().value_watch[slot] = s;
     index->head = words[0];
     return true;
 }
@@ -2396,7 +2329,7 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
     }
     node_dispose(object_value(s));
     set_object_value(s, v);
-    bit_ordered.insert(s);
+    statics().bit_ordered.insert(s);
     return drop(n);
 }
 
@@ -2535,14 +2468,14 @@ vhdl_node_t *assignment(vhdl_node_t *n)
         return constant_declaration_value(n, s);
     // A part assigned first would merge into a value the process may have
     // changed since; a whole assignment makes later reads see this activation.
-    if (held_variables.count(s) && !written_variables.count(s)) {
+    if (statics().held_variables.count(s) && !statics().written_variables.count(s)) {
         if (target->kind != KIND_STATE) {
             stop_static(s);
             return n;
         }
-        written_variables.insert(s);
+        statics().written_variables.insert(s);
     }
-    if (meta_declared_level(s) == meta_level && meta_is_static(value)) {
+    if (meta_declared_level(s) == statics().meta_level && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
         if (target->kind == KIND_STATE && encode_enum_values)
             v = position_to_code(v, object_type(s));
@@ -2551,12 +2484,12 @@ vhdl_node_t *assignment(vhdl_node_t *n)
             // stops being static there: the process's own variables, and
             // those of a call begun before the exit. The parameters and the
             // result of a call are read on the path of the call alone.
-            long first = first_static_epoch.emplace(s, exits_opened).first->second;
+            long first = statics().first_static_epoch.emplace(s, statics().exits_opened).first->second;
             bool own = s->name && !front().elab_local_path.empty() &&
                        std::strncmp(s->name, front().elab_local_path.c_str(), front().elab_local_path.size()) == 0 &&
                        !std::strchr(s->name + front().elab_local_path.size(), '/');
             if (meta_role(s) != MODE_RESULT && s->kind != KIND_CONSTANT_PARAMETER)
-                for (open_exit_t &e : open_exits)
+                for (static_open_exit_t &e : statics().open_exits)
                     if ((own || first < e.epoch) &&
                         std::find(e.assigned.begin(), e.assigned.end(), s) == e.assigned.end())
                         e.assigned.push_back(s);
@@ -2606,12 +2539,12 @@ vhdl_node_t *if_statement(vhdl_node_t *n)
     // logic that depends on the attribute, from the checks that refuse them.
     if (cond && !node_walk_any(cond, edge_mark_node, nullptr) && meta_int_value(cond, &v))
         return take_statements(n, (v & 1) ? if_then_part_slot(n) : if_else_part_slot(n));
-    meta_level++;
-    meta_branch_level++;
+    statics().meta_level++;
+    statics().meta_branch_level++;
     set_if_then_part(n, meta_statements(if_then_part(n)));
     set_if_else_part(n, meta_statements(if_else_part(n)));
-    meta_level--;
-    meta_branch_level--;
+    statics().meta_level--;
+    statics().meta_branch_level--;
     return n;
 }
 
@@ -2645,12 +2578,12 @@ vhdl_node_t *case_statement(vhdl_node_t *n)
         }
         return drop(n);
     }
-    meta_level++;
-    meta_branch_level++;
+    statics().meta_level++;
+    statics().meta_branch_level++;
     for (vhdl_node_t *a = case_alternatives(n); a; a = a->link)
         set_when_body(a, meta_statements(when_body(a)));
-    meta_level--;
-    meta_branch_level--;
+    statics().meta_level--;
+    statics().meta_branch_level--;
     if (before) {
         before->link = n;
         return before;
@@ -2672,15 +2605,15 @@ bool is_next_of(const vhdl_node_t *leave, const vhdl_symbol_t *label)
 // loop of a next without a label is not known here: never harmless.
 bool skipped_by_open_exit(const vhdl_node_t *n)
 {
-    auto target = label_levels.find(leave_label(n));
-    if (target == label_levels.end())
+    auto target = statics().label_levels.find(leave_label(n));
+    if (target == statics().label_levels.end())
         return true;
     bool n_next = leave_is_next(n) == 1;
-    for (const open_exit_t &e : open_exits) {
+    for (const static_open_exit_t &e : statics().open_exits) {
         if (e.epoch <= target->second.exits_before)
             continue;
-        auto other = e.label ? label_levels.find(e.label) : label_levels.end();
-        if (other == label_levels.end() || std::strcmp(e.label->name, "_next") == 0)
+        auto other = e.label ? statics().label_levels.find(e.label) : statics().label_levels.end();
+        if (other == statics().label_levels.end() || std::strcmp(e.label->name, "_next") == 0)
             return true;
         long mine = target->second.order, theirs = other->second.order;
         // An exit leaves its whole label; a next only the current iteration
@@ -2711,14 +2644,14 @@ vhdl_node_t *leave(vhdl_node_t *n)
     // An exit resolves where its label was entered: not inside a branch
     // taken at run time, nor after a run-time exit that may skip it and
     // stay inside its label.
-    if (entered != meta_branch_level || !is_static || (v && skipped_by_open_exit(n))) {
-        open_exits.push_back(open_exit_t{label, leave_is_next(n) == 1, {}, ++exits_opened});
+    if (entered != statics().meta_branch_level || !is_static || (v && skipped_by_open_exit(n))) {
+        statics().open_exits.push_back(static_open_exit_t{label, leave_is_next(n) == 1, {}, ++statics().exits_opened});
         return n;
     }
     if (!v)
         return drop(n);
     meta_clear_pending();
-    meta_pending = n;
+    statics().meta_pending = n;
     return nullptr;
 }
 
@@ -2726,9 +2659,9 @@ vhdl_node_t *label_statement(vhdl_node_t *n)
 {
     vhdl_symbol_t *label = label_node_symbol(n);
     if (label)
-        meta_set_label_level(label, meta_branch_level);
+        meta_set_label_level(label, statics().meta_branch_level);
     set_label_node_statement(n, meta_statements(label_node_statement(n)));
-    if (meta_pending && is_next_of(meta_pending, label))
+    if (statics().meta_pending && is_next_of(statics().meta_pending, label))
         meta_clear_pending();
     meta_join_exits(label, false, 0);
     return n;
@@ -2736,7 +2669,7 @@ vhdl_node_t *label_statement(vhdl_node_t *n)
 
 vhdl_node_t *assertion(vhdl_node_t *n)
 {
-    if (meta_level > 0 || !open_exits.empty())
+    if (statics().meta_level > 0 || !statics().open_exits.empty())
         return drop(n);
     vhdl_node_t *cond = word(assert_condition_slot(n));
     long long v;
@@ -2777,9 +2710,9 @@ void declare(vhdl_node_t *d, int flag)
         return;
     width_symbol(d, flag);
     // An initial value is computed once, before the first activation.
-    declaring++;
+    statics().declaring++;
     struct undo_t {
-        ~undo_t() { declaring--; }
+        ~undo_t() { statics().declaring--; }
     } undo;
     if (s->kind != KIND_VARIABLE && s->kind != KIND_SIGNAL && s->kind != KIND_CONSTANT_PARAMETER &&
         s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC)
@@ -2791,7 +2724,7 @@ void declare(vhdl_node_t *d, int flag)
     }
     if (!init)
         return;
-    bit_ordered.insert(s);
+    statics().bit_ordered.insert(s);
     init = meta_expression(init, false);
     if (meta_is_static(init)) {
         vhdl_symbol_t *type = object_type(s);
@@ -2915,7 +2848,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
     case KIND_WAIT: {
         vhdl_node_t *cond = word(wait_condition_slot(n));
         if (cond && !meta_is_static(cond))
-            meta_level++;
+            statics().meta_level++;
         return n;
     }
     case KIND_ASSERTION:
@@ -2941,7 +2874,7 @@ vhdl_node_t *statement(vhdl_node_t *n)
 
 vhdl_node_t *meta_statements(vhdl_node_t *list)
 {
-    int saved = meta_level;
+    int saved = statics().meta_level;
     vhdl_node_t *out = nullptr, *tail = nullptr;
     for (vhdl_node_t *s = list; s;) {
         vhdl_node_t *link = s->link;
@@ -2957,12 +2890,12 @@ vhdl_node_t *meta_statements(vhdl_node_t *list)
                 tail = tail->link;
         }
         s = link;
-        if (meta_pending) {
+        if (statics().meta_pending) {
             node_dispose(s);
             break;
         }
     }
-    meta_level = saved;
+    statics().meta_level = saved;
     return out;
 }
 
@@ -2987,10 +2920,10 @@ bool note_assigned(vhdl_node_t *n, void *arg)
 // of an inlined subprogram have the call's name after it.
 void find_held_variables(vhdl_node_t *body)
 {
-    held_variables.clear();
-    written_variables.clear();
+    statics().held_variables.clear();
+    statics().written_variables.clear();
     held_scan_t scan;
-    scan.assigned = &held_variables;
+    scan.assigned = &statics().held_variables;
     const std::string &path = front().elab_local_path;
     for (vhdl_node_t *d = body; d; d = d->link) {
         vhdl_symbol_t *s = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
@@ -3007,22 +2940,22 @@ void find_held_variables(vhdl_node_t *body)
 
 vhdl_node_t *meta(vhdl_node_t *tree)
 {
-    if (tree && tree == root_statements)
+    if (tree && tree == statics().root_statements)
         find_held_variables(tree);
     vhdl_node_t *out = meta_statements(tree);
-    if (tree && tree == root_statements) {
-        held_variables.clear();
-        written_variables.clear();
+    if (tree && tree == statics().root_statements) {
+        statics().held_variables.clear();
+        statics().written_variables.clear();
     }
     return out;
 }
 
-long meta_exits_opened() { return exits_opened; }
+long meta_exits_opened() { return statics().exits_opened; }
 
 void meta_join_exits(vhdl_symbol_t *label, bool next, long opened_before)
 {
-    for (size_t i = 0; i < open_exits.size();) {
-        open_exit_t &e = open_exits[i];
+    for (size_t i = 0; i < statics().open_exits.size();) {
+        static_open_exit_t &e = statics().open_exits[i];
         // A next without a label belongs to the innermost loop it stands
         // in: only one opened since this loop's iteration began. A loop of
         // a call made after it (an operator's body) must not join it.
@@ -3035,6 +2968,6 @@ void meta_join_exits(vhdl_symbol_t *label, bool next, long opened_before)
         for (vhdl_symbol_t *s : e.assigned) {
             stop_static(s);
         }
-        open_exits.erase(open_exits.begin() + (long)i);
+        statics().open_exits.erase(statics().open_exits.begin() + (long)i);
     }
 }

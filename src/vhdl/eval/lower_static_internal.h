@@ -3,6 +3,7 @@
 #define TARNVEL_VHDL_EVAL_LOWER_STATIC_INTERNAL_H
 
 #include "vhdl/eval/lower_static.h"
+#include "vhdl/ir/front_state.h"
 
 // Statement list walk (the level is restored at its end; statements after a
 // pending exit are dropped).
@@ -19,12 +20,9 @@ bool meta_int_value(vhdl_node_t *tree, long long *value);
 // True when every name in the tree stands for a value known now.
 bool values_known(vhdl_node_t *tree);
 
-// Nesting level and pending exit, shared with the loop code.
-extern int meta_level;
-// The number of enclosing branches whose condition is not static (exits
-// resolve only at the branch level of their label).
-extern int meta_branch_level;
-extern vhdl_node_t *meta_pending;
+// Static elaboration's state of the compile (nesting level, pending exit
+// and the rest, see front_state.h).
+inline static_lowering_state_t &statics() { return front().statics; }
 void meta_clear_pending();
 // The paths of the open exits that leave `label` join again (the end of a
 // loop or block, or with `next` set of one iteration of the loop `label`):

@@ -196,9 +196,9 @@ namespace {
 // A next statement of this loop that became pending ends one iteration.
 bool pending_next_of(vhdl_symbol_t *loop_label)
 {
-    if (!meta_pending || leave_is_next(meta_pending) != 1)
+    if (!statics().meta_pending || leave_is_next(statics().meta_pending) != 1)
         return false;
-    vhdl_symbol_t *l = leave_label(meta_pending);
+    vhdl_symbol_t *l = leave_label(statics().meta_pending);
     return l && (l == loop_label || std::strcmp(l->name, "_next") == 0);
 }
 
@@ -213,9 +213,9 @@ vhdl_node_t *iteration(vhdl_node_t **body, bool last, vhdl_symbol_t *loop_label,
         *body = nullptr;
     vhdl_symbol_t *label = new_block_label();
     vhdl_node_t *block = new_block(label, nullptr, at);
-    meta_set_label_level(label, meta_branch_level);
+    meta_set_label_level(label, statics().meta_branch_level);
     set_label_node_statement(block, meta_statements(copy));
-    if (meta_pending && leave_label(meta_pending) == label)
+    if (statics().meta_pending && leave_label(statics().meta_pending) == label)
         meta_clear_pending();
     meta_label_next(label_node_statement(block), label, loop_label);
     if (pending_next_of(loop_label))
@@ -252,7 +252,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
 {
     vhdl_symbol_t *loop_label = loop_label_symbol(n);
     if (loop_label)
-        meta_set_label_level(loop_label, meta_branch_level);
+        meta_set_label_level(loop_label, statics().meta_branch_level);
     long opened_before = meta_exits_opened();
     vhdl_node_t *body = loop_body(n);
     set_loop_body(n, nullptr);
@@ -336,7 +336,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
             bool end = (step > 0 && v >= INT_MAX) || (step < 0 && v <= INT_MIN);
             bool last = v == right || end;
             append(&blocks, &tail, iteration(&body, last, loop_label, (long)v, n));
-            if (meta_pending)
+            if (statics().meta_pending)
                 break;
             if (end)
                 break;
@@ -348,7 +348,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
     } else {
         // A loop of the most iterations takes one copy more when it tests
         // its exit first (a while loop): that copy must end it.
-        for (long count = 0; !meta_pending; count++) {
+        for (long count = 0; !statics().meta_pending; count++) {
             if (count > iteration_limit) {
                 node_dispose(body);
                 node_dispose(blocks);
@@ -359,7 +359,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         }
     }
     node_dispose(body);
-    if (meta_pending && loop_label && leave_label(meta_pending) == loop_label)
+    if (statics().meta_pending && loop_label && leave_label(statics().meta_pending) == loop_label)
         meta_clear_pending();
     meta_join_exits(loop_label, false, opened_before);
     meta_join_exits(loop_label, true, opened_before);

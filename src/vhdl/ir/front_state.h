@@ -4,7 +4,10 @@
 #ifndef TARNVEL_VHDL_FRONT_STATE_H
 #define TARNVEL_VHDL_FRONT_STATE_H
 
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -117,6 +120,85 @@ struct expansion_state_t {
     bool tristate_seen = false;
 };
 
+// Static elaboration's part.
+// The symbols whose value static elaboration keeps an index of (the nodes
+// of the value by bit): the index holds only while nothing else has written
+// the value, so the value's writer drops the symbol (see
+// object_value_watch_forget).
+constexpr int OBJECT_VALUE_WATCH_SLOTS = 4;
+// Label symbols are shared by every process of a compile; the level they
+// were entered at is only read while their process is walked. With the
+// level: the order of entry (of two labels being walked, the one entered
+// first encloses the other) and the count of exits opened before it.
+struct static_label_entry_t {
+    int level;
+    long order;
+    long exits_before;
+};
+// An exit whose condition is only known at run time, from where it stands
+// to the end of what it leaves (its loop, its block, or for a next the
+// iteration). The statements after one run only while it is not taken, so a
+// variable assigned there keeps a static value on that path; where the
+// paths join again that value no longer holds, and the variable stops being
+// static. Vectors: nothing is ever listed by address.
+struct static_open_exit_t {
+    vhdl_symbol_t *label;
+    bool next;
+    std::vector<vhdl_symbol_t *> assigned;
+    long epoch;
+};
+// The nodes by bit of the value of an object that splice_single_bits works
+// on, and the count of its metalogical bits, for as long as the object stays
+// in its slot of the value watch (no one else has written its value). An
+// array filled element by element in a loop then costs each element's bits,
+// not a walk over the whole value for each.
+struct static_single_bits_t {
+    vhdl_node_t *head = nullptr;
+    // Single bits, or (words) the words of plain_words_index.
+    bool words = false;
+    std::vector<vhdl_node_t *> bits;
+    long marked = 0;
+};
+struct static_lowering_state_t {
+    // Nesting level and pending exit, shared with the loop code; the number
+    // of enclosing branches whose condition is not static (exits resolve
+    // only at the branch level of their label).
+    int meta_level = 0;
+    int meta_branch_level = 0;
+    vhdl_node_t *meta_pending = nullptr;
+    vhdl_node_t *root_statements = nullptr;
+    std::map<const vhdl_symbol_t *, static_label_entry_t> label_levels;
+    long labels_entered = 0;
+    // The analysis folds the values of declarations with their elements
+    // lowest index first; static elaboration holds the rightmost element
+    // lowest. The objects whose static value is already in that order:
+    // turned once, or made here.
+    std::set<const vhdl_symbol_t *> bit_ordered;
+    // The variables of the process being walked that keep their value from
+    // one activation to the next: declared by the process itself (the locals
+    // of an inlined subprogram start afresh at every call) and assigned
+    // somewhere in its body. Until the walk meets a whole assignment to one,
+    // a read of it sees the last activation's value, not the initial value:
+    // no static value. Sets for membership only; nothing is ever listed from
+    // them.
+    std::unordered_set<const vhdl_symbol_t *> held_variables;
+    std::unordered_set<const vhdl_symbol_t *> written_variables;
+    int declaring = 0;
+    std::vector<static_open_exit_t> open_exits;
+    // Exits opened so far in the process, and for every object assigned a
+    // static value the count when that first happened: an object of an
+    // inlined call first assigned after an exit lives on that exit's path
+    // alone.
+    long exits_opened = 0;
+    std::unordered_map<const vhdl_symbol_t *, long> first_static_epoch;
+    // Set while the operand of a Reverse is walked: a slice right under one
+    // is already turned back into the value's bit order.
+    bool reverse_operand = false;
+    vhdl_symbol_t *value_watch[OBJECT_VALUE_WATCH_SLOTS] = {};
+    static_single_bits_t single_bits[OBJECT_VALUE_WATCH_SLOTS];
+    int single_bits_next_slot = 0;
+};
+
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
@@ -136,6 +218,7 @@ struct front_state_t {
     vhdl_scope_t *elab_scope = nullptr;
     std::string elab_local_path;
     expansion_state_t expand;
+    static_lowering_state_t statics;
     lex_state_t lex;
     // The fixed name tables as symbol tables (lex_init loads them; they are
     // in the registry of tables).

@@ -20,11 +20,9 @@
 int node_fixed_position;
 const char *node_fixed_file;
 int node_fixed_line;
-vhdl_symbol_t *object_value_watch[OBJECT_VALUE_WATCH_SLOTS];
-
 void object_value_watch_forget(const vhdl_symbol_t *s)
 {
-    for (vhdl_symbol_t *&w : object_value_watch)
+    for (vhdl_symbol_t *&w : front().statics.value_watch)
         if (w == s)
             w = nullptr;
 }

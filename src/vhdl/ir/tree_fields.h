@@ -8,11 +8,8 @@
 #include "vhdl/ir/tree.h"
 
 
-// The symbols whose value static elaboration keeps an index of (the nodes
-// of the value by bit): the index holds only while nothing else has written
-// the value, so the value's writer drops the symbol from here.
-constexpr int OBJECT_VALUE_WATCH_SLOTS = 4;
-extern vhdl_symbol_t *object_value_watch[OBJECT_VALUE_WATCH_SLOTS];
+// The value's writer drops the symbol from static elaboration's watch of
+// the values it keeps an index of (see front_state.h).
 void object_value_watch_forget(const vhdl_symbol_t *s);
 
 #define TV_FIELD_TYPE_n vhdl_node_t *

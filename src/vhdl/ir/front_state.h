@@ -199,6 +199,17 @@ struct static_lowering_state_t {
     int single_bits_next_slot = 0;
 };
 
+// The compiled library reader's part: the library directory it was last
+// told of (where the compiled files of dependencies lie), and whether damage
+// met in the file being read is recoverable (before anything it holds is
+// entered into a library, the file is only a cache of its source, which is
+// analysed in its place).
+struct library_reader_state_t {
+    std::string remembered_directory;
+    bool directory_remembered = false;
+    bool damage_recoverable = false;
+};
+
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
@@ -219,6 +230,7 @@ struct front_state_t {
     std::string elab_local_path;
     expansion_state_t expand;
     static_lowering_state_t statics;
+    library_reader_state_t library_reader;
     lex_state_t lex;
     // The fixed name tables as symbol tables (lex_init loads them; they are
     // in the registry of tables).

@@ -70,8 +70,7 @@ const size_t HEADER_BYTES = 16;
 const size_t SYMBOL_WORDS = 14;
 const size_t NODE_WORDS = 13;
 
-std::string remembered_directory;
-bool directory_remembered = false;
+library_reader_state_t &reading() { return front().library_reader; }
 std::string last_write_problem;
 std::string build_base_name;
 std::string build_text;
@@ -950,11 +949,10 @@ struct reader_t {
 // entered into a library, damage is no internal error: the file is only a
 // cache of its source, which is analysed in its place.
 struct library_damaged_t {};
-bool damage_recoverable = false;
 
 [[noreturn]] void damaged(reader_t &r, const char *text)
 {
-    if (damage_recoverable)
+    if (reading().damage_recoverable)
         throw library_damaged_t{};
     vhdl_internal(text, r.location);
 }
@@ -1161,9 +1159,9 @@ int check_dependency(reader_t &r, const std::string &name)
     if (!source)
         return -4;
     std::string dep_compiled;
-    if (directory_remembered) {
+    if (reading().directory_remembered) {
         char *c = compiled_library_name(base_name(source));
-        dep_compiled = remembered_directory + "/" + c;
+        dep_compiled = reading().remembered_directory + "/" + c;
         std::free(c);
     } else {
         char *c = compiled_library_name(source);
@@ -1336,7 +1334,7 @@ int parse_records(reader_t &r)
             // Loading the dependency ended its own reading; this file is
             // still being read, and damage in the rest of it is no
             // internal error either.
-            damage_recoverable = true;
+            reading().damage_recoverable = true;
             if (d < 0)
                 return d;
             break;
@@ -1806,7 +1804,7 @@ void build_objects(reader_t &r)
     link_made_trees(r);
     fill_scopes(r);
     install_encodings(r);
-    damage_recoverable = false;
+    reading().damage_recoverable = false;
     // The library itself: its own scope for a first file; the entries a
     // further file adds go into the scope it already has.
     if (!r.library_seen)
@@ -1850,8 +1848,8 @@ bool in_library_directory(const char *library_directory, const char *path)
 int is_user_library_file(const char *library_directory, const char *path)
 {
     if (library_directory) {
-        remembered_directory = library_directory;
-        directory_remembered = true;
+        reading().remembered_directory = library_directory;
+        reading().directory_remembered = true;
     }
     if (!path || (!std::strchr(path, '/') && !std::strchr(path, '\\')))
         return 1;
@@ -1977,7 +1975,7 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
     std::free(c);
     int result = 0;
     bool was_damaged = false;
-    damage_recoverable = true;
+    reading().damage_recoverable = true;
     try {
         result = parse_records(r);
         // The file was made from a source of this name: the compiled file
@@ -1990,7 +1988,7 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         was_damaged = true;
     }
     if (was_damaged || result != 0) {
-        damage_recoverable = false;
+        reading().damage_recoverable = false;
         if (compiled_only)
             report_fatal_error_s(0, 89, r.compiled.c_str(), nullptr);
         if (was_damaged)
@@ -2009,7 +2007,7 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         // its source's units instead. Symbols made before the damage may
         // still be met (and discarded) through the symbol tables: their
         // bodies are forgotten with the reader, which goes now.
-        damage_recoverable = false;
+        reading().damage_recoverable = false;
         forget_lazy_bodies_of(kept_images.back().reader.get());
         // A symbol that no scope of the file took yet is reachable from
         // nothing: it goes now, with what it holds.
@@ -2024,7 +2022,7 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         warn_damaged_file(compiled);
         return -1;
     }
-    damage_recoverable = false;
+    reading().damage_recoverable = false;
     if (reader_has_lazy)
         r.location = nullptr; // what a later build reports has no position of its own
     else
@@ -2233,8 +2231,6 @@ const std::string *compiled_library_build_text(const char *path)
 
 void compiled_library_reset()
 {
-    remembered_directory.clear();
-    directory_remembered = false;
     last_write_problem.clear();
     compiled_library_set_build_source(nullptr, nullptr);
 }

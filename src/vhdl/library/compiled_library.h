@@ -75,7 +75,8 @@ void compiled_library_set_build_source(const char *base_name, const char *full_s
 // the file itself.
 const std::string *compiled_library_build_text(const char *path);
 
-// Forgets the remembered library directory (tests).
+// Forgets the last write problem and the build source (tests); the library
+// directory the reader remembers goes with the front record.
 void compiled_library_reset();
 
 #endif

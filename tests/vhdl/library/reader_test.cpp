@@ -11,6 +11,7 @@
 
 #include "image_harness.h"
 #include "library_copy.h"
+#include "vhdl/ir/front_state.h"
 
 namespace {
 
@@ -253,6 +254,7 @@ TEST(CompiledLibraryNames, NamesAndPlaces)
     EXPECT_TRUE(is_compiled_only_library_file("/opt/lib", "/opt/lib/Num_Bit.vhd"));
     EXPECT_FALSE(is_compiled_only_library_file("/opt/lib", "/opt/lib/std.vhd"));
     EXPECT_FALSE(is_compiled_only_library_file("/opt/lib", "/home/num_std.vhd"));
+    front_state_begin();
     compiled_library_reset();
 }
 

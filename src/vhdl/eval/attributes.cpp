@@ -367,10 +367,10 @@ bool known_at_elaboration(vhdl_node_t *parameter)
 {
     if (!front().elaboration_started)
         return false;
-    int saved = quiet_checks;
-    quiet_checks = 1;
+    int saved = quiet_checks();
+    quiet_checks() = 1;
     bool known = check_elaboration_static(parameter);
-    quiet_checks = saved;
+    quiet_checks() = saved;
     return known;
 }
 

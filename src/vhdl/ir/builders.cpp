@@ -753,7 +753,7 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
     vhdl_symbol_t *s;
     if (name) {
         int saved = entity_names_first();
-        if (!in_process && !front().elaboration_started)
+        if (!in_process() && !front().elaboration_started)
             entity_names_first() = 1;
         s = declare_symbol(name, KIND_LABEL);
         entity_names_first() = saved;

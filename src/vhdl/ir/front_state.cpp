@@ -57,5 +57,8 @@ void front_state_end()
     std::free(ended->elaboration_instance_path);
     std::free(ended->library_directory);
     symbols_state_free(&ended->symbols);
+    if (ended->analysis.unconstrained_constants)
+        hash_table_free(ended->analysis.unconstrained_constants);
+    std::free(ended->analysis.pending_process_label);
     delete ended;
 }

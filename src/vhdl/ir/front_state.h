@@ -199,6 +199,41 @@ struct static_lowering_state_t {
     int single_bits_next_slot = 0;
 };
 
+// The analysis's part. A message the usage checks gave once at a node is
+// not given there again (reported, ordered by these fields).
+struct usage_report_t {
+    int number;
+    const void *node;
+    const char *file;
+    int line;
+    std::string text;
+    bool operator<(const usage_report_t &o) const
+    {
+        if (number != o.number)
+            return number < o.number;
+        if (node != o.node)
+            return std::less<const void *>()(node, o.node);
+        if (file != o.file)
+            return std::less<const char *>()(file, o.file);
+        if (line != o.line)
+            return line < o.line;
+        return text < o.text;
+    }
+};
+struct call_actuals_t; // the actuals of one call under resolution
+struct analysis_state_t {
+    // Constants declared with an unconstrained array type, mapped to that
+    // type (the constant itself takes its value's type); made on first use.
+    hash_table_t *unconstrained_constants = nullptr;
+    int object_sequence = 0;                // numbers objects in declaration order
+    int in_process = 0;                     // the statements of a process are analysed
+    char *pending_process_label = nullptr;  // the label of the process begun (owned)
+    int call_nesting = 0;                   // calls under resolution, one inside the other
+    call_actuals_t *current_actuals = nullptr; // the types of the actuals known for the check of parameter classes
+    int quiet_checks = 0;                   // the static checks give no message
+    std::set<usage_report_t> usage_reported;
+};
+
 // The compiled library reader's part: the library directory it was last
 // told of (where the compiled files of dependencies lie), and whether damage
 // met in the file being read is recoverable (before anything it holds is
@@ -231,6 +266,7 @@ struct front_state_t {
     expansion_state_t expand;
     static_lowering_state_t statics;
     library_reader_state_t library_reader;
+    analysis_state_t analysis;
     lex_state_t lex;
     // The fixed name tables as symbol tables (lex_init loads them; they are
     // in the registry of tables).
@@ -275,7 +311,8 @@ inline int &entity_names_first() { return front().symbols.entity_names_first; }
 // A fresh record for a compile that starts; the record before is ended.
 void front_state_begin();
 // Ends the compile's record: its instance path, library directory, name
-// numbers and kept candidate cells are freed with it, while the units,
+// numbers, kept candidate cells, unconstrained constants' table and pending
+// process label are freed with it, while the units,
 // source names and encodings are the compile's to free first (see
 // free_front_end of the flow), the symbol tables are discarded by it too
 // and the lexer's files are closed first (see lex_pop_all). A fresh record

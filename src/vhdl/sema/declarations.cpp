@@ -14,12 +14,7 @@
 #include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
 
-hash_table_t *unconstrained_constants;
-
 namespace {
-
-// The counter that numbers objects in declaration order.
-int object_sequence;
 
 vhdl_symbol_t *record_type_of(vhdl_symbol_t *s)
 {
@@ -52,14 +47,6 @@ bool is_slice(const vhdl_node_t *n)
 bool is_object_kind(const vhdl_symbol_t *s)
 {
     return s && s->kind >= KIND_SIGNAL_PARAMETER && s->kind <= KIND_VARIABLE;
-}
-
-void declarations_reset()
-{
-    if (unconstrained_constants)
-        hash_table_free(unconstrained_constants);
-    unconstrained_constants = nullptr;
-    object_sequence = 0;
 }
 
 vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node)
@@ -160,7 +147,7 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
     }
     if (!s)
         s = declare_symbol(name, kind);
-    s->position = object_sequence++;
+    s->position = front().analysis.object_sequence++;
     set_object_type(s, type);
     set_object_signal_kind(s, signal_kind);
     set_object_mode(s, mode);
@@ -188,9 +175,9 @@ vhdl_node_t *declare_object(const char *name, int kind, int mode, vhdl_node_t *t
             if (value_type && value_type->kind == KIND_TYPE && type_class_code(value_type) == CLASS_ARRAY &&
                 type_index_subtype(value_type) && !is_uncons(value_type)) {
                 set_object_type(s, value_type);
-                if (!unconstrained_constants)
-                    unconstrained_constants = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
-                hash_table_insert(unconstrained_constants, s, type);
+                if (!front().analysis.unconstrained_constants)
+                    front().analysis.unconstrained_constants = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
+                hash_table_insert(front().analysis.unconstrained_constants, s, type);
                 unconstrained = false;
             }
         }

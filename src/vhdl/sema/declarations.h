@@ -5,11 +5,6 @@
 
 #include "vhdl/sema/semantics.h"
 
-// Constants declared with an unconstrained array type, mapped to that type
-// (the constant itself takes its value's type); made on first use.
-extern hash_table_t *unconstrained_constants;
-// Resets the declarations' state of a compile.
-void declarations_reset();
 
 // The type symbol of a type mark, or null after message 203 or 108.
 vhdl_symbol_t *type_mark_symbol(vhdl_node_t *node);

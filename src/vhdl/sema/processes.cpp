@@ -16,11 +16,7 @@
 #include "vhdl/sema/static_checks.h"
 #include "vhdl/sema/typecheck.h"
 
-int in_process;
-
 namespace {
-
-char *pending_process_label;
 
 // Declares a written label of a concurrent statement: entity names are
 // looked at first outside elaboration, so a label may not reuse one.
@@ -210,25 +206,25 @@ vhdl_node_t *guard_statement(vhdl_node_t *statement, vhdl_symbol_t *guard, vhdl_
 
 void set_process_label(const char *label)
 {
-    free_if_set(pending_process_label);
-    pending_process_label = label ? dup_string(label) : nullptr;
+    free_if_set(front().analysis.pending_process_label);
+    front().analysis.pending_process_label = label ? dup_string(label) : nullptr;
 }
 
 void begin_process()
 {
     vhdl_symbol_t *label = nullptr;
-    if (pending_process_label)
-        label = declare_statement_label(pending_process_label, KIND_PROCESS);
+    if (front().analysis.pending_process_label)
+        label = declare_statement_label(front().analysis.pending_process_label, KIND_PROCESS);
     scope_push();
     if (label)
         set_label_scope(label, current_scope());
-    in_process = 1;
+    in_process() = 1;
 }
 
 vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declarations, vhdl_node_t *statements,
                               int kind, const char *end_label)
 {
-    if (end_label && (!pending_process_label || ident_compare(pending_process_label, end_label) != 0))
+    if (end_label && (!front().analysis.pending_process_label || ident_compare(front().analysis.pending_process_label, end_label) != 0))
         vhdl_error_ss(134, "Process", "Process", lex_position());
     set_process_label(nullptr);
     for (vhdl_node_t *n = sensitivity; n; n = n->link) {
@@ -264,7 +260,7 @@ vhdl_node_t *node_new_process(vhdl_node_t *sensitivity, vhdl_node_t *declaration
 
 void label_concurrent_statement(vhdl_node_t *statement, const char *label)
 {
-    in_process = 0;
+    in_process() = 0;
     if (!statement)
         return;
     if (statement->kind == KIND_INSTANCE)
@@ -423,8 +419,3 @@ vhdl_node_t *node_new_assertion(vhdl_node_t *condition, vhdl_node_t *report, vhd
     return n;
 }
 
-void processes_reset()
-{
-    set_process_label(nullptr);
-    in_process = 0;
-}

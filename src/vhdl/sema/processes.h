@@ -5,7 +5,5 @@
 
 #include "vhdl/sema/semantics.h"
 
-// Resets the process state of a compile.
-void processes_reset();
 
 #endif

@@ -18,9 +18,8 @@
 
 namespace {
 
-// Calls being resolved, outermost first; the collected messages belong to
-// the outermost one.
-int call_nesting;
+// The front record counts the calls being resolved, one inside the other;
+// the collected messages belong to the outermost one.
 
 type_list_t *single(vhdl_symbol_t *t) { return type_list_new(t, nullptr); }
 
@@ -142,6 +141,9 @@ vhdl_symbol_t *single_concrete(const type_list_t *l)
 
 // --- Actuals of one call -------------------------------------------------
 
+} // namespace
+
+// The front record points at the innermost one being checked.
 struct call_actuals_t {
     std::vector<vhdl_node_t *> values;    // the actual of each written association
     std::vector<type_list_t *> types;     // their candidate types, computed on first use
@@ -163,6 +165,8 @@ struct call_actuals_t {
     }
 };
 
+namespace {
+
 // One formal with what it is given: an actual of the call (index), a
 // default value, or nothing.
 struct bound_formal_t {
@@ -171,13 +175,11 @@ struct bound_formal_t {
     vhdl_node_t *value;
 };
 
-// The types of the actuals known for the check of parameter classes.
-call_actuals_t *current_actuals;
 
 const type_list_t *actual_types(vhdl_node_t *actual, long index, type_list_t **own)
 {
-    if (current_actuals && index >= 0)
-        return current_actuals->types_of((size_t)index);
+    if (front().analysis.current_actuals && index >= 0)
+        return front().analysis.current_actuals->types_of((size_t)index);
     *own = types_of_one(1, actual);
     if (!*own)
         *own = fail_list();
@@ -252,7 +254,7 @@ bool bind_actuals(vhdl_node_t *call, vhdl_symbol_t *candidate, std::vector<bound
             }
         bound_formal_t b{f, found, nullptr};
         if (found >= 0) {
-            b.value = current_actuals->values[(size_t)found];
+            b.value = front().analysis.current_actuals->values[(size_t)found];
             if (b.value && b.value->kind == KIND_OPEN)
                 b.value = nullptr, b.actual = -1;
         }
@@ -325,9 +327,9 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
 {
     if (!call || call->kind != KIND_FCALL)
         return fail_list();
-    if (call_nesting == 0)
+    if (front().analysis.call_nesting == 0)
         collect_buffer_reset();
-    call_nesting++;
+    front().analysis.call_nesting++;
     bool procedure_call = call_is_procedure(call) != 0;
     type_list_t *candidates = call_candidates(call);
     type_list_t *own_candidates = nullptr;
@@ -340,8 +342,8 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
         actuals.types.push_back(nullptr);
         actuals.typed.push_back(false);
     }
-    call_actuals_t *saved = current_actuals;
-    current_actuals = &actuals;
+    call_actuals_t *saved = front().analysis.current_actuals;
+    front().analysis.current_actuals = &actuals;
 
     type_list_t *results = nullptr;
     vhdl_symbol_t *accepted = nullptr;
@@ -372,8 +374,8 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
         if (signature_bound)
             break;
     }
-    current_actuals = saved;
-    call_nesting--;
+    front().analysis.current_actuals = saved;
+    front().analysis.call_nesting--;
 
     type_list_t *answer;
     if (accepted_count == 0) {
@@ -415,7 +417,7 @@ type_list_t *resolve_call(vhdl_node_t *call, vhdl_symbol_t *context, int report)
         }
     }
     type_list_free(own_candidates);
-    if (call_nesting == 0)
+    if (front().analysis.call_nesting == 0)
         collect_buffer_free();
     return answer;
 }
@@ -964,4 +966,3 @@ type_list_t *resolve_operator(vhdl_node_t *node, type_list_t *left, type_list_t 
     return results;
 }
 
-void resolution_reset() { call_nesting = 0; current_actuals = nullptr; }

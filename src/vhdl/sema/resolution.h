@@ -51,7 +51,5 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
 // A Map of a reference to the generic and a copy of the actual.
 vhdl_node_t *generic_association(vhdl_node_t *generic, vhdl_node_t *actual);
 
-// Resets the module's state (tests, and between compiles).
-void resolution_reset();
 
 #endif

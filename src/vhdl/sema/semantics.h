@@ -23,7 +23,8 @@ inline vhdl_symbol_t *&std_type_boolean() { return front().standard.boolean; }
 inline vhdl_symbol_t *&std_type_bit() { return front().standard.bit; }
 inline vhdl_symbol_t *&std_type_character() { return front().standard.character; }
 
-extern int in_process;
+// The statements of a process are analysed.
+inline int &in_process() { return front().analysis.in_process; }
 
 // An entry of a group template's class list.
 struct group_entry_t {

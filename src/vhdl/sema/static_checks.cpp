@@ -12,8 +12,6 @@
 #include "vhdl/sema/lookup.h"
 #include "vhdl/ir/messages.h"
 
-int quiet_checks;
-
 namespace {
 
 bool is_binary_kind(int k)
@@ -136,7 +134,7 @@ bool signal_target(vhdl_node_t *t)
         vhdl_symbol_t *s = state_symbol(t);
         vhdl_symbol_t *alias = state_alias_type(t);
         if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_SIGNAL_PARAMETER)) {
-            if (quiet_checks)
+            if (quiet_checks())
                 return true;
             int mode = symbol_mode(s);
             bool through_alias = alias != nullptr;
@@ -154,7 +152,7 @@ bool signal_target(vhdl_node_t *t)
             }
             return true;
         }
-        if (!quiet_checks) {
+        if (!quiet_checks()) {
             if (s)
                 report_numbered_error_s(0, 185, token_name(s->kind), t);
             else
@@ -165,13 +163,13 @@ bool signal_target(vhdl_node_t *t)
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
         return signal_target(name_prefix(t));
     case KIND_AGGREGATE: {
-        int saved = quiet_checks;
-        quiet_checks = 1;
+        int saved = quiet_checks();
+        quiet_checks() = 1;
         bool any = false;
         for (vhdl_node_t *e = aggregate_associations(t); e && !any; e = e->link)
             any = signal_target(e->kind == TOK_ARROW ? assoc_actual(e) : e);
-        quiet_checks = saved;
-        if (!any && !quiet_checks)
+        quiet_checks() = saved;
+        if (!any && !quiet_checks())
             report_numbered_error_s(0, 185, token_name(t->kind), t);
         return any;
     }
@@ -180,7 +178,7 @@ bool signal_target(vhdl_node_t *t)
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
         return signal_target(binary_right(t));
     case KIND_FCALL:
-        if (quiet_checks) {
+        if (quiet_checks()) {
             for (vhdl_node_t *a = call_actuals(t); a; a = a->link)
                 if (!signal_target(a->kind == TOK_ARROW ? assoc_actual(a) : a))
                     return false;
@@ -189,11 +187,11 @@ bool signal_target(vhdl_node_t *t)
         report_numbered_error_s(0, 185, "Function", t);
         return false;
     case KIND_UNDEFINED:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 203, node_name(t), t);
         return false;
     default:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 185, token_name(t->kind), t);
         return false;
     }
@@ -208,7 +206,7 @@ bool variable_target(vhdl_node_t *t)
         vhdl_symbol_t *s = state_symbol(t);
         if (s && s->kind == KIND_VARIABLE)
             return true;
-        if (!quiet_checks) {
+        if (!quiet_checks()) {
             if (s)
                 report_numbered_error_s(0, 186, token_name(s->kind), t);
             else
@@ -219,24 +217,24 @@ bool variable_target(vhdl_node_t *t)
     case KIND_ARRAY_INDEX: case KIND_SLICE_NAME: case KIND_SELECTED_NAME:
         return variable_target(name_prefix(t));
     case KIND_AGGREGATE: {
-        int saved = quiet_checks;
-        quiet_checks = 1;
+        int saved = quiet_checks();
+        quiet_checks() = 1;
         bool any = false;
         for (vhdl_node_t *e = aggregate_associations(t); e && !any; e = e->link)
             any = variable_target(e->kind == TOK_ARROW ? assoc_actual(e) : e);
-        quiet_checks = saved;
-        if (!any && !quiet_checks)
+        quiet_checks() = saved;
+        if (!any && !quiet_checks())
             report_numbered_error_s(0, 186, token_name(t->kind), t);
         return any;
     }
     case KIND_QUALIFIED_EXPRESSION: case KIND_TYPE_CONVERSION:
         return variable_target(binary_right(t));
     case KIND_UNDEFINED:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 203, node_name(t), t);
         return false;
     default:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 186, token_name(t->kind), t);
         return false;
     }
@@ -252,7 +250,7 @@ bool is_signal_attribute(long code)
 void report_not_static(message_number<2> number, const char *kind_text, const char *name,
                        const vhdl_node_t *at)
 {
-    if (!quiet_checks)
+    if (!quiet_checks())
         report_numbered_error_ss(0, number, kind_text, name, at);
 }
 
@@ -280,7 +278,7 @@ bool breaks_local(vhdl_node_t *n, void *)
             return true;
         case KIND_CONSTANT:
             if (!object_value(s)) {
-                if (!quiet_checks)
+                if (!quiet_checks())
                     report_numbered_error_s(0, 506, shown_name(s), n);
                 return true;
             }
@@ -298,16 +296,16 @@ bool breaks_local(vhdl_node_t *n, void *)
         subprogram_build_body(f);
         if (!f || f->kind != KIND_SUBPROGRAM || !subprogram_body(f) || subprogram_purity_word(f) == TOK_IMPURE)
             return true;
-        int saved = quiet_checks;
-        quiet_checks = 1;
+        int saved = quiet_checks();
+        quiet_checks() = 1;
         bool bad = false;
         for (vhdl_node_t *a = call_actuals(n); a && !bad; a = a->link)
             bad = ir_any(a->kind == TOK_ARROW ? assoc_actual(a) : a, breaks_local, nullptr);
-        quiet_checks = saved;
+        quiet_checks() = saved;
         return bad;
     }
     case KIND_UNDEFINED:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 203, node_name(n), n);
         return true;
     case KIND_ATTRIBUTE: {
@@ -360,10 +358,10 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
         // constant parameter of a subprogram, fixed when a call is
         // expanded) serves as well as a literal.
         if (attr_parameter(n)) {
-            int saved = quiet_checks;
-            quiet_checks = 1;
+            int saved = quiet_checks();
+            quiet_checks() = 1;
             bool bad = ir_any(attr_parameter(n), breaks_elaboration, nullptr);
-            quiet_checks = saved;
+            quiet_checks() = saved;
             if (bad) {
                 report_not_static(187, "Attribute", token_name((int)code), n);
                 return true;
@@ -377,7 +375,7 @@ bool breaks_elaboration(vhdl_node_t *n, void *)
         return true;
     }
     case KIND_UNDEFINED:
-        if (!quiet_checks)
+        if (!quiet_checks())
             report_numbered_error_s(0, 203, node_name(n), n);
         return true;
     default:
@@ -396,11 +394,11 @@ bool non_static_index(vhdl_node_t *n, void *)
 {
     if (n->kind != KIND_ARRAY_INDEX)
         return false;
-    int saved = quiet_checks;
-    quiet_checks = 1;
+    int saved = quiet_checks();
+    quiet_checks() = 1;
     bool bad = (indexed_left(n) && ir_any(indexed_left(n), breaks_elaboration, nullptr)) ||
                (indexed_right(n) && ir_any(indexed_right(n), breaks_elaboration, nullptr));
-    quiet_checks = saved;
+    quiet_checks() = saved;
     return bad;
 }
 
@@ -418,10 +416,10 @@ int check_signal_target(vhdl_node_t *target) { return signal_target(target) ? 1 
 
 bool is_signal_name(vhdl_node_t *node)
 {
-    int saved = quiet_checks;
-    quiet_checks = 1;
+    int saved = quiet_checks();
+    quiet_checks() = 1;
     bool r = signal_target(node);
-    quiet_checks = saved;
+    quiet_checks() = saved;
     return r;
 }
 
@@ -429,10 +427,10 @@ int check_variable_target(vhdl_node_t *target) { return variable_target(target) 
 
 bool is_variable_name(vhdl_node_t *node)
 {
-    int saved = quiet_checks;
-    quiet_checks = 1;
+    int saved = quiet_checks();
+    quiet_checks() = 1;
     bool r = variable_target(node);
-    quiet_checks = saved;
+    quiet_checks() = saved;
     return r;
 }
 
@@ -510,10 +508,10 @@ bool check_locally_static(vhdl_node_t *expression) { return !ir_any(expression, 
 
 bool is_locally_static(vhdl_node_t *expression)
 {
-    int saved = quiet_checks;
-    quiet_checks = 1;
+    int saved = quiet_checks();
+    quiet_checks() = 1;
     bool r = check_locally_static(expression);
-    quiet_checks = saved;
+    quiet_checks() = saved;
     return r;
 }
 

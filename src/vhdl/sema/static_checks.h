@@ -7,7 +7,8 @@
 
 #include "vhdl/sema/semantics.h"
 
-extern int quiet_checks;
+// The static checks give no message.
+inline int &quiet_checks() { return front().analysis.quiet_checks; }
 
 typedef bool (*ir_predicate_t)(vhdl_node_t *node, void *arg);
 // True when the predicate holds on some node of the list or its children.

@@ -34,31 +34,11 @@ enum { POSITIONAL_MARK = 1 };
 
 // Lists are checked again when a caller checks a declaration alone and then
 // the list holding it; a message this pass gave once at a node is not given
-// there again.
-struct reported_t {
-    int number;
-    const vhdl_node_t *node;
-    const char *file;
-    int line;
-    std::string text;
-    bool operator<(const reported_t &o) const
-    {
-        if (number != o.number)
-            return number < o.number;
-        if (node != o.node)
-            return std::less<const vhdl_node_t *>()(node, o.node);
-        if (file != o.file)
-            return std::less<const char *>()(file, o.file);
-        if (line != o.line)
-            return line < o.line;
-        return text < o.text;
-    }
-};
-std::set<reported_t> reported;
-
+// there again (the front record keeps the messages given).
 bool first_report(int number, const vhdl_node_t *at, const std::string &text)
 {
-    return reported.insert(reported_t{number, at, at ? at->file : nullptr, at ? at->line : 0, text}).second;
+    usage_report_t report{number, at, at ? at->file : nullptr, at ? at->line : 0, text};
+    return front().analysis.usage_reported.insert(report).second;
 }
 
 void usage_error(message_number<0> number, const vhdl_node_t *at)
@@ -1501,4 +1481,3 @@ void check_subtype_range(vhdl_symbol_t *subtype, vhdl_symbol_t *type, const vhdl
         usage_error(281, position);
 }
 
-void usage_checks_reset() { reported.clear(); }

@@ -47,8 +47,6 @@ void check_case_choices_in_range(vhdl_node_t *case_statement, vhdl_symbol_t *typ
 void expand_case_choices(vhdl_node_t *case_statement, vhdl_symbol_t *type);
 void drop_metalogic_choices(vhdl_node_t *case_statement);
 
-// Forgets the messages given (start of a compile).
-void usage_checks_reset();
 
 // Message 281 when a scalar subtype's range leaves its type's range.
 void check_subtype_range(vhdl_symbol_t *subtype, vhdl_symbol_t *type, const vhdl_node_t *position);

@@ -18,10 +18,6 @@ void vhdl_front_end_reset()
 {
     lex_pop_all();
     set_token_trace(0);
-    processes_reset();
-    declarations_reset();
-    resolution_reset();
-    usage_checks_reset();
     builders_reset();
     symbol_table_registry_discard_all();
     lex_free_file_names();

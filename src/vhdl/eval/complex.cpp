@@ -924,16 +924,16 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
     std::memcpy(saved_stack, scope_stack(), sizeof saved_stack);
     use_list_cell_t *saved_context = context_use_list();
     vhdl_symbol_t *saved_library = front().current_library;
-    int saved_flag = predefined_operations_flag;
+    int saved_flag = front().predefined_operations;
     int saved_in_process = in_process();
-    vhdl_symbol_t *saved_label = current_label;
+    vhdl_symbol_t *saved_label = front().current_label;
     int units_before = front().design_unit_list ? list_length(front().design_unit_list) : 0;
     scope_depth() = 1;
     context_use_list() = nullptr;
     front().current_library = std_library;
-    predefined_operations_flag = 1;
+    front().predefined_operations = 1;
     in_process() = 0;
-    current_label = nullptr;
+    front().current_label = nullptr;
     // The temporary file goes whatever ends the analysis.
     struct remove_guard_t {
         const char *path;
@@ -947,9 +947,9 @@ vhdl_scope_t *load_operator_package(vhdl_scope_t **cache, const char *name, cons
         list_remove_last(front().design_unit_list, &unit);
         node_dispose(static_cast<vhdl_node_t *>(unit));
     }
-    predefined_operations_flag = saved_flag;
+    front().predefined_operations = saved_flag;
     in_process() = saved_in_process;
-    current_label = saved_label;
+    front().current_label = saved_label;
     front().current_library = saved_library;
     context_use_list() = saved_context;
     std::memcpy(scope_stack(), saved_stack, sizeof saved_stack);

@@ -1287,12 +1287,12 @@ vhdl_node_t *inline_predef(vhdl_node_t *tree)
     expansion().walk.predef = true;
     // Values assigned inside the package bodies are not range-checked
     // against their targets while their calls are inlined.
-    int saved_flag = predefined_operations_flag;
+    int saved_flag = front().predefined_operations;
     if (expansion().inline_flag)
-        predefined_operations_flag = 1;
+        front().predefined_operations = 1;
     vhdl_node_t *head = tree;
     expand_statements(&head);
-    predefined_operations_flag = saved_flag;
+    front().predefined_operations = saved_flag;
     expansion().walk = saved;
     return head;
 }

@@ -2452,7 +2452,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
     if (known)
         check_lengths(target, value, n);
     int tc = meta_type_class(tt);
-    if ((tc == CLASS_PHYSICAL || tc == CLASS_INTEGER) && !predefined_operations_flag && meta_is_static(value)) {
+    if ((tc == CLASS_PHYSICAL || tc == CLASS_INTEGER) && !front().predefined_operations && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
         if (single_constant(v) && !width_is_enum_enc(tt, nullptr)) {
             long long x = (long long)(int32_t)const_node_bits(v);

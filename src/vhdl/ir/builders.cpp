@@ -16,12 +16,7 @@
 #include "vhdl/sema/semantics.h"
 #include "vhdl/ir/source_position.h"
 
-vhdl_symbol_t *current_label;
-int predefined_operations_flag;
-
 namespace {
-
-vhdl_scope_t *fallback_scope;
 
 // The scope anonymous types go to: the current region.
 vhdl_scope_t *declaration_scope()
@@ -29,9 +24,9 @@ vhdl_scope_t *declaration_scope()
     vhdl_scope_t *scope = current_scope();
     if (scope)
         return scope;
-    if (!fallback_scope)
-        fallback_scope = symbol_table_create();
-    return fallback_scope;
+    if (!front().builder_fallback_scope)
+        front().builder_fallback_scope = symbol_table_create();
+    return front().builder_fallback_scope;
 }
 
 const char *library_name() { return "work"; }
@@ -302,7 +297,7 @@ vhdl_node_t *node_new_unary(int kind, vhdl_node_t *operand)
 {
     vhdl_node_t *n = node_new_at(kind, operand);
     set_unary_operand(n, operand);
-    if (!predefined_operations_flag)
+    if (!front().predefined_operations)
         set_unary_candidates(n, operator_candidates(token_name(kind), KIND_SUBPROGRAM));
     return n;
 }
@@ -314,7 +309,7 @@ vhdl_node_t *node_new_binary(vhdl_node_t *left, int kind, vhdl_node_t *right)
     vhdl_node_t *n = node_new_at(kind, nullptr);
     set_binary_left(n, left);
     set_binary_right(n, right);
-    if (!predefined_operations_flag)
+    if (!front().predefined_operations)
         set_binary_candidates(n, operator_candidates(token_name(kind), KIND_SUBPROGRAM));
     return n;
 }
@@ -762,7 +757,7 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
         snprintf(generated, sizeof generated, "_%d", front().anonymous_name_counter++);
         s = declare_symbol(generated, KIND_LABEL);
     }
-    current_label = s;
+    front().current_label = s;
     set_label_construct(s, kind);
     set_label_scope(s, nullptr);
     set_label_node_symbol(n, s);
@@ -772,15 +767,15 @@ vhdl_node_t *new_label(const char *name, vhdl_node_t *statement, int kind)
 
 void open_label_region()
 {
-    if (!current_label)
+    if (!front().current_label)
         vhdl_internal("current label ???", lex_position());
     scope_push();
-    set_label_scope(current_label, current_scope());
+    set_label_scope(front().current_label, current_scope());
     vhdl_symbol_t *pointer = symbol_lookup(current_scope(), "_label_pointer", 1);
     if (!pointer)
         vhdl_internal("cant find label pointer", lex_position());
     pointer->kind = KIND_ALIAS;
-    set_alias_target(pointer, current_label);
+    set_alias_target(pointer, front().current_label);
     set_alias_tree(pointer, nullptr);
 }
 
@@ -819,7 +814,7 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
         // arguments' bits.
         const char *libraries = front().library_directory;
         bool built_in = libraries && scheme->file && is_user_library_file(libraries, scheme->file) == 0;
-        set_loop_sized_by_operands(loop, predefined_operations_flag || built_in ? 1 : 0);
+        set_loop_sized_by_operands(loop, front().predefined_operations || built_in ? 1 : 0);
         set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
         set_loop_range(loop, node_dup(range));
         node_dispose(scheme);
@@ -972,7 +967,7 @@ vhdl_node_t *end_generate_statement(vhdl_node_t *scheme, vhdl_node_t *declaratio
 void begin_block_statement(const char *label, vhdl_node_t *guard)
 {
     node_dispose(new_label(label, nullptr, KIND_BLOCK));
-    vhdl_symbol_t *s = current_label;
+    vhdl_symbol_t *s = front().current_label;
     scope_push();
     set_label_scope(s, current_scope());
     if (guard) {
@@ -1217,7 +1212,4 @@ void builders_reset()
 {
     node_append_forget_all();
     append_memo_clock = 0;
-    current_label = nullptr;
-    predefined_operations_flag = 0;
-    fallback_scope = nullptr;
 }

@@ -4,10 +4,6 @@
 
 #include "vhdl/ir/tree.h"
 
-// Builder state.
-extern vhdl_symbol_t *current_label;
-extern int predefined_operations_flag;
-
 // Lists and small operations.
 vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more);
 int bits_needed(long value);
@@ -78,7 +74,7 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
 int check_type_marks(vhdl_node_t *names);
 int signature_matches(vhdl_symbol_t *subprogram, vhdl_symbol_t **out, vhdl_node_t *signature);
 
-// Resets the builders' compile-wide state.
+// Forgets the list tails remembered for appending and restarts their clock.
 void builders_reset();
 
 #endif

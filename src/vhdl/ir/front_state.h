@@ -288,6 +288,13 @@ struct front_state_t {
     // The number in the names made for anonymous types, subprogram copies
     // and unlabelled processes.
     int anonymous_name_counter = 0;
+    // The tree builders': the label of the statement being built, the
+    // switch raised while the predefined operations (the built-in packages'
+    // bodies) are analysed or inlined, and the scope anonymous types go to
+    // outside any region.
+    vhdl_symbol_t *current_label = nullptr;
+    int predefined_operations = 0;
+    vhdl_scope_t *builder_fallback_scope = nullptr;
     // Conditional assignments wide enough become multiplexer instances (a
     // setting of the target that the driver hands over).
     int mux_inference = 0;

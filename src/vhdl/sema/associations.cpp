@@ -714,7 +714,7 @@ vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
     vhdl_node_t *left = elements, *right = elements->link, *rest = right->link;
     left->link = right->link = nullptr;
     if (rest) {
-        if (!predefined_operations_flag)
+        if (!front().predefined_operations)
             report_numbered_error(0, 112, name);
         node_dispose(rest);
     }
@@ -753,7 +753,7 @@ vhdl_node_t *name_with_arguments(vhdl_node_t *name, vhdl_node_t *aggregate)
         }
         set_call_actuals(name, elements);
         set_call_is_procedure(name, 0);
-        set_call_predefined(name, predefined_operations_flag ? 1 : 0);
+        set_call_predefined(name, front().predefined_operations ? 1 : 0);
         return name;
     }
     if (name->kind == KIND_OPERATOR_NAME)

@@ -354,7 +354,7 @@ vhdl_node_t *define_routine(const char *name, vhdl_node_t *parameters, vhdl_node
             int least = (unary_too || unary_only) ? 1 : 2;
             if (count < least)
                 report_numbered_error(0, 111, lex_position());
-            else if (count > most && !predefined_operations_flag)
+            else if (count > most && !front().predefined_operations)
                 report_numbered_error(0, 112, lex_position());
         }
         set_subprogram_body(s, nullptr);

@@ -333,7 +333,7 @@ bool types_match_in_context(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *nod
     case TOK_SLASH:
         return ca == CLASS_PHYSICAL && universal_or_numeric(rb);
     case KIND_RETURN:
-        return (ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL) || predefined_operations_flag;
+        return (ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL) || front().predefined_operations;
     case KIND_RANGE:
         return (ca == CLASS_INTEGER && cb == CLASS_INTEGER) || (ca == CLASS_PHYSICAL && cb == CLASS_PHYSICAL);
     default:

@@ -223,7 +223,7 @@ vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_
         set_type_left(s, type_left(base));
         set_type_right(s, type_right(base));
     }
-    if (predefined_operations_flag || !evaluate_scalar_range(s))
+    if (front().predefined_operations || !evaluate_scalar_range(s))
         *kept = node_append(*kept, node_new_declaration(s, nullptr, 0));
     return s;
 }
@@ -694,7 +694,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     set_type_base(sub, type_base(type) ? type_base(type) : type);
     node_dispose(type_mark);
     vhdl_node_t *kept = nullptr;
-    if (predefined_operations_flag) {
+    if (front().predefined_operations) {
         kept = node_new_declaration(sub, nullptr, 0);
     } else if (cls != CLASS_FLOATING && static_bounds(constraint)) {
         // Bounds known now: into the subtype, checked against its base.
@@ -737,7 +737,7 @@ vhdl_node_t *subtype_declaration(const char *name, vhdl_node_t *indication)
         set_type_right(s, type_right(of));
         if (cls == CLASS_ENUMERATED)
             set_type_literals(s, type_list_copy(type_literals(of)));
-        if (!predefined_operations_flag && evaluate_scalar_range(s)) {
+        if (!front().predefined_operations && evaluate_scalar_range(s)) {
             node_dispose(detached);
             return nullptr;
         }

@@ -923,7 +923,7 @@ void type_usage_check(vhdl_node_t *tree, int target)
 
 void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node)
 {
-    if (predefined_operations_flag || !node || !is_type(a) || !is_type(b))
+    if (front().predefined_operations || !node || !is_type(a) || !is_type(b))
         return;
     if (!front().elaboration_started && (static_type(a) || static_type(b)))
         return;
@@ -943,7 +943,7 @@ void check_operand_lengths(vhdl_symbol_t *a, vhdl_symbol_t *b, vhdl_node_t *node
 
 void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index, vhdl_symbol_t *numbered)
 {
-    if (predefined_operations_flag || !indexed || !single_constant(index))
+    if (front().predefined_operations || !indexed || !single_constant(index))
         return;
     vhdl_node_t *prefix = indexed_prefix(indexed);
     vhdl_symbol_t *array = numbered ? numbered : usage_type(prefix);
@@ -990,7 +990,7 @@ void check_index_in_range(vhdl_node_t *indexed, vhdl_node_t *index, vhdl_symbol_
 
 vhdl_node_t *check_scalar_value(vhdl_node_t *value, vhdl_symbol_t *type, int mode)
 {
-    if (predefined_operations_flag || !type || !value || !is_scalar_type(type) || !is_locally_static(value))
+    if (front().predefined_operations || !type || !value || !is_scalar_type(type) || !is_locally_static(value))
         return value;
     // A value whose type is not known to fit the target is left to the type
     // checks.

@@ -35,7 +35,7 @@ protected:
     {
         condition_context_free(process_context_root);
         process_context_root = nullptr;
-        eval_process_mode = 0;
+        front().eval_process_mode = 0;
         elab().settings = elab_settings_t{};
         Lif::TearDown();
     }

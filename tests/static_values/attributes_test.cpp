@@ -229,14 +229,14 @@ TEST(Attributes, SignalAttributesAndPaths)
         node_dispose(v);
         // Paths: elements beginning with '_' are left out, their separators
         // stay; names are lower-cased outside extended identifiers.
-        const char *saved_top = elaboration_top_name;
+        const char *saved_top = front().elaboration_top_name;
         char *saved_path = front().elaboration_instance_path;
-        elaboration_top_name = "Top";
+        front().elaboration_top_name = "Top";
         front().elaboration_instance_path = const_cast<char *>("U1/_gen/\\Mixed\\");
         EXPECT_EQ(text_of(value_of(attribute(PATH_NAME, ref()))), ":top:u1::\\Mixed\\:s");
         EXPECT_EQ(text_of(value_of(attribute(INSTANCE_NAME, ref()))), ":top:u1::\\Mixed\\:s");
         EXPECT_EQ(text_of(value_of(attribute(SIMPLE_NAME, ref()))), "s");
-        elaboration_top_name = saved_top;
+        front().elaboration_top_name = saved_top;
         front().elaboration_instance_path = saved_path;
     });
     EXPECT_TRUE(r.checked);

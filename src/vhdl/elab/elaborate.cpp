@@ -495,7 +495,7 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     std::free(front().elaboration_instance_path);
     front().elaboration_instance_path = dup_string("");
     front().elab_local_path.clear();
-    elaboration_top_name = entity->name;
+    front().elaboration_top_name = entity->name;
 
     elab_lower_declarations(node_dup(entity_generics(entity)));
     elab_lower_declarations(node_dup(entity_ports(entity)));
@@ -533,7 +533,7 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     node_dispose(resolve_port_bits(driven, used, body, 1));
     std::free(front().elaboration_instance_path);
     front().elaboration_instance_path = dup_string("");
-    elaboration_top_name = nullptr;
+    front().elaboration_top_name = nullptr;
     design_unit_add(dup_string(model), interface_text, body, architecture ? architecture_statements(architecture) : nullptr, 0);
     std::free(model);
     elab_aspects_reset();

@@ -23,7 +23,6 @@
 #include "vhdl/sema/usage_checks.h"
 #include "vhdl/eval/widths.h"
 
-const char *elaboration_top_name = "";
 
 namespace {
 
@@ -252,7 +251,7 @@ vhdl_node_t *instance_path_text(vhdl_symbol_t *prefix, int code, const vhdl_node
     } else if (prefix->name && prefix->name[0] == '/') {
         path = prefix->name;
     } else {
-        path = std::string("/") + (elaboration_top_name ? elaboration_top_name : "") + "/" +
+        path = std::string("/") + (front().elaboration_top_name ? front().elaboration_top_name : "") + "/" +
                (front().elaboration_instance_path ? front().elaboration_instance_path : "") + "/" + prefix->name;
     }
     std::string text;
@@ -313,7 +312,7 @@ vhdl_node_t *value_of_type(long value, vhdl_symbol_t *type, const vhdl_node_t *a
 {
     vhdl_node_t *c = node_typed_const(value, type, at);
     int width;
-    if (encode_enum_values && type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, &width))
+    if (front().encode_enum_values && type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, &width))
         c = pack_const_bits(width_get_enum_enc(type, c));
     return c;
 }

@@ -64,12 +64,6 @@ bool assigns(vhdl_node_t *list, vhdl_symbol_t *object)
     return false;
 }
 
-// The signals assigned by the statements static elaboration has walked so
-// far in the process body being elaborated. The body's own list cannot
-// tell: the walk takes each statement out of its list while it works on
-// it, so what encloses the case (a clocked IF, say) is not reachable from
-// the body's head.
-std::unordered_set<const vhdl_symbol_t *> signals_assigned_so_far;
 
 vhdl_node_t *boolean_node(int kind, vhdl_node_t *operand, const vhdl_node_t *at)
 {
@@ -228,10 +222,10 @@ void case_note_assignment(vhdl_node_t *assignment)
 {
     vhdl_symbol_t *s = meta_root_statements() ? assigned_symbol(assignment) : nullptr;
     if (s && s->kind == KIND_SIGNAL)
-        signals_assigned_so_far.insert(s);
+        statics().signals_assigned_so_far.insert(s);
 }
 
-void case_forget_assignments() { signals_assigned_so_far.clear(); }
+void case_forget_assignments() { statics().signals_assigned_so_far.clear(); }
 
 void case_to_when(vhdl_node_t *cs)
 {
@@ -299,7 +293,7 @@ void case_to_when(vhdl_node_t *cs)
         // A signal assigned before the case has a value pending that the
         // alternative must not overwrite with the one it was selected by.
         if (restore && object->kind == KIND_SIGNAL && meta_root_statements() &&
-            signals_assigned_so_far.count(object))
+            statics().signals_assigned_so_far.count(object))
             restore = false;
     }
 

@@ -429,8 +429,8 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
     // Analysis folds positions of enumeration values; code bits are the
     // elaborator's business.
     (void)encode;
-    int saved = encode_enum_values;
-    encode_enum_values = 0;
+    int saved = front().encode_enum_values;
+    front().encode_enum_values = 0;
     // Each element of a chain is a value of its own (a default value of a
     // composite type is such a chain).
     vhdl_node_t *value = nullptr, *tail = nullptr;
@@ -454,7 +454,7 @@ vhdl_node_t *eval_static_expanded(vhdl_node_t *tree, int encode)
     }
     if (several && is_foldable_element(value))
         value = pack_const_bits(value);
-    encode_enum_values = saved;
+    front().encode_enum_values = saved;
     return value;
 }
 
@@ -473,8 +473,8 @@ char *static_string_text(vhdl_node_t *tree)
         node_dispose(v);
         return text;
     }
-    int saved = encode_enum_values;
-    encode_enum_values = 0;
+    int saved = front().encode_enum_values;
+    front().encode_enum_values = 0;
     char *text = nullptr;
     // The parameters of a call being expanded hold their values as static
     // elaboration reads them.
@@ -499,6 +499,6 @@ char *static_string_text(vhdl_node_t *tree)
             text = bits_to_string(v);
     }
     node_dispose(v);
-    encode_enum_values = saved;
+    front().encode_enum_values = saved;
     return text;
 }

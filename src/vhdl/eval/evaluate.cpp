@@ -17,8 +17,6 @@
 #include "vhdl/sema/semantics.h"
 #include "vhdl/eval/widths.h"
 
-int eval_all_constant;
-int eval_process_mode;
 vhdl_node_t *(*eval_version_definition)(void *version);
 
 namespace {
@@ -131,7 +129,7 @@ bool is_static_value(const vhdl_node_t *n) { return n && n->kind == KIND_STATIC_
 // The defining value of a versioned STATE in process mode, or null.
 vhdl_node_t *version_value(const vhdl_node_t *n)
 {
-    if (!eval_process_mode || !eval_version_definition || !n || n->kind != KIND_STATE || !state_version_cell(n))
+    if (!front().eval_process_mode || !eval_version_definition || !n || n->kind != KIND_STATE || !state_version_cell(n))
         return nullptr;
     vhdl_node_t *def = eval_version_definition(state_version_cell(n));
     if (!def || def->kind == KIND_REGISTER_ASSIGNMENT)
@@ -431,7 +429,7 @@ int bits_count(const vhdl_node_t *list, int index, int *all_constant, vhdl_node_
         count += is_const(e) ? const_high(e) + 1 : 1;
         end = const_cast<vhdl_node_t *>(e);
     }
-    eval_all_constant = all;
+    front().eval_all_constant = all;
     if (all_constant)
         *all_constant = all;
     if (at_index)
@@ -1313,7 +1311,7 @@ vhdl_node_t *assignment(vhdl_node_t *p, vhdl_node_t *target, vhdl_node_t *value)
     }
     while (v.size() < t.size())
         v.push_back(replicate ? copy_bit(v[0]) : new_bit(0, p));
-    if (!v.empty() && eval_process_mode)
+    if (!v.empty() && front().eval_process_mode)
         if (vhdl_node_t *d = version_value(v[0]))
             if (is_plain_const(d) && const_bits(d) == 1) {
                 node_dispose(v[0]);
@@ -1446,7 +1444,7 @@ vhdl_node_t *state_value(vhdl_node_t *p)
 // evaluating it changes nothing but the order of its bits.
 bool reversed_object(const vhdl_node_t *r)
 {
-    if (eval_process_mode || !r || r->kind != KIND_REVERSE || r->next || r->link)
+    if (front().eval_process_mode || !r || r->kind != KIND_REVERSE || r->next || r->link)
         return false;
     const vhdl_node_t *x = binary_left(r), *h = binary_right(r);
     return x && x->kind == KIND_STATE && !x->next && !x->link && h && is_plain_const(h) && !h->link;
@@ -1508,7 +1506,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
         case TOK_ASSIGN:
             if (static_object_symbol(assign_target(p))) {
                 node_make_declaration(p);
-                eval_all_constant = 0;
+                front().eval_all_constant = 0;
                 return p;
             }
             left = eval_word(assign_target_slot(p));
@@ -1521,7 +1519,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             all = is_plain_const(left);
             break;
         case KIND_COMBINATIONAL:
-            if (!eval_process_mode)
+            if (!front().eval_process_mode)
                 set_unary_operand(p, eval_word(unary_operand_slot(p)));
             all = 0;
             break;
@@ -1581,7 +1579,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
                         node_dispose(right);
                         node_dispose(third);
                         free_shell(p);
-                        eval_all_constant = 0;
+                        front().eval_all_constant = 0;
                         return bits;
                     }
                     left = reverse_elements(bitblast(turned), turned_high);
@@ -1603,7 +1601,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
         case KIND_RANGE:
             set_range_left(p, eval_word(range_left_slot(p)));
             set_range_right(p, eval_word(range_right_slot(p)));
-            eval_all_constant = 0;
+            front().eval_all_constant = 0;
             return p;
         case KIND_LEAVE:
             set_leave_condition(p, eval_word(leave_condition_slot(p)));
@@ -1659,7 +1657,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
             vhdl_internal("unknown type in eval", p);
         }
     }
-    eval_all_constant = all;
+    front().eval_all_constant = all;
 
     if (all && is_foldable_operator(kind))
         return Constant_prop(p, left, right, third);
@@ -1697,7 +1695,7 @@ vhdl_node_t *eval_node(vhdl_node_t *p)
         return v;
     }
     case KIND_STATE:
-        return eval_process_mode ? state_value(p) : p;
+        return front().eval_process_mode ? state_value(p) : p;
     case KIND_CONSTANT_NODE: case KIND_WHEN: case KIND_DC_CASE: case KIND_LEAVE: case KIND_OTHERS_CHOICE:
     case KIND_WAIT: case KIND_STATIC_VALUE: case KIND_OPEN: case KIND_TRISTATE: case KIND_OPERATOR_INSTANCE:
     case KIND_LABEL: case KIND_TYPE: case KIND_UNAFFECTED: case KIND_ASSERTION: case KIND_DECLARATION:

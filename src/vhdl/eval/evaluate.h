@@ -31,11 +31,6 @@ enum {
     ONE_HOT_MARK = 1004,
 };
 
-// True when every operand of the node evaluated last was a plain constant.
-extern int eval_all_constant;
-// Set by the elaborator's process pipeline while it evaluates a versioned
-// process body; lower_expression clears it.
-extern int eval_process_mode;
 // The defining statement of a version record (the elaborator's); null
 // while nothing versions process bodies, which turns the process-mode
 // rules that look at definitions off.
@@ -126,7 +121,5 @@ bool is_text_attribute_node(const vhdl_node_t *n);
 // The text a copy of such an attribute evaluates to, and its length in
 // characters; the attribute itself is left as it is.
 vhdl_node_t *eval_text_attribute(const vhdl_node_t *attribute, long *length);
-// The name of the top design being elaborated (the elaborator sets it).
-extern const char *elaboration_top_name;
 
 #endif

@@ -28,7 +28,7 @@ vhdl_node_t *lower_expression(vhdl_node_t *tree, int mode)
     compile_yield();
     if (!tree)
         return nullptr;
-    eval_process_mode = 0;
+    front().eval_process_mode = 0;
     if (!front().elaboration_started && (mode == 0 || mode == 99))
         return lower_static_value(tree);
     if (mode != 99)

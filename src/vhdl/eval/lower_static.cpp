@@ -1080,10 +1080,10 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
                 set_const_node_type(copy, type);
             bool encodable = s->kind != KIND_VARIABLE && s->kind != KIND_CONSTANT_PARAMETER &&
                              meta_role(s) != MODE_RESULT;
-            if (encodable && encode_enum_values && single_constant(copy) && meta_is_type(type) &&
+            if (encodable && front().encode_enum_values && single_constant(copy) && meta_is_type(type) &&
                 meta_type_class(type) == CLASS_ENUMERATED && width_is_enum_enc(type, nullptr))
                 copy = width_get_enum_enc(type, copy);
-            else if (encodable && encode_enum_values)
+            else if (encodable && front().encode_enum_values)
                 copy = element_positions_to_codes(copy, type);
             node_dispose(n);
             return copy;
@@ -1638,7 +1638,7 @@ vhdl_node_t *aggregate(vhdl_node_t *n)
     // value holds their codes (a std_logic_vector literal is one bit a
     // character, not the position of a character).
     vhdl_symbol_t *et = meta_type_class(type) == CLASS_ARRAY ? element_type(type) : nullptr;
-    if (encode_enum_values && meta_is_type(et) && meta_type_class(et) == CLASS_ENUMERATED) {
+    if (front().encode_enum_values && meta_is_type(et) && meta_type_class(et) == CLASS_ENUMERATED) {
         vhdl_node_t *coded = nullptr, **tail = &coded;
         for (vhdl_node_t *e = chain; e;) {
             vhdl_node_t *next = e->next;
@@ -2075,7 +2075,7 @@ bool splice_single_bits(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
         b = nullptr;
     }
     // Evaluating the chain left this word as it does.
-    eval_all_constant = 0;
+    front().eval_all_constant = 0;
     vhdl_node_t *head = bits[0];
     long marked = index->marked - marked_inside;
     for (long i = low; i < low + width; i++)
@@ -2175,7 +2175,7 @@ bool splice_plain_words(vhdl_symbol_t *s, long low, long width, vhdl_node_t *val
         node_dispose(b);
         b = nullptr;
     }
-    eval_all_constant = 0;
+    front().eval_all_constant = 0;
     int slot = (int)(index - statics().single_bits);
     set_object_value(s, words[0]);
     statics().value_watch[slot] = s;
@@ -2477,7 +2477,7 @@ vhdl_node_t *assignment(vhdl_node_t *n)
     }
     if (meta_declared_level(s) == statics().meta_level && meta_is_static(value)) {
         vhdl_node_t *v = meta_static_value(node_dup(value));
-        if (target->kind == KIND_STATE && encode_enum_values)
+        if (target->kind == KIND_STATE && front().encode_enum_values)
             v = position_to_code(v, object_type(s));
         if (all_constant_bits(v)) {
             // What may be read where the paths of an open exit join again

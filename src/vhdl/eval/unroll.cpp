@@ -14,8 +14,6 @@
 
 namespace {
 
-// Iteration blocks are named by one counter per compile.
-long block_counter;
 
 // A loop whose exit never becomes static would be unrolled without end.
 const long iteration_limit = 4096;
@@ -25,7 +23,7 @@ const long long for_iteration_limit = 1 << 16;
 
 vhdl_symbol_t *new_block_label()
 {
-    std::string name = "_" + std::to_string(block_counter++);
+    std::string name = "_" + std::to_string(front().unroll_block_counter++);
     vhdl_symbol_t *label = meta_new_symbol(name.c_str(), KIND_LABEL);
     set_label_construct(label, KIND_LABEL);
     return label;
@@ -280,11 +278,11 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         vhdl_symbol_t *parameter = index && index->kind == KIND_STATE ? state_symbol(index) : nullptr;
         if (!parameter || (parameter->kind != KIND_LOOP_PARAMETER && parameter->kind != KIND_GENERATE_PARAMETER))
             vhdl_internal("Illegal loop index", n);
-        int saved_encode = encode_enum_values;
-        encode_enum_values = 0;
+        int saved_encode = front().encode_enum_values;
+        front().encode_enum_values = 0;
         vhdl_node_t *range = loop_range_slot(n) = meta_expression(loop_range(n), false);
         if (!range || range->kind != KIND_RANGE) {
-            encode_enum_values = saved_encode;
+            front().encode_enum_values = saved_encode;
             vhdl_internal("Expected loop range", n);
         }
         if (range_unconstrained(range))
@@ -294,7 +292,7 @@ vhdl_node_t *meta_loop(vhdl_node_t *n)
         vhdl_symbol_t *ptype = object_type(parameter);
         bool ls = meta_int_value(range_left(range), &left);
         bool rs = meta_int_value(range_right(range), &right);
-        encode_enum_values = saved_encode;
+        front().encode_enum_values = saved_encode;
         vhdl_node_t *guard = nullptr;
         if ((!ls || !rs) && meta_is_type(ptype)) {
             // Bounds known only at run time: the whole range of the
@@ -385,7 +383,7 @@ vhdl_node_t *meta_dynamic_index(vhdl_node_t *n, vhdl_node_t *indexed)
     vhdl_node_t *second = meta_assignment(k, index, n);
     set_assign_value(n, nullptr);
     set_indexed_left(indexed, nullptr);
-    std::string name = "$$INDEX" + std::to_string(block_counter);
+    std::string name = "$$INDEX" + std::to_string(front().unroll_block_counter);
     vhdl_symbol_t *j = meta_new_symbol(name.c_str(), KIND_LOOP_PARAMETER);
     set_object_type(j, itype);
     set_object_low(j, width_lobit(itype));
@@ -414,4 +412,4 @@ vhdl_node_t *meta_dynamic_index(vhdl_node_t *n, vhdl_node_t *indexed)
     return meta_statements(first);
 }
 
-void meta_unroll_reset() { block_counter = 0; }
+void meta_unroll_reset() { front().unroll_block_counter = 0; }

@@ -22,8 +22,6 @@
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/typecheck.h"
 
-int encode_enum_values = 1;
-int convert_static_variables;
 
 namespace {
 
@@ -551,7 +549,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         set_nesting_level(s, meta_nesting_level());
         lowered = lower_expression(value_to_lower(), mode);
         set_static_class(s, KIND_CONSTANT);
-        if (convert_static_variables) {
+        if (front().convert_static_variables) {
             s->kind = KIND_VARIABLE;
             set_static_class(s, 0);
         }
@@ -565,9 +563,9 @@ void width_symbol(vhdl_node_t *declaration, int flag)
         bool logic = encoded && std_ulogic() && root_base_type(type) == std_ulogic();
         bool coded = encoded && !folded;
         if (scalar && !coded)
-            encode_enum_values = 0;
+            front().encode_enum_values = 0;
         lowered = lower_expression(value_to_lower(), mode);
-        encode_enum_values = 1;
+        front().encode_enum_values = 1;
         if (logic) {
             // '0' and '1' of std_ulogic are the bits 0 and 1 of one bit; a
             // position has the bits of the highest one.

@@ -17,9 +17,6 @@ struct enum_encoding_t {
     enum_encoding_t *next;
 };
 
-// Tells the static elaborator and the attribute evaluator to replace an
-// encoded enumeration value by its code bits (1 at start).
-extern int encode_enum_values;
 
 // With the index flag clear, the bit width of a scalar type; with it set,
 // the number of elements the type spans as an array index (negative for a
@@ -58,9 +55,6 @@ int const_int_value(vhdl_node_t *node);
 // a universal integer Constant; null gives null.
 vhdl_node_t *one_hot_position(vhdl_node_t *node);
 
-// While set, width_symbol turns constant parameters and static variables
-// into plain variables (the static elaborator raises it).
-extern int convert_static_variables;
 
 // The role word of variables of an inlined subprogram body.
 enum { MODE_INLINED_VARIABLE = 2097 };

@@ -191,6 +191,12 @@ struct static_lowering_state_t {
     // alone.
     long exits_opened = 0;
     std::unordered_map<const vhdl_symbol_t *, long> first_static_epoch;
+    // The signals assigned by the statements static elaboration has walked
+    // so far in the process body being elaborated. The body's own list
+    // cannot tell: the walk takes each statement out of its list while it
+    // works on it, so what encloses the case (a clocked IF, say) is not
+    // reachable from the body's head.
+    std::unordered_set<const vhdl_symbol_t *> signals_assigned_so_far;
     // Set while the operand of a Reverse is walked: a slice right under one
     // is already turned back into the value's bit order.
     bool reverse_operand = false;
@@ -295,6 +301,19 @@ struct front_state_t {
     vhdl_symbol_t *current_label = nullptr;
     int predefined_operations = 0;
     vhdl_scope_t *builder_fallback_scope = nullptr;
+    // Evaluation's switches: every operand of the node evaluated last was a
+    // plain constant; the elaborator's process pipeline evaluates a
+    // versioned process body (lower_expression clears it); encoded
+    // enumeration values are replaced by their code bits; width_symbol
+    // turns constant parameters and static variables into plain variables
+    // (the static elaborator raises it). The name of the top design being
+    // elaborated, and the counter that names the unrolled iteration blocks.
+    int eval_all_constant = 0;
+    int eval_process_mode = 0;
+    int encode_enum_values = 1;
+    int convert_static_variables = 0;
+    const char *elaboration_top_name = "";
+    long unroll_block_counter = 0;
     // Conditional assignments wide enough become multiplexer instances (a
     // setting of the target that the driver hands over).
     int mux_inference = 0;

@@ -79,7 +79,7 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
     compile_yield();
     body = version_process(body);
     compile_yield();
-    eval_process_mode = 1;
+    front().eval_process_mode = 1;
     body = clean_eval(body);
     compile_yield();
     infer_sync_operators(body);

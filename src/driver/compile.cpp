@@ -322,7 +322,7 @@ vhdl_symbol_t *declare_library_work()
     set_library_dependencies(work, depends);
     set_library_source_path(work, nullptr);
     front().current_library = work;
-    elaboration_object_table = symbol_table_create();
+    elab().object_table = symbol_table_create();
     return work;
 }
 

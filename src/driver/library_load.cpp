@@ -375,7 +375,7 @@ struct port_bits_t {
 
 port_bits_t port_bits(vhdl_symbol_t *port)
 {
-    vhdl_symbol_t *entry = elaboration_object_table ? symbol_lookup(elaboration_object_table, port->name, 0) : nullptr;
+    vhdl_symbol_t *entry = elab().object_table ? symbol_lookup(elab().object_table, port->name, 0) : nullptr;
     if (!entry || entry->kind == KIND_UNDECLARED_SYMBOL)
         entry = port;
     port_bits_t b{(int)object_low(entry), (int)object_high(entry), false};

@@ -127,9 +127,9 @@ protected:
             r.exit_code = e.code;
             lex_pop_all();
         }
-        for (design_unit_t *u = elab_unit_list; u; u = u->next)
+        for (design_unit_t *u = elab().unit_list; u; u = u->next)
             r.units.push_back({u->model_name, buffer_text(u->interface_text), buffer_text(u->body_text)});
-        for (design_unit_t *u = elab_ungroup_list; u; u = u->next)
+        for (design_unit_t *u = elab().ungroup_list; u; u = u->next)
             r.ungrouped.push_back({u->model_name, buffer_text(u->interface_text), buffer_text(u->body_text)});
         r.transcript = vhdl_test::transcript_text();
         std::fflush(log);

@@ -30,19 +30,7 @@
 #include "vhdl/eval/widths.h"
 #include "vhdl/process/premult.h"
 
-vhdl_scope_t *elaboration_object_table;
-design_unit_t *elab_unit_list;
-design_unit_t *elab_ungroup_list;
-
-// Shared with the hierarchy walk.
-int elab_total_steps;
-int elab_done_steps;
-std::string elab_top_model_name;
-
 namespace {
-
-hash_table_t *model_names;
-int reserved_style;
 
 int nocase_compare(const void *a, const void *b)
 {
@@ -53,33 +41,33 @@ int nocase_hash(const void *key, int bins) { return ident_hash(static_cast<const
 
 void model_names_create()
 {
-    if (model_names)
+    if (elab().model_names)
         return;
-    model_names = hash_table_create(nocase_compare, nocase_hash);
+    elab().model_names = hash_table_create(nocase_compare, nocase_hash);
     static const char *const logiblox[] = {"ADD_SUB", "COUNTER", "ACCUM", "COMPARE", nullptr};
     static const char *const lpm[] = {"LPM_ADD_SUB", "LPM_MULT", "LPM_COUNTER", "LPM_COMPARE", nullptr};
-    const char *const *names = reserved_style == 776 ? logiblox
-                               : reserved_style == 777 || reserved_style == 782 ? lpm
+    const char *const *names = elab().reserved_style == 776 ? logiblox
+                               : elab().reserved_style == 777 || elab().reserved_style == 782 ? lpm
                                                                                 : nullptr;
     for (; names && *names; ++names) {
         char *name = dup_string(*names);
-        hash_table_insert(model_names, name, dup_string(*names));
+        hash_table_insert(elab().model_names, name, dup_string(*names));
     }
 }
 
 void model_names_free()
 {
-    if (!model_names)
+    if (!elab().model_names)
         return;
-    hash_gen_t *gen = hash_table_gen_start(model_names);
+    hash_gen_t *gen = hash_table_gen_start(elab().model_names);
     void *key, *value;
     while (hash_table_gen_next(gen, &key, &value)) {
         std::free(key);
         std::free(value);
     }
     hash_table_gen_free(gen);
-    hash_table_free(model_names);
-    model_names = nullptr;
+    hash_table_free(elab().model_names);
+    elab().model_names = nullptr;
 }
 
 void append_line(text_buffer_t *text, const std::string &line) { text_buffer_append(text, line.c_str(), 1); }
@@ -210,7 +198,7 @@ void write_symbol_bits(FILE *file, vhdl_symbol_t *s)
 // Design units and model names
 // ---------------------------------------------------------------------------
 
-void select_reserved_model_names(int style) { reserved_style = style; }
+void select_reserved_model_names(int style) { elab().reserved_style = style; }
 
 void design_unit_add(char *name, text_buffer_t *interface_text, text_buffer_t *body_text, vhdl_node_t *statements,
                      int ungroup)
@@ -221,7 +209,7 @@ void design_unit_add(char *name, text_buffer_t *interface_text, text_buffer_t *b
     u->body_text = body_text;
     u->location = unit_location(statements);
     u->weight = text_buffer_size_estimate(body_text);
-    design_unit_t **list = ungroup ? &elab_ungroup_list : &elab_unit_list;
+    design_unit_t **list = ungroup ? &elab().ungroup_list : &elab().unit_list;
     u->next = *list;
     *list = u;
 }
@@ -237,10 +225,10 @@ char *unique_model_name(const char *name, int make_unique)
     }
     std::string chosen = base;
     if (make_unique)
-        for (int i = 1; hash_table_lookup(model_names, chosen.c_str()); i++)
+        for (int i = 1; hash_table_lookup(elab().model_names, chosen.c_str()); i++)
             chosen = base + "__" + std::to_string(i);
-    if (!hash_table_lookup(model_names, chosen.c_str()))
-        hash_table_insert(model_names, dup_string(chosen.c_str()), dup_string(chosen.c_str()));
+    if (!hash_table_lookup(elab().model_names, chosen.c_str()))
+        hash_table_insert(elab().model_names, dup_string(chosen.c_str()), dup_string(chosen.c_str()));
     return dup_string(chosen.c_str());
 }
 
@@ -451,10 +439,10 @@ vhdl_node_t *resolve_port_bits(hash_table_t *driven, hash_table_t *used, text_bu
 
 void advance_elaboration_progress(int steps)
 {
-    if (elab_total_steps == 0)
+    if (elab().total_steps == 0)
         return;
-    elab_done_steps += steps;
-    long position = (long)elab_done_steps * 10000 / elab_total_steps / 5;
+    elab().done_steps += steps;
+    long position = (long)elab().done_steps * 10000 / elab().total_steps / 5;
     progress_set_position((int)position);
 }
 
@@ -478,13 +466,13 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     vhdl_symbol_t *entity = aspect_entity(aspect);
     vhdl_symbol_t *architecture = aspect_architecture(aspect);
     char *model = unique_model_name(top_name, 0);
-    elab_top_model_name = model;
+    elab().top_model_name = model;
     elab_aspects_reset();
 
     // The top unit's objects go into the object table, where the driver
     // reads the ports' bit ranges.
-    if (elaboration_object_table)
-        front().elab_scope = elaboration_object_table;
+    if (elab().object_table)
+        front().elab_scope = elab().object_table;
     else if (!front().elab_scope)
         front().elab_scope = symbol_table_create();
     hash_table_t *driven = driver_table_new();
@@ -519,8 +507,8 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     node_dispose(extra);
     elab_mark_elaborating(entity, architecture, 1);
 
-    elab_total_steps = count_elaboration_steps(statements);
-    elab_done_steps = 0;
+    elab().total_steps = count_elaboration_steps(statements);
+    elab().done_steps = 0;
     progress_set_range(10000);
 
     long clock = clock_msec();
@@ -553,8 +541,8 @@ void elaborate_package(vhdl_symbol_t *package)
 {
     if (!package || package->kind != KIND_PACKAGE || package_selected(package) == 0)
         return;
-    if (elaboration_object_table)
-        front().elab_scope = elaboration_object_table;
+    if (elab().object_table)
+        front().elab_scope = elab().object_table;
     else if (!front().elab_scope)
         front().elab_scope = symbol_table_create();
     std::string saved = front().elab_local_path;
@@ -614,7 +602,7 @@ text_buffer_t *optimize_design_unit(text_buffer_t *body, vhdl_node_t *location, 
     if (name) {
         report_printf_s("optimize \"%s\"....", name);
         pad_label(name, 24);
-        for (design_unit_t *u = elab_ungroup_list; u; u = u->next) {
+        for (design_unit_t *u = elab().ungroup_list; u; u = u->next) {
             body = text_buffer_concat(body, text_buffer_dup(u->body_text));
             text_buffer_append(body, ".end", 1);
         }
@@ -649,15 +637,15 @@ text_buffer_t *optimize_design_unit(text_buffer_t *body, vhdl_node_t *location, 
 void optimize_design_units()
 {
     long total = 0;
-    for (design_unit_t *u = elab_unit_list; u; u = u->next)
+    for (design_unit_t *u = elab().unit_list; u; u = u->next)
         total += u->weight;
     if (total <= 0 || total > 0x7fffffff)
         total = total <= 0 ? 1 : 0x7fffffff;
     if (!elab().design_text)
         elab().design_text = text_buffer_new();
-    while (elab_unit_list) {
-        design_unit_t *u = elab_unit_list;
-        elab_unit_list = u->next;
+    while (elab().unit_list) {
+        design_unit_t *u = elab().unit_list;
+        elab().unit_list = u->next;
         elab().design_text = text_buffer_concat(elab().design_text, u->interface_text);
         text_buffer_t *optimized =
             optimize_design_unit(u->body_text, u->location, u->model_name, u->weight, (int)total);
@@ -705,6 +693,7 @@ void elab_state_begin() { elab_state_end(); }
 
 void elab_state_end()
 {
+    model_names_free();
     elab_state_t *ended = elab_state_detail::current;
     elab_state_detail::current = new elab_state_t();
     if (ended != &first_elab_record)
@@ -713,14 +702,14 @@ void elab_state_end()
 
 void elaborate_reset()
 {
-    free_unit_list(elab_unit_list);
-    free_unit_list(elab_ungroup_list);
-    elab_unit_list = elab_ungroup_list = nullptr;
+    free_unit_list(elab().unit_list);
+    free_unit_list(elab().ungroup_list);
+    elab().unit_list = elab().ungroup_list = nullptr;
     model_names_free();
     unit_shape_reset();
-    reserved_style = 0;
-    elab_total_steps = elab_done_steps = 0;
-    elab_top_model_name.clear();
+    elab().reserved_style = 0;
+    elab().total_steps = elab().done_steps = 0;
+    elab().top_model_name.clear();
     front().elab_scope = nullptr;
     front().elab_local_path.clear();
     elab_aspects_reset();

@@ -8,7 +8,10 @@
 #define TARNVEL_VHDL_ELABORATE_H
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/process/lif.h"
@@ -39,6 +42,22 @@ struct design_unit_t {
     design_unit_t *next;
 };
 
+// The marks of an entity aspect (an entity with one architecture): being
+// elaborated, the first model's instance path and name, whether the models
+// vary, the steps of one, and the widths of the first model's formals,
+// association by association: an unconstrained port takes its width from
+// the actual, so another instance with an actual of another width needs a
+// model of its own.
+struct elab_aspect_state_t {
+    int elaborating = 0;
+    bool has_first = false;
+    std::string first_path;
+    std::string first_model;
+    bool varies = false;
+    int steps = -1;
+    std::vector<size_t> first_widths;
+};
+
 // The elaboration's state of one compile, in one record: the compile makes a
 // fresh record when it starts and ends it once the design text is read back.
 struct elab_state_t {
@@ -46,6 +65,29 @@ struct elab_state_t {
     text_buffer_t *design_text = nullptr;         // the elaborated design as BLIF text
     elab_settings_t settings;                     // the target settings the driver hands over
     lif_state_t lif;                              // the process text writer's
+    // The elaborator's object table (created by the analysis set-up).
+    vhdl_scope_t *object_table = nullptr;
+    // The unit list and the ungroup list, newest first.
+    design_unit_t *unit_list = nullptr;
+    design_unit_t *ungroup_list = nullptr;
+    // The progress of the walk and the top unit's model name.
+    int total_steps = 0;
+    int done_steps = 0;
+    std::string top_model_name;
+    // The model names given out (owned keys and values) and the generator
+    // style whose reserved names they start with.
+    hash_table_t *model_names = nullptr;
+    int reserved_style = 0;
+    // The entity aspects' marks, keyed by entity and architecture, and the
+    // declared types of unconstrained ports by port symbol: looked up only,
+    // never walked.
+    std::map<std::pair<const void *, const void *>, elab_aspect_state_t> aspects;
+    std::map<const vhdl_symbol_t *, vhdl_symbol_t *> declared_port_types;
+    int actual_net_counter = 0; // names the nets of actuals that are expressions
+    // Set while the names in an expression that elaboration computes are
+    // replaced by their values: the computation reads every operand in its
+    // own order, so an ascending value goes in as read, not as folded.
+    bool operands_as_read = false;
 };
 
 namespace elab_state_detail {
@@ -59,16 +101,9 @@ inline elab_state_t &elab() { return *elab_state_detail::current; }
 // A fresh record for a compile that starts. What the record before still
 // held is left to whoever owned it.
 void elab_state_begin();
-// Ends the compile's record once its contents are freed; a fresh one takes
-// its place.
+// Ends the compile's record once its contents are freed (its model names
+// go with it); a fresh one takes its place.
 void elab_state_end();
-
-// The elaborator's object table (created by the analysis set-up).
-extern vhdl_scope_t *elaboration_object_table;
-
-// The unit list and the ungroup list, newest first.
-extern design_unit_t *elab_unit_list;
-extern design_unit_t *elab_ungroup_list;
 
 // Settings and entry points of the compile driver.
 void select_reserved_model_names(int style);
@@ -107,9 +142,6 @@ void write_symbol_file(FILE *file, vhdl_symbol_t *entity, const char *model_name
 // elaborated, the first model's instance path and name, varies, steps.
 void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, int on);
 void elab_aspects_reset();
-extern int elab_total_steps;
-extern int elab_done_steps;
-extern std::string elab_top_model_name;
 
 // Lowering of what the hierarchy needs: declarations get unique symbols in
 // the elaboration scope with their bit ranges and values; expressions and

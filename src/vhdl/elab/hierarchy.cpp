@@ -40,30 +40,9 @@ namespace {
 // Marks of entity aspects
 // ---------------------------------------------------------------------------
 
-struct aspect_state_t {
-    int elaborating = 0;
-    bool has_first = false;
-    std::string first_path;
-    std::string first_model;
-    bool varies = false;
-    int steps = -1;
-    // The widths of the first model's formals, association by association:
-    // an unconstrained port takes its width from the actual, so another
-    // instance with an actual of another width needs a model of its own.
-    std::vector<size_t> first_widths;
-};
-
-
-// Keyed by entity and architecture; looked up only, never walked.
-std::map<std::pair<const void *, const void *>, aspect_state_t> aspects;
-
-// The declared types of unconstrained ports, by port symbol; looked up
-// only, never walked.
-std::map<const vhdl_symbol_t *, vhdl_symbol_t *> declared_port_types;
-
-aspect_state_t &aspect_state(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
+elab_aspect_state_t &aspect_state(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
 {
-    return aspects[std::make_pair(static_cast<const void *>(entity), static_cast<const void *>(architecture))];
+    return elab().aspects[std::make_pair(static_cast<const void *>(entity), static_cast<const void *>(architecture))];
 }
 
 // ---------------------------------------------------------------------------
@@ -432,7 +411,6 @@ struct outer_unit_t {
     text_buffer_t *text;
 };
 
-int actual_net_counter;
 
 // An expression as the actual of an in port: a net of the containing unit,
 // of the formal's type, is assigned the expression through the process
@@ -446,7 +424,7 @@ bool lower_actual_expression(vhdl_node_t *actual, association_t &a, const outer_
     std::string inner_path = front().elab_local_path;
     front().elab_scope = outer.scope;
     front().elab_local_path = outer.local_path;
-    std::string name = outer.local_path + "$actual" + std::to_string(++actual_net_counter);
+    std::string name = outer.local_path + "$actual" + std::to_string(++elab().actual_net_counter);
     vhdl_symbol_t *net = symbol_lookup(front().elab_scope, name.c_str(), 1);
     net->kind = KIND_SIGNAL;
     set_object_low(net, object_low(a.formal));
@@ -934,7 +912,7 @@ vhdl_symbol_t *bound_architecture(vhdl_node_t *aspect)
 
 int aspect_steps(vhdl_symbol_t *entity, vhdl_symbol_t *architecture)
 {
-    aspect_state_t &st = aspect_state(entity, architecture);
+    elab_aspect_state_t &st = aspect_state(entity, architecture);
     if (st.steps >= 0)
         return st.steps;
     st.steps = 0;
@@ -1309,11 +1287,11 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
         vhdl_symbol_t *s = decl_symbol(d);
         // The port symbol is the entity's own: an earlier instance has left
         // its actual's type there, and this instance's actual may differ.
-        auto declared = declared_port_types.find(s);
-        vhdl_symbol_t *type = declared != declared_port_types.end() ? declared->second : object_type(s);
+        auto declared = elab().declared_port_types.find(s);
+        vhdl_symbol_t *type = declared != elab().declared_port_types.end() ? declared->second : object_type(s);
         if (!type || type->kind != KIND_TYPE || !is_uncons(type))
             continue;
-        declared_port_types[s] = type;
+        elab().declared_port_types[s] = type;
         set_object_type(s, type);
         vhdl_node_t *m = find_map(port_maps, s);
         vhdl_symbol_t *t = nullptr;
@@ -1351,7 +1329,7 @@ std::string instance_path_for(const std::string &label)
     if (!path.empty())
         path += "/";
     path += front().elab_local_path + label;
-    if (ident_compare(path.c_str(), elab_top_model_name.c_str()) == 0)
+    if (ident_compare(path.c_str(), elab().top_model_name.c_str()) == 0)
         path += "_";
     return path;
 }
@@ -1401,7 +1379,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         if (m->kind == KIND_MAP)
             set_map_form(m, 2);
 
-    aspect_state_t &st = aspect_state(entity, architecture);
+    elab_aspect_state_t &st = aspect_state(entity, architecture);
     if (st.elaborating)
         report_numbered_error(0, 510, instance);
 
@@ -1481,7 +1459,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         long clock = clock_msec();
         st.elaborating++;
         elaborate_statements(statements, driven, used, body, &clock);
-        aspect_state_t &st2 = aspect_state(entity, architecture);
+        elab_aspect_state_t &st2 = aspect_state(entity, architecture);
         st2.elaborating--;
         report_printf_s("elaborate \"%s\"", model.c_str());
         pad_label(model.c_str(), 27);
@@ -1798,7 +1776,7 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
         }
         log_write("\n");
         if (ran)
-            elab_total_steps += body_steps;
+            elab().total_steps += body_steps;
         elaborate_statements(node_dup(body), cx.driven, cx.used, cx.text, cx.clock);
         if (parameter) {
             node_dispose(object_value(parameter));
@@ -1826,9 +1804,9 @@ void elab_mark_elaborating(vhdl_symbol_t *entity, vhdl_symbol_t *architecture, i
 
 void elab_aspects_reset()
 {
-    aspects.clear();
-    declared_port_types.clear();
-    actual_net_counter = 0;
+    elab().aspects.clear();
+    elab().declared_port_types.clear();
+    elab().actual_net_counter = 0;
 }
 
 int count_elaboration_steps(vhdl_node_t *statements)

@@ -51,11 +51,6 @@ bool all_constant(const vhdl_node_t *value)
 
 vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = false);
 
-// Set while the names in an expression that elaboration computes are
-// replaced by their values: the computation reads every operand in its
-// own order, so an ascending value goes in as read, not as folded.
-bool operands_as_read = false;
-
 bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
 
 // One node (its chains already detached by the caller). A value selected
@@ -76,7 +71,7 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         if (!substitutable)
             return n;
         vhdl_node_t *value = node_dup(object_value(s));
-        value = selected || operands_as_read ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
+        value = selected || elab().operands_as_read ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
             e->file = n->file;
             e->line = n->line;
@@ -327,9 +322,9 @@ void lower_declaration(vhdl_node_t *d)
         vhdl_node_t *given = assign_value(assign);
         // A lone name passes its value on as it is; an expression over
         // names is computed from them.
-        operands_as_read = given && given->kind != KIND_STATE && !given->next && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC);
+        elab().operands_as_read = given && given->kind != KIND_STATE && !given->next && (s->kind == KIND_CONSTANT || s->kind == KIND_GENERIC);
         set_assign_value(assign, expand_names(given, false));
-        operands_as_read = false;
+        elab().operands_as_read = false;
         vhdl_node_t *target = assign_target(assign);
         if (target && target->kind == KIND_STATE && state_symbol(target) == s)
             node_dispose(assign_target(assign)), assign_target_slot(assign) = nullptr;
@@ -382,9 +377,9 @@ vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
 
 vhdl_node_t *elab_names_as_read(vhdl_node_t *tree)
 {
-    operands_as_read = true;
+    elab().operands_as_read = true;
     tree = expand_names(tree, false);
-    operands_as_read = false;
+    elab().operands_as_read = false;
     return tree;
 }
 

@@ -706,7 +706,7 @@ void elaborate_reset()
     free_unit_list(elab().ungroup_list);
     elab().unit_list = elab().ungroup_list = nullptr;
     model_names_free();
-    unit_shape_reset();
+    elab().unit_shapes.clear();
     elab().reserved_style = 0;
     elab().total_steps = elab().done_steps = 0;
     elab().top_model_name.clear();

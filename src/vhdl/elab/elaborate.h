@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "vhdl/elab/elab_settings.h"
+#include "vhdl/elab/unit_replay.h"
 #include "vhdl/process/lif.h"
 #include "vhdl/ir/tree.h"
 
@@ -88,6 +90,8 @@ struct elab_state_t {
     // replaced by their values: the computation reads every operand in its
     // own order, so an ascending value goes in as read, not as folded.
     bool operands_as_read = false;
+    // The results of the units' runs by shape key.
+    std::unordered_map<std::string, unit_shape_t> unit_shapes;
 };
 
 namespace elab_state_detail {

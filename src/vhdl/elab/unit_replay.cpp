@@ -7,25 +7,15 @@
 
 #include "io/text_buffer.h"
 #include "optim/TWOLEVEL/twolevel.h"
+#include "vhdl/elab/elaborate.h"
 
 bool unit_shape_replay = true;
 
 namespace {
 
-struct unit_shape_t {
-    bool replayable = false;
-    std::vector<std::string> lines; // names as "\x01" + place, made nodes as "\x02" + number
-    node_counters_t advance{0, 0, 0};
-    // The minimiser's settings as the run left them. Its reduction order
-    // alternates from one minimisation to the next over the whole compile:
-    // a replay turns it as often as the run did, from where it stands.
-    minimizer_options_t options_after{};
-    int toggle_parity = 0;
-};
-
-std::unordered_map<std::string, unit_shape_t> shapes;
+// Units written from an earlier one's result since the program started: a
+// statistic that spans compiles (tests compare two compiles by it).
 long replays = 0;
-
 
 // The words of a line that name nets, by the line's keyword: all of them
 // on a .names, .inputs, .outputs or .model line; a register's data, output,
@@ -247,8 +237,8 @@ text_buffer_t *unit_shape_lookup(const text_buffer_t *body, bool named, unit_sha
     probe.keyed = shape_key(body, named, probe);
     if (!probe.keyed)
         return nullptr;
-    auto it = shapes.find(probe.key);
-    if (it == shapes.end() || !it->second.replayable)
+    auto it = elab().unit_shapes.find(probe.key);
+    if (it == elab().unit_shapes.end() || !it->second.replayable)
         return nullptr;
     const unit_shape_t &shape = it->second;
     node_counters_t now = node_get_counters();
@@ -267,7 +257,7 @@ void unit_shape_record(const unit_shape_probe_t &probe, const node_counters_t &b
 {
     if (!probe.keyed || result == nullptr)
         return;
-    auto [it, fresh] = shapes.try_emplace(probe.key);
+    auto [it, fresh] = elab().unit_shapes.try_emplace(probe.key);
     if (!fresh)
         return;
     unit_shape_t &shape = it->second;
@@ -282,4 +272,3 @@ void unit_shape_record(const unit_shape_probe_t &probe, const node_counters_t &b
 
 long unit_shape_replays() { return replays; }
 
-void unit_shape_reset() { shapes.clear(); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "optim/NODE/node.h"
+#include "optim/TWOLEVEL/twolevel.h"
 
 struct text_buffer_t;
 
@@ -32,6 +33,19 @@ struct unit_shape_probe_t {
     std::string key;
     std::vector<std::string> names;
     int toggle_before = 0;
+};
+
+// The result of a unit's run kept for the later units of its shape (in the
+// elaboration record, by shape key).
+struct unit_shape_t {
+    bool replayable = false;
+    std::vector<std::string> lines; // names as "\x01" + place, made nodes as "\x02" + number
+    node_counters_t advance{0, 0, 0};
+    // The minimiser's settings as the run left them. Its reduction order
+    // alternates from one minimisation to the next over the whole compile:
+    // a replay turns it as often as the run did, from where it stands.
+    minimizer_options_t options_after{};
+    int toggle_parity = 0;
 };
 
 // The optimised text of the body when an earlier unit of the same shape
@@ -48,7 +62,5 @@ void unit_shape_record(const unit_shape_probe_t &probe, const node_counters_t &b
 
 // Units written from an earlier one's result since the program started.
 long unit_shape_replays();
-
-void unit_shape_reset();
 
 #endif

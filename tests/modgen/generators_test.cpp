@@ -533,7 +533,7 @@ TEST_F(Simulated, InstancesAGeneratorDoesNotTakeAreLeftAlone)
         EXPECT_EQ(write_generated_module(rc.style, i.node, text, "pP/1"), 0);
         EXPECT_EQ(text_of(text), "");
         EXPECT_EQ(list_of(opi_first_inputs(i.node)), before);
-        EXPECT_EQ(modgen_temp_net, 0);
+        EXPECT_EQ(elab().modgen_temp_net, 0);
     }
 }
 

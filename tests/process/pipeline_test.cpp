@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        condition_context_free(process_context_root);
-        process_context_root = nullptr;
+        condition_context_free(elab().process_context_root);
+        elab().process_context_root = nullptr;
         front().eval_process_mode = 0;
         elab().settings = elab_settings_t{};
         Lif::TearDown();
@@ -434,8 +434,8 @@ TEST_F(Pipeline, NestedCaseLocalsAreNotMergedOutsideTheirAlternative)
     // its conditions; the second run below must not meet this one's.
     for (vhdl_symbol_t *s : symbols)
         version_table_free(s);
-    condition_context_free(process_context_root);
-    process_context_root = nullptr;
+    condition_context_free(elab().process_context_root);
+    elab().process_context_root = nullptr;
 
     result_t r = pipeline({nest()});
     ASSERT_EQ(r.exit_code, -1) << r.transcript;

@@ -714,7 +714,8 @@ void elaborate_reset()
     front().elab_local_path.clear();
     elab_aspects_reset();
     elab().lif = lif_state_t{};
-    premult_reset();
+    elab().context_ids = 0;
+    elab().process_context_root = nullptr;
     expand_reset();
     meta_reset();
 }

@@ -22,6 +22,7 @@
 struct text_buffer_t;
 struct hash_table_t;
 struct network_t;
+struct condition_context_t;
 
 // One bit of a port or signal: in a process's bit lists and as the value of
 // a driver-table entry.
@@ -90,6 +91,14 @@ struct elab_state_t {
     // replaced by their values: the computation reads every operand in its
     // own order, so an ascending value goes in as read, not as folded.
     bool operands_as_read = false;
+    // The root of the context tree of the process being versioned (made by
+    // premult without a context; freed by its owner) and the number of the
+    // next context.
+    condition_context_t *process_context_root = nullptr;
+    int context_ids = 0;
+    // Number of the next "?T%d" net (shared by every generator, never reset
+    // within a compile).
+    int modgen_temp_net = 0;
     // The results of the units' runs by shape key.
     std::unordered_map<std::string, unit_shape_t> unit_shapes;
 };

@@ -8,9 +8,7 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/modgen/modgen_internal.h"
 
-int modgen_temp_net = 0;
-
-void modgen_reset() { modgen_temp_net = 0; }
+void modgen_reset() { elab().modgen_temp_net = 0; }
 
 int write_generated_module(int style, vhdl_node_t *instance, text_buffer_t *text, const char *name)
 {
@@ -101,7 +99,7 @@ std::string actual_net(vhdl_node_t *reference)
 
 std::string constant_net(text_buffer_t *text, int value)
 {
-    std::string net = "?T" + std::to_string(modgen_temp_net++);
+    std::string net = "?T" + std::to_string(elab().modgen_temp_net++);
     line(text, ".names " + net);
     if (value)
         line(text, "1");

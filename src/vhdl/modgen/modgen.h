@@ -108,9 +108,8 @@ inline attribute_cell_t *descriptor_attributes(const vhdl_node_t *descriptor)
 }
 inline void descriptor_set_attributes(vhdl_node_t *descriptor, attribute_cell_t *cells) { set_register_attributes(descriptor, cells); }
 
-// Number of the next "?T%d" net (shared by every generator, never reset
-// within a compile); modgen_reset restarts it for a new compile or a test.
-extern int modgen_temp_net;
+// Restarts the number of the next "?T%d" net of the generators (in the
+// elaboration record) for a new compile or a test.
 void modgen_reset();
 
 // ---------------------------------------------------------------------------

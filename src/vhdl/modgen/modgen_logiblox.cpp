@@ -90,7 +90,7 @@ int write_array_multiplier(vhdl_node_t *instance, text_buffer_t *text, const cha
         }
         if (with_attributes())
             add_sub_attributes(text, n + 1, "ADD");
-        word(text, std::string(".pmacro ADD_SUB ") + name + "_" + std::to_string(modgen_temp_net++));
+        word(text, std::string(".pmacro ADD_SUB ") + name + "_" + std::to_string(elab().modgen_temp_net++));
         for (int i = n; i >= 0; i--)
             word(text, " A<" + std::to_string(i) + ">=-" + row_bit(g, j, i));
         for (int i = n; i >= 0; i--)

@@ -86,8 +86,8 @@ text_buffer_t *process_pipeline(vhdl_node_t *body, vhdl_node_t *process, hash_ta
     compile_yield();
     text_buffer_t *text = lif_process_text(&body, process, used, driven, report);
     node_dispose(body);
-    condition_context_free(process_context_root);
-    process_context_root = nullptr;
+    condition_context_free(elab().process_context_root);
+    elab().process_context_root = nullptr;
     return text;
 }
 
@@ -95,8 +95,8 @@ void elaborate_process(vhdl_node_t *process, hash_table_t *driven, hash_table_t 
 {
     mark_subphase_start();
     std::string saved_path = front().elab_local_path;
-    condition_context_free(process_context_root);
-    process_context_root = nullptr;
+    condition_context_free(elab().process_context_root);
+    elab().process_context_root = nullptr;
     meta_nesting_reset();
     const vhdl_symbol_t *label = process_label(process);
     front().elab_local_path += std::string(label->name) + "/";

@@ -7,13 +7,10 @@
 
 #include "vhdl/ir/builders.h"
 #include "vhdl/ir/messages.h"
+#include "vhdl/elab/elaborate.h"
 #include "vhdl/process/versioning.h"
 
-condition_context_t *process_context_root;
-
 namespace {
-
-int context_ids;
 
 condition_context_t *child_context(condition_context_t *parent)
 {
@@ -185,7 +182,7 @@ condition_context_t *condition_context_new(condition_context_t *parent)
     condition_context_t *c = new condition_context_t();
     c->parent = parent;
     c->depth = parent ? parent->depth + 1 : 0;
-    c->id = context_ids++;
+    c->id = elab().context_ids++;
     return c;
 }
 
@@ -211,16 +208,10 @@ void condition_context_free(condition_context_t *context)
 condition_context_t *premult(vhdl_node_t *statements, condition_context_t *context)
 {
     if (!context) {
-        context_ids = 0;
+        elab().context_ids = 0;
         context = condition_context_new(nullptr);
-        process_context_root = context;
+        elab().process_context_root = context;
     }
     premult_list(statements, context);
     return context;
-}
-
-void premult_reset()
-{
-    context_ids = 0;
-    process_context_root = nullptr;
 }

@@ -20,10 +20,6 @@ struct condition_context_t {
     bool closed; // versioning has finished the statements of this branch
 };
 
-// The root of the context tree of the process being versioned (made by
-// premult without a context; freed by its owner).
-extern condition_context_t *process_context_root;
-
 condition_context_t *condition_context_new(condition_context_t *parent);
 // Frees a context with its alternatives, following statements and children.
 void condition_context_free(condition_context_t *context);
@@ -32,7 +28,5 @@ void condition_context_free(condition_context_t *context);
 // and turns waits into IFs or empty declarations. Returns the context.
 condition_context_t *premult(vhdl_node_t *statements, condition_context_t *context);
 
-// Resets the state of the pass (context numbering, root) of a compile.
-void premult_reset();
 
 #endif

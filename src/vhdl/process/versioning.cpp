@@ -840,7 +840,7 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
     premult(statements, nullptr);
     region_reentered = false;
     assigned_bit_t *bits = nullptr;
-    vhdl_node_t *body = subst_statements(statements, process_context_root, 1, &bits);
+    vhdl_node_t *body = subst_statements(statements, elab().process_context_root, 1, &bits);
     body = infer_registers(body);
     // Objects the elaborator made ("$" after the last "/") never feed back.
     for (assigned_bit_t **p = &bits; *p;) {

@@ -7,6 +7,7 @@
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
+#include "vhdl/elab/elaborate.h"
 #include "vhdl/process/versioning.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/process/premult.h"
@@ -32,8 +33,8 @@ protected:
     {
         version_table_free(s);
         version_table_free(t);
-        condition_context_free(process_context_root);
-        process_context_root = nullptr;
+        condition_context_free(elab().process_context_root);
+        elab().process_context_root = nullptr;
         vhdl_front_end_reset();
     }
     vhdl_symbol_t *object(const char *name, int low, int high)
@@ -95,7 +96,7 @@ TEST_F(Premult, ContextsOfNestedConditionals)
     outer->link = cases;
 
     condition_context_t *root = premult(wait, nullptr);
-    ASSERT_EQ(root, process_context_root);
+    ASSERT_EQ(root, elab().process_context_root);
     EXPECT_EQ(root->depth, 0);
     EXPECT_EQ(root->id, 0);
 
@@ -176,8 +177,8 @@ TEST_F(Premult, WaitsWithoutConditionAndEmptyAssignments)
     EXPECT_EQ(wait_on->link->kind, TOK_ASSIGN);
     EXPECT_EQ(empty->kind, KIND_DECLARATION);
     node_dispose(wait_on);
-    condition_context_free(process_context_root);
-    process_context_root = nullptr;
+    condition_context_free(elab().process_context_root);
+    elab().process_context_root = nullptr;
 
     // wait; drops what follows it.
     vhdl_node_t *forever = node_new_at(KIND_WAIT, nullptr);

@@ -20,7 +20,7 @@ void load_named_library(const char *name, vhdl_symbol_t *library, const vhdl_nod
 {
     const int library_clause = 1;
     std::string file = std::string(name) + ".vhd";
-    if (mode == library_clause && !library_directory && !library_aliases && !regular_file_opens(file)) {
+    if (mode == library_clause && !front().library_directory && !regular_file_opens(file)) {
         if (library)
             library->kind = KIND_LIBRARY;
         return;

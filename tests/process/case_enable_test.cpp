@@ -34,6 +34,24 @@ std::set<std::string> input_support(node_t *node)
     return names;
 }
 
+// Whether the register's data reads the register's own output.
+bool data_reads_itself(latch_t *q)
+{
+    std::set<node_t *> seen;
+    std::vector<node_t *> stack{q->latch_input};
+    while (!stack.empty()) {
+        node_t *x = stack.back();
+        stack.pop_back();
+        if (!seen.insert(x).second)
+            continue;
+        if (x == q->latch_output)
+            return true;
+        for (int i = 0; i < x->nin; i++)
+            stack.push_back(x->fanin[i]);
+    }
+    return false;
+}
+
 // The register whose output reaches the output port `port`.
 latch_t *register_of(network_t *n, const std::string &port)
 {
@@ -133,19 +151,7 @@ protected:
                 latch_t *q = register_of(n, port);
                 ASSERT_NE(q, nullptr) << port;
                 EXPECT_NE(q->clkena, nullptr) << port;
-                std::set<node_t *> seen;
-                std::vector<node_t *> stack{q->latch_input};
-                bool reads_itself = false;
-                while (!stack.empty()) {
-                    node_t *x = stack.back();
-                    stack.pop_back();
-                    if (!seen.insert(x).second)
-                        continue;
-                    reads_itself = reads_itself || x == q->latch_output;
-                    for (int i = 0; i < x->nin; i++)
-                        stack.push_back(x->fanin[i]);
-                }
-                EXPECT_FALSE(reads_itself) << port;
+                EXPECT_FALSE(data_reads_itself(q)) << port;
             }
 
         std::vector<values_t> vectors;
@@ -191,5 +197,61 @@ protected:
 TEST_F(NestedEnables, ExtractedAsClockEnables) { check(1); }
 
 TEST_F(NestedEnables, KeptInTheData) { check(0); }
+
+} // namespace
+
+namespace {
+
+// A memory of registers written at an address inside an IF, read at
+// another: by cycle simulation against a model with and without clock
+// enables; with them, every element is enabled and loads without reading
+// itself.
+class MemoryEnables : public Road {
+protected:
+    void check(int extract)
+    {
+        set_register_options(extract, 0, 0, 0, 0, 0);
+        network_t *n = network_of("memory_enables.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        expect_latches_clocked_by(n, "clk");
+        int registers = 0;
+        for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+            latch_t *q = static_cast<latch_t *>(it->data);
+            registers++;
+            if (extract) {
+                EXPECT_NE(q->clkena, nullptr) << q->latch_output->name;
+                EXPECT_FALSE(data_reads_itself(q)) << q->latch_output->name;
+            }
+        }
+        EXPECT_EQ(registers, 8);
+
+        std::vector<values_t> vectors;
+        unsigned seed = 9;
+        for (int i = 0; i < 300; i++) {
+            seed = seed * 1103515245u + 12345u;
+            values_t v{{"clk", 1}, {"we", i < 4 || ((seed >> 16) & 1)}};
+            set_bus(v, "wa", 2, i < 4 ? i : (int)((seed >> 18) & 3));
+            set_bus(v, "ra", 2, (seed >> 20) & 3);
+            set_bus(v, "d", 2, (seed >> 22) & 3);
+            vectors.push_back(v);
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int mem[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            // The first four cycles write every element; before, the
+            // simulator's start values show.
+            if (i >= 4) {
+                ASSERT_EQ(bus_value(trace[i], "q", 2), mem[bus_value(v, "ra", 2)]) << "cycle " << i;
+            }
+            if (v["we"])
+                mem[bus_value(v, "wa", 2)] = bus_value(v, "d", 2);
+        }
+    }
+};
+
+TEST_F(MemoryEnables, ExtractedAsClockEnables) { check(1); }
+
+TEST_F(MemoryEnables, KeptInTheData) { check(0); }
 
 } // namespace

@@ -1529,17 +1529,13 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         // branch) is the flip-flop on that edge below, not a level latch
         // enabled by the clock's level.
         if (is_merge(m) && find_event(merge_c(m)) == EVENT_NONE) {
-            if (is_old_value(merge_b(m), s, bit)) {
-                clock_enable = node_dup(merge_c(m));
-                data_value = merge_a(m);
-            } else if (is_old_value(merge_a(m), s, bit)) {
-                clock_enable = version_invert(node_dup(merge_c(m)), assignment);
-                data_value = merge_b(m);
-            } else if (flip_flop) {
-                // The old value kept only deeper down (the IF that loads
-                // inside a synchronous reset's IF or another IF): the
-                // flip-flop is enabled on the paths that do not keep it and
-                // loads what they choose, as a level latch is opened.
+            if (flip_flop) {
+                // The old value kept at any depth (the IF that loads inside
+                // a synchronous reset's IF, an element of an array written
+                // at an index inside an IF): the flip-flop is enabled on the
+                // paths that do not keep it and loads what they choose, as a
+                // level latch is opened. A branch that is the old value
+                // itself gives that merge's condition, as before.
                 hold_t h = hold_of(data_value, s, bit, 0);
                 if (h.holds && h.data && !is_const_bit(h.enable, 0)) {
                     clock_enable = h.enable;
@@ -1549,6 +1545,12 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                     node_dispose(h.enable);
                     node_dispose(h.data);
                 }
+            } else if (is_old_value(merge_b(m), s, bit)) {
+                clock_enable = node_dup(merge_c(m));
+                data_value = merge_a(m);
+            } else if (is_old_value(merge_a(m), s, bit)) {
+                clock_enable = version_invert(node_dup(merge_c(m)), assignment);
+                data_value = merge_b(m);
             }
         }
     }

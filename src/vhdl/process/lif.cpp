@@ -673,6 +673,47 @@ void sensitivity_walk(vhdl_node_t *e, std::unordered_set<vhdl_node_t *> &seen)
 
 std::string gate_net(vhdl_node_t *e, const char *name, int bit, long serial);
 
+// The text of an enable expression over references and gates, which names
+// every reference by its net, so that equal texts are equal functions of
+// the same nets; false for what it does not cover (and for a reference to
+// the bit being written, whose definition the bit's own text inlines).
+bool enable_key(vhdl_node_t *e, const char *name, int bit, std::string *key)
+{
+    switch (e->kind) {
+    case KIND_STATE:
+        if (same_name(ref_symbol(e), name) && ref_bit(e) == bit)
+            return false;
+        *key += "S" + reference_name(e) + ";";
+        return true;
+    case KIND_CONSTANT_NODE:
+        if (e->next)
+            return false;
+        *key += (const_node_bits(e) & 1) ? "C1;" : "C0;";
+        return true;
+    case KIND_NOT:
+        *key += "N(";
+        if (!enable_key(unary_operand(e), name, bit, key))
+            return false;
+        *key += ")";
+        return true;
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR:
+        *key += std::to_string(e->kind) + "(";
+        if (!enable_key(binary_left(e), name, bit, key) || !enable_key(binary_right(e), name, bit, key))
+            return false;
+        *key += ")";
+        return true;
+    case KIND_ANDR: case KIND_ORR:
+        *key += std::to_string(e->kind) + "(";
+        for (vhdl_node_t *x = unary_operand(e); x; x = x->next)
+            if (!enable_key(x, name, bit, key))
+                return false;
+        *key += ")";
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string two_input(vhdl_node_t *e, const char *name, int bit, long serial, const char *const *rows, int n)
 {
     std::string l = gate_net(binary_left(e), name, bit, serial);
@@ -1179,7 +1220,22 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
         };
         std::string c1 = control(register_set(descriptor));
         std::string c2 = control(register_reset(descriptor));
-        std::string ce = control(register_enable(descriptor));
+        std::string ce;
+        vhdl_node_t *enable = register_enable(descriptor);
+        std::string key;
+        if (enable && enable->kind != KIND_STATE && enable_key(enable, name, bit, &key)) {
+            auto known = writer().enable_nets.find(key);
+            if (known != writer().enable_nets.end()) {
+                ce = known->second;
+            } else {
+                char *x = expr_to_named_net(enable);
+                ce = x;
+                std::free(x);
+                writer().enable_nets.emplace(key, ce);
+            }
+        } else {
+            ce = control(enable);
+        }
         std::string clock = register_clock(descriptor) ? control(register_clock(descriptor)) : std::string("NIL");
         std::string data = gate_net(assign_value(statement), name, bit, ++writer().walk_serial);
         std::string loc_name = lif_tristate_process(symbol)
@@ -1440,6 +1496,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
         *report = nullptr;
     writer().process_number++;
     writer().walk_serial = 0;
+    writer().enable_nets.clear();
     writer().dont_care_indicator = 0;
     writer().current_process = process;
     hash_table_t *models = hash_table_create(hash_table_compare_strings, hash_table_hash_string);

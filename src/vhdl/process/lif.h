@@ -111,6 +111,11 @@ struct lif_state_t {
     // process text itself for named nets.
     text_buffer_t *bit_text = nullptr;
     long walk_serial = 0;
+    // Clock enables of the current process already written as named nets, by
+    // the text of their expression: registers enabled by the same condition
+    // (every bit of a word, every element of a memory written at one address)
+    // share one net instead of a copy of its gates each.
+    std::unordered_map<std::string, std::string> enable_nets;
     int dont_care_indicator = 0;
     int operator_instance_number = 0;
     // The statement being marked (the location of the 'event and 'stable

@@ -255,3 +255,79 @@ TEST_F(MemoryEnables, ExtractedAsClockEnables) { check(1); }
 TEST_F(MemoryEnables, KeptInTheData) { check(0); }
 
 } // namespace
+
+namespace {
+
+// Registers loaded only inside IFs within CASE alternatives, and one loaded
+// under an IF before the CASE and again inside an alternative: by cycle
+// simulation against a model with and without clock enables; with them,
+// every bit of the queue is enabled and loads without reading itself.
+class CaseHoldEnables : public Road {
+protected:
+    void check(int extract)
+    {
+        set_register_options(extract, 0, 0, 0, 0, 0);
+        network_t *n = network_of("case_hold_enables.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        expect_latches_clocked_by(n, "clk");
+        if (extract) {
+            for (const char *port : {"q<0>", "q<1>", "q<2>"}) {
+                latch_t *q = register_of(n, port);
+                ASSERT_NE(q, nullptr) << port;
+                EXPECT_NE(q->clkena, nullptr) << port;
+                EXPECT_FALSE(data_reads_itself(q)) << port;
+            }
+            latch_t *p = register_of(n, "p");
+            ASSERT_NE(p, nullptr);
+            EXPECT_NE(p->clkena, nullptr);
+        }
+
+        std::vector<values_t> vectors;
+        unsigned seed = 5;
+        for (int i = 0; i < 400; i++) {
+            seed = seed * 1103515245u + 12345u;
+            values_t v{{"clk", 1}, {"rst", i == 0 || (seed >> 16) % 29 == 0}, {"en", (seed >> 18) & 1},
+                       {"a", (seed >> 19) & 1}, {"b", (seed >> 20) & 1}};
+            set_bus(v, "sel", 2, (seed >> 22) & 3);
+            vectors.push_back(v);
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q = 0, p = 0;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            if (v["rst"])
+                q = p = 0;
+            ASSERT_EQ(bus_value(trace[i], "q", 3), q) << "cycle " << i;
+            ASSERT_EQ(trace[i]["p"], p) << "cycle " << i;
+            if (v["rst"])
+                continue;
+            if (v["en"])
+                p = v["b"];
+            switch (bus_value(v, "sel", 2)) {
+            case 0:
+                if (v["en"])
+                    q = ((q << 1) & 6) | v["a"];
+                break;
+            case 1:
+                if (v["a"])
+                    q >>= 1;
+                else if (v["b"])
+                    q = (q & 3) | (v["en"] << 2);
+                break;
+            case 2:
+                q = (q & 6) | v["b"];
+                if (v["a"])
+                    p = !p;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
+
+TEST_F(CaseHoldEnables, ExtractedAsClockEnables) { check(1); }
+
+TEST_F(CaseHoldEnables, KeptInTheData) { check(0); }
+
+} // namespace

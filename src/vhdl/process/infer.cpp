@@ -257,7 +257,36 @@ vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_n
     return version_gate(KIND_OR, left, right, at);
 }
 
-hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
+bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node_t *> *terms);
+hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases);
+
+// The hold of c ? a : b from the holds of its branches (given over).
+hold_t hold_choice(vhdl_node_t *c, vhdl_node_t *a_value, vhdl_node_t *b_value, hold_t a, hold_t b, const vhdl_node_t *at)
+{
+    hold_t h;
+    if (!a.holds && !b.holds)
+        return h;
+    if (!a.holds) {
+        a.enable = node_bit_const(1, at);
+        a.data = node_dup(a_value);
+    }
+    if (!b.holds) {
+        b.enable = node_bit_const(1, at);
+        b.data = node_dup(b_value);
+    }
+    h.holds = true;
+    h.enable = choose(node_dup(c), a.enable, b.enable, at);
+    if (!a.data)
+        h.data = b.data;
+    else if (!b.data)
+        h.data = a.data;
+    else
+        h.data = version_gate(KIND_OR, version_gate(KIND_AND, a.data, node_dup(c), at),
+                      version_gate(KIND_AND, b.data, version_invert(node_dup(c), at), at), at);
+    return h;
+}
+
+hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth, bool cases = false)
 {
     hold_t h;
     if (is_old_value(v, s, bit)) {
@@ -266,29 +295,99 @@ hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth)
         return h;
     }
     vhdl_node_t *m = chain_definition(v);
-    if (depth > 64 || !is_merge(m) || find_event(merge_c(m)) != EVENT_NONE)
+    if (depth > 64)
         return h;
-    hold_t a = hold_of(merge_a(m), s, bit, depth + 1);
-    hold_t b = hold_of(merge_b(m), s, bit, depth + 1);
-    if (!a.holds && !b.holds)
+    if (cases && m && m->kind == TOK_ASSIGN && assignment_merge_mark(m) == CASE_MERGE_MARK &&
+        target_symbol(m) == s && target_bit(m) == bit)
+        return hold_of_value(assign_value(m), s, bit, depth + 1, cases);
+    if (!is_merge(m) || find_event(merge_c(m)) != EVENT_NONE)
         return h;
-    if (!a.holds) {
-        a.enable = node_bit_const(1, m);
-        a.data = node_dup(merge_a(m));
+    hold_t a = hold_of(merge_a(m), s, bit, depth + 1, cases);
+    hold_t b = hold_of(merge_b(m), s, bit, depth + 1, cases);
+    return hold_choice(merge_c(m), merge_a(m), merge_b(m), a, b, m);
+}
+
+// The hold of the value of a merge of a CASE's alternatives: a chain of
+// two-way choices among the versions they leave, or an OR of
+// AND(version, choice) terms whose choices exclude each other and cover
+// every path (the enable and the data then are the ORs of the terms'
+// enables and data, each under its choice).
+hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases)
+{
+    hold_t h;
+    if (!e || e->next || depth > 64)
+        return h;
+    if (e->kind == KIND_STATE)
+        return hold_of(e, s, bit, depth, cases);
+    if (e->kind == KIND_OR) {
+        vhdl_node_t *l = binary_left(e), *r = binary_right(e);
+        if (!l || !r || l->kind != KIND_AND || r->kind != KIND_AND || !binary_right(r) ||
+            binary_right(r)->kind != KIND_NOT)
+            return h;
+        vhdl_node_t *a = binary_left(l), *c = binary_right(l), *b = binary_left(r);
+        if (!a || !b || !c || find_event(c) != EVENT_NONE)
+            return h;
+        hold_t ha = hold_of_value(a, s, bit, depth + 1, cases);
+        hold_t hb = hold_of_value(b, s, bit, depth + 1, cases);
+        return hold_choice(c, a, b, ha, hb, e);
     }
-    if (!b.holds) {
-        b.enable = node_bit_const(1, m);
-        b.data = node_dup(merge_b(m));
+    std::vector<vhdl_node_t *> terms;
+    if (!case_terms(e, s, bit, &terms))
+        return h;
+    for (vhdl_node_t *t : terms)
+        if (find_event(binary_right(t)) != EVENT_NONE)
+            return h;
+    std::vector<hold_t> holds;
+    bool any = false;
+    for (vhdl_node_t *t : terms) {
+        holds.push_back(hold_of(binary_left(t), s, bit, depth + 1, cases));
+        any = any || holds.back().holds;
+    }
+    if (!any)
+        return h;
+    std::vector<vhdl_node_t *> enables, datas, only;
+    for (size_t i = 0; i < terms.size(); i++) {
+        hold_t &x = holds[i];
+        vhdl_node_t *choice = binary_right(terms[i]);
+        if (!x.holds) {
+            x.enable = node_bit_const(1, e);
+            x.data = node_dup(binary_left(terms[i]));
+        }
+        if (is_const_bit(x.enable, 0)) {
+            node_dispose(x.enable);
+            node_dispose(x.data);
+            continue;
+        }
+        if (is_const_bit(x.enable, 1)) {
+            node_dispose(x.enable);
+            enables.push_back(node_dup(choice));
+        } else {
+            enables.push_back(version_gate(KIND_AND, x.enable, node_dup(choice), e));
+        }
+        if (x.data) {
+            only.push_back(x.data);
+            datas.push_back(choice);
+        }
     }
     h.holds = true;
-    h.enable = choose(node_dup(merge_c(m)), a.enable, b.enable, m);
-    if (!a.data)
-        h.data = b.data;
-    else if (!b.data)
-        h.data = a.data;
-    else
-        h.data = version_gate(KIND_OR, version_gate(KIND_AND, a.data, node_dup(merge_c(m)), m),
-                      version_gate(KIND_AND, b.data, version_invert(node_dup(merge_c(m)), m), m), m);
+    auto or_of = [&](std::vector<vhdl_node_t *> &list) -> vhdl_node_t * {
+        if (list.empty())
+            return node_bit_const(0, e);
+        if (list.size() == 1)
+            return list[0];
+        for (size_t i = 0; i + 1 < list.size(); i++)
+            list[i]->next = list[i + 1];
+        return version_gate(KIND_ORR, list[0], nullptr, e);
+    };
+    h.enable = or_of(enables);
+    if (only.size() == 1) {
+        h.data = only[0];
+    } else if (!only.empty()) {
+        std::vector<vhdl_node_t *> gated;
+        for (size_t i = 0; i < only.size(); i++)
+            gated.push_back(version_gate(KIND_AND, only[i], node_dup(datas[i]), e));
+        h.data = or_of(gated);
+    }
     return h;
 }
 
@@ -782,7 +881,7 @@ split_node_t split_node(vhdl_node_t *ref, vhdl_symbol_t *s, int bit)
         n.child = v;
     } else if (is_merge(d))
         n.kind = split_node_t::MERGE;
-    else if (assignment_merge_mark(d) == 0 && target_symbol(d) == s && target_bit(d) == bit &&
+    else if (assignment_merge_mark(d) != 1 && target_symbol(d) == s && target_bit(d) == bit &&
              case_terms(v, s, bit, nullptr))
         n.kind = split_node_t::CASE;
     return n;
@@ -1528,7 +1627,8 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
         // through one (a register left alone by an asynchronous reset
         // branch) is the flip-flop on that edge below, not a level latch
         // enabled by the clock's level.
-        if (is_merge(m) && find_event(merge_c(m)) == EVENT_NONE) {
+        bool case_merge = m && m->kind == TOK_ASSIGN && assignment_merge_mark(m) == CASE_MERGE_MARK;
+        if ((is_merge(m) && find_event(merge_c(m)) == EVENT_NONE) || (flip_flop && case_merge)) {
             if (flip_flop) {
                 // The old value kept at any depth (the IF that loads inside
                 // a synchronous reset's IF, an element of an array written
@@ -1536,7 +1636,7 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                 // paths that do not keep it and loads what they choose, as a
                 // level latch is opened. A branch that is the old value
                 // itself gives that merge's condition, as before.
-                hold_t h = hold_of(data_value, s, bit, 0);
+                hold_t h = hold_of(data_value, s, bit, 0, true);
                 if (h.holds && h.data && !is_const_bit(h.enable, 0)) {
                     clock_enable = h.enable;
                     held_data = h.data;

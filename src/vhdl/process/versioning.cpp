@@ -519,6 +519,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                     value = version_gate(KIND_OR, version_gate(KIND_AND, v, node_dup(c), s), version_gate(KIND_AND, value, version_invert(node_dup(c), s), s),
                                  s);
                 }
+                bool chain = value != nullptr;
                 if (value) {
                     for (vhdl_node_t *t : terms)
                         node_dispose(t);
@@ -526,6 +527,10 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
                     value = reduction(KIND_ORR, terms, s);
                 }
                 vhdl_node_t *chosen = new_assignment(version_bit_reference(x->symbol, x->bit, nullptr, s), value, s);
+                // The chain of choices is exact wherever it is read; the
+                // terms of codes that cannot occur are not.
+                if (chain)
+                    assignment_set_merge_mark(chosen, CASE_MERGE_MARK);
                 *list = version_assign(chosen, p, record, *list);
                 merges.push_back(chosen);
                 std::vector<vhdl_node_t *> taken;
@@ -564,6 +569,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
             terms.push_back(version_gate(KIND_AND, version_bit_reference(x->symbol, x->bit, before, s), d, s));
             vhdl_node_t *merge =
                 new_assignment(version_bit_reference(x->symbol, x->bit, nullptr, s), reduction(KIND_ORR, terms, s), s);
+            assignment_set_merge_mark(merge, CASE_MERGE_MARK);
             *list = version_assign(merge, p, record, *list);
             merges.push_back(merge);
             delete x;

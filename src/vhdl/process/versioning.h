@@ -77,6 +77,10 @@ inline version_cell_t *state_version(const vhdl_node_t *n) { return static_cast<
 inline void state_set_version(vhdl_node_t *n, version_cell_t *c) { set_state_version_cell(n, c); }
 // The bit index of a one-bit STATE.
 inline int state_bit(const vhdl_node_t *n) { return (int)state_low(n); }
+// Merge marks: 1 on the merge of an IF's branches, CASE_MERGE_MARK on the
+// merges of a CASE's alternatives (their choices exclude each other and
+// cover every path), 0 on any other assignment.
+enum { CASE_MERGE_MARK = 2 };
 inline int assignment_merge_mark(const vhdl_node_t *n) { return assign_merge_mark(n); }
 inline void assignment_set_merge_mark(vhdl_node_t *n, int mark) { set_assign_merge_mark(n, mark); }
 

@@ -258,6 +258,30 @@ vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_n
 }
 
 bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node_t *> *terms);
+int find_event_walk(const vhdl_node_t *n, seen_t &seen);
+
+// The conditions of one search of holds read the same definitions over and
+// over (the decoded state of every alternative, every IF around), and the
+// searches of the registers of a memory read the same address decoding:
+// whether a definition reaches an event is found once for the whole search,
+// and a definition that reaches none is known as such for the rest of the
+// inference of the process. Nothing changes during a search, and inference
+// only takes events away (a merge on an edge becomes a register), so both
+// answers stay true while they are kept.
+struct event_memo_t {
+    std::unordered_map<const vhdl_node_t *, int> at; // by definition; -1 while walked
+    long cuts = 0;                                   // definitions met while walked
+};
+event_memo_t *hold_events = nullptr;
+std::unordered_set<const vhdl_node_t *> *eventless_definitions = nullptr;
+
+int memo_event_walk(const vhdl_node_t *n, event_memo_t &memo);
+
+int hold_event(const vhdl_node_t *c)
+{
+    return hold_events ? memo_event_walk(c, *hold_events) : find_event(c);
+}
+
 hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases);
 
 // The hold of c ? a : b from the holds of its branches (given over).
@@ -300,7 +324,7 @@ hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth, bool cases 
     if (cases && m && m->kind == TOK_ASSIGN && assignment_merge_mark(m) == CASE_MERGE_MARK &&
         target_symbol(m) == s && target_bit(m) == bit)
         return hold_of_value(assign_value(m), s, bit, depth + 1, cases);
-    if (!is_merge(m) || find_event(merge_c(m)) != EVENT_NONE)
+    if (!is_merge(m) || hold_event(merge_c(m)) != EVENT_NONE)
         return h;
     hold_t a = hold_of(merge_a(m), s, bit, depth + 1, cases);
     hold_t b = hold_of(merge_b(m), s, bit, depth + 1, cases);
@@ -325,7 +349,7 @@ hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool 
             binary_right(r)->kind != KIND_NOT)
             return h;
         vhdl_node_t *a = binary_left(l), *c = binary_right(l), *b = binary_left(r);
-        if (!a || !b || !c || find_event(c) != EVENT_NONE)
+        if (!a || !b || !c || hold_event(c) != EVENT_NONE)
             return h;
         hold_t ha = hold_of_value(a, s, bit, depth + 1, cases);
         hold_t hb = hold_of_value(b, s, bit, depth + 1, cases);
@@ -335,7 +359,7 @@ hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool 
     if (!case_terms(e, s, bit, &terms))
         return h;
     for (vhdl_node_t *t : terms)
-        if (find_event(binary_right(t)) != EVENT_NONE)
+        if (hold_event(binary_right(t)) != EVENT_NONE)
             return h;
     std::vector<hold_t> holds;
     bool any = false;
@@ -618,6 +642,55 @@ int find_event_walk(const vhdl_node_t *n, seen_t &seen)
         return EVENT_NONE;
     default:
         vhdl_internal("bad type in find_event", n);
+    }
+}
+
+// find_event_walk with the answers of the definitions kept in a memo.
+int memo_event_walk(const vhdl_node_t *n, event_memo_t &memo)
+{
+    if (!n)
+        return EVENT_NONE;
+    switch (n->kind) {
+    case KIND_ANDR: case KIND_ORR: case KIND_COMBINATIONAL:
+        for (const vhdl_node_t *e = unary_operand(n); e; e = e->next) {
+            int k = memo_event_walk(e, memo);
+            if (k != EVENT_NONE)
+                return k;
+        }
+        return EVENT_NONE;
+    case KIND_NOT:
+        return memo_event_walk(unary_operand(n), memo);
+    case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
+        int k = memo_event_walk(binary_left(n), memo);
+        return k != EVENT_NONE ? k : memo_event_walk(binary_right(n), memo);
+    }
+    case KIND_STATE: {
+        vhdl_node_t *d = definition_of(n);
+        if (!d || d->kind != TOK_ASSIGN || (eventless_definitions && eventless_definitions->count(d)))
+            return EVENT_NONE;
+        auto known = memo.at.emplace(d, -1);
+        if (!known.second) {
+            if (known.first->second < 0)
+                memo.cuts++;
+            return known.first->second < 0 ? EVENT_NONE : known.first->second;
+        }
+        long cuts = memo.cuts;
+        int k = memo_event_walk(assign_value(d), memo);
+        // An answer cut short by a definition still being walked is not
+        // the definition's own: it is found again where asked.
+        if (memo.cuts != cuts) {
+            memo.at.erase(d);
+        } else {
+            memo.at[d] = k;
+            if (k == EVENT_NONE && eventless_definitions)
+                eventless_definitions->insert(d);
+        }
+        return k;
+    }
+    default: {
+        seen_t seen;
+        return find_event_walk(n, seen);
+    }
     }
 }
 
@@ -1636,6 +1709,11 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                 // paths that do not keep it and loads what they choose, as a
                 // level latch is opened. A branch that is the old value
                 // itself gives that merge's condition, as before.
+                event_memo_t memo;
+                struct memo_scope_t {
+                    explicit memo_scope_t(event_memo_t *m) { hold_events = m; }
+                    ~memo_scope_t() { hold_events = nullptr; }
+                } scope(process_event_marks == 0 ? nullptr : &memo);
                 hold_t h = hold_of(data_value, s, bit, 0, true);
                 if (h.holds && h.data && !is_const_bit(h.enable, 0)) {
                     clock_enable = h.enable;
@@ -1747,8 +1825,14 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                                       ? 1
                                       : 0;
         }
-        ~marks_scope_t() { process_event_marks = -1; }
+        ~marks_scope_t()
+        {
+            process_event_marks = -1;
+            eventless_definitions = nullptr;
+        }
     } marks(statements);
+    std::unordered_set<const vhdl_node_t *> eventless;
+    eventless_definitions = &eventless;
     pending_splits.clear();
     split_symbols.clear();
     vhdl_node_t *list = flatten(statements);
@@ -1765,6 +1849,7 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                 examine(d);
         }
     }
+    eventless_definitions = nullptr;
     // Each split in the list order of its merge, which the halves' names
     // follow.
     std::unordered_set<const vhdl_node_t *> splits(pending_splits.begin(), pending_splits.end());

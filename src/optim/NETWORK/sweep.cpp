@@ -585,6 +585,28 @@ static int sweep_merge_latches(network_t *network)
         }
     }
 
+    // The fanouts of a latch's data driver with the latch each one is the
+    // input of, found once per driver: every latch of a memory loads the
+    // same write data, and looking each fanout up again for each of them
+    // cost time square in the memory's depth. Only the inverter merge of a
+    // toggle moves fanouts here; the lists are made again after it.
+    struct fanout_latch_t {
+        node_t *fanout;
+        latch_t *latch;
+    };
+    std::unordered_map<node_t *, std::vector<fanout_latch_t>> fanout_latches;
+    auto fanouts_of = [&](node_t *b) -> const std::vector<fanout_latch_t> & {
+        auto known = fanout_latches.find(b);
+        if (known != fanout_latches.end())
+            return known->second;
+        std::vector<fanout_latch_t> list;
+        for (list_item_t *it = b->fanout->first; it != nullptr; it = it->next) {
+            node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
+            list.push_back({f, latch_of_input(f)});
+        }
+        return fanout_latches.emplace(b, std::move(list)).first->second;
+    };
+
     merge_table_t table;
     for (latch_t *l : order) {
         if (merge_table_has(table, l))
@@ -636,18 +658,17 @@ static int sweep_merge_latches(network_t *network)
                 }
             }
             merge_duplicate_inverters(network, b);
+            fanout_latches.clear();
         } else if (b_fanouts > 1 && l->synch_type != LATCH_TRISTATE_HIGH && l->synch_type != LATCH_TRISTATE_LOW) {
             if (l->initial_value < 0 || l->initial_value > 6)
                 continue;
             slots[l->initial_value] = output;
             node_t *enable = po_driver(l->clkena);
-            std::vector<node_t *> fanouts;
-            for (list_item_t *it = b->fanout->first; it != nullptr; it = it->next)
-                fanouts.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-            for (node_t *f : fanouts) {
+            for (const fanout_latch_t &fl : fanouts_of(b)) {
+                node_t *f = fl.fanout;
                 if (f == input)
                     continue;
-                latch_t *q = latch_of_input(f);
+                latch_t *q = fl.latch;
                 if (q != nullptr) {
                     merge_try(table, slots, l, q, 0);
                     continue;

@@ -331,3 +331,51 @@ TEST_F(CaseHoldEnables, ExtractedAsClockEnables) { check(1); }
 TEST_F(CaseHoldEnables, KeptInTheData) { check(0); }
 
 } // namespace
+
+namespace {
+
+// A state register that every alternative of its CASE assigns, over a range
+// with an unused code: by cycle simulation against the state machine, with
+// and without clock enables; with them, it loads on every edge and has no
+// clock enable (one that is always on would cost logic of its own).
+class CaseFullState : public Road {
+protected:
+    void check(int extract)
+    {
+        set_register_options(extract, 0, 0, 0, 0, 0);
+        network_t *n = network_of("case_full_state.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        expect_latches_clocked_by(n, "clk");
+        int registers = 0;
+        for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+            latch_t *q = static_cast<latch_t *>(it->data);
+            registers++;
+            EXPECT_EQ(q->clkena, nullptr) << q->latch_output->name;
+        }
+        EXPECT_EQ(registers, 2);
+
+        std::vector<values_t> vectors;
+        unsigned seed = 21;
+        for (int i = 0; i < 200; i++) {
+            seed = seed * 1103515245u + 12345u;
+            vectors.push_back(values_t{{"clk", 1}, {"rst", i == 0 || (seed >> 16) % 23 == 0}, {"x", (seed >> 18) & 1}});
+        }
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int s = 0;
+        static const int next[3][2] = {{2, 1}, {2, 2}, {1, 0}};
+        for (size_t i = 0; i < vectors.size(); i++) {
+            values_t &v = vectors[i];
+            if (v["rst"])
+                s = 0;
+            ASSERT_EQ(bus_value(trace[i], "state", 2), s) << "cycle " << i;
+            if (!v["rst"])
+                s = next[s][v["x"]];
+        }
+    }
+};
+
+TEST_F(CaseFullState, ExtractedAsClockEnables) { check(1); }
+
+TEST_F(CaseFullState, KeptInTheData) { check(0); }
+
+} // namespace

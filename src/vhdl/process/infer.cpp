@@ -355,9 +355,14 @@ hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool 
         hold_t hb = hold_of_value(b, s, bit, depth + 1, cases);
         return hold_choice(c, a, b, ha, hb, e);
     }
-    std::vector<vhdl_node_t *> terms;
-    if (!case_terms(e, s, bit, &terms))
+    std::vector<vhdl_node_t *> all, terms;
+    if (!case_terms(e, s, bit, &all))
         return h;
+    // The term of the paths no alternative takes is constant 0 where every
+    // alternative assigns x: it keeps nothing.
+    for (vhdl_node_t *t : all)
+        if (!is_const_bit(binary_right(t), 0))
+            terms.push_back(t);
     for (vhdl_node_t *t : terms)
         if (hold_event(binary_right(t)) != EVENT_NONE)
             return h;

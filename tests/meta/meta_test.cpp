@@ -890,3 +890,121 @@ end rtl;
 
 } // namespace
 } // namespace meta_test
+
+namespace meta_test {
+namespace {
+
+using expand_test::nodes_of_kind;
+using expand_test::outline;
+
+// Blocks dissolved inside blocks: the statements after each dissolved block
+// (and after the exits it leaves behind) still run, in order, when no exit
+// is taken.
+const char *const nested_blocks_design = R"(
+entity e is
+    port (a : in bit_vector(7 downto 0); y : out bit_vector(7 downto 0));
+end e;
+architecture rtl of e is
+begin
+    leave_outer : process (a)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := (others => '0');
+        outer : for i in 0 to 1 loop
+            for j in 0 to 2 loop
+                exit outer when a(3 * i + j) = '1';
+                v(3 * i + j) := '1';
+            end loop;
+            v(6 + i) := '1';
+        end loop;
+        y <= v;
+    end process;
+    leave_inner : process (a)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := (others => '0');
+        for i in 0 to 1 loop
+            inner : for j in 0 to 2 loop
+                exit inner when a(3 * i + j) = '1';
+                v(3 * i + j) := '1';
+            end loop;
+            v(6 + i) := a(6 + i);
+        end loop;
+        y <= v;
+    end process;
+    only_exits : process (a)
+        variable v : bit_vector(7 downto 0);
+    begin
+        v := a;
+        blocks : for i in 0 to 3 loop
+            for j in 0 to 1 loop
+                exit blocks when a(2 * i + j) = '1';
+            end loop;
+        end loop;
+        v(0) := not v(0);
+        y <= v;
+    end process;
+end rtl;
+)";
+
+long leave_outer_model(long a)
+{
+    long v = 0;
+    for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < 3; j++) {
+            if (bit(a, 3 * i + j))
+                return v;
+            v |= 1L << (3 * i + j);
+        }
+        v |= 1L << (6 + i);
+    }
+    return v;
+}
+
+long leave_inner_model(long a)
+{
+    long v = 0;
+    for (int i = 0; i < 2; i++) {
+        for (int j = 0; j < 3; j++) {
+            if (bit(a, 3 * i + j))
+                break;
+            v |= 1L << (3 * i + j);
+        }
+        v |= bit(a, 6 + i) << (6 + i);
+    }
+    return v;
+}
+
+TEST_F(Meta, DissolvedBlocksKeepTheStatementsThatFollowThem)
+{
+    ASSERT_TRUE(analyse(nested_blocks_design)) << transcript();
+    struct case_t {
+        const char *process;
+        long (*f)(long a);
+    } cases[] = {
+        {"leave_outer", leave_outer_model},
+        {"leave_inner", leave_inner_model},
+        {"only_exits", [](long a) { return a ^ 1; }},
+    };
+    vhdl_symbol_t *a = port("a"), *y = port("y");
+    ASSERT_TRUE(a && y);
+    for (const case_t &c : cases) {
+        vhdl_node_t *body = lowered(c.process);
+        ASSERT_NE(body, nullptr) << c.process << "\n" << transcript();
+        EXPECT_EQ(unresolved, nullptr) << c.process;
+        EXPECT_TRUE(nodes_of_kind(body, KIND_LEAVE).empty()) << c.process << "\n" << outline(body);
+        for (long av = 0; av < 256; av++) {
+            bit_env_t env;
+            set_object(env, a, av);
+            execute(body, env);
+            bool known;
+            long got = get_object(env, y, &known);
+            ASSERT_TRUE(known) << c.process << "\n" << outline(body);
+            ASSERT_EQ(got, c.f(av)) << c.process << " a=" << av << "\n" << outline(body);
+        }
+        node_dispose(body);
+    }
+}
+
+} // namespace
+} // namespace meta_test

@@ -77,9 +77,10 @@ vhdl_node_t *last_of(vhdl_node_t *list)
     return list;
 }
 
-// Puts a list in place of the statement at *slot; returns the slot after
-// the inserted list (the old statement is freed).
-vhdl_node_t **replace_statement(vhdl_node_t **slot, vhdl_node_t *list)
+// Puts a list, whose last node is `last`, in place of the statement at
+// *slot; returns the slot after the inserted list (the old statement is
+// freed).
+vhdl_node_t **replace_statement(vhdl_node_t **slot, vhdl_node_t *list, vhdl_node_t *last)
 {
     vhdl_node_t *s = *slot;
     vhdl_node_t *rest = s->link;
@@ -90,7 +91,6 @@ vhdl_node_t **replace_statement(vhdl_node_t **slot, vhdl_node_t *list)
         return slot;
     }
     *slot = list;
-    vhdl_node_t *last = last_of(list);
     last->link = rest;
     return &last->link;
 }
@@ -107,20 +107,40 @@ vhdl_node_t **place_after(vhdl_node_t **slot, vhdl_node_t *exits)
     return &last->link;
 }
 
-vhdl_node_t *block_statements(vhdl_symbol_t *label, vhdl_node_t **body)
+vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_node_t **last_out);
+
+// A block's statements followed by the exits that leave it; *last_out is
+// the last node of that list. The lengths are known as the block is
+// restructured: a walk to the end of each dissolved block, at each level
+// of nesting, cost as much as the rest of the restructuring.
+vhdl_node_t *block_statements(vhdl_symbol_t *label, vhdl_node_t **body, vhdl_node_t **last_out)
 {
-    vhdl_node_t *exits = restructure_exits(label, body);
+    vhdl_node_t *last = nullptr;
+    vhdl_node_t *exits = restructure_list(label, body, &last);
     vhdl_node_t *statements = *body;
     *body = nullptr;
-    if (!statements)
+    if (!statements) {
+        *last_out = last_of(exits);
         return exits;
-    last_of(statements)->link = exits;
+    }
+    last->link = exits;
+    *last_out = exits ? last_of(exits) : last;
     return statements;
 }
 
 } // namespace
 
 vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
+{
+    vhdl_node_t *last = nullptr;
+    return restructure_list(label, list, &last);
+}
+
+namespace {
+
+// Restructures the list at *list and returns the exits that leave it; sets
+// *last_out to the last node left in the list (null when none is).
+vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_node_t **last_out)
 {
     // First pass: blocks dissolved, branch exits moved out of the branches.
     for (vhdl_node_t **slot = list; *slot;) {
@@ -175,13 +195,19 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
             slot = place_after(slot, all);
             break;
         }
-        case KIND_LABEL:
-            slot = replace_statement(slot, block_statements(label_node_symbol(s), &label_node_statement_slot(s)));
+        case KIND_LABEL: {
+            vhdl_node_t *last = nullptr;
+            vhdl_node_t *inner = block_statements(label_node_symbol(s), &label_node_statement_slot(s), &last);
+            slot = replace_statement(slot, inner, last);
             break;
-        case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP:
+        }
+        case KIND_FOR_LOOP: case KIND_PLAIN_LOOP: case KIND_WHILE_LOOP: {
             // An unrolled loop is its iteration blocks; its exits end here.
-            slot = replace_statement(slot, block_statements(loop_label_symbol(s), &loop_body_slot(s)));
+            vhdl_node_t *last = nullptr;
+            vhdl_node_t *inner = block_statements(loop_label_symbol(s), &loop_body_slot(s), &last);
+            slot = replace_statement(slot, inner, last);
             break;
+        }
         default:
             slot = &s->link;
             break;
@@ -209,8 +235,14 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         std::vector<leave_target_t> targets;
     };
     std::vector<passed_run_t> passed;
+    // The last node of the list itself: once a run of exits becomes a
+    // branch, the rest of the list lies in that branch.
+    vhdl_node_t *top_last = nullptr;
+    bool nested = false;
     for (vhdl_node_t **slot = list; *slot;) {
         if ((*slot)->kind != KIND_LEAVE) {
+            if (!nested)
+                top_last = *slot;
             slot = &(*slot)->link;
             continue;
         }
@@ -269,6 +301,9 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
             vhdl_node_t *branch = node_new_at(KIND_IF_STATEMENT, at);
             *slot = branch;
             set_if_condition(branch, copyable(cond, &slot, at));
+            if (!nested)
+                top_last = branch;
+            nested = true;
             passed.push_back({if_condition(branch), std::move(targets)});
             set_if_else_part(branch, rest);
             slot = &if_else_part_slot(branch);
@@ -278,5 +313,8 @@ vhdl_node_t *restructure_exits(vhdl_symbol_t *label, vhdl_node_t **list)
         if (!rest)
             break;
     }
+    *last_out = top_last;
     return unresolved;
 }
+
+} // namespace

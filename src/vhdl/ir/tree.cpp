@@ -671,6 +671,10 @@ void node_pool_return_empty_slabs()
     // search per free node, mostly to find that no slab is empty. The nodes
     // of an empty slab are marked, so that the free list drops them without
     // a search.
+    long made = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        made += (long)s->used;
+    long free_count = made - live_nodes;
     const int leaving = -1;
     size_t emptied = 0;
     for (node_slab_t *s = node_slabs; s; s = s->next) {
@@ -685,16 +689,43 @@ void node_pool_return_empty_slabs()
     }
     if (emptied == 0)
         return;
-    // The free list keeps its order without the nodes of the slabs handed
-    // back.
+    // The free list is made again from the slabs that stay, read in memory
+    // order: following the old list cost a cache miss per free node, most
+    // of them in the slabs handed back. Every free node has kind 0; when
+    // the slabs that stay hold just as many nodes of kind 0 as the list
+    // holds there, those are the free nodes. Otherwise (a node handed out
+    // and not yet given a kind) the old list is followed.
+    long leaving_count = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        if (s->used > 0 && s->nodes[0].kind == leaving)
+            leaving_count += (long)s->used;
+    long staying_free = 0;
+    for (node_slab_t *s = node_slabs; s; s = s->next)
+        if (!(s->used > 0 && s->nodes[0].kind == leaving))
+            for (size_t i = 0; i < s->used; i++)
+                staying_free += s->nodes[i].kind == 0;
     vhdl_node_t **link = &free_nodes;
-    for (vhdl_node_t *n = free_nodes; n;) {
-        vhdl_node_t *next = n->link;
-        if (n->kind != leaving) {
-            *link = n;
-            link = &n->link;
+    if (staying_free == free_count - leaving_count) {
+        for (node_slab_t *s = node_slabs; s; s = s->next) {
+            if (s->used > 0 && s->nodes[0].kind == leaving)
+                continue;
+            for (size_t i = 0; i < s->used; i++) {
+                vhdl_node_t *n = &s->nodes[i];
+                if (n->kind == 0) {
+                    *link = n;
+                    link = &n->link;
+                }
+            }
         }
-        n = next;
+    } else {
+        for (vhdl_node_t *n = free_nodes; n;) {
+            vhdl_node_t *next = n->link;
+            if (n->kind != leaving) {
+                *link = n;
+                link = &n->link;
+            }
+            n = next;
+        }
     }
     *link = nullptr;
     node_slab_t **at = &node_slabs;

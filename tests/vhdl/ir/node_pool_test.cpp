@@ -1,0 +1,99 @@
+// The node pool's trim: the slabs whose nodes are all disposed go back to
+// the heap, and what the pool hands out afterwards is only ever a node that
+// nobody holds.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "vhdl/vhdl.h"
+
+namespace {
+
+class NodePool : public ::testing::Test {
+protected:
+    void SetUp() override { vhdl_front_end_reset(); }
+    void TearDown() override { vhdl_front_end_reset(); }
+};
+
+struct kept_t {
+    vhdl_node_t *node;
+    long value;
+};
+
+// Makes `count` constants, keeps those of the first quarter at every fifth
+// place (each with its value) and disposes of the rest.
+std::vector<kept_t> make_and_thin(long count)
+{
+    std::vector<vhdl_node_t *> made;
+    for (long i = 0; i < count; i++)
+        made.push_back(node_int_const(i, nullptr));
+    std::vector<kept_t> kept;
+    for (long i = 0; i < count; i++) {
+        if (i < count / 4 && i % 5 == 0)
+            kept.push_back({made[i], i});
+        else
+            node_dispose(made[i]);
+    }
+    return kept;
+}
+
+// Takes every node the pool holds free and as many again: none may be one
+// that is kept, none may be handed out twice, and the kept ones keep their
+// values.
+void expect_only_free_nodes_handed_out(const std::vector<kept_t> &kept, const vhdl_node_t *also_held)
+{
+    std::set<const vhdl_node_t *> held;
+    for (const kept_t &k : kept)
+        held.insert(k.node);
+    if (also_held)
+        held.insert(also_held);
+    node_pool_counts_t c = node_pool_counts();
+    std::set<const vhdl_node_t *> taken;
+    std::vector<vhdl_node_t *> fresh;
+    for (long i = 0; i < 2 * (c.held - c.live) + 10; i++) {
+        vhdl_node_t *n = node_int_const(-1 - i, nullptr);
+        ASSERT_FALSE(held.count(n)) << "node " << i << " is still held";
+        ASSERT_TRUE(taken.insert(n).second) << "node " << i << " handed out twice";
+        fresh.push_back(n);
+    }
+    for (const kept_t &k : kept)
+        EXPECT_EQ((long)const_node_bits(k.node), k.value);
+    for (vhdl_node_t *n : fresh)
+        node_dispose(n);
+}
+
+TEST_F(NodePool, TrimReturnsEmptySlabsAndHandsOutOnlyFreeNodes)
+{
+    node_pool_counts_t start = node_pool_counts();
+    std::vector<kept_t> kept = make_and_thin(300 * 1024);
+    node_pool_counts_t before = node_pool_counts();
+    node_pool_trim();
+    node_pool_counts_t after = node_pool_counts();
+    EXPECT_EQ(after.live, before.live);
+    // Three quarters of the slabs held no kept node.
+    EXPECT_LT(after.held - start.held, (before.held - start.held) / 2) << before.held << " -> " << after.held;
+    expect_only_free_nodes_handed_out(kept, nullptr);
+    for (const kept_t &k : kept)
+        node_dispose(k.node);
+}
+
+TEST_F(NodePool, TrimNeverHandsOutANodeNotYetGivenItsKind)
+{
+    // A node in use whose kind reads 0 (as one being filled in does) looks
+    // like a free node to a scan of the slabs.
+    std::vector<kept_t> kept = make_and_thin(300 * 1024);
+    kept_t odd = kept.back();
+    kept.pop_back();
+    int kind = odd.node->kind;
+    odd.node->kind = 0;
+    node_pool_trim();
+    expect_only_free_nodes_handed_out(kept, odd.node);
+    odd.node->kind = kind;
+    EXPECT_EQ((long)const_node_bits(odd.node), odd.value);
+    node_dispose(odd.node);
+    for (const kept_t &k : kept)
+        node_dispose(k.node);
+}
+
+} // namespace

@@ -249,9 +249,16 @@ int macrocell_attribute_set(blif_model_t *model);
 void macrocell_rename_buses(blif_model_t *model, hash_table_t *exclusion);
 // The name under which the XNF writer shows a node (hierarchy nets in the
 // exclusion table are not ports).
-char *node_output_name_excluding(node_t *node, hash_table_t *exclusion);
-int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out);
-int po_driver_is_shared(node_t *node, hash_table_t *exclusion);
+//
+// A writer that asks for many names of a network it no longer changes may
+// pass a table of what po_driven_by_node found for each node: a net read
+// by many nodes had all its readers walked for each of them.
+struct po_driven_memo_t {
+    std::unordered_map<const node_t *, std::pair<int, node_t *>> found;
+};
+char *node_output_name_excluding(node_t *node, hash_table_t *exclusion, po_driven_memo_t *memo = nullptr);
+int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out, po_driven_memo_t *memo = nullptr);
+int po_driver_is_shared(node_t *node, hash_table_t *exclusion, po_driven_memo_t *memo = nullptr);
 // Netlist preparation shared by the EDIF, XNF and MINC writers
 
 struct constraint_t;

@@ -798,8 +798,19 @@ void macrocell_rename_buses(blif_model_t *model, hash_table_t *exclusion)
 // ---------------------------------------------------------------------------
 // Output names with hierarchy nets
 
-int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out)
+int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out, po_driven_memo_t *memo)
 {
+    if (memo != nullptr) {
+        auto found = memo->found.find(node);
+        if (found == memo->found.end()) {
+            node_t *po = nullptr;
+            int n = po_driven_by_node(exclusion, node, &po, nullptr);
+            found = memo->found.emplace(node, std::make_pair(n, po)).first;
+        }
+        if (out != nullptr && found->second.first > 0)
+            *out = found->second.second;
+        return found->second.first;
+    }
     int n = 0;
     if (node->fanout == nullptr)
         return 0;
@@ -814,7 +825,7 @@ int po_driven_by_node(hash_table_t *exclusion, node_t *node, node_t **out)
     return n;
 }
 
-char *node_output_name_excluding(node_t *node, hash_table_t *exclusion)
+char *node_output_name_excluding(node_t *node, hash_table_t *exclusion, po_driven_memo_t *memo)
 {
     if (node->type == PRIMARY_OUTPUT) {
         if (network_is_real_po(node->network, node) && !in_table(exclusion, node))
@@ -825,13 +836,13 @@ char *node_output_name_excluding(node_t *node, hash_table_t *exclusion)
         node->type == PRIMARY_INPUT && network_is_real_pi(node->network, node) && !in_table(exclusion, node);
     if (!unlisted_real_pi) {
         node_t *po = nullptr;
-        if (po_driven_by_node(exclusion, node, &po) == 1)
+        if (po_driven_by_node(exclusion, node, &po, memo) == 1)
             return po->name;
     }
     return node->name;
 }
 
-int po_driver_is_shared(node_t *node, hash_table_t *exclusion)
+int po_driver_is_shared(node_t *node, hash_table_t *exclusion, po_driven_memo_t *memo)
 {
     if (node->type != PRIMARY_OUTPUT)
         return 0;
@@ -839,7 +850,7 @@ int po_driver_is_shared(node_t *node, hash_table_t *exclusion)
     if (real && in_table(exclusion, node))
         return 0;
     node_t *driver = node->fanin[0];
-    int n = po_driven_by_node(exclusion, driver, nullptr);
+    int n = po_driven_by_node(exclusion, driver, nullptr, memo);
     if (n > 1)
         return 1;
     if (driver->type == PRIMARY_INPUT && network_is_real_pi(driver->network, driver) &&

@@ -73,6 +73,9 @@ struct xnf_t {
     std::unordered_map<node_t *, std::string> pad_names;
     std::unordered_map<node_t *, node_t *> bidirectional; // input half <-> output half
     std::vector<blif_subckt_t *> macros;                  // not removed .macro and .pmacro instances
+    // Set once the network is prepared: what drives each output, from then
+    // on unchanged, found once per node.
+    po_driven_memo_t *driven = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -137,7 +140,7 @@ std::string net_name(xnf_t &x, node_t *node)
         if (c == NODE_1)
             return "VCC";
     }
-    const char *name = node_output_name_excluding(node, x.instances);
+    const char *name = node_output_name_excluding(node, x.instances, x.driven);
     if (name == nullptr)
         return "";
     if (name[0] == '$' || name[0] == '*')
@@ -648,7 +651,7 @@ bool output_is_written(xnf_t &x, node_t *po)
         return false;
     if (x.not_9k && constant_class(d) >= 0)
         return false;
-    return po_driver_is_shared(po, x.instances) != 0;
+    return po_driver_is_shared(po, x.instances, x.driven) != 0;
 }
 
 void write_gate(xnf_t &x, node_t *node)
@@ -1228,6 +1231,8 @@ int write_xnf(FILE *stream, blif_design_t *design, constraint_t *constraints, in
     if (x.top == nullptr || x.net == nullptr)
         return 1;
     prepare(x);
+    po_driven_memo_t driven;
+    x.driven = &driven;
 
     out(x, "LCANET, 5\n");
     std::time_t now = std::time(nullptr);

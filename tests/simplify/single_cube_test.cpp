@@ -182,4 +182,96 @@ TEST_F(SingleCubeTest, RandomProductFamiliesMatchTheTracedRun)
     }
 }
 
+// A table of 128 decoders of seven inputs, products and sums mixed, beside
+// a repeat of one's point, a two-cube node or nothing: which nodes are left
+// alone follows from the points alone, the same covers as the traced run
+// come out, and a decoder given another's point (its fanins unchanged) and
+// then its own again is seen each time.
+TEST_F(SingleCubeTest, WideTableOfPointsAndTheirChanges)
+{
+    const int bits = 7, rows = 1 << bits;
+    auto table = [&](unsigned seed, const std::string &extra, const std::string &outputs) {
+        std::mt19937 rng(seed);
+        std::string in = "a b c d e f g";
+        std::string text = ".model m\n.inputs " + in + "\n.outputs";
+        for (int v = 0; v < rows; v++) text += " d" + std::to_string(v);
+        text += outputs + "\n";
+        for (int v = 0; v < rows; v++) {
+            text += ".names " + in + " d" + std::to_string(v) + "\n";
+            std::string row;
+            for (int i = bits - 1; i >= 0; i--) row += ((v >> i) & 1) ? '1' : '0';
+            if (rng() % 2 == 0) {
+                text += row + " 1\n";
+                continue;
+            }
+            for (int k = 0; k < bits; k++)
+                text += std::string((size_t)bits, '-').replace((size_t)k, 1, row[(size_t)k] == '1' ? "0" : "1") + " 1\n";
+        }
+        return text + extra + ".end\n";
+    };
+    auto name = [](int v) { return "d" + std::to_string(v); };
+    struct Case {
+        const char *what;
+        std::string extra, outputs;
+        std::vector<int> blocked; // decoders not left alone; -1: all of them
+        const char *extra_node;   // and whether it is left alone
+        bool extra_kept;
+    };
+    const std::vector<Case> cases = {
+        {"table alone", "", "", {}, nullptr, false},
+        {"a product repeating d37's point", ".names a b c d e f g x\n0100101 1\n", " x", {37}, "x", false},
+        {"a two-cube node on the inputs", ".names a b c d e f g s\n11----- 1\n0-----1 1\n", " s", {-1}, "s", false},
+    };
+    for (unsigned seed : {3u, 8u})
+        for (const Case &c : cases) {
+            std::string blif = table(seed, c.extra, c.outputs);
+            network_t *fast = st::read_blif_text(blif);
+            for (int v = 0; v < rows; v++) {
+                bool blocked = std::find(c.blocked.begin(), c.blocked.end(), v) != c.blocked.end() ||
+                               (!c.blocked.empty() && c.blocked[0] == -1);
+                EXPECT_EQ(dc_support_cannot_shorten(internal(fast, name(v).c_str())), !blocked)
+                    << c.what << " seed " << seed << " d" << v;
+            }
+            if (c.extra_node != nullptr) {
+                // A product's candidates of more than two cubes are left
+                // out: the repeat of a sum's point is left alone.
+                bool kept = c.extra_kept || (c.blocked.size() == 1 && c.blocked[0] >= 0 &&
+                                             node_num_cube(internal(fast, name(c.blocked[0]).c_str())) > 2);
+                EXPECT_EQ(dc_support_cannot_shorten(internal(fast, c.extra_node)), kept) << c.what << " seed " << seed;
+            }
+            if (c.extra.empty()) {
+                // d9 takes d100's function, then its own back.
+                node_t *d9 = internal(fast, "d9");
+                node_t *own = node_duplicate(d9);
+                node_replace(d9, node_duplicate(internal(fast, "d100")));
+                for (int v : {9, 100, 5})
+                    EXPECT_EQ(dc_support_cannot_shorten(internal(fast, name(v).c_str())), v == 5) << "d" << v;
+                node_replace(d9, own);
+                for (int v : {9, 100, 5})
+                    EXPECT_TRUE(dc_support_cannot_shorten(internal(fast, name(v).c_str()))) << "d" << v;
+            }
+            network_free(fast);
+            // The run beside the traced one: once per case (the traced run
+            // minimises every decoder against all the others).
+            if (seed != 3) continue;
+            for (const char *method : {"nocomp"}) {
+                network_t *quick = st::read_blif_text(blif);
+                network_t *slow = st::read_blif_text(blif);
+                std::string before = tv_eval::truth_table(quick);
+                minimizer_options_reset();
+                std::string line = std::string("simplify -m ") + method;
+                ASSERT_EQ(st::run(&quick, line), 0);
+                options_t after_quick = options();
+                minimizer_options_reset();
+                st::capture_t cap;
+                cap([&] { ASSERT_EQ(st::run(&slow, line + " -t"), 0); });
+                EXPECT_EQ(covers(quick), covers(slow)) << c.what << " " << method;
+                EXPECT_TRUE(after_quick == options()) << c.what << " " << method;
+                EXPECT_EQ(tv_eval::truth_table(quick), before) << c.what;
+                network_free(quick);
+                network_free(slow);
+            }
+        }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // direct fanouts, and the level table that keeps simplification from
 // deepening the network.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -403,7 +404,12 @@ struct set_readers_t {
 std::unordered_map<std::string, set_readers_t> set_reader_cache;
 } // namespace
 
-static void set_reader_cache_clear() { set_reader_cache.clear(); }
+static void point_summaries_clear();
+static void set_reader_cache_clear()
+{
+    set_reader_cache.clear();
+    point_summaries_clear();
+}
 
 static void walk_first_readers(const std::vector<node_t *> &set, const id_stamps_t &marks, std::vector<node_t *> &out)
 {
@@ -931,10 +937,184 @@ static bool cannot_shorten_among(node_t *node, const std::vector<node_t *> &cand
     return true;
 }
 
-bool dc_support_cannot_shorten(node_t *node)
+// The readers of a set that many nodes read (the decoders of a table) are
+// asked about again for each of them: what cannot_shorten_among needs of
+// each reader is kept per set, with what it was found from (each reader's
+// id, fanins and cover), and used while the readers and all of that are
+// the same. A reader that is no point of the set (not a product or
+// single-literal sum of all its members, each once) blocks every node of
+// the set whose limit on the cubes of candidates it is within; the points
+// are found by content, so each node asks for its own point, not for all of
+// the others'. Small sets go through cannot_shorten_among directly.
+namespace {
+struct point_member_t {
+    node_t *node;
+    int id, nin, type, count, words_per_set, sf_size;
+    size_t fanin_at, word_at;
+    bool counted; // a point of the set, more than one literal
+};
+struct point_summary_t {
+    std::vector<point_member_t> members;
+    std::vector<node_t *> fanins;
+    std::vector<int> fanin_ids;
+    std::vector<set_word_t> words;
+    std::vector<signed char> points; // per member, its point by set position
+    int min_blocking_cubes = 0;      // over readers no point of the set; INT_MAX without
+    std::unordered_map<uint64_t, std::vector<size_t>> by_point;
+};
+std::unordered_map<std::string, point_summary_t> point_summaries;
+const size_t POINT_SUMMARY_READERS = 64;
+
+uint64_t point_hash(const signed char *point, size_t n)
 {
-    return point_node(node) && cannot_shorten_among(node, support_candidate_set(node));
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; i++) h = (h ^ (uint64_t)(unsigned char)point[i]) * 1099511628211ull;
+    return h;
 }
+
+bool member_unchanged(const point_summary_t &s, const point_member_t &m)
+{
+    node_t *n = m.node;
+    if (n->id != m.id || n->nin != m.nin || (int)n->type != m.type) return false;
+    for (int i = 0; i < n->nin; i++)
+        if (s.fanins[m.fanin_at + (size_t)i] != n->fanin[i] || s.fanin_ids[m.fanin_at + (size_t)i] != n->fanin[i]->id)
+            return false;
+    if (m.count < 0) return n->F == nullptr;
+    const cover_t *F = n->F;
+    if (F == nullptr || F->count != m.count || F->words_per_set != m.words_per_set || F->sf_size != m.sf_size)
+        return false;
+    size_t words = (size_t)F->count * (size_t)F->words_per_set;
+    return words == 0 || std::memcmp(F->data, s.words.data() + m.word_at, words * sizeof(set_word_t)) == 0;
+}
+} // namespace
+
+static void point_summaries_clear() { point_summaries.clear(); }
+
+// `pos` gives each member of the set its position, -1 for other nodes.
+static void build_point_summary(point_summary_t &s, const std::vector<node_t *> &readers, size_t width,
+                                const std::function<int(const node_t *)> &pos)
+{
+    s = point_summary_t();
+    s.min_blocking_cubes = INT32_MAX;
+    static std::vector<int> point;
+    std::vector<signed char> at(width);
+    std::vector<char> seen(width);
+    for (node_t *c : readers) {
+        point_member_t m{};
+        m.node = c;
+        m.id = c->id;
+        m.nin = c->nin;
+        m.type = (int)c->type;
+        m.fanin_at = s.fanins.size();
+        for (int i = 0; i < c->nin; i++) {
+            s.fanins.push_back(c->fanin[i]);
+            s.fanin_ids.push_back(c->fanin[i]->id);
+        }
+        m.count = -1;
+        if (c->F != nullptr) {
+            const cover_t *F = c->F;
+            m.count = F->count;
+            m.words_per_set = F->words_per_set;
+            m.sf_size = F->sf_size;
+            m.word_at = s.words.size();
+            s.words.insert(s.words.end(), F->data, F->data + (size_t)F->count * (size_t)F->words_per_set);
+        }
+        size_t index = s.members.size();
+        s.points.resize(s.points.size() + width, 0);
+        if (c->type == INTERNAL && node_num_literal(c) != 1) {
+            bool ok = (size_t)c->nin == width && node_point(c, point);
+            std::fill(seen.begin(), seen.end(), 0);
+            for (int i = 0; i < c->nin && ok; i++) {
+                int p = pos(c->fanin[i]);
+                ok = p >= 0 && !seen[(size_t)p];
+                if (!ok) break;
+                seen[(size_t)p] = 1;
+                at[(size_t)p] = (signed char)point[(size_t)i];
+            }
+            if (ok) {
+                m.counted = true;
+                std::copy(at.begin(), at.end(), s.points.begin() + (long)(index * width));
+                s.by_point[point_hash(at.data(), width)].push_back(index);
+            } else if (node_num_cube(c) < s.min_blocking_cubes) {
+                s.min_blocking_cubes = node_num_cube(c);
+            }
+        }
+        s.members.push_back(m);
+    }
+}
+
+// Whether no reader of the set but the node blocks it (see above): the
+// node a point of distinct fanins, the set its fanins.
+static bool summary_allows(node_t *node, const std::string &key, const std::vector<node_t *> &readers,
+                           const std::vector<node_t *> &set)
+{
+    point_summary_t &s = point_summaries[key];
+    bool same = s.members.size() == readers.size() && !s.members.empty();
+    for (size_t k = 0; k < readers.size() && same; k++)
+        same = s.members[k].node == readers[k] && member_unchanged(s, s.members[k]);
+    size_t width = set.size();
+    auto pos = [&](const node_t *x) {
+        auto it = std::lower_bound(set.begin(), set.end(), x, [](const node_t *a, const node_t *b) { return a->id < b->id; });
+        return it != set.end() && *it == x ? (int)(it - set.begin()) : -1;
+    };
+    if (!same) build_point_summary(s, readers, width, pos);
+    // Candidates of more cubes than this are left out (skip_candidate).
+    int limit = std::min(100, 2 * node_num_cube(node));
+    if (s.min_blocking_cubes <= limit) return false;
+    static std::vector<int> own;
+    node_point(node, own);
+    std::vector<signed char> at(width);
+    for (int i = 0; i < node->nin; i++) at[(size_t)pos(node->fanin[i])] = (signed char)own[(size_t)i];
+    auto found = s.by_point.find(point_hash(at.data(), width));
+    if (found == s.by_point.end()) return true;
+    for (size_t index : found->second) {
+        const point_member_t &m = s.members[index];
+        if (m.node == node || m.count > limit) continue;
+        if (std::equal(at.begin(), at.end(), s.points.begin() + (long)(index * width))) return false;
+    }
+    return true;
+}
+
+// dc_support_cannot_shorten for a node, given that it is a product or a
+// single-literal sum: the candidates are support_candidate_set's, the
+// node's fanins reading only its fanins and the readers of its fanins.
+static bool cannot_shorten(node_t *node)
+{
+    static node_marks_t fanin_marks, taken, once;
+    fanin_marks.clear();
+    taken.clear();
+    for (int i = 0; i < node->nin; i++) fanin_marks.add(node->fanin[i]);
+    const id_stamps_t &marks = fanin_marks.marks;
+    std::vector<node_t *> direct;
+    for (int i = 0; i < node->nin; i++) {
+        node_t *x = node->fanin[i];
+        if (x == node || !taken.add(x)) continue;
+        bool within = true;
+        for (int k = 0; k < x->nin && within; k++) within = marks.has(static_cast<size_t>(x->fanin[k]->id));
+        if (within) direct.push_back(x);
+    }
+    static std::vector<node_t *> set;
+    set.clear();
+    once.clear();
+    for (int i = 0; i < node->nin; i++)
+        if (once.add(node->fanin[i])) set.push_back(node->fanin[i]);
+    std::sort(set.begin(), set.end(), [](const node_t *a, const node_t *b) { return a->id < b->id; });
+    const std::vector<node_t *> &readers = readers_within(set, marks, 0);
+    if (readers.size() < POINT_SUMMARY_READERS) {
+        for (node_t *c : readers)
+            if (c != node && c->type == INTERNAL && taken.add(c)) direct.push_back(c);
+        return cannot_shorten_among(node, direct);
+    }
+    // The node's own checks (a point, its fanins distinct) come with those
+    // of its fanins; the readers' list is kept by the cache, not copied.
+    if (!cannot_shorten_among(node, direct)) return false;
+    std::string key;
+    key.reserve(set.size() * sizeof(int));
+    for (node_t *x : set) key.append(reinterpret_cast<const char *>(&x->id), sizeof x->id);
+    return summary_allows(node, key, readers, set);
+}
+
+bool dc_support_cannot_shorten(node_t *node) { return point_node(node) && cannot_shorten(node); }
 
 // Whether the candidate's satisfiability don't care, merged on its own as
 // the filter's merge of adjacent cubes merges it, is one cube of a single
@@ -1042,7 +1222,7 @@ node_t *dc_support_unless_unshortenable(node_t *node, bool exact_filter_follows)
     // candidates: it is asked of the set, found without the walks that put
     // them in order (a table of full products reads the same inputs, and
     // those walks went over the whole table for each of its products).
-    if (point_node(node) && cannot_shorten_among(node, support_candidate_set(node))) return nullptr;
+    if (point_node(node) && cannot_shorten(node)) return nullptr;
     return support_dc_among(node, support_candidates_for_union(node), exact_filter_follows);
 }
 

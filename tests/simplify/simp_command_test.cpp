@@ -351,6 +351,44 @@ TEST_F(SimpTest, FullSimplifyUnderACareLimitKeepsEveryFunction)
     full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
 }
 
+// A node's care set is the product of its fanouts' parts: once one part
+// is empty (the fanout is an output, or sees the node everywhere and has
+// no don't care of its own) the others are not built. Under a care limit
+// of no node at all, building one would stop and count a dropped care
+// set; the products here are empty without it, so none is dropped and the
+// result is the one of the default limit.
+TEST_F(SimpTest, FullSimplifyBuildsNoCareSetAnEmptyFanoutPartDecides)
+{
+    const char *nets[] = {
+        // e drives an output and y, which ignores e where g and h agree.
+        ".model m\n.inputs a b c d\n.outputs e y\n.names a b e\n11 1\n.names a c g\n11 1\n"
+        ".names b d h\n11 1\n.names e g h y\n11- 1\n0-1 1\n.end\n",
+        // e drives u, an exclusive or that sees it everywhere, and y.
+        ".model m\n.inputs a b c d\n.outputs u y\n.names a b e\n11 1\n.names a c g\n11 1\n"
+        ".names b d h\n11 1\n.names e c u\n10 1\n01 1\n.names e g h y\n11- 1\n0-1 1\n.end\n",
+        // u1 ignores e where a is high, u2 where a is low: the product of
+        // the two parts is empty before u3's is needed.
+        ".model m\n.inputs a b c d\n.outputs u1 u2 u3\n.names a b e\n11 1\n.names a c g\n11 1\n"
+        ".names b d h\n11 1\n.names e a u1\n1- 1\n-1 1\n.names e a u2\n11 1\n"
+        ".names e g h u3\n11- 1\n0-1 1\n.end\n",
+    };
+    for (const char *text : nets) {
+        network_t *ref = st::read_blif_text(text);
+        std::string before = tv_eval::truth_table(ref);
+        full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+        ASSERT_EQ(full_simplify_network(ref, 4, SIM_METHOD_SNOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+        network_t *n = st::read_blif_text(text);
+        full_simp_care_limit = 0;
+        ASSERT_EQ(full_simplify_network(n, 4, SIM_METHOD_SNOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+        EXPECT_EQ(full_simp_care_dropped, 0) << text;
+        EXPECT_EQ(tv_eval::truth_table(n), before) << text;
+        EXPECT_EQ(network_covers(n), network_covers(ref)) << text;
+        network_free(n);
+        network_free(ref);
+    }
+    full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+}
+
 // simplify visits the nodes most factored literals first; the plain way
 // sorts by counting each node's literals at every comparison. Random
 // networks have many nodes of equal count, whose order changes what the

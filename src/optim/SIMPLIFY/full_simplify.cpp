@@ -193,6 +193,21 @@ odc_pair_t *pair_of(node_t *u, node_t *x)
     return array_fetch(odc_pair_t *, d->odc, pin);
 }
 
+bool is_constant_zero(node_t *n) { return n->F != nullptr && n->F->count == 0; }
+
+// Whether the fanout u alone leaves e without a don't care: u's own don't
+// care is empty and u observes e everywhere (u is an output, or e's local
+// observability don't care at u is empty). The care set of e is the
+// product over its fanouts, so it is then empty whatever the others give.
+bool fanout_keeps_everything(node_t *u, node_t *e)
+{
+    full_simp_data_t *ud = full_simp_data(u);
+    if (ud != nullptr && ud->cspf != nullptr && !bdd_is_tautology(ud->cspf, 0)) return false;
+    if (u->type == PRIMARY_OUTPUT) return true;
+    odc_pair_t *pe = pair_of(u, e);
+    return pe == nullptr || is_constant_zero(pe->odc);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -369,6 +384,7 @@ void full_simplify_no_odc(network_t *network, int accept, int method, int dc_mod
                 full_simp_care_dropped++;
                 break;
             }
+            if (bdd_is_tautology(cspf, 0)) break; // no later fanout changes an empty product
         }
         bdd_budget_clear(manager);
         set_cspf(node, cspf);
@@ -412,8 +428,23 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
         // it), so no node's don't care costs more than the limit.
         bdd_budget_set(manager, full_simp_care_limit);
         bool spent = false;
-        for (list_item_t *it = e->fanout->first; it != nullptr && !spent; it = it->next) {
+        // The product is empty as soon as one factor is: a fanout that
+        // keeps every value of e is looked for before any observability
+        // don't care is built, and the walk stops once the partial
+        // product is empty (a later fanout's don't care, however costly,
+        // could not change it).
+        bool empty = false;
+        for (list_item_t *it = e->fanout->first; it != nullptr && !empty; it = it->next)
+            empty = fanout_keeps_everything(static_cast<node_fanout_t *>(it->data)->fanout, e);
+        if (empty) cspf = bdd_zero(manager);
+        for (list_item_t *it = e->fanout->first; it != nullptr && !spent && !empty; it = it->next) {
             node_t *u = static_cast<node_fanout_t *>(it->data)->fanout;
+            full_simp_data_t *ud = full_simp_data(u);
+            // A fanout whose own don't care is everything adds nothing.
+            if (ud != nullptr && ud->cspf != nullptr && bdd_is_tautology(ud->cspf, 1)) {
+                if (cspf == nullptr) cspf = bdd_one(manager);
+                continue;
+            }
             node_t *c;
             odc_pair_t *pe = u->type == PRIMARY_OUTPUT ? nullptr : pair_of(u, e);
             if (pe == nullptr) {
@@ -431,7 +462,6 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                 hash_table_free(V);
             }
             bdd_t *cb = ntbdd_node_to_bdd_budget(c, manager, leaves);
-            full_simp_data_t *ud = full_simp_data(u);
             bdd_t *s = nullptr;
             if (cb != nullptr)
                 s = ud != nullptr && ud->cspf != nullptr ? bdd_or_budget(ud->cspf, cb, 1, 1) : bdd_dup(cb);
@@ -447,6 +477,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                 cspf = next;
                 spent = cspf == nullptr;
             }
+            empty = cspf != nullptr && bdd_is_tautology(cspf, 0);
         }
         bdd_budget_clear(manager);
         hash_table_free(T);

@@ -642,11 +642,9 @@ void node_pool_trim()
     // Only worth a pass over the slabs when the free list holds many slabs'
     // worth: a compile of many small processes would otherwise make one per
     // process.
-    long made = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next)
-        made += (long)s->used;
-    long free_count = made - live_nodes;
-    if (free_count < (long)NODES_PER_SLAB * 64 || free_count < made / 2)
+    node_pool_counts_t c = node_pool_counts();
+    long free_count = c.held - c.live;
+    if (free_count < (long)NODES_PER_SLAB * 64 || free_count < c.held / 2)
         return;
     node_pool_return_empty_slabs();
 }
@@ -671,10 +669,8 @@ void node_pool_return_empty_slabs()
     // search per free node, mostly to find that no slab is empty. The nodes
     // of an empty slab are marked, so that the free list drops them without
     // a search.
-    long made = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next)
-        made += (long)s->used;
-    long free_count = made - live_nodes;
+    node_pool_counts_t counts = node_pool_counts();
+    long free_count = counts.held - counts.live;
     const int leaving = -1;
     size_t emptied = 0;
     for (node_slab_t *s = node_slabs; s; s = s->next) {

@@ -158,30 +158,29 @@ var_set_t *bdd_get_support(bdd_t *f)
     // own: one by slot number grew with the node store, a fifth of the
     // store's size kept for the rest of the compile.
     static std::vector<bdd_edge_t> stack;
-    stack.clear();
-    stack.push_back(f->edge);
-    while (!stack.empty()) {
-        bdd_edge_t e = bdd_regular(stack.back());
-        stack.pop_back();
-        if (e == m->one) continue;
-        bdd_node *n = bdd_edge_node(m, e);
-        if (n->id & SUPPORT_WALKED) continue;
-        var_set_set_elt(s, (int)n->id);
-        n->id |= SUPPORT_WALKED;
-        stack.push_back(n->E);
-        stack.push_back(n->T);
-    }
-    stack.push_back(f->edge);
-    while (!stack.empty()) {
-        bdd_edge_t e = bdd_regular(stack.back());
-        stack.pop_back();
-        if (e == m->one) continue;
-        bdd_node *n = bdd_edge_node(m, e);
-        if (!(n->id & SUPPORT_WALKED)) continue;
-        n->id &= ~SUPPORT_WALKED;
-        stack.push_back(n->E);
-        stack.push_back(n->T);
-    }
+    // marking: walk the unmarked nodes, note and mark them; else walk the
+    // marked ones and clear them.
+    auto walk = [&](bool marking) {
+        stack.clear();
+        stack.push_back(f->edge);
+        while (!stack.empty()) {
+            bdd_edge_t e = bdd_regular(stack.back());
+            stack.pop_back();
+            if (e == m->one) continue;
+            bdd_node *n = bdd_edge_node(m, e);
+            if (((n->id & SUPPORT_WALKED) != 0) == marking) continue;
+            if (marking) {
+                var_set_set_elt(s, (int)n->id);
+                n->id |= SUPPORT_WALKED;
+            } else {
+                n->id &= ~SUPPORT_WALKED;
+            }
+            stack.push_back(n->E);
+            stack.push_back(n->T);
+        }
+    };
+    walk(true);
+    walk(false);
     return s;
 }
 

@@ -531,6 +531,9 @@ int run_compile(int argc, char **argv)
     // 1. The flow's hooks, the exit point and the peak-memory base.
     install_flow_hooks();
     compile_exit_armed = 1;
+    // The netlist phase begins when the front end is done; a compile run
+    // after another in the same process starts before it again.
+    netlist_phase = 0;
     front_state_begin();
     elab_state_begin();
     compile_records_made = true;

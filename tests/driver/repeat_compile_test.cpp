@@ -7,9 +7,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "driver/compile.h"
+#include "driver/window.h"
 #include "in_process_compile.h"
 #include "library_copy.h"
+#include "report/compile_exit.h"
+#include "report/diagnostics.h"
 #include "vhdl/elaboration.h"
 #include "vhdl/vhdl.h"
 
@@ -94,6 +99,58 @@ TEST(RepeatCompile, TheTreesSlabsGoBackBeforeTheNetlistPhase)
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
     EXPECT_LE(node_pool_slab_count(), 4);
+    if (saved)
+        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
+    else
+        unsetenv("TARNVEL_LIB");
+}
+
+// An embedding program runs compile after compile without resetting the
+// program's globals in between (only the diagnostics and the transcript, which
+// it reads): each compile sets what it needs itself.
+int compile_as_embedded(const std::vector<std::string> &words)
+{
+    std::vector<std::string> copy = words;
+    std::vector<char *> argv;
+    for (std::string &w : copy)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    diagnostics_reset();
+    free_transcript();
+    int code = -1;
+    try {
+        run_compile(static_cast<int>(copy.size()), argv.data());
+    } catch (const compile_exit_t &e) {
+        code = e.code;
+    }
+    return code;
+}
+
+// The optimiser's sweep resolves tri-state drivers only in the netlist phase,
+// once the whole design is known; a compile that follows a finished one (which
+// ended in that phase) starts before it again, so that its processes' networks
+// are swept as the first compile's were.
+TEST(RepeatCompile, EachCompileStartsBeforeTheNetlistPhase)
+{
+    library_copy_t lib;
+    const char *saved = std::getenv("TARNVEL_LIB");
+    std::string saved_value = saved ? saved : "";
+    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    std::string bad = lib.dir.file("bad.vhd");
+    write_file(bad, "entity b is port (a : in bit; y : out bit); end;\n"
+                    "architecture r of b is\nbegin\ny <= a a;\nend;\n");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(compile_as_embedded({"tvvhdl", "-f", "xnf", "-p", "4k", file}), 0) << "compile " << round;
+        EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+        // A compile that stops in its analysis never reaches the phase.
+        EXPECT_EQ(compile_as_embedded({"tvvhdl", "-f", "xnf", "-p", "4k", bad}), 1) << "compile " << round;
+        EXPECT_EQ(netlist_phase, 0) << "after the stopped compile " << round;
+    }
+    diagnostics_reset();
+    compile_globals_reset();
+    free_transcript();
     if (saved)
         setenv("TARNVEL_LIB", saved_value.c_str(), 1);
     else

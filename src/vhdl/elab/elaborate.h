@@ -17,6 +17,7 @@
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/unit_replay.h"
 #include "vhdl/process/lif.h"
+#include "vhdl/process/versioning.h"
 #include "vhdl/ir/tree.h"
 
 struct text_buffer_t;
@@ -68,6 +69,8 @@ struct elab_state_t {
     text_buffer_t *design_text = nullptr;         // the elaborated design as BLIF text
     elab_settings_t settings;                     // the target settings the driver hands over
     lif_state_t lif;                              // the process text writer's
+    versioning_state_t versioning;                // the process versioning's
+    inference_state_t inference;                  // the register inference's
     // The elaborator's object table (created by the analysis set-up).
     vhdl_scope_t *object_table = nullptr;
     // The unit list and the ungroup list, newest first.

@@ -23,6 +23,8 @@
 
 namespace {
 
+inference_state_t &inference() { return elab().inference; }
+
 typedef std::unordered_set<const vhdl_node_t *> seen_t;
 
 vhdl_node_t *definition_of(const vhdl_node_t *n)
@@ -260,26 +262,15 @@ vhdl_node_t *choose(vhdl_node_t *c, vhdl_node_t *x, vhdl_node_t *y, const vhdl_n
 bool case_terms(vhdl_node_t *v, vhdl_symbol_t *s, int bit, std::vector<vhdl_node_t *> *terms);
 int find_event_walk(const vhdl_node_t *n, seen_t &seen);
 
-// The conditions of one search of holds read the same definitions over and
-// over (the decoded state of every alternative, every IF around), and the
-// searches of the registers of a memory read the same address decoding:
-// whether a definition reaches an event is found once for the whole search,
-// and a definition that reaches none is known as such for the rest of the
-// inference of the process. Nothing changes during a search, and inference
-// only takes events away (a merge on an edge becomes a register), so both
-// answers stay true while they are kept.
-struct event_memo_t {
-    std::unordered_map<const vhdl_node_t *, int> at; // by definition; -1 while walked
-    long cuts = 0;                                   // definitions met while walked
-};
-event_memo_t *hold_events = nullptr;
-std::unordered_set<const vhdl_node_t *> *eventless_definitions = nullptr;
+// The memo of the search of holds (see infer_event_memo_t).
+typedef infer_event_memo_t event_memo_t;
 
 int memo_event_walk(const vhdl_node_t *n, event_memo_t &memo);
 
 int hold_event(const vhdl_node_t *c)
 {
-    return hold_events ? memo_event_walk(c, *hold_events) : find_event(c);
+    event_memo_t *memo = inference().hold_events;
+    return memo ? memo_event_walk(c, *memo) : find_event(c);
 }
 
 hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases);
@@ -553,9 +544,6 @@ bool tristates(vhdl_node_t *m, int depth)
     return false;
 }
 
-// The final merges of bits whose tri-state is held across a clock edge, to
-// be split into an enable and a data bit once the process is flat.
-std::vector<vhdl_node_t *> pending_splits;
 bool is_registered_tristate(vhdl_node_t *m);
 
 void examine(vhdl_node_t *m)
@@ -563,7 +551,7 @@ void examine(vhdl_node_t *m)
     if (!is_merge(m))
         return;
     if (is_registered_tristate(m)) {
-        pending_splits.push_back(m);
+        inference().pending_splits.push_back(m);
         return;
     }
     if (!tristates(m, 0))
@@ -671,7 +659,8 @@ int memo_event_walk(const vhdl_node_t *n, event_memo_t &memo)
     }
     case KIND_STATE: {
         vhdl_node_t *d = definition_of(n);
-        if (!d || d->kind != TOK_ASSIGN || (eventless_definitions && eventless_definitions->count(d)))
+        std::unordered_set<const vhdl_node_t *> *eventless = inference().eventless_definitions;
+        if (!d || d->kind != TOK_ASSIGN || (eventless && eventless->count(d)))
             return EVENT_NONE;
         auto known = memo.at.emplace(d, -1);
         if (!known.second) {
@@ -687,8 +676,8 @@ int memo_event_walk(const vhdl_node_t *n, event_memo_t &memo)
             memo.at.erase(d);
         } else {
             memo.at[d] = k;
-            if (k == EVENT_NONE && eventless_definitions)
-                eventless_definitions->insert(d);
+            if (k == EVENT_NONE && eventless)
+                eventless->insert(d);
         }
         return k;
     }
@@ -895,12 +884,7 @@ struct split_node_t {
     vhdl_node_t *child = nullptr; // COPY and MASK: the reference read
 };
 
-struct split_bits_t {
-    vhdl_symbol_t *enable = nullptr, *data = nullptr;
-    bool warned = false; // the missing set or reset of either half, said once
-};
-
-std::vector<std::pair<vhdl_symbol_t *, split_bits_t>> split_symbols;
+typedef infer_split_bits_t split_bits_t;
 
 // The case merge shape: OR over AND(x, choice), x a version or the old
 // value (the term of the paths no alternative takes), one term alone
@@ -1052,7 +1036,7 @@ vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_nod
 // Messages about a half name the bit it was split from.
 vhdl_symbol_t *reported_name(vhdl_symbol_t *s)
 {
-    for (auto &p : split_symbols)
+    for (auto &p : inference().split_symbols)
         if (p.second.enable == s || p.second.data == s)
             return p.first;
     return s;
@@ -1061,7 +1045,7 @@ vhdl_symbol_t *reported_name(vhdl_symbol_t *s)
 // Whether a half's bit has had its warning: its other half says the same.
 bool warned_for_split(vhdl_symbol_t *s)
 {
-    for (auto &p : split_symbols)
+    for (auto &p : inference().split_symbols)
         if (p.second.enable == s || p.second.data == s) {
             bool was = p.second.warned;
             p.second.warned = true;
@@ -1072,11 +1056,11 @@ bool warned_for_split(vhdl_symbol_t *s)
 
 split_bits_t &split_bits_of(vhdl_symbol_t *s, const vhdl_node_t *at)
 {
-    for (auto &p : split_symbols)
+    for (auto &p : inference().split_symbols)
         if (p.first == s)
             return p.second;
-    split_symbols.push_back({s, {split_symbol(s, "$oe", at), split_symbol(s, "$d", at)}});
-    return split_symbols.back().second;
+    inference().split_symbols.push_back({s, {split_symbol(s, "$oe", at), split_symbol(s, "$d", at)}});
+    return inference().split_symbols.back().second;
 }
 
 // The enable and data halves of one version of x, made as statements of
@@ -1536,14 +1520,12 @@ vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kin
 }
 
 // Whether the process whose registers are being inferred holds any
-// 'event or 'stable mark at all (-1: not known, outside that pass). Most
+// 'event or 'stable mark at all (the record's process_event_marks). Most
 // processes hold none, and then no condition needs the walk of its whole
 // cone that each merge would otherwise cost.
-static int process_event_marks = -1;
-
 int find_event(const vhdl_node_t *expression)
 {
-    if (process_event_marks == 0)
+    if (inference().process_event_marks == 0)
         return EVENT_NONE;
     seen_t seen;
     return find_event_walk(expression, seen);
@@ -1716,9 +1698,9 @@ bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *dat
                 // itself gives that merge's condition, as before.
                 event_memo_t memo;
                 struct memo_scope_t {
-                    explicit memo_scope_t(event_memo_t *m) { hold_events = m; }
-                    ~memo_scope_t() { hold_events = nullptr; }
-                } scope(process_event_marks == 0 ? nullptr : &memo);
+                    explicit memo_scope_t(event_memo_t *m) { inference().hold_events = m; }
+                    ~memo_scope_t() { inference().hold_events = nullptr; }
+                } scope(inference().process_event_marks == 0 ? nullptr : &memo);
                 hold_t h = hold_of(data_value, s, bit, 0, true);
                 if (h.holds && h.data && !is_const_bit(h.enable, 0)) {
                     clock_enable = h.enable;
@@ -1818,7 +1800,7 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
     struct marks_scope_t {
         explicit marks_scope_t(vhdl_node_t *list)
         {
-            process_event_marks = node_walk_any(
+            inference().process_event_marks = node_walk_any(
                                       list,
                                       [](vhdl_node_t *n, void *) {
                                           if (n->kind != KIND_CONSTANT_NODE)
@@ -1832,14 +1814,14 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
         }
         ~marks_scope_t()
         {
-            process_event_marks = -1;
-            eventless_definitions = nullptr;
+            inference().process_event_marks = -1;
+            inference().eventless_definitions = nullptr;
         }
     } marks(statements);
     std::unordered_set<const vhdl_node_t *> eventless;
-    eventless_definitions = &eventless;
-    pending_splits.clear();
-    split_symbols.clear();
+    inference().eventless_definitions = &eventless;
+    inference().pending_splits.clear();
+    inference().split_symbols.clear();
     vhdl_node_t *list = flatten(statements);
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
@@ -1854,11 +1836,12 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
                 examine(d);
         }
     }
-    eventless_definitions = nullptr;
+    inference().eventless_definitions = nullptr;
     // Each split in the list order of its merge, which the halves' names
     // follow.
-    std::unordered_set<const vhdl_node_t *> splits(pending_splits.begin(), pending_splits.end());
-    pending_splits.clear();
+    std::vector<vhdl_node_t *> &pending = inference().pending_splits;
+    std::unordered_set<const vhdl_node_t *> splits(pending.begin(), pending.end());
+    pending.clear();
     for (vhdl_node_t **slot = &list; *slot && !splits.empty(); slot = &(*slot)->link) {
         vhdl_node_t *s = *slot;
         if (!splits.erase(s) || !is_merge(s))
@@ -1867,7 +1850,7 @@ vhdl_node_t *infer_registers(vhdl_node_t *statements)
         while (*slot != s)
             slot = &(*slot)->link;
     }
-    split_symbols.clear();
+    inference().split_symbols.clear();
     for (vhdl_node_t *s = list; s; s = s->link) {
         if (s->kind != TOK_ASSIGN || !is_final(s))
             continue;

@@ -57,33 +57,7 @@ vhdl_node_t *version_bit_reference(vhdl_symbol_t *s, int bit, version_cell_t *ce
 
 namespace {
 
-// Where each region's list holds the record of a bit. While a region's
-// statements are versioned its list only grows (records leave it after the
-// region is done), and the assignments that record a bit there are made in
-// that region's context. The index spares a walk of the whole list per
-// assignment; it serves only the innermost region being versioned, and a
-// region's entries go when it is done.
-struct record_key_t {
-    const vhdl_symbol_t *symbol;
-    int bit;
-    bool operator==(const record_key_t &o) const { return symbol == o.symbol && bit == o.bit; }
-};
-struct record_key_hash_t {
-    size_t operator()(const record_key_t &k) const
-    {
-        uint64_t h = (uint64_t)(uintptr_t)k.symbol * 0x9E3779B97F4A7C15ull;
-        h ^= (uint64_t)(uint32_t)k.bit * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        return (size_t)h;
-    }
-};
-struct region_t {
-    const condition_context_t *context;
-    std::unordered_map<record_key_t, assigned_bit_t *, record_key_hash_t> records;
-};
-std::vector<region_t> active_regions;
-// Set when a branch is versioned a second time: the scans below rely on a
-// finished branch staying finished.
-bool region_reentered;
+versioning_state_t &versioning() { return elab().versioning; }
 
 // Enters a region for the time of its versioning, also when an error ends
 // the compile on the way; marks its context finished when it is left.
@@ -92,14 +66,14 @@ struct region_scope_t {
     explicit region_scope_t(condition_context_t *c) : context(c)
     {
         if (c->closed)
-            region_reentered = true;
-        active_regions.push_back(region_t{c, {}});
+            versioning().region_reentered = true;
+        versioning().active_regions.push_back(version_region_t{c, {}});
     }
     ~region_scope_t()
     {
         context->closed = true;
-        if (!active_regions.empty())
-            active_regions.pop_back();
+        if (!versioning().active_regions.empty())
+            versioning().active_regions.pop_back();
     }
     region_scope_t(const region_scope_t &) = delete;
     region_scope_t &operator=(const region_scope_t &) = delete;
@@ -116,7 +90,8 @@ struct region_scope_t {
 // the cube of the nesting. Holds only for the innermost region.
 bool scan_applies(const condition_context_t *context)
 {
-    return !region_reentered && !active_regions.empty() && active_regions.back().context == context;
+    const versioning_state_t &v = versioning();
+    return !v.region_reentered && !v.active_regions.empty() && v.active_regions.back().context == context;
 }
 
 version_cell_t *newest_open_cell(version_entry_t *e)
@@ -385,7 +360,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
     // set spares a pass over all bits seen so far per bit: a case nested in
     // an alternative brings up every bit assigned below it).
     std::vector<std::pair<vhdl_symbol_t *, int>> assigned;
-    std::unordered_set<record_key_t, record_key_hash_t> assigned_seen;
+    std::unordered_set<version_record_key_t, version_record_key_hash_t> assigned_seen;
     for (alternative_t &a : alts) {
         if (a.dont_care)
             continue;
@@ -395,7 +370,7 @@ vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assi
         for (assigned_bit_t *x = a.bits; x; x = x->next)
             in_order.push_back(x);
         for (size_t i = in_order.size(); i-- > 0;)
-            if (assigned_seen.insert(record_key_t{in_order[i]->symbol, in_order[i]->bit}).second)
+            if (assigned_seen.insert(version_record_key_t{in_order[i]->symbol, in_order[i]->bit}).second)
                 assigned.push_back({in_order[i]->symbol, in_order[i]->bit});
     }
     // Codes that cannot occur: every assigned bit is don't care there.
@@ -797,8 +772,9 @@ assigned_bit_t *version_assign(vhdl_node_t *assignment, condition_context_t *con
     state_set_version(target, cell);
     if (!record || is_cond_variable(s))
         return list;
-    if (!active_regions.empty() && active_regions.back().context == context) {
-        assigned_bit_t *&known = active_regions.back().records[record_key_t{s, bit}];
+    std::vector<version_region_t> &regions = versioning().active_regions;
+    if (!regions.empty() && regions.back().context == context) {
+        assigned_bit_t *&known = regions.back().records[version_record_key_t{s, bit}];
         if (known) {
             known->cell = cell;
             return list;
@@ -844,7 +820,7 @@ vhdl_node_t *version_process(vhdl_node_t *statements)
 {
     eval_version_definition = version_definition;
     premult(statements, nullptr);
-    region_reentered = false;
+    versioning().region_reentered = false;
     assigned_bit_t *bits = nullptr;
     vhdl_node_t *body = subst_statements(statements, elab().process_context_root, 1, &bits);
     body = infer_registers(body);

@@ -23,6 +23,12 @@
 #ifndef TARNVEL_VHDL_VERSIONING_H
 #define TARNVEL_VHDL_VERSIONING_H
 
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "vhdl/process/premult.h"
 
 struct hash_table_t;
@@ -137,7 +143,78 @@ void version_cells_free(version_cell_t *cells);
 // The defining statement of a version (eval's view of versions).
 vhdl_node_t *version_definition(void *cell);
 
+// Where each region's list holds the record of a bit. While a region's
+// statements are versioned its list only grows (records leave it after the
+// region is done), and the assignments that record a bit there are made in
+// that region's context. The index spares a walk of the whole list per
+// assignment; it serves only the innermost region being versioned, and a
+// region's entries go when it is done.
+struct version_record_key_t {
+    const vhdl_symbol_t *symbol;
+    int bit;
+    bool operator==(const version_record_key_t &o) const { return symbol == o.symbol && bit == o.bit; }
+};
+struct version_record_key_hash_t {
+    size_t operator()(const version_record_key_t &k) const
+    {
+        uint64_t h = (uint64_t)(uintptr_t)k.symbol * 0x9E3779B97F4A7C15ull;
+        h ^= (uint64_t)(uint32_t)k.bit * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+        return (size_t)h;
+    }
+};
+struct version_region_t {
+    const condition_context_t *context;
+    std::unordered_map<version_record_key_t, assigned_bit_t *, version_record_key_hash_t> records;
+};
+
+// The versioning's state of one compile, in the elaboration record
+// (elab().versioning).
+struct versioning_state_t {
+    // The regions being versioned, innermost last.
+    std::vector<version_region_t> active_regions;
+    // Set when a branch is versioned a second time: the scans of the newest
+    // open version rely on a finished branch staying finished.
+    bool region_reentered = false;
+};
+
 // --- Register inference
+
+// The conditions of one search of holds read the same definitions over and
+// over (the decoded state of every alternative, every IF around), and the
+// searches of the registers of a memory read the same address decoding:
+// whether a definition reaches an event is found once for the whole search,
+// and a definition that reaches none is known as such for the rest of the
+// inference of the process. Nothing changes during a search, and inference
+// only takes events away (a merge on an edge becomes a register), so both
+// answers stay true while they are kept.
+struct infer_event_memo_t {
+    std::unordered_map<const vhdl_node_t *, int> at; // by definition; -1 while walked
+    long cuts = 0;                                   // definitions met while walked
+};
+
+// The two halves of a bit whose tri-state is held across a clock edge.
+struct infer_split_bits_t {
+    vhdl_symbol_t *enable = nullptr, *data = nullptr;
+    bool warned = false; // the missing set or reset of either half, said once
+};
+
+// The register inference's state of one compile, in the elaboration record
+// (elab().inference): all of it belongs to the process being inferred.
+struct inference_state_t {
+    // The final merges of bits whose tri-state is held across a clock edge,
+    // to be split into an enable and a data bit once the process is flat,
+    // and the halves made for each bit.
+    std::vector<vhdl_node_t *> pending_splits;
+    std::vector<std::pair<vhdl_symbol_t *, infer_split_bits_t>> split_symbols;
+    // Whether the process holds any 'event or 'stable mark at all (-1: not
+    // known, outside that pass).
+    int process_event_marks = -1;
+    // The memo of the search of holds under way (a value of that search's
+    // frame), and the definitions known to reach no event (the process's).
+    infer_event_memo_t *hold_events = nullptr;
+    std::unordered_set<const vhdl_node_t *> *eventless_definitions = nullptr;
+};
+
 vhdl_node_t *node_new_register_descriptor(const vhdl_node_t *at, int storage_kind);
 vhdl_node_t *infer_registers(vhdl_node_t *statements);
 bool make_register(vhdl_node_t *assignment, vhdl_node_t *clock, vhdl_node_t *data, int edge_check,

@@ -55,6 +55,7 @@ void expect_fresh_records(const char *after)
     EXPECT_EQ(front().encoding_table, nullptr) << after;
     EXPECT_EQ(front().elaboration_instance_path, nullptr) << after;
     EXPECT_EQ(front().lex.depth, 0) << after;
+    EXPECT_EQ(front().compiled_images, nullptr) << after;
     EXPECT_EQ(elab().operator_model_table, nullptr) << after;
     EXPECT_EQ(elab().design_text, nullptr) << after;
 }

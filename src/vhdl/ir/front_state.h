@@ -5,6 +5,7 @@
 #define TARNVEL_VHDL_FRONT_STATE_H
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -251,6 +252,13 @@ struct library_reader_state_t {
     bool damage_recoverable = false;
 };
 
+// The subprogram bodies that compiled library files keep until first use,
+// with the files' images: the compiled library reader's, which alone knows
+// what it holds.
+struct compiled_image_cache_t {
+    virtual ~compiled_image_cache_t() = default;
+};
+
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
@@ -272,6 +280,7 @@ struct front_state_t {
     expansion_state_t expand;
     static_lowering_state_t statics;
     library_reader_state_t library_reader;
+    std::unique_ptr<compiled_image_cache_t> compiled_images; // made on the first body kept
     analysis_state_t analysis;
     lex_state_t lex;
     // The fixed name tables as symbol tables (lex_init loads them; they are

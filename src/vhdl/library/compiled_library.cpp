@@ -1594,29 +1594,48 @@ struct lazy_body_t {
     uint32_t tree[3];      // by LAZY_WORDS: the tree's index + 1, or 0 when made at load
     vhdl_symbol_t *symbol; // null once built or dropped
 };
-std::vector<lazy_body_t> lazy_bodies;
+// The numbers given out before the bodies now kept: they are counted over
+// the whole program, so that no number is given twice even to the symbols
+// of different compiles.
 int lazy_base = 0;
-bool reader_has_lazy = false;
-
-int keep_lazy_body(reader_t &r, const uint32_t tree[3], vhdl_symbol_t *symbol)
-{
-    lazy_bodies.push_back(lazy_body_t{&r, {tree[0], tree[1], tree[2]}, symbol});
-    reader_has_lazy = true;
-    return lazy_base + (int)lazy_bodies.size();
-}
 
 // Readers (with their images) that still have bodies to build.
 struct kept_image_t {
     std::unique_ptr<unsigned char[]> image;
     std::unique_ptr<reader_t> reader;
 };
-std::vector<kept_image_t> kept_images;
+
+// The bodies kept and their readers, in the front record: they go when the
+// registry of tables is discarded (which discards every symbol numbered) or
+// with the record; the numbers they had are not given again.
+struct image_cache_t : compiled_image_cache_t {
+    std::vector<lazy_body_t> lazy_bodies;
+    std::vector<kept_image_t> kept_images;
+    bool reader_has_lazy = false; // the file being loaded keeps a body
+    ~image_cache_t() override { lazy_base += (int)lazy_bodies.size(); }
+};
+
+image_cache_t &image_cache()
+{
+    std::unique_ptr<compiled_image_cache_t> &cache = front().compiled_images;
+    if (!cache)
+        cache = std::make_unique<image_cache_t>();
+    return static_cast<image_cache_t &>(*cache);
+}
+
+int keep_lazy_body(reader_t &r, const uint32_t tree[3], vhdl_symbol_t *symbol)
+{
+    image_cache_t &cache = image_cache();
+    cache.lazy_bodies.push_back(lazy_body_t{&r, {tree[0], tree[1], tree[2]}, symbol});
+    cache.reader_has_lazy = true;
+    return lazy_base + (int)cache.lazy_bodies.size();
+}
 
 // The bodies still waiting in a reader that is being dropped: their
 // symbols then have no body to build or dispose of.
 void forget_lazy_bodies_of(const reader_t *reader)
 {
-    for (lazy_body_t &b : lazy_bodies)
+    for (lazy_body_t &b : image_cache().lazy_bodies)
         if (b.reader == reader)
             b.symbol = nullptr;
 }
@@ -1625,10 +1644,11 @@ lazy_body_t *lazy_body_of(vhdl_symbol_t *s)
 {
     size_t k = (size_t)(s->lazy_body - lazy_base - 1);
     s->lazy_body = 0;
-    if (k >= lazy_bodies.size() || lazy_bodies[k].symbol != s)
+    std::vector<lazy_body_t> &bodies = image_cache().lazy_bodies;
+    if (k >= bodies.size() || bodies[k].symbol != s)
         return nullptr;
-    lazy_bodies[k].symbol = nullptr;
-    return &lazy_bodies[k];
+    bodies[k].symbol = nullptr;
+    return &bodies[k];
 }
 
 int lazy_index(int word)
@@ -1997,9 +2017,9 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
     }
     // Kept from here on, so that a load ended half-way leaves no body
     // pointing at a reader that is gone.
-    reader_has_lazy = false;
+    image_cache().reader_has_lazy = false;
     std::string compiled = r.compiled;
-    kept_images.push_back(kept_image_t{std::move(image), std::move(kept)});
+    image_cache().kept_images.push_back(kept_image_t{std::move(image), std::move(kept)});
     try {
         build_objects(r);
     } catch (const library_damaged_t &) {
@@ -2008,7 +2028,7 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
         // still be met (and discarded) through the symbol tables: their
         // bodies are forgotten with the reader, which goes now.
         reading().damage_recoverable = false;
-        forget_lazy_bodies_of(kept_images.back().reader.get());
+        forget_lazy_bodies_of(image_cache().kept_images.back().reader.get());
         // A symbol that no scope of the file took yet is reachable from
         // nothing: it goes now, with what it holds.
         for (rd_symbol_t &s : r.symbols)
@@ -2016,17 +2036,17 @@ int load_owned_image(std::unique_ptr<unsigned char[]> image, size_t size, vhdl_s
                 symbol_discard(nullptr, s.made);
                 s.made = nullptr;
             }
-        kept_images.pop_back();
+        image_cache().kept_images.pop_back();
         if (compiled_only)
             report_fatal_error_s(0, 89, compiled.c_str(), nullptr);
         warn_damaged_file(compiled);
         return -1;
     }
     reading().damage_recoverable = false;
-    if (reader_has_lazy)
+    if (image_cache().reader_has_lazy)
         r.location = nullptr; // what a later build reports has no position of its own
     else
-        kept_images.pop_back();
+        image_cache().kept_images.pop_back();
     return 0;
 }
 
@@ -2073,9 +2093,12 @@ void symbol_drop_lazy_body(vhdl_symbol_t *s)
 
 void compiled_library_release_images()
 {
-    lazy_base += (int)lazy_bodies.size();
-    lazy_bodies.clear();
-    kept_images.clear();
+    if (!front().compiled_images)
+        return;
+    image_cache_t &cache = image_cache();
+    lazy_base += (int)cache.lazy_bodies.size();
+    cache.lazy_bodies.clear();
+    cache.kept_images.clear();
 }
 
 int read_compiled_library(vhdl_symbol_t *library, const char *path, int version, int first)

@@ -15,6 +15,7 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "optim/NODE/node.h"
 #include "vhdl/elaboration.h"
 #include "vhdl/vhdl.h"
 #include "platform/platform.h"
@@ -534,6 +535,10 @@ int run_compile(int argc, char **argv)
     // The netlist phase begins when the front end is done; a compile run
     // after another in the same process starts before it again.
     netlist_phase = 0;
+    // The optimiser's nodes are numbered and named from a count that the
+    // names' order follows: each compile counts from the start, whatever
+    // ran before it in the process.
+    node_reset_counters();
     front_state_begin();
     elab_state_begin();
     compile_records_made = true;

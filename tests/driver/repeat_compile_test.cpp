@@ -13,6 +13,7 @@
 #include "driver/window.h"
 #include "in_process_compile.h"
 #include "library_copy.h"
+#include "optim/NODE/node.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
 #include "vhdl/elaboration.h"
@@ -125,6 +126,32 @@ int compile_as_embedded(const std::vector<std::string> &words)
         code = e.code;
     }
     return code;
+}
+
+// The optimiser numbers and names its nodes from counts whose order the
+// names' order follows: each compile counts from the start, so that two
+// compiles of the same design, one after the other, count alike.
+TEST(RepeatCompile, EachCompileCountsTheOptimisersNodesFromTheStart)
+{
+    library_copy_t lib;
+    const char *saved = std::getenv("TARNVEL_LIB");
+    std::string saved_value = saved ? saved : "";
+    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    std::vector<node_counters_t> counts;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "amd", "-p", "mach4", file}), 0) << "compile " << round;
+        counts.push_back(node_get_counters());
+    }
+    EXPECT_GT(counts[0].id, 0);
+    EXPECT_EQ(counts[1].id, counts[0].id);
+    EXPECT_EQ(counts[1].default_name, counts[0].default_name);
+    EXPECT_EQ(counts[1].short_name, counts[0].short_name);
+    if (saved)
+        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
+    else
+        unsetenv("TARNVEL_LIB");
 }
 
 // The optimiser's sweep resolves tri-state drivers only in the netlist phase,

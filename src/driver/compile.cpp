@@ -15,6 +15,8 @@
 #include "driver/window.h"
 #include "io/io.h"
 #include "optim/COMMAND/command.h"
+#include "optim/EXTRACT/extract.h"
+#include "optim/TWOLEVEL/twolevel.h"
 #include "optim/NODE/node.h"
 #include "vhdl/elaboration.h"
 #include "vhdl/vhdl.h"
@@ -539,6 +541,12 @@ int run_compile(int argc, char **argv)
     // names' order follows: each compile counts from the start, whatever
     // ran before it in the process.
     node_reset_counters();
+    // The two-level minimiser's settings (its reduce order toggles from call
+    // to call) start as a fresh process has them, so that a compile run
+    // after another gives the netlist the command line gives.
+    minimizer_options_reset();
+    // So do fx's settings, which its options leave set for the fx after it.
+    fx_settings_reset();
     front_state_begin();
     elab_state_begin();
     compile_records_made = true;

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,27 @@
 
 namespace {
 
+// A copy of the built-in libraries that the compiles of a test read (through
+// TARNVEL_LIB), and the variable as it was once the test ends.
+struct library_env_t {
+    library_copy_t lib;
+    bool had;
+    std::string old;
+    library_env_t() : had(std::getenv("TARNVEL_LIB") != nullptr), old(had ? std::getenv("TARNVEL_LIB") : "")
+    {
+        setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    }
+    ~library_env_t()
+    {
+        if (had)
+            setenv("TARNVEL_LIB", old.c_str(), 1);
+        else
+            unsetenv("TARNVEL_LIB");
+    }
+    library_env_t(const library_env_t &) = delete;
+    library_env_t &operator=(const library_env_t &) = delete;
+};
+
 int compile_in_process(const std::string &file)
 {
     return ::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", file});
@@ -31,19 +53,13 @@ int compile_in_process(const std::string &file)
 // used to look names up in scopes the first had freed.
 TEST(RepeatCompile, ProcessDesignCompilesAgainInTheSameProcess)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string file = lib.dir.file("alu8.vhd");
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(compile_in_process(file), 0) << "compile " << round;
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
 }
 
 // Each compile has records of its own, and its exit frees them: a compile
@@ -63,10 +79,8 @@ void expect_fresh_records(const char *after)
 
 TEST(RepeatCompile, EachCompileHasFreshRecords)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string bad = lib.dir.file("bad.vhd");
     write_file(bad, "entity b is port (a : in bit; y : out bit); end;\n"
                     "architecture r of b is\nbegin\ny <= a a;\nend;\n");
@@ -80,10 +94,6 @@ TEST(RepeatCompile, EachCompileHasFreshRecords)
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
     expect_fresh_records("a finished compile");
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
 }
 
 // The front end's tree is not read once the design units are elaborated:
@@ -92,19 +102,13 @@ TEST(RepeatCompile, EachCompileHasFreshRecords)
 // more than that: the compiled libraries alone are some thousands of nodes).
 TEST(RepeatCompile, TheTreesSlabsGoBackBeforeTheNetlistPhase)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string file = lib.dir.file("alu8.vhd");
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
     EXPECT_LE(node_pool_slab_count(), 4);
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
 }
 
 // An embedding program runs compile after compile without resetting the
@@ -133,10 +137,8 @@ int compile_as_embedded(const std::vector<std::string> &words)
 // compiles of the same design, one after the other, count alike.
 TEST(RepeatCompile, EachCompileCountsTheOptimisersNodesFromTheStart)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string file = lib.dir.file("alu8.vhd");
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     std::vector<node_counters_t> counts;
@@ -148,10 +150,35 @@ TEST(RepeatCompile, EachCompileCountsTheOptimisersNodesFromTheStart)
     EXPECT_EQ(counts[1].id, counts[0].id);
     EXPECT_EQ(counts[1].default_name, counts[0].default_name);
     EXPECT_EQ(counts[1].short_name, counts[0].short_name);
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
+}
+
+// The netlist without its time-stamped program line.
+std::string netlist_text(const std::string &path)
+{
+    std::istringstream in(read_file(path));
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("PROG,", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
+// A compile writes the netlist its design gives, whatever compiles ran
+// before it in the process: the optimiser's command settings (fx's limits
+// and modes among them) start from their defaults each time.
+TEST(RepeatCompile, EachCompileWritesTheSameNetlist)
+{
+    library_env_t env;
+    std::string file = env.lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    std::vector<std::string> netlists;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(compile_in_process(file), 0) << "compile " << round;
+        netlists.push_back(netlist_text(env.lib.dir.file("alu8.xnf")));
+    }
+    ASSERT_FALSE(netlists[0].empty());
+    EXPECT_EQ(netlists[1], netlists[0]);
+    EXPECT_EQ(netlists[2], netlists[0]);
 }
 
 // The optimiser's sweep resolves tri-state drivers only in the netlist phase,
@@ -160,10 +187,8 @@ TEST(RepeatCompile, EachCompileCountsTheOptimisersNodesFromTheStart)
 // are swept as the first compile's were.
 TEST(RepeatCompile, EachCompileStartsBeforeTheNetlistPhase)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string file = lib.dir.file("alu8.vhd");
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     std::string bad = lib.dir.file("bad.vhd");
@@ -179,10 +204,6 @@ TEST(RepeatCompile, EachCompileStartsBeforeTheNetlistPhase)
     diagnostics_reset();
     compile_globals_reset();
     free_transcript();
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
 }
 
 struct small_stack_compile_t {
@@ -204,10 +225,8 @@ void *compile_on_small_stack(void *arg)
 // the next compile of the process is not disturbed by the walk it left.
 TEST(RepeatCompile, ExpressionTooDeepForTheStackEndsWithAMessage)
 {
-    library_copy_t lib;
-    const char *saved = std::getenv("TARNVEL_LIB");
-    std::string saved_value = saved ? saved : "";
-    setenv("TARNVEL_LIB", lib.lib.c_str(), 1);
+    library_env_t env;
+    library_copy_t &lib = env.lib;
     std::string text = "entity g is port (a : in bit; y : out bit); end;\narchitecture r of g is\nbegin\ny <= a";
     for (int i = 0; i < 200000; ++i)
         text += " xor a";
@@ -231,10 +250,6 @@ TEST(RepeatCompile, ExpressionTooDeepForTheStackEndsWithAMessage)
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
-    if (saved)
-        setenv("TARNVEL_LIB", saved_value.c_str(), 1);
-    else
-        unsetenv("TARNVEL_LIB");
 }
 
 } // namespace

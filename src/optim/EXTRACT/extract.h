@@ -30,6 +30,9 @@ void kernel_state_init(network_t *network);
 // node's index.
 int kernel_state_init_nodes(node_t *node);
 void kernel_state_free();
+// fx's settings (its limits and modes, which its options leave set for the
+// commands after it) back to their defaults.
+void fx_settings_reset();
 // Index of a node in the state, or -1.
 int kernel_state_index(node_t *node);
 // Gives a node the next index (its existing one when it has one).

@@ -16,6 +16,8 @@
 
 fx_settings_t fx_settings;
 
+void fx_settings_reset() { fx_settings = fx_settings_t{}; }
+
 namespace {
 
 const char *const FX_FILE = "optim/EXTRACT/fast_extract";

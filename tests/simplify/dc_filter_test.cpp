@@ -3,6 +3,7 @@
 // over random don't cares for every filter code), and the filtered node
 // uses exactly the variables of its surviving cubes.
 #include "simp_test_util.h"
+#include <climits>
 
 namespace {
 
@@ -462,6 +463,87 @@ TEST_F(ConeOrderTest, LazyFillGivesThePlacesOfAFillMadeAtOnce)
     }
     EXPECT_GT(asked, 50);
     EXPECT_GT(skipped, 20);
+}
+
+// Moves a few fanins of internal nodes onto primary inputs (no cycle can
+// form), so that fanout lists hold entries out of the order of node ids
+// and some entries were removed from the middle.
+void shuffle_fanins(network_t *n, std::mt19937 &rng)
+{
+    std::vector<node_t *> all = tv_eval::list_nodes(n->nodes);
+    std::vector<node_t *> inputs = tv_eval::list_nodes(n->pi);
+    for (node_t *x : all) {
+        if (x->type != INTERNAL || x->nin == 0 || rng() % 3 != 0) continue;
+        node_t *to = inputs[rng() % inputs.size()];
+        node_swap_fanin(x, x->fanin[rng() % (unsigned)x->nin], to);
+    }
+}
+
+// The keys of a cone order every node as the fill of the cone places it
+// (outside the cone both say so), node after node in one record, on
+// networks whose fanout lists were rearranged and on lists whose serials
+// were numbered again before they wrapped; restricting a don't care by the
+// keys gives what the plain hash set gives.
+TEST_F(ConeOrderTest, KeysOrderNodesAsTheFillPlacesThem)
+{
+    std::mt19937 rng(5);
+    int pairs = 0, outside = 0, renumbered = 0;
+    for (unsigned seed = 21; seed <= 32; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 6, 30));
+        if (seed % 2 == 0) shuffle_fanins(n, rng);
+        if (seed % 3 == 0) {
+            // Serials at their end: the next attach numbers the list again.
+            for (node_t *x : tv_eval::list_nodes(n->pi)) x->fanout_serial = UINT_MAX - (unsigned)(rng() % 2);
+            shuffle_fanins(n, rng);
+            for (node_t *x : tv_eval::list_nodes(n->pi)) renumbered += x->fanout_serial < 1000;
+        }
+        std::vector<node_t *> all = tv_eval::list_nodes(n->nodes);
+        std::vector<node_t *> signals;
+        for (node_t *x : all)
+            if (x->type != PRIMARY_OUTPUT) signals.push_back(x);
+        fanin_cone_order_t fill;
+        fanin_cone_keys_t keys;
+        for (node_t *e : all) {
+            if (e->type != INTERNAL) continue;
+            fanin_cone_order_fill(&fill, e);
+            fanin_cone_keys_start(&keys, e);
+            for (node_t *x : all) {
+                long px = fanin_cone_place(&fill, x), kx = fanin_cone_key(&keys, x);
+                EXPECT_EQ(kx < 0, px < 0) << "seed " << seed;
+                outside += px < 0;
+                for (node_t *y : all) {
+                    long py = fanin_cone_place(&fill, y), ky = fanin_cone_key(&keys, y);
+                    if (px < 0 || py < 0) continue;
+                    EXPECT_EQ(kx < ky, px < py) << "seed " << seed;
+                    EXPECT_EQ(kx == ky, x == y) << "seed " << seed;
+                    pairs++;
+                }
+            }
+            hash_table_t *set = plain_cone(e);
+            for (int trial = 0; trial < 3; trial++) {
+                std::vector<node_t *> fanins;
+                int nin = 2 + (int)(rng() % 5);
+                for (int i = 0; i < nin; i++) fanins.push_back(signals[rng() % signals.size()]);
+                std::vector<std::string> cubes;
+                for (int k = 0; k < 1 + (int)(rng() % 5); k++) {
+                    std::string t;
+                    for (int i = 0; i < nin; i++) t += "01--"[rng() % 4];
+                    cubes.push_back(t);
+                }
+                int k = (int)(rng() % 3);
+                node_t *a = dc_restrict_to_nodes(st::make_node(fanins, cubes), set, k);
+                node_t *b = dc_restrict_to_sequence(st::make_node(fanins, cubes), fanin_cone_key, &keys, k);
+                EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed;
+                node_release(a);
+                node_release(b);
+            }
+            hash_table_free(set);
+        }
+        network_free(n);
+    }
+    EXPECT_GT(pairs, 1000);
+    EXPECT_GT(outside, 100);
+    EXPECT_GT(renumbered, 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "optim/NODE/node.h"
 #include "optim/NETWORK/network.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,6 +248,14 @@ void node_attach_fanin(node_t *node, int i)
     fo->pin = i;
     node_t *fanin = node->fanin[i];
     count_fanout_edit(node, fanin);
+    if (fanin->fanout_serial == UINT_MAX) {
+        // Numbered again from 1 in list order before the serials wrap.
+        unsigned k = 0;
+        for (list_item_t *it = fanin->fanout->first; it != nullptr; it = it->next)
+            static_cast<node_fanout_t *>(it->data)->serial = ++k;
+        fanin->fanout_serial = k;
+    }
+    fo->serial = ++fanin->fanout_serial;
     list_append(fanin->fanout, fo, &node->fanin_handles[i]);
     if (i == 0) {
         fo->next_first = fanin->first_readers;

@@ -60,6 +60,7 @@ struct node_t {
     int nin;                      // number of fanins
     node_t **fanin;               // owned array of nin fanins (not owned nodes)
     list_t *fanout;               // owned list of node_fanout_t *
+    unsigned fanout_serial;       // the serial of the newest entry of fanout
     struct node_fanout_t *first_readers; // the entries of fanout with pin 0 (see node_fanout_t)
     // Counts the entries put on or taken off fanout: while it stays the
     // same, no node has started or stopped reading this one, so what a walk
@@ -102,6 +103,9 @@ const int NODE_READER_WIDTH_CLASSES = 6;
 struct node_fanout_t {
     node_t *fanout; // the node that reads us
     int pin;        // our index among its fanins
+    // Rises along the list: entries are only appended or removed, so the
+    // order of two entries is read without walking the list between them.
+    unsigned serial;
     // The entries of pin 0 of one fanin's list, linked again (newest first)
     // from the fanin's first_readers: a walk for the nodes that read only
     // some given nodes looks at each such node once, on the list of its

@@ -258,6 +258,51 @@ long fanin_cone_lazy_place(const void *lazy_set, node_t *n)
     return fanin_cone_place(lazy->cone, n);
 }
 
+void fanin_cone_keys_start(fanin_cone_keys_t *keys, node_t *node)
+{
+    keys->node = node;
+    keys->filled = false;
+}
+
+static void keys_fill(fanin_cone_keys_t *keys)
+{
+    if (++keys->generation == 0) {
+        keys->slots.zero_all();
+        keys->generation = 1;
+    }
+    array_t *tfi = network_tfi(keys->node, SIM_INFINITY);
+    for (int i = 0; i < array_n(tfi); i++) {
+        fanin_cone_slot_t &slot = keys->slots.at(static_cast<size_t>(array_fetch(node_t *, tfi, i)->id));
+        slot.stamp = keys->generation;
+        slot.place = i;
+    }
+    array_release(tfi);
+    keys->filled = true;
+}
+
+static_assert(sizeof(long) >= 8, "a key packs two 32-bit places");
+
+long fanin_cone_key(const void *keys_set, node_t *n)
+{
+    fanin_cone_keys_t *keys = static_cast<fanin_cone_keys_t *>(const_cast<void *>(keys_set));
+    if (!keys->filled) keys_fill(keys);
+    auto place = [keys](const node_t *x) -> long {
+        const fanin_cone_slot_t *slot = keys->slots.find(static_cast<size_t>(x->id));
+        return slot != nullptr && slot->stamp == keys->generation ? slot->place : -1;
+    };
+    long own = place(n);
+    long best = own >= 0 ? own << 32 : -1;
+    if (n->fanin_handles == nullptr) return best;
+    for (int i = 0; i < n->nin; i++) {
+        long at = place(n->fanin[i]);
+        if (at < 0 || n->fanin_handles[i] == nullptr) continue;
+        const node_fanout_t *entry = static_cast<const node_fanout_t *>(n->fanin_handles[i]->data);
+        long key = (at << 32) | static_cast<long>(entry->serial);
+        if (best < 0 || key < best) best = key;
+    }
+    return best;
+}
+
 // ---------------------------------------------------------------------------
 // BDDs of the nodes
 // ---------------------------------------------------------------------------
@@ -403,7 +448,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
     // Kept from command to command: its tables run to the highest node id,
     // which grows with every node made in the compile, and filling them
     // anew for each command cost more than the fills themselves.
-    static fanin_cone_order_t cone;
+    static fanin_cone_keys_t cone;
     array_t *order = network_dfs_from_input(network);
     for (int j = 0; j < array_n(order); j++) {
         node_t *e = array_fetch(node_t *, order, j);
@@ -415,10 +460,10 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
         progress.at(j);
         // Most fanouts' observability don't cares are constants, which ask
         // for no place, and the cone of a node deep in the network is most
-        // of it: it is filled at the first place asked for. Nothing the
+        // of it: it is walked at the first key asked for. Nothing the
         // loop does before that changes a fanin or fanout of the network,
-        // so the places are those of a fill made here.
-        fanin_cone_lazy_t lazy{&cone, e, false};
+        // so the keys are those of a walk made here.
+        fanin_cone_keys_start(&cone, e);
         hash_table_t *T = fanin_set(e);
         bdd_t *cspf = nullptr;
         // The care set of one node is built under the node limit of the
@@ -450,7 +495,7 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
             if (pe == nullptr) {
                 c = node_constant(0);
             } else {
-                c = dc_restrict_to_sequence(node_duplicate(pe->odc), fanin_cone_lazy_place, &lazy, 0);
+                c = dc_restrict_to_sequence(node_duplicate(pe->odc), fanin_cone_key, &cone, 0);
                 hash_table_t *V = fanin_set(u);
                 for (int i = 0; i < u->nin; i++) {
                     node_t *w = u->fanin[i];

@@ -197,6 +197,22 @@ struct fanin_cone_lazy_t {
     bool filled;
 };
 long fanin_cone_lazy_place(const void *lazy, node_t *n);
+// The order of those places without the walk over the cone's fanouts,
+// which on nodes read by thousands (the select lines of a wide case) was
+// the whole cost: a node's key is the first of (its place in the
+// transitive fanin, 0) and, for each of its fanins in there, (the fanin's
+// place, the serial of its entry in the fanin's fanout list), packed in
+// one number, -1 outside. Keys order the nodes as the places do, so a
+// restriction by them gives what one by the places gives. The transitive
+// fanin is walked at the first key asked for after a start.
+struct fanin_cone_keys_t {
+    id_pages_t<fanin_cone_slot_t> slots;
+    unsigned generation = 0;
+    node_t *node = nullptr;
+    bool filled = false;
+};
+void fanin_cone_keys_start(fanin_cone_keys_t *keys, node_t *node);
+long fanin_cone_key(const void *keys, node_t *n);
 
 // ---------------------------------------------------------------------------
 // resub

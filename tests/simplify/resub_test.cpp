@@ -233,21 +233,23 @@ std::string table_blif(unsigned seed, int inputs, int products)
 // through node_substitute itself, pass after pass: resub skips the
 // candidates it can tell will not divide, and must rewrite the same nodes
 // the same way.
+int plain_node(node_t *f, int complement)
+{
+    if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
+    std::vector<node_t *> all;
+    for (int i = 0; i < f->nin; i++)
+        for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
+            all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
+    std::sort(all.begin(), all.end(), [](node_t *a, node_t *b) { return a->id < b->id; });
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    int changed = 0;
+    for (node_t *g : all)
+        if (node_substitute(f, g, complement)) changed = 1;
+    return changed;
+}
+
 TEST_F(ResubTest, CandidatesSkippedAsPlainSubstitutionWouldLeaveThem)
 {
-    auto plain_node = [](node_t *f, int complement) {
-        if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
-        std::vector<node_t *> all;
-        for (int i = 0; i < f->nin; i++)
-            for (list_item_t *it = f->fanin[i]->fanout->first; it != nullptr; it = it->next)
-                all.push_back(static_cast<node_fanout_t *>(it->data)->fanout);
-        std::sort(all.begin(), all.end(), [](node_t *a, node_t *b) { return a->id < b->id; });
-        all.erase(std::unique(all.begin(), all.end()), all.end());
-        int changed = 0;
-        for (node_t *g : all)
-            if (node_substitute(f, g, complement)) changed = 1;
-        return changed;
-    };
     int rewritten = 0;
     for (unsigned seed = 1; seed <= 40; seed++)
         for (int complement : {1, 0}) {
@@ -271,6 +273,81 @@ TEST_F(ResubTest, CandidatesSkippedAsPlainSubstitutionWouldLeaveThem)
             network_free(plain);
         }
     EXPECT_GT(rewritten, 10);
+}
+
+// Products over all of many inputs, and for every third one a divisor: a
+// product of a few of its literals (and now and then of one literal in
+// the other phase, which the complement divides), with sums of products.
+std::string wide_table_blif(unsigned seed, int inputs, int products)
+{
+    std::mt19937 rng(seed);
+    std::string t = ".model w\n.inputs";
+    for (int i = 0; i < inputs; i++) t += " x" + std::to_string(i);
+    t += "\n.outputs s0 s1\n";
+    std::vector<std::string> rows;
+    for (int p = 0; p < products; p++) {
+        std::string row;
+        for (int i = 0; i < inputs; i++) row += (char)('0' + rng() % 2);
+        t += ".names";
+        for (int i = 0; i < inputs; i++) t += " x" + std::to_string(i);
+        t += " p" + std::to_string(p) + "\n" + row + " 1\n";
+        rows.push_back(row);
+        if (p % 3 != 0) continue;
+        std::string fanins, cube;
+        for (int i = 0; i < inputs; i++) {
+            if (rng() % 8 != 0) continue;
+            fanins += " x" + std::to_string(i);
+            char lit = row[(size_t)i];
+            if (rng() % 6 == 0) lit = lit == '0' ? '1' : '0';
+            cube += lit;
+        }
+        if (cube.empty()) continue;
+        t += ".names" + fanins + " d" + std::to_string(p) + "\n" + cube + " 1\n";
+    }
+    for (int k = 0; k < 2; k++) {
+        std::vector<int> picked;
+        for (int p = 0; p < products; p++)
+            if (rng() % 2 == 0) picked.push_back(p);
+        if (picked.empty()) picked.push_back(0);
+        t += ".names";
+        for (int p : picked) t += " p" + std::to_string(p);
+        t += " s" + std::to_string(k) + "\n";
+        for (size_t j = 0; j < picked.size(); j++) {
+            std::string row(picked.size(), '-');
+            row[j] = '1';
+            t += row + " 1\n";
+        }
+    }
+    return t + ".end\n";
+}
+
+// The same on tables over many inputs: products of up to 16 inputs lie in
+// one word of the cover, up to 32 in two, more in three; the tests on the
+// cubes and the records kept of the candidates must refuse only what
+// node_substitute would leave, on every width.
+TEST_F(ResubTest, WideTablesRewrittenAsPlainSubstitutionWould)
+{
+    int rewritten = 0;
+    for (int inputs : {14, 20, 31, 33, 40})
+        for (unsigned seed = 1; seed <= 6; seed++)
+            for (int complement : {1, 0}) {
+                std::string blif = wide_table_blif(seed * 7 + (unsigned)inputs, inputs, 24 + (int)seed * 4);
+                network_t *fast = st::read_blif_text(blif);
+                network_t *plain = st::read_blif_text(blif);
+                std::string before = text_of(plain);
+                resub_network(fast, complement);
+                for (;;) {
+                    int changed = 0;
+                    for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
+                        if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
+                    if (!changed) break;
+                }
+                if (text_of(plain) != before) rewritten++;
+                EXPECT_EQ(text_of(fast), text_of(plain)) << "inputs " << inputs << " seed " << seed;
+                network_free(fast);
+                network_free(plain);
+            }
+    EXPECT_GT(rewritten, 20);
 }
 
 // The walks for the nodes that read only a node's fanins go through each

@@ -1,6 +1,7 @@
 // Algebraic resubstitution: each node is divided by the existing nodes that
 // share a fanin with it, and rewritten over the divisors that divide it.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,23 @@
 #include "optim/SIMPLIFY/simplify.h"
 
 namespace {
+
+// A bit for each literal of a cube, chosen by the fanin's id and the
+// phase: a cube whose literals are all in another has no bit outside the
+// other's signature, so a signature with such a bit proves the cube is not
+// held without comparing the cubes pin by pin.
+uint64_t cube_signature(node_t *node, int c)
+{
+    const unsigned int *cube = node_get_cube(node, c);
+    uint64_t sig = 0;
+    for (int i = 0; i < node->nin; i++) {
+        int lit = node_get_literal(cube, i);
+        if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) continue;
+        uint64_t key = 2 * (uint64_t)(unsigned)node->fanin[i]->id + (lit == NODE_LIT_POS);
+        sig |= 1ULL << ((key * 0x9E3779B97F4A7C15ULL) >> 58);
+    }
+    return sig;
+}
 
 // The fanins of the node being divided, marked in a table by node id that
 // is kept from node to node (a fresh number per marking, so nothing is
@@ -40,6 +58,7 @@ struct fanin_marks_t {
             s.generation = generation;
             s.pin = i;
         }
+        pack(f);
     }
     bool has(const node_t *n) const
     {
@@ -48,6 +67,30 @@ struct fanin_marks_t {
     }
     // The pin of a marked node.
     int pin(const node_t *n) const { return slots.find(static_cast<size_t>(n->id))->pin; }
+    // The cubes of the marked node, each in one word (two bits a pin, as
+    // the node lays them), when it has at most 32 fanins: the tests below
+    // compare a candidate's cube with each of them in a few operations
+    // instead of a literal at a time.
+    std::vector<uint64_t> words;
+    bool packed = false;
+    // The literal signature of each cube of the marked node.
+    std::vector<uint64_t> signatures;
+    void pack(node_t *f)
+    {
+        words.clear();
+        signatures.clear();
+        if (f->F != nullptr)
+            for (int c = 0; c < f->F->count; c++) signatures.push_back(cube_signature(f, c));
+        packed = f->F != nullptr && f->nin <= 32;
+        if (!packed) return;
+        uint64_t used = f->nin == 32 ? ~0ULL : (1ULL << (2 * f->nin)) - 1;
+        for (int c = 0; c < f->F->count; c++) {
+            const unsigned int *fc = node_get_cube(f, c);
+            uint64_t w = fc[1];
+            if (f->nin > 16) w |= (uint64_t)fc[2] << 32;
+            words.push_back(w & used);
+        }
+    }
 };
 
 // Whether every fanin of g is a fanin of the marked node: the test
@@ -74,6 +117,127 @@ template <class F> void for_each_candidate(node_t *const *fanins, int n, F &&vis
             node_t *g = static_cast<node_fanout_t *>(it->data)->fanout;
             if (met.add(static_cast<size_t>(g->id))) visit(g);
         }
+}
+
+static const uint64_t LOW_PAIRS = 0x5555555555555555ULL;
+
+// What may_substitute reads of a candidate alone, kept by node id while
+// the nodes stay as they are: a node of a table is a candidate of every
+// other node of the table, and reading its cubes anew for each of them
+// was most of the cost. Resubstitution changes only the node it divides;
+// that node's record is dropped when it changes.
+struct candidate_info_t {
+    unsigned stamp;        // the generation that filled the record
+    bool always;           // may_substitute is true whatever divides it
+    int first_literals;    // literals of the first cube
+    int cubes;             // cubes of its cover
+    uint64_t signature;    // of the first cube
+};
+struct candidate_cache_t {
+    id_pages_t<candidate_info_t> slots;
+    unsigned generation = 0;
+    void clear()
+    {
+        if (++generation == 0) {
+            slots.zero_all();
+            generation = 1;
+        }
+    }
+    void forget(const node_t *n)
+    {
+        candidate_info_t *info = const_cast<candidate_info_t *>(slots.find(static_cast<size_t>(n->id)));
+        if (info != nullptr) info->stamp = 0;
+    }
+    const candidate_info_t &of(node_t *g)
+    {
+        candidate_info_t &info = slots.at(static_cast<size_t>(g->id));
+        if (info.stamp == generation) return info;
+        info.stamp = generation;
+        info.always = false;
+        info.first_literals = 0;
+        info.cubes = g->F != nullptr ? g->F->count : 0;
+        info.signature = 0;
+        if (g->F == nullptr || g->F->count == 0) {
+            info.always = true;
+            return info;
+        }
+        // A fanin read twice lands two pins of g on one pin of f.
+        for (int i = 0; i < g->nin && !info.always; i++)
+            for (int j = i + 1; j < g->nin && !info.always; j++) info.always = g->fanin[i] == g->fanin[j];
+        for (int k = 0; k < g->F->count && !info.always; k++) {
+            unsigned int *h = node_get_cube(g, k);
+            int lits = 0;
+            for (int i = 0; i < g->nin; i++) {
+                int lit = node_get_literal(h, i);
+                if (lit == NODE_LIT_EMPTY) info.always = true;
+                lits += lit != NODE_LIT_ABSENT;
+            }
+            if (lits == 0) info.always = true;
+            if (k == 0) info.first_literals = lits;
+        }
+        if (!info.always) info.signature = cube_signature(g, 0);
+        return info;
+    }
+};
+
+candidate_cache_t candidates;
+
+// True only where may_substitute(f, g) is surely false, from the records
+// alone: no cube of f can hold g's first cube and the complement is not
+// tried or, for a single cube of g, cannot find enough cubes of f.
+bool surely_refused(const fanin_marks_t &marks, node_t *f, node_t *g, int use_complement)
+{
+    if (!marks.distinct || f->F == nullptr || f->F->count == 0) return false;
+    const candidate_info_t &info = candidates.of(g);
+    if (info.always) return false;
+    if (use_complement && !(info.cubes == 1 && f->F->count < info.first_literals)) return false;
+    for (uint64_t sig : marks.signatures)
+        if ((info.signature & ~sig) == 0) return false;
+    return true;
+}
+
+// The tests of may_substitute below past its checks of g, on the packed
+// cubes of f: g's cubes are laid over f's pins, a pin g does not read
+// absent (both bits set). A cube of f holds every literal of g's first
+// cube where it agrees with it on the pins that cube reads; a cube of f
+// clashes with a cube of g where some pin of g has no bit in common.
+bool may_substitute_packed(const fanin_marks_t &marks, node_t *f, node_t *g, int use_complement,
+                           int first_literals)
+{
+    static std::vector<int> pins;
+    pins.assign((size_t)g->nin, 0);
+    for (int i = 0; i < g->nin; i++) pins[(size_t)i] = marks.pin(g->fanin[i]);
+    static std::vector<uint64_t> cubes;
+    cubes.clear();
+    uint64_t g_pins = 0;
+    for (int i = 0; i < g->nin; i++) g_pins |= 3ULL << (2 * pins[(size_t)i]);
+    uint64_t read0 = 0;
+    for (int k = 0; k < g->F->count; k++) {
+        unsigned int *h = node_get_cube(g, k);
+        uint64_t w = ~0ULL;
+        for (int i = 0; i < g->nin; i++) {
+            uint64_t lit = (uint64_t)node_get_literal(h, i);
+            int at = 2 * pins[(size_t)i];
+            w &= ~(3ULL << at) | (lit << at);
+            if (k == 0 && lit != NODE_LIT_ABSENT) read0 |= 3ULL << at;
+        }
+        cubes.push_back(w);
+    }
+    const uint64_t g0 = cubes[0] & read0;
+    for (uint64_t fc : marks.words)
+        if ((fc & read0) == g0) return true;
+    if (!use_complement) return false;
+    if (g->F->count == 1 && f->F->count < first_literals) return false;
+    const uint64_t g_low = g_pins & LOW_PAIRS;
+    for (uint64_t fc : marks.words) {
+        bool clashes_all = true;
+        for (size_t k = 0; k < cubes.size() && clashes_all; k++) {
+            uint64_t x = cubes[k] & fc;
+            clashes_all = (~(x | (x >> 1)) & g_low) != 0;
+        }
+        if (clashes_all) return true;
+    }
+    return false;
 }
 
 // False only where node_substitute(f, g) surely changes nothing, decided
@@ -109,6 +273,7 @@ bool may_substitute(const fanin_marks_t &marks, node_t *f, node_t *g, int use_co
         if (lits == 0) return true;
         if (k == 0) first_literals = lits;
     }
+    if (marks.packed) return may_substitute_packed(marks, f, g, use_complement, first_literals);
     unsigned int *g0 = node_get_cube(g, 0);
     for (int c = 0; c < f->F->count; c++) {
         unsigned int *fc = node_get_cube(f, c);
@@ -149,7 +314,18 @@ static int substitute(const fanin_marks_t &marks, node_t *f, node_t *g, int use_
     return node_substitute_within(f, g, use_complement);
 }
 
+static int resub_node_kept(node_t *f, int use_complement);
+
 int resub_node(node_t *f, int use_complement)
+{
+    // The network may have changed since the last call.
+    candidates.clear();
+    return resub_node_kept(f, use_complement);
+}
+
+// resub_node with the records of the candidates kept from the last call:
+// nothing but the calls changed the network since.
+static int resub_node_kept(node_t *f, int use_complement)
 {
     if (f->type == PRIMARY_INPUT || f->type == PRIMARY_OUTPUT) return 0;
     // The candidates are the direct fanouts of f's fanins, by id, each once,
@@ -169,11 +345,21 @@ int resub_node(node_t *f, int use_complement)
     // each fanin's once (the pin of a fanin read twice is that of
     // its first read). Every node of a table reading the same inputs was
     // otherwise read once per input for every node of the table.
+    // The test of the cubes changes nothing and f stays as it is until a
+    // substitution succeeds, so the candidates it refuses are left out
+    // before the sort by id: in a table of nodes over the same inputs
+    // nearly all are, and sorting them all was a large part of the cost.
     std::vector<node_t *> within;
     for (int i = 0; i < f->nin; i++) {
         if (f_marks.pin(f->fanin[i]) != i) continue;
-        for (const node_fanout_t *fo = f->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first)
-            if (may_divide(fo->fanout)) within.push_back(fo->fanout);
+        for (const node_fanout_t *fo = f->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first) {
+            node_t *g = fo->fanout;
+            if (g == f || g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT) continue;
+            if (g->F != nullptr && surely_refused(f_marks, f, g, use_complement)) continue;
+            if (!may_divide(g)) continue;
+            if (f->F != nullptr && g->F != nullptr && !may_substitute(f_marks, f, g, use_complement)) continue;
+            within.push_back(g);
+        }
     }
     std::sort(within.begin(), within.end(), id_before);
     size_t i = 0;
@@ -192,6 +378,7 @@ int resub_node(node_t *f, int use_complement)
         if (g->id <= done_id || !may_divide(g)) continue;
         if (substitute(f_marks, f, g, use_complement)) f_marks.mark(f);
     }
+    candidates.forget(f);
     return 1;
 }
 
@@ -216,13 +403,14 @@ void resub_network(network_t *network, int use_complement)
     // touched since their last test.
     std::unordered_set<node_t *> settled;
     std::vector<node_t *> before;
+    candidates.clear();
     for (;;) {
         int changed = 0;
         for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
             node_t *f = static_cast<node_t *>(it->data);
             if (settled.count(f) != 0) continue;
             before.assign(f->fanin, f->fanin + f->nin);
-            if (resub_node(f, use_complement)) {
+            if (resub_node_kept(f, use_complement)) {
                 changed = 1;
                 settled.erase(f);
                 unsettle_readers(before.data(), (int)before.size(), settled);

@@ -4,6 +4,7 @@
 // is kept while the literal count never grows.
 #include "fx_common.h"
 
+#include "optim/EXTRACT/fx_int.h"
 #include "optim/NTBDD/ntbdd.h"
 
 namespace {
@@ -229,6 +230,88 @@ TEST_F(Fx, RandomNetworksKeepTheirFunctionAndNeverGrow)
     }
     // The fixtures share plenty: most of them must get smaller.
     EXPECT_GT(shrunk, 30);
+}
+
+// The network as text, for comparing two runs: the nodes made by a run
+// are named by their place in the node list, since the names given to new
+// nodes count on from run to run.
+std::string network_text(network_t *network)
+{
+    std::unordered_map<node_t *, std::string> name;
+    int place = 0;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next, place++) {
+        node_t *n = static_cast<node_t *>(it->data);
+        std::string shown = node_display_name(n);
+        name[n] = !shown.empty() && shown[0] == '[' ? "#" + std::to_string(place) : shown;
+    }
+    std::string t;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *n = static_cast<node_t *>(it->data);
+        t += name[n] + ":";
+        for (int i = 0; i < n->nin; i++) t += name[n->fanin[i]] + ",";
+        if (n->F != nullptr)
+            for (int k = 0; k < node_num_cube(n); k++) {
+                t += " ";
+                for (int i = 0; i < n->nin; i++) t += "?01-"[node_get_literal(node_get_cube(n, k), i)];
+            }
+        t += "\n";
+    }
+    return t;
+}
+
+// Sums of pairs of literals and of their complements over few inputs, so
+// that two-literal divisors with a complement bonus abound and every
+// extraction changes the columns the bonuses count.
+std::string complement_pairs_blif(std::mt19937 &rng, int inputs, int nodes)
+{
+    std::string text = ".model c\n.inputs";
+    for (int i = 0; i < inputs; i++) text += " x" + std::to_string(i);
+    text += "\n.outputs";
+    for (int k = 0; k < nodes; k++) text += " o" + std::to_string(k);
+    text += "\n";
+    for (int k = 0; k < nodes; k++) {
+        text += ".names";
+        for (int i = 0; i < inputs; i++) text += " x" + std::to_string(i);
+        text += " o" + std::to_string(k) + "\n";
+        int cubes = 2 + (int)(rng() % 4);
+        for (int c = 0; c < cubes; c++) {
+            std::string cube((size_t)inputs, '-');
+            int a = (int)(rng() % (unsigned)inputs), b = (int)(rng() % (unsigned)inputs);
+            char phase = "01"[rng() % 2];
+            cube[(size_t)a] = phase;
+            cube[(size_t)b] = phase;
+            for (int extra = (int)(rng() % 3); extra > 0; extra--) cube[rng() % (unsigned)inputs] = "01"[rng() % 2];
+            text += cube + " 1\n";
+        }
+    }
+    return text + ".end\n";
+}
+
+// The complement bonuses kept while their columns stay as they are give
+// the extraction that counting them afresh at every step gives.
+TEST_F(Fx, KeptComplementBonusesExtractAsFreshCounts)
+{
+    std::mt19937 rng(4242);
+    int changed = 0;
+    for (int trial = 0; trial < 40; trial++) {
+        std::string text = trial % 2 ? complement_pairs_blif(rng, 4 + trial % 4, 6 + trial % 10)
+                                     : shared_sop_blif(rng, 5 + trial % 6, 4 + trial % 9, 2 + trial % 5);
+        std::string result[2];
+        for (int recount : {0, 1}) {
+            network_t *network = read_text(text);
+            ASSERT_NE(network, nullptr);
+            std::string before = network_text(network);
+            fx_settings.recount_bonus = recount;
+            int rc = run(&network, "fx");
+            fx_settings.recount_bonus = 0;
+            ASSERT_EQ(rc, 0) << err_text;
+            result[recount] = network_text(network);
+            if (recount == 0) changed += result[0] != before;
+            network_free(network);
+        }
+        EXPECT_EQ(result[0], result[1]) << text;
+    }
+    EXPECT_GT(changed, 20);
 }
 
 // Levels of internal nodes on the longest path to any output.

@@ -5,6 +5,7 @@
 // of greatest literal saving is made a node, one at a time, and the
 // divisors touched by the change are updated in place.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,11 @@ struct dd_divisor_t {
     // Set when an update left an empty cube (one cube now contains the
     // other): no divisor any more; the next weight pass removes it.
     int dead = 0;
+    // The complement bonus of a divisor of two literals as last counted,
+    // with the two columns counted and their versions then.
+    int bonus = 0;
+    int bonus_cols[2] = {-1, -1};
+    uint64_t bonus_versions[2] = {0, 0};
 };
 
 struct fx_row_t {
@@ -151,7 +157,42 @@ struct fx_pass_t {
     list_t *divisors = nullptr;
     std::vector<list_t *> node_rows; // by node index: that node's rows
     std::unordered_map<fx_key_t, list_t *, fx_key_hash_t> buckets;
+    // By column: raised with every element put in or taken out, so that a
+    // count over columns that kept their versions still holds.
+    std::vector<uint64_t> col_version;
 };
+
+uint64_t column_version(const fx_pass_t &P, int col)
+{
+    return col >= 0 && (size_t)col < P.col_version.size() ? P.col_version[(size_t)col] : 0;
+}
+
+void touch_column(fx_pass_t &P, int col)
+{
+    if ((size_t)col >= P.col_version.size())
+        P.col_version.resize((size_t)col + 1 + (size_t)col / 2, 0);
+    P.col_version[(size_t)col]++;
+}
+
+// The matrix is changed only through these three, which keep the versions.
+void matrix_insert(fx_pass_t &P, int row, int col)
+{
+    sm_insert(P.M, row, col);
+    touch_column(P, col);
+}
+
+void matrix_remove(fx_pass_t &P, int row, int col)
+{
+    sm_remove_element(P.M, sm_find(P.M, row, col));
+    touch_column(P, col);
+}
+
+void matrix_delete_row(fx_pass_t &P, sm_row_t *row)
+{
+    for (const sm_element_t *e = row->first; e != nullptr; e = e->next_in_row)
+        touch_column(P, e->col);
+    matrix_delete_row(P, row);
+}
 
 fx_row_t *row_rec(sm_row_t *r)
 {
@@ -496,10 +537,10 @@ std::vector<sm_row_t *> fx_build_cube_matrix(fx_pass_t &P, node_t *node)
         for (int i = 0; i < node->nin; i++) {
             int lit = node_get_literal(cube, i);
             if (lit == NODE_LIT_POS) {
-                sm_insert(P.M, r, 2 * fanin_index[i]);
+                matrix_insert(P, r, 2 * fanin_index[i]);
                 any = true;
             } else if (lit == NODE_LIT_NEG) {
-                sm_insert(P.M, r, 2 * fanin_index[i] + 1);
+                matrix_insert(P, r, 2 * fanin_index[i] + 1);
                 any = true;
             }
         }
@@ -538,13 +579,25 @@ void fx_generate_dd_divisors(fx_pass_t &P, int k, const std::vector<sm_row_t *> 
 // Weights
 // ---------------------------------------------------------------------------
 
-int fx_complement_bonus(fx_pass_t &P, const dd_divisor_t *d)
+// Counted again only where one of its two columns changed since: the
+// columns of a literal and its complement run through most rows of a wide
+// table, and counting them for every divisor at every step was most of a
+// long pass.
+int fx_complement_bonus(fx_pass_t &P, dd_divisor_t *d)
 {
-    sm_col_t *a = sm_get_col(P.M, first_col(d->cube1) ^ 1);
-    sm_col_t *b = sm_get_col(P.M, first_col(d->cube2) ^ 1);
-    if (a == nullptr || b == nullptr)
-        return 0;
-    return common_rows(a, b);
+    int ca = first_col(d->cube1) ^ 1, cb = first_col(d->cube2) ^ 1;
+    uint64_t va = column_version(P, ca), vb = column_version(P, cb);
+    if (!fx_settings.recount_bonus && d->bonus_cols[0] == ca && d->bonus_cols[1] == cb && d->bonus_versions[0] == va &&
+        d->bonus_versions[1] == vb)
+        return d->bonus;
+    sm_col_t *a = sm_get_col(P.M, ca);
+    sm_col_t *b = sm_get_col(P.M, cb);
+    d->bonus = a == nullptr || b == nullptr ? 0 : common_rows(a, b);
+    d->bonus_cols[0] = ca;
+    d->bonus_cols[1] = cb;
+    d->bonus_versions[0] = va;
+    d->bonus_versions[1] = vb;
+    return d->bonus;
 }
 
 void div_delete_with_instances(dd_divisor_t *d)
@@ -663,7 +716,13 @@ void refresh_columns(fx_pass_t &P, fx_sd_state_t &S)
     bool in_order = std::is_sorted(S.columns.begin(), S.columns.end(), by_count);
     int last = P.M->last_col != nullptr ? P.M->last_col->index : -1;
     if (last != S.last_listed) {
-        for (sm_col_t *c = P.M->first_col; c != nullptr; c = c->next)
+        // The columns are listed in ascending index: those past the last
+        // one listed lie at the end (walking the whole list for them, once
+        // for each divisor made, was a large part of a long pass).
+        sm_col_t *from = P.M->last_col;
+        while (from != nullptr && from->prev != nullptr && from->prev->index > S.last_listed)
+            from = from->prev;
+        for (sm_col_t *c = from; c != nullptr; c = c->next)
             if (c->index > S.last_listed)
                 S.columns.push_back({c->index, c->length});
         S.last_listed = last;
@@ -845,10 +904,10 @@ void sd_extract(fx_pass_t &P, sd_pair_t *p)
         return; // nothing changed in the network; the model stays as it is
     int z = 2 * k;
     for (sm_row_t *r : rows)
-        sm_insert(P.M, r->index, z);
+        matrix_insert(P, r->index, z);
     for (sm_row_t *r : rows) {
-        sm_remove_element(P.M, sm_find(P.M, r->index, a));
-        sm_remove_element(P.M, sm_find(P.M, r->index, b));
+        matrix_remove(P, r->index, a);
+        matrix_remove(P, r->index, b);
     }
     fx_update_after_sd(P, rows, z);
 }
@@ -997,9 +1056,9 @@ sm_row_t *new_matrix_row(fx_pass_t &P, const sm_row_t *cols, int extra, int node
 {
     int r = P.next_row++;
     for (const sm_element_t *e = cols->first; e != nullptr; e = e->next_in_row)
-        sm_insert(P.M, r, e->col);
+        matrix_insert(P, r, e->col);
     if (extra >= 0)
-        sm_insert(P.M, r, extra);
+        matrix_insert(P, r, extra);
     sm_row_t *row = sm_get_row(P.M, r);
     row->user_word = new_row_rec(node_index);
     return row;
@@ -1122,10 +1181,10 @@ void dd_extract(fx_pass_t &P, dd_divisor_t *d)
         substitute_nodes(kernel_state_node(k), cnodes, 1, "In sd_reexpress");
         int zc = 2 * k + 1;
         for (sm_row_t *r : complements)
-            sm_insert(P.M, r->index, zc);
+            matrix_insert(P, r->index, zc);
         for (sm_row_t *r : complements) {
-            sm_remove_element(P.M, sm_find(P.M, r->index, p ^ 1));
-            sm_remove_element(P.M, sm_find(P.M, r->index, q ^ 1));
+            matrix_remove(P, r->index, p ^ 1);
+            matrix_remove(P, r->index, q ^ 1);
         }
         fx_update_after_sd(P, complements, zc);
     }

@@ -19,6 +19,10 @@ struct fx_settings_t {
     int limit_switch = 0; // drop divisors over the cube limits
     int one_level = 0;    // a double-cube extraction makes no new divisors
     int verbosity = 1;    // 1: the re-expression warnings are printed
+    // 1: the complement bonus of two-literal divisors is counted afresh at
+    // every step instead of kept while its columns stay as they are (the
+    // same extraction, slower; tests compare the two).
+    int recount_bonus = 0;
 };
 extern fx_settings_t fx_settings;
 

@@ -10,16 +10,7 @@ using namespace road_test;
 
 namespace {
 
-struct element_case_t {
-    const char *name;
-    const char *encoding; // the attribute's value, without its quotes
-};
-
-// Shown by name: printed as bytes, the texts' addresses would be part of
-// every test's listed name and change from build to build.
-void PrintTo(const element_case_t &c, std::ostream *os) { *os << c.name; }
-
-const element_case_t element_cases[] = {
+const encoding_case_t element_cases[] = {
     {"codes_out_of_order", "10 11 01 00"},
     {"wider_codes", "001 010 100 111"},
     {"one_hot", "one hot"},
@@ -87,7 +78,7 @@ end;
 )";
 }
 
-class ElementConstants : public Road, public ::testing::WithParamInterface<element_case_t> {
+class ElementConstants : public Road, public ::testing::WithParamInterface<encoding_case_t> {
 protected:
     network_t *network_of_design(const std::string &text)
     {
@@ -125,8 +116,6 @@ TEST_P(ElementConstants, NameTheLiteralsOfTheirElements)
                        });
 }
 
-std::string element_case_name(const ::testing::TestParamInfo<element_case_t> &info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Encodings, ElementConstants, ::testing::ValuesIn(element_cases), element_case_name);
+INSTANTIATE_TEST_SUITE_P(Encodings, ElementConstants, ::testing::ValuesIn(element_cases), encoding_case_name);
 
 } // namespace

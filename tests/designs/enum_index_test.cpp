@@ -10,16 +10,7 @@ using namespace road_test;
 
 namespace {
 
-struct index_case_t {
-    const char *name;
-    const char *encoding; // the attribute's value, without its quotes
-};
-
-// Shown by name: printed as bytes, the texts' addresses would be part of
-// every test's listed name and change from build to build.
-void PrintTo(const index_case_t &c, std::ostream *os) { *os << c.name; }
-
-const index_case_t index_cases[] = {
+const encoding_case_t index_cases[] = {
     {"codes_out_of_order", "11 00 10 01"},
     {"gray_codes", "gray"},
     {"one_hot_first_on_top", "1000 0100 0010 0001"},
@@ -83,7 +74,7 @@ end;
 )";
 }
 
-class EnumIndex : public Road, public ::testing::WithParamInterface<index_case_t> {
+class EnumIndex : public Road, public ::testing::WithParamInterface<encoding_case_t> {
 protected:
     network_t *network_of_design(const std::string &text)
     {
@@ -145,8 +136,6 @@ TEST_P(EnumIndex, RegisterFileByStateReadByLiteral)
     ASSERT_TRUE(known);
 }
 
-std::string index_case_name(const ::testing::TestParamInfo<index_case_t> &info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Encodings, EnumIndex, ::testing::ValuesIn(index_cases), index_case_name);
+INSTANTIATE_TEST_SUITE_P(Encodings, EnumIndex, ::testing::ValuesIn(index_cases), encoding_case_name);
 
 } // namespace

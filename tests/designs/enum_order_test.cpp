@@ -11,16 +11,7 @@ using namespace road_test;
 
 namespace {
 
-struct order_case_t {
-    const char *name;
-    const char *encoding; // the attribute's value, without its quotes
-};
-
-// Shown by name: printed as bytes, the texts' addresses would be part of
-// every test's listed name and change from build to build.
-void PrintTo(const order_case_t &c, std::ostream *os) { *os << c.name; }
-
-const order_case_t order_cases[] = {
+const encoding_case_t order_cases[] = {
     {"codes_out_of_order", "11 00 10 01"},
     {"gray_codes", "gray"},
     {"one_hot_first_on_top", "1000 0100 0010 0001"},
@@ -79,7 +70,7 @@ end;
 )";
 }
 
-class EnumOrder : public Road, public ::testing::WithParamInterface<order_case_t> {
+class EnumOrder : public Road, public ::testing::WithParamInterface<encoding_case_t> {
 protected:
     network_t *network_of_design(const std::string &text)
     {
@@ -141,8 +132,6 @@ TEST_P(EnumOrder, ClockedMinimumFollowsPositions)
     }
 }
 
-std::string order_case_name(const ::testing::TestParamInfo<order_case_t> &info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Encodings, EnumOrder, ::testing::ValuesIn(order_cases), order_case_name);
+INSTANTIATE_TEST_SUITE_P(Encodings, EnumOrder, ::testing::ValuesIn(order_cases), encoding_case_name);
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@
 #include "vhdl/modgen/modgen.h"
 
 namespace road_test {
+
+// A design of a table of cases that differ in the encoding attribute of an
+// enumeration type: the case's name and the attribute's value (without its
+// quotes). Shown by name: printed as bytes, the texts' addresses would be
+// part of every test's listed name and change from build to build.
+struct encoding_case_t {
+    const char *name;
+    const char *encoding;
+};
+inline void PrintTo(const encoding_case_t &c, std::ostream *os) { *os << c.name; }
+inline std::string encoding_case_name(const ::testing::TestParamInfo<encoding_case_t> &info) { return info.param.name; }
 
 typedef std::map<std::string, int> values_t;
 

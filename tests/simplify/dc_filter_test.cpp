@@ -378,6 +378,30 @@ hash_table_t *plain_cone(node_t *node)
     return set;
 }
 
+// Three random don't cares over the signals, each restricted by the plain
+// hash set and by a sequence of the cone: the two give the same cover.
+void expect_restrictions_match(std::mt19937 &rng, const std::vector<node_t *> &signals, hash_table_t *set,
+                               long (*sequence)(const void *, node_t *), const void *order, unsigned seed)
+{
+    for (int trial = 0; trial < 3; trial++) {
+        std::vector<node_t *> fanins;
+        int nin = 2 + (int)(rng() % 5);
+        for (int i = 0; i < nin; i++) fanins.push_back(signals[rng() % signals.size()]);
+        std::vector<std::string> cubes;
+        for (int k = 0; k < 1 + (int)(rng() % 5); k++) {
+            std::string t;
+            for (int i = 0; i < nin; i++) t += "01--"[rng() % 4];
+            cubes.push_back(t);
+        }
+        int k = (int)(rng() % 3);
+        node_t *a = dc_restrict_to_nodes(st::make_node(fanins, cubes), set, k);
+        node_t *b = dc_restrict_to_sequence(st::make_node(fanins, cubes), sequence, order, k);
+        EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed;
+        node_release(a);
+        node_release(b);
+    }
+}
+
 // One cone record filled node after node places every node as the plain
 // hash set orders it, and restricting a don't care by it gives what the
 // hash set gives, fanin for fanin and cube for cube.
@@ -401,23 +425,7 @@ TEST_F(ConeOrderTest, PlacesAndRestrictionsMatchThePlainHashSet)
                 EXPECT_EQ(fanin_cone_place(&cone, x), expected) << "seed " << seed;
                 (expected < 0 ? outside : inside)++;
             }
-            for (int trial = 0; trial < 3; trial++) {
-                std::vector<node_t *> fanins;
-                int nin = 2 + (int)(rng() % 5);
-                for (int i = 0; i < nin; i++) fanins.push_back(signals[rng() % signals.size()]);
-                std::vector<std::string> cubes;
-                for (int k = 0; k < 1 + (int)(rng() % 5); k++) {
-                    std::string t;
-                    for (int i = 0; i < nin; i++) t += "01--"[rng() % 4];
-                    cubes.push_back(t);
-                }
-                int k = (int)(rng() % 3);
-                node_t *a = dc_restrict_to_nodes(st::make_node(fanins, cubes), set, k);
-                node_t *b = dc_restrict_to_sequence(st::make_node(fanins, cubes), fanin_cone_place, &cone, k);
-                EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed;
-                node_release(a);
-                node_release(b);
-            }
+            expect_restrictions_match(rng, signals, set, fanin_cone_place, &cone, seed);
             hash_table_free(set);
         }
         network_free(n);
@@ -520,23 +528,7 @@ TEST_F(ConeOrderTest, KeysOrderNodesAsTheFillPlacesThem)
                 }
             }
             hash_table_t *set = plain_cone(e);
-            for (int trial = 0; trial < 3; trial++) {
-                std::vector<node_t *> fanins;
-                int nin = 2 + (int)(rng() % 5);
-                for (int i = 0; i < nin; i++) fanins.push_back(signals[rng() % signals.size()]);
-                std::vector<std::string> cubes;
-                for (int k = 0; k < 1 + (int)(rng() % 5); k++) {
-                    std::string t;
-                    for (int i = 0; i < nin; i++) t += "01--"[rng() % 4];
-                    cubes.push_back(t);
-                }
-                int k = (int)(rng() % 3);
-                node_t *a = dc_restrict_to_nodes(st::make_node(fanins, cubes), set, k);
-                node_t *b = dc_restrict_to_sequence(st::make_node(fanins, cubes), fanin_cone_key, &keys, k);
-                EXPECT_EQ(st::cover_text(b), st::cover_text(a)) << "seed " << seed;
-                node_release(a);
-                node_release(b);
-            }
+            expect_restrictions_match(rng, signals, set, fanin_cone_key, &keys, seed);
             hash_table_free(set);
         }
         network_free(n);

@@ -211,15 +211,7 @@ TEST_F(SimpTest, FullSimplifyUsesAndRespectsExternalDontCares)
     // Random PLAs with don't cares, through several levels after resub.
     std::mt19937 rng(3);
     for (int round = 0; round < 15; round++) {
-        std::string pla = ".i 5\n.o 3\n.type fd\n";
-        for (int k = 0; k < 10; k++) {
-            std::string row;
-            for (int i = 0; i < 5; i++) row += "01-"[rng() % 3];
-            row += ' ';
-            for (int o = 0; o < 3; o++) row += "10-0"[rng() % 4];
-            pla += row + "\n";
-        }
-        pla += ".e\n";
+        std::string pla = st::random_fd_pla(rng, 5, 3, 10);
         network_t *p = st::read_pla_text(pla);
         st::table_t t = st::tables(p);
         ASSERT_EQ(st::run(&p, "resub"), 0);
@@ -327,15 +319,7 @@ TEST_F(SimpTest, FullSimplifyUnderACareLimitKeepsEveryFunction)
     // External don't cares: the result stays equal on the care set.
     std::mt19937 rng(5);
     for (int round = 0; round < 12; round++) {
-        std::string pla = ".i 6\n.o 3\n.type fd\n";
-        for (int k = 0; k < 14; k++) {
-            std::string row;
-            for (int i = 0; i < 6; i++) row += "01-"[rng() % 3];
-            row += ' ';
-            for (int o = 0; o < 3; o++) row += "10-0"[rng() % 4];
-            pla += row + "\n";
-        }
-        pla += ".e\n";
+        std::string pla = st::random_fd_pla(rng, 6, 3, 14);
         network_t *p = st::read_pla_text(pla);
         st::table_t t = st::tables(p);
         ASSERT_EQ(st::run(&p, "resub"), 0);

@@ -41,6 +41,21 @@ inline network_t *read_pla_text(const std::string &text)
     return network;
 }
 
+// A random PLA of the given size with external don't cares (type fd): each
+// input 0, 1 or -, each output 1, 0 or - with 1 and - as likely as each other.
+inline std::string random_fd_pla(std::mt19937 &rng, int inputs, int outputs, int rows)
+{
+    std::string pla = ".i " + std::to_string(inputs) + "\n.o " + std::to_string(outputs) + "\n.type fd\n";
+    for (int k = 0; k < rows; k++) {
+        std::string row;
+        for (int i = 0; i < inputs; i++) row += "01-"[rng() % 3];
+        row += ' ';
+        for (int o = 0; o < outputs; o++) row += "10-0"[rng() % 4];
+        pla += row + "\n";
+    }
+    return pla + ".e\n";
+}
+
 // A random multi-level network: n inputs, m internal nodes of 2 to 4
 // fanins taken among earlier signals, 1 to 4 cubes each, every node
 // without a reader an output, plus a few more outputs.

@@ -431,12 +431,7 @@ void free_operator_models()
     hash_table_t *table = elab().operator_model_table;
     if (table == nullptr)
         return;
-    hash_gen_t *gen = hash_table_gen_start(table);
-    void *key = nullptr;
-    while (hash_table_gen_next(gen, &key))
-        std::free(key);
-    hash_table_gen_free(gen);
-    hash_table_free(table);
+    hash_table_free_with_keys(table);
     elab().operator_model_table = nullptr;
 }
 

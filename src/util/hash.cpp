@@ -1,6 +1,8 @@
 // Chained hash table with caller-given comparison and hash functions.
 #include "util/util.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -159,6 +161,14 @@ hash_table_t *hash_table_create(hash_compare_fn compare, hash_fn hash)
 {
     return hash_table_create_full(compare, hash, HASH_DEFAULT_INIT_TABLE_SIZE, HASH_DEFAULT_MAX_DENSITY,
                                   HASH_DEFAULT_GROW_FACTOR, 0);
+}
+
+void hash_table_free_with_keys(hash_table_t *t)
+{
+    for (int i = 0; i < t->num_bins; i++)
+        for (hash_entry_t *e = t->bins[i]; e != nullptr; e = e->next)
+            std::free(e->key);
+    hash_table_free(t);
 }
 
 void hash_table_free(hash_table_t *t)

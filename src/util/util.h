@@ -216,6 +216,8 @@ hash_table_t *hash_table_create_full(hash_compare_fn compare, hash_fn hash, int 
                                      int max_density, double grow_factor, int reorder);
 hash_table_t *hash_table_create(hash_compare_fn compare, hash_fn hash);
 void hash_table_free(hash_table_t *table);
+// Frees a table whose keys are texts it owns (each given back with free).
+void hash_table_free_with_keys(hash_table_t *table);
 inline int hash_table_count(const hash_table_t *table) { return table->num_entries; }
 int hash_table_lookup(hash_table_t *table, const void *key, void **value = nullptr);
 int hash_table_find_slot(hash_table_t *table, const void *key, void ***slot = nullptr);

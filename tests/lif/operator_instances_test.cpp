@@ -20,14 +20,8 @@ protected:
     }
     void TearDown() override
     {
-        for (hash_table_t *t : {elab().operator_model_table, process_models}) {
-            hash_gen_t *gen = hash_table_gen_start(t);
-            void *key = nullptr;
-            while (hash_table_gen_next(gen, &key))
-                std::free(key);
-            hash_table_gen_free(gen);
-            hash_table_free(t);
-        }
+        for (hash_table_t *t : {elab().operator_model_table, process_models})
+            hash_table_free_with_keys(t);
         elab().operator_model_table = nullptr;
         Lif::TearDown();
     }

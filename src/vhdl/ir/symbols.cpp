@@ -531,12 +531,7 @@ int type_list_length(const type_list_t *list)
 void symbols_state_free(symbols_state_t *state)
 {
     if (state->name_numbers) {
-        hash_gen_t *gen = hash_table_gen_start(state->name_numbers);
-        void *key;
-        while (hash_table_gen_next(gen, &key))
-            free(key);
-        hash_table_gen_free(gen);
-        hash_table_free(state->name_numbers);
+        hash_table_free_with_keys(state->name_numbers);
         state->name_numbers = nullptr;
     }
     while (state->free_cells) {

@@ -1695,14 +1695,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     lif_line(text, ".end");
     if (hash_table_count(models) > 0)
         write_operator_models(models, text, 0, 0);
-    {
-        hash_gen_t *gen = hash_table_gen_start(models);
-        void *key = nullptr;
-        while (hash_table_gen_next(gen, &key))
-            std::free(key);
-        hash_table_gen_free(gen);
-        hash_table_free(models);
-    }
+    hash_table_free_with_keys(models);
     writer().current_text = nullptr;
     writer().bit_text = nullptr;
 

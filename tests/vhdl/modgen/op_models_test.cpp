@@ -456,12 +456,7 @@ TEST_F(OperatorModels, TableWalkBringsInTheMultiplierAdderAndKeepsTheStar)
     EXPECT_EQ(hash_table_count(table), 3);
     EXPECT_EQ(count_lines(text_of(again), ".model _ADD_X_1"), 1);
 
-    hash_gen_t *gen = hash_table_gen_start(table);
-    void *key = nullptr;
-    while (hash_table_gen_next(gen, &key))
-        std::free(key);
-    hash_table_gen_free(gen);
-    hash_table_free(table);
+    hash_table_free_with_keys(table);
     text_buffer_free(text);
     text_buffer_free(again);
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include "vhdl/ir/expr_text.h"
+#include "vhdl/ir/front_state.h"
 
 namespace meta_test {
 namespace {
@@ -713,9 +714,9 @@ end rtl;
     vhdl_node_t *copy = nullptr, *taken = nullptr, *fixed = nullptr;
     ASSERT_TRUE(run([&] {
         copy = loop_copy(inner, 2);
-        node_fixed_position = 1;
+        front().node_fixed_position = 1;
         fixed = loop_copy_taking(inner, 4, true);
-        node_fixed_position = 0;
+        front().node_fixed_position = 0;
         taken = loop_copy_taking(inner, 3, true);
     })) << transcript();
     EXPECT_NE(fixed, inner);

@@ -779,7 +779,7 @@ bool supplies_one_element(const vhdl_node_t *association)
 bool copies_exactly(const vhdl_node_t *value)
 {
     if (value->kind == KIND_CONSTANT_NODE && !value->next && !value->link)
-        return !node_fixed_position;
+        return !front().node_fixed_position;
     return node_dup_is_replica(value);
 }
 

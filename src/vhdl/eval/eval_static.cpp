@@ -245,7 +245,7 @@ vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
     int cls = (int)type_class_code(type);
     if (cls != CLASS_ARRAY && cls != CLASS_RECORD)
         return tree;
-    bool whole = !node_fixed_position && folds_whole(tree, type);
+    bool whole = !front().node_fixed_position && folds_whole(tree, type);
     vhdl_node_t *copy = whole ? tree : node_dup(tree);
     // Each element folded as it is made.
     vhdl_node_t *value = eval_aggregate(copy, fold_static);

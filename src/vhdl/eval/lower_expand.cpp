@@ -1371,12 +1371,12 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     front().elab_local_path += name + number + "/";
 
     // Copies made at the call's position.
-    int saved_fixed = node_fixed_position;
-    const char *saved_file = node_fixed_file;
-    int saved_line = node_fixed_line;
-    node_fixed_position = 1;
-    node_fixed_file = call->file;
-    node_fixed_line = call->line;
+    int saved_fixed = front().node_fixed_position;
+    const char *saved_file = front().node_fixed_file;
+    int saved_line = front().node_fixed_line;
+    front().node_fixed_position = 1;
+    front().node_fixed_file = call->file;
+    front().node_fixed_line = call->line;
     std::vector<vhdl_node_t *> actuals;
     for (vhdl_node_t *a = call_actuals(call); a; a = a->link) {
         vhdl_node_t *v = actual_value(a);
@@ -1385,9 +1385,9 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     }
     vhdl_node_t *params = node_dup(subprogram_parameters(sub));
     vhdl_node_t *body = node_dup(subprogram_body(sub));
-    node_fixed_position = saved_fixed;
-    node_fixed_file = saved_file;
-    node_fixed_line = saved_line;
+    front().node_fixed_position = saved_fixed;
+    front().node_fixed_file = saved_file;
+    front().node_fixed_line = saved_line;
 
     // Unconstrained formals take their actual's type.
     {

@@ -2133,7 +2133,7 @@ static_single_bits_t *plain_words_index(vhdl_symbol_t *s)
 // (nothing touched) otherwise.
 bool splice_plain_words(vhdl_symbol_t *s, long low, long width, vhdl_node_t *value, const vhdl_node_t *at)
 {
-    if (node_fixed_position || width <= 0 || low < 0)
+    if (front().node_fixed_position || width <= 0 || low < 0)
         return false;
     for (const vhdl_node_t *e = value; e; e = e->next)
         if (e->kind != KIND_CONSTANT_NODE || e->link || const_node_mark(e) != 0)

@@ -68,18 +68,9 @@ type_list_t *operator_candidates(const char *name, int kind)
 // (node_append_forget), so a freed node reused elsewhere is never taken for
 // a tail; a head whose rest was cut off is walked again.
 namespace {
-struct append_memo_t {
-    vhdl_node_t *head;
-    vhdl_node_t *tail;
-    unsigned long used; // the least recently used memo is replaced
-};
-const int append_memo_size = 8;
-append_memo_t append_memo[append_memo_size];
-unsigned long append_memo_clock;
-
-append_memo_t *append_memo_of(const vhdl_node_t *head)
+append_memo_entry_t *append_memo_of(const vhdl_node_t *head)
 {
-    for (append_memo_t &m : append_memo)
+    for (append_memo_entry_t &m : front().append_memo.entries)
         if (m.head == head)
             return &m;
     return nullptr;
@@ -88,28 +79,23 @@ append_memo_t *append_memo_of(const vhdl_node_t *head)
 void refresh_memo_bits()
 {
     uint64_t bits = 0;
-    for (const append_memo_t &m : append_memo) {
+    for (const append_memo_entry_t &m : front().append_memo.entries) {
         if (m.head)
             bits |= node_append_memo_bit(m.head);
         if (m.tail)
             bits |= node_append_memo_bit(m.tail);
     }
-    append_memo_bits = bits;
+    // The bits only filter: what is forgotten is still decided by the search.
+    front().append_memo.bits = bits;
 }
 } // namespace
-
-// True while no memo is set: a compile's final disposal of every tree then
-// skips the memo search (node_append_forget_all clears them first).
-bool append_memo_empty = true;
-// The bits only filter: what is forgotten is still decided by the search.
-uint64_t append_memo_bits;
 
 void node_append_forget_named(const vhdl_node_t *node)
 {
     bool forgot = false;
-    for (append_memo_t &m : append_memo)
+    for (append_memo_entry_t &m : front().append_memo.entries)
         if (m.head == node || m.tail == node) {
-            m = append_memo_t{};
+            m = append_memo_entry_t{};
             forgot = true;
         }
     if (forgot)
@@ -121,7 +107,7 @@ vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
     if (!list)
         return more;
     vhdl_node_t *last = list;
-    append_memo_t *memo = append_memo_of(list);
+    append_memo_entry_t *memo = append_memo_of(list);
     if (memo && (memo->tail == list || list->link))
         last = memo->tail;
     while (last->link)
@@ -129,24 +115,27 @@ vhdl_node_t *node_append(vhdl_node_t *list, vhdl_node_t *more)
     last->link = more;
     if (more) {
         // A remembered list appended whole is now part of this one.
-        if (append_memo_t *inner = append_memo_of(more)) {
+        if (append_memo_entry_t *inner = append_memo_of(more)) {
             if (inner->tail == more || more->link)
                 last = inner->tail;
-            *inner = append_memo_t{};
+            *inner = append_memo_entry_t{};
         }
         while (last->link)
             last = last->link;
     }
+    append_memo_state_t &state = front().append_memo;
     if (!memo) {
-        memo = &append_memo[0];
-        for (append_memo_t &m : append_memo)
+        memo = &state.entries[0];
+        for (append_memo_entry_t &m : state.entries)
             if (m.used < memo->used)
                 memo = &m;
     }
     memo->head = list;
     memo->tail = last;
-    memo->used = ++append_memo_clock;
-    append_memo_empty = false;
+    memo->used = ++state.clock;
+    // While no entry is set, a compile's final disposal of every tree skips
+    // the search (node_append_forget_all clears them first).
+    state.empty = false;
     refresh_memo_bits();
     return list;
 }
@@ -214,16 +203,16 @@ vhdl_node_t *node_from_symbol(vhdl_symbol_t *symbol)
     switch (symbol->kind) {
     case KIND_ALIAS: {
         const vhdl_node_t *here = lex_position();
-        int saved = node_fixed_position;
-        const char *saved_file = node_fixed_file;
-        int saved_line = node_fixed_line;
-        node_fixed_position = 1;
-        node_fixed_file = here->file;
-        node_fixed_line = here->line;
+        int saved = front().node_fixed_position;
+        const char *saved_file = front().node_fixed_file;
+        int saved_line = front().node_fixed_line;
+        front().node_fixed_position = 1;
+        front().node_fixed_file = here->file;
+        front().node_fixed_line = here->line;
         vhdl_node_t *copy = node_dup(alias_tree(symbol));
-        node_fixed_position = saved;
-        node_fixed_file = saved_file;
-        node_fixed_line = saved_line;
+        front().node_fixed_position = saved;
+        front().node_fixed_file = saved_file;
+        front().node_fixed_line = saved_line;
         if (copy && copy->kind == KIND_STATE)
             set_state_alias_type(copy, alias_type(symbol));
         if (!copy)
@@ -1202,14 +1191,15 @@ vhdl_node_t *resolve_signature(vhdl_node_t *name, vhdl_node_t *signature, int re
 
 void node_append_forget_all()
 {
-    for (append_memo_t &m : append_memo)
-        m = append_memo_t{};
-    append_memo_empty = true;
-    append_memo_bits = 0;
+    append_memo_state_t &state = front().append_memo;
+    for (append_memo_entry_t &m : state.entries)
+        m = append_memo_entry_t{};
+    state.empty = true;
+    state.bits = 0;
 }
 
 void builders_reset()
 {
     node_append_forget_all();
-    append_memo_clock = 0;
+    front().append_memo.clock = 0;
 }

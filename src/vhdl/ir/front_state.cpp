@@ -23,6 +23,7 @@ front_state_t *new_record()
 {
     front_state_t *record = new front_state_t();
     pseudo_types_fill(&record->pseudo);
+    record->here_node = new vhdl_node_t{};
     return record;
 }
 
@@ -54,11 +55,17 @@ void front_state_end()
 {
     front_state_t *ended = front_state_detail::current;
     front_state_detail::current = new_record();
+    // Disposals made while the record ends go to the pool of the fresh one,
+    // which holds the slabs from here on.
+    front_state_detail::current->nodes = ended->nodes;
+    ended->nodes = node_pool_t{};
     std::free(ended->elaboration_instance_path);
     std::free(ended->library_directory);
     symbols_state_free(&ended->symbols);
     if (ended->analysis.unconstrained_constants)
         hash_table_free(ended->analysis.unconstrained_constants);
     std::free(ended->analysis.pending_process_label);
+    delete ended->here_node;
     delete ended;
+    node_pool_release();
 }

@@ -4,6 +4,7 @@
 #ifndef TARNVEL_VHDL_FRONT_STATE_H
 #define TARNVEL_VHDL_FRONT_STATE_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -259,6 +260,33 @@ struct compiled_image_cache_t {
     virtual ~compiled_image_cache_t() = default;
 };
 
+// The tree's node allocator: the slabs nodes are carved from and the
+// disposed nodes waiting for reuse (see tree.cpp). Nodes a compile leaves in
+// use when its record ends keep their slabs: the next record takes them over.
+struct node_slab_t;
+struct node_pool_t {
+    vhdl_node_t *free_nodes = nullptr;
+    node_slab_t *slabs = nullptr;
+    long live = 0; // made and not yet disposed
+};
+
+// The tails of the lists node_append last appended to (see builders.cpp),
+// and the filter that lets a disposal skip their search.
+enum { APPEND_MEMO_SIZE = 8 };
+struct append_memo_entry_t {
+    vhdl_node_t *head = nullptr;
+    vhdl_node_t *tail = nullptr;
+    unsigned long used = 0; // the least recently used entry is replaced
+};
+struct append_memo_state_t {
+    append_memo_entry_t entries[APPEND_MEMO_SIZE];
+    unsigned long clock = 0;
+    bool empty = true; // no entry is set
+    uint64_t bits = 0; // a bit per remembered head and tail, picked by address
+};
+
+struct lowering_journal_t;
+
 struct front_state_t {
     pseudo_types_t pseudo;
     standard_types_t standard;
@@ -297,6 +325,19 @@ struct front_state_t {
     long node_created_count = 0;
     long node_disposed_count = 0;
     int node_poll_counter = 0;
+    // The tree nodes: their allocator, the work stack node_dispose keeps
+    // between calls (and whether a disposal is using it), the list tails of
+    // node_append, the fixed position copies take while it is set, the node
+    // that lex_position fills (owned), and the open lowering journal.
+    node_pool_t nodes;
+    std::vector<vhdl_node_t *> dispose_stack;
+    bool dispose_stack_busy = false;
+    append_memo_state_t append_memo;
+    int node_fixed_position = 0;
+    const char *node_fixed_file = nullptr;
+    int node_fixed_line = 0;
+    vhdl_node_t *here_node = nullptr;
+    lowering_journal_t *open_journal = nullptr;
     // The "$$COND%d" condition variables: the next number and their scope.
     int cond_counter = 0;
     vhdl_scope_t *cond_variable_scope = nullptr;
@@ -351,7 +392,8 @@ void front_state_begin();
 // source names and encodings are the compile's to free first (see
 // free_front_end of the flow), the symbol tables are discarded by it too
 // and the lexer's files are closed first (see lex_pop_all). A fresh record
-// takes its place.
+// takes its place; the node slabs go back to the heap when no node is left
+// in use, and pass to the fresh record otherwise.
 void front_state_end();
 
 #endif

@@ -1,11 +1,11 @@
 // The current source position, as the reader of source text reports it.
 #include "vhdl/ir/source_position.h"
 
+#include "vhdl/ir/front_state.h"
 #include "vhdl/ir/tree.h"
 
 namespace {
 
-vhdl_node_t here_node; // the current position, for messages
 const char *(*reader_file_name)();
 int (*reader_line)();
 int (*reader_token)();
@@ -23,8 +23,10 @@ int source_current_token() { return reader_token ? reader_token() : 0; }
 
 const vhdl_node_t *lex_position()
 {
-    here_node.file = reader_file_name ? reader_file_name() : "";
-    here_node.line = reader_line ? reader_line() : 0;
-    here_node.kind = KIND_CONSTANT_NODE;
-    return &here_node;
+    // The compile's node for the current position, for messages.
+    vhdl_node_t &here = *front().here_node;
+    here.file = reader_file_name ? reader_file_name() : "";
+    here.line = reader_line ? reader_line() : 0;
+    here.kind = KIND_CONSTANT_NODE;
+    return &here;
 }

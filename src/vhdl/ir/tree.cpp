@@ -17,9 +17,6 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
 
-int node_fixed_position;
-const char *node_fixed_file;
-int node_fixed_line;
 void object_value_watch_forget(const vhdl_symbol_t *s)
 {
     for (vhdl_symbol_t *&w : front().statics.value_watch)
@@ -27,43 +24,49 @@ void object_value_watch_forget(const vhdl_symbol_t *s)
             w = nullptr;
 }
 
-namespace {
-
-// Disposed nodes wait here for reuse; their kind stays 0 so that a second
-// disposal of the same node is recognised.
-vhdl_node_t *free_nodes;
-
 // Nodes are carved from slabs: a compile makes tens of thousands of them
 // (reading a compiled library alone makes one per stored node), and one
 // allocation per node, then one free per node when the pool is released,
-// cost as much as the work done with them.
+// cost as much as the work done with them. Disposed nodes wait on the
+// pool's free list for reuse; their kind stays 0 so that a second disposal
+// of the same node is recognised.
+namespace {
 const size_t NODES_PER_SLAB = 1024;
+} // namespace
 struct node_slab_t {
     node_slab_t *next;
     size_t used;
     vhdl_node_t nodes[NODES_PER_SLAB];
 };
-node_slab_t *node_slabs;
-long live_nodes; // made and not yet disposed
+
+void node_append_forget(const vhdl_node_t *node)
+{
+    const append_memo_state_t &memo = front().append_memo;
+    if (!memo.empty && (memo.bits & node_append_memo_bit(node)))
+        node_append_forget_named(node);
+}
+
+namespace {
 
 // A node whose every field the caller sets.
 vhdl_node_t *take_raw_node()
 {
-    live_nodes++;
-    vhdl_node_t *n = free_nodes;
+    node_pool_t &pool = front().nodes;
+    pool.live++;
+    vhdl_node_t *n = pool.free_nodes;
     if (n) {
-        free_nodes = n->link;
+        pool.free_nodes = n->link;
     } else {
         // A slab is not cleared when made: each node is as it is handed out.
-        if (!node_slabs || node_slabs->used == NODES_PER_SLAB) {
+        if (!pool.slabs || pool.slabs->used == NODES_PER_SLAB) {
             node_slab_t *slab = static_cast<node_slab_t *>(malloc(sizeof(node_slab_t)));
             if (!slab)
                 get_out_of_memory_hook()((long)sizeof(node_slab_t));
-            slab->next = node_slabs;
+            slab->next = pool.slabs;
             slab->used = 0;
-            node_slabs = slab;
+            pool.slabs = slab;
         }
-        n = &node_slabs->nodes[node_slabs->used++];
+        n = &pool.slabs->nodes[pool.slabs->used++];
     }
     return n;
 }
@@ -205,8 +208,8 @@ vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position)
         const vhdl_node_t *here = lex_position();
         return node_create(kind, here->file, here->line);
     }
-    if (node_fixed_position)
-        return node_create(kind, node_fixed_file, node_fixed_line);
+    if (front().node_fixed_position)
+        return node_create(kind, front().node_fixed_file, front().node_fixed_line);
     return node_create(kind, position->file, position->line);
 }
 
@@ -265,8 +268,9 @@ template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename
             pump();
             front().node_created_count++;
             vhdl_node_t *d = take_raw_node();
-            d->file = node_fixed_position ? node_fixed_file : s->file;
-            d->line = node_fixed_position ? node_fixed_line : s->line;
+            const front_state_t &f = front();
+            d->file = f.node_fixed_position ? f.node_fixed_file : s->file;
+            d->line = f.node_fixed_position ? f.node_fixed_line : s->line;
             d->kind = s->kind;
             d->link = nullptr;
             d->next = nullptr;
@@ -355,19 +359,17 @@ void node_dispose(vhdl_node_t *node)
     // The work stack is kept between calls: disposals are many and mostly
     // small, and a fresh stack each time costs more than the walk. A disposal
     // started from within one (a hook) takes a stack of its own.
-    static std::vector<vhdl_node_t *> kept;
-    static bool kept_busy = false;
     std::vector<vhdl_node_t *> own;
-    bool use_kept = !kept_busy;
-    std::vector<vhdl_node_t *> &work = use_kept ? kept : own;
-    kept_busy = true;
+    bool use_kept = !front().dispose_stack_busy;
+    std::vector<vhdl_node_t *> &work = use_kept ? front().dispose_stack : own;
+    front().dispose_stack_busy = true;
     struct release_t {
         bool mine;
         ~release_t()
         {
             if (mine) {
-                kept.clear();
-                kept_busy = false;
+                front().dispose_stack.clear();
+                front().dispose_stack_busy = false;
             }
         }
     } release{use_kept};
@@ -399,9 +401,10 @@ void node_dispose(vhdl_node_t *node)
         node_append_forget(n);
         n->kind = 0;
         front().node_disposed_count++;
-        live_nodes--;
-        n->link = free_nodes;
-        free_nodes = n;
+        node_pool_t &pool = front().nodes;
+        pool.live--;
+        n->link = pool.free_nodes;
+        pool.free_nodes = n;
     }
 }
 
@@ -579,26 +582,23 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     return ref;
 }
 
-namespace {
-lowering_journal_t *open_journal;
-} // namespace
-
-void lowering_journal_open(lowering_journal_t *journal) { open_journal = journal; }
+void lowering_journal_open(lowering_journal_t *journal) { front().open_journal = journal; }
 
 void lowering_journal_close(lowering_journal_t *journal)
 {
-    if (open_journal == journal)
-        open_journal = nullptr;
+    if (front().open_journal == journal)
+        front().open_journal = nullptr;
 }
 
 void lowering_journal_note(vhdl_symbol_t *variable)
 {
-    if (open_journal)
+    if (lowering_journal_t *open_journal = front().open_journal)
         open_journal->variables.push_back(variable);
 }
 
 void lowering_journal_drop_values()
 {
+    lowering_journal_t *open_journal = front().open_journal;
     if (!open_journal)
         return;
     for (vhdl_symbol_t *v : open_journal->variables) {
@@ -615,27 +615,28 @@ void node_pool_release()
 {
     // A node still in use somewhere (one a caller never disposed) keeps its
     // slab, and with it every slab: the pool then simply goes on serving.
-    if (live_nodes != 0)
+    node_pool_t &pool = front().nodes;
+    if (pool.live != 0)
         return;
-    free_nodes = nullptr;
-    while (node_slabs) {
-        node_slab_t *next = node_slabs->next;
-        free(node_slabs);
-        node_slabs = next;
+    pool.free_nodes = nullptr;
+    while (pool.slabs) {
+        node_slab_t *next = pool.slabs->next;
+        free(pool.slabs);
+        pool.slabs = next;
     }
 }
 
 node_pool_counts_t node_pool_counts()
 {
-    node_pool_counts_t c{0, live_nodes};
-    for (node_slab_t *s = node_slabs; s; s = s->next)
+    node_pool_counts_t c{0, front().nodes.live};
+    for (node_slab_t *s = front().nodes.slabs; s; s = s->next)
         c.held += (long)s->used;
     return c;
 }
 
 void node_pool_trim()
 {
-    if (live_nodes == 0) {
+    if (front().nodes.live == 0) {
         node_pool_release();
         return;
     }
@@ -652,14 +653,14 @@ void node_pool_trim()
 long node_pool_slab_count()
 {
     long slabs = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next)
+    for (node_slab_t *s = front().nodes.slabs; s; s = s->next)
         slabs++;
     return slabs;
 }
 
 void node_pool_return_empty_slabs()
 {
-    if (live_nodes == 0) {
+    if (front().nodes.live == 0) {
         node_pool_release();
         return;
     }
@@ -669,11 +670,12 @@ void node_pool_return_empty_slabs()
     // search per free node, mostly to find that no slab is empty. The nodes
     // of an empty slab are marked, so that the free list drops them without
     // a search.
+    node_pool_t &pool = front().nodes;
     node_pool_counts_t counts = node_pool_counts();
     long free_count = counts.held - counts.live;
     const int leaving = -1;
     size_t emptied = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next) {
+    for (node_slab_t *s = pool.slabs; s; s = s->next) {
         bool empty = s->used > 0;
         for (size_t i = 0; empty && i < s->used; i++)
             empty = s->nodes[i].kind == 0;
@@ -692,17 +694,17 @@ void node_pool_return_empty_slabs()
     // holds there, those are the free nodes. Otherwise (a node handed out
     // and not yet given a kind) the old list is followed.
     long leaving_count = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next)
+    for (node_slab_t *s = pool.slabs; s; s = s->next)
         if (s->used > 0 && s->nodes[0].kind == leaving)
             leaving_count += (long)s->used;
     long staying_free = 0;
-    for (node_slab_t *s = node_slabs; s; s = s->next)
+    for (node_slab_t *s = pool.slabs; s; s = s->next)
         if (!(s->used > 0 && s->nodes[0].kind == leaving))
             for (size_t i = 0; i < s->used; i++)
                 staying_free += s->nodes[i].kind == 0;
-    vhdl_node_t **link = &free_nodes;
+    vhdl_node_t **link = &pool.free_nodes;
     if (staying_free == free_count - leaving_count) {
-        for (node_slab_t *s = node_slabs; s; s = s->next) {
+        for (node_slab_t *s = pool.slabs; s; s = s->next) {
             if (s->used > 0 && s->nodes[0].kind == leaving)
                 continue;
             for (size_t i = 0; i < s->used; i++) {
@@ -714,7 +716,7 @@ void node_pool_return_empty_slabs()
             }
         }
     } else {
-        for (vhdl_node_t *n = free_nodes; n;) {
+        for (vhdl_node_t *n = pool.free_nodes; n;) {
             vhdl_node_t *next = n->link;
             if (n->kind != leaving) {
                 *link = n;
@@ -724,7 +726,7 @@ void node_pool_return_empty_slabs()
         }
     }
     *link = nullptr;
-    node_slab_t **at = &node_slabs;
+    node_slab_t **at = &pool.slabs;
     while (*at) {
         node_slab_t *s = *at;
         if (s->used > 0 && s->nodes[0].kind == leaving) {
@@ -738,7 +740,7 @@ void node_pool_return_empty_slabs()
 
 bool node_dup_is_replica(const vhdl_node_t *node)
 {
-    if (node_fixed_position)
+    if (front().node_fixed_position)
         return false;
     auto differs = [](vhdl_node_t *n, void *) {
         if (n->kind == KIND_ALIAS)

@@ -22,10 +22,9 @@ struct vhdl_node_t {
 inline vhdl_word_t &node_w(vhdl_node_t *n, int i) { return n->w[i - 1]; }
 inline const vhdl_word_t &node_w(const vhdl_node_t *n, int i) { return n->w[i - 1]; }
 
-// The fixed position used while copies are made at another place.
-extern int node_fixed_position;
-extern const char *node_fixed_file;
-extern int node_fixed_line;
+// While the compile's record has node_fixed_position set, copies and nodes
+// made at a position take node_fixed_file and node_fixed_line instead (copies
+// made at another place).
 
 // Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),
 // L list freed with the node, l list of another owner, X owned text, '.'
@@ -95,19 +94,13 @@ struct lowering_journal_scope_t {
 // being disposed). Every disposal asks and almost no node is remembered:
 // a bit per remembered head and tail, picked by address, answers in line;
 // a set bit leads to the search of node_append_forget_named.
-extern bool append_memo_empty;
-extern uint64_t append_memo_bits;
 inline uint64_t node_append_memo_bit(const vhdl_node_t *node)
 {
     uintptr_t a = reinterpret_cast<uintptr_t>(node);
     return 1ULL << ((a >> 3 ^ a >> 9) & 63u);
 }
 void node_append_forget_named(const vhdl_node_t *node);
-inline void node_append_forget(const vhdl_node_t *node)
-{
-    if (!append_memo_empty && (append_memo_bits & node_append_memo_bit(node)))
-        node_append_forget_named(node);
-}
+void node_append_forget(const vhdl_node_t *node);
 // Forgets every remembered list (no list is appended to any more).
 void node_append_forget_all();
 // Returns the disposed nodes kept for reuse to the heap (end of a compile).

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "vhdl/ir/front_state.h"
+
 using namespace vhdl_test;
 
 namespace {
@@ -267,13 +269,13 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     EXPECT_STREQ(copy->file, "decl.vhd");
     node_dispose(copy);
 
-    node_fixed_position = 1;
-    node_fixed_file = "fixed.vhd";
-    node_fixed_line = 77;
+    front().node_fixed_position = 1;
+    front().node_fixed_file = "fixed.vhd";
+    front().node_fixed_line = 77;
     vhdl_node_t *tree = node_new_binary(node_create(KIND_UNDEFINED, "a.vhd", 1), TOK_PLUS,
                                         node_create(KIND_UNDEFINED, "b.vhd", 2));
     vhdl_node_t *fixed = node_dup(tree);
-    node_fixed_position = 0;
+    front().node_fixed_position = 0;
     EXPECT_STREQ(fixed->file, "fixed.vhd");
     EXPECT_EQ(binary_right(fixed)->line, 77);
     vhdl_node_t *plain = node_dup(tree);

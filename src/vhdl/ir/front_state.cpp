@@ -66,6 +66,28 @@ void front_state_end()
         hash_table_free(ended->analysis.unconstrained_constants);
     std::free(ended->analysis.pending_process_label);
     delete ended->here_node;
+    // The file names and the node slabs are freed when the names' own nodes
+    // are all that is left in use; otherwise the trees still held keep both.
+    long keepers = 0;
+    for (const vhdl_node_t *n = ended->file_name_chain; n; n = n->link)
+        keepers++;
+    front_state_detail::current->file_name_chain = ended->file_name_chain;
     delete ended;
+    if (front().nodes.live == keepers)
+        front_free_file_names();
     node_pool_release();
+}
+
+void front_free_file_names()
+{
+    vhdl_node_t *n = front().file_name_chain;
+    front().file_name_chain = nullptr;
+    while (n) {
+        vhdl_node_t *next = n->link;
+        n->link = nullptr;
+        char *name = const_cast<char *>(n->file);
+        node_dispose(n);
+        std::free(name);
+        n = next;
+    }
 }

@@ -338,6 +338,10 @@ struct front_state_t {
     int node_fixed_line = 0;
     vhdl_node_t *here_node = nullptr;
     lowering_journal_t *open_journal = nullptr;
+    // One Constant node per source file opened (by the lexer or the reader
+    // of a compiled library), chained through link, whose file field keeps
+    // the name (owned) alive: the trees made from the file point at it.
+    vhdl_node_t *file_name_chain = nullptr;
     // The "$$COND%d" condition variables: the next number and their scope.
     int cond_counter = 0;
     vhdl_scope_t *cond_variable_scope = nullptr;
@@ -384,6 +388,10 @@ inline vhdl_scope_t **scope_stack() { return front().symbols.scope_stack; }
 inline use_list_cell_t *&context_use_list() { return front().symbols.context_use_list; }
 inline int &entity_names_first() { return front().symbols.entity_names_first; }
 
+// Frees the file names of the record's chain with their nodes (no tree is
+// left that points at them).
+void front_free_file_names();
+
 // A fresh record for a compile that starts; the record before is ended.
 void front_state_begin();
 // Ends the compile's record: its instance path, library directory, name
@@ -392,8 +400,9 @@ void front_state_begin();
 // source names and encodings are the compile's to free first (see
 // free_front_end of the flow), the symbol tables are discarded by it too
 // and the lexer's files are closed first (see lex_pop_all). A fresh record
-// takes its place; the node slabs go back to the heap when no node is left
-// in use, and pass to the fresh record otherwise.
+// takes its place. The file names and the node slabs go back to the heap
+// when no tree is left in use; a tree still held (by a caller that keeps it
+// past the compile) keeps them: they pass to the fresh record.
 void front_state_end();
 
 #endif

@@ -12,7 +12,7 @@
 // Payload words are numbered 1 to 8 (node_w); some hold two 16-bit halves
 // (word_half / word_set_half).
 struct vhdl_node_t {
-    const char *file; // not owned: names recorded by lex_push_file live to the end
+    const char *file; // not owned: the compile's file-name chain keeps the names
     int line;
     int kind;          // 0 once disposed
     vhdl_node_t *link; // list chain (owned)

@@ -1180,8 +1180,8 @@ void keep_file_name(reader_t &r, const std::string &name)
 {
     char *text = dup_string(name.c_str());
     vhdl_node_t *keeper = node_create(KIND_CONSTANT_NODE, text, 0);
-    keeper->link = lex_file_name_chain;
-    lex_file_name_chain = keeper;
+    keeper->link = front().file_name_chain;
+    front().file_name_chain = keeper;
     r.file_names.push_back(text);
     r.location = keeper;
 }

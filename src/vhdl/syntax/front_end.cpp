@@ -20,7 +20,7 @@ void vhdl_front_end_reset()
     set_token_trace(0);
     builders_reset();
     symbol_table_registry_discard_all();
-    lex_free_file_names();
+    front_free_file_names();
     node_pool_release();
     type_list_release_free_cells();
     front_state_begin();

@@ -21,8 +21,6 @@
 #include "vhdl/eval/lower_expand.h"
 #include "vhdl/syntax/grammar.h"
 
-vhdl_node_t *lex_file_name_chain;
-
 namespace {
 
 enum { PUSHBACK_LIMIT = 10, CHUNK = 1 << 16 };
@@ -596,8 +594,8 @@ void open_frame(const char *name, FILE *file, const char *text, size_t length)
     f->length = text ? length : 0;
     f->ended = false;
     vhdl_node_t *keeper = node_create(KIND_CONSTANT_NODE, f->name, 0);
-    keeper->link = lex_file_name_chain;
-    lex_file_name_chain = keeper;
+    keeper->link = front().file_name_chain;
+    front().file_name_chain = keeper;
     lex_state_t &l = lexer();
     l.frames[l.depth++] = f;
     f->line = 1;
@@ -685,19 +683,6 @@ void lex_pop_all()
         lex_pop_file();
 }
 
-void lex_free_file_names()
-{
-    vhdl_node_t *n = lex_file_name_chain;
-    lex_file_name_chain = nullptr;
-    while (n) {
-        vhdl_node_t *next = n->link;
-        n->link = nullptr;
-        char *name = const_cast<char *>(n->file);
-        node_dispose(n);
-        free(name);
-        n = next;
-    }
-}
 
 int lex_scan()
 {

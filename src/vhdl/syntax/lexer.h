@@ -32,10 +32,8 @@ int lex_at_end_of_file();
 // compile.
 int lex_dropping();
 
-// Chain (through link) of one Constant node per file ever opened, whose
-// file field keeps the name alive; freed at the end of the compile.
-extern vhdl_node_t *lex_file_name_chain;
-void lex_free_file_names();
+// The names of the files opened live on the compile's record (see
+// front_free_file_names).
 
 // The parser's error hook: messages 1 to 3 (fatal), other texts internal errors.
 [[noreturn]] void report_parse_error(const char *text);

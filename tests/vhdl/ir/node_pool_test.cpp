@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "vhdl/vhdl.h"
+#include "vhdl/ir/front_state.h"
+#include "vhdl/syntax/lexer.h"
 
 namespace {
 
@@ -94,6 +96,42 @@ TEST_F(NodePool, TrimNeverHandsOutANodeNotYetGivenItsKind)
     node_dispose(odd.node);
     for (const kept_t &k : kept)
         node_dispose(k.node);
+}
+
+// When a compile's record ends, the names of its source files and the node
+// slabs go back to the heap, unless a tree made in it is still held: then
+// the tree keeps its nodes and the name of the file it was made from.
+TEST_F(NodePool, RecordEndKeepsNamesAndSlabsOnlyForTreesStillHeld)
+{
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "a tree held" : "no tree held");
+        front_state_begin();
+        lex_push_text("kept_name.vhd", "", 0);
+        vhdl_node_t *tree = node_int_const(7, nullptr); // at the file's position
+        std::vector<vhdl_node_t *> more;
+        for (int i = 0; i < 3000; i++) // a few slabs' worth
+            more.push_back(node_int_const(i, nullptr));
+        lex_pop_file();
+        for (vhdl_node_t *n : more)
+            node_dispose(n);
+        if (!hold) {
+            node_dispose(tree);
+            tree = nullptr;
+        }
+        front_state_begin();
+        node_pool_counts_t c = node_pool_counts();
+        if (!hold) {
+            EXPECT_EQ(c.held, 0);
+            EXPECT_EQ(front().file_name_chain, nullptr);
+            continue;
+        }
+        EXPECT_EQ(c.live, 2); // the tree and the node that keeps its file's name
+        EXPECT_STREQ(tree->file, "kept_name.vhd");
+        EXPECT_EQ((long)const_node_bits(tree), 7);
+        ASSERT_NE(front().file_name_chain, nullptr);
+        EXPECT_EQ(front().file_name_chain->file, tree->file);
+        node_dispose(tree);
+    }
 }
 
 } // namespace

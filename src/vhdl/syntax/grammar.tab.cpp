@@ -577,7 +577,7 @@ typedef enum yysymbol_kind_t yysymbol_kind_t;
 
 
 /* Unqualified %code blocks.  */
-#line 15 "grammar.y"
+#line 24 "grammar.y"
 
 #include "vhdl/syntax/grammar.h"
 #include "vhdl/syntax/lexer.h"
@@ -617,13 +617,10 @@ int yylex(YYSTYPE *value)
 // The message waits until the parser has given up: the exit it ends in
 // would otherwise leave the token texts on the parser's stack behind (the
 // parser frees them as it unwinds, through the destructor below).
-std::string parse_error_text;
-bool parse_error_seen = false;
-
-void yyerror(const char *text)
+void yyerror(parse_error_t *error, const char *text)
 {
-    parse_error_text = text;
-    parse_error_seen = true;
+    error->text = text;
+    error->seen = true;
 }
 
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
@@ -656,7 +653,7 @@ vhdl_node_t *use_clauses(vhdl_node_t *list)
 
 } // namespace
 
-#line 660 "grammar.tab.cpp"
+#line 657 "grammar.tab.cpp"
 
 #ifdef short
 # undef short
@@ -1051,77 +1048,77 @@ static const yytype_uint8 yytranslate[] =
 /* YYRLINE[YYN] -- Source line where rule number YYN was defined.  */
 static const yytype_int16 yyrline[] =
 {
-       0,   245,   245,   249,   250,   254,   258,   259,   263,   264,
-     265,   269,   270,   274,   278,   282,   283,   287,   291,   292,
-     296,   297,   301,   302,   306,   306,   313,   314,   318,   319,
-     323,   324,   328,   332,   336,   340,   341,   345,   350,   351,
-     355,   356,   357,   358,   359,   360,   364,   365,   369,   370,
-     374,   378,   379,   383,   388,   389,   393,   394,   398,   402,
-     403,   407,   408,   409,   410,   411,   412,   413,   414,   415,
-     416,   417,   418,   419,   420,   421,   425,   426,   430,   434,
-     435,   439,   440,   441,   445,   446,   445,   452,   453,   457,
-     461,   462,   466,   467,   468,   469,   470,   471,   472,   473,
-     474,   475,   476,   477,   478,   479,   480,   481,   482,   486,
-     490,   490,   496,   497,   501,   505,   506,   510,   511,   512,
-     516,   521,   522,   526,   527,   531,   535,   536,   540,   541,
-     542,   546,   547,   551,   551,   557,   558,   562,   563,   567,
-     567,   573,   574,   578,   582,   583,   587,   588,   589,   590,
-     591,   592,   593,   594,   595,   596,   597,   598,   599,   600,
-     601,   605,   605,   611,   612,   616,   620,   621,   625,   626,
-     627,   628,   629,   630,   631,   632,   633,   634,   635,   641,
-     645,   647,   652,   653,   654,   658,   659,   663,   667,   668,
-     672,   673,   677,   683,   684,   685,   686,   690,   691,   692,
-     693,   697,   698,   702,   703,   707,   713,   714,   715,   719,
-     720,   724,   725,   729,   730,   731,   732,   733,   734,   735,
-     736,   737,   738,   739,   740,   741,   745,   751,   752,   753,
-     757,   758,   764,   768,   769,   773,   774,   778,   782,   783,
-     787,   788,   792,   796,   801,   802,   806,   810,   814,   818,
-     819,   823,   824,   828,   833,   834,   838,   843,   847,   851,
-     852,   860,   861,   862,   866,   870,   871,   875,   879,   883,
-     884,   888,   892,   896,   900,   904,   905,   909,   911,   913,
-     915,   917,   919,   921,   926,   930,   934,   935,   939,   940,
-     944,   948,   949,   954,   958,   959,   963,   968,   973,   974,
-     978,   979,   983,   988,   993,   998,   999,  1003,  1004,  1008,
-    1012,  1013,  1017,  1018,  1022,  1023,  1027,  1032,  1033,  1034,
-    1038,  1039,  1043,  1044,  1045,  1046,  1050,  1054,  1058,  1059,
-    1063,  1064,  1068,  1069,  1073,  1078,  1078,  1084,  1085,  1089,
-    1090,  1094,  1098,  1099,  1103,  1108,  1109,  1110,  1111,  1112,
-    1113,  1117,  1118,  1122,  1126,  1127,  1131,  1136,  1141,  1145,
-    1146,  1150,  1151,  1155,  1160,  1164,  1165,  1169,  1170,  1174,
-    1186,  1190,  1191,  1192,  1193,  1194,  1195,  1196,  1197,  1198,
-    1199,  1200,  1201,  1202,  1203,  1204,  1205,  1206,  1210,  1211,
-    1212,  1216,  1217,  1221,  1222,  1226,  1227,  1228,  1232,  1232,
-    1237,  1238,  1239,  1243,  1248,  1249,  1251,  1252,  1256,  1257,
-    1261,  1262,  1266,  1273,  1277,  1278,  1279,  1280,  1281,  1285,
-    1289,  1293,  1294,  1298,  1302,  1303,  1304,  1305,  1309,  1313,
-    1315,  1320,  1321,  1325,  1326,  1330,  1331,  1332,  1333,  1334,
-    1338,  1339,  1343,  1344,  1348,  1349,  1350,  1354,  1355,  1359,
-    1360,  1364,  1368,  1369,  1373,  1377,  1378,  1382,  1386,  1387,
-    1391,  1392,  1393,  1397,  1398,  1399,  1403,  1404,  1408,  1409,
-    1410,  1411,  1412,  1416,  1417,  1418,  1419,  1420,  1421,  1425,
-    1426,  1427,  1428,  1429,  1430,  1434,  1435,  1436,  1440,  1441,
-    1445,  1446,  1447,  1448,  1452,  1453,  1454,  1455,  1456,  1457,
-    1458,  1462,  1463,  1467,  1471,  1472,  1473,  1474,  1478,  1482,
-    1483,  1484,  1488,  1489,  1490,  1491,  1495,  1500,  1501,  1507,
-    1511,  1512,  1516,  1517,  1518,  1519,  1520,  1521,  1522,  1523,
-    1524,  1525,  1526,  1527,  1528,  1532,  1537,  1538,  1542,  1543,
-    1547,  1548,  1552,  1553,  1557,  1561,  1565,  1569,  1570,  1571,
-    1575,  1576,  1580,  1584,  1589,  1590,  1594,  1595,  1599,  1604,
-    1605,  1609,  1613,  1614,  1618,  1619,  1620,  1621,  1625,  1633,
-    1637,  1638,  1642,  1646,  1647,  1651,  1652,  1656,  1661,  1662,
-    1666,  1670,  1675,  1676,  1681,  1682,  1686,  1695,  1696,  1700,
-    1704,  1704,  1706,  1706,  1711,  1716,  1717,  1721,  1722,  1726,
-    1727,  1731,  1735,  1740,  1741,  1745,  1750,  1755,  1756,  1760,
-    1766,  1770,  1771,  1775,  1776,  1777,  1778,  1779,  1780,  1781,
-    1785,  1785,  1792,  1793,  1797,  1801,  1802,  1806,  1807,  1811,
-    1812,  1816,  1817,  1821,  1825,  1825,  1827,  1831,  1831,  1839,
-    1839,  1850,  1851,  1855,  1859,  1863,  1864,  1868,  1869,  1870,
-    1871,  1872,  1873,  1874,  1875,  1876,  1877,  1878,  1879,  1880,
-    1884,  1885,  1889,  1890,  1894,  1895,  1899,  1900,  1904,  1905,
-    1906,  1907,  1911,  1913,  1918,  1919,  1924,  1926,  1931,  1932,
-    1937,  1941,  1942,  1946,  1951,  1952,  1953,  1954,  1958,  1959,
-    1963,  1967,  1968,  1972,  1976,  1982,  1983,  1987,  1991,  1992,
-    1996,  2000,  2004,  2008,  2012,  2016,  2017
+       0,   252,   252,   256,   257,   261,   265,   266,   270,   271,
+     272,   276,   277,   281,   285,   289,   290,   294,   298,   299,
+     303,   304,   308,   309,   313,   313,   320,   321,   325,   326,
+     330,   331,   335,   339,   343,   347,   348,   352,   357,   358,
+     362,   363,   364,   365,   366,   367,   371,   372,   376,   377,
+     381,   385,   386,   390,   395,   396,   400,   401,   405,   409,
+     410,   414,   415,   416,   417,   418,   419,   420,   421,   422,
+     423,   424,   425,   426,   427,   428,   432,   433,   437,   441,
+     442,   446,   447,   448,   452,   453,   452,   459,   460,   464,
+     468,   469,   473,   474,   475,   476,   477,   478,   479,   480,
+     481,   482,   483,   484,   485,   486,   487,   488,   489,   493,
+     497,   497,   503,   504,   508,   512,   513,   517,   518,   519,
+     523,   528,   529,   533,   534,   538,   542,   543,   547,   548,
+     549,   553,   554,   558,   558,   564,   565,   569,   570,   574,
+     574,   580,   581,   585,   589,   590,   594,   595,   596,   597,
+     598,   599,   600,   601,   602,   603,   604,   605,   606,   607,
+     608,   612,   612,   618,   619,   623,   627,   628,   632,   633,
+     634,   635,   636,   637,   638,   639,   640,   641,   642,   648,
+     652,   654,   659,   660,   661,   665,   666,   670,   674,   675,
+     679,   680,   684,   690,   691,   692,   693,   697,   698,   699,
+     700,   704,   705,   709,   710,   714,   720,   721,   722,   726,
+     727,   731,   732,   736,   737,   738,   739,   740,   741,   742,
+     743,   744,   745,   746,   747,   748,   752,   758,   759,   760,
+     764,   765,   771,   775,   776,   780,   781,   785,   789,   790,
+     794,   795,   799,   803,   808,   809,   813,   817,   821,   825,
+     826,   830,   831,   835,   840,   841,   845,   850,   854,   858,
+     859,   867,   868,   869,   873,   877,   878,   882,   886,   890,
+     891,   895,   899,   903,   907,   911,   912,   916,   918,   920,
+     922,   924,   926,   928,   933,   937,   941,   942,   946,   947,
+     951,   955,   956,   961,   965,   966,   970,   975,   980,   981,
+     985,   986,   990,   995,  1000,  1005,  1006,  1010,  1011,  1015,
+    1019,  1020,  1024,  1025,  1029,  1030,  1034,  1039,  1040,  1041,
+    1045,  1046,  1050,  1051,  1052,  1053,  1057,  1061,  1065,  1066,
+    1070,  1071,  1075,  1076,  1080,  1085,  1085,  1091,  1092,  1096,
+    1097,  1101,  1105,  1106,  1110,  1115,  1116,  1117,  1118,  1119,
+    1120,  1124,  1125,  1129,  1133,  1134,  1138,  1143,  1148,  1152,
+    1153,  1157,  1158,  1162,  1167,  1171,  1172,  1176,  1177,  1181,
+    1193,  1197,  1198,  1199,  1200,  1201,  1202,  1203,  1204,  1205,
+    1206,  1207,  1208,  1209,  1210,  1211,  1212,  1213,  1217,  1218,
+    1219,  1223,  1224,  1228,  1229,  1233,  1234,  1235,  1239,  1239,
+    1244,  1245,  1246,  1250,  1255,  1256,  1258,  1259,  1263,  1264,
+    1268,  1269,  1273,  1280,  1284,  1285,  1286,  1287,  1288,  1292,
+    1296,  1300,  1301,  1305,  1309,  1310,  1311,  1312,  1316,  1320,
+    1322,  1327,  1328,  1332,  1333,  1337,  1338,  1339,  1340,  1341,
+    1345,  1346,  1350,  1351,  1355,  1356,  1357,  1361,  1362,  1366,
+    1367,  1371,  1375,  1376,  1380,  1384,  1385,  1389,  1393,  1394,
+    1398,  1399,  1400,  1404,  1405,  1406,  1410,  1411,  1415,  1416,
+    1417,  1418,  1419,  1423,  1424,  1425,  1426,  1427,  1428,  1432,
+    1433,  1434,  1435,  1436,  1437,  1441,  1442,  1443,  1447,  1448,
+    1452,  1453,  1454,  1455,  1459,  1460,  1461,  1462,  1463,  1464,
+    1465,  1469,  1470,  1474,  1478,  1479,  1480,  1481,  1485,  1489,
+    1490,  1491,  1495,  1496,  1497,  1498,  1502,  1507,  1508,  1514,
+    1518,  1519,  1523,  1524,  1525,  1526,  1527,  1528,  1529,  1530,
+    1531,  1532,  1533,  1534,  1535,  1539,  1544,  1545,  1549,  1550,
+    1554,  1555,  1559,  1560,  1564,  1568,  1572,  1576,  1577,  1578,
+    1582,  1583,  1587,  1591,  1596,  1597,  1601,  1602,  1606,  1611,
+    1612,  1616,  1620,  1621,  1625,  1626,  1627,  1628,  1632,  1640,
+    1644,  1645,  1649,  1653,  1654,  1658,  1659,  1663,  1668,  1669,
+    1673,  1677,  1682,  1683,  1688,  1689,  1693,  1702,  1703,  1707,
+    1711,  1711,  1713,  1713,  1718,  1723,  1724,  1728,  1729,  1733,
+    1734,  1738,  1742,  1747,  1748,  1752,  1757,  1762,  1763,  1767,
+    1773,  1777,  1778,  1782,  1783,  1784,  1785,  1786,  1787,  1788,
+    1792,  1792,  1799,  1800,  1804,  1808,  1809,  1813,  1814,  1818,
+    1819,  1823,  1824,  1828,  1832,  1832,  1834,  1838,  1838,  1846,
+    1846,  1857,  1858,  1862,  1866,  1870,  1871,  1875,  1876,  1877,
+    1878,  1879,  1880,  1881,  1882,  1883,  1884,  1885,  1886,  1887,
+    1891,  1892,  1896,  1897,  1901,  1902,  1906,  1907,  1911,  1912,
+    1913,  1914,  1918,  1920,  1925,  1926,  1931,  1933,  1938,  1939,
+    1944,  1948,  1949,  1953,  1958,  1959,  1960,  1961,  1965,  1966,
+    1970,  1974,  1975,  1979,  1983,  1989,  1990,  1994,  1998,  1999,
+    2003,  2007,  2011,  2015,  2019,  2023,  2024
 };
 #endif
 
@@ -2253,7 +2250,7 @@ enum { YYENOMEM = -2 };
       }                                                           \
     else                                                          \
       {                                                           \
-        yyerror (YY_("syntax error: cannot back up")); \
+        yyerror (error, YY_("syntax error: cannot back up")); \
         YYERROR;                                                  \
       }                                                           \
   while (0)
@@ -2286,7 +2283,7 @@ do {                                                                      \
     {                                                                     \
       YYFPRINTF (stderr, "%s ", Title);                                   \
       yy_symbol_print (stderr,                                            \
-                  Kind, Value); \
+                  Kind, Value, error); \
       YYFPRINTF (stderr, "\n");                                           \
     }                                                                     \
 } while (0)
@@ -2298,10 +2295,11 @@ do {                                                                      \
 
 static void
 yy_symbol_value_print (FILE *yyo,
-                       yysymbol_kind_t yykind, YYSTYPE const * const yyvaluep)
+                       yysymbol_kind_t yykind, YYSTYPE const * const yyvaluep, parse_error_t *error)
 {
   FILE *yyoutput = yyo;
   YY_USE (yyoutput);
+  YY_USE (error);
   if (!yyvaluep)
     return;
   YY_IGNORE_MAYBE_UNINITIALIZED_BEGIN
@@ -2316,12 +2314,12 @@ yy_symbol_value_print (FILE *yyo,
 
 static void
 yy_symbol_print (FILE *yyo,
-                 yysymbol_kind_t yykind, YYSTYPE const * const yyvaluep)
+                 yysymbol_kind_t yykind, YYSTYPE const * const yyvaluep, parse_error_t *error)
 {
   YYFPRINTF (yyo, "%s %s (",
              yykind < YYNTOKENS ? "token" : "nterm", yysymbol_name (yykind));
 
-  yy_symbol_value_print (yyo, yykind, yyvaluep);
+  yy_symbol_value_print (yyo, yykind, yyvaluep, error);
   YYFPRINTF (yyo, ")");
 }
 
@@ -2355,7 +2353,7 @@ do {                                                            \
 
 static void
 yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp,
-                 int yyrule)
+                 int yyrule, parse_error_t *error)
 {
   int yylno = yyrline[yyrule];
   int yynrhs = yyr2[yyrule];
@@ -2368,7 +2366,7 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp,
       YYFPRINTF (stderr, "   $%d = ", yyi + 1);
       yy_symbol_print (stderr,
                        YY_ACCESSING_SYMBOL (+yyssp[yyi + 1 - yynrhs]),
-                       &yyvsp[(yyi + 1) - (yynrhs)]);
+                       &yyvsp[(yyi + 1) - (yynrhs)], error);
       YYFPRINTF (stderr, "\n");
     }
 }
@@ -2376,7 +2374,7 @@ yy_reduce_print (yy_state_t *yyssp, YYSTYPE *yyvsp,
 # define YY_REDUCE_PRINT(Rule)          \
 do {                                    \
   if (yydebug)                          \
-    yy_reduce_print (yyssp, yyvsp, Rule); \
+    yy_reduce_print (yyssp, yyvsp, Rule, error); \
 } while (0)
 
 /* Nonzero means print parse trace.  It is left uninitialized so that
@@ -2417,9 +2415,10 @@ int yydebug;
 
 static void
 yydestruct (const char *yymsg,
-            yysymbol_kind_t yykind, YYSTYPE *yyvaluep)
+            yysymbol_kind_t yykind, YYSTYPE *yyvaluep, parse_error_t *error)
 {
   YY_USE (yyvaluep);
+  YY_USE (error);
   if (!yymsg)
     yymsg = "Deleting";
   YY_SYMBOL_PRINT (yymsg, yykind, yyvaluep, yylocationp);
@@ -2428,135 +2427,135 @@ yydestruct (const char *yymsg,
   switch (yykind)
     {
     case YYSYMBOL_IDENTIFIER: /* IDENTIFIER  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2434 "grammar.tab.cpp"
+#line 2433 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_DECIMAL_INTEGER: /* DECIMAL_INTEGER  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2440 "grammar.tab.cpp"
+#line 2439 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_DECIMAL_REAL: /* DECIMAL_REAL  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2446 "grammar.tab.cpp"
+#line 2445 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_CHARACTER_LITERAL: /* CHARACTER_LITERAL  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2452 "grammar.tab.cpp"
+#line 2451 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_STRING_LITERAL: /* STRING_LITERAL  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2458 "grammar.tab.cpp"
+#line 2457 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_B: /* BIT_STRING_B  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2464 "grammar.tab.cpp"
+#line 2463 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_O: /* BIT_STRING_O  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2470 "grammar.tab.cpp"
+#line 2469 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_X: /* BIT_STRING_X  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2476 "grammar.tab.cpp"
+#line 2475 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_OPERATOR_SYMBOL: /* OPERATOR_SYMBOL  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2482 "grammar.tab.cpp"
+#line 2481 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_designator: /* designator  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2488 "grammar.tab.cpp"
+#line 2487 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_operator_symbol: /* operator_symbol  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2494 "grammar.tab.cpp"
+#line 2493 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_opt_designator: /* opt_designator  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2500 "grammar.tab.cpp"
+#line 2499 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_identifier: /* identifier  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2506 "grammar.tab.cpp"
+#line 2505 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_alias_designator: /* alias_designator  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2512 "grammar.tab.cpp"
+#line 2511 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_opt_architecture_name: /* opt_architecture_name  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2518 "grammar.tab.cpp"
+#line 2517 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_simple_name: /* simple_name  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2524 "grammar.tab.cpp"
+#line 2523 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_opt_simple_name: /* opt_simple_name  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2530 "grammar.tab.cpp"
+#line 2529 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_attribute_designator: /* attribute_designator  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2536 "grammar.tab.cpp"
+#line 2535 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_opt_label: /* opt_label  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2542 "grammar.tab.cpp"
+#line 2541 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_opt_end_label: /* opt_end_label  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2548 "grammar.tab.cpp"
+#line 2547 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_label_colon: /* label_colon  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2554 "grammar.tab.cpp"
+#line 2553 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_label: /* label  */
-#line 104 "grammar.y"
+#line 111 "grammar.y"
             { std::free(((*yyvaluep).text)); }
-#line 2560 "grammar.tab.cpp"
+#line 2559 "grammar.tab.cpp"
         break;
 
       default:
@@ -2575,7 +2574,7 @@ yydestruct (const char *yymsg,
 `----------*/
 
 int
-yyparse (void)
+yyparse (parse_error_t *error)
 {
 /* Lookahead token kind.  */
 int yychar;
@@ -2830,1381 +2829,1381 @@ yyreduce:
   switch (yyn)
     {
   case 13: /* library_clause_decl: LIBRARY logical_name_list ";"  */
-#line 274 "grammar.y"
+#line 281 "grammar.y"
                                                 { library_clause((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 2836 "grammar.tab.cpp"
+#line 2835 "grammar.tab.cpp"
     break;
 
   case 14: /* logical_name_list: identifier logical_name_tail  */
-#line 278 "grammar.y"
+#line 285 "grammar.y"
                                                 { (yyval.node) = node_append(node_from_name((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 2842 "grammar.tab.cpp"
+#line 2841 "grammar.tab.cpp"
     break;
 
   case 15: /* logical_name_tail: %empty  */
-#line 282 "grammar.y"
+#line 289 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2848 "grammar.tab.cpp"
+#line 2847 "grammar.tab.cpp"
     break;
 
   case 16: /* logical_name_tail: logical_name_tail "," identifier  */
-#line 283 "grammar.y"
+#line 290 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_from_name((yyvsp[0].text))); free((yyvsp[0].text)); }
-#line 2854 "grammar.tab.cpp"
+#line 2853 "grammar.tab.cpp"
     break;
 
   case 19: /* context_items: context_items context_item  */
-#line 292 "grammar.y"
+#line 299 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 2860 "grammar.tab.cpp"
+#line 2859 "grammar.tab.cpp"
     break;
 
   case 22: /* abstract_literal: DECIMAL_INTEGER  */
-#line 301 "grammar.y"
+#line 308 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "int"); free((yyvsp[0].text)); }
-#line 2866 "grammar.tab.cpp"
+#line 2865 "grammar.tab.cpp"
     break;
 
   case 23: /* abstract_literal: DECIMAL_REAL  */
-#line 302 "grammar.y"
+#line 309 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "real"); free((yyvsp[0].text)); }
-#line 2872 "grammar.tab.cpp"
+#line 2871 "grammar.tab.cpp"
     break;
 
   case 24: /* $@1: %empty  */
-#line 306 "grammar.y"
+#line 313 "grammar.y"
                            { begin_design_unit((yyvsp[-1].text), KIND_ENTITY, nullptr); }
-#line 2878 "grammar.tab.cpp"
+#line 2877 "grammar.tab.cpp"
     break;
 
   case 25: /* entity_declaration: ENTITY identifier IS $@1 opt_generic_clause opt_port_clause entity_declarative_part opt_entity_statement_part END opt_entity_word opt_simple_name ";"  */
-#line 309 "grammar.y"
+#line 316 "grammar.y"
         { end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), node_append((yyvsp[-5].node), (yyvsp[-4].node)), (yyvsp[-7].node), (yyvsp[-6].node), 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 2884 "grammar.tab.cpp"
+#line 2883 "grammar.tab.cpp"
     break;
 
   case 28: /* opt_port_clause: %empty  */
-#line 318 "grammar.y"
+#line 325 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2890 "grammar.tab.cpp"
+#line 2889 "grammar.tab.cpp"
     break;
 
   case 30: /* opt_generic_clause: %empty  */
-#line 323 "grammar.y"
+#line 330 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2896 "grammar.tab.cpp"
+#line 2895 "grammar.tab.cpp"
     break;
 
   case 32: /* port_clause: PORT "(" port_list ")" ";"  */
-#line 328 "grammar.y"
+#line 335 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2902 "grammar.tab.cpp"
+#line 2901 "grammar.tab.cpp"
     break;
 
   case 33: /* generic_clause: GENERIC "(" generic_list ")" ";"  */
-#line 332 "grammar.y"
+#line 339 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2908 "grammar.tab.cpp"
+#line 2907 "grammar.tab.cpp"
     break;
 
   case 34: /* port_list: port_declaration port_tail  */
-#line 336 "grammar.y"
+#line 343 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2914 "grammar.tab.cpp"
+#line 2913 "grammar.tab.cpp"
     break;
 
   case 35: /* port_tail: %empty  */
-#line 340 "grammar.y"
+#line 347 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2920 "grammar.tab.cpp"
+#line 2919 "grammar.tab.cpp"
     break;
 
   case 36: /* port_tail: port_tail ";" port_declaration  */
-#line 341 "grammar.y"
+#line 348 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 2926 "grammar.tab.cpp"
+#line 2925 "grammar.tab.cpp"
     break;
 
   case 37: /* port_declaration: opt_signal_word identifier_list ":" opt_port_mode subtype_ind opt_bus opt_default_value  */
-#line 346 "grammar.y"
+#line 353 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, (yyvsp[-3].code), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 2932 "grammar.tab.cpp"
+#line 2931 "grammar.tab.cpp"
     break;
 
   case 40: /* opt_port_mode: %empty  */
-#line 355 "grammar.y"
+#line 362 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2938 "grammar.tab.cpp"
+#line 2937 "grammar.tab.cpp"
     break;
 
   case 41: /* opt_port_mode: IN  */
-#line 356 "grammar.y"
+#line 363 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2944 "grammar.tab.cpp"
+#line 2943 "grammar.tab.cpp"
     break;
 
   case 42: /* opt_port_mode: OUT  */
-#line 357 "grammar.y"
+#line 364 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 2950 "grammar.tab.cpp"
+#line 2949 "grammar.tab.cpp"
     break;
 
   case 43: /* opt_port_mode: INOUT  */
-#line 358 "grammar.y"
+#line 365 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 2956 "grammar.tab.cpp"
+#line 2955 "grammar.tab.cpp"
     break;
 
   case 44: /* opt_port_mode: BUFFER  */
-#line 359 "grammar.y"
+#line 366 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 2962 "grammar.tab.cpp"
+#line 2961 "grammar.tab.cpp"
     break;
 
   case 45: /* opt_port_mode: LINKAGE  */
-#line 360 "grammar.y"
+#line 367 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 2968 "grammar.tab.cpp"
+#line 2967 "grammar.tab.cpp"
     break;
 
   case 46: /* opt_bus: %empty  */
-#line 364 "grammar.y"
+#line 371 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 2974 "grammar.tab.cpp"
+#line 2973 "grammar.tab.cpp"
     break;
 
   case 47: /* opt_bus: BUS  */
-#line 365 "grammar.y"
+#line 372 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 2980 "grammar.tab.cpp"
+#line 2979 "grammar.tab.cpp"
     break;
 
   case 48: /* opt_default_value: %empty  */
-#line 369 "grammar.y"
+#line 376 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2986 "grammar.tab.cpp"
+#line 2985 "grammar.tab.cpp"
     break;
 
   case 49: /* opt_default_value: ":=" expression  */
-#line 370 "grammar.y"
+#line 377 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 2992 "grammar.tab.cpp"
+#line 2991 "grammar.tab.cpp"
     break;
 
   case 50: /* generic_list: generic_declaration generic_tail  */
-#line 374 "grammar.y"
+#line 381 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2998 "grammar.tab.cpp"
+#line 2997 "grammar.tab.cpp"
     break;
 
   case 51: /* generic_tail: %empty  */
-#line 378 "grammar.y"
+#line 385 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3004 "grammar.tab.cpp"
+#line 3003 "grammar.tab.cpp"
     break;
 
   case 52: /* generic_tail: generic_tail ";" generic_declaration  */
-#line 379 "grammar.y"
+#line 386 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3010 "grammar.tab.cpp"
+#line 3009 "grammar.tab.cpp"
     break;
 
   case 53: /* generic_declaration: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 384 "grammar.y"
+#line 391 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 3016 "grammar.tab.cpp"
+#line 3015 "grammar.tab.cpp"
     break;
 
   case 56: /* opt_in_mode: %empty  */
-#line 393 "grammar.y"
+#line 400 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3022 "grammar.tab.cpp"
+#line 3021 "grammar.tab.cpp"
     break;
 
   case 57: /* opt_in_mode: IN  */
-#line 394 "grammar.y"
+#line 401 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3028 "grammar.tab.cpp"
+#line 3027 "grammar.tab.cpp"
     break;
 
   case 59: /* entity_declarative_items: %empty  */
-#line 402 "grammar.y"
+#line 409 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3034 "grammar.tab.cpp"
+#line 3033 "grammar.tab.cpp"
     break;
 
   case 60: /* entity_declarative_items: entity_declarative_items entity_declarative_item  */
-#line 403 "grammar.y"
+#line 410 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3040 "grammar.tab.cpp"
+#line 3039 "grammar.tab.cpp"
     break;
 
   case 76: /* opt_entity_statement_part: %empty  */
-#line 425 "grammar.y"
+#line 432 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3046 "grammar.tab.cpp"
+#line 3045 "grammar.tab.cpp"
     break;
 
   case 77: /* opt_entity_statement_part: BEGIN_ entity_statement_part  */
-#line 426 "grammar.y"
+#line 433 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3052 "grammar.tab.cpp"
+#line 3051 "grammar.tab.cpp"
     break;
 
   case 79: /* entity_statements: %empty  */
-#line 434 "grammar.y"
+#line 441 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3058 "grammar.tab.cpp"
+#line 3057 "grammar.tab.cpp"
     break;
 
   case 80: /* entity_statements: entity_statements entity_statement  */
-#line 435 "grammar.y"
+#line 442 "grammar.y"
                                                 { check_passive((yyvsp[0].node)); (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3064 "grammar.tab.cpp"
+#line 3063 "grammar.tab.cpp"
     break;
 
   case 84: /* $@2: %empty  */
-#line 445 "grammar.y"
+#line 452 "grammar.y"
                                          { begin_design_unit((yyvsp[-3].text), KIND_ARCHITECTURE, (yyvsp[-1].node)); }
-#line 3070 "grammar.tab.cpp"
+#line 3069 "grammar.tab.cpp"
     break;
 
   case 85: /* $@3: %empty  */
-#line 446 "grammar.y"
+#line 453 "grammar.y"
                                            { end_architecture_declarations(); }
-#line 3076 "grammar.tab.cpp"
+#line 3075 "grammar.tab.cpp"
     break;
 
   case 86: /* architecture_body: ARCHITECTURE identifier OF name IS $@2 architecture_declarative_part BEGIN_ $@3 architecture_statement_part END opt_architecture_word opt_simple_name ";"  */
-#line 448 "grammar.y"
+#line 455 "grammar.y"
         { end_design_unit((yyvsp[-12].text), (yyvsp[-1].text), (yyvsp[-7].node), (yyvsp[-4].node), nullptr, 1); free((yyvsp[-12].text)); free((yyvsp[-1].text)); }
-#line 3082 "grammar.tab.cpp"
+#line 3081 "grammar.tab.cpp"
     break;
 
   case 90: /* block_declarative_items: %empty  */
-#line 461 "grammar.y"
+#line 468 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3088 "grammar.tab.cpp"
+#line 3087 "grammar.tab.cpp"
     break;
 
   case 91: /* block_declarative_items: block_declarative_items block_declarative_item  */
-#line 462 "grammar.y"
+#line 469 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3094 "grammar.tab.cpp"
+#line 3093 "grammar.tab.cpp"
     break;
 
   case 110: /* $@4: %empty  */
-#line 490 "grammar.y"
+#line 497 "grammar.y"
                                           { begin_design_unit((yyvsp[-3].text), KIND_CONFIGURATION, (yyvsp[-1].node)); }
-#line 3100 "grammar.tab.cpp"
+#line 3099 "grammar.tab.cpp"
     break;
 
   case 111: /* configuration_declaration: CONFIGURATION identifier OF name IS $@4 configuration_declarative_part block_configuration END opt_configuration_word opt_simple_name ";"  */
-#line 492 "grammar.y"
+#line 499 "grammar.y"
         { node_dispose((yyvsp[-5].node)); end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 3106 "grammar.tab.cpp"
+#line 3105 "grammar.tab.cpp"
     break;
 
   case 115: /* configuration_declarative_items: %empty  */
-#line 505 "grammar.y"
+#line 512 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3112 "grammar.tab.cpp"
+#line 3111 "grammar.tab.cpp"
     break;
 
   case 116: /* configuration_declarative_items: configuration_declarative_items configuration_declarative_item  */
-#line 506 "grammar.y"
+#line 513 "grammar.y"
                                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3118 "grammar.tab.cpp"
+#line 3117 "grammar.tab.cpp"
     break;
 
   case 117: /* configuration_declarative_item: use_clause_decl  */
-#line 510 "grammar.y"
+#line 517 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3124 "grammar.tab.cpp"
+#line 3123 "grammar.tab.cpp"
     break;
 
   case 118: /* configuration_declarative_item: attribute_spec  */
-#line 511 "grammar.y"
+#line 518 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3130 "grammar.tab.cpp"
+#line 3129 "grammar.tab.cpp"
     break;
 
   case 119: /* configuration_declarative_item: group_declaration  */
-#line 512 "grammar.y"
+#line 519 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3136 "grammar.tab.cpp"
+#line 3135 "grammar.tab.cpp"
     break;
 
   case 120: /* block_configuration: FOR block_specification block_configuration_uses configuration_items END FOR ";"  */
-#line 517 "grammar.y"
+#line 524 "grammar.y"
         { node_dispose((yyvsp[-4].node)); (yyval.node) = new_configuration_specification(nullptr, (yyvsp[-5].node), nullptr, (yyvsp[-3].node)); }
-#line 3142 "grammar.tab.cpp"
+#line 3141 "grammar.tab.cpp"
     break;
 
   case 121: /* block_configuration_uses: %empty  */
-#line 521 "grammar.y"
+#line 528 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3148 "grammar.tab.cpp"
+#line 3147 "grammar.tab.cpp"
     break;
 
   case 122: /* block_configuration_uses: use_clause_decl block_configuration_uses  */
-#line 522 "grammar.y"
+#line 529 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3154 "grammar.tab.cpp"
+#line 3153 "grammar.tab.cpp"
     break;
 
   case 123: /* configuration_items: %empty  */
-#line 526 "grammar.y"
+#line 533 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3160 "grammar.tab.cpp"
+#line 3159 "grammar.tab.cpp"
     break;
 
   case 124: /* configuration_items: configuration_items configuration_item  */
-#line 527 "grammar.y"
+#line 534 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3166 "grammar.tab.cpp"
+#line 3165 "grammar.tab.cpp"
     break;
 
   case 125: /* block_specification: label opt_block_index  */
-#line 531 "grammar.y"
+#line 538 "grammar.y"
                                                 { (yyval.node) = begin_block_configuration((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3172 "grammar.tab.cpp"
+#line 3171 "grammar.tab.cpp"
     break;
 
   case 126: /* opt_block_index: %empty  */
-#line 535 "grammar.y"
+#line 542 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3178 "grammar.tab.cpp"
+#line 3177 "grammar.tab.cpp"
     break;
 
   case 127: /* opt_block_index: "(" block_index ")"  */
-#line 536 "grammar.y"
+#line 543 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 3184 "grammar.tab.cpp"
+#line 3183 "grammar.tab.cpp"
     break;
 
   case 128: /* block_index: simple_expression direction simple_expression  */
-#line 540 "grammar.y"
+#line 547 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3190 "grammar.tab.cpp"
+#line 3189 "grammar.tab.cpp"
     break;
 
   case 129: /* block_index: name range_constraint  */
-#line 541 "grammar.y"
+#line 548 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3196 "grammar.tab.cpp"
+#line 3195 "grammar.tab.cpp"
     break;
 
   case 130: /* block_index: expression  */
-#line 542 "grammar.y"
+#line 549 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3202 "grammar.tab.cpp"
+#line 3201 "grammar.tab.cpp"
     break;
 
   case 133: /* $@5: %empty  */
-#line 551 "grammar.y"
+#line 558 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 3208 "grammar.tab.cpp"
+#line 3207 "grammar.tab.cpp"
     break;
 
   case 134: /* component_configuration: FOR instantiation_list ":" name $@5 opt_binding opt_block_configuration END FOR ";"  */
-#line 553 "grammar.y"
+#line 560 "grammar.y"
         { pop_bound_entity_region((yyvsp[-4].node)); (yyval.node) = new_configuration_specification((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-3].node)); }
-#line 3214 "grammar.tab.cpp"
+#line 3213 "grammar.tab.cpp"
     break;
 
   case 135: /* opt_binding: %empty  */
-#line 557 "grammar.y"
+#line 564 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3220 "grammar.tab.cpp"
+#line 3219 "grammar.tab.cpp"
     break;
 
   case 136: /* opt_binding: binding_indication ";"  */
-#line 558 "grammar.y"
+#line 565 "grammar.y"
                                                 { push_bound_entity_region((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 3226 "grammar.tab.cpp"
+#line 3225 "grammar.tab.cpp"
     break;
 
   case 137: /* opt_block_configuration: %empty  */
-#line 562 "grammar.y"
+#line 569 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3232 "grammar.tab.cpp"
+#line 3231 "grammar.tab.cpp"
     break;
 
   case 139: /* $@6: %empty  */
-#line 567 "grammar.y"
+#line 574 "grammar.y"
                             { begin_design_unit((yyvsp[-1].text), KIND_PACKAGE, nullptr); }
-#line 3238 "grammar.tab.cpp"
+#line 3237 "grammar.tab.cpp"
     break;
 
   case 140: /* package_declaration: PACKAGE identifier IS $@6 package_declarative_part END opt_package_word opt_simple_name ";"  */
-#line 569 "grammar.y"
+#line 576 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3244 "grammar.tab.cpp"
+#line 3243 "grammar.tab.cpp"
     break;
 
   case 144: /* package_declarative_items: %empty  */
-#line 582 "grammar.y"
+#line 589 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3250 "grammar.tab.cpp"
+#line 3249 "grammar.tab.cpp"
     break;
 
   case 145: /* package_declarative_items: package_declarative_items package_declarative_item  */
-#line 583 "grammar.y"
+#line 590 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3256 "grammar.tab.cpp"
+#line 3255 "grammar.tab.cpp"
     break;
 
   case 161: /* $@7: %empty  */
-#line 605 "grammar.y"
+#line 612 "grammar.y"
                                  { begin_package_body((yyvsp[-1].text)); }
-#line 3262 "grammar.tab.cpp"
+#line 3261 "grammar.tab.cpp"
     break;
 
   case 162: /* package_body: PACKAGE BODY identifier IS $@7 package_body_declarative_part END opt_package_body_words opt_simple_name ";"  */
-#line 607 "grammar.y"
+#line 614 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3268 "grammar.tab.cpp"
+#line 3267 "grammar.tab.cpp"
     break;
 
   case 166: /* package_body_declarative_items: %empty  */
-#line 620 "grammar.y"
+#line 627 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3274 "grammar.tab.cpp"
+#line 3273 "grammar.tab.cpp"
     break;
 
   case 167: /* package_body_declarative_items: package_body_declarative_items package_body_declarative_item  */
-#line 621 "grammar.y"
+#line 628 "grammar.y"
                                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3280 "grammar.tab.cpp"
+#line 3279 "grammar.tab.cpp"
     break;
 
   case 179: /* subprogram_declaration: subprogram_specification ";"  */
-#line 641 "grammar.y"
+#line 648 "grammar.y"
                                                 { scope_pop(); (yyval.node) = (yyvsp[-1].node); }
-#line 3286 "grammar.tab.cpp"
+#line 3285 "grammar.tab.cpp"
     break;
 
   case 180: /* subprogram_specification: PROCEDURE identifier opt_procedure_parameters  */
-#line 646 "grammar.y"
+#line 653 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-1].text), (yyvsp[0].node), nullptr, 0, 0); free((yyvsp[-1].text)); }
-#line 3292 "grammar.tab.cpp"
+#line 3291 "grammar.tab.cpp"
     break;
 
   case 181: /* subprogram_specification: opt_purity FUNCTION designator opt_function_parameters RETURN type_mark  */
-#line 648 "grammar.y"
+#line 655 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-3].text), (yyvsp[-2].node), (yyvsp[0].node), 1, (yyvsp[-5].code)); free((yyvsp[-3].text)); }
-#line 3298 "grammar.tab.cpp"
+#line 3297 "grammar.tab.cpp"
     break;
 
   case 182: /* opt_purity: %empty  */
-#line 652 "grammar.y"
+#line 659 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3304 "grammar.tab.cpp"
+#line 3303 "grammar.tab.cpp"
     break;
 
   case 183: /* opt_purity: PURE  */
-#line 653 "grammar.y"
+#line 660 "grammar.y"
                                                 { (yyval.code) = TOK_PURE; }
-#line 3310 "grammar.tab.cpp"
+#line 3309 "grammar.tab.cpp"
     break;
 
   case 184: /* opt_purity: IMPURE  */
-#line 654 "grammar.y"
+#line 661 "grammar.y"
                                                 { (yyval.code) = TOK_IMPURE; }
-#line 3316 "grammar.tab.cpp"
+#line 3315 "grammar.tab.cpp"
     break;
 
   case 187: /* operator_symbol: OPERATOR_SYMBOL  */
-#line 663 "grammar.y"
+#line 670 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3322 "grammar.tab.cpp"
+#line 3321 "grammar.tab.cpp"
     break;
 
   case 188: /* opt_procedure_parameters: %empty  */
-#line 667 "grammar.y"
+#line 674 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3328 "grammar.tab.cpp"
+#line 3327 "grammar.tab.cpp"
     break;
 
   case 189: /* opt_procedure_parameters: "(" procedure_parameter procedure_parameter_tail ")"  */
-#line 668 "grammar.y"
+#line 675 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3334 "grammar.tab.cpp"
+#line 3333 "grammar.tab.cpp"
     break;
 
   case 190: /* procedure_parameter_tail: %empty  */
-#line 672 "grammar.y"
+#line 679 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3340 "grammar.tab.cpp"
+#line 3339 "grammar.tab.cpp"
     break;
 
   case 191: /* procedure_parameter_tail: procedure_parameter_tail ";" procedure_parameter  */
-#line 673 "grammar.y"
+#line 680 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3346 "grammar.tab.cpp"
+#line 3345 "grammar.tab.cpp"
     break;
 
   case 192: /* procedure_parameter: opt_procedure_parameter_class identifier_list ":" opt_procedure_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 679 "grammar.y"
+#line 686 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3352 "grammar.tab.cpp"
+#line 3351 "grammar.tab.cpp"
     break;
 
   case 193: /* opt_procedure_parameter_class: %empty  */
-#line 683 "grammar.y"
+#line 690 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3358 "grammar.tab.cpp"
+#line 3357 "grammar.tab.cpp"
     break;
 
   case 194: /* opt_procedure_parameter_class: VARIABLE  */
-#line 684 "grammar.y"
+#line 691 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 3364 "grammar.tab.cpp"
+#line 3363 "grammar.tab.cpp"
     break;
 
   case 195: /* opt_procedure_parameter_class: CONSTANT  */
-#line 685 "grammar.y"
+#line 692 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3370 "grammar.tab.cpp"
+#line 3369 "grammar.tab.cpp"
     break;
 
   case 196: /* opt_procedure_parameter_class: SIGNAL  */
-#line 686 "grammar.y"
+#line 693 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3376 "grammar.tab.cpp"
+#line 3375 "grammar.tab.cpp"
     break;
 
   case 197: /* opt_procedure_parameter_mode: %empty  */
-#line 690 "grammar.y"
+#line 697 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3382 "grammar.tab.cpp"
+#line 3381 "grammar.tab.cpp"
     break;
 
   case 198: /* opt_procedure_parameter_mode: IN  */
-#line 691 "grammar.y"
+#line 698 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3388 "grammar.tab.cpp"
+#line 3387 "grammar.tab.cpp"
     break;
 
   case 199: /* opt_procedure_parameter_mode: OUT  */
-#line 692 "grammar.y"
+#line 699 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 3394 "grammar.tab.cpp"
+#line 3393 "grammar.tab.cpp"
     break;
 
   case 200: /* opt_procedure_parameter_mode: INOUT  */
-#line 693 "grammar.y"
+#line 700 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 3400 "grammar.tab.cpp"
+#line 3399 "grammar.tab.cpp"
     break;
 
   case 201: /* opt_function_parameters: %empty  */
-#line 697 "grammar.y"
+#line 704 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3406 "grammar.tab.cpp"
+#line 3405 "grammar.tab.cpp"
     break;
 
   case 202: /* opt_function_parameters: "(" function_parameter function_parameter_tail ")"  */
-#line 698 "grammar.y"
+#line 705 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3412 "grammar.tab.cpp"
+#line 3411 "grammar.tab.cpp"
     break;
 
   case 203: /* function_parameter_tail: %empty  */
-#line 702 "grammar.y"
+#line 709 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3418 "grammar.tab.cpp"
+#line 3417 "grammar.tab.cpp"
     break;
 
   case 204: /* function_parameter_tail: function_parameter_tail ";" function_parameter  */
-#line 703 "grammar.y"
+#line 710 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3424 "grammar.tab.cpp"
+#line 3423 "grammar.tab.cpp"
     break;
 
   case 205: /* function_parameter: opt_function_parameter_class identifier_list ":" opt_function_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 709 "grammar.y"
+#line 716 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3430 "grammar.tab.cpp"
+#line 3429 "grammar.tab.cpp"
     break;
 
   case 206: /* opt_function_parameter_class: %empty  */
-#line 713 "grammar.y"
+#line 720 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3436 "grammar.tab.cpp"
+#line 3435 "grammar.tab.cpp"
     break;
 
   case 207: /* opt_function_parameter_class: CONSTANT  */
-#line 714 "grammar.y"
+#line 721 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3442 "grammar.tab.cpp"
+#line 3441 "grammar.tab.cpp"
     break;
 
   case 208: /* opt_function_parameter_class: SIGNAL  */
-#line 715 "grammar.y"
+#line 722 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3448 "grammar.tab.cpp"
+#line 3447 "grammar.tab.cpp"
     break;
 
   case 209: /* opt_function_parameter_mode: %empty  */
-#line 719 "grammar.y"
+#line 726 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3454 "grammar.tab.cpp"
+#line 3453 "grammar.tab.cpp"
     break;
 
   case 210: /* opt_function_parameter_mode: IN  */
-#line 720 "grammar.y"
+#line 727 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3460 "grammar.tab.cpp"
+#line 3459 "grammar.tab.cpp"
     break;
 
   case 211: /* subprogram_declarative_items: %empty  */
-#line 724 "grammar.y"
+#line 731 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3466 "grammar.tab.cpp"
+#line 3465 "grammar.tab.cpp"
     break;
 
   case 212: /* subprogram_declarative_items: subprogram_declarative_items subprogram_declarative_item  */
-#line 725 "grammar.y"
+#line 732 "grammar.y"
                                                                { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3472 "grammar.tab.cpp"
+#line 3471 "grammar.tab.cpp"
     break;
 
   case 226: /* subprogram_body: subprogram_specification IS subprogram_declarative_items BEGIN_ sequence_of_statements END opt_subprogram_kind opt_designator ";"  */
-#line 747 "grammar.y"
+#line 754 "grammar.y"
         { (yyval.node) = end_routine_body((yyvsp[-8].node), (yyvsp[-1].text), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-2].code)); free((yyvsp[-1].text)); }
-#line 3478 "grammar.tab.cpp"
+#line 3477 "grammar.tab.cpp"
     break;
 
   case 227: /* opt_subprogram_kind: %empty  */
-#line 751 "grammar.y"
+#line 758 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3484 "grammar.tab.cpp"
+#line 3483 "grammar.tab.cpp"
     break;
 
   case 228: /* opt_subprogram_kind: PROCEDURE  */
-#line 752 "grammar.y"
+#line 759 "grammar.y"
                                                 { (yyval.code) = TOK_PROCEDURE; }
-#line 3490 "grammar.tab.cpp"
+#line 3489 "grammar.tab.cpp"
     break;
 
   case 229: /* opt_subprogram_kind: FUNCTION  */
-#line 753 "grammar.y"
+#line 760 "grammar.y"
                                                 { (yyval.code) = TOK_FUNCTION; }
-#line 3496 "grammar.tab.cpp"
+#line 3495 "grammar.tab.cpp"
     break;
 
   case 230: /* opt_designator: %empty  */
-#line 757 "grammar.y"
+#line 764 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 3502 "grammar.tab.cpp"
+#line 3501 "grammar.tab.cpp"
     break;
 
   case 232: /* range_constraint: RANGE range  */
-#line 764 "grammar.y"
+#line 771 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3508 "grammar.tab.cpp"
+#line 3507 "grammar.tab.cpp"
     break;
 
   case 234: /* range: simple_expression direction simple_expression  */
-#line 769 "grammar.y"
+#line 776 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3514 "grammar.tab.cpp"
+#line 3513 "grammar.tab.cpp"
     break;
 
   case 235: /* direction: TO  */
-#line 773 "grammar.y"
+#line 780 "grammar.y"
                                                 { (yyval.code) = TOK_TO; }
-#line 3520 "grammar.tab.cpp"
+#line 3519 "grammar.tab.cpp"
     break;
 
   case 236: /* direction: DOWNTO  */
-#line 774 "grammar.y"
+#line 781 "grammar.y"
                                                 { (yyval.code) = TOK_DOWNTO; }
-#line 3526 "grammar.tab.cpp"
+#line 3525 "grammar.tab.cpp"
     break;
 
   case 237: /* enumeration_type_definition: "(" enumeration_literal enumeration_literal_tail ")"  */
-#line 778 "grammar.y"
+#line 785 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3532 "grammar.tab.cpp"
+#line 3531 "grammar.tab.cpp"
     break;
 
   case 238: /* enumeration_literal_tail: %empty  */
-#line 782 "grammar.y"
+#line 789 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3538 "grammar.tab.cpp"
+#line 3537 "grammar.tab.cpp"
     break;
 
   case 239: /* enumeration_literal_tail: enumeration_literal_tail "," enumeration_literal  */
-#line 783 "grammar.y"
+#line 790 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3544 "grammar.tab.cpp"
+#line 3543 "grammar.tab.cpp"
     break;
 
   case 240: /* enumeration_literal: IDENTIFIER  */
-#line 787 "grammar.y"
+#line 794 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3550 "grammar.tab.cpp"
+#line 3549 "grammar.tab.cpp"
     break;
 
   case 243: /* physical_type_definition: range_constraint UNITS primary_unit_declaration secondary_unit_declarations END UNITS  */
-#line 797 "grammar.y"
+#line 804 "grammar.y"
         { (yyval.node) = node_append(node_append((yyvsp[-5].node), (yyvsp[-3].node)), (yyvsp[-2].node)); }
-#line 3556 "grammar.tab.cpp"
+#line 3555 "grammar.tab.cpp"
     break;
 
   case 244: /* secondary_unit_declarations: %empty  */
-#line 801 "grammar.y"
+#line 808 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3562 "grammar.tab.cpp"
+#line 3561 "grammar.tab.cpp"
     break;
 
   case 245: /* secondary_unit_declarations: secondary_unit_declarations secondary_unit_declaration  */
-#line 802 "grammar.y"
+#line 809 "grammar.y"
                                                              { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3568 "grammar.tab.cpp"
+#line 3567 "grammar.tab.cpp"
     break;
 
   case 246: /* primary_unit_declaration: identifier ";"  */
-#line 806 "grammar.y"
+#line 813 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-1].text)), TOK_EQ, nullptr); free((yyvsp[-1].text)); }
-#line 3574 "grammar.tab.cpp"
+#line 3573 "grammar.tab.cpp"
     break;
 
   case 247: /* secondary_unit_declaration: identifier "=" physical_unit_value ";"  */
-#line 810 "grammar.y"
+#line 817 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-3].text)), TOK_EQ, (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3580 "grammar.tab.cpp"
+#line 3579 "grammar.tab.cpp"
     break;
 
   case 248: /* physical_unit_value: opt_abstract_literal name  */
-#line 814 "grammar.y"
+#line 821 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), TOK_STAR, (yyvsp[0].node)); }
-#line 3586 "grammar.tab.cpp"
+#line 3585 "grammar.tab.cpp"
     break;
 
   case 249: /* opt_abstract_literal: %empty  */
-#line 818 "grammar.y"
+#line 825 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3592 "grammar.tab.cpp"
+#line 3591 "grammar.tab.cpp"
     break;
 
   case 253: /* unconstrained_array_definition: ARRAY "(" index_subtype_definition index_subtype_tail ")" OF subtype_ind  */
-#line 829 "grammar.y"
+#line 836 "grammar.y"
         { (yyval.node) = node_new_binary(node_append((yyvsp[-4].node), (yyvsp[-3].node)), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3598 "grammar.tab.cpp"
+#line 3597 "grammar.tab.cpp"
     break;
 
   case 254: /* index_subtype_tail: %empty  */
-#line 833 "grammar.y"
+#line 840 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3604 "grammar.tab.cpp"
+#line 3603 "grammar.tab.cpp"
     break;
 
   case 255: /* index_subtype_tail: index_subtype_tail "," index_subtype_definition  */
-#line 834 "grammar.y"
+#line 841 "grammar.y"
                                                       { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3610 "grammar.tab.cpp"
+#line 3609 "grammar.tab.cpp"
     break;
 
   case 256: /* index_subtype_definition: name RANGE "<>"  */
-#line 839 "grammar.y"
+#line 846 "grammar.y"
         { (yyval.node) = node_new_unary(KIND_INDEX, range_with_type_mark((yyvsp[-2].node), type_mark_range((yyvsp[-2].node)), 1)); node_dispose((yyvsp[-2].node)); }
-#line 3616 "grammar.tab.cpp"
+#line 3615 "grammar.tab.cpp"
     break;
 
   case 257: /* constrained_array_definition: ARRAY index_constraint_list OF subtype_ind  */
-#line 843 "grammar.y"
+#line 850 "grammar.y"
                                                  { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3622 "grammar.tab.cpp"
+#line 3621 "grammar.tab.cpp"
     break;
 
   case 258: /* index_constraint_list: "(" discrete_range discrete_range_tail ")"  */
-#line 847 "grammar.y"
+#line 854 "grammar.y"
                                                  { (yyval.node) = node_append(node_new_unary(KIND_INDEX, (yyvsp[-2].node)), (yyvsp[-1].node)); }
-#line 3628 "grammar.tab.cpp"
+#line 3627 "grammar.tab.cpp"
     break;
 
   case 259: /* discrete_range_tail: %empty  */
-#line 851 "grammar.y"
+#line 858 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3634 "grammar.tab.cpp"
+#line 3633 "grammar.tab.cpp"
     break;
 
   case 260: /* discrete_range_tail: discrete_range_tail "," discrete_range  */
-#line 852 "grammar.y"
+#line 859 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_new_unary(KIND_INDEX, (yyvsp[0].node))); }
-#line 3640 "grammar.tab.cpp"
+#line 3639 "grammar.tab.cpp"
     break;
 
   case 261: /* discrete_range: simple_expression direction simple_expression  */
-#line 860 "grammar.y"
+#line 867 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3646 "grammar.tab.cpp"
+#line 3645 "grammar.tab.cpp"
     break;
 
   case 262: /* discrete_range: name range_constraint  */
-#line 861 "grammar.y"
+#line 868 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3652 "grammar.tab.cpp"
+#line 3651 "grammar.tab.cpp"
     break;
 
   case 263: /* discrete_range: simple_expression  */
-#line 862 "grammar.y"
+#line 869 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3658 "grammar.tab.cpp"
+#line 3657 "grammar.tab.cpp"
     break;
 
   case 264: /* record_type_definition: RECORD element_declaration element_declarations END RECORD  */
-#line 866 "grammar.y"
+#line 873 "grammar.y"
                                                                  { (yyval.node) = node_append((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 3664 "grammar.tab.cpp"
+#line 3663 "grammar.tab.cpp"
     break;
 
   case 265: /* element_declarations: %empty  */
-#line 870 "grammar.y"
+#line 877 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3670 "grammar.tab.cpp"
+#line 3669 "grammar.tab.cpp"
     break;
 
   case 266: /* element_declarations: element_declarations element_declaration  */
-#line 871 "grammar.y"
+#line 878 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3676 "grammar.tab.cpp"
+#line 3675 "grammar.tab.cpp"
     break;
 
   case 267: /* element_declaration: identifier_list ":" element_subtype_definition ";"  */
-#line 875 "grammar.y"
+#line 882 "grammar.y"
                                                          { (yyval.node) = node_new_binary((yyvsp[-3].node), KIND_ARRAY, (yyvsp[-1].node)); }
-#line 3682 "grammar.tab.cpp"
+#line 3681 "grammar.tab.cpp"
     break;
 
   case 268: /* identifier_list: identifier identifier_list_tail  */
-#line 879 "grammar.y"
+#line 886 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3688 "grammar.tab.cpp"
+#line 3687 "grammar.tab.cpp"
     break;
 
   case 269: /* identifier_list_tail: %empty  */
-#line 883 "grammar.y"
+#line 890 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3694 "grammar.tab.cpp"
+#line 3693 "grammar.tab.cpp"
     break;
 
   case 270: /* identifier_list_tail: "," identifier identifier_list_tail  */
-#line 884 "grammar.y"
+#line 891 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3700 "grammar.tab.cpp"
+#line 3699 "grammar.tab.cpp"
     break;
 
   case 272: /* access_type_definition: ACCESS subtype_ind  */
-#line 892 "grammar.y"
+#line 899 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3706 "grammar.tab.cpp"
+#line 3705 "grammar.tab.cpp"
     break;
 
   case 273: /* incomplete_type_declaration: TYPE IDENTIFIER ";"  */
-#line 896 "grammar.y"
+#line 903 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 3712 "grammar.tab.cpp"
+#line 3711 "grammar.tab.cpp"
     break;
 
   case 274: /* file_type_definition: FILE_ OF type_mark  */
-#line 900 "grammar.y"
+#line 907 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3718 "grammar.tab.cpp"
+#line 3717 "grammar.tab.cpp"
     break;
 
   case 277: /* full_type_declaration: TYPE identifier IS enumeration_type_definition ";"  */
-#line 910 "grammar.y"
+#line 917 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ENUMERATED, nullptr); free((yyvsp[-3].text)); }
-#line 3724 "grammar.tab.cpp"
+#line 3723 "grammar.tab.cpp"
     break;
 
   case 278: /* full_type_declaration: TYPE identifier IS integer_type_definition ";"  */
-#line 912 "grammar.y"
+#line 919 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_INTEGER, nullptr); free((yyvsp[-3].text)); }
-#line 3730 "grammar.tab.cpp"
+#line 3729 "grammar.tab.cpp"
     break;
 
   case 279: /* full_type_declaration: TYPE identifier IS physical_type_definition opt_simple_name ";"  */
-#line 914 "grammar.y"
+#line 921 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_PHYSICAL, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3736 "grammar.tab.cpp"
+#line 3735 "grammar.tab.cpp"
     break;
 
   case 280: /* full_type_declaration: TYPE identifier IS array_type_definition ";"  */
-#line 916 "grammar.y"
+#line 923 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ARRAY, nullptr); free((yyvsp[-3].text)); }
-#line 3742 "grammar.tab.cpp"
+#line 3741 "grammar.tab.cpp"
     break;
 
   case 281: /* full_type_declaration: TYPE identifier IS record_type_definition opt_simple_name ";"  */
-#line 918 "grammar.y"
+#line 925 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_RECORD, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3748 "grammar.tab.cpp"
+#line 3747 "grammar.tab.cpp"
     break;
 
   case 282: /* full_type_declaration: TYPE identifier IS access_type_definition ";"  */
-#line 920 "grammar.y"
+#line 927 "grammar.y"
         { vhdl_error(517, lex_position()); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3754 "grammar.tab.cpp"
+#line 3753 "grammar.tab.cpp"
     break;
 
   case 283: /* full_type_declaration: TYPE identifier IS file_type_definition ";"  */
-#line 922 "grammar.y"
+#line 929 "grammar.y"
         { vhdl_error(518, lex_position()); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3760 "grammar.tab.cpp"
+#line 3759 "grammar.tab.cpp"
     break;
 
   case 284: /* identifier: IDENTIFIER  */
-#line 926 "grammar.y"
+#line 933 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3766 "grammar.tab.cpp"
+#line 3765 "grammar.tab.cpp"
     break;
 
   case 285: /* subtype_decl: SUBTYPE identifier IS subtype_ind ";"  */
-#line 930 "grammar.y"
+#line 937 "grammar.y"
                                                 { (yyval.node) = subtype_declaration((yyvsp[-3].text), (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3772 "grammar.tab.cpp"
+#line 3771 "grammar.tab.cpp"
     break;
 
   case 286: /* subtype_ind: resolution_function_name type_mark opt_constraint  */
-#line 934 "grammar.y"
+#line 941 "grammar.y"
                                                         { (yyval.node) = subtype_indication((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3778 "grammar.tab.cpp"
+#line 3777 "grammar.tab.cpp"
     break;
 
   case 287: /* subtype_ind: type_mark opt_constraint  */
-#line 935 "grammar.y"
+#line 942 "grammar.y"
                                                 { (yyval.node) = subtype_indication(nullptr, (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3784 "grammar.tab.cpp"
+#line 3783 "grammar.tab.cpp"
     break;
 
   case 288: /* opt_constraint: %empty  */
-#line 939 "grammar.y"
+#line 946 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3790 "grammar.tab.cpp"
+#line 3789 "grammar.tab.cpp"
     break;
 
   case 291: /* dotted_name: simple_name  */
-#line 948 "grammar.y"
+#line 955 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3796 "grammar.tab.cpp"
+#line 3795 "grammar.tab.cpp"
     break;
 
   case 292: /* dotted_name: dotted_name "." simple_name  */
-#line 950 "grammar.y"
+#line 957 "grammar.y"
         { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, node_from_name((yyvsp[0].text)))); free((yyvsp[0].text)); }
-#line 3802 "grammar.tab.cpp"
+#line 3801 "grammar.tab.cpp"
     break;
 
   case 296: /* constant_declaration: CONSTANT identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 964 "grammar.y"
+#line 971 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_CONSTANT, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3808 "grammar.tab.cpp"
+#line 3807 "grammar.tab.cpp"
     break;
 
   case 297: /* signal_declaration: SIGNAL identifier_list ":" subtype_ind opt_signal_kind opt_default_value ";"  */
-#line 969 "grammar.y"
+#line 976 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, 0, (yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[-2].code)); }
-#line 3814 "grammar.tab.cpp"
+#line 3813 "grammar.tab.cpp"
     break;
 
   case 298: /* opt_signal_kind: %empty  */
-#line 973 "grammar.y"
+#line 980 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3820 "grammar.tab.cpp"
+#line 3819 "grammar.tab.cpp"
     break;
 
   case 300: /* signal_kind: REGISTER  */
-#line 978 "grammar.y"
+#line 985 "grammar.y"
                                                 { (yyval.code) = TOK_REGISTER; }
-#line 3826 "grammar.tab.cpp"
+#line 3825 "grammar.tab.cpp"
     break;
 
   case 301: /* signal_kind: BUS  */
-#line 979 "grammar.y"
+#line 986 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 3832 "grammar.tab.cpp"
+#line 3831 "grammar.tab.cpp"
     break;
 
   case 302: /* variable_declaration: VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 984 "grammar.y"
+#line 991 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_VARIABLE, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3838 "grammar.tab.cpp"
+#line 3837 "grammar.tab.cpp"
     break;
 
   case 303: /* shared_variable_declaration: SHARED VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 989 "grammar.y"
+#line 996 "grammar.y"
         { vhdl_error(527, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 3844 "grammar.tab.cpp"
+#line 3843 "grammar.tab.cpp"
     break;
 
   case 304: /* file_declaration: FILE_ identifier_list ":" subtype_ind opt_file_open_information ";"  */
-#line 994 "grammar.y"
+#line 1001 "grammar.y"
         { vhdl_error(519, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); (yyval.node) = nullptr; }
-#line 3850 "grammar.tab.cpp"
+#line 3849 "grammar.tab.cpp"
     break;
 
   case 306: /* opt_file_open_information: opt_file_open_kind IS STRING_LITERAL  */
-#line 999 "grammar.y"
+#line 1006 "grammar.y"
                                                 { free((yyvsp[0].text)); }
-#line 3856 "grammar.tab.cpp"
+#line 3855 "grammar.tab.cpp"
     break;
 
   case 308: /* opt_file_open_kind: OPEN expression  */
-#line 1004 "grammar.y"
+#line 1011 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 3862 "grammar.tab.cpp"
+#line 3861 "grammar.tab.cpp"
     break;
 
   case 309: /* association_list: association_element association_tail  */
-#line 1008 "grammar.y"
+#line 1015 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3868 "grammar.tab.cpp"
+#line 3867 "grammar.tab.cpp"
     break;
 
   case 310: /* association_tail: %empty  */
-#line 1012 "grammar.y"
+#line 1019 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3874 "grammar.tab.cpp"
+#line 3873 "grammar.tab.cpp"
     break;
 
   case 311: /* association_tail: "," association_element association_tail  */
-#line 1013 "grammar.y"
+#line 1020 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3880 "grammar.tab.cpp"
+#line 3879 "grammar.tab.cpp"
     break;
 
   case 312: /* association_element: name "=>" actual_part  */
-#line 1017 "grammar.y"
+#line 1024 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[0].node)); }
-#line 3886 "grammar.tab.cpp"
+#line 3885 "grammar.tab.cpp"
     break;
 
   case 314: /* actual_part: OPEN  */
-#line 1022 "grammar.y"
+#line 1029 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OPEN, nullptr); }
-#line 3892 "grammar.tab.cpp"
+#line 3891 "grammar.tab.cpp"
     break;
 
   case 315: /* actual_part: expression  */
-#line 1023 "grammar.y"
+#line 1030 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 3898 "grammar.tab.cpp"
+#line 3897 "grammar.tab.cpp"
     break;
 
   case 316: /* alias_declaration: ALIAS alias_designator opt_alias_subtype IS alias_name ";"  */
-#line 1028 "grammar.y"
+#line 1035 "grammar.y"
         { (yyval.node) = declare_alias((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 3904 "grammar.tab.cpp"
+#line 3903 "grammar.tab.cpp"
     break;
 
   case 317: /* alias_designator: identifier  */
-#line 1032 "grammar.y"
+#line 1039 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3910 "grammar.tab.cpp"
+#line 3909 "grammar.tab.cpp"
     break;
 
   case 318: /* alias_designator: operator_symbol  */
-#line 1033 "grammar.y"
+#line 1040 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3916 "grammar.tab.cpp"
+#line 3915 "grammar.tab.cpp"
     break;
 
   case 319: /* alias_designator: CHARACTER_LITERAL  */
-#line 1034 "grammar.y"
+#line 1041 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3922 "grammar.tab.cpp"
+#line 3921 "grammar.tab.cpp"
     break;
 
   case 320: /* opt_alias_subtype: %empty  */
-#line 1038 "grammar.y"
+#line 1045 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3928 "grammar.tab.cpp"
+#line 3927 "grammar.tab.cpp"
     break;
 
   case 321: /* opt_alias_subtype: ":" subtype_ind  */
-#line 1039 "grammar.y"
+#line 1046 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3934 "grammar.tab.cpp"
+#line 3933 "grammar.tab.cpp"
     break;
 
   case 322: /* alias_name: name  */
-#line 1043 "grammar.y"
+#line 1050 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3940 "grammar.tab.cpp"
+#line 3939 "grammar.tab.cpp"
     break;
 
   case 323: /* alias_name: character_literal  */
-#line 1044 "grammar.y"
+#line 1051 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3946 "grammar.tab.cpp"
+#line 3945 "grammar.tab.cpp"
     break;
 
   case 324: /* alias_name: name signature  */
-#line 1045 "grammar.y"
+#line 1052 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3952 "grammar.tab.cpp"
+#line 3951 "grammar.tab.cpp"
     break;
 
   case 325: /* alias_name: character_literal signature  */
-#line 1046 "grammar.y"
+#line 1053 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3958 "grammar.tab.cpp"
+#line 3957 "grammar.tab.cpp"
     break;
 
   case 326: /* character_literal: CHARACTER_LITERAL  */
-#line 1050 "grammar.y"
+#line 1057 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3964 "grammar.tab.cpp"
+#line 3963 "grammar.tab.cpp"
     break;
 
   case 327: /* signature: "[" opt_signature_types opt_signature_return "]"  */
-#line 1054 "grammar.y"
+#line 1061 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[-1].node)); }
-#line 3970 "grammar.tab.cpp"
+#line 3969 "grammar.tab.cpp"
     break;
 
   case 328: /* opt_signature_types: %empty  */
-#line 1058 "grammar.y"
+#line 1065 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3976 "grammar.tab.cpp"
+#line 3975 "grammar.tab.cpp"
     break;
 
   case 329: /* opt_signature_types: type_mark signature_type_tail  */
-#line 1059 "grammar.y"
+#line 1066 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3982 "grammar.tab.cpp"
+#line 3981 "grammar.tab.cpp"
     break;
 
   case 330: /* signature_type_tail: %empty  */
-#line 1063 "grammar.y"
+#line 1070 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3988 "grammar.tab.cpp"
+#line 3987 "grammar.tab.cpp"
     break;
 
   case 331: /* signature_type_tail: "," type_mark signature_type_tail  */
-#line 1064 "grammar.y"
+#line 1071 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3994 "grammar.tab.cpp"
+#line 3993 "grammar.tab.cpp"
     break;
 
   case 332: /* opt_signature_return: %empty  */
-#line 1068 "grammar.y"
+#line 1075 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4000 "grammar.tab.cpp"
+#line 3999 "grammar.tab.cpp"
     break;
 
   case 333: /* opt_signature_return: RETURN type_mark  */
-#line 1069 "grammar.y"
+#line 1076 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4006 "grammar.tab.cpp"
+#line 4005 "grammar.tab.cpp"
     break;
 
   case 334: /* attribute_declaration: ATTRIBUTE identifier ":" type_mark ";"  */
-#line 1074 "grammar.y"
+#line 1081 "grammar.y"
         { declare_user_attribute((yyvsp[-3].text), (yyvsp[-1].node)); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 4012 "grammar.tab.cpp"
+#line 4011 "grammar.tab.cpp"
     break;
 
   case 335: /* $@8: %empty  */
-#line 1078 "grammar.y"
+#line 1085 "grammar.y"
                            { begin_component((yyvsp[0].text)); }
-#line 4018 "grammar.tab.cpp"
+#line 4017 "grammar.tab.cpp"
     break;
 
   case 336: /* component_declaration: COMPONENT identifier $@8 opt_is opt_component_generic_clause opt_component_port_clause END COMPONENT opt_simple_name ";"  */
-#line 1080 "grammar.y"
+#line 1087 "grammar.y"
         { end_component((yyvsp[-8].text), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-1].text)); free((yyvsp[-8].text)); free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 4024 "grammar.tab.cpp"
+#line 4023 "grammar.tab.cpp"
     break;
 
   case 339: /* opt_component_port_clause: %empty  */
-#line 1089 "grammar.y"
+#line 1096 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4030 "grammar.tab.cpp"
+#line 4029 "grammar.tab.cpp"
     break;
 
   case 340: /* opt_component_port_clause: PORT "(" component_port_list ")" ";"  */
-#line 1090 "grammar.y"
+#line 1097 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 4036 "grammar.tab.cpp"
+#line 4035 "grammar.tab.cpp"
     break;
 
   case 341: /* component_port_list: component_port component_port_tail  */
-#line 1094 "grammar.y"
+#line 1101 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4042 "grammar.tab.cpp"
+#line 4041 "grammar.tab.cpp"
     break;
 
   case 342: /* component_port_tail: %empty  */
-#line 1098 "grammar.y"
+#line 1105 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4048 "grammar.tab.cpp"
+#line 4047 "grammar.tab.cpp"
     break;
 
   case 343: /* component_port_tail: component_port_tail ";" component_port  */
-#line 1099 "grammar.y"
+#line 1106 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4054 "grammar.tab.cpp"
+#line 4053 "grammar.tab.cpp"
     break;
 
   case 344: /* component_port: opt_signal_word identifier_list ":" opt_component_port_mode subtype_ind opt_default_value  */
-#line 1104 "grammar.y"
+#line 1111 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_SIGNAL, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4060 "grammar.tab.cpp"
+#line 4059 "grammar.tab.cpp"
     break;
 
   case 345: /* opt_component_port_mode: %empty  */
-#line 1108 "grammar.y"
+#line 1115 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 4066 "grammar.tab.cpp"
+#line 4065 "grammar.tab.cpp"
     break;
 
   case 346: /* opt_component_port_mode: IN  */
-#line 1109 "grammar.y"
+#line 1116 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 4072 "grammar.tab.cpp"
+#line 4071 "grammar.tab.cpp"
     break;
 
   case 347: /* opt_component_port_mode: OUT  */
-#line 1110 "grammar.y"
+#line 1117 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 4078 "grammar.tab.cpp"
+#line 4077 "grammar.tab.cpp"
     break;
 
   case 348: /* opt_component_port_mode: INOUT  */
-#line 1111 "grammar.y"
+#line 1118 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 4084 "grammar.tab.cpp"
+#line 4083 "grammar.tab.cpp"
     break;
 
   case 349: /* opt_component_port_mode: BUFFER  */
-#line 1112 "grammar.y"
+#line 1119 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 4090 "grammar.tab.cpp"
+#line 4089 "grammar.tab.cpp"
     break;
 
   case 350: /* opt_component_port_mode: LINKAGE  */
-#line 1113 "grammar.y"
+#line 1120 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 4096 "grammar.tab.cpp"
+#line 4095 "grammar.tab.cpp"
     break;
 
   case 351: /* opt_component_generic_clause: %empty  */
-#line 1117 "grammar.y"
+#line 1124 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4102 "grammar.tab.cpp"
+#line 4101 "grammar.tab.cpp"
     break;
 
   case 352: /* opt_component_generic_clause: GENERIC "(" component_generic_list ")" ";"  */
-#line 1118 "grammar.y"
+#line 1125 "grammar.y"
                                                  { (yyval.node) = (yyvsp[-2].node); }
-#line 4108 "grammar.tab.cpp"
+#line 4107 "grammar.tab.cpp"
     break;
 
   case 353: /* component_generic_list: component_generic component_generic_tail  */
-#line 1122 "grammar.y"
+#line 1129 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4114 "grammar.tab.cpp"
+#line 4113 "grammar.tab.cpp"
     break;
 
   case 354: /* component_generic_tail: %empty  */
-#line 1126 "grammar.y"
+#line 1133 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4120 "grammar.tab.cpp"
+#line 4119 "grammar.tab.cpp"
     break;
 
   case 355: /* component_generic_tail: component_generic_tail ";" component_generic  */
-#line 1127 "grammar.y"
+#line 1134 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4126 "grammar.tab.cpp"
+#line 4125 "grammar.tab.cpp"
     break;
 
   case 356: /* component_generic: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 1132 "grammar.y"
+#line 1139 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4132 "grammar.tab.cpp"
+#line 4131 "grammar.tab.cpp"
     break;
 
   case 357: /* group_template_declaration: GROUP identifier IS "(" entity_class_entry_list ")" ";"  */
-#line 1137 "grammar.y"
+#line 1144 "grammar.y"
         { declare_group_template((yyvsp[-5].text), (yyvsp[-2].entry)); free((yyvsp[-5].text)); (yyval.node) = nullptr; }
-#line 4138 "grammar.tab.cpp"
+#line 4137 "grammar.tab.cpp"
     break;
 
   case 358: /* entity_class_entry_list: entity_class_entry entity_class_entry_tail  */
-#line 1141 "grammar.y"
+#line 1148 "grammar.y"
                                                  { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 4144 "grammar.tab.cpp"
+#line 4143 "grammar.tab.cpp"
     break;
 
   case 359: /* entity_class_entry_tail: %empty  */
-#line 1145 "grammar.y"
+#line 1152 "grammar.y"
                                                 { (yyval.entry) = nullptr; }
-#line 4150 "grammar.tab.cpp"
+#line 4149 "grammar.tab.cpp"
     break;
 
   case 360: /* entity_class_entry_tail: "," entity_class_entry entity_class_entry_tail  */
-#line 1146 "grammar.y"
+#line 1153 "grammar.y"
                                                      { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 4156 "grammar.tab.cpp"
+#line 4155 "grammar.tab.cpp"
     break;
 
   case 361: /* entity_class_entry: entity_class  */
-#line 1150 "grammar.y"
+#line 1157 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[0].code), 0); }
-#line 4162 "grammar.tab.cpp"
+#line 4161 "grammar.tab.cpp"
     break;
 
   case 362: /* entity_class_entry: entity_class "<>"  */
-#line 1151 "grammar.y"
+#line 1158 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[-1].code), 1); }
-#line 4168 "grammar.tab.cpp"
+#line 4167 "grammar.tab.cpp"
     break;
 
   case 363: /* group_declaration: GROUP identifier ":" identifier "(" group_constituent_list ")" ";"  */
-#line 1156 "grammar.y"
+#line 1163 "grammar.y"
         { declare_group((yyvsp[-6].text), node_from_name((yyvsp[-4].text)), (yyvsp[-2].node)); free((yyvsp[-6].text)); free((yyvsp[-4].text)); (yyval.node) = nullptr; }
-#line 4174 "grammar.tab.cpp"
+#line 4173 "grammar.tab.cpp"
     break;
 
   case 364: /* group_constituent_list: group_constituent group_constituent_tail  */
-#line 1160 "grammar.y"
+#line 1167 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4180 "grammar.tab.cpp"
+#line 4179 "grammar.tab.cpp"
     break;
 
   case 365: /* group_constituent_tail: %empty  */
-#line 1164 "grammar.y"
+#line 1171 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4186 "grammar.tab.cpp"
+#line 4185 "grammar.tab.cpp"
     break;
 
   case 366: /* group_constituent_tail: "," group_constituent group_constituent_tail  */
-#line 1165 "grammar.y"
+#line 1172 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4192 "grammar.tab.cpp"
+#line 4191 "grammar.tab.cpp"
     break;
 
   case 367: /* group_constituent: name  */
-#line 1169 "grammar.y"
+#line 1176 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4198 "grammar.tab.cpp"
+#line 4197 "grammar.tab.cpp"
     break;
 
   case 368: /* group_constituent: character_literal  */
-#line 1170 "grammar.y"
+#line 1177 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4204 "grammar.tab.cpp"
+#line 4203 "grammar.tab.cpp"
     break;
 
   case 369: /* attribute_spec: ATTRIBUTE attribute_designator OF entity_specification IS expression ";"  */
-#line 1175 "grammar.y"
+#line 1182 "grammar.y"
         {
             check_no_unit_names((yyvsp[-1].node));
             attribute_specification((yyvsp[-5].text), (yyvsp[-3].node), (yyvsp[-1].node));
@@ -4213,923 +4212,923 @@ yyreduce:
             free((yyvsp[-5].text));
             (yyval.node) = nullptr;
         }
-#line 4217 "grammar.tab.cpp"
+#line 4216 "grammar.tab.cpp"
     break;
 
   case 370: /* entity_specification: entity_designator_list ":" entity_class  */
-#line 1186 "grammar.y"
+#line 1193 "grammar.y"
                                                 { (yyval.node) = entity_name_list((yyvsp[-2].node), (yyvsp[0].code)); }
-#line 4223 "grammar.tab.cpp"
+#line 4222 "grammar.tab.cpp"
     break;
 
   case 371: /* entity_class: ENTITY  */
-#line 1190 "grammar.y"
+#line 1197 "grammar.y"
                                                 { (yyval.code) = KIND_ENTITY; }
-#line 4229 "grammar.tab.cpp"
+#line 4228 "grammar.tab.cpp"
     break;
 
   case 372: /* entity_class: ARCHITECTURE  */
-#line 1191 "grammar.y"
+#line 1198 "grammar.y"
                                                 { (yyval.code) = KIND_ARCHITECTURE; }
-#line 4235 "grammar.tab.cpp"
+#line 4234 "grammar.tab.cpp"
     break;
 
   case 373: /* entity_class: PACKAGE  */
-#line 1192 "grammar.y"
+#line 1199 "grammar.y"
                                                 { (yyval.code) = KIND_PACKAGE; }
-#line 4241 "grammar.tab.cpp"
+#line 4240 "grammar.tab.cpp"
     break;
 
   case 374: /* entity_class: FUNCTION  */
-#line 1193 "grammar.y"
+#line 1200 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4247 "grammar.tab.cpp"
+#line 4246 "grammar.tab.cpp"
     break;
 
   case 375: /* entity_class: PROCEDURE  */
-#line 1194 "grammar.y"
+#line 1201 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4253 "grammar.tab.cpp"
+#line 4252 "grammar.tab.cpp"
     break;
 
   case 376: /* entity_class: SUBTYPE  */
-#line 1195 "grammar.y"
+#line 1202 "grammar.y"
                                                 { (yyval.code) = KIND_SUBTYPE; }
-#line 4259 "grammar.tab.cpp"
+#line 4258 "grammar.tab.cpp"
     break;
 
   case 377: /* entity_class: CONSTANT  */
-#line 1196 "grammar.y"
+#line 1203 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT; }
-#line 4265 "grammar.tab.cpp"
+#line 4264 "grammar.tab.cpp"
     break;
 
   case 378: /* entity_class: VARIABLE  */
-#line 1197 "grammar.y"
+#line 1204 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 4271 "grammar.tab.cpp"
+#line 4270 "grammar.tab.cpp"
     break;
 
   case 379: /* entity_class: SIGNAL  */
-#line 1198 "grammar.y"
+#line 1205 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL; }
-#line 4277 "grammar.tab.cpp"
+#line 4276 "grammar.tab.cpp"
     break;
 
   case 380: /* entity_class: LABEL  */
-#line 1199 "grammar.y"
+#line 1206 "grammar.y"
                                                 { (yyval.code) = KIND_LABEL; }
-#line 4283 "grammar.tab.cpp"
+#line 4282 "grammar.tab.cpp"
     break;
 
   case 381: /* entity_class: TYPE  */
-#line 1200 "grammar.y"
+#line 1207 "grammar.y"
                                                 { (yyval.code) = KIND_TYPE; }
-#line 4289 "grammar.tab.cpp"
+#line 4288 "grammar.tab.cpp"
     break;
 
   case 382: /* entity_class: CONFIGURATION  */
-#line 1201 "grammar.y"
+#line 1208 "grammar.y"
                                                 { (yyval.code) = KIND_CONFIGURATION; }
-#line 4295 "grammar.tab.cpp"
+#line 4294 "grammar.tab.cpp"
     break;
 
   case 383: /* entity_class: COMPONENT  */
-#line 1202 "grammar.y"
+#line 1209 "grammar.y"
                                                 { (yyval.code) = KIND_COMPONENT; }
-#line 4301 "grammar.tab.cpp"
+#line 4300 "grammar.tab.cpp"
     break;
 
   case 384: /* entity_class: GROUP  */
-#line 1203 "grammar.y"
+#line 1210 "grammar.y"
                                                 { (yyval.code) = KIND_GROUP; }
-#line 4307 "grammar.tab.cpp"
+#line 4306 "grammar.tab.cpp"
     break;
 
   case 385: /* entity_class: LITERAL  */
-#line 1204 "grammar.y"
+#line 1211 "grammar.y"
                                                 { (yyval.code) = KIND_ENUMERATION_LITERAL; }
-#line 4313 "grammar.tab.cpp"
+#line 4312 "grammar.tab.cpp"
     break;
 
   case 386: /* entity_class: FILE_  */
-#line 1205 "grammar.y"
+#line 1212 "grammar.y"
                                                 { (yyval.code) = TOK_FILE; }
-#line 4319 "grammar.tab.cpp"
+#line 4318 "grammar.tab.cpp"
     break;
 
   case 387: /* entity_class: UNITS  */
-#line 1206 "grammar.y"
+#line 1213 "grammar.y"
                                                 { (yyval.code) = CLASS_PHYSICAL; }
-#line 4325 "grammar.tab.cpp"
+#line 4324 "grammar.tab.cpp"
     break;
 
   case 388: /* entity_designator_list: entity_designator entity_designator_tail  */
-#line 1210 "grammar.y"
+#line 1217 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4331 "grammar.tab.cpp"
+#line 4330 "grammar.tab.cpp"
     break;
 
   case 389: /* entity_designator_list: OTHERS  */
-#line 1211 "grammar.y"
+#line 1218 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4337 "grammar.tab.cpp"
+#line 4336 "grammar.tab.cpp"
     break;
 
   case 390: /* entity_designator_list: ALL  */
-#line 1212 "grammar.y"
+#line 1219 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4343 "grammar.tab.cpp"
+#line 4342 "grammar.tab.cpp"
     break;
 
   case 391: /* entity_designator_tail: %empty  */
-#line 1216 "grammar.y"
+#line 1223 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4349 "grammar.tab.cpp"
+#line 4348 "grammar.tab.cpp"
     break;
 
   case 392: /* entity_designator_tail: entity_designator_tail "," entity_designator  */
-#line 1217 "grammar.y"
+#line 1224 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4355 "grammar.tab.cpp"
+#line 4354 "grammar.tab.cpp"
     break;
 
   case 393: /* entity_designator: entity_tag  */
-#line 1221 "grammar.y"
+#line 1228 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 0); }
-#line 4361 "grammar.tab.cpp"
+#line 4360 "grammar.tab.cpp"
     break;
 
   case 394: /* entity_designator: entity_tag signature  */
-#line 1222 "grammar.y"
+#line 1229 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4367 "grammar.tab.cpp"
+#line 4366 "grammar.tab.cpp"
     break;
 
   case 395: /* entity_tag: simple_name  */
-#line 1226 "grammar.y"
+#line 1233 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4373 "grammar.tab.cpp"
+#line 4372 "grammar.tab.cpp"
     break;
 
   case 396: /* entity_tag: operator_symbol  */
-#line 1227 "grammar.y"
+#line 1234 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4379 "grammar.tab.cpp"
+#line 4378 "grammar.tab.cpp"
     break;
 
   case 397: /* entity_tag: character_literal  */
-#line 1228 "grammar.y"
+#line 1235 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4385 "grammar.tab.cpp"
+#line 4384 "grammar.tab.cpp"
     break;
 
   case 398: /* $@9: %empty  */
-#line 1232 "grammar.y"
+#line 1239 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 4391 "grammar.tab.cpp"
+#line 4390 "grammar.tab.cpp"
     break;
 
   case 399: /* configuration_specification: FOR instantiation_list ":" name $@9 binding_indication ";"  */
-#line 1233 "grammar.y"
+#line 1240 "grammar.y"
         { (yyval.node) = new_configuration_specification((yyvsp[-5].node), (yyvsp[-3].node), (yyvsp[-1].node), nullptr); }
-#line 4397 "grammar.tab.cpp"
+#line 4396 "grammar.tab.cpp"
     break;
 
   case 401: /* instantiation_list: OTHERS  */
-#line 1238 "grammar.y"
+#line 1245 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4403 "grammar.tab.cpp"
+#line 4402 "grammar.tab.cpp"
     break;
 
   case 402: /* instantiation_list: ALL  */
-#line 1239 "grammar.y"
+#line 1246 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4409 "grammar.tab.cpp"
+#line 4408 "grammar.tab.cpp"
     break;
 
   case 403: /* binding_indication: USE binding_entity_aspect opt_generic_map opt_port_map  */
-#line 1244 "grammar.y"
+#line 1251 "grammar.y"
         { set_binding_maps((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4415 "grammar.tab.cpp"
+#line 4414 "grammar.tab.cpp"
     break;
 
   case 404: /* binding_entity_aspect: ENTITY name opt_architecture_name  */
-#line 1248 "grammar.y"
+#line 1255 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 4421 "grammar.tab.cpp"
+#line 4420 "grammar.tab.cpp"
     break;
 
   case 405: /* binding_entity_aspect: CONFIGURATION IDENTIFIER  */
-#line 1250 "grammar.y"
+#line 1257 "grammar.y"
         { (yyval.node) = entity_aspect(node_from_name((yyvsp[0].text)), nullptr, KIND_CONFIGURATION); free((yyvsp[0].text)); }
-#line 4427 "grammar.tab.cpp"
+#line 4426 "grammar.tab.cpp"
     break;
 
   case 406: /* binding_entity_aspect: CONFIGURATION selected_name_ref  */
-#line 1251 "grammar.y"
+#line 1258 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 4433 "grammar.tab.cpp"
+#line 4432 "grammar.tab.cpp"
     break;
 
   case 407: /* binding_entity_aspect: OPEN  */
-#line 1252 "grammar.y"
+#line 1259 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4439 "grammar.tab.cpp"
+#line 4438 "grammar.tab.cpp"
     break;
 
   case 408: /* opt_architecture_name: %empty  */
-#line 1256 "grammar.y"
+#line 1263 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4445 "grammar.tab.cpp"
+#line 4444 "grammar.tab.cpp"
     break;
 
   case 409: /* opt_architecture_name: "(" simple_name ")"  */
-#line 1257 "grammar.y"
+#line 1264 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 4451 "grammar.tab.cpp"
+#line 4450 "grammar.tab.cpp"
     break;
 
   case 410: /* element_association_tail: %empty  */
-#line 1261 "grammar.y"
+#line 1268 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4457 "grammar.tab.cpp"
+#line 4456 "grammar.tab.cpp"
     break;
 
   case 411: /* element_association_tail: element_association_tail "," element_association  */
-#line 1262 "grammar.y"
+#line 1269 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4463 "grammar.tab.cpp"
+#line 4462 "grammar.tab.cpp"
     break;
 
   case 412: /* disconnection_specification: DISCONNECT guarded_signal_specification AFTER expression ";"  */
-#line 1267 "grammar.y"
+#line 1274 "grammar.y"
         { node_dispose((yyvsp[-3].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 4469 "grammar.tab.cpp"
+#line 4468 "grammar.tab.cpp"
     break;
 
   case 413: /* guarded_signal_specification: sensitivity_list ":" type_mark  */
-#line 1273 "grammar.y"
+#line 1280 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4475 "grammar.tab.cpp"
+#line 4474 "grammar.tab.cpp"
     break;
 
   case 414: /* name: simple_name  */
-#line 1277 "grammar.y"
+#line 1284 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4481 "grammar.tab.cpp"
+#line 4480 "grammar.tab.cpp"
     break;
 
   case 417: /* name: operator_symbol  */
-#line 1280 "grammar.y"
+#line 1287 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4487 "grammar.tab.cpp"
+#line 4486 "grammar.tab.cpp"
     break;
 
   case 420: /* simple_name: IDENTIFIER  */
-#line 1289 "grammar.y"
+#line 1296 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4493 "grammar.tab.cpp"
+#line 4492 "grammar.tab.cpp"
     break;
 
   case 421: /* opt_simple_name: %empty  */
-#line 1293 "grammar.y"
+#line 1300 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4499 "grammar.tab.cpp"
+#line 4498 "grammar.tab.cpp"
     break;
 
   case 423: /* selected_name_ref: prefix "." suffix  */
-#line 1298 "grammar.y"
+#line 1305 "grammar.y"
                                                 { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, (yyvsp[0].node))); }
-#line 4505 "grammar.tab.cpp"
+#line 4504 "grammar.tab.cpp"
     break;
 
   case 424: /* suffix: simple_name  */
-#line 1302 "grammar.y"
+#line 1309 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4511 "grammar.tab.cpp"
+#line 4510 "grammar.tab.cpp"
     break;
 
   case 425: /* suffix: character_literal  */
-#line 1303 "grammar.y"
+#line 1310 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4517 "grammar.tab.cpp"
+#line 4516 "grammar.tab.cpp"
     break;
 
   case 426: /* suffix: operator_symbol  */
-#line 1304 "grammar.y"
+#line 1311 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4523 "grammar.tab.cpp"
+#line 4522 "grammar.tab.cpp"
     break;
 
   case 427: /* suffix: ALL  */
-#line 1305 "grammar.y"
+#line 1312 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4529 "grammar.tab.cpp"
+#line 4528 "grammar.tab.cpp"
     break;
 
   case 428: /* name_with_list: name aggregate  */
-#line 1309 "grammar.y"
+#line 1316 "grammar.y"
                                                 { (yyval.node) = name_with_arguments((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4535 "grammar.tab.cpp"
+#line 4534 "grammar.tab.cpp"
     break;
 
   case 429: /* attribute_reference: name "'" attribute_designator opt_attribute_argument  */
-#line 1314 "grammar.y"
+#line 1321 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-3].node), nullptr, 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4541 "grammar.tab.cpp"
+#line 4540 "grammar.tab.cpp"
     break;
 
   case 430: /* attribute_reference: name signature "'" attribute_designator opt_attribute_argument  */
-#line 1316 "grammar.y"
+#line 1323 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-4].node), (yyvsp[-3].node), 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4547 "grammar.tab.cpp"
+#line 4546 "grammar.tab.cpp"
     break;
 
   case 431: /* opt_attribute_argument: %empty  */
-#line 1320 "grammar.y"
+#line 1327 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4553 "grammar.tab.cpp"
+#line 4552 "grammar.tab.cpp"
     break;
 
   case 432: /* opt_attribute_argument: aggregate  */
-#line 1321 "grammar.y"
+#line 1328 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4559 "grammar.tab.cpp"
+#line 4558 "grammar.tab.cpp"
     break;
 
   case 434: /* attribute_designator: RANGE  */
-#line 1326 "grammar.y"
+#line 1333 "grammar.y"
                                                 { (yyval.text) = dup_string("range"); }
-#line 4565 "grammar.tab.cpp"
+#line 4564 "grammar.tab.cpp"
     break;
 
   case 440: /* and_expression: relation AND relation  */
-#line 1338 "grammar.y"
+#line 1345 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4571 "grammar.tab.cpp"
+#line 4570 "grammar.tab.cpp"
     break;
 
   case 441: /* and_expression: and_expression AND relation  */
-#line 1339 "grammar.y"
+#line 1346 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4577 "grammar.tab.cpp"
+#line 4576 "grammar.tab.cpp"
     break;
 
   case 442: /* or_expression: relation OR relation  */
-#line 1343 "grammar.y"
+#line 1350 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4583 "grammar.tab.cpp"
+#line 4582 "grammar.tab.cpp"
     break;
 
   case 443: /* or_expression: or_expression OR relation  */
-#line 1344 "grammar.y"
+#line 1351 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4589 "grammar.tab.cpp"
+#line 4588 "grammar.tab.cpp"
     break;
 
   case 445: /* relation_or_nand_nor: relation NAND relation  */
-#line 1349 "grammar.y"
+#line 1356 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NAND, (yyvsp[0].node)); }
-#line 4595 "grammar.tab.cpp"
+#line 4594 "grammar.tab.cpp"
     break;
 
   case 446: /* relation_or_nand_nor: relation NOR relation  */
-#line 1350 "grammar.y"
+#line 1357 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NOR, (yyvsp[0].node)); }
-#line 4601 "grammar.tab.cpp"
+#line 4600 "grammar.tab.cpp"
     break;
 
   case 447: /* xor_expression: relation XOR relation  */
-#line 1354 "grammar.y"
+#line 1361 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4607 "grammar.tab.cpp"
+#line 4606 "grammar.tab.cpp"
     break;
 
   case 448: /* xor_expression: xor_expression XOR relation  */
-#line 1355 "grammar.y"
+#line 1362 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4613 "grammar.tab.cpp"
+#line 4612 "grammar.tab.cpp"
     break;
 
   case 449: /* xnor_expression: relation XNOR relation  */
-#line 1359 "grammar.y"
+#line 1366 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4619 "grammar.tab.cpp"
+#line 4618 "grammar.tab.cpp"
     break;
 
   case 450: /* xnor_expression: xnor_expression XNOR relation  */
-#line 1360 "grammar.y"
+#line 1367 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4625 "grammar.tab.cpp"
+#line 4624 "grammar.tab.cpp"
     break;
 
   case 451: /* relation: shift_expression opt_relational_tail  */
-#line 1364 "grammar.y"
+#line 1371 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4631 "grammar.tab.cpp"
+#line 4630 "grammar.tab.cpp"
     break;
 
   case 452: /* opt_relational_tail: %empty  */
-#line 1368 "grammar.y"
+#line 1375 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4637 "grammar.tab.cpp"
+#line 4636 "grammar.tab.cpp"
     break;
 
   case 453: /* opt_relational_tail: relational_operator shift_expression  */
-#line 1369 "grammar.y"
+#line 1376 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4643 "grammar.tab.cpp"
+#line 4642 "grammar.tab.cpp"
     break;
 
   case 454: /* shift_expression: simple_expression opt_shift_tail  */
-#line 1373 "grammar.y"
+#line 1380 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4649 "grammar.tab.cpp"
+#line 4648 "grammar.tab.cpp"
     break;
 
   case 455: /* opt_shift_tail: %empty  */
-#line 1377 "grammar.y"
+#line 1384 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4655 "grammar.tab.cpp"
+#line 4654 "grammar.tab.cpp"
     break;
 
   case 456: /* opt_shift_tail: shift_operator simple_expression  */
-#line 1378 "grammar.y"
+#line 1385 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4661 "grammar.tab.cpp"
+#line 4660 "grammar.tab.cpp"
     break;
 
   case 459: /* adding_terms: adding_terms multiplying_operator factor_term  */
-#line 1387 "grammar.y"
+#line 1394 "grammar.y"
                                                     { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4667 "grammar.tab.cpp"
+#line 4666 "grammar.tab.cpp"
     break;
 
   case 461: /* signed_adding_terms: sign adding_terms  */
-#line 1392 "grammar.y"
+#line 1399 "grammar.y"
                                                 { (yyval.node) = node_new_unary((yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4673 "grammar.tab.cpp"
+#line 4672 "grammar.tab.cpp"
     break;
 
   case 462: /* signed_adding_terms: signed_adding_terms adding_operator adding_terms  */
-#line 1393 "grammar.y"
+#line 1400 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4679 "grammar.tab.cpp"
+#line 4678 "grammar.tab.cpp"
     break;
 
   case 463: /* factor_term: primary opt_exponent  */
-#line 1397 "grammar.y"
+#line 1404 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node) ? node_new_binary((yyvsp[-1].node), TOK_POWER, (yyvsp[0].node)) : (yyvsp[-1].node); }
-#line 4685 "grammar.tab.cpp"
+#line 4684 "grammar.tab.cpp"
     break;
 
   case 464: /* factor_term: ABS primary  */
-#line 1398 "grammar.y"
+#line 1405 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_ABS, (yyvsp[0].node)); }
-#line 4691 "grammar.tab.cpp"
+#line 4690 "grammar.tab.cpp"
     break;
 
   case 465: /* factor_term: NOT primary  */
-#line 1399 "grammar.y"
+#line 1406 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_NOT, (yyvsp[0].node)); }
-#line 4697 "grammar.tab.cpp"
+#line 4696 "grammar.tab.cpp"
     break;
 
   case 466: /* opt_exponent: %empty  */
-#line 1403 "grammar.y"
+#line 1410 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4703 "grammar.tab.cpp"
+#line 4702 "grammar.tab.cpp"
     break;
 
   case 467: /* opt_exponent: "**" primary  */
-#line 1404 "grammar.y"
+#line 1411 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4709 "grammar.tab.cpp"
+#line 4708 "grammar.tab.cpp"
     break;
 
   case 471: /* primary: aggregate  */
-#line 1411 "grammar.y"
+#line 1418 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 4715 "grammar.tab.cpp"
+#line 4714 "grammar.tab.cpp"
     break;
 
   case 473: /* relational_operator: "="  */
-#line 1416 "grammar.y"
+#line 1423 "grammar.y"
                                                 { (yyval.code) = TOK_EQ; }
-#line 4721 "grammar.tab.cpp"
+#line 4720 "grammar.tab.cpp"
     break;
 
   case 474: /* relational_operator: "/="  */
-#line 1417 "grammar.y"
+#line 1424 "grammar.y"
                                                 { (yyval.code) = TOK_NE; }
-#line 4727 "grammar.tab.cpp"
+#line 4726 "grammar.tab.cpp"
     break;
 
   case 475: /* relational_operator: "<"  */
-#line 1418 "grammar.y"
+#line 1425 "grammar.y"
                                                 { (yyval.code) = TOK_LT; }
-#line 4733 "grammar.tab.cpp"
+#line 4732 "grammar.tab.cpp"
     break;
 
   case 476: /* relational_operator: "<="  */
-#line 1419 "grammar.y"
+#line 1426 "grammar.y"
                                                 { (yyval.code) = TOK_LE; }
-#line 4739 "grammar.tab.cpp"
+#line 4738 "grammar.tab.cpp"
     break;
 
   case 477: /* relational_operator: ">"  */
-#line 1420 "grammar.y"
+#line 1427 "grammar.y"
                                                 { (yyval.code) = TOK_GT; }
-#line 4745 "grammar.tab.cpp"
+#line 4744 "grammar.tab.cpp"
     break;
 
   case 478: /* relational_operator: ">="  */
-#line 1421 "grammar.y"
+#line 1428 "grammar.y"
                                                 { (yyval.code) = TOK_GE; }
-#line 4751 "grammar.tab.cpp"
+#line 4750 "grammar.tab.cpp"
     break;
 
   case 479: /* shift_operator: SLL  */
-#line 1425 "grammar.y"
+#line 1432 "grammar.y"
                                                 { (yyval.code) = TOK_SLL; }
-#line 4757 "grammar.tab.cpp"
+#line 4756 "grammar.tab.cpp"
     break;
 
   case 480: /* shift_operator: SRL  */
-#line 1426 "grammar.y"
+#line 1433 "grammar.y"
                                                 { (yyval.code) = TOK_SRL; }
-#line 4763 "grammar.tab.cpp"
+#line 4762 "grammar.tab.cpp"
     break;
 
   case 481: /* shift_operator: SLA  */
-#line 1427 "grammar.y"
+#line 1434 "grammar.y"
                                                 { (yyval.code) = TOK_SLA; }
-#line 4769 "grammar.tab.cpp"
+#line 4768 "grammar.tab.cpp"
     break;
 
   case 482: /* shift_operator: SRA  */
-#line 1428 "grammar.y"
+#line 1435 "grammar.y"
                                                 { (yyval.code) = TOK_SRA; }
-#line 4775 "grammar.tab.cpp"
+#line 4774 "grammar.tab.cpp"
     break;
 
   case 483: /* shift_operator: ROL  */
-#line 1429 "grammar.y"
+#line 1436 "grammar.y"
                                                 { (yyval.code) = TOK_ROL; }
-#line 4781 "grammar.tab.cpp"
+#line 4780 "grammar.tab.cpp"
     break;
 
   case 484: /* shift_operator: ROR  */
-#line 1430 "grammar.y"
+#line 1437 "grammar.y"
                                                 { (yyval.code) = TOK_ROR; }
-#line 4787 "grammar.tab.cpp"
+#line 4786 "grammar.tab.cpp"
     break;
 
   case 485: /* adding_operator: "+"  */
-#line 1434 "grammar.y"
+#line 1441 "grammar.y"
                                                 { (yyval.code) = TOK_PLUS; }
-#line 4793 "grammar.tab.cpp"
+#line 4792 "grammar.tab.cpp"
     break;
 
   case 486: /* adding_operator: "-"  */
-#line 1435 "grammar.y"
+#line 1442 "grammar.y"
                                                 { (yyval.code) = TOK_MINUS; }
-#line 4799 "grammar.tab.cpp"
+#line 4798 "grammar.tab.cpp"
     break;
 
   case 487: /* adding_operator: "&"  */
-#line 1436 "grammar.y"
+#line 1443 "grammar.y"
                                                 { (yyval.code) = TOK_AMPERSAND; }
-#line 4805 "grammar.tab.cpp"
+#line 4804 "grammar.tab.cpp"
     break;
 
   case 488: /* sign: "+"  */
-#line 1440 "grammar.y"
+#line 1447 "grammar.y"
                                                 { (yyval.code) = KIND_UPLUS; }
-#line 4811 "grammar.tab.cpp"
+#line 4810 "grammar.tab.cpp"
     break;
 
   case 489: /* sign: "-"  */
-#line 1441 "grammar.y"
+#line 1448 "grammar.y"
                                                 { (yyval.code) = KIND_UMINUS; }
-#line 4817 "grammar.tab.cpp"
+#line 4816 "grammar.tab.cpp"
     break;
 
   case 490: /* multiplying_operator: "*"  */
-#line 1445 "grammar.y"
+#line 1452 "grammar.y"
                                                 { (yyval.code) = TOK_STAR; }
-#line 4823 "grammar.tab.cpp"
+#line 4822 "grammar.tab.cpp"
     break;
 
   case 491: /* multiplying_operator: "/"  */
-#line 1446 "grammar.y"
+#line 1453 "grammar.y"
                                                 { (yyval.code) = TOK_SLASH; }
-#line 4829 "grammar.tab.cpp"
+#line 4828 "grammar.tab.cpp"
     break;
 
   case 492: /* multiplying_operator: MOD  */
-#line 1447 "grammar.y"
+#line 1454 "grammar.y"
                                                 { (yyval.code) = KIND_MOD; }
-#line 4835 "grammar.tab.cpp"
+#line 4834 "grammar.tab.cpp"
     break;
 
   case 493: /* multiplying_operator: REM  */
-#line 1448 "grammar.y"
+#line 1455 "grammar.y"
                                                 { (yyval.code) = KIND_REM; }
-#line 4841 "grammar.tab.cpp"
+#line 4840 "grammar.tab.cpp"
     break;
 
   case 496: /* literal: STRING_LITERAL  */
-#line 1454 "grammar.y"
+#line 1461 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "string", "string"); free((yyvsp[0].text)); }
-#line 4847 "grammar.tab.cpp"
+#line 4846 "grammar.tab.cpp"
     break;
 
   case 497: /* literal: BIT_STRING_B  */
-#line 1455 "grammar.y"
+#line 1462 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "2", "bit_vector"); free((yyvsp[0].text)); }
-#line 4853 "grammar.tab.cpp"
+#line 4852 "grammar.tab.cpp"
     break;
 
   case 498: /* literal: BIT_STRING_O  */
-#line 1456 "grammar.y"
+#line 1463 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "8", "bit_vector"); free((yyvsp[0].text)); }
-#line 4859 "grammar.tab.cpp"
+#line 4858 "grammar.tab.cpp"
     break;
 
   case 499: /* literal: BIT_STRING_X  */
-#line 1457 "grammar.y"
+#line 1464 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "16", "bit_vector"); free((yyvsp[0].text)); }
-#line 4865 "grammar.tab.cpp"
+#line 4864 "grammar.tab.cpp"
     break;
 
   case 500: /* literal: NULL_  */
-#line 1458 "grammar.y"
+#line 1465 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_TRISTATE, nullptr); }
-#line 4871 "grammar.tab.cpp"
+#line 4870 "grammar.tab.cpp"
     break;
 
   case 502: /* numeric_literal: abstract_literal name  */
-#line 1463 "grammar.y"
+#line 1470 "grammar.y"
                                                 { (yyval.node) = physical_literal((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4877 "grammar.tab.cpp"
+#line 4876 "grammar.tab.cpp"
     break;
 
   case 503: /* aggregate: "(" element_association element_association_tail ")"  */
-#line 1467 "grammar.y"
+#line 1474 "grammar.y"
                                                            { (yyval.node) = new_aggregate((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 4883 "grammar.tab.cpp"
+#line 4882 "grammar.tab.cpp"
     break;
 
   case 505: /* element_association: choice choice_tail "=>" expression  */
-#line 1472 "grammar.y"
+#line 1479 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_append((yyvsp[-3].node), (yyvsp[-2].node)), TOK_ARROW, (yyvsp[0].node)); }
-#line 4889 "grammar.tab.cpp"
+#line 4888 "grammar.tab.cpp"
     break;
 
   case 506: /* element_association: simple_expression direction simple_expression  */
-#line 1473 "grammar.y"
+#line 1480 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4895 "grammar.tab.cpp"
+#line 4894 "grammar.tab.cpp"
     break;
 
   case 507: /* element_association: name range_constraint  */
-#line 1474 "grammar.y"
+#line 1481 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4901 "grammar.tab.cpp"
+#line 4900 "grammar.tab.cpp"
     break;
 
   case 508: /* choices: choice choice_tail  */
-#line 1478 "grammar.y"
+#line 1485 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); check_no_unit_names((yyval.node)); }
-#line 4907 "grammar.tab.cpp"
+#line 4906 "grammar.tab.cpp"
     break;
 
   case 509: /* choice_tail: %empty  */
-#line 1482 "grammar.y"
+#line 1489 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4913 "grammar.tab.cpp"
+#line 4912 "grammar.tab.cpp"
     break;
 
   case 510: /* choice_tail: choice_tail "|" choice  */
-#line 1483 "grammar.y"
+#line 1490 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4919 "grammar.tab.cpp"
+#line 4918 "grammar.tab.cpp"
     break;
 
   case 511: /* choice_tail: choice_tail "!" choice  */
-#line 1484 "grammar.y"
+#line 1491 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4925 "grammar.tab.cpp"
+#line 4924 "grammar.tab.cpp"
     break;
 
   case 513: /* choice: simple_expression direction simple_expression  */
-#line 1489 "grammar.y"
+#line 1496 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4931 "grammar.tab.cpp"
+#line 4930 "grammar.tab.cpp"
     break;
 
   case 514: /* choice: name range_constraint  */
-#line 1490 "grammar.y"
+#line 1497 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4937 "grammar.tab.cpp"
+#line 4936 "grammar.tab.cpp"
     break;
 
   case 515: /* choice: OTHERS  */
-#line 1491 "grammar.y"
+#line 1498 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4943 "grammar.tab.cpp"
+#line 4942 "grammar.tab.cpp"
     break;
 
   case 516: /* qualified_expression: name "'" aggregate  */
-#line 1496 "grammar.y"
+#line 1503 "grammar.y"
         { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_QUALIFIED_EXPRESSION, aggregate_elements((yyvsp[0].node), 0)); }
-#line 4949 "grammar.tab.cpp"
+#line 4948 "grammar.tab.cpp"
     break;
 
   case 517: /* allocator: NEW qualified_expression  */
-#line 1500 "grammar.y"
+#line 1507 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4955 "grammar.tab.cpp"
+#line 4954 "grammar.tab.cpp"
     break;
 
   case 518: /* allocator: NEW name  */
-#line 1501 "grammar.y"
+#line 1508 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4961 "grammar.tab.cpp"
+#line 4960 "grammar.tab.cpp"
     break;
 
   case 520: /* sequential_statements: %empty  */
-#line 1511 "grammar.y"
+#line 1518 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4967 "grammar.tab.cpp"
+#line 4966 "grammar.tab.cpp"
     break;
 
   case 521: /* sequential_statements: sequential_statement sequential_statements  */
-#line 1512 "grammar.y"
+#line 1519 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4973 "grammar.tab.cpp"
+#line 4972 "grammar.tab.cpp"
     break;
 
   case 535: /* wait_statement: opt_label WAIT opt_sensitivity_clause opt_condition_clause opt_timeout_clause ";"  */
-#line 1533 "grammar.y"
+#line 1540 "grammar.y"
         { free((yyvsp[-5].text)); (yyval.node) = new_wait_statement((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 4979 "grammar.tab.cpp"
+#line 4978 "grammar.tab.cpp"
     break;
 
   case 536: /* opt_label: %empty  */
-#line 1537 "grammar.y"
+#line 1544 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4985 "grammar.tab.cpp"
+#line 4984 "grammar.tab.cpp"
     break;
 
   case 537: /* opt_label: label_colon  */
-#line 1538 "grammar.y"
+#line 1545 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4991 "grammar.tab.cpp"
+#line 4990 "grammar.tab.cpp"
     break;
 
   case 538: /* opt_sensitivity_clause: %empty  */
-#line 1542 "grammar.y"
+#line 1549 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4997 "grammar.tab.cpp"
+#line 4996 "grammar.tab.cpp"
     break;
 
   case 540: /* opt_condition_clause: %empty  */
-#line 1547 "grammar.y"
+#line 1554 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5003 "grammar.tab.cpp"
+#line 5002 "grammar.tab.cpp"
     break;
 
   case 542: /* opt_timeout_clause: %empty  */
-#line 1552 "grammar.y"
+#line 1559 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5009 "grammar.tab.cpp"
+#line 5008 "grammar.tab.cpp"
     break;
 
   case 543: /* opt_timeout_clause: timeout_clause  */
-#line 1553 "grammar.y"
+#line 1560 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 5015 "grammar.tab.cpp"
+#line 5014 "grammar.tab.cpp"
     break;
 
   case 544: /* sensitivity_clause: ON sensitivity_list  */
-#line 1557 "grammar.y"
+#line 1564 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5021 "grammar.tab.cpp"
+#line 5020 "grammar.tab.cpp"
     break;
 
   case 545: /* condition_clause: UNTIL expression  */
-#line 1561 "grammar.y"
+#line 1568 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5027 "grammar.tab.cpp"
+#line 5026 "grammar.tab.cpp"
     break;
 
   case 546: /* timeout_clause: FOR expression  */
-#line 1565 "grammar.y"
+#line 1572 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5033 "grammar.tab.cpp"
+#line 5032 "grammar.tab.cpp"
     break;
 
   case 547: /* sensitivity_list: name sensitivity_tail  */
-#line 1569 "grammar.y"
+#line 1576 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5039 "grammar.tab.cpp"
+#line 5038 "grammar.tab.cpp"
     break;
 
   case 548: /* sensitivity_list: OTHERS  */
-#line 1570 "grammar.y"
+#line 1577 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 5045 "grammar.tab.cpp"
+#line 5044 "grammar.tab.cpp"
     break;
 
   case 549: /* sensitivity_list: ALL  */
-#line 1571 "grammar.y"
+#line 1578 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 5051 "grammar.tab.cpp"
+#line 5050 "grammar.tab.cpp"
     break;
 
   case 550: /* sensitivity_tail: %empty  */
-#line 1575 "grammar.y"
+#line 1582 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5057 "grammar.tab.cpp"
+#line 5056 "grammar.tab.cpp"
     break;
 
   case 551: /* sensitivity_tail: sensitivity_tail "," name  */
-#line 1576 "grammar.y"
+#line 1583 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5063 "grammar.tab.cpp"
+#line 5062 "grammar.tab.cpp"
     break;
 
   case 552: /* assertion_statement: opt_label assertion_clause  */
-#line 1580 "grammar.y"
+#line 1587 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5069 "grammar.tab.cpp"
+#line 5068 "grammar.tab.cpp"
     break;
 
   case 553: /* assertion_clause: ASSERT expression opt_report opt_severity ";"  */
-#line 1585 "grammar.y"
+#line 1592 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); (yyval.node) = node_new_assertion((yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5075 "grammar.tab.cpp"
+#line 5074 "grammar.tab.cpp"
     break;
 
   case 554: /* opt_report: %empty  */
-#line 1589 "grammar.y"
+#line 1596 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5081 "grammar.tab.cpp"
+#line 5080 "grammar.tab.cpp"
     break;
 
   case 555: /* opt_report: REPORT expression  */
-#line 1590 "grammar.y"
+#line 1597 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5087 "grammar.tab.cpp"
+#line 5086 "grammar.tab.cpp"
     break;
 
   case 556: /* opt_severity: %empty  */
-#line 1594 "grammar.y"
+#line 1601 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5093 "grammar.tab.cpp"
+#line 5092 "grammar.tab.cpp"
     break;
 
   case 557: /* opt_severity: SEVERITY expression  */
-#line 1595 "grammar.y"
+#line 1602 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5099 "grammar.tab.cpp"
+#line 5098 "grammar.tab.cpp"
     break;
 
   case 558: /* report_statement: opt_label REPORT expression opt_severity ";"  */
-#line 1600 "grammar.y"
+#line 1607 "grammar.y"
         { free((yyvsp[-4].text)); check_no_unit_names((yyvsp[-2].node)); (yyval.node) = node_new_assertion(nullptr, (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5105 "grammar.tab.cpp"
+#line 5104 "grammar.tab.cpp"
     break;
 
   case 559: /* signal_assignment_statement: label_colon signal_assignment  */
-#line 1604 "grammar.y"
+#line 1611 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5111 "grammar.tab.cpp"
+#line 5110 "grammar.tab.cpp"
     break;
 
   case 561: /* signal_assignment: target "<=" opt_delay_mechanism waveform ";"  */
-#line 1609 "grammar.y"
+#line 1616 "grammar.y"
                                                    { (yyval.node) = new_signal_assignment((yyvsp[-4].node), (yyvsp[-1].node)); }
-#line 5117 "grammar.tab.cpp"
+#line 5116 "grammar.tab.cpp"
     break;
 
   case 563: /* target: aggregate  */
-#line 1614 "grammar.y"
+#line 1621 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 5123 "grammar.tab.cpp"
+#line 5122 "grammar.tab.cpp"
     break;
 
   case 567: /* opt_delay_mechanism: REJECT expression INERTIAL  */
-#line 1621 "grammar.y"
+#line 1628 "grammar.y"
                                                 { node_dispose((yyvsp[-1].node)); }
-#line 5129 "grammar.tab.cpp"
+#line 5128 "grammar.tab.cpp"
     break;
 
   case 568: /* waveform: waveform_element waveform_tail  */
-#line 1626 "grammar.y"
+#line 1633 "grammar.y"
         {
             if ((yyvsp[0].node)) {
                 vhdl_error(521, (yyvsp[0].node));
@@ -5137,619 +5136,619 @@ yyreduce:
             }
             (yyval.node) = (yyvsp[-1].node);
         }
-#line 5141 "grammar.tab.cpp"
+#line 5140 "grammar.tab.cpp"
     break;
 
   case 569: /* waveform: UNAFFECTED  */
-#line 1633 "grammar.y"
+#line 1640 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_UNAFFECTED, nullptr); }
-#line 5147 "grammar.tab.cpp"
+#line 5146 "grammar.tab.cpp"
     break;
 
   case 570: /* waveform_tail: %empty  */
-#line 1637 "grammar.y"
+#line 1644 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5153 "grammar.tab.cpp"
+#line 5152 "grammar.tab.cpp"
     break;
 
   case 571: /* waveform_tail: "," waveform_element waveform_tail  */
-#line 1638 "grammar.y"
+#line 1645 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5159 "grammar.tab.cpp"
+#line 5158 "grammar.tab.cpp"
     break;
 
   case 572: /* waveform_element: expression opt_after  */
-#line 1642 "grammar.y"
+#line 1649 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5165 "grammar.tab.cpp"
+#line 5164 "grammar.tab.cpp"
     break;
 
   case 573: /* opt_after: %empty  */
-#line 1646 "grammar.y"
+#line 1653 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5171 "grammar.tab.cpp"
+#line 5170 "grammar.tab.cpp"
     break;
 
   case 574: /* opt_after: AFTER expression  */
-#line 1647 "grammar.y"
+#line 1654 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5177 "grammar.tab.cpp"
+#line 5176 "grammar.tab.cpp"
     break;
 
   case 575: /* variable_assignment_statement: label_colon variable_assignment  */
-#line 1651 "grammar.y"
+#line 1658 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5183 "grammar.tab.cpp"
+#line 5182 "grammar.tab.cpp"
     break;
 
   case 577: /* variable_assignment: target ":=" expression ";"  */
-#line 1657 "grammar.y"
+#line 1664 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_variable_assignment((yyvsp[-3].node), (yyvsp[-1].node)); }
-#line 5189 "grammar.tab.cpp"
+#line 5188 "grammar.tab.cpp"
     break;
 
   case 578: /* procedure_call_stmt: label_colon procedure_call  */
-#line 1661 "grammar.y"
+#line 1668 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5195 "grammar.tab.cpp"
+#line 5194 "grammar.tab.cpp"
     break;
 
   case 580: /* procedure_call: name ";"  */
-#line 1666 "grammar.y"
+#line 1673 "grammar.y"
                                                 { (yyval.node) = procedure_call_statement((yyvsp[-1].node)); }
-#line 5201 "grammar.tab.cpp"
+#line 5200 "grammar.tab.cpp"
     break;
 
   case 581: /* if_statement: opt_label IF condition THEN sequence_of_statements elsif_parts opt_else_part END IF opt_end_label ";"  */
-#line 1671 "grammar.y"
+#line 1678 "grammar.y"
         { check_end_name((yyvsp[-10].text), (yyvsp[-1].text), KIND_IF_STATEMENT); (yyval.node) = new_if_statement((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-5].node), (yyvsp[-4].node)); }
-#line 5207 "grammar.tab.cpp"
+#line 5206 "grammar.tab.cpp"
     break;
 
   case 582: /* elsif_parts: %empty  */
-#line 1675 "grammar.y"
+#line 1682 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5213 "grammar.tab.cpp"
+#line 5212 "grammar.tab.cpp"
     break;
 
   case 583: /* elsif_parts: ELSIF condition THEN sequence_of_statements elsif_parts  */
-#line 1677 "grammar.y"
+#line 1684 "grammar.y"
         { (yyval.node) = new_if_statement((yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[0].node), nullptr); }
-#line 5219 "grammar.tab.cpp"
+#line 5218 "grammar.tab.cpp"
     break;
 
   case 584: /* opt_else_part: %empty  */
-#line 1681 "grammar.y"
+#line 1688 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5225 "grammar.tab.cpp"
+#line 5224 "grammar.tab.cpp"
     break;
 
   case 585: /* opt_else_part: ELSE sequence_of_statements  */
-#line 1682 "grammar.y"
+#line 1689 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5231 "grammar.tab.cpp"
+#line 5230 "grammar.tab.cpp"
     break;
 
   case 586: /* case_statement: opt_label CASE expression IS case_alternative case_alternatives END CASE opt_end_label ";"  */
-#line 1687 "grammar.y"
+#line 1694 "grammar.y"
         {
             check_no_unit_names((yyvsp[-7].node));
             check_end_name((yyvsp[-9].text), (yyvsp[-1].text), KIND_CASE_STATEMENT);
             (yyval.node) = new_case_statement((yyvsp[-7].node), node_append((yyvsp[-5].node), (yyvsp[-4].node)), nullptr);
         }
-#line 5241 "grammar.tab.cpp"
+#line 5240 "grammar.tab.cpp"
     break;
 
   case 587: /* case_alternatives: %empty  */
-#line 1695 "grammar.y"
+#line 1702 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5247 "grammar.tab.cpp"
+#line 5246 "grammar.tab.cpp"
     break;
 
   case 588: /* case_alternatives: case_alternatives case_alternative  */
-#line 1696 "grammar.y"
+#line 1703 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5253 "grammar.tab.cpp"
+#line 5252 "grammar.tab.cpp"
     break;
 
   case 589: /* case_alternative: WHEN choices "=>" sequence_of_statements  */
-#line 1700 "grammar.y"
+#line 1707 "grammar.y"
                                                 { (yyval.node) = new_case_alternative((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5259 "grammar.tab.cpp"
+#line 5258 "grammar.tab.cpp"
     break;
 
   case 590: /* $@10: %empty  */
-#line 1704 "grammar.y"
+#line 1711 "grammar.y"
                   { node_dispose(new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP)); }
-#line 5265 "grammar.tab.cpp"
+#line 5264 "grammar.tab.cpp"
     break;
 
   case 591: /* loop_statement: label_colon $@10 loop_body  */
-#line 1705 "grammar.y"
+#line 1712 "grammar.y"
         { free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5271 "grammar.tab.cpp"
+#line 5270 "grammar.tab.cpp"
     break;
 
   case 592: /* $@11: %empty  */
-#line 1706 "grammar.y"
+#line 1713 "grammar.y"
       { node_dispose(new_label(nullptr, nullptr, KIND_FOR_LOOP)); }
-#line 5277 "grammar.tab.cpp"
+#line 5276 "grammar.tab.cpp"
     break;
 
   case 593: /* loop_statement: $@11 loop_body  */
-#line 1707 "grammar.y"
+#line 1714 "grammar.y"
         { (yyval.node) = (yyvsp[0].node); }
-#line 5283 "grammar.tab.cpp"
+#line 5282 "grammar.tab.cpp"
     break;
 
   case 594: /* loop_body: opt_iteration_scheme LOOP sequence_of_statements END LOOP opt_end_label ";"  */
-#line 1712 "grammar.y"
+#line 1719 "grammar.y"
         { (yyval.node) = new_loop_statement((yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text)); }
-#line 5289 "grammar.tab.cpp"
+#line 5288 "grammar.tab.cpp"
     break;
 
   case 595: /* opt_iteration_scheme: %empty  */
-#line 1716 "grammar.y"
+#line 1723 "grammar.y"
                                                 { open_label_region(); (yyval.node) = nullptr; }
-#line 5295 "grammar.tab.cpp"
+#line 5294 "grammar.tab.cpp"
     break;
 
   case 597: /* iteration_scheme: WHILE condition  */
-#line 1721 "grammar.y"
+#line 1728 "grammar.y"
                                                 { open_label_region(); (yyval.node) = (yyvsp[0].node); }
-#line 5301 "grammar.tab.cpp"
+#line 5300 "grammar.tab.cpp"
     break;
 
   case 598: /* iteration_scheme: FOR loop_parameter_specification  */
-#line 1722 "grammar.y"
+#line 1729 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5307 "grammar.tab.cpp"
+#line 5306 "grammar.tab.cpp"
     break;
 
   case 599: /* opt_end_label: %empty  */
-#line 1726 "grammar.y"
+#line 1733 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 5313 "grammar.tab.cpp"
+#line 5312 "grammar.tab.cpp"
     break;
 
   case 601: /* loop_parameter_specification: identifier IN discrete_range  */
-#line 1731 "grammar.y"
+#line 1738 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_LOOP_PARAMETER, (yyvsp[0].node)); }
-#line 5319 "grammar.tab.cpp"
+#line 5318 "grammar.tab.cpp"
     break;
 
   case 602: /* next_statement: opt_label NEXT opt_end_label opt_when_condition ";"  */
-#line 1736 "grammar.y"
+#line 1743 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_next_statement((yyvsp[-2].text), (yyvsp[-1].node)); }
-#line 5325 "grammar.tab.cpp"
+#line 5324 "grammar.tab.cpp"
     break;
 
   case 603: /* opt_when_condition: %empty  */
-#line 1740 "grammar.y"
+#line 1747 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5331 "grammar.tab.cpp"
+#line 5330 "grammar.tab.cpp"
     break;
 
   case 604: /* opt_when_condition: WHEN condition  */
-#line 1741 "grammar.y"
+#line 1748 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5337 "grammar.tab.cpp"
+#line 5336 "grammar.tab.cpp"
     break;
 
   case 605: /* exit_statement: opt_label EXIT opt_end_label opt_when_condition ";"  */
-#line 1746 "grammar.y"
+#line 1753 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_exit_statement((yyvsp[-2].text), (yyvsp[-1].node), 1); }
-#line 5343 "grammar.tab.cpp"
+#line 5342 "grammar.tab.cpp"
     break;
 
   case 606: /* return_statement: opt_label RETURN opt_return_expression ";"  */
-#line 1751 "grammar.y"
+#line 1758 "grammar.y"
         { free((yyvsp[-3].text)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_return_statement((yyvsp[-1].node)); }
-#line 5349 "grammar.tab.cpp"
+#line 5348 "grammar.tab.cpp"
     break;
 
   case 607: /* opt_return_expression: %empty  */
-#line 1755 "grammar.y"
+#line 1762 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5355 "grammar.tab.cpp"
+#line 5354 "grammar.tab.cpp"
     break;
 
   case 609: /* null_statement: opt_label NULL_ ";"  */
-#line 1760 "grammar.y"
+#line 1767 "grammar.y"
                                                 { free((yyvsp[-2].text)); (yyval.node) = nullptr; }
-#line 5361 "grammar.tab.cpp"
+#line 5360 "grammar.tab.cpp"
     break;
 
   case 611: /* concurrent_statements: %empty  */
-#line 1770 "grammar.y"
+#line 1777 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5367 "grammar.tab.cpp"
+#line 5366 "grammar.tab.cpp"
     break;
 
   case 612: /* concurrent_statements: concurrent_statement concurrent_statements  */
-#line 1771 "grammar.y"
+#line 1778 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5373 "grammar.tab.cpp"
+#line 5372 "grammar.tab.cpp"
     break;
 
   case 620: /* $@12: %empty  */
-#line 1785 "grammar.y"
+#line 1792 "grammar.y"
                                   { begin_block_statement((yyvsp[-2].text), (yyvsp[0].node)); }
-#line 5379 "grammar.tab.cpp"
+#line 5378 "grammar.tab.cpp"
     break;
 
   case 621: /* block_statement: label_colon BLOCK opt_guard $@12 opt_is opt_block_generics opt_block_ports block_declarative_part BEGIN_ concurrent_statement_part END BLOCK opt_end_label ";"  */
-#line 1788 "grammar.y"
+#line 1795 "grammar.y"
         { (yyval.node) = new_block_statement((yyvsp[-13].text), (yyvsp[-11].node), (yyvsp[-8].node), (yyvsp[-7].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-1].text)); }
-#line 5385 "grammar.tab.cpp"
+#line 5384 "grammar.tab.cpp"
     break;
 
   case 622: /* opt_guard: %empty  */
-#line 1792 "grammar.y"
+#line 1799 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5391 "grammar.tab.cpp"
+#line 5390 "grammar.tab.cpp"
     break;
 
   case 624: /* guard_expression: "(" expression ")"  */
-#line 1797 "grammar.y"
+#line 1804 "grammar.y"
                                                 { check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5397 "grammar.tab.cpp"
+#line 5396 "grammar.tab.cpp"
     break;
 
   case 625: /* opt_block_generics: %empty  */
-#line 1801 "grammar.y"
+#line 1808 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5403 "grammar.tab.cpp"
+#line 5402 "grammar.tab.cpp"
     break;
 
   case 626: /* opt_block_generics: generic_clause opt_block_generic_map  */
-#line 1802 "grammar.y"
+#line 1809 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5409 "grammar.tab.cpp"
+#line 5408 "grammar.tab.cpp"
     break;
 
   case 627: /* opt_block_generic_map: %empty  */
-#line 1806 "grammar.y"
+#line 1813 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5415 "grammar.tab.cpp"
+#line 5414 "grammar.tab.cpp"
     break;
 
   case 629: /* opt_block_ports: %empty  */
-#line 1811 "grammar.y"
+#line 1818 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5421 "grammar.tab.cpp"
+#line 5420 "grammar.tab.cpp"
     break;
 
   case 630: /* opt_block_ports: port_clause opt_block_port_map  */
-#line 1812 "grammar.y"
+#line 1819 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5427 "grammar.tab.cpp"
+#line 5426 "grammar.tab.cpp"
     break;
 
   case 631: /* opt_block_port_map: %empty  */
-#line 1816 "grammar.y"
+#line 1823 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5433 "grammar.tab.cpp"
+#line 5432 "grammar.tab.cpp"
     break;
 
   case 634: /* $@13: %empty  */
-#line 1825 "grammar.y"
+#line 1832 "grammar.y"
                   { set_process_label((yyvsp[0].text)); }
-#line 5439 "grammar.tab.cpp"
+#line 5438 "grammar.tab.cpp"
     break;
 
   case 635: /* process_statement: label_colon $@13 process_body  */
-#line 1826 "grammar.y"
+#line 1833 "grammar.y"
         { label_concurrent_statement((yyvsp[0].node), (yyvsp[-2].text)); free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5445 "grammar.tab.cpp"
+#line 5444 "grammar.tab.cpp"
     break;
 
   case 636: /* process_statement: process_body  */
-#line 1827 "grammar.y"
+#line 1834 "grammar.y"
                                                 { label_concurrent_statement((yyvsp[0].node), nullptr); (yyval.node) = (yyvsp[0].node); }
-#line 5451 "grammar.tab.cpp"
+#line 5450 "grammar.tab.cpp"
     break;
 
   case 637: /* $@14: %empty  */
-#line 1831 "grammar.y"
+#line 1838 "grammar.y"
                                                       { begin_process(); }
-#line 5457 "grammar.tab.cpp"
+#line 5456 "grammar.tab.cpp"
     break;
 
   case 638: /* process_body: POSPONED PROCESS opt_process_sensitivity opt_is $@14 process_declarative_part BEGIN_ sequence_of_statements END POSPONED PROCESS opt_end_label ";"  */
-#line 1833 "grammar.y"
+#line 1840 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-10].node), (yyvsp[-7].node), (yyvsp[-5].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5468 "grammar.tab.cpp"
+#line 5467 "grammar.tab.cpp"
     break;
 
   case 639: /* $@15: %empty  */
-#line 1839 "grammar.y"
+#line 1846 "grammar.y"
                                              { begin_process(); }
-#line 5474 "grammar.tab.cpp"
+#line 5473 "grammar.tab.cpp"
     break;
 
   case 640: /* process_body: PROCESS opt_process_sensitivity opt_is $@15 process_declarative_part BEGIN_ sequence_of_statements END PROCESS opt_end_label ";"  */
-#line 1841 "grammar.y"
+#line 1848 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-9].node), (yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5485 "grammar.tab.cpp"
+#line 5484 "grammar.tab.cpp"
     break;
 
   case 641: /* opt_process_sensitivity: %empty  */
-#line 1850 "grammar.y"
+#line 1857 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5491 "grammar.tab.cpp"
+#line 5490 "grammar.tab.cpp"
     break;
 
   case 643: /* process_sensitivity: "(" sensitivity_list ")"  */
-#line 1855 "grammar.y"
+#line 1862 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5497 "grammar.tab.cpp"
+#line 5496 "grammar.tab.cpp"
     break;
 
   case 645: /* process_declarative_items: %empty  */
-#line 1863 "grammar.y"
+#line 1870 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5503 "grammar.tab.cpp"
+#line 5502 "grammar.tab.cpp"
     break;
 
   case 646: /* process_declarative_items: process_declarative_items process_declarative_item  */
-#line 1864 "grammar.y"
+#line 1871 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5509 "grammar.tab.cpp"
+#line 5508 "grammar.tab.cpp"
     break;
 
   case 660: /* concurrent_procedure_call: label_colon concurrent_procedure_call_body  */
-#line 1884 "grammar.y"
+#line 1891 "grammar.y"
                                                  { (yyval.node) = new_labelled_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5515 "grammar.tab.cpp"
+#line 5514 "grammar.tab.cpp"
     break;
 
   case 661: /* concurrent_procedure_call: concurrent_procedure_call_body  */
-#line 1885 "grammar.y"
+#line 1892 "grammar.y"
                                                 { (yyval.node) = new_labelled_statement(nullptr, (yyvsp[0].node)); }
-#line 5521 "grammar.tab.cpp"
+#line 5520 "grammar.tab.cpp"
     break;
 
   case 662: /* concurrent_procedure_call_body: POSPONED procedure_call  */
-#line 1889 "grammar.y"
+#line 1896 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5527 "grammar.tab.cpp"
+#line 5526 "grammar.tab.cpp"
     break;
 
   case 664: /* concurrent_assertion: label_colon concurrent_assertion_body  */
-#line 1894 "grammar.y"
+#line 1901 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5533 "grammar.tab.cpp"
+#line 5532 "grammar.tab.cpp"
     break;
 
   case 666: /* concurrent_assertion_body: POSPONED assertion_clause  */
-#line 1899 "grammar.y"
+#line 1906 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5539 "grammar.tab.cpp"
+#line 5538 "grammar.tab.cpp"
     break;
 
   case 667: /* concurrent_assertion_body: assertion_clause  */
-#line 1900 "grammar.y"
+#line 1907 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5545 "grammar.tab.cpp"
+#line 5544 "grammar.tab.cpp"
     break;
 
   case 668: /* concurrent_signal_assignment: label_colon conditional_signal_assignment  */
-#line 1904 "grammar.y"
+#line 1911 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5551 "grammar.tab.cpp"
+#line 5550 "grammar.tab.cpp"
     break;
 
   case 670: /* concurrent_signal_assignment: label_colon selected_signal_assignment  */
-#line 1906 "grammar.y"
+#line 1913 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5557 "grammar.tab.cpp"
+#line 5556 "grammar.tab.cpp"
     break;
 
   case 672: /* conditional_signal_assignment: POSPONED target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1912 "grammar.y"
+#line 1919 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5563 "grammar.tab.cpp"
+#line 5562 "grammar.tab.cpp"
     break;
 
   case 673: /* conditional_signal_assignment: target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1914 "grammar.y"
+#line 1921 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5569 "grammar.tab.cpp"
+#line 5568 "grammar.tab.cpp"
     break;
 
   case 674: /* conditional_waveforms: %empty  */
-#line 1918 "grammar.y"
+#line 1925 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5575 "grammar.tab.cpp"
+#line 5574 "grammar.tab.cpp"
     break;
 
   case 675: /* conditional_waveforms: conditional_waveforms waveform WHEN expression ELSE  */
-#line 1920 "grammar.y"
+#line 1927 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-3].node), KIND_AND, (yyvsp[-1].node))); }
-#line 5581 "grammar.tab.cpp"
+#line 5580 "grammar.tab.cpp"
     break;
 
   case 676: /* selected_signal_assignment: POSPONED WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1925 "grammar.y"
+#line 1932 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5587 "grammar.tab.cpp"
+#line 5586 "grammar.tab.cpp"
     break;
 
   case 677: /* selected_signal_assignment: WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1927 "grammar.y"
+#line 1934 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5593 "grammar.tab.cpp"
+#line 5592 "grammar.tab.cpp"
     break;
 
   case 678: /* selected_waveforms: %empty  */
-#line 1931 "grammar.y"
+#line 1938 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5599 "grammar.tab.cpp"
+#line 5598 "grammar.tab.cpp"
     break;
 
   case 679: /* selected_waveforms: selected_waveforms "," waveform WHEN choices  */
-#line 1933 "grammar.y"
+#line 1940 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node))); }
-#line 5605 "grammar.tab.cpp"
+#line 5604 "grammar.tab.cpp"
     break;
 
   case 680: /* assignment_options: opt_guarded opt_delay_mechanism  */
-#line 1937 "grammar.y"
+#line 1944 "grammar.y"
                                                 { (yyval.code) = (yyvsp[-1].code); }
-#line 5611 "grammar.tab.cpp"
+#line 5610 "grammar.tab.cpp"
     break;
 
   case 681: /* opt_guarded: %empty  */
-#line 1941 "grammar.y"
+#line 1948 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 5617 "grammar.tab.cpp"
+#line 5616 "grammar.tab.cpp"
     break;
 
   case 682: /* opt_guarded: GUARDED  */
-#line 1942 "grammar.y"
+#line 1949 "grammar.y"
                                                 { (yyval.code) = TOK_GUARDED; }
-#line 5623 "grammar.tab.cpp"
+#line 5622 "grammar.tab.cpp"
     break;
 
   case 683: /* component_instantiation: label_colon instantiated_unit opt_generic_map opt_port_map ";"  */
-#line 1947 "grammar.y"
+#line 1954 "grammar.y"
         { (yyval.node) = new_instance((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 5629 "grammar.tab.cpp"
+#line 5628 "grammar.tab.cpp"
     break;
 
   case 684: /* instantiated_unit: name  */
-#line 1951 "grammar.y"
+#line 1958 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5635 "grammar.tab.cpp"
+#line 5634 "grammar.tab.cpp"
     break;
 
   case 685: /* instantiated_unit: COMPONENT name  */
-#line 1952 "grammar.y"
+#line 1959 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5641 "grammar.tab.cpp"
+#line 5640 "grammar.tab.cpp"
     break;
 
   case 686: /* instantiated_unit: CONFIGURATION name  */
-#line 1953 "grammar.y"
+#line 1960 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 5647 "grammar.tab.cpp"
+#line 5646 "grammar.tab.cpp"
     break;
 
   case 687: /* instantiated_unit: ENTITY name opt_architecture_name  */
-#line 1954 "grammar.y"
+#line 1961 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 5653 "grammar.tab.cpp"
+#line 5652 "grammar.tab.cpp"
     break;
 
   case 688: /* opt_port_map: %empty  */
-#line 1958 "grammar.y"
+#line 1965 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5659 "grammar.tab.cpp"
+#line 5658 "grammar.tab.cpp"
     break;
 
   case 690: /* port_map_aspect: PORT MAP "(" association_list ")"  */
-#line 1963 "grammar.y"
+#line 1970 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5665 "grammar.tab.cpp"
+#line 5664 "grammar.tab.cpp"
     break;
 
   case 691: /* opt_generic_map: %empty  */
-#line 1967 "grammar.y"
+#line 1974 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5671 "grammar.tab.cpp"
+#line 5670 "grammar.tab.cpp"
     break;
 
   case 693: /* generic_map_aspect: GENERIC MAP "(" association_list ")"  */
-#line 1972 "grammar.y"
+#line 1979 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5677 "grammar.tab.cpp"
+#line 5676 "grammar.tab.cpp"
     break;
 
   case 694: /* generate_statement: generate_label generation_scheme GENERATE opt_generate_declarations concurrent_statement_part END GENERATE opt_end_label ";"  */
-#line 1978 "grammar.y"
+#line 1985 "grammar.y"
         { (yyval.node) = end_generate_statement((yyvsp[-7].node), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-8].node), (yyvsp[-1].text)); }
-#line 5683 "grammar.tab.cpp"
+#line 5682 "grammar.tab.cpp"
     break;
 
   case 695: /* opt_generate_declarations: %empty  */
-#line 1982 "grammar.y"
+#line 1989 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5689 "grammar.tab.cpp"
+#line 5688 "grammar.tab.cpp"
     break;
 
   case 696: /* opt_generate_declarations: block_declarative_part BEGIN_  */
-#line 1983 "grammar.y"
+#line 1990 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5695 "grammar.tab.cpp"
+#line 5694 "grammar.tab.cpp"
     break;
 
   case 697: /* generate_label: label_colon  */
-#line 1987 "grammar.y"
+#line 1994 "grammar.y"
                                                 { (yyval.node) = new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP); free((yyvsp[0].text)); }
-#line 5701 "grammar.tab.cpp"
+#line 5700 "grammar.tab.cpp"
     break;
 
   case 698: /* generation_scheme: FOR generate_parameter_specification  */
-#line 1991 "grammar.y"
+#line 1998 "grammar.y"
                                                 { (yyval.node) = new_loop_statement((yyvsp[0].node), nullptr, 0, nullptr); }
-#line 5707 "grammar.tab.cpp"
+#line 5706 "grammar.tab.cpp"
     break;
 
   case 699: /* generation_scheme: IF condition  */
-#line 1992 "grammar.y"
+#line 1999 "grammar.y"
                                                 { scope_push(); (yyval.node) = new_if_statement((yyvsp[0].node), nullptr, nullptr, nullptr); }
-#line 5713 "grammar.tab.cpp"
+#line 5712 "grammar.tab.cpp"
     break;
 
   case 700: /* generate_parameter_specification: identifier IN discrete_range  */
-#line 1996 "grammar.y"
+#line 2003 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_GENERATE_PARAMETER, (yyvsp[0].node)); }
-#line 5719 "grammar.tab.cpp"
+#line 5718 "grammar.tab.cpp"
     break;
 
   case 701: /* condition: expression  */
-#line 2000 "grammar.y"
+#line 2007 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5725 "grammar.tab.cpp"
+#line 5724 "grammar.tab.cpp"
     break;
 
   case 702: /* label_colon: label ":"  */
-#line 2004 "grammar.y"
+#line 2011 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 5731 "grammar.tab.cpp"
+#line 5730 "grammar.tab.cpp"
     break;
 
   case 704: /* use_clause_decl: USE selected_name_ref selected_name_tail ";"  */
-#line 2012 "grammar.y"
+#line 2019 "grammar.y"
                                                    { (yyval.node) = use_clauses(node_append((yyvsp[-2].node), (yyvsp[-1].node))); }
-#line 5737 "grammar.tab.cpp"
+#line 5736 "grammar.tab.cpp"
     break;
 
   case 705: /* selected_name_tail: %empty  */
-#line 2016 "grammar.y"
+#line 2023 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5743 "grammar.tab.cpp"
+#line 5742 "grammar.tab.cpp"
     break;
 
   case 706: /* selected_name_tail: selected_name_tail "," selected_name_ref  */
-#line 2017 "grammar.y"
+#line 2024 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5749 "grammar.tab.cpp"
+#line 5748 "grammar.tab.cpp"
     break;
 
 
-#line 5753 "grammar.tab.cpp"
+#line 5752 "grammar.tab.cpp"
 
       default: break;
     }
@@ -5796,7 +5795,7 @@ yyerrlab:
   if (!yyerrstatus)
     {
       ++yynerrs;
-      yyerror (YY_("syntax error"));
+      yyerror (error, YY_("syntax error"));
     }
 
   if (yyerrstatus == 3)
@@ -5813,7 +5812,7 @@ yyerrlab:
       else
         {
           yydestruct ("Error: discarding",
-                      yytoken, &yylval);
+                      yytoken, &yylval, error);
           yychar = YYEMPTY;
         }
     }
@@ -5869,7 +5868,7 @@ yyerrlab1:
 
 
       yydestruct ("Error: popping",
-                  YY_ACCESSING_SYMBOL (yystate), yyvsp);
+                  YY_ACCESSING_SYMBOL (yystate), yyvsp, error);
       YYPOPSTACK (1);
       yystate = *yyssp;
       YY_STACK_PRINT (yyss, yyssp);
@@ -5907,7 +5906,7 @@ yyabortlab:
 | yyexhaustedlab -- YYNOMEM (memory exhaustion) comes here.  |
 `-----------------------------------------------------------*/
 yyexhaustedlab:
-  yyerror (YY_("memory exhausted"));
+  yyerror (error, YY_("memory exhausted"));
   yyresult = 2;
   goto yyreturnlab;
 
@@ -5922,7 +5921,7 @@ yyreturnlab:
          user semantic actions for why this is necessary.  */
       yytoken = YYTRANSLATE (yychar);
       yydestruct ("Cleanup: discarding lookahead",
-                  yytoken, &yylval);
+                  yytoken, &yylval, error);
     }
   /* Do not reclaim the symbols of the rule whose action triggered
      this YYABORT or YYACCEPT.  */
@@ -5931,7 +5930,7 @@ yyreturnlab:
   while (yyssp != yyss)
     {
       yydestruct ("Cleanup: popping",
-                  YY_ACCESSING_SYMBOL (+*yyssp), yyvsp);
+                  YY_ACCESSING_SYMBOL (+*yyssp), yyvsp, error);
       YYPOPSTACK (1);
     }
 #ifndef yyoverflow
@@ -5942,16 +5941,14 @@ yyreturnlab:
   return yyresult;
 }
 
-#line 2020 "grammar.y"
+#line 2027 "grammar.y"
 
 
 int vhdl_parse()
 {
-    parse_error_seen = false;
-    int result = yyparse();
-    if (parse_error_seen) {
-        parse_error_seen = false;
-        report_parse_error(parse_error_text.c_str());
-    }
+    parse_error_t error;
+    int result = yyparse(&error);
+    if (error.seen)
+        report_parse_error(error.text.c_str());
     return result;
 }

@@ -47,9 +47,18 @@ extern int yydebug;
 /* "%code requires" blocks.  */
 #line 11 "grammar.y"
 
+#include <string>
+
 #include "vhdl/sema/semantics.h"
 
-#line 53 "grammar.tab.h"
+// The syntax error a parse met, kept by the parse itself (a file analysed
+// while another is parsed has its own).
+struct parse_error_t {
+    std::string text;
+    bool seen = false;
+};
+
+#line 62 "grammar.tab.h"
 
 /* Token kinds.  */
 #ifndef YYTOKENTYPE
@@ -200,14 +209,14 @@ extern int yydebug;
 #if ! defined YYSTYPE && ! defined YYSTYPE_IS_DECLARED
 union YYSTYPE
 {
-#line 97 "grammar.y"
+#line 104 "grammar.y"
 
     vhdl_node_t *node;
     char *text;
     int code;
     group_entry_t *entry;
 
-#line 211 "grammar.tab.h"
+#line 220 "grammar.tab.h"
 
 };
 typedef union YYSTYPE YYSTYPE;
@@ -218,7 +227,7 @@ typedef union YYSTYPE YYSTYPE;
 
 
 
-int yyparse (void);
+int yyparse (parse_error_t *error);
 
 
 #endif /* !YY_YY_GRAMMAR_TAB_H_INCLUDED  */

@@ -9,7 +9,16 @@
 }
 
 %code requires {
+#include <string>
+
 #include "vhdl/sema/semantics.h"
+
+// The syntax error a parse met, kept by the parse itself (a file analysed
+// while another is parsed has its own).
+struct parse_error_t {
+    std::string text;
+    bool seen = false;
+};
 }
 
 %code {
@@ -51,13 +60,10 @@ int yylex(YYSTYPE *value)
 // The message waits until the parser has given up: the exit it ends in
 // would otherwise leave the token texts on the parser's stack behind (the
 // parser frees them as it unwinds, through the destructor below).
-std::string parse_error_text;
-bool parse_error_seen = false;
-
-void yyerror(const char *text)
+void yyerror(parse_error_t *error, const char *text)
 {
-    parse_error_text = text;
-    parse_error_seen = true;
+    error->text = text;
+    error->seen = true;
 }
 
 void set_binding_maps(vhdl_node_t *binding, vhdl_node_t *generic_map, vhdl_node_t *port_map)
@@ -93,6 +99,7 @@ vhdl_node_t *use_clauses(vhdl_node_t *list)
 
 %define api.pure full
 %define parse.error simple
+%parse-param {parse_error_t *error}
 
 %union {
     vhdl_node_t *node;
@@ -2021,11 +2028,9 @@ selected_name_tail:
 
 int vhdl_parse()
 {
-    parse_error_seen = false;
-    int result = yyparse();
-    if (parse_error_seen) {
-        parse_error_seen = false;
-        report_parse_error(parse_error_text.c_str());
-    }
+    parse_error_t error;
+    int result = yyparse(&error);
+    if (error.seen)
+        report_parse_error(error.text.c_str());
     return result;
 }

@@ -48,7 +48,8 @@ int main(int argc, char **argv)
     }
     // A compiled file left from an earlier build must not stand in for the
     // analysis; the new one replaces it only once it is complete.
-    compiled_library_set_build_source(stub.c_str(), source.c_str());
+    compiled_library_build_t request;
+    compiled_library_set_build_source(&request, stub.c_str(), source.c_str());
     const char *args[] = {"tvvhdl", "-f", "testa", "-a", name, nullptr};
     int code = -1;
     try {
@@ -57,10 +58,11 @@ int main(int argc, char **argv)
         code = e.code;
     }
     unlink(name);
-    compiled_library_set_build_source(nullptr, nullptr);
-    if (code != 0 || !compiled_library_write_problem().empty() || !file_readable(compiled.c_str())) {
-        std::fprintf(stderr, "%s: %s not made%s%s\n", argv[0], compiled.c_str(),
-                     compiled_library_write_problem().empty() ? "" : ": ", compiled_library_write_problem().c_str());
+    compiled_library_set_build_source(nullptr, nullptr, nullptr);
+    const std::string &problem = request.write_problem;
+    if (code != 0 || !problem.empty() || !file_readable(compiled.c_str())) {
+        std::fprintf(stderr, "%s: %s not made%s%s\n", argv[0], compiled.c_str(), problem.empty() ? "" : ": ",
+                     problem.c_str());
         return 1;
     }
     return 0;

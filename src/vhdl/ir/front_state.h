@@ -308,6 +308,9 @@ struct front_state_t {
     expansion_state_t expand;
     static_lowering_state_t statics;
     library_reader_state_t library_reader;
+    // Why the last compiled library file written was not made ("" when it
+    // was).
+    std::string library_write_problem;
     std::unique_ptr<compiled_image_cache_t> compiled_images; // made on the first body kept
     analysis_state_t analysis;
     lex_state_t lex;

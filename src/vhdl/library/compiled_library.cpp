@@ -71,10 +71,9 @@ const size_t SYMBOL_WORDS = 14;
 const size_t NODE_WORDS = 13;
 
 library_reader_state_t &reading() { return front().library_reader; }
-std::string last_write_problem;
-std::string build_base_name;
-std::string build_text;
-bool build_source_set = false;
+// The build program's request, set before its compile (see
+// compiled_library_set_build_source); null otherwise.
+compiled_library_build_t *build_request = nullptr;
 
 const char *const built_in_names[] = {"std.vhd",     "ieee.vhd",    "tarnvel.vhd", "vlbit.vhd", "synopsys.vhd",
                                       "num_bit.vhd", "num_std.vhd", "dataio.vhd",  "numeric_std.vhd",
@@ -1594,10 +1593,6 @@ struct lazy_body_t {
     uint32_t tree[3];      // by LAZY_WORDS: the tree's index + 1, or 0 when made at load
     vhdl_symbol_t *symbol; // null once built or dropped
 };
-// The numbers given out before the bodies now kept: they are counted over
-// the whole program, so that no number is given twice even to the symbols
-// of different compiles.
-int lazy_base = 0;
 
 // Readers (with their images) that still have bodies to build.
 struct kept_image_t {
@@ -1607,12 +1602,14 @@ struct kept_image_t {
 
 // The bodies kept and their readers, in the front record: they go when the
 // registry of tables is discarded (which discards every symbol numbered) or
-// with the record; the numbers they had are not given again.
+// with the record; the numbers they had are not given again in the record.
+// A symbol of another record that still holds a number is no symbol of a
+// body kept here, which the check of the symbol tells.
 struct image_cache_t : compiled_image_cache_t {
     std::vector<lazy_body_t> lazy_bodies;
     std::vector<kept_image_t> kept_images;
     bool reader_has_lazy = false; // the file being loaded keeps a body
-    ~image_cache_t() override { lazy_base += (int)lazy_bodies.size(); }
+    int lazy_base = 0;            // the numbers given out before the bodies now kept
 };
 
 image_cache_t &image_cache()
@@ -1628,7 +1625,7 @@ int keep_lazy_body(reader_t &r, const uint32_t tree[3], vhdl_symbol_t *symbol)
     image_cache_t &cache = image_cache();
     cache.lazy_bodies.push_back(lazy_body_t{&r, {tree[0], tree[1], tree[2]}, symbol});
     cache.reader_has_lazy = true;
-    return lazy_base + (int)cache.lazy_bodies.size();
+    return cache.lazy_base + (int)cache.lazy_bodies.size();
 }
 
 // The bodies still waiting in a reader that is being dropped: their
@@ -1642,9 +1639,10 @@ void forget_lazy_bodies_of(const reader_t *reader)
 
 lazy_body_t *lazy_body_of(vhdl_symbol_t *s)
 {
-    size_t k = (size_t)(s->lazy_body - lazy_base - 1);
+    image_cache_t &cache = image_cache();
+    size_t k = (size_t)(s->lazy_body - cache.lazy_base - 1);
     s->lazy_body = 0;
-    std::vector<lazy_body_t> &bodies = image_cache().lazy_bodies;
+    std::vector<lazy_body_t> &bodies = cache.lazy_bodies;
     if (k >= bodies.size() || bodies[k].symbol != s)
         return nullptr;
     bodies[k].symbol = nullptr;
@@ -2096,7 +2094,7 @@ void compiled_library_release_images()
     if (!front().compiled_images)
         return;
     image_cache_t &cache = image_cache();
-    lazy_base += (int)cache.lazy_bodies.size();
+    cache.lazy_base += (int)cache.lazy_bodies.size();
     cache.lazy_bodies.clear();
     cache.kept_images.clear();
 }
@@ -2171,9 +2169,20 @@ int read_compiled_library(vhdl_symbol_t *library, const char *path, int version,
     return 0;
 }
 
+namespace {
+
+void set_write_problem(const std::string &problem)
+{
+    front().library_write_problem = problem;
+    if (build_request)
+        build_request->write_problem = problem;
+}
+
+} // namespace
+
 void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl_node_t *location, int version)
 {
-    last_write_problem.clear();
+    set_write_problem("");
     if (!library || !path)
         return;
     writer_t w;
@@ -2205,7 +2214,7 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
     write_scope(w, scope);
     resolve_patches(w);
     if (!w.problem.empty()) {
-        last_write_problem = w.problem;
+        set_write_problem(w.problem);
         return;
     }
     char *c = compiled_library_name(path);
@@ -2220,40 +2229,40 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
         std::string text = "Unable to write (compiled) library file '" + compiled + "'.";
         ++warning_count;
         emit_message(text.c_str(), location, 162);
-        last_write_problem = "cannot create " + compiled;
+        set_write_problem("cannot create " + compiled);
     }
 }
 
-const std::string &compiled_library_write_problem() { return last_write_problem; }
+const std::string &compiled_library_write_problem() { return front().library_write_problem; }
 
-void compiled_library_set_build_source(const char *base, const char *full_source)
+void compiled_library_set_build_source(compiled_library_build_t *request, const char *base, const char *full_source)
 {
-    build_source_set = false;
-    build_base_name.clear();
-    build_text.clear();
-    if (!base || !full_source)
+    build_request = nullptr;
+    if (!request || !base || !full_source)
         return;
     FILE *f = std::fopen(full_source, "rb");
     if (!f)
         return;
+    request->base_name = base;
+    request->text.clear();
+    request->write_problem.clear();
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        build_text.append(chunk, n);
+        request->text.append(chunk, n);
     std::fclose(f);
-    build_base_name = base;
-    build_source_set = true;
+    build_request = request;
 }
 
 const std::string *compiled_library_build_text(const char *path)
 {
-    if (!build_source_set || !path || ident_compare_nocase(base_name(path), build_base_name.c_str()) != 0)
+    if (!build_request || !path || ident_compare_nocase(base_name(path), build_request->base_name.c_str()) != 0)
         return nullptr;
-    return &build_text;
+    return &build_request->text;
 }
 
 void compiled_library_reset()
 {
-    last_write_problem.clear();
-    compiled_library_set_build_source(nullptr, nullptr);
+    front().library_write_problem.clear();
+    compiled_library_set_build_source(nullptr, nullptr, nullptr);
 }

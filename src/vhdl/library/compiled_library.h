@@ -61,16 +61,28 @@ void write_compiled_library(vhdl_symbol_t *library, const char *path, const vhdl
 int load_library_image(const unsigned char *data, size_t size, vhdl_symbol_t *library, const char *source_path,
                        int first, int compiled_only);
 
-// Why the last write produced no file ("" when it did, or when nothing was
-// asked); for tests and diagnosis. A library whose analysed form holds
-// something the format cannot carry is left to be analysed from source.
+// Why the compile's last write produced no file ("" when it did, or when
+// nothing was asked); for tests and diagnosis. A library whose analysed form
+// holds something the format cannot carry is left to be analysed from
+// source.
 const std::string &compiled_library_write_problem();
 
-// Making the shipped compiled-only files: while a full source is set for a
-// compiled-only base name ("num_std.vhd"), a library file of that name is
-// analysed from the full source (under the file's own path) and written
-// instead of being read. Null clears it.
-void compiled_library_set_build_source(const char *base_name, const char *full_source);
+// Making the shipped compiled-only files: the build program's request, made
+// before its compile and read after it (the compile's own record ends with
+// the compile). While a request is set for a compiled-only base name
+// ("num_std.vhd"), a library file of that name is analysed from the
+// request's text, the full source (under the file's own path), and written
+// instead of being read; why the last write made no file is left in it.
+struct compiled_library_build_t {
+    std::string base_name;
+    std::string text;
+    std::string write_problem;
+};
+// Fills the request from the full source and sets it for the compiles that
+// follow; the caller keeps it while it is set. A null request or name, or a
+// source that cannot be read, leaves none set.
+void compiled_library_set_build_source(compiled_library_build_t *request, const char *base_name,
+                                       const char *full_source);
 // The text to analyse in place of the library file at the path, or null for
 // the file itself.
 const std::string *compiled_library_build_text(const char *path);

@@ -18,9 +18,9 @@ void (*object_versions_free)(vhdl_symbol_t *object);
 namespace {
 
 struct case_tables_t {
-    unsigned char lower[256];
-    unsigned char upper[256];
-    case_tables_t()
+    unsigned char lower[256] = {};
+    unsigned char upper[256] = {};
+    constexpr case_tables_t()
     {
         for (int c = 0; c < 256; c++)
             lower[c] = upper[c] = (unsigned char)c;
@@ -36,7 +36,8 @@ struct case_tables_t {
         }
     }
 };
-const case_tables_t case_tables;
+// Built by the compiler: nothing to make at start-up.
+constexpr case_tables_t case_tables{};
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "vhdl/ir/front_state.h"
 #include "vhdl/ir/messages.h"
 
-const token_name_t kind_name_table[] = {
+constexpr token_name_t kind_name_table[] = {
     {"ABS", TOK_ABS},
     {"ACCESS", 294},
     {"AFTER", 295},
@@ -201,9 +201,9 @@ const token_name_t kind_name_table[] = {
     {"!Physical Unit", KIND_PHYSICAL_UNIT},
     {"!Subtype", KIND_SUBTYPE},
 };
-const int kind_name_table_size = 192;
+constexpr int kind_name_table_size = 192;
 
-const token_name_t delimiter_table[] = {
+constexpr token_name_t delimiter_table[] = {
     {"=>", TOK_ARROW},
     {"<=", TOK_LE},
     {":=", TOK_ASSIGN},
@@ -231,9 +231,9 @@ const token_name_t delimiter_table[] = {
     {"[", TOK_LBRACKET},
     {"]", TOK_RBRACKET},
 };
-const int delimiter_table_size = 26;
+constexpr int delimiter_table_size = 26;
 
-const token_name_t attribute_name_table[] = {
+constexpr token_name_t attribute_name_table[] = {
     {"base", ATTR_BASE},
     {"left", ATTR_LEFT},
     {"right", ATTR_RIGHT},
@@ -267,9 +267,9 @@ const token_name_t attribute_name_table[] = {
     {"instance_name", ATTR_INSTANCE_NAME},
     {"simple_name", ATTR_SIMPLE_NAME},
 };
-const int attribute_name_table_size = 32;
+constexpr int attribute_name_table_size = 32;
 
-const token_name_t operator_function_table[] = {
+constexpr token_name_t operator_function_table[] = {
     {"and", KIND_AND},
     {"or", KIND_OR},
     {"nand", KIND_NAND},
@@ -299,15 +299,15 @@ const token_name_t operator_function_table[] = {
     {"rol", TOK_ROL},
     {"ror", TOK_ROR},
 };
-const int operator_function_table_size = 28;
+constexpr int operator_function_table_size = 28;
 
 namespace {
 
-// Names by code, built once from the tables in their search order.
+// Names by code, from the tables in their search order.
 struct name_index_t {
     enum { SIZE = 2200 };
-    const char *names[SIZE];
-    name_index_t()
+    const char *names[SIZE] = {};
+    constexpr name_index_t()
     {
         for (int i = 0; i < SIZE; i++)
             names[i] = nullptr;
@@ -317,7 +317,7 @@ struct name_index_t {
     }
     // Kind names carry a leading "!" that is not printed; the delimiter "!"
     // is printed as it is.
-    void fill(const token_name_t *table, int size, bool strip)
+    constexpr void fill(const token_name_t *table, int size, bool strip)
     {
         for (int i = 0; i < size; i++) {
             int code = table[i].code;
@@ -329,11 +329,11 @@ struct name_index_t {
     }
 };
 
-const name_index_t &name_index()
-{
-    static const name_index_t index;
-    return index;
-}
+// Built by the compiler: a table made at first use paid for the test of its
+// guard at every name asked for.
+constexpr name_index_t name_index_table{};
+
+const name_index_t &name_index() { return name_index_table; }
 
 } // namespace
 

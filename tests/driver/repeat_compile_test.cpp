@@ -111,6 +111,37 @@ TEST(RepeatCompile, TheTreesSlabsGoBackBeforeTheNetlistPhase)
     EXPECT_LE(node_pool_slab_count(), 4);
 }
 
+// The nodes a compile holds in use besides the ones that keep the names of
+// its source files.
+long nodes_besides_names()
+{
+    long names = 0;
+    for (const vhdl_node_t *n = front().file_name_chain; n; n = n->link)
+        names++;
+    return node_pool_counts().live - names;
+}
+
+// A finished compile leaves no tree in use; then its record takes the names
+// of the source files and every node slab with it. (Trees that something
+// else still holds would keep both for the next record.)
+TEST(RepeatCompile, AFinishedCompileLeavesNoTreeNamesOrSlabs)
+{
+    library_env_t env;
+    library_copy_t &lib = env.lib;
+    std::string file = lib.dir.file("alu8.vhd");
+    write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    bool clean = node_pool_counts().live == 0;
+    long before = nodes_besides_names();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(compile_in_process(file), 0) << "compile " << round;
+        EXPECT_EQ(nodes_besides_names(), before) << "compile " << round;
+        if (clean) {
+            EXPECT_EQ(front().file_name_chain, nullptr) << "compile " << round;
+            EXPECT_EQ(node_pool_counts().held, 0) << "compile " << round;
+        }
+    }
+}
+
 // An embedding program runs compile after compile without resetting the
 // program's globals in between (only the diagnostics and the transcript, which
 // it reads): each compile sets what it needs itself.

@@ -108,6 +108,33 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
          ".model t\n.inputs a d clk\n.outputs o\n.names ce\n1\n.latch d q re clk 2 ce\n.names q a o\n10 1\n.end\n",
          0, 0, 0, 1, false, true,
          [](network_t *n) { EXPECT_EQ(first_latch(n)->clkena, nullptr); }},
+        {"an enable held at 1 shared by two latches: dropped from both",
+         ".model t\n.inputs a d e clk\n.outputs o1 o2\n.names ce\n1\n.latch d q1 re clk 2 ce\n.latch e q2 re clk 2 ce\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 2, false, true,
+         [](network_t *n) {
+             for (list_item_t *it = n->latches->first; it != nullptr; it = it->next)
+                 EXPECT_EQ(static_cast<latch_t *>(it->data)->clkena, nullptr);
+             EXPECT_EQ(network_find_node(n, "ce"), nullptr);
+         }},
+        {"a node that is one latch's enable and another's reset outlives the first use it loses",
+         ".model t\n.inputs a d e clk\n.outputs o1 o2\n.names ce\n1\n.latch d q1 re clk 2 ce\n.latch e q2 re clk 4 ce\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 1, false, true,
+         [](network_t *n) {
+             EXPECT_EQ(first_latch(n)->clkena, nullptr);
+             EXPECT_EQ(network_find_node(n, "ce"), nullptr);
+         }},
+        {"a reset of two latches, never active: dropped from both",
+         ".model t\n.inputs a d e clk\n.outputs o1 o2\n.names r\n.latch d q1 re clk 4 r\n.latch e q2 re clk 4 r\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 2, false, true,
+         [](network_t *n) {
+             for (list_item_t *it = n->latches->first; it != nullptr; it = it->next) {
+                 EXPECT_EQ(static_cast<latch_t *>(it->data)->init, nullptr);
+                 EXPECT_EQ(static_cast<latch_t *>(it->data)->initial_value, 2);
+             }
+         }},
         {"preset never active with a reset: code 4 on the reset",
          ".model t\n.inputs a d r clk\n.outputs o\n.names p\n.latch d q re clk 6 p r\n.names q a o\n11 1\n.end\n",
          0, 0, 0, 1, false, true,

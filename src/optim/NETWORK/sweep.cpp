@@ -2,6 +2,7 @@
 // fanouts, simplifies obviously reducible nodes, removes constant, redundant
 // and dead latches, merges latches that compute the same sequence, removes
 // dead logic and drops a don't-care network that no longer fits.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -140,8 +141,66 @@ static int latch_has_node(latch_t *latch, node_t *node)
            latch->init == node || latch->init2 == node || latch->clkena == node;
 }
 
+namespace {
+
+// The latches of the running latch pass by the nodes they name in any role,
+// sorted by node. A pass asks for each latch whether another one still uses
+// a control node it lets go; one clock enable or reset reaches thousands of
+// flip-flops, and a walk of every latch per question was time square in
+// their number. Roles only lose nodes during a pass (or take one the same
+// latch named already), so the uses found at its start bound those left;
+// each candidate is read again where it stands now.
+struct latch_uses_t {
+    const array_t *latches = nullptr;
+    std::vector<std::pair<const node_t *, int>> uses; // (node, index in latches)
+};
+
+latch_uses_t *pass_uses = nullptr;
+
+// Makes an index the running pass's for its lifetime, also when the
+// compile's exit unwinds through the pass.
+struct pass_uses_scope_t {
+    latch_uses_t *outer;
+    explicit pass_uses_scope_t(latch_uses_t *uses) : outer(pass_uses) { pass_uses = uses; }
+    ~pass_uses_scope_t() { pass_uses = outer; }
+    pass_uses_scope_t(const pass_uses_scope_t &) = delete;
+    pass_uses_scope_t &operator=(const pass_uses_scope_t &) = delete;
+};
+
+void collect_latch_uses(latch_uses_t &index, array_t *latches)
+{
+    index.latches = latches;
+    for (int i = 0; i < array_n(latches); i++) {
+        latch_t *latch = array_fetch(latch_t *, latches, i);
+        if (latch == nullptr)
+            continue;
+        const node_t *roles[6] = {latch->latch_input, latch->latch_output, latch->control,
+                                  latch->init,        latch->init2,        latch->clkena};
+        for (int r = 0; r < 6; r++) {
+            bool repeated = roles[r] == nullptr;
+            for (int q = 0; q < r && !repeated; q++)
+                repeated = roles[q] == roles[r];
+            if (!repeated)
+                index.uses.push_back({roles[r], i});
+        }
+    }
+    std::sort(index.uses.begin(), index.uses.end());
+}
+
+} // namespace
+
 int latch_node_used_by_other(array_t *latches, latch_t *latch, node_t *node)
 {
+    if (pass_uses != nullptr && pass_uses->latches == latches) {
+        auto &uses = pass_uses->uses;
+        auto it = std::lower_bound(uses.begin(), uses.end(), std::pair<const node_t *, int>(node, -1));
+        for (; it != uses.end() && it->first == node; ++it) {
+            latch_t *other = array_fetch(latch_t *, latches, it->second);
+            if (other != nullptr && other != latch && latch_has_node(other, node))
+                return 1;
+        }
+        return 0;
+    }
     for (int i = 0; i < array_n(latches); i++) {
         latch_t *other = array_fetch(latch_t *, latches, i);
         if (other != nullptr && other != latch && latch_has_node(other, node))
@@ -427,6 +486,9 @@ int network_sweep_latches(network_t *network)
     array_t *latches = array_new(sizeof(latch_t *), list_length(network->latches));
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
         array_insert_last(latch_t *, latches, static_cast<latch_t *>(it->data));
+    latch_uses_t uses;
+    collect_latch_uses(uses, latches);
+    pass_uses_scope_t scope(&uses);
     int changed = 0;
     for (int i = 0; i < array_n(latches); i++) {
         latch_t *latch = array_fetch(latch_t *, latches, i);

@@ -9,11 +9,21 @@
 
 #define NET_FAIL(msg) node_fatal_error("network_util", __LINE__, msg)
 
+// At most one name a bin on average, where other tables hold five: every
+// node made or renamed probes both tables, a new name walks its whole bin,
+// and on a large network each entry walked is a miss of the cache. Nothing
+// walks these tables in bin order, so the bin count shows in no output.
+hash_table_t *network_name_table_new()
+{
+    return hash_table_create_full(hash_table_compare_strings, hash_table_hash_string, HASH_DEFAULT_INIT_TABLE_SIZE, 1,
+                                  HASH_DEFAULT_GROW_FACTOR, 0);
+}
+
 network_t *network_alloc()
 {
     network_t *network = zalloc_n<network_t>(1);
-    network->name_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
-    network->short_name_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    network->name_table = network_name_table_new();
+    network->short_name_table = network_name_table_new();
     network->nodes = list_create();
     network->pi = list_create();
     network->po = list_create();

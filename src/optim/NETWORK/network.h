@@ -106,6 +106,8 @@ void network_forget_latch_node(network_t *network, node_t *node);
 void network_change_name(network_t *network, node_t *node, char *name);
 void network_swap_names(network_t *network, node_t *a, node_t *b);
 void network_rehash_names(network_t *network, int long_names, int short_names);
+// An empty table of node names (long or short) for a network.
+hash_table_t *network_name_table_new();
 
 // ---------------------------------------------------------------------------
 // Don't-care network

@@ -150,11 +150,11 @@ void network_rehash_names(network_t *network, int long_names, int short_names)
 {
     if (long_names) {
         if (network->name_table != nullptr) hash_table_free(network->name_table);
-        network->name_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+        network->name_table = network_name_table_new();
     }
     if (short_names) {
         if (network->short_name_table != nullptr) hash_table_free(network->short_name_table);
-        network->short_name_table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+        network->short_name_table = network_name_table_new();
     }
     for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);

@@ -683,8 +683,11 @@ TEST(BddStore, BlocksTablesAndHandles)
     EXPECT_EQ(m->node_count, 508u);
     EXPECT_EQ(m->bucket_count, 257u);
     EXPECT_EQ(m->hashtable_size, 257u);
-    EXPECT_EQ(m->consttable_size, 257u);
+    // The constant checks' table grows by its own use: none so far.
+    EXPECT_EQ(m->consttable_size, 127u);
     EXPECT_EQ(m->resize_threshold, 4u * 257u);
+    // Chain heads: a power of two at least one and a half times the size.
+    EXPECT_EQ(32u - m->bucket_shift, 9u);
     for (bdd_t *v : vars) bdd_release(v);
     bdd_manager_free(m);
 
@@ -1022,6 +1025,119 @@ TEST(BddGc, ManagersInTurnMakeTheSameNodes)
         EXPECT_TRUE(gc_run(m, seed) == first) << "seed " << seed;
         bdd_manager_free(other);
         bdd_manager_free(m);
+    }
+}
+
+// The constant checks of bdd_leq against implication of truth tables, on
+// a manager whose nodes grew its if-then-else table: the constant checks'
+// table starts at 127 slots, doubles (to the next prime) only once it has
+// taken as many entries as it has slots since it last grew, and never
+// passes the if-then-else table's size.
+TEST(BddCache, ConstantChecksTableGrowsByItsUse)
+{
+    const int n = 10;
+    std::mt19937 rng(515);
+    bdd_manager_t *m = bdd_start(n);
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 400);
+        ASSERT_GT(m->hashtable_size, 1000u);
+        EXPECT_EQ(m->consttable_size, 127u);
+        uint32_t size = m->consttable_size, grown_at = 0, growths = 0;
+        bdd_stats_t s;
+        bdd_get_stats(m, &s);
+        ASSERT_EQ(s.consttable_inserts, 0);
+        for (size_t i = 0; i < pool.f.size(); i++)
+            for (size_t j = 0; j < pool.f.size(); j += 3) {
+                bool implies = true;
+                for (size_t a = 0; a < pool.t[i].size(); a++)
+                    if (pool.t[i].bits[a] && !pool.t[j].bits[a]) implies = false;
+                bdd_get_stats(m, &s);
+                uint32_t before = (uint32_t)s.consttable_inserts;
+                ASSERT_EQ(bdd_leq(pool.f[i], pool.f[j], 1, 1), implies ? 1 : 0) << i << " " << j;
+                bdd_get_stats(m, &s);
+                uint32_t after = (uint32_t)s.consttable_inserts;
+                if (m->consttable_size != size) {
+                    // It grew at the insert that filled it over, in this call.
+                    EXPECT_EQ(m->consttable_size, bdd_next_prime(2 * size));
+                    EXPECT_LT(before, grown_at + size);
+                    EXPECT_GE(after, grown_at + size);
+                    grown_at += size;
+                    size = m->consttable_size;
+                    growths++;
+                } else if (size < m->hashtable_size) {
+                    EXPECT_LT(after, grown_at + size) << "a table filled over did not grow";
+                }
+                EXPECT_LE(m->consttable_size, m->hashtable_size);
+            }
+        EXPECT_GE(growths, 2u);
+    }
+    bdd_manager_free(m);
+}
+
+namespace {
+
+// A key of the computed tables that hashes to slot `to` of a table of size
+// slots, the first found after `from`.
+bdd_cache_entry_t key_for_slot(uint32_t to, uint32_t size, uint32_t from, bdd_edge_t result)
+{
+    for (uint32_t f = from + 1;; f++)
+        if (bdd_hash3(f, 6, 10, size) == to) return bdd_cache_entry_t{f, 6, 10, result};
+}
+
+// The table a fresh one filled in index order from t would be.
+std::vector<bdd_cache_entry_t> filled_fresh(const std::vector<bdd_cache_entry_t> &t)
+{
+    uint32_t size = (uint32_t)t.size();
+    std::vector<bdd_cache_entry_t> fresh(size, bdd_cache_entry_t{0, 0, 0, 0});
+    for (const bdd_cache_entry_t &e : t)
+        if (e.result != 0) fresh[bdd_hash3(e.f, e.g, e.h, size)] = e;
+    return fresh;
+}
+
+} // namespace
+
+// Entries moved within their table land where filling a fresh table in
+// index order puts them (the last one to a slot wins), over tables with
+// many collisions, entries in place, chains and cycles of moves.
+TEST(BddCache, EntriesMovedInPlaceLandAsInAFreshTable)
+{
+    std::mt19937 rng(77);
+    for (uint32_t size : {1u, 7u, 127u, 257u, 1049u}) {
+        for (int round = 0; round < 40; round++) {
+            std::vector<bdd_cache_entry_t> t(size, bdd_cache_entry_t{0, 0, 0, 0});
+            int kind = round % 4;
+            if (kind == 3 && size >= 7) {
+                // A cycle through k slots, a chain into it, and the rest empty.
+                uint32_t k = 2 + rng() % (size / 3 + 1);
+                std::vector<uint32_t> slots(size);
+                for (uint32_t i = 0; i < size; i++) slots[i] = i;
+                std::shuffle(slots.begin(), slots.end(), rng);
+                for (uint32_t i = 0; i < k; i++)
+                    t[slots[i]] = key_for_slot(slots[(i + 1) % k], size, rng() % 1000, 1 + rng() % 5);
+                for (uint32_t i = k; i + 1 < size && i < 2 * k; i++)
+                    t[slots[i + 1]] = key_for_slot(slots[i], size, rng() % 1000, 1 + rng() % 5);
+            } else {
+                // Random keys from a range about the table's size (many
+                // collisions), a share of the slots empty.
+                for (uint32_t i = 0; i < size; i++) {
+                    if (rng() % 4 < (uint32_t)kind) continue;
+                    t[i] = bdd_cache_entry_t{(uint32_t)(rng() % (2 * size + 3)), (uint32_t)(rng() % 5),
+                                             (uint32_t)(rng() % 3), 1 + (uint32_t)(rng() % 9)};
+                }
+            }
+            std::vector<bdd_cache_entry_t> want = filled_fresh(t);
+            std::vector<uint32_t> winner(size);
+            std::vector<uint64_t> taken((size + 63) / 64);
+            bdd_cache_place(t.data(), size, winner.data(), taken.data());
+            for (uint32_t i = 0; i < size; i++) {
+                ASSERT_EQ(t[i].result, want[i].result) << "size " << size << " round " << round << " slot " << i;
+                if (want[i].result == 0) continue;
+                EXPECT_EQ(t[i].f, want[i].f);
+                EXPECT_EQ(t[i].g, want[i].g);
+                EXPECT_EQ(t[i].h, want[i].h);
+            }
+        }
     }
 }
 

@@ -123,11 +123,13 @@ struct bdd_stats_t {
 struct bdd_manager_t {
     uint32_t node_count;      // nodes in the unique table
     // The table's nominal size: a prime that doubles when node_count reaches
-    // four times it, which is when the computed tables double too.
+    // four times it, which is when the if-then-else table doubles too.
     uint32_t bucket_count;
     // The chain heads, linked through bdd_node::next: a power of two at
-    // least twice bucket_count, so that a chain holds one or two nodes
-    // (bdd_unique_slot).
+    // least one and a half times bucket_count (the primes lie just above
+    // powers of two, so that is about twice it), so that a chain holds
+    // about two nodes at most (bdd_unique_slot). Twice bucket_count made it
+    // nearly four times, the largest table of the manager after its nodes.
     bdd_edge_t *buckets;
     uint32_t bucket_shift;    // 32 - log2 of the chain heads
     uint32_t resize_threshold;
@@ -151,12 +153,14 @@ struct bdd_manager_t {
     bdd_cache_entry_t *hashtable;
     int consttable_on;
     int consttable_flush; // always 0
+    // The constant checks' table grows on its own use, not with the nodes:
+    // it doubles once it has taken as many entries as it has slots since it
+    // last grew, up to the size of the if-then-else table. Its entries
+    // spare work only (a check makes no node), and a large build that
+    // checks little kept a table as large as the if-then-else table.
     uint32_t consttable_size;
+    uint32_t consttable_fill; // entries put in since the table last grew
     bdd_cache_entry_t *consttable;
-    // The tables a collection dropped, at the current sizes (or none): the
-    // next collection rebuilds into them instead of fresh zeroed memory.
-    bdd_cache_entry_t *hashtable_spare;
-    bdd_cache_entry_t *consttable_spare;
     int adhoc_on;
     bdd_adhoc_table_t *adhoc;
     int adhoc_is_cofactor; // the adhoc table holds generalised cofactors only
@@ -241,6 +245,11 @@ void bdd_hashtable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge
 int bdd_hashtable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, bdd_edge_t *out);
 void bdd_consttable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int r);
 int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int *out);
+// Moves the entries of a computed table of size slots (result 0: empty) to
+// the slots their keys hash to, where the last of them in index order
+// wins, as filling a fresh table in index order would, within the table
+// itself. winner (size words) and taken (a bit per slot) are its scratch.
+void bdd_cache_place(bdd_cache_entry_t *t, uint32_t size, uint32_t *winner, uint64_t *taken);
 void bdd_adhoccache_init(bdd_manager_t *m);
 void bdd_adhoccache_insert(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t r);
 int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, bdd_edge_t *out);

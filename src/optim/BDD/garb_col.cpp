@@ -217,80 +217,144 @@ static void gc_scan(bdd_manager_t *m)
     m->node_count += added;
 }
 
-// An empty table of size entries: the spare one when there is one (a
-// table cleared here costs less than fresh memory the system must clear
-// page by page). An entry's keys are read only while its result is set, so
-// only the results are cleared.
-static bdd_cache_entry_t *empty_table(bdd_manager_t *m, bdd_cache_entry_t *&spare, uint32_t size)
-{
-    bdd_cache_entry_t *t = spare;
-    spare = nullptr;
-    if (t != nullptr) {
-        for (uint32_t i = 0; i < size; i++) t[i].result = 0;
-        return t;
+// Every slot of a computed table takes the last entry, in index order,
+// whose key hashes to it, as when a fresh table of the same size is
+// filled from the old one entry by entry; entries with result 0 are
+// empty. Done within the table itself: a fresh table beside the old one
+// was, in a large build, the largest block live at the collection, when
+// both half-spaces are full. The entries are read from the last one down,
+// so the first to reach a slot wins it: winner[s] becomes the index of the
+// entry slot s takes and taken marks the entries that go somewhere. The
+// moves then follow the chains of that mapping from the slots whose own
+// entry goes nowhere, and last turn its cycles with one entry in hand.
+namespace {
+constexpr uint32_t NO_ENTRY = 0xffffffffu;
+constexpr uint32_t PLACED = 0xfffffffeu;
+
+struct cache_place_t {
+    bdd_cache_entry_t *t;
+    uint32_t size;
+    uint32_t *winner;
+    uint64_t *taken;
+    uint32_t winners = 0;
+
+    cache_place_t(bdd_cache_entry_t *table, uint32_t n, uint32_t *w, uint64_t *k) : t(table), size(n), winner(w), taken(k)
+    {
+        std::memset(winner, 0xff, sizeof(uint32_t) * size);
+        std::memset(taken, 0, sizeof(uint64_t) * ((size + 63) / 64));
     }
-    t = static_cast<bdd_cache_entry_t *>(zalloc(sizeof(bdd_cache_entry_t) * size));
-    if (t == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
-    return t;
+    bool is_taken(uint32_t i) const { return (taken[i >> 6] >> (i & 63)) & 1u; }
+    // Entry i, read in falling order of i.
+    void offer(uint32_t i)
+    {
+        uint32_t &w = winner[bdd_hash3(t[i].f, t[i].g, t[i].h, size)];
+        if (w != NO_ENTRY) return;
+        w = i;
+        taken[i >> 6] |= uint64_t(1) << (i & 63);
+        winners++;
+    }
+    void move()
+    {
+        uint32_t placed = 0;
+        for (uint32_t s = 0; s < size; s++) {
+            if (is_taken(s)) continue;
+            if (winner[s] == NO_ENTRY) {
+                t[s].result = 0;
+                continue;
+            }
+            // A chain: each slot takes its winner's entry, which frees the
+            // winner's slot for the next step.
+            uint32_t at = s;
+            for (;;) {
+                uint32_t from = winner[at];
+                if (from == NO_ENTRY) {
+                    t[at].result = 0;
+                    break;
+                }
+                winner[at] = PLACED;
+                placed++;
+                t[at] = t[from];
+                at = from;
+            }
+        }
+        if (placed == winners) return;
+        // Cycles: every slot left both takes and gives an entry.
+        for (uint32_t s = 0; s < size; s++) {
+            if (winner[s] == NO_ENTRY || winner[s] == PLACED) continue;
+            bdd_cache_entry_t hand = t[s];
+            uint32_t at = s;
+            for (;;) {
+                uint32_t from = winner[at];
+                winner[at] = PLACED;
+                if (from == s) {
+                    t[at] = hand;
+                    break;
+                }
+                t[at] = t[from];
+                at = from;
+            }
+        }
+    }
+};
+} // namespace
+
+void bdd_cache_place(bdd_cache_entry_t *t, uint32_t size, uint32_t *winner, uint64_t *taken)
+{
+    cache_place_t place(t, size, winner, taken);
+    for (uint32_t i = size; i-- > 0;)
+        if (t[i].result != 0) place.offer(i);
+    place.move();
 }
 
-// The table a rehash left behind: kept as the next collection's spare
-// while small; a large one is freed, since between collections it would
-// only add its size to the manager's (the clearing costs about the same
-// as fresh memory's at that size).
-static constexpr uint32_t SPARE_TABLE_MAX_ENTRIES = 1u << 16;
-
-static void keep_or_free_table(bdd_cache_entry_t *&spare, bdd_cache_entry_t *old, uint32_t size)
+// A computed table re-keyed with the copies' edges: rekey rewrites an
+// entry for the survivors, or reports it lost; the others go to their new
+// slots.
+template <typename Rekey> static void gc_rehash_table(bdd_manager_t *m, bdd_cache_entry_t *t, uint32_t size, Rekey rekey)
 {
-    if (size <= SPARE_TABLE_MAX_ENTRIES)
-        spare = old;
-    else
-        std::free(old);
+    uint32_t *winner = static_cast<uint32_t *>(std::malloc(sizeof(uint32_t) * size));
+    uint64_t *taken = static_cast<uint64_t *>(std::malloc(sizeof(uint64_t) * ((size + 63) / 64)));
+    if (winner == nullptr || taken == nullptr) bdd_memory_failure(m, "bdd_garbage_collect");
+    {
+        cache_place_t place(t, size, winner, taken);
+        for (uint32_t i = size; i-- > 0;) {
+            bdd_cache_entry_t &e = t[i];
+            if (e.result == 0) continue;
+            if (rekey(e))
+                place.offer(i);
+            else
+                e.result = 0;
+        }
+        place.move();
+    }
+    std::free(taken);
+    std::free(winner);
 }
 
 static void gc_rehash_hashtable(bdd_manager_t *m)
 {
-    bdd_cache_entry_t *fresh = empty_table(m, m->hashtable_spare, m->hashtable_size);
-    bdd_cache_entry_t *old = m->hashtable;
-    for (uint32_t i = 0; i < m->hashtable_size; i++) {
-        const bdd_cache_entry_t &e = old[i];
-        if (e.result == 0) continue;
+    gc_rehash_table(m, m->hashtable, m->hashtable_size, [m](bdd_cache_entry_t &e) {
         bdd_edge_t f = survivor(m, e.f), g = survivor(m, e.g), h = survivor(m, e.h), r = survivor(m, e.result);
-        if (f == 0 || g == 0 || h == 0 || r == 0) continue;
+        if (f == 0 || g == 0 || h == 0 || r == 0) return false;
         int flag = 0;
         bdd_ite_normalize(m, &f, &g, &h, &flag);
         if (flag) r ^= 1u;
-        bdd_cache_entry_t &slot = fresh[bdd_hash3(f, g, h, m->hashtable_size)];
-        slot.f = f;
-        slot.g = g;
-        slot.h = h;
-        slot.result = r;
-    }
-    keep_or_free_table(m->hashtable_spare, old, m->hashtable_size);
-    m->hashtable = fresh;
+        e = bdd_cache_entry_t{f, g, h, r};
+        return true;
+    });
 }
 
 static void gc_rehash_consttable(bdd_manager_t *m)
 {
-    bdd_cache_entry_t *fresh = empty_table(m, m->consttable_spare, m->consttable_size);
-    bdd_cache_entry_t *old = m->consttable;
-    for (uint32_t i = 0; i < m->consttable_size; i++) {
-        const bdd_cache_entry_t &e = old[i];
-        if (e.result == 0) continue;
+    gc_rehash_table(m, m->consttable, m->consttable_size, [m](bdd_cache_entry_t &e) {
         bdd_edge_t f = survivor(m, e.f), g = survivor(m, e.g), h = survivor(m, e.h);
-        if (f == 0 || g == 0 || h == 0) continue;
+        if (f == 0 || g == 0 || h == 0) return false;
         int flag = 0;
         bdd_ite_normalize(m, &f, &g, &h, &flag);
         int code = (int)e.result;
         if (flag && code != 3) code = 3 - code;
-        bdd_cache_entry_t &slot = fresh[bdd_hash3(f, g, h, m->consttable_size)];
-        slot.f = f;
-        slot.g = g;
-        slot.h = h;
-        slot.result = (bdd_edge_t)code;
-    }
-    keep_or_free_table(m->consttable_spare, old, m->consttable_size);
-    m->consttable = fresh;
+        e = bdd_cache_entry_t{f, g, h, (bdd_edge_t)code};
+        return true;
+    });
 }
 
 void bdd_garbage_collect(bdd_manager_t *m)

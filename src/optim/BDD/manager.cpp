@@ -126,8 +126,6 @@ void bdd_manager_free(bdd_manager_t *m)
     std::free(m->buckets);
     std::free(m->hashtable);
     std::free(m->consttable);
-    std::free(m->hashtable_spare);
-    std::free(m->consttable_spare);
     if (m->adhoc != nullptr) bdd_adhoccache_free(m);
     for (bdd_handleBlock *b = m->handle_blocks, *next; b != nullptr; b = next) {
         next = b->next;
@@ -311,7 +309,7 @@ void bdd_resize_tables(bdd_manager_t *m)
 {
     uint32_t size = bdd_next_prime(2 * m->bucket_count);
     uint32_t shift = m->bucket_shift;
-    while (((size_t)1 << (32 - shift)) < 2 * (size_t)size) shift--;
+    while (2 * ((size_t)1 << (32 - shift)) < 3 * (size_t)size) shift--;
     size_t heads = (size_t)1 << (32 - shift);
     bdd_edge_t *buckets = static_cast<bdd_edge_t *>(manager_alloc(m, sizeof(bdd_edge_t) * heads, "bdd_resize_tables"));
     size_t old_heads = bdd_unique_heads(m);
@@ -329,17 +327,9 @@ void bdd_resize_tables(bdd_manager_t *m)
     m->buckets = buckets;
     m->bucket_count = size;
     m->resize_threshold = 4 * size;
-    // The collections' spare tables are of the old sizes.
-    std::free(m->hashtable_spare);
-    std::free(m->consttable_spare);
-    m->hashtable_spare = nullptr;
-    m->consttable_spare = nullptr;
     uint32_t hsize = bdd_next_prime(2 * m->hashtable_size);
     rehash_cache(m, &m->hashtable, m->hashtable_size, hsize);
     m->hashtable_size = hsize;
-    uint32_t csize = bdd_next_prime(2 * m->consttable_size);
-    rehash_cache(m, &m->consttable, m->consttable_size, csize);
-    m->consttable_size = csize;
 }
 
 // ---------------------------------------------------------------------------
@@ -520,6 +510,12 @@ void bdd_consttable_insert(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
     e->g = g;
     e->h = h;
     e->result = (bdd_edge_t)r;
+    if (++m->consttable_fill >= m->consttable_size && m->consttable_size < m->hashtable_size) {
+        uint32_t size = bdd_next_prime(2 * m->consttable_size);
+        rehash_cache(m, &m->consttable, m->consttable_size, size);
+        m->consttable_size = size;
+        m->consttable_fill = 0;
+    }
 }
 
 int bdd_consttable_lookup(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, int *out)

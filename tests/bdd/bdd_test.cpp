@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "bdd_oracle.h"
 #include "optim/BDD/bdd.h"
@@ -1138,6 +1139,85 @@ TEST(BddCache, EntriesMovedInPlaceLandAsInAFreshTable)
                 EXPECT_EQ(t[i].h, want[i].h);
             }
         }
+    }
+}
+
+// The adhoc table across a collection: an entry whose keys and result are
+// regular edges of live nodes stays, under the copies' edges, and answers
+// as before; one naming a complemented edge or a dead node goes. With
+// enough entries for a table of its own mapping, and with a small one.
+TEST(BddGc, AdhocEntriesOfLiveNodesSurviveUnderTheirNewEdges)
+{
+    for (int pairs_step : {1, 37}) {
+        const int n = 12;
+        std::mt19937 rng(31 + pairs_step);
+        bdd_manager_t *m = bdd_start(n);
+        {
+            bdd_pool_t pool(m, n);
+            pool.grow(rng, 260);
+            std::vector<bdd_t *> dead;
+            for (int k = 0; k < 40; k++) dead.push_back(bdd_make_handle(m, bdd_ite(m, pool.f[3 + k]->edge, pool.f[5 + k]->edge ^ 1u, pool.f[7 + k]->edge)));
+            bdd_adhoccache_init(m);
+            // (key a, key b, c, result): pool indices, -1 for no result;
+            // complement flags on a and on the result.
+            struct entry_t {
+                size_t a, b;
+                uint32_t c;
+                int r;
+                bool ca, cr, live;
+            };
+            std::vector<entry_t> entries;
+            size_t count = pool.f.size();
+            for (size_t a = 2; a < count; a += 1)
+                for (size_t b = 2; b < count; b += (size_t)pairs_step) {
+                    entry_t e{a, b, (uint32_t)(rng() % 3), rng() % 5 == 0 ? -1 : (int)(2 + rng() % (count - 2)),
+                              rng() % 9 == 0, rng() % 9 == 0, true};
+                    bdd_edge_t r = e.r < 0 ? 0 : pool.f[e.r]->edge ^ (bdd_edge_t)e.cr;
+                    bdd_adhoccache_insert(m, pool.f[a]->edge ^ (bdd_edge_t)e.ca, pool.f[b]->edge, e.c, r);
+                    entries.push_back(e);
+                }
+            // Entries naming nodes that die before the collection.
+            for (size_t k = 0; k < dead.size(); k++)
+                bdd_adhoccache_insert(m, dead[k]->edge, pool.f[2 + k]->edge, 1, pool.f[4 + k]->edge);
+            for (bdd_t *h : dead) bdd_release(h);
+            // Distinct edges: every key is one entry, whatever the pool holds twice.
+            std::map<std::tuple<bdd_edge_t, bdd_edge_t, uint32_t>, size_t> last;
+            for (size_t i = 0; i < entries.size(); i++)
+                last[{pool.f[entries[i].a]->edge ^ (bdd_edge_t)entries[i].ca, pool.f[entries[i].b]->edge, entries[i].c}] = i;
+            for (size_t i = 0; i < entries.size(); i++) {
+                entry_t &e = entries[i];
+                e.live = last[{pool.f[e.a]->edge ^ (bdd_edge_t)e.ca, pool.f[e.b]->edge, e.c}] == i;
+            }
+            bool mapped = m->adhoc->mapped != 0;
+            EXPECT_EQ(mapped, pairs_step == 1);
+            bdd_stats_t s;
+            bdd_get_stats(m, &s);
+            int collections = s.collections;
+            while (s.collections == collections) {
+                bdd_t *v = bdd_new_variable(m);
+                bdd_release(v);
+                bdd_get_stats(m, &s);
+            }
+            ASSERT_NE(m->adhoc, nullptr);
+            int32_t kept = 0;
+            for (const entry_t &e : entries) {
+                if (!e.live) continue;
+                bdd_edge_t got = 7;
+                int found = bdd_adhoccache_lookup(m, pool.f[e.a]->edge ^ (bdd_edge_t)e.ca, pool.f[e.b]->edge, e.c, &got);
+                // A handle's edge keeps its complement bit across the collection.
+                bdd_edge_t ka = pool.f[e.a]->edge ^ (bdd_edge_t)e.ca, kb = pool.f[e.b]->edge;
+                bdd_edge_t kr = e.r < 0 ? 0 : pool.f[e.r]->edge ^ (bdd_edge_t)e.cr;
+                bool stays = !bdd_is_complemented(ka) && !bdd_is_complemented(kb) && !bdd_is_complemented(kr);
+                ASSERT_EQ(found != 0, stays) << e.a << " " << e.b << " " << e.c;
+                if (!stays) continue;
+                kept++;
+                ASSERT_EQ(got, kr);
+            }
+            EXPECT_EQ(m->adhoc->num_entries, kept);
+            EXPECT_GT(kept, pairs_step == 1 ? 10000 : 100);
+            bdd_adhoccache_free(m);
+        }
+        bdd_manager_free(m);
     }
 }
 

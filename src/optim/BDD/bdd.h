@@ -96,6 +96,9 @@ struct bdd_adhoc_table_t {
     uint32_t mask;        // slot count - 1 (a power of two)
     uint32_t stamp;       // never 0
     int32_t num_entries;
+    // The slots lie in a mapping of their own (a large table): it grows in
+    // place, and its entries move within it.
+    int mapped;
 };
 
 // The edge variables of one running routine that a collection rewrites:
@@ -256,6 +259,9 @@ int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, 
 void bdd_adhoccache_free(bdd_manager_t *m);
 // Frees a table taken out of its manager (its slots may serve the next table).
 void bdd_adhoccache_drop_table(bdd_adhoc_table_t *t);
+// Rewrites the keys and results of the manager's adhoc table within it:
+// rekey rewrites an entry, or reports it dropped. The table keeps its size.
+void bdd_adhoccache_rekey(bdd_manager_t *m, bool (*rekey)(const bdd_manager_t *m, bdd_adhoc_slot_t &slot));
 
 void bdd_get_stats(bdd_manager_t *m, bdd_stats_t *out);
 void bdd_report_statistics(const bdd_stats_t *stats, FILE *fp);

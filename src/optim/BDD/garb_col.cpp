@@ -68,33 +68,19 @@ static inline bdd_edge_t survivor(const bdd_manager_t *m, bdd_edge_t e)
     return n->id == BDD_FORWARDED_ID ? n->T : 0;
 }
 
+// The adhoc table's entries whose keys and result survived, re-keyed with
+// the copies' edges within the table.
 static void gc_rehash_adhoc(bdd_manager_t *m)
 {
-    if (m->adhoc == nullptr) return;
-    bdd_adhoc_table_t *old = m->adhoc;
-    int is_cofactor = m->adhoc_is_cofactor;
-    m->adhoc = nullptr;
-    bdd_adhoccache_init(m);
-    m->adhoc_is_cofactor = is_cofactor;
-    int on = m->adhoc_on;
-    m->adhoc_on = 1; // the collector's own re-insertion
-    bdd_stats_t saved = m->stats;
-    for (uint32_t i = 0; i <= old->mask; i++) {
-        const bdd_adhoc_slot_t &k = old->slots[i];
-        if (k.stamp != old->stamp) continue;
+    bdd_adhoccache_rekey(m, [](const bdd_manager_t *m, bdd_adhoc_slot_t &k) {
         bdd_edge_t a = survivor(m, k.a), b = survivor(m, k.b);
         bdd_edge_t nr = k.r == 0 ? 0 : survivor(m, k.r);
-        if (a != 0 && b != 0 && (k.r == 0 || nr != 0)) bdd_adhoccache_insert(m, a, b, k.c, nr);
-    }
-    bdd_adhoccache_drop_table(old);
-    // Re-keying is not caller traffic: keep the counters as they were.
-    int32_t hits = saved.adhoc_hits, misses = saved.adhoc_misses;
-    int32_t collisions = saved.adhoc_collisions, inserts = saved.adhoc_inserts;
-    m->stats.adhoc_hits = hits;
-    m->stats.adhoc_misses = misses;
-    m->stats.adhoc_collisions = collisions;
-    m->stats.adhoc_inserts = inserts;
-    m->adhoc_on = on;
+        if (a == 0 || b == 0 || (k.r != 0 && nr == 0)) return false;
+        k.a = a;
+        k.b = b;
+        k.r = nr;
+        return true;
+    });
 }
 
 static void gc_forward_roots(bdd_manager_t *m)

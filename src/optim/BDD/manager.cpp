@@ -576,15 +576,88 @@ bdd_adhoc_slot_t *adhoc_probe(bdd_adhoc_table_t *t, uint32_t a, uint32_t b, uint
     }
 }
 
+// The entries of stamp `pending` made entries of the table's stamp, each
+// rewritten by rekey (or dropped) and put at the first slot from its home
+// that holds no entry of the table's stamp. An entry still pending there
+// is taken in hand and goes on the same way, so every slot between an
+// entry's home and its slot holds an entry placed before it, as the probe
+// needs.
+template <typename Rekey> void adhoc_replace(bdd_adhoc_table_t *t, uint32_t pending, Rekey rekey)
+{
+    uint32_t count = t->mask + 1;
+    int32_t placed = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        if (t->slots[i].stamp != pending) continue;
+        bdd_adhoc_slot_t hand = t->slots[i];
+        t->slots[i].stamp = 0;
+        while (rekey(hand)) {
+            uint32_t j = adhoc_slot_of(hand.a, hand.b, hand.c, t->mask);
+            while (t->slots[j].stamp == t->stamp) j = (j + 1) & t->mask;
+            bdd_adhoc_slot_t next = t->slots[j];
+            hand.stamp = t->stamp;
+            t->slots[j] = hand;
+            placed++;
+            if (next.stamp != pending) break;
+            hand = next;
+        }
+    }
+    t->num_entries = placed;
+}
+
+// A new stamp for the table's entries, the old one returned: the slots
+// hold no stamp above the table's, so the next one marks no slot yet.
+uint32_t adhoc_next_stamp(bdd_adhoc_table_t *t)
+{
+    uint32_t count = t->mask + 1;
+    if (t->stamp == UINT32_MAX) {
+        for (uint32_t i = 0; i < count; i++) t->slots[i].stamp = t->slots[i].stamp == t->stamp ? 1 : 0;
+        t->stamp = 1;
+    }
+    return t->stamp++;
+}
+
+size_t adhoc_bytes(uint32_t count) { return (size_t)count * sizeof(bdd_adhoc_slot_t); }
+
+void adhoc_free_slots(bdd_adhoc_table_t *t)
+{
+    if (t->mapped)
+        util_mapped_free(t->slots, adhoc_bytes(t->mask + 1));
+    else
+        std::free(t->slots);
+}
+
+// Twice the slots. A table past the spare's bound lies in a mapping of
+// its own, which grows in place, and its entries move within it: a new
+// array beside the old was, in a large cofactor build, half again the
+// table at its largest.
 bool adhoc_grow(bdd_adhoc_table_t *t)
 {
     uint32_t old_count = t->mask + 1, old_stamp = t->stamp;
+    uint32_t count = old_count * 2;
+    if (t->mapped) {
+        void *p = util_mapped_resize(t->slots, adhoc_bytes(old_count), adhoc_bytes(count));
+        if (p == nullptr) return false;
+        t->slots = static_cast<bdd_adhoc_slot_t *>(p);
+        for (uint32_t i = old_count; i < count; i++) t->slots[i].stamp = 0;
+        t->mask = count - 1;
+        adhoc_replace(t, adhoc_next_stamp(t), [](bdd_adhoc_slot_t &) { return true; });
+        return true;
+    }
     bdd_adhoc_slot_t *old = t->slots;
-    bdd_adhoc_slot_t *slots = adhoc_new_slots(old_count * 2);
+    bool mapped = count > ADHOC_SPARE_MAX_SLOTS;
+    bdd_adhoc_slot_t *slots;
+    if (mapped) {
+        slots = static_cast<bdd_adhoc_slot_t *>(util_mapped_resize(nullptr, 0, adhoc_bytes(count)));
+        if (slots != nullptr)
+            for (uint32_t i = 0; i < count; i++) slots[i].stamp = 0;
+    } else {
+        slots = adhoc_new_slots(count);
+    }
     if (slots == nullptr) return false;
     t->slots = slots;
-    t->mask = old_count * 2 - 1;
+    t->mask = count - 1;
     t->stamp = 1;
+    t->mapped = mapped;
     for (uint32_t i = 0; i < old_count; i++)
         if (old[i].stamp == old_stamp) {
             bdd_adhoc_slot_t *s = adhoc_probe(t, old[i].a, old[i].b, old[i].c);
@@ -599,13 +672,13 @@ bool adhoc_grow(bdd_adhoc_table_t *t)
 // within the bound.
 void adhoc_release(bdd_adhoc_table_t *t)
 {
-    if (t->mask < ADHOC_SPARE_MAX_SLOTS && (adhoc_spare.slots == nullptr || t->mask > adhoc_spare.mask)) {
+    if (!t->mapped && t->mask < ADHOC_SPARE_MAX_SLOTS && (adhoc_spare.slots == nullptr || t->mask > adhoc_spare.mask)) {
         std::free(adhoc_spare.slots);
         adhoc_spare.slots = t->slots;
         adhoc_spare.mask = t->mask;
         adhoc_spare.stamp = t->stamp;
     } else {
-        std::free(t->slots);
+        adhoc_free_slots(t);
     }
     std::free(t);
 }
@@ -671,6 +744,13 @@ int bdd_adhoccache_lookup(bdd_manager_t *m, uint32_t a, uint32_t b, uint32_t c, 
 }
 
 void bdd_adhoccache_drop_table(bdd_adhoc_table_t *t) { adhoc_release(t); }
+
+void bdd_adhoccache_rekey(bdd_manager_t *m, bool (*rekey)(const bdd_manager_t *m, bdd_adhoc_slot_t &slot))
+{
+    bdd_adhoc_table_t *t = m->adhoc;
+    if (t == nullptr) return;
+    adhoc_replace(t, adhoc_next_stamp(t), [m, rekey](bdd_adhoc_slot_t &slot) { return rekey(m, slot); });
+}
 
 void bdd_adhoccache_free(bdd_manager_t *m)
 {

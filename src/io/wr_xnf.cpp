@@ -280,15 +280,20 @@ void find_global_reset(xnf_t &x)
 
 // How an input feeding a latch may become the latch's pad: 1 when the latch
 // is its only fanout, 0 when it cannot, 2 when it also feeds other logic.
+// The list is walked in place, up to the first fanout that rules the pad
+// out: a memory's write data feeds every word's latch, and a copy of that
+// list for each latch made the writer's time square in the memory's depth.
 int fanout_class(xnf_t &x, node_t *input, latch_t *latch)
 {
-    std::vector<node_t *> fanouts = io_fanouts_of(input);
-    if (fanouts.empty() || x.family == 20)
+    if (input->fanout == nullptr || input->fanout->first == nullptr || x.family == 20)
         return 0;
-    for (node_t *f : fanouts)
+    for (list_item_t *it = input->fanout->first; it != nullptr; it = it->next) {
+        node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
         if (f != latch->latch_input && f->type == PRIMARY_OUTPUT && !network_is_real_po(x.net, f))
             return 0;
-    return fanouts.size() == 1 && fanouts[0] == latch->latch_input ? 1 : 2;
+    }
+    list_item_t *first = input->fanout->first;
+    return first->next == nullptr && static_cast<node_fanout_t *>(first->data)->fanout == latch->latch_input ? 1 : 2;
 }
 
 bool init_allows_pad(const xnf_latch_symbol &s, latch_t *l)

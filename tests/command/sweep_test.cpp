@@ -212,6 +212,24 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
          ".model t\n.inputs a b e clk\n.outputs o1 o2\n.names a b x\n11 1\n.latch x q1 re clk 2 e\n"
          ".names e x q2 m\n11- 1\n0-1 1\n.latch m q2 re clk 2\n.names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
          0, 0, 0, 1, false, true, nullptr},
+        // The words of a memory: latches loading the same data, merged
+        // only with those of the same enable, reset and clock.
+        {"latches of one data merge by their enables",
+         ".model t\n.inputs a d e1 e2 clk\n.outputs o1 o2 o3 o4\n.latch d q1 re clk 2 e1\n"
+         ".latch d q2 re clk 2 e2\n.latch d q3 re clk 2 e1\n.latch d q4 re clk 2 e2\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n11 1\n.names q3 a o3\n1- 1\n-1 1\n"
+         ".names q4 a o4\n10 1\n01 1\n.end\n",
+         0, 0, 0, 2, false, true, nullptr},
+        {"latches of one data and enable but different resets stay apart",
+         ".model t\n.inputs a d r1 r2 clk\n.outputs o1 o2 o3\n.latch d q1 re clk 4 r1\n"
+         ".latch d q2 re clk 4 r2\n.latch d q3 re clk 4 r1\n"
+         ".names q1 a o1\n11 1\n.names q2 a o2\n11 1\n.names q3 a o3\n1- 1\n-1 1\n.end\n",
+         0, 0, 0, 2, false, true, nullptr},
+        {"an enable multiplexer twin between two enabled twins: all three merge",
+         ".model t\n.inputs a b e clk\n.outputs o1 o2 o3\n.names a b x\n11 1\n.latch x q1 re clk 2 e\n"
+         ".names e x q2 m\n11- 1\n0-1 1\n.latch m q2 re clk 2\n.latch x q3 re clk 2 e\n"
+         ".names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.names q3 a o3\n10 1\n01 1\n.end\n",
+         0, 0, 0, 1, false, true, nullptr},
         {"a latch read only by a dead chain found when the chain's last link goes; a live latch stays",
          ".model t\n.inputs a b d clk\n.outputs o\n.latch d q re clk 0\n.latch a k re clk 0\n"
          ".names q a n1\n11 1\n.names n1 b n2\n1- 1\n-1 1\n.names n2 a n3\n10 1\n01 1\n"

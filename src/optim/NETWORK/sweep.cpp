@@ -4,8 +4,11 @@
 // dead logic and drops a don't-care network that no longer fits.
 #include <algorithm>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "report/compile_exit.h"
@@ -537,33 +540,37 @@ struct merge_entry_t {
     node_t *replacement;
 };
 
+// The merges decided in one pass, with the sets the checks look in: a
+// memory's pass looks at every latch once per latch reading the same data.
 struct merge_table_t {
     std::vector<merge_entry_t> entries; // in the order merges were decided
+    std::unordered_set<latch_t *> merged;
+    std::unordered_set<node_t *> removed_outputs;
+    std::unordered_set<node_t *> targets;
 };
+
+static void merge_table_add(merge_table_t &table, latch_t *latch, node_t *replacement)
+{
+    table.entries.push_back({latch, replacement});
+    table.merged.insert(latch);
+    table.removed_outputs.insert(latch->latch_output);
+    table.targets.insert(replacement);
+}
 
 static int merge_table_has(const merge_table_t &table, latch_t *latch)
 {
-    for (const merge_entry_t &e : table.entries)
-        if (e.latch == latch)
-            return 1;
-    return 0;
+    return table.merged.count(latch) != 0;
 }
 
-int merge_target_removed(const merge_table_t &table, node_t *node)
+static int merge_target_removed(const merge_table_t &table, node_t *node)
 {
-    for (const merge_entry_t &e : table.entries)
-        if (e.latch->latch_output == node)
-            return 1;
-    return 0;
+    return table.removed_outputs.count(node) != 0;
 }
 
 // A latch whose output already stands in for merged latches must stay.
 static int merge_is_target(const merge_table_t &table, node_t *node)
 {
-    for (const merge_entry_t &e : table.entries)
-        if (e.replacement == node)
-            return 1;
-    return 0;
+    return table.targets.count(node) != 0;
 }
 
 static node_t *po_driver(node_t *po)
@@ -598,7 +605,7 @@ static void merge_try(merge_table_t &table, node_t *slots[7], latch_t *l, latch_
     }
     if (merge_target_removed(table, slots[code]) || merge_is_target(table, q->latch_output))
         return;
-    table.entries.push_back({q, slots[code]});
+    merge_table_add(table, q, slots[code]);
 }
 
 static latch_t *latch_of_input(node_t *node)
@@ -651,23 +658,56 @@ static int sweep_merge_latches(network_t *network)
     // input of, found once per driver: every latch of a memory loads the
     // same write data, and looking each fanout up again for each of them
     // cost time square in the memory's depth. Only the inverter merge of a
-    // toggle moves fanouts here; the lists are made again after it.
+    // toggle moves fanouts here; the lists are made again after it. The
+    // latches among them are also kept by their controls: a latch can only
+    // merge with one of the same controls (each word of a memory has an
+    // enable of its own), and the others are no longer walked for each.
     struct fanout_latch_t {
         node_t *fanout;
         latch_t *latch;
     };
-    std::unordered_map<node_t *, std::vector<fanout_latch_t>> fanout_latches;
-    auto fanouts_of = [&](node_t *b) -> const std::vector<fanout_latch_t> & {
+    struct controls_key_t {
+        int synch_type;
+        node_t *nodes[4];
+        bool operator==(const controls_key_t &o) const
+        {
+            return synch_type == o.synch_type && std::equal(nodes, nodes + 4, o.nodes);
+        }
+    };
+    struct controls_hash_t {
+        size_t operator()(const controls_key_t &k) const
+        {
+            size_t h = static_cast<size_t>(k.synch_type);
+            for (node_t *n : k.nodes) h = h * 1000003u ^ std::hash<node_t *>()(n);
+            return h;
+        }
+    };
+    auto controls_of = [](const latch_t *q) {
+        return controls_key_t{static_cast<int>(q->synch_type), {q->control, q->init, q->init2, q->clkena}};
+    };
+    struct driver_fanouts_t {
+        std::vector<fanout_latch_t> list;
+        std::vector<size_t> not_latches; // positions in list, ascending
+        std::unordered_map<controls_key_t, std::vector<size_t>, controls_hash_t> latches_by_controls;
+    };
+    std::unordered_map<node_t *, driver_fanouts_t> fanout_latches;
+    auto fanouts_of = [&](node_t *b) -> const driver_fanouts_t & {
         auto known = fanout_latches.find(b);
         if (known != fanout_latches.end())
             return known->second;
-        std::vector<fanout_latch_t> list;
+        driver_fanouts_t d;
         for (list_item_t *it = b->fanout->first; it != nullptr; it = it->next) {
             node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
-            list.push_back({f, latch_of_input(f)});
+            latch_t *q = latch_of_input(f);
+            if (q != nullptr)
+                d.latches_by_controls[controls_of(q)].push_back(d.list.size());
+            else
+                d.not_latches.push_back(d.list.size());
+            d.list.push_back({f, q});
         }
-        return fanout_latches.emplace(b, std::move(list)).first->second;
+        return fanout_latches.emplace(b, std::move(d)).first->second;
     };
+    static const std::vector<size_t> no_positions;
 
     merge_table_t table;
     for (latch_t *l : order) {
@@ -682,7 +722,7 @@ static int sweep_merge_latches(network_t *network)
             // The latch holds its value for ever.
             if (!merge_is_target(table, output)) {
                 node_t *constant = sweep_new_constant(network, l->initial_value == 1 ? 1 : 0);
-                table.entries.push_back({l, constant});
+                merge_table_add(table, l, constant);
             }
         } else if (b_fanouts == 1 && b->type == INTERNAL && node_function(b) == NODE_INV) {
             node_t *enable = po_driver(l->clkena);
@@ -716,7 +756,7 @@ static int sweep_merge_latches(network_t *network)
                         continue;
                     if (merge_target_removed(table, slots[code]) || merge_is_target(table, q->latch_output))
                         continue;
-                    table.entries.push_back({q, slots[code]});
+                    merge_table_add(table, q, slots[code]);
                 }
             }
             merge_duplicate_inverters(network, b);
@@ -726,7 +766,20 @@ static int sweep_merge_latches(network_t *network)
                 continue;
             slots[l->initial_value] = output;
             node_t *enable = po_driver(l->clkena);
-            for (const fanout_latch_t &fl : fanouts_of(b)) {
+            // The fanouts in their order, of them only the latches of l's
+            // controls (merge_try passes over the others) and the nodes that
+            // are no latch's input.
+            const driver_fanouts_t &d = fanouts_of(b);
+            auto same = d.latches_by_controls.find(controls_of(l));
+            const std::vector<size_t> &alike = same != d.latches_by_controls.end() ? same->second : no_positions;
+            size_t ia = 0, io = 0;
+            while (ia < alike.size() || io < d.not_latches.size()) {
+                size_t at;
+                if (io == d.not_latches.size() || (ia < alike.size() && alike[ia] < d.not_latches[io]))
+                    at = alike[ia++];
+                else
+                    at = d.not_latches[io++];
+                const fanout_latch_t &fl = d.list[at];
                 node_t *f = fl.fanout;
                 if (f == input)
                     continue;
@@ -764,10 +817,14 @@ static int sweep_merge_latches(network_t *network)
     array_t *latches = array_new(sizeof(latch_t *), list_length(network->latches));
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
         array_insert_last(latch_t *, latches, static_cast<latch_t *>(it->data));
-    for (const merge_entry_t &e : table.entries)
-        for (int i = 0; i < array_n(latches); i++)
-            if (array_fetch(latch_t *, latches, i) == e.latch)
-                array_insert(latch_t *, latches, i, nullptr);
+    std::unordered_map<latch_t *, int> position;
+    for (int i = 0; i < array_n(latches); i++)
+        position.emplace(array_fetch(latch_t *, latches, i), i);
+    for (const merge_entry_t &e : table.entries) {
+        auto at = position.find(e.latch);
+        if (at != position.end())
+            array_insert(latch_t *, latches, at->second, nullptr);
+    }
     std::vector<node_t *> deleted;
     for (const merge_entry_t &e : table.entries) {
         latch_t *q = e.latch;

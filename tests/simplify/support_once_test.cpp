@@ -155,4 +155,96 @@ TEST_F(SupportOnceTest, CannotShortenFollowsItsStatement)
     EXPECT_GT(refused, 30);
 }
 
+// The readers of a set of nodes are kept from call to call and brought up
+// to date after edits: what the don't care gives from them, warm, is what
+// it gives with nothing kept. Selects read by a row of multiplexers (each
+// with one data input) and a decoder; between the probes multiplexers
+// take a select for their data input or the reverse (a later fanin
+// changed, the first kept), products of selects come and go (a freed
+// reader's address taken by the next).
+TEST_F(SupportOnceTest, KeptReadersFollowTheEditsOfTheNetwork)
+{
+    const int selects = 4, data = 40, muxes = 300;
+    std::mt19937 rng(7);
+    std::string text = ".model row\n.inputs";
+    for (int i = 0; i < selects; i++) text += " s" + std::to_string(i);
+    for (int i = 0; i < data; i++) text += " x" + std::to_string(i);
+    text += "\n.outputs";
+    std::string body;
+    for (int k = 0; k < muxes; k++) {
+        std::string name = "m" + std::to_string(k);
+        text += " " + name;
+        int a = (int)(rng() % selects), b = (a + 1 + (int)(rng() % (selects - 1))) % selects;
+        body += ".names s" + std::to_string(a) + " s" + std::to_string(b) + " x" + std::to_string(k % data) + " " +
+                name + "\n" + (rng() % 2 ? "1-1 1\n01- 1\n" : "11- 1\n0-1 1\n");
+    }
+    for (int v = 0; v < 16; v++) {
+        std::string name = "d" + std::to_string(v);
+        text += " " + name;
+        body += ".names s0 s1 s2 s3 " + name + "\n";
+        for (int i = 3; i >= 0; i--) body += ((v >> i) & 1) ? '1' : '0';
+        body += " 1\n";
+    }
+    network_t *n = st::read_blif_text(text + "\n" + body + ".end\n");
+    ASSERT_NE(n, nullptr);
+    std::vector<node_t *> sel, dat, row, added;
+    for (int i = 0; i < selects; i++) sel.push_back(network_find_node(n, ("s" + std::to_string(i)).c_str()));
+    for (int i = 0; i < data; i++) dat.push_back(network_find_node(n, ("x" + std::to_string(i)).c_str()));
+    for (node_t *x : tv_eval::list_nodes(n->nodes))
+        if (x->type == INTERNAL) row.push_back(x);
+    auto reads = [](node_t *x, node_t *y) { return node_fanin_position(x, y) >= 0; };
+    auto probe = [](node_t *x) {
+        node_t *plain = dc_support(x);
+        node_t *once = dc_support_unless_unshortenable(x);
+        std::string t = (plain ? st::cover_text(plain) : "-") + " | " + (once ? st::cover_text(once) : "-");
+        if (plain) node_release(plain);
+        if (once) node_release(once);
+        return t;
+    };
+    int compared = 0;
+    for (int round = 0; round < 200; round++) {
+        for (int step = 0; step < 6; step++) {
+            node_t *m = row[rng() % row.size()];
+            switch (rng() % 4) {
+            case 0: // a data input becomes a select: the node may now read only selects
+            case 1: { // a select becomes a data input
+                bool to_select = step % 2 == 0;
+                node_t *from = nullptr;
+                for (int i = 0; i < m->nin && from == nullptr; i++)
+                    if ((m->fanin[i]->name[0] == 'x') == to_select) from = m->fanin[i];
+                const std::vector<node_t *> &pool = to_select ? sel : dat;
+                node_t *to = pool[rng() % pool.size()];
+                if (from != nullptr && !reads(m, to)) node_swap_fanin(m, from, to);
+                break;
+            }
+            case 2: {
+                node_t *p = node_literal(sel[rng() % selects], (int)(rng() % 2));
+                for (int k = 0; k < 2; k++) {
+                    node_t *s = sel[rng() % selects];
+                    if (!reads(p, s)) p = node_and_release(p, node_literal(s, (int)(rng() % 2)));
+                }
+                network_add_node(n, p);
+                added.push_back(p);
+                break;
+            }
+            default:
+                if (!added.empty()) {
+                    size_t at = rng() % added.size();
+                    network_delete_node(n, added[at]);
+                    added.erase(added.begin() + (long)at);
+                }
+            }
+        }
+        std::vector<node_t *> probes;
+        for (int k = 0; k < 10; k++) probes.push_back(k < 4 && !added.empty() ? added[rng() % added.size()] : row[rng() % row.size()]);
+        std::vector<std::string> warm;
+        for (node_t *x : probes) warm.push_back(probe(x));
+        simp_sdc_cache_clear();
+        for (size_t k = 0; k < probes.size(); k++, compared++)
+            EXPECT_EQ(warm[k], probe(probes[k])) << "round " << round << " " << node_display_name(probes[k]);
+    }
+    EXPECT_GT(compared, 1500);
+    network_free(n);
+}
+
 } // namespace

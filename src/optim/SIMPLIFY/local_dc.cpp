@@ -396,18 +396,39 @@ static std::vector<node_t *> support_candidates(node_t *node)
 // one's whole list of readers, walked instead, and those that read only
 // the wide members are the readers of that smaller set, kept as above
 // (the row's nodes each walked the whole row).
+//
+// A kept list that some edit made stale is brought up to date from the
+// entries put on the members' fanout lists since (each carries a serial
+// that rises along the list) and the readers it held, instead of walking
+// every list again: a row of multiplexers on the same selects, rewritten
+// one by one, made each of the row's nodes walk the selects' whole lists.
+// A node that reads only the set now and did not before was attached to a
+// member since; one that read it before is on the kept list. The order is
+// the walk's: by the member that is the reader's first fanin, then newest
+// first. Readers are held by address and id; a reader freed since is
+// known by the free daemon (simp_reader_cache_forget).
 namespace {
 struct set_readers_t {
-    std::vector<uint64_t> edits; // per member, in the set's order
+    std::vector<uint64_t> edits;    // per member, in the set's order
+    std::vector<unsigned> serials;  // per member, its fanout_serial when the list was made
     std::vector<node_t *> readers;
+    std::vector<int> reader_ids;
 };
 std::unordered_map<std::string, set_readers_t> set_reader_cache;
+// The readers on some kept list that have not been freed since.
+std::unordered_set<const node_t *> held_readers;
 } // namespace
+
+void simp_reader_cache_forget(node_t *node)
+{
+    if (!held_readers.empty()) held_readers.erase(node);
+}
 
 static void point_summaries_clear();
 static void set_reader_cache_clear()
 {
     set_reader_cache.clear();
+    held_readers.clear();
     point_summaries_clear();
 }
 
@@ -425,6 +446,58 @@ static void walk_first_readers(const std::vector<node_t *> &set, const id_stamps
 
 static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &set, const id_stamps_t &marks,
                                                    int depth);
+
+// Whether c, a node in a network, reads only the set (its first fanin too).
+static bool reads_only(const node_t *c, const id_stamps_t &marks)
+{
+    if (c->nin == 0 || c->fanin_handles == nullptr) return false;
+    for (int i = 0; i < c->nin; i++)
+        if (!marks.has(static_cast<size_t>(c->fanin[i]->id))) return false;
+    return true;
+}
+
+// Brings e.readers up to date (see set_readers_t); false when a walk of
+// the lists costs less, or a member's serials were numbered again.
+static bool update_set_readers(const std::vector<node_t *> &set, const id_stamps_t &marks, set_readers_t &e)
+{
+    uint64_t added = 0, listed = 0;
+    for (size_t k = 0; k < set.size(); k++) {
+        node_t *x = set[k];
+        if (x->fanout_serial < e.serials[k]) return false;
+        added += x->fanout_serial - e.serials[k];
+        listed += (uint64_t)x->fanout->length;
+    }
+    if (added > listed) return false;
+    static node_marks_t met;
+    met.clear();
+    static std::vector<node_t *> found;
+    found.clear();
+    for (size_t k = 0; k < e.readers.size(); k++) {
+        node_t *c = e.readers[k];
+        if (held_readers.count(c) == 0 || c->id != e.reader_ids[k]) continue; // freed since
+        if (reads_only(c, marks) && met.add(c)) found.push_back(c);
+    }
+    for (size_t k = 0; k < set.size(); k++)
+        for (list_item_t *it = set[k]->fanout->last; it != nullptr; it = it->prev) {
+            const node_fanout_t *fo = static_cast<const node_fanout_t *>(it->data);
+            if (fo->serial <= e.serials[k]) break;
+            if (reads_only(fo->fanout, marks) && met.add(fo->fanout)) found.push_back(fo->fanout);
+        }
+    // The walk's order: the first fanin's place in the set (ids ascending),
+    // then the newest entry on its list first.
+    auto place = [&](const node_t *c) {
+        int id = c->fanin[0]->id;
+        return std::lower_bound(set.begin(), set.end(), id, [](const node_t *x, int v) { return x->id < v; }) -
+               set.begin();
+    };
+    auto serial = [](const node_t *c) { return static_cast<const node_fanout_t *>(c->fanin_handles[0]->data)->serial; };
+    std::sort(found.begin(), found.end(), [&](const node_t *a, const node_t *b) {
+        long pa = place(a), pb = place(b);
+        return pa != pb ? pa < pb : serial(a) > serial(b);
+    });
+    e.readers.assign(found.begin(), found.end());
+    return true;
+}
 
 // The members read far more widely than the others (see readers_within):
 // the count of the others, in `by_reads` (the set by reads, fewest first).
@@ -499,10 +572,21 @@ static const std::vector<node_t *> &readers_within(const std::vector<node_t *> &
         if (same) return e.readers;
     }
     set_readers_t &e = set_reader_cache[key];
+    if (found == set_reader_cache.end() || !update_set_readers(set, marks, e)) {
+        e.readers.clear();
+        walk_first_readers(set, marks, e.readers);
+    }
     e.edits.clear();
-    for (node_t *x : set) e.edits.push_back(edits_of(x));
-    e.readers.clear();
-    walk_first_readers(set, marks, e.readers);
+    e.serials.clear();
+    e.reader_ids.clear();
+    for (node_t *x : set) {
+        e.edits.push_back(edits_of(x));
+        e.serials.push_back(x->fanout_serial);
+    }
+    for (node_t *c : e.readers) {
+        e.reader_ids.push_back(c->id);
+        held_readers.insert(c);
+    }
     return e.readers;
 }
 

@@ -124,6 +124,9 @@ node_t *node_sdc(node_t *node);
 // Drops the satisfiability don't cares kept for the support and level
 // don't cares; each command of the package starts and ends with it.
 void simp_sdc_cache_clear();
+// A node freed: the lists of readers kept by the support don't care no
+// longer hold it (called by the package's free daemon).
+void simp_reader_cache_forget(node_t *node);
 node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth);
 node_t *dc_fanout(node_t *node);
 node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);

@@ -108,6 +108,18 @@ TEST_F(Fx, DivisorWeightsDecideTheSmallCases)
          ".model t\n.inputs a b c d e\n.outputs x y z\n.names a b c x\n1-- 1\n-1- 1\n--1 1\n"
          ".names a b d y\n1-- 1\n-1- 1\n--1 1\n.names a b e z\n001 1\n.end\n",
          8, 1},
+        // a b + c d (two cubes of two literals on four variables) in
+        // three nodes: one node of it, each node reads it with its own
+        // literal.
+        {"two-literal cubes divisor in three nodes",
+         ".model t\n.inputs a b c d e f g\n.outputs x y z\n.names a b c d e x\n11--1 1\n--111 1\n"
+         ".names a b c d f y\n11--1 1\n--111 1\n.names a b c d g z\n11--1 1\n--111 1\n.end\n",
+         10, 1},
+        // a b c + d likewise (cubes of different sizes).
+        {"uneven cubes divisor in three nodes",
+         ".model t\n.inputs a b c d e f g\n.outputs x y z\n.names a b c d e x\n111-1 1\n---11 1\n"
+         ".names a b c d f y\n111-1 1\n---11 1\n.names a b c d g z\n111-1 1\n---11 1\n.end\n",
+         10, 1},
         // Too few occurrences of anything: unchanged.
         {"nothing shared", ".model t\n.inputs a b c d\n.outputs x\n.names a b c d x\n11-- 1\n--11 1\n.end\n", 4, 0},
     };

@@ -76,9 +76,10 @@ struct fx_row_t {
 
 struct fx_key_t {
     int type, a, b, s1, s2;
+    uint32_t content = 0; // of the divisors only an equal one matches (see dd_key)
     bool operator==(const fx_key_t &o) const
     {
-        return type == o.type && a == o.a && b == o.b && s1 == o.s1 && s2 == o.s2;
+        return type == o.type && a == o.a && b == o.b && s1 == o.s1 && s2 == o.s2 && content == o.content;
     }
 };
 struct fx_key_hash_t {
@@ -89,6 +90,7 @@ struct fx_key_hash_t {
         h = h * 1000003u + static_cast<uint32_t>(k.b);
         h = h * 1000003u + static_cast<uint32_t>(k.s1);
         h = h * 1000003u + static_cast<uint32_t>(k.s2);
+        h = h * 1000003u + k.content;
         return static_cast<size_t>(h ^ (h >> 29));
     }
 };
@@ -381,6 +383,25 @@ void dd_classify(dd_divisor_t *d)
     }
 }
 
+// The columns of both cubes, for the divisors that match only an equal one.
+uint32_t cubes_hash(const sm_row_t *c1, const sm_row_t *c2)
+{
+    uint32_t h = 2166136261u;
+    for (const sm_row_t *c : {c1, c2}) {
+        for (const sm_element_t *e = c->first; e != nullptr; e = e->next_in_row)
+            h = (h ^ static_cast<uint32_t>(e->col)) * 16777619u;
+        h = (h ^ 0xffffffffu) * 16777619u;
+    }
+    return h;
+}
+
+// Divisors of types 3 and 4 match only a divisor with the same cubes, so
+// their buckets are also keyed by a hash of the cubes: a bucket of the
+// coarser key alone held every divisor of a memory's address decoding that
+// ended in the same two columns, each compared with every new one. A
+// bucket holds the same divisors in the same order, less those that could
+// not match, and a divisor's cubes change only while it is out of its
+// bucket.
 fx_key_t dd_key(const dd_divisor_t *d)
 {
     const sm_row_t *c1 = d->cube1, *c2 = d->cube2;
@@ -388,8 +409,8 @@ fx_key_t dd_key(const dd_divisor_t *d)
     case 0: return {0, first_col(c1), last_col(c2), 0, 0};
     case 1:
     case 2: return {d->type, first_col(c1) / 2, last_col(c1) / 2, 0, 0};
-    case 3: return {3, last_col(c1), last_col(c2), 0, 0};
-    default: return {4, last_col(c1), last_col(c2), c1->length, c2->length};
+    case 3: return {3, last_col(c1), last_col(c2), 0, 0, cubes_hash(c1, c2)};
+    default: return {4, last_col(c1), last_col(c2), c1->length, c2->length, cubes_hash(c1, c2)};
     }
 }
 

@@ -230,6 +230,12 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
          ".names e x q2 m\n11- 1\n0-1 1\n.latch m q2 re clk 2\n.latch x q3 re clk 2 e\n"
          ".names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.names q3 a o3\n10 1\n01 1\n.end\n",
          0, 0, 0, 1, false, true, nullptr},
+        {"a multiplexer twin on the input of an inverted enable merges, one on another select does not",
+         ".model t\n.inputs a b e s clk\n.outputs o1 o2 o3\n.names a b x\n11 1\n.names e ne\n0 1\n"
+         ".latch x q1 re clk 2 ne\n.names s x q3 n\n01- 1\n1-1 1\n.latch n q3 re clk 2\n"
+         ".names e x q2 m\n01- 1\n1-1 1\n.latch m q2 re clk 2\n"
+         ".names q1 b o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.names q3 a o3\n10 1\n01 1\n.end\n",
+         0, 0, 0, 2, false, true, nullptr},
         {"a latch read only by a dead chain found when the chain's last link goes; a live latch stays",
          ".model t\n.inputs a b d clk\n.outputs o\n.latch d q re clk 0\n.latch a k re clk 0\n"
          ".names q a n1\n11 1\n.names n1 b n2\n1- 1\n-1 1\n.names n2 a n3\n10 1\n01 1\n"

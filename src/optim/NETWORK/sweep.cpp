@@ -687,7 +687,10 @@ static int sweep_merge_latches(network_t *network)
     };
     struct driver_fanouts_t {
         std::vector<fanout_latch_t> list;
-        std::vector<size_t> not_latches; // positions in list, ascending
+        // The two-input multiplexers of one fanout among the others, by
+        // their select (positions in list, ascending): only those on a
+        // latch's enable (or on the input of its inverter) can be its twin.
+        std::unordered_map<node_t *, std::vector<size_t>> muxes_by_select;
         std::unordered_map<controls_key_t, std::vector<size_t>, controls_hash_t> latches_by_controls;
     };
     std::unordered_map<node_t *, driver_fanouts_t> fanout_latches;
@@ -701,8 +704,8 @@ static int sweep_merge_latches(network_t *network)
             latch_t *q = latch_of_input(f);
             if (q != nullptr)
                 d.latches_by_controls[controls_of(q)].push_back(d.list.size());
-            else
-                d.not_latches.push_back(d.list.size());
+            else if (f->type == INTERNAL && node_num_fanout(f) == 1 && node_is_mux2(f))
+                d.muxes_by_select[node_mux_select(f)].push_back(d.list.size());
             d.list.push_back({f, q});
         }
         return fanout_latches.emplace(b, std::move(d)).first->second;
@@ -767,18 +770,30 @@ static int sweep_merge_latches(network_t *network)
             slots[l->initial_value] = output;
             node_t *enable = po_driver(l->clkena);
             // The fanouts in their order, of them only the latches of l's
-            // controls (merge_try passes over the others) and the nodes that
-            // are no latch's input.
+            // controls (merge_try passes over the others) and the
+            // multiplexers on l's enable or on its inverter's input.
             const driver_fanouts_t &d = fanouts_of(b);
-            auto same = d.latches_by_controls.find(controls_of(l));
-            const std::vector<size_t> &alike = same != d.latches_by_controls.end() ? same->second : no_positions;
-            size_t ia = 0, io = 0;
-            while (ia < alike.size() || io < d.not_latches.size()) {
-                size_t at;
-                if (io == d.not_latches.size() || (ia < alike.size() && alike[ia] < d.not_latches[io]))
-                    at = alike[ia++];
-                else
-                    at = d.not_latches[io++];
+            auto positions = [&](auto &table, const auto &key) -> const std::vector<size_t> & {
+                auto at = table.find(key);
+                return at != table.end() ? at->second : no_positions;
+            };
+            const std::vector<size_t> *lists[3] = {&positions(d.latches_by_controls, controls_of(l)), &no_positions,
+                                                   &no_positions};
+            if (enable != nullptr) {
+                lists[1] = &positions(d.muxes_by_select, enable);
+                if (enable->type == INTERNAL && node_function(enable) == NODE_INV)
+                    lists[2] = &positions(d.muxes_by_select, node_get_fanin(enable, 0));
+            }
+            size_t next[3] = {0, 0, 0};
+            for (;;) {
+                int from = -1;
+                for (int k = 0; k < 3; k++)
+                    if (next[k] < lists[k]->size() &&
+                        (from < 0 || (*lists[k])[next[k]] < (*lists[from])[next[(size_t)from]]))
+                        from = k;
+                if (from < 0)
+                    break;
+                size_t at = (*lists[from])[next[from]++];
                 const fanout_latch_t &fl = d.list[at];
                 node_t *f = fl.fanout;
                 if (f == input)

@@ -562,3 +562,124 @@ TEST_F(LocalDcTest, SupportDontCareOfWidelyReadFaninsFollowsEdits)
     simp_sdc_cache_clear();
     network_free(n);
 }
+
+namespace {
+
+// Nodes over inputs i0 .. i15 and two deeper nodes m0, m1 (over e .. h,
+// or for `reconverging` m1 over i0 and e): wide ones reading most inputs
+// and m0 or m1, whose level don't cares reach the size bound, and narrow
+// ones reading a few inputs, their candidates. A pass then gives random
+// nodes their function again, which moves their entries to the ends of
+// their fanins' fanout lists, so that the lists' order is not the nodes'.
+network_t *shuffled_readers(unsigned seed, bool reconverging)
+{
+    std::mt19937 rng(seed);
+    std::string body = ".names e f m0\n11 1\n0- 1\n";
+    body += reconverging ? ".names i0 e m1\n10 1\n01 1\n" : ".names g h m1\n10 1\n01 1\n";
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 16; i++) inputs.push_back("i" + std::to_string(i));
+    std::string outs = " m0 m1";
+    for (int k = 0; k < 90; k++) {
+        bool wide = k % 6 == 0;
+        std::vector<std::string> from;
+        int want = wide ? 15 : 3 + (int)(rng() % 6);
+        while ((int)from.size() < want) {
+            const std::string &f = inputs[rng() % inputs.size()];
+            if (std::find(from.begin(), from.end(), f) == from.end()) from.push_back(f);
+        }
+        if (wide) from.push_back(rng() % 2 ? "m0" : "m1");
+        std::string name = "n" + std::to_string(k);
+        body += ".names";
+        for (const std::string &f : from) body += " " + f;
+        body += " " + name + "\n";
+        int cubes = wide ? 4 : 1 + (int)(rng() % 3);
+        for (int q = 0; q < cubes; q++) {
+            std::string row;
+            for (size_t i = 0; i < from.size(); i++) row += "01--"[rng() % 4];
+            body += row + " 1\n";
+        }
+        outs += " " + name;
+    }
+    std::string in = " e f g h";
+    for (const std::string &i : inputs) in += " " + i;
+    network_t *n = st::read_blif_text(".model r\n.inputs" + in + "\n.outputs" + outs + "\n" + body + ".end\n");
+    std::vector<node_t *> nodes = internal_nodes(n);
+    for (int k = 0; k < 60; k++) {
+        node_t *x = nodes[rng() % nodes.size()];
+        node_replace(x, node_duplicate(x));
+    }
+    return n;
+}
+
+// The level don't care as stated: the candidates in the order of the walks
+// of the fanins' transitive fanouts (network_tfo, fanin by fanin, the
+// nodes met before left out), those reading only the node's fanins, of a
+// lower level and not skipped, ORed in that order until the size bound.
+node_t *level_dc_by_walks(node_t *y, hash_table_t *levels)
+{
+    std::set<node_t *> fanins(y->fanin, y->fanin + y->nin), seen;
+    std::vector<node_t *> order;
+    for (int i = 0; i < y->nin; i++) {
+        node_t *x = y->fanin[i];
+        if (!seen.insert(x).second) continue;
+        order.push_back(x);
+        array_t *tfo = network_tfo(x, INFINITY);
+        for (int k = 0; k < array_n(tfo); k++) {
+            node_t *c = array_fetch(node_t *, tfo, k);
+            if (c->type == INTERNAL && seen.insert(c).second) order.push_back(c);
+        }
+        array_release(tfo);
+    }
+    node_t *dc = node_constant(0);
+    long lits = 0;
+    for (node_t *c : order) {
+        bool only_fanins = c != y;
+        for (int i = 0; i < c->nin; i++) only_fanins = only_fanins && fanins.count(c->fanin[i]) > 0;
+        if (!only_fanins) continue;
+        if (c->type == INTERNAL) {
+            int cubes = node_num_cube(c);
+            if (cubes > 100 || cubes > 2 * node_num_cube(y) || node_num_literal(c) == 1) continue;
+        }
+        if (y->nin > 15 && y->nin * lits > 6000) break;
+        if (c->type != INTERNAL || simp_level_of(levels, c) >= simp_level_of(levels, y)) continue;
+        node_t *sdc = node_sdc(c);
+        node_t *next = node_or(dc, sdc);
+        node_release(dc);
+        node_release(sdc);
+        dc = next;
+        lits = node_num_literal(dc);
+    }
+    return dc;
+}
+
+} // namespace
+
+// The level don't care takes its candidates in the order of the walks
+// (the order decides the cubes' order in the OR), also where it finds that
+// order without walking: cover for cover the one stated, on networks whose
+// fanout lists are out of node order, with and without a node of a fanin
+// cone reading another fanin.
+TEST_F(LocalDcTest, LevelDontCareTakesItsCandidatesInTheOrderOfTheWalks)
+{
+    int nonzero = 0, bounded = 0;
+    for (bool reconverging : {false, true})
+        for (unsigned seed = 1; seed <= 12; seed++) {
+            network_t *n = shuffled_readers(seed, reconverging);
+            hash_table_t *levels = simp_level_table(n);
+            for (node_t *y : internal_nodes(n)) {
+                node_t *expect = level_dc_by_walks(y, levels);
+                node_t *got = dc_level(y, levels);
+                EXPECT_EQ(st::cover_text(got), st::cover_text(expect))
+                    << "seed " << seed << (reconverging ? " reconverging" : "") << " node " << node_display_name(y);
+                if (got->nin > 0) nonzero++;
+                if (y->nin > 15 && y->nin * node_num_literal(got) > 6000) bounded++;
+                node_release(got);
+                node_release(expect);
+            }
+            hash_table_free(levels);
+            simp_sdc_cache_clear();
+            network_free(n);
+        }
+    EXPECT_GT(nonzero, 100);
+    EXPECT_GT(bounded, 20);
+}

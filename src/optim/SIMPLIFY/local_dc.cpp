@@ -305,11 +305,13 @@ static void tfo_unseen(node_t *start, const marked_order_t &seen, node_marks_t &
     }
 }
 
-// Marks the node's fanins and their transitive fanin; false (marks left
-// unusable) when that takes more than `budget` nodes.
-static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
+// Marks the node's fanins and their transitive fanin, each also put on
+// `cone`; false (marks left unusable) when that takes more than `budget`
+// nodes.
+static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget, std::vector<node_t *> &cone)
 {
     marks.clear();
+    cone.clear();
     static std::vector<node_t *> stack;
     stack.clear();
     long count = 0;
@@ -319,6 +321,7 @@ static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
         node_t *n = stack.back();
         stack.pop_back();
         if (++count > budget) return false;
+        cone.push_back(n);
         for (int i = 0; i < n->nin; i++)
             if (marks.add(n->fanin[i])) stack.push_back(n->fanin[i]);
     }
@@ -336,30 +339,109 @@ static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget)
 // simplified); the order of the nodes kept is the same.
 static std::vector<node_t *> support_candidate_set(node_t *node);
 
+// The order of the walks of support_candidates where no node of the fanin
+// cone (marked in `expand`, listed in `cone`) reads one of the node's
+// fanins: each walk then only finishes the readers of its fanin, in the
+// order of its fanout list, that no walk before met. The candidates
+// (`set`, each reading only the fanins) then come after the first of their
+// fanins in the walks' order, by their entry in its list (the entries'
+// serials rise along a list), and the fanins' own places are theirs: the
+// order of the walks without them (a wide fanin's whole list, the selects
+// of a large CASE read by every arm, was walked for every node reading it).
+// False, nothing done, where some node of the cone reads a fanin.
+static bool walk_order_without_reconvergence(node_t *node, const std::vector<node_t *> &set,
+                                             const node_marks_t &expand, const std::vector<node_t *> &cone,
+                                             marked_order_t &seen)
+{
+    struct rank_t {
+        unsigned generation;
+        int rank;
+    };
+    static id_pages_t<rank_t> ranks;
+    static unsigned generation = 0;
+    if (++generation == 0) {
+        ranks.zero_all();
+        generation = 1;
+    }
+    int distinct = 0;
+    for (int i = 0; i < node->nin; i++) {
+        rank_t &r = ranks.at(static_cast<size_t>(node->fanin[i]->id));
+        if (r.generation == generation) continue;
+        r.generation = generation;
+        r.rank = distinct++;
+    }
+    auto rank_of = [&](const node_t *x) {
+        const rank_t *r = ranks.find(static_cast<size_t>(x->id));
+        return r != nullptr && r->generation == generation ? r->rank : -1;
+    };
+    for (node_t *n : cone)
+        for (int i = 0; i < n->nin; i++)
+            if (rank_of(n->fanin[i]) >= 0) return false;
+    struct placed_t {
+        int rank;
+        bool reader; // the fanin itself first
+        unsigned serial;
+        node_t *node;
+    };
+    static std::vector<placed_t> placed;
+    placed.clear();
+    for (int i = 0; i < node->nin; i++) {
+        node_t *x = node->fanin[i];
+        int r = rank_of(x);
+        if (placed.size() == (size_t)r) placed.push_back({r, false, 0, x});
+    }
+    for (node_t *c : set) {
+        if (expand.has(c)) continue; // a fanin: placed above
+        if (c->fanin_handles == nullptr) return false;
+        int best = -1;
+        unsigned serial = 0;
+        for (int i = 0; i < c->nin; i++) {
+            int r = rank_of(c->fanin[i]);
+            if (r < 0 || c->fanin_handles[i] == nullptr) return false;
+            unsigned s = static_cast<node_fanout_t *>(c->fanin_handles[i]->data)->serial;
+            if (best < 0 || r < best || (r == best && s < serial)) {
+                best = r;
+                serial = s;
+            }
+        }
+        if (best < 0) return false;
+        placed.push_back({best, true, serial, c});
+    }
+    std::sort(placed.begin(), placed.end(), [](const placed_t &a, const placed_t &b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.reader != b.reader) return b.reader;
+        return a.serial < b.serial;
+    });
+    for (const placed_t &p : placed) seen.add(p.node);
+    return true;
+}
+
 static std::vector<node_t *> support_candidates(node_t *node)
 {
     // The walks only put the candidates in order: with one candidate or
     // none, the set found on the fanins' first-reader lists is the list
     // (a wide node of a large network, with none, walked a deep cone).
-    {
-        std::vector<node_t *> set = support_candidate_set(node);
-        if (set.size() <= 1) return set;
-    }
+    std::vector<node_t *> set = support_candidate_set(node);
+    if (set.size() <= 1) return set;
     // The fanin cone's marks and the available nodes' share one table (the
     // tables are as long as the highest node id).
     static node_marks_t seen_marks, visited_marks, available;
+    static std::vector<node_t *> cone_nodes;
     long fanouts = 0;
     for (int i = 0; i < node->nin; i++) fanouts += node->fanin[i]->fanout->length;
-    const node_marks_t *expand = mark_fanin_cone(node, available, 4 * fanouts + 256) ? &available : nullptr;
+    const node_marks_t *expand =
+        mark_fanin_cone(node, available, 4 * fanouts + 256, cone_nodes) ? &available : nullptr;
     marked_order_t seen(seen_marks);
-    std::vector<node_t *> cone;
-    for (int i = 0; i < node->nin; i++) {
-        node_t *x = node->fanin[i];
-        if (!seen.add(x)) continue;
-        cone.clear();
-        tfo_unseen(x, seen, visited_marks, expand, cone);
-        for (node_t *n : cone)
-            if (n->type == INTERNAL) seen.add(n);
+    if (expand == nullptr || !walk_order_without_reconvergence(node, set, *expand, cone_nodes, seen)) {
+        std::vector<node_t *> cone;
+        for (int i = 0; i < node->nin; i++) {
+            node_t *x = node->fanin[i];
+            if (!seen.add(x)) continue;
+            cone.clear();
+            tfo_unseen(x, seen, visited_marks, expand, cone);
+            for (node_t *n : cone)
+                if (n->type == INTERNAL) seen.add(n);
+        }
     }
     available.clear();
     for (int i = 0; i < node->nin; i++) available.add(node->fanin[i]);

@@ -239,16 +239,25 @@ TEST_F(SingleCubeTest, WideTableOfPointsAndTheirChanges)
                                              node_num_cube(internal(fast, name(c.blocked[0]).c_str())) > 2);
                 EXPECT_EQ(dc_support_cannot_shorten(internal(fast, c.extra_node)), kept) << c.what << " seed " << seed;
             }
-            if (c.extra.empty()) {
-                // d9 takes d100's function, then its own back.
+            // d9 takes d100's function, then its own back: seen by the
+            // check of every reader as outside a command, and as inside one
+            // (where the table's summary is checked again only for the
+            // nodes reported changed).
+            for (bool in_command : {false, true}) {
+                if (!c.extra.empty()) break;
+                if (in_command) simp_reset_state();
+                for (int v : {9, 100, 5}) EXPECT_TRUE(dc_support_cannot_shorten(internal(fast, name(v).c_str())));
                 node_t *d9 = internal(fast, "d9");
                 node_t *own = node_duplicate(d9);
                 node_replace(d9, node_duplicate(internal(fast, "d100")));
                 for (int v : {9, 100, 5})
-                    EXPECT_EQ(dc_support_cannot_shorten(internal(fast, name(v).c_str())), v == 5) << "d" << v;
+                    EXPECT_EQ(dc_support_cannot_shorten(internal(fast, name(v).c_str())), v == 5)
+                        << "d" << v << (in_command ? " in a command" : "");
                 node_replace(d9, own);
                 for (int v : {9, 100, 5})
-                    EXPECT_TRUE(dc_support_cannot_shorten(internal(fast, name(v).c_str()))) << "d" << v;
+                    EXPECT_TRUE(dc_support_cannot_shorten(internal(fast, name(v).c_str())))
+                        << "d" << v << (in_command ? " in a command" : "");
+                simp_sdc_cache_clear();
             }
             network_free(fast);
             // The run beside the traced one: once per case (the traced run

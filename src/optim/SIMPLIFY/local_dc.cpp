@@ -1121,6 +1121,8 @@ struct point_member_t {
 };
 struct point_summary_t {
     std::vector<point_member_t> members;
+    std::unordered_map<int, size_t> member_at; // by id
+    size_t log_at = 0;                         // the change log's length when last checked
     std::vector<node_t *> fanins;
     std::vector<int> fanin_ids;
     std::vector<set_word_t> words;
@@ -1154,7 +1156,67 @@ bool member_unchanged(const point_summary_t &s, const point_member_t &m)
 }
 } // namespace
 
-static void point_summaries_clear() { point_summaries.clear(); }
+namespace {
+// The members of the summaries whose nodes were reported changed (by id,
+// a freed one as -1 - id), in the order reported. With a summary checked member by member at some length of
+// the log, only the members among the entries since then need checking
+// again: a summary's readers are the same nodes (the list is compared),
+// and a node's function, fanins and life change only through the daemons'
+// reports. Trusted only where the daemons were heard in the command.
+struct change_log_t {
+    bool live = false;
+    bool heard = false;
+    id_stamps_t watched;
+    std::vector<long> entries;
+};
+change_log_t change_log;
+} // namespace
+
+void simp_note_node_change(node_t *node, bool freed)
+{
+    change_log.heard = true;
+    if (change_log.live && change_log.watched.has(static_cast<size_t>(node->id)))
+        change_log.entries.push_back(freed ? -1L - node->id : (long)node->id);
+}
+
+void simp_change_log_start()
+{
+    change_log.entries.clear();
+    change_log.watched.clear();
+    change_log.heard = false;
+    node_release(node_constant(0));
+    change_log.live = change_log.heard;
+}
+
+static void point_summaries_clear()
+{
+    point_summaries.clear();
+    change_log.live = false;
+    change_log.entries.clear();
+    change_log.watched.clear();
+}
+
+namespace {
+// Whether the summary, found the same reader by reader, still holds: each
+// member checked, or with the log live those reported since it was last.
+bool members_unchanged(point_summary_t &s)
+{
+    if (!change_log.live) {
+        for (const point_member_t &m : s.members)
+            if (!member_unchanged(s, m)) return false;
+        return true;
+    }
+    const std::vector<long> &log = change_log.entries;
+    for (size_t k = s.log_at; k < log.size(); k++) {
+        long e = log[k];
+        auto it = s.member_at.find((int)(e < 0 ? -1L - e : e));
+        if (it == s.member_at.end()) continue;
+        if (e < 0 || !member_unchanged(s, s.members[it->second])) return false;
+    }
+    s.log_at = log.size();
+    return true;
+}
+} // namespace
 
 // `pos` gives each member of the set its position, -1 for other nodes.
 static void build_point_summary(point_summary_t &s, const std::vector<node_t *> &readers, size_t width,
@@ -1162,6 +1224,7 @@ static void build_point_summary(point_summary_t &s, const std::vector<node_t *> 
 {
     s = point_summary_t();
     s.min_blocking_cubes = INT32_MAX;
+    s.log_at = change_log.entries.size();
     static std::vector<int> point;
     std::vector<signed char> at(width);
     std::vector<char> seen(width);
@@ -1186,6 +1249,8 @@ static void build_point_summary(point_summary_t &s, const std::vector<node_t *> 
             s.words.insert(s.words.end(), F->data, F->data + (size_t)F->count * (size_t)F->words_per_set);
         }
         size_t index = s.members.size();
+        s.member_at[c->id] = index;
+        if (change_log.live) change_log.watched.add(static_cast<size_t>(c->id));
         s.points.resize(s.points.size() + width, 0);
         if (c->type == INTERNAL && node_num_literal(c) != 1) {
             bool ok = (size_t)c->nin == width && node_point(c, point);
@@ -1216,8 +1281,8 @@ static bool summary_allows(node_t *node, const std::string &key, const std::vect
 {
     point_summary_t &s = point_summaries[key];
     bool same = s.members.size() == readers.size() && !s.members.empty();
-    for (size_t k = 0; k < readers.size() && same; k++)
-        same = s.members[k].node == readers[k] && member_unchanged(s, s.members[k]);
+    for (size_t k = 0; k < readers.size() && same; k++) same = s.members[k].node == readers[k];
+    same = same && members_unchanged(s);
     size_t width = set.size();
     auto pos = [&](const node_t *x) {
         auto it = std::lower_bound(set.begin(), set.end(), x, [](const node_t *a, const node_t *b) { return a->id < b->id; });

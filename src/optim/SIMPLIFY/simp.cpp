@@ -22,6 +22,7 @@ void (*simp_progress_advance)(int amount) = progress_advance;
 void simp_reset_state()
 {
     simp_sdc_cache_clear();
+    simp_change_log_start();
     minimize_memo_clear();
     simp_fanin_level = 1;
     simp_fanout_level = 0;
@@ -52,6 +53,7 @@ void simp_alloc_daemon(node_t *node, node_t *)
 void simp_free_daemon(node_t *node, node_t *)
 {
     simp_reader_cache_forget(node);
+    simp_note_node_change(node, true);
     free_if_set(node->simp_info);
     node->simp_info = nullptr;
 }
@@ -72,6 +74,7 @@ void simp_dup_daemon(node_t *old_node, node_t *new_node)
 
 void simp_invalidate_daemon(node_t *node, node_t *)
 {
+    simp_note_node_change(node, false);
     if (simp_node_info_t *info = simp_node_info(node)) info_reset(info);
 }
 

@@ -127,6 +127,14 @@ void simp_sdc_cache_clear();
 // A node freed: the lists of readers kept by the support don't care no
 // longer hold it (called by the package's free daemon).
 void simp_reader_cache_forget(node_t *node);
+// The node's function, fanins or life changed (called by the package's
+// invalidate and free daemons): the summaries kept for a command about the
+// readers of a set check again only the members so reported. They rely on
+// it only within a command that saw the daemons run at its start
+// (simp_change_log_start), every change of a network node there going
+// through node_install_function's invalidation.
+void simp_note_node_change(node_t *node, bool freed);
+void simp_change_log_start();
 node_t *dc_fanin(node_t *node, int fanin_depth, int fanout_depth);
 node_t *dc_fanout(node_t *node);
 node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);

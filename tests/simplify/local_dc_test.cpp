@@ -623,7 +623,7 @@ node_t *level_dc_by_walks(node_t *y, hash_table_t *levels)
         node_t *x = y->fanin[i];
         if (!seen.insert(x).second) continue;
         order.push_back(x);
-        array_t *tfo = network_tfo(x, INFINITY);
+        array_t *tfo = network_tfo(x, SIM_INFINITY);
         for (int k = 0; k < array_n(tfo); k++) {
             node_t *c = array_fetch(node_t *, tfo, k);
             if (c->type == INTERNAL && seen.insert(c).second) order.push_back(c);

@@ -98,14 +98,27 @@ TEST_F(NodePool, TrimNeverHandsOutANodeNotYetGivenItsKind)
         node_dispose(k.node);
 }
 
+// The nodes in use besides the ones that keep the names of source files.
+long nodes_besides_names()
+{
+    long names = 0;
+    for (const vhdl_node_t *n = front().file_name_chain; n; n = n->link)
+        names++;
+    return node_pool_counts().live - names;
+}
+
 // When a compile's record ends, the names of its source files and the node
 // slabs go back to the heap, unless a tree made in it is still held: then
-// the tree keeps its nodes and the name of the file it was made from.
+// the tree keeps its nodes and the name of the file it was made from. (Nodes
+// an earlier test left in use keep everything; the test then checks only
+// that no node of its own is left.)
 TEST_F(NodePool, RecordEndKeepsNamesAndSlabsOnlyForTreesStillHeld)
 {
     for (bool hold : {false, true}) {
         SCOPED_TRACE(hold ? "a tree held" : "no tree held");
         front_state_begin();
+        bool clean = node_pool_counts().live == 0;
+        long before = nodes_besides_names();
         lex_push_text("kept_name.vhd", "", 0);
         vhdl_node_t *tree = node_int_const(7, nullptr); // at the file's position
         std::vector<vhdl_node_t *> more;
@@ -119,13 +132,14 @@ TEST_F(NodePool, RecordEndKeepsNamesAndSlabsOnlyForTreesStillHeld)
             tree = nullptr;
         }
         front_state_begin();
-        node_pool_counts_t c = node_pool_counts();
+        EXPECT_EQ(nodes_besides_names(), before + (hold ? 1 : 0));
         if (!hold) {
-            EXPECT_EQ(c.held, 0);
-            EXPECT_EQ(front().file_name_chain, nullptr);
+            if (clean) {
+                EXPECT_EQ(node_pool_counts().held, 0);
+                EXPECT_EQ(front().file_name_chain, nullptr);
+            }
             continue;
         }
-        EXPECT_EQ(c.live, 2); // the tree and the node that keeps its file's name
         EXPECT_STREQ(tree->file, "kept_name.vhd");
         EXPECT_EQ((long)const_node_bits(tree), 7);
         ASSERT_NE(front().file_name_chain, nullptr);

@@ -1704,7 +1704,9 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
     }
     expansion().unique_symbols.insert(m);
     set_object_mapped(symbol, m);
-    if (m->kind == KIND_VARIABLE)
+    // A formal passed by value becomes a variable of the call once its
+    // actual proves not static: it is the process's as much as a local.
+    if (m->kind == KIND_VARIABLE || m->kind == KIND_CONSTANT_PARAMETER)
         lowering_journal_note(m);
     return m;
 }

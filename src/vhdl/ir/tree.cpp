@@ -602,7 +602,7 @@ void lowering_journal_drop_values()
     if (!open_journal)
         return;
     for (vhdl_symbol_t *v : open_journal->variables) {
-        if (v->kind != KIND_VARIABLE)
+        if (v->kind != KIND_VARIABLE && v->kind != KIND_CONSTANT_PARAMETER)
             continue;
         node_dispose(object_value(v));
         set_object_value(v, nullptr);

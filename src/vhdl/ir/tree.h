@@ -65,9 +65,11 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position);
 
 // The variables of one process. While a journal is open, every variable
 // made for the process being lowered (the unique copy of a local or formal
-// of an inlined subprogram, the copy of a variable for one loop iteration,
-// a condition variable) is noted in it: those variables belong to that
-// process alone, and once its text is made nothing reads their values. An
+// of an inlined subprogram, a formal passed by value included, which
+// becomes a variable once its actual proves not static; the copy of a
+// variable for one loop iteration; a condition variable) is noted in it:
+// those variables belong to that process alone, and once its text is made
+// nothing reads their values. An
 // unrolled loop leaves such values per iteration, scattered among the nodes
 // of the tree that is gone, so that the node pool could hand back none of
 // its slabs. Journals do not nest; closing one that is not open does

@@ -328,6 +328,57 @@ static bool mark_fanin_cone(node_t *node, node_marks_t &marks, long budget, std:
     return true;
 }
 
+// tfo_unseen through the walked nodes (`expand`) with only the fanouts in
+// `children` (per walked node, by its place in `index`, the fanouts that
+// matter in the order of its fanout list): a node outside `expand` is
+// placed where it is entered and walks nothing further, so leaving out
+// those of no interest leaves the others in the same order.
+namespace {
+struct child_t {
+    unsigned serial;
+    node_t *node;
+};
+} // namespace
+static void tfo_unseen_among(node_t *start, const marked_order_t &seen, node_marks_t &visited,
+                             const node_marks_t &expand, const std::unordered_map<const node_t *, size_t> &index,
+                             const std::vector<std::vector<child_t>> &children, std::vector<node_t *> &out)
+{
+    struct frame_t {
+        node_t *node;
+        const std::vector<child_t> *list;
+        size_t next;
+    };
+    static const std::vector<child_t> none;
+    visited.clear();
+    static std::vector<frame_t> stack;
+    stack.clear();
+    auto list_of = [&](const node_t *n) -> const std::vector<child_t> * {
+        auto at = index.find(n);
+        return at != index.end() ? &children[at->second] : &none;
+    };
+    auto enter = [&](node_t *n) {
+        if (seen.has(n) || !visited.add(n)) return;
+        if (!expand.has(n))
+            out.push_back(n);
+        else
+            stack.push_back({n, list_of(n), 0});
+    };
+    const std::vector<child_t> *first = list_of(start);
+    for (const child_t &c : *first) {
+        enter(c.node);
+        while (!stack.empty()) {
+            frame_t &top = stack.back();
+            if (top.next == top.list->size()) {
+                out.push_back(top.node);
+                stack.pop_back();
+                continue;
+            }
+            node_t *child = (*top.list)[top.next++].node;
+            enter(child);
+        }
+    }
+}
+
 // The nodes whose functions can be computed from the node's own fanins
 // (and from one another), in a fixed order: the order of the walks of the
 // fanins' transitive fanouts, each node kept when its fanins are the node's
@@ -432,8 +483,47 @@ static std::vector<node_t *> support_candidates(node_t *node)
     const node_marks_t *expand =
         mark_fanin_cone(node, available, 4 * fanouts + 256, cone_nodes) ? &available : nullptr;
     marked_order_t seen(seen_marks);
-    if (expand == nullptr || !walk_order_without_reconvergence(node, set, *expand, cone_nodes, seen)) {
-        std::vector<node_t *> cone;
+    std::vector<node_t *> cone;
+    if (expand != nullptr && walk_order_without_reconvergence(node, set, *expand, cone_nodes, seen)) {
+        // Put in order from the candidates' own entries: nothing to walk.
+    } else if (expand != nullptr) {
+        // Only the candidates and the fanin cone are kept from the walks
+        // (every other node they pass is one outside the cone, placed and
+        // left): the walks go through the fanouts of those alone, found
+        // from their fanins, instead of through the whole fanout lists of
+        // the fanins (the address bits of a memory, read by every word).
+        static std::unordered_map<const node_t *, size_t> index;
+        static std::vector<std::vector<child_t>> children;
+        index.clear();
+        children.clear();
+        for (node_t *y : cone_nodes) {
+            index.emplace(y, children.size());
+            children.emplace_back();
+        }
+        static node_marks_t listed;
+        listed.clear();
+        auto add_reader = [&](node_t *z) {
+            if (!listed.add(z) || z->fanin_handles == nullptr) return;
+            for (int i = 0; i < z->nin; i++) {
+                auto at = index.find(z->fanin[i]);
+                if (at == index.end() || z->fanin_handles[i] == nullptr) continue;
+                unsigned serial = static_cast<const node_fanout_t *>(z->fanin_handles[i]->data)->serial;
+                children[at->second].push_back({serial, z});
+            }
+        };
+        for (node_t *y : cone_nodes) add_reader(y);
+        for (node_t *z : set) add_reader(z);
+        for (std::vector<child_t> &list : children)
+            std::sort(list.begin(), list.end(), [](const child_t &a, const child_t &b) { return a.serial < b.serial; });
+        for (int i = 0; i < node->nin; i++) {
+            node_t *x = node->fanin[i];
+            if (!seen.add(x)) continue;
+            cone.clear();
+            tfo_unseen_among(x, seen, visited_marks, available, index, children, cone);
+            for (node_t *n : cone)
+                if (n->type == INTERNAL) seen.add(n);
+        }
+    } else {
         for (int i = 0; i < node->nin; i++) {
             node_t *x = node->fanin[i];
             if (!seen.add(x)) continue;

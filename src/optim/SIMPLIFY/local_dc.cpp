@@ -500,7 +500,9 @@ static std::vector<node_t *> support_candidates(node_t *node)
             index.emplace(y, children.size());
             children.emplace_back();
         }
-        static node_marks_t listed;
+        // The walks' own marks, free until they start, tell the nodes
+        // listed (a table of marks costs memory over the ids it meets).
+        node_marks_t &listed = visited_marks;
         listed.clear();
         auto add_reader = [&](node_t *z) {
             if (!listed.add(z) || z->fanin_handles == nullptr) return;

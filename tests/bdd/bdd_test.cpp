@@ -458,6 +458,78 @@ TEST(BddOps, CofactorsTakeFAtTheNearestPointOfTheCareSet)
     bdd_manager_free(m);
 }
 
+// The cofactor bounded by table lookups against the plain one on a twin
+// manager, the table kept between calls as the fanin ranges keep it: the
+// same result and the same lookups while the bound lasts; none once the
+// plain twin's lookups passed it, every kept function intact, the kept
+// table's later results still right, and the bound disarmed after.
+TEST(BddOps, CofactorsBoundedByLookupsMatchPlainOnesOrStop)
+{
+    const int n = 12;
+    int stopped = 0, finished = 0;
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
+        {
+            std::mt19937 ra(seed), rb(seed), pick(seed * 7919u);
+            bdd_pool_t a(ma, n), b(mb, n);
+            a.grow(ra, 60);
+            b.grow(rb, 60);
+            bdd_cofactor_keep_cache(ma, 1);
+            bdd_cofactor_keep_cache(mb, 1);
+            uint32_t base = bdd_adhoc_lookups(mb);
+            uint32_t bound = (uint32_t)(pick() % 3000);
+            for (int step = 0; step < 200; step++) {
+                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+                size_t i = any(pick), j = any(pick);
+                if (bdd_is_tautology(a.f[j], 0)) continue;
+                bdd_t *plain = bdd_cofactor(a.f[i], a.f[j]);
+                bdd_t *bounded = bdd_cofactor_within(b.f[i], b.f[j], base, bound);
+                EXPECT_EQ(mb->lookups_armed, 0);
+                EXPECT_EQ(mb->frames, nullptr);
+                tt_t want = bdd_truth_table(plain, n);
+                if (bounded == nullptr) {
+                    stopped++;
+                    EXPECT_GT(bdd_adhoc_lookups(ma) - base, bound) << "seed " << seed << " step " << step;
+                    // It stopped past the bound, before the plain one's end.
+                    EXPECT_GT(bdd_adhoc_lookups(mb) - base, bound) << "seed " << seed << " step " << step;
+                    EXPECT_LT(bdd_adhoc_lookups(mb) - base, bdd_adhoc_lookups(ma) - base) << "seed " << seed;
+                    bdd_release(plain);
+                    for (size_t k = 0; k < b.f.size(); k++)
+                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
+                    // The kept table holds finished results only.
+                    for (int again = 0; again < 20; again++) {
+                        size_t x = any(pick), y = any(pick);
+                        if (bdd_is_tautology(b.f[y], 0)) continue;
+                        bdd_t *r = bdd_cofactor(b.f[x], b.f[y]);
+                        tt_t got = bdd_truth_table(r, n);
+                        for (size_t p = 0; p < got.size(); p++) {
+                            if (b.t[y].bits[p]) {
+                                ASSERT_EQ(got.bits[p], b.t[x].bits[p]) << "seed " << seed;
+                            }
+                        }
+                        bdd_release(r);
+                    }
+                    break;
+                }
+                finished++;
+                ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
+                EXPECT_EQ(bounded->edge, plain->edge);
+                EXPECT_EQ(bdd_adhoc_lookups(mb), bdd_adhoc_lookups(ma));
+                a.f.push_back(plain);
+                a.t.push_back(want);
+                b.f.push_back(bounded);
+                b.t.push_back(want);
+            }
+            bdd_cofactor_keep_cache(ma, 0);
+            bdd_cofactor_keep_cache(mb, 0);
+        }
+        bdd_manager_free(ma);
+        bdd_manager_free(mb);
+    }
+    EXPECT_GT(stopped, 5);
+    EXPECT_GT(finished, 50);
+}
+
 TEST(BddOps, KeptCofactorsMatchFreshOnes)
 {
     const int n = 10;

@@ -564,3 +564,57 @@ TEST_F(RangeTest, GroupsMatchThePlainJoiningOnRandomSupports)
 }
 
 } // namespace
+
+// Sums of random cubes over many variables, whose cofactors by one another
+// take millions of table lookups each: a call on a group of them gives up
+// with the whole space, and stops near the bound of steps instead of
+// finishing the cofactor that passed it (one such cofactor took many times
+// the bound before the call looked at its count).
+TEST_F(RangeTest, CallsPastTheStepBoundStopNearIt)
+{
+    const int n = 28;
+    bdd_manager_t *big = bdd_start(n);
+    std::mt19937 rng(23);
+    auto sum_of_cubes = [&](int cubes, int width) {
+        bdd_t *acc = bdd_zero(big);
+        for (int c = 0; c < cubes; c++) {
+            bdd_t *cube = bdd_one(big);
+            for (int l = 0; l < width; l++) {
+                bdd_t *v = bdd_get_variable(big, (int)(rng() % n));
+                bdd_t *next = bdd_and(cube, v, 1, (int)(rng() & 1));
+                bdd_release(v);
+                bdd_release(cube);
+                cube = next;
+            }
+            bdd_t *next = bdd_or(acc, cube, 1, 1);
+            bdd_release(acc);
+            bdd_release(cube);
+            acc = next;
+        }
+        return acc;
+    };
+    std::vector<bdd_t *> fs;
+    for (int i = 0; i < 3; i++) fs.push_back(sum_of_cubes(80, 7));
+    // The plain cofactors the first split needs, fresh.
+    uint32_t before = bdd_adhoc_lookups(big);
+    bdd_t *c1 = bdd_cofactor(fs[1], fs[0]);
+    bdd_t *c2 = bdd_cofactor(fs[2], fs[0]);
+    uint32_t plain = bdd_adhoc_lookups(big) - before;
+    bdd_release(c1);
+    bdd_release(c2);
+    ASSERT_GT(plain, 4 * FANIN_RANGE_STEP_LIMIT) << "the functions no longer pass the bound";
+    array_t *F = array_new(sizeof(bdd_t *), 4);
+    array_t *N = array_new(sizeof(node_t *), 4);
+    for (size_t i = 0; i < fs.size(); i++) {
+        array_insert_last(bdd_t *, F, fs[i]);
+        array_insert_last(node_t *, N, x[i]);
+    }
+    before = bdd_adhoc_lookups(big);
+    node_t *res = fanin_range(F, N, big, nullptr);
+    uint32_t spent = bdd_adhoc_lookups(big) - before;
+    EXPECT_EQ(tuples(res, 3).size(), 8u);
+    EXPECT_LE(spent, FANIN_RANGE_STEP_LIMIT + FANIN_RANGE_STEP_LIMIT / 10);
+    EXPECT_EQ(big->lookups_armed, 0);
+    node_release(res);
+    bdd_manager_free(big);
+}

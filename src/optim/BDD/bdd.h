@@ -201,6 +201,12 @@ struct bdd_manager_t {
     uint64_t nodes_made;
     uint64_t budget_end;
     int budget_armed;
+    // While lookups_armed: the cofactor running under bdd_cofactor_within
+    // stops once the adhoc table's lookups (hits and misses, as unsigned
+    // 32-bit counts, which may wrap) less lookups_base pass lookups_max.
+    int lookups_armed;
+    uint32_t lookups_base;
+    uint32_t lookups_max;
 };
 
 // Global flag: some manager is collecting.
@@ -317,6 +323,15 @@ int bdd_size(bdd_t *f);
 inline bdd_manager_t *bdd_get_manager(bdd_t *f) { return f->bdd; }
 
 bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c);
+// The adhoc table's lookups so far, hits and misses, as one count that may
+// wrap (only differences tell).
+uint32_t bdd_adhoc_lookups(bdd_manager_t *m);
+// bdd_cofactor for a caller that drops its work once the lookups counted
+// from `base` pass `max`: none when they pass it while the cofactor runs
+// (it stops there instead of finishing a result that would be dropped).
+// A result may still come back when the last lookups passed the bound.
+// The kept table holds only finished results, as after bdd_cofactor.
+bdd_t *bdd_cofactor_within(bdd_t *f, bdd_t *c, uint32_t base, uint32_t max);
 // While on, bdd_cofactor keeps the results of earlier calls (a cofactor
 // depends only on its two operands); another operation's use of the adhoc
 // table, or turning this off, drops them.

@@ -100,7 +100,10 @@ static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
     bdd_edge_t zero = bdd_zero_edge(m);
     bool cached = vf < vc || (c1 != zero && c0 != zero);
     bdd_edge_t r = 0;
-    if (cached && bdd_adhoccache_lookup(m, f, c, 0, &r)) return r;
+    if (cached) {
+        if (bdd_adhoccache_lookup(m, f, c, 0, &r)) return r;
+        if (m->lookups_armed && bdd_adhoc_lookups(m) - m->lookups_base > m->lookups_max) throw bdd_limit_reached{};
+    }
     enum { F, C, F1, F0, C1, C0, T, E, R, COUNT };
     bdd_safe_edges<COUNT> safe(m);
     bdd_edge_t *e = safe.e;
@@ -164,6 +167,30 @@ bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c)
     } catch (const bdd_limit_reached &) {
         // The table holds only finished results; it goes as bdd_cofactor
         // would have let it go.
+        if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
+            bdd_adhoccache_free(m);
+        return nullptr;
+    }
+}
+
+uint32_t bdd_adhoc_lookups(bdd_manager_t *m)
+{
+    return (uint32_t)m->stats.adhoc_hits + (uint32_t)m->stats.adhoc_misses;
+}
+
+bdd_t *bdd_cofactor_within(bdd_t *f, bdd_t *c, uint32_t base, uint32_t max)
+{
+    bdd_manager_t *m = f->bdd;
+    struct armed_t {
+        bdd_manager_t *m;
+        ~armed_t() { m->lookups_armed = 0; }
+    } armed{m};
+    m->lookups_armed = 1;
+    m->lookups_base = base;
+    m->lookups_max = max;
+    try {
+        return bdd_cofactor(f, c);
+    } catch (const bdd_limit_reached &) {
         if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
             bdd_adhoccache_free(m);
         return nullptr;

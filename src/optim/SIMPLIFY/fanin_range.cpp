@@ -254,7 +254,7 @@ namespace {
 // needs, and keep one wide node from taking the whole compile.
 struct range_memo_t {
     static constexpr int CUBE_LIMIT = 4096;
-    static constexpr uint32_t STEP_LIMIT = 500000;
+    static constexpr uint32_t STEP_LIMIT = FANIN_RANGE_STEP_LIMIT;
     std::map<std::vector<uintptr_t>, node_t *> done;
     int32_t collections = -1;
     bdd_manager_t *manager;
@@ -275,12 +275,7 @@ struct range_memo_t {
     }
     // Cofactor steps, counted by the cofactor table's lookups; the counters
     // may wrap on a long compile, so only differences are used.
-    static uint32_t cofactor_steps(bdd_manager_t *m)
-    {
-        bdd_stats_t stats;
-        bdd_get_stats(m, &stats);
-        return (uint32_t)stats.adhoc_hits + (uint32_t)stats.adhoc_misses;
-    }
+    static uint32_t cofactor_steps(bdd_manager_t *m) { return bdd_adhoc_lookups(m); }
     // Empties the table when the manager collected since it was filled.
     void check(bdd_manager_t *m)
     {
@@ -317,6 +312,17 @@ struct range_memo_t {
     {
         if (!given_up && cofactor_steps(manager) - steps_at_start > STEP_LIMIT) given_up = true;
         return given_up;
+    }
+    // The cofactor of a split, or none once the call has given up: a split
+    // goes on to range_rec, which gives up when the steps passed the bound,
+    // so a cofactor that passes it stops there (one cofactor of a wide node
+    // took many times the whole bound before the check came).
+    bdd_t *cofactor(bdd_t *f, bdd_t *c)
+    {
+        if (over_budget()) return nullptr;
+        bdd_t *r = bdd_cofactor_within(f, c, steps_at_start, STEP_LIMIT);
+        if (r == nullptr) given_up = true;
+        return r;
     }
     // Whether a product of covers of a and b cubes may still be formed.
     bool product_fits(node_t *a, node_t *b)
@@ -457,18 +463,35 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         array_insert_last(node_t *, pn, array_fetch(node_t *, N, m[0]));
         array_insert_last(node_t *, nn, array_fetch(node_t *, N, m[0]));
         var_set_t *s1 = array_fetch(var_set_t *, supports, m[0]);
-        for (size_t k = 1; k < m.size(); k++) {
+        for (size_t k = 1; k < m.size() && !memo.given_up; k++) {
             bdd_t *f = array_fetch(bdd_t *, F, m[k]);
             node_t *x = array_fetch(node_t *, N, m[k]);
             // A member sharing no variable with f1 is its own cofactor by
             // f1 and by NOT f1 (the group holds it through other members).
             bool apart = !var_set_intersect(array_fetch(var_set_t *, supports, m[k]), s1);
-            array_insert_last(bdd_t *, pf, apart ? bdd_dup(f) : bdd_cofactor(f, f1));
-            array_insert_last(bdd_t *, nf, apart ? bdd_dup(f) : bdd_cofactor(f, not_f1));
+            bdd_t *p = apart ? bdd_dup(f) : memo.cofactor(f, f1);
+            bdd_t *q = p == nullptr ? nullptr : apart ? bdd_dup(f) : memo.cofactor(f, not_f1);
+            if (q == nullptr) {
+                if (p != nullptr) bdd_release(p);
+                break;
+            }
+            array_insert_last(bdd_t *, pf, p);
+            array_insert_last(bdd_t *, nf, q);
             array_insert_last(node_t *, pn, x);
             array_insert_last(node_t *, nn, x);
         }
         bdd_release(not_f1);
+        // Given up: the call's range is the constant 1 whatever the rest
+        // would be.
+        if (memo.given_up) {
+            release_functions(pf);
+            release_functions(nf);
+            array_release(pf);
+            array_release(nf);
+            array_release(pn);
+            array_release(nn);
+            break;
+        }
         node_t *pos = range_rec(pf, pn, manager, leaves, memo);
         node_t *neg = range_rec(nf, nn, manager, leaves, memo);
         node_t *either = or_of_halves(pos, neg, array_fetch(node_t *, N, m[0]));

@@ -239,6 +239,11 @@ void resub_network(network_t *network, int use_complement);
 // functions: bdd_t * per fanin; nodes: the matching node_t *. Both arrays
 // and the functions in them are consumed. The result is a new unassigned
 // node over the nodes whose on-set is the set of reachable combinations.
+// A call whose cofactors pass FANIN_RANGE_STEP_LIMIT lookups of the
+// manager's cofactor table gives up with the constant 1 (a range only adds
+// don't cares, so the whole space is sound), stopping the cofactor that
+// passes the bound.
+constexpr uint32_t FANIN_RANGE_STEP_LIMIT = 500000;
 node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves);
 // supports: var_set_t * per function. A new array of var_set_t * over the
 // function positions, one per group of functions connected through shared

@@ -683,3 +683,80 @@ TEST_F(LocalDcTest, LevelDontCareTakesItsCandidatesInTheOrderOfTheWalks)
     EXPECT_GT(nonzero, 100);
     EXPECT_GT(bounded, 20);
 }
+
+namespace {
+
+// Three inputs read by hundreds of nodes, as the table behind a ROM read
+// puts them on the same address bits: covers of two or three cubes over
+// all three, and now and then a constant written as two cubes (a candidate
+// whose don't care is a lone literal of its own).
+std::string many_readers_case(unsigned seed, int readers)
+{
+    std::mt19937 rng(seed);
+    std::string body, outs;
+    for (int k = 0; k < readers; k++) {
+        std::string name = "m" + std::to_string(k);
+        body += ".names a b c " + name + "\n";
+        if (k % 17 == 5) {
+            body += "1-- 1\n0-- 1\n";
+        } else {
+            int cubes = 2 + (int)(rng() % 2);
+            for (int q = 0; q < cubes; q++) {
+                std::string row = "01"[rng() % 2] + std::string(1, "01"[rng() % 2]) + "01-"[rng() % 3];
+                std::shuffle(row.begin(), row.end(), rng);
+                body += row + " 1\n";
+            }
+        }
+        outs += " " + name;
+    }
+    return ".model r\n.inputs a b c\n.outputs" + outs + "\n" + body + ".end\n";
+}
+
+long literals_of(node_t *n) { return n->nin == 0 ? 0 : node_num_literal(n); }
+
+} // namespace
+
+// The support don't care of a node of few fanins among hundreds of readers
+// of the same fanins is bounded (each took the don't cares of all the
+// others, as wide as the table), still never holds on network values, and
+// is the same whether the lone candidates are left out before the exact
+// filter or by it.
+TEST_F(LocalDcTest, SupportDontCareOfANarrowNodeAmongManyReadersIsBounded)
+{
+    for (unsigned seed = 1; seed <= 2; seed++) {
+        network_t *n = st::read_blif_text(many_readers_case(seed, 700));
+        std::vector<std::unordered_map<node_t *, int>> values = all_values(n);
+        int checked = 0;
+        for (node_t *y : internal_nodes(n)) {
+            if (node_num_cube(y) != 3 || checked == 2) continue;
+            checked++;
+            // The union of all the candidates' don't cares: each cube holds
+            // its own node's literal, so none holds another's and the union
+            // has the literals of all of them.
+            long whole = 0;
+            for (node_t *c : internal_nodes(n)) {
+                if (c == y || node_num_cube(c) > 2 * node_num_cube(y)) continue;
+                node_t *sdc = node_sdc(c);
+                whole += literals_of(sdc);
+                node_release(sdc);
+            }
+            ASSERT_GT(whole, 2 * SUPPORT_DC_NARROW_LITERALS) << "seed " << seed;
+            node_t *got = dc_support(y);
+            // One candidate past the bound at most: a few cubes over four
+            // variables.
+            EXPECT_LE(literals_of(got), SUPPORT_DC_NARROW_LITERALS + 32) << "seed " << seed;
+            EXPECT_GT(literals_of(got), SUPPORT_DC_NARROW_LITERALS / 2) << "seed " << seed;
+            for (auto &v : values) ASSERT_EQ(st::eval_node(got, v), 0) << "seed " << seed;
+            node_t *kept = dc_support_unless_unshortenable(y, true);
+            ASSERT_NE(kept, nullptr);
+            node_t *a = dc_filter(y, got, SIM_FILTER_EXACT);
+            node_t *b = dc_filter(y, kept, SIM_FILTER_EXACT);
+            EXPECT_TRUE(same_function(a, b)) << "seed " << seed << " node " << node_display_name(y);
+            node_release(a);
+            node_release(b);
+        }
+        EXPECT_EQ(checked, 2);
+        simp_sdc_cache_clear();
+        network_free(n);
+    }
+}

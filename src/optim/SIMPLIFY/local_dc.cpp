@@ -793,10 +793,16 @@ static std::vector<node_t *> support_candidate_set(node_t *node)
     return kept;
 }
 
-// The support don't care of a node with few fanins takes every candidate
-// (the size limit in support_dc_among applies to wider nodes only), and the
-// union of their don't cares does not depend on the order they come in.
+// The support don't care of a node with few fanins takes the candidates
+// until their union has SUPPORT_DC_NARROW_LITERALS literals (the limit on the
+// product of fanins and literals applies to wider nodes only); below that
+// the union of their don't cares does not depend on the order they come in,
+// so they are found without the walks that order them.
 static const int SUPPORT_ANY_ORDER_FANINS = 9;
+// The table behind a ROM read puts hundreds of nodes on the same few
+// address bits, each a candidate of every other: without a bound each took
+// the don't cares of all of them, as wide as the table, and simplifying the
+// table cost its size cubed.
 
 static std::vector<node_t *> support_candidates_for_union(node_t *node)
 {
@@ -1503,9 +1509,12 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept,
     array_sort(sorted, compare_cubes_asc);
     sdc_union_t dc;
     long nin = node->nin;
-    // Without a size limit the union takes every candidate, so leaving some
-    // out changes nothing in what the others bring.
+    // The candidates left out still count toward the narrow bound with the
+    // literals their cubes would bring (none of them meets another
+    // candidate's), so leaving them out changes nothing in what the others
+    // bring.
     drop_lone = drop_lone && nin <= SUPPORT_ANY_ORDER_FANINS && node->F != nullptr && fanins_distinct_and_used(node);
+    long dropped = 0;
     static node_marks_t fanin_of_node, candidate;
     if (drop_lone) {
         fanin_of_node.clear();
@@ -1518,14 +1527,17 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept,
     for (int i = 0; i < array_n(sorted); i++) {
         node_t *c = array_fetch(node_t *, sorted, i);
         if (skip_candidate(c, node)) continue;
-        long lits = dc.literals;
-        if ((nin > SUPPORT_ANY_ORDER_FANINS && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000)) break;
+        long lits = dc.literals + dropped;
+        if ((nin > SUPPORT_ANY_ORDER_FANINS && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000) ||
+            lits > SUPPORT_DC_NARROW_LITERALS)
+            break;
         if (c->type != INTERNAL) continue;
         sdc_entry_t &e = cached_entry(c);
         if (drop_lone && !fanin_of_node.has(c)) {
             bool reads_candidate = false;
             for (int k = 0; k < c->nin && !reads_candidate; k++) reads_candidate = candidate.has(c->fanin[k]);
             if (!reads_candidate && lone_literal_sdc(c, e)) {
+                dropped += node_num_literal(e.sdc);
                 if (e.top != nullptr && (last == nullptr || e.top->id > last->id)) last = e.top;
                 continue;
             }

@@ -140,6 +140,9 @@ node_t *dc_fanout(node_t *node);
 node_t *dc_inout(node_t *node, int fanin_depth, int fanout_depth);
 node_t *dc_all(node_t *node);
 node_t *dc_support(node_t *node);
+// The support don't care of a node of few fanins takes candidates until
+// their union passes this many literals.
+constexpr long SUPPORT_DC_NARROW_LITERALS = 4000;
 // True when the node is one cube using every fanin and every candidate of
 // its support don't care is another such cube over the same fanins: then no
 // cover within that don't care has fewer literals than the node.

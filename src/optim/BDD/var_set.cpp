@@ -153,34 +153,39 @@ var_set_t *bdd_get_support(bdd_t *f)
     var_set_t *s = var_set_new(m->var_count);
     // Nodes already walked carry a mark in their variable word (a node
     // reached through both a plain and a complemented edge has one support:
-    // marking edges walked its whole subgraph twice). A second walk from
-    // the root takes the marks off again, so the walk needs no table of its
-    // own: one by slot number grew with the node store, a fifth of the
-    // store's size kept for the rest of the compile.
-    static std::vector<bdd_edge_t> stack;
-    // marking: walk the unmarked nodes, note and mark them; else walk the
-    // marked ones and clear them.
-    auto walk = [&](bool marking) {
-        stack.clear();
-        stack.push_back(f->edge);
-        while (!stack.empty()) {
-            bdd_edge_t e = bdd_regular(stack.back());
-            stack.pop_back();
-            if (e == m->one) continue;
-            bdd_node *n = bdd_edge_node(m, e);
-            if (((n->id & SUPPORT_WALKED) != 0) == marking) continue;
-            if (marking) {
-                var_set_set_elt(s, (int)n->id);
-                n->id |= SUPPORT_WALKED;
-            } else {
-                n->id &= ~SUPPORT_WALKED;
-            }
-            stack.push_back(n->E);
-            stack.push_back(n->T);
-        }
+    // marking edges walked its whole subgraph twice), so the walk needs no
+    // table of its own: one by slot number grew with the node store, a
+    // fifth of the store's size kept for the rest of the compile. A node
+    // is marked as it joins the list of nodes to visit, and the list, which
+    // ends up holding every node of f, then takes the marks off again: a
+    // second walk from the root to clear them read every node's children
+    // once more.
+    static std::vector<bdd_edge_t> listed;
+    listed.clear();
+    bdd_node *const nodes = m->nodes;
+    const bdd_edge_t one = m->one;
+    // Written out in line: the walk runs over every node of large
+    // functions, and as calls the visit and the set's insertion cost more
+    // than the node's own work.
+    auto visit = [&](bdd_edge_t e) __attribute__((always_inline))
+    {
+        e = bdd_regular(e);
+        if (e == one) return;
+        bdd_node *n = &nodes[e >> 1];
+        if ((n->id & SUPPORT_WALKED) != 0) return;
+        n->id |= SUPPORT_WALKED;
+        listed.push_back(e);
     };
-    walk(true);
-    walk(false);
+    visit(f->edge);
+    for (size_t i = 0; i < listed.size(); i++) {
+        const bdd_node *n = &nodes[listed[i] >> 1];
+        uint32_t v = n->id & ~SUPPORT_WALKED;
+        BDD_ASSERT(VAR_SET, v < (uint32_t)s->n);
+        s->data[v / 32] |= 1u << (v % 32);
+        visit(n->T);
+        visit(n->E);
+    }
+    for (bdd_edge_t e : listed) nodes[e >> 1].id &= ~SUPPORT_WALKED;
     return s;
 }
 

@@ -412,6 +412,51 @@ TEST(BddOps, BudgetedOperationsMatchPlainOnesOrStop)
     EXPECT_GT(finished, 50);
 }
 
+// A narrowed budget holds what follows to the tighter of the two ends and
+// never lets an operation past the budget already set; restoring it puts
+// the wider end back. The ANDs of random functions of twelve variables
+// here mostly need new nodes.
+TEST(BddOps, NarrowedBudgetsTakeTheTighterEnd)
+{
+    const int n = 12;
+    std::mt19937 rng(11);
+    bdd_manager_t *m = bdd_start(n);
+    {
+        bdd_pool_t pool(m, n);
+        pool.grow(rng, 120);
+        size_t next = pool.f.size() - 80;
+        // ANDs of pool pairs not combined before; the count that came back.
+        auto ands = [&](int count) {
+            int made = 0;
+            for (int i = 0; i < count; i++, next += 2) {
+                bdd_t *r = bdd_and_budget(pool.f[next], pool.f[next + 1], 1, 0);
+                if (r != nullptr) {
+                    made++;
+                    bdd_release(r);
+                }
+            }
+            return made;
+        };
+        // Set: nothing left; narrowed to many: still nothing new.
+        bdd_budget_set(m, 0);
+        uint64_t made = m->nodes_made;
+        uint64_t end = bdd_budget_narrow(m, 1 << 30);
+        EXPECT_EQ(end, m->budget_end);
+        ands(10);
+        EXPECT_EQ(m->nodes_made, made);
+        // Set: many; narrowed to nothing: nothing new; restored: builds.
+        bdd_budget_set(m, 1 << 30);
+        uint64_t wide = bdd_budget_narrow(m, 0);
+        EXPECT_LT(ands(10), 10);
+        EXPECT_EQ(m->nodes_made, made);
+        bdd_budget_restore(m, wide);
+        EXPECT_EQ(ands(10), 10);
+        EXPECT_GT(m->nodes_made, made);
+        bdd_budget_clear(m);
+    }
+    bdd_manager_free(m);
+}
+
 // The generalised cofactor from its definition on truth tables: f taken at
 // the point of c nearest to each input, where a difference in a variable
 // outweighs every difference below it in the order (variable 0 on top).

@@ -335,6 +335,59 @@ TEST_F(SimpTest, FullSimplifyUnderACareLimitKeepsEveryFunction)
     full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
 }
 
+// The BDD of one fanout's observability don't care built under a share of
+// the care budget small enough to stop many: every network keeps its truth
+// table, the share did stop some, and a command it never stopped gives
+// what the default gives. The share only narrows the care budget: past a
+// small care limit, a share larger than the limit changes nothing.
+TEST_F(SimpTest, FullSimplifyUnderAnObservabilityShareKeepsEveryFunction)
+{
+    int dropped_at[2] = {0, 0};
+    const int shares[2] = {0, 6};
+    int unchanged = 0;
+    for (unsigned seed = 1; seed <= 30; seed++) {
+        std::string text = st::random_blif(seed, 7, 30);
+        network_t *ref = st::read_blif_text(text);
+        std::string before = tv_eval::truth_table(ref);
+        ASSERT_EQ(full_simplify_network(ref, 4, SIM_METHOD_NOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+        EXPECT_EQ(full_simp_care_dropped, 0);
+        std::string ref_covers = network_covers(ref);
+        for (int k = 0; k < 2; k++) {
+            network_t *n = st::read_blif_text(text);
+            full_simp_odc_limit = shares[k];
+            ASSERT_EQ(full_simplify_network(n, 4, SIM_METHOD_NOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+            full_simp_odc_limit = FULL_SIMP_ODC_BDD_LIMIT;
+            dropped_at[k] += full_simp_care_dropped;
+            error_buffer_reset();
+            EXPECT_TRUE(network_check(n)) << error_buffer_text();
+            EXPECT_EQ(tv_eval::truth_table(n), before) << "seed " << seed << " share " << shares[k];
+            if (full_simp_care_dropped == 0) {
+                EXPECT_EQ(network_covers(n), ref_covers) << "seed " << seed;
+                unchanged++;
+            }
+            network_free(n);
+        }
+        // Under a care limit of 40 nodes a share of 40 and a share of every
+        // node give the same network.
+        std::string limited[2];
+        for (int k = 0; k < 2; k++) {
+            network_t *n = st::read_blif_text(text);
+            full_simp_care_limit = 40;
+            full_simp_odc_limit = k == 0 ? 40 : 1 << 30;
+            ASSERT_EQ(full_simplify_network(n, 4, SIM_METHOD_NOCOMP, SIM_FILTER_EXACT, 0, SIM_ACCEPT_FCT_LITS), 0);
+            full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+            full_simp_odc_limit = FULL_SIMP_ODC_BDD_LIMIT;
+            limited[k] = network_covers(n);
+            network_free(n);
+        }
+        EXPECT_EQ(limited[0], limited[1]) << "seed " << seed;
+        network_free(ref);
+    }
+    EXPECT_GT(dropped_at[0], 5);
+    EXPECT_GE(dropped_at[0], dropped_at[1]);
+    EXPECT_GT(unchanged, 0);
+}
+
 // A node's care set is the product of its fanouts' parts: once one part
 // is empty (the fanout is an output, or sees the node everywhere and has
 // no don't care of its own) the others are not built. Under a care limit

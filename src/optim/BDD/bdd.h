@@ -302,6 +302,11 @@ bdd_t *bdd_or_within(bdd_t *f, bdd_t *g, int f_phase, int g_phase, int limit);
 // spent until it is set again. Nothing half-built is kept.
 void bdd_budget_set(bdd_manager_t *m, long nodes);
 void bdd_budget_clear(bdd_manager_t *m);
+// A tighter budget for what follows: at most `nodes` new nodes from now,
+// and never past the budget already set. Gives the end it replaced, which
+// bdd_budget_restore puts back (nodes made in between still count).
+uint64_t bdd_budget_narrow(bdd_manager_t *m, long nodes);
+void bdd_budget_restore(bdd_manager_t *m, uint64_t end);
 bdd_t *bdd_and_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
 bdd_t *bdd_or_budget(bdd_t *f, bdd_t *g, int f_phase, int g_phase);
 bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c);

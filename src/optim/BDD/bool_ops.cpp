@@ -98,6 +98,16 @@ void bdd_budget_set(bdd_manager_t *m, long nodes)
 
 void bdd_budget_clear(bdd_manager_t *m) { m->budget_end = UINT64_MAX; }
 
+uint64_t bdd_budget_narrow(bdd_manager_t *m, long nodes)
+{
+    uint64_t old = m->budget_end;
+    uint64_t end = m->nodes_made + (uint64_t)(nodes > 0 ? nodes : 0);
+    if (end < old) m->budget_end = end;
+    return old;
+}
+
+void bdd_budget_restore(bdd_manager_t *m, uint64_t end) { m->budget_end = end; }
+
 // ite_handle under the manager's budget, or none once it is spent.
 static bdd_t *ite_handle_budget(const ite_args_t &a)
 {

@@ -25,6 +25,7 @@ int full_simp_verbose = 0;
 int full_simp_bdd_limit = FULL_SIMP_BDD_LIMIT;
 int full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
 int full_simp_care_dropped = 0;
+int full_simp_odc_limit = FULL_SIMP_ODC_BDD_LIMIT;
 
 namespace {
 
@@ -506,7 +507,11 @@ void full_simplify_loop(network_t *network, int accept, int method, int dc_mode,
                 }
                 hash_table_free(V);
             }
+            // The fanout's don't care as a BDD takes at most its share of
+            // what is left of the budget (see full_simp_odc_limit).
+            uint64_t care_end = bdd_budget_narrow(manager, full_simp_odc_limit);
             bdd_t *cb = ntbdd_node_to_bdd_budget(c, manager, leaves);
+            bdd_budget_restore(manager, care_end);
             bdd_t *s = nullptr;
             if (cb != nullptr)
                 s = ud != nullptr && ud->cspf != nullptr ? bdd_or_budget(ud->cspf, cb, 1, 1) : bdd_dup(cb);

@@ -98,6 +98,7 @@ void simplify_init()
     simp_progress_advance = progress_advance;
     full_simp_bdd_limit = FULL_SIMP_BDD_LIMIT;
     full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
+    full_simp_odc_limit = FULL_SIMP_ODC_BDD_LIMIT;
     node_register_daemon(DAEMON_FREE, simp_free_daemon);
     node_register_daemon(DAEMON_ALLOC, simp_alloc_daemon);
     node_register_daemon(DAEMON_DUP, simp_dup_daemon);

@@ -321,5 +321,14 @@ extern int full_simp_bdd_limit;
 // last command a node went without a don't care because of it.
 extern int full_simp_care_limit;
 extern int full_simp_care_dropped;
+// The nodes the BDD of one fanout's observability don't care may make
+// within that budget (tests may change it). Such a BDD is built from the
+// cover over the fanout's neighbourhood, a product of the neighbours'
+// global functions per cube: where those functions are large the partial
+// sums grow far past the result, and a don't care that does not fit this
+// share is given up as one past the care limit is, well before the whole
+// care budget is spent on it.
+enum { FULL_SIMP_ODC_BDD_LIMIT = FULL_SIMP_BDD_LIMIT / 8 };
+extern int full_simp_odc_limit;
 
 #endif

@@ -855,14 +855,14 @@ vhdl_node_t *lowered_value(vhdl_node_t *value)
 
 version_entry_t *lif_version_entry(vhdl_symbol_t *symbol, int bit)
 {
-    version_entry_t *table = symbol_version_table(symbol);
+    version_table_t *table = symbol_version_table(symbol);
     if (!table)
         return nullptr;
     int index = bit - sym_low_bit(symbol);
     int count = sym_high_bit(symbol) - sym_low_bit(symbol) + 1;
     if (index < 0 || index >= count)
         return nullptr;
-    return &table[index];
+    return version_table_entry(table, index);
 }
 
 bool opi_is(vhdl_node_t *instance, const char *prefix)

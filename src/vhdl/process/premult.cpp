@@ -46,7 +46,7 @@ void record_reference(vhdl_node_t *n)
     long low = (long)object_low(s), high = (long)object_high(s);
     long count = high - low + 1;
     if (count > 0) {
-        version_entry_t *table = static_cast<version_entry_t *>(object_versions(s));
+        version_table_t *table = static_cast<version_table_t *>(object_versions(s));
         if (!table) {
             table = version_table_new((int)count);
             set_object_versions(s, table);
@@ -59,7 +59,7 @@ void record_reference(vhdl_node_t *n)
         if (to > high)
             to = high;
         for (long b = from; b <= to; b++)
-            table[b - low].last_reference = n;
+            version_table_entry(table, b - low)->last_reference = n;
     }
     set_state_version_cell(n, nullptr);
 }

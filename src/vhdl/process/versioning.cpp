@@ -4,6 +4,7 @@
 // assignments that choose between the versions its branches made.
 #include "vhdl/process/versioning.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,21 +18,62 @@
 #include "vhdl/elab/elab_settings.h"
 #include "vhdl/elab/elaborate.h"
 
-version_entry_t *version_table_new(int count)
+// A process reads and assigns a few bits of a signal of thousands, and each
+// of thousands of processes has its own table of it: the entries come in
+// blocks made as their bits are first asked for, so that a table costs the
+// bits its process touches rather than the width of the signal (a table of
+// the whole width per process made the processes cost time square in it).
+struct version_table_t {
+    long count;
+    version_entry_t **blocks; // count / VERSION_BLOCK rounded up, null until used
+};
+
+namespace {
+
+constexpr long VERSION_BLOCK = 64;
+
+long version_blocks(long count) { return (count + VERSION_BLOCK - 1) / VERSION_BLOCK; }
+
+} // namespace
+
+version_table_t *version_table_new(int count)
 {
     object_versions_free = version_table_free;
-    return count > 0 ? zalloc_n<version_entry_t>(count) : nullptr;
+    if (count <= 0)
+        return nullptr;
+    version_table_t *table = zalloc_n<version_table_t>(1);
+    table->count = count;
+    table->blocks = zalloc_n<version_entry_t *>((size_t)version_blocks(count));
+    return table;
+}
+
+version_entry_t *version_table_entry(version_table_t *table, long index)
+{
+    if (!table || index < 0 || index >= table->count)
+        return nullptr;
+    version_entry_t *&block = table->blocks[index / VERSION_BLOCK];
+    if (!block)
+        block = zalloc_n<version_entry_t>((size_t)VERSION_BLOCK);
+    return &block[index % VERSION_BLOCK];
 }
 
 void version_table_free(vhdl_symbol_t *object)
 {
     if (!object || !object_versions(object))
         return;
-    version_entry_t *table = static_cast<version_entry_t *>(object_versions(object));
-    long count = (long)object_high(object) - (long)object_low(object) + 1;
-    for (long b = 0; b < count; b++)
-        version_cells_free(table[b].versions);
-    std::free(object_versions(object));
+    version_table_t *table = static_cast<version_table_t *>(object_versions(object));
+    long blocks = version_blocks(table->count);
+    for (long k = 0; k < blocks; k++) {
+        version_entry_t *block = table->blocks[k];
+        if (!block)
+            continue;
+        long used = std::min(VERSION_BLOCK, table->count - k * VERSION_BLOCK);
+        for (long b = 0; b < used; b++)
+            version_cells_free(block[b].versions);
+        std::free(block);
+    }
+    std::free(table->blocks);
+    std::free(table);
     set_object_versions(object, nullptr);
 }
 
@@ -117,9 +159,9 @@ bool is_cond_variable(const vhdl_symbol_t *s) { return name_starts(s, "$$COND");
 long symbol_low(vhdl_symbol_t *s) { return (long)object_low(s); }
 long symbol_bits(vhdl_symbol_t *s) { return (long)object_high(s) - (long)object_low(s) + 1; }
 
-version_entry_t *ensure_table(vhdl_symbol_t *s)
+version_table_t *ensure_table(vhdl_symbol_t *s)
 {
-    version_entry_t *table = symbol_version_table(s);
+    version_table_t *table = symbol_version_table(s);
     if (!table && symbol_bits(s) > 0) {
         table = version_table_new((int)symbol_bits(s));
         set_object_versions(s, table);
@@ -708,13 +750,13 @@ vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *c
 
 version_entry_t *symbol_version_entry(vhdl_symbol_t *s, int bit)
 {
-    version_entry_t *table = s ? symbol_version_table(s) : nullptr;
+    version_table_t *table = s ? symbol_version_table(s) : nullptr;
     if (!table)
         return nullptr;
     long index = (long)bit - symbol_low(s);
     if (index < 0 || index >= symbol_bits(s))
         return nullptr;
-    return &table[index];
+    return version_table_entry(table, index);
 }
 
 void version_cells_free(version_cell_t *cells)

@@ -42,7 +42,13 @@ struct version_entry_t {
     int flags;
     vhdl_node_t *last_reference;
 };
-version_entry_t *version_table_new(int count);
+// The per-bit entries of one object (version_table_new(count) for bits 0 ..
+// count - 1; null for no bits).
+struct version_table_t;
+version_table_t *version_table_new(int count);
+// The entry of a bit index of the table, zero until first written; null
+// outside the table.
+version_entry_t *version_table_entry(version_table_t *table, long index);
 // Frees the object's per-bit version table with the version cells of every
 // bit.
 void version_table_free(vhdl_symbol_t *object);
@@ -77,7 +83,7 @@ struct assigned_bit_t {
 };
 
 // The version table of a symbol (its ninth word) and the entry of a bit.
-inline version_entry_t *symbol_version_table(vhdl_symbol_t *s) { return static_cast<version_entry_t *>(object_versions(s)); }
+inline version_table_t *symbol_version_table(vhdl_symbol_t *s) { return static_cast<version_table_t *>(object_versions(s)); }
 version_entry_t *symbol_version_entry(vhdl_symbol_t *s, int bit);
 inline version_cell_t *state_version(const vhdl_node_t *n) { return static_cast<version_cell_t *>(state_version_cell(n)); }
 inline void state_set_version(vhdl_node_t *n, version_cell_t *c) { set_state_version_cell(n, c); }

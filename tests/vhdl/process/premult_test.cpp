@@ -148,17 +148,18 @@ TEST_F(Premult, ContextsOfNestedConditionals)
 
     // Every bit read has its last reference, version marks cleared; the
     // target of an assignment is not a read.
-    version_entry_t *table = static_cast<version_entry_t *>(object_versions(s));
+    version_table_t *table = static_cast<version_table_t *>(object_versions(s));
     ASSERT_NE(table, nullptr);
     for (int b = 4; b <= 7; b++) {
-        vhdl_node_t *last = table[b - 4].last_reference;
+        ASSERT_NE(version_table_entry(table, b - 4), nullptr) << b;
+        vhdl_node_t *last = version_table_entry(table, b - 4)->last_reference;
         ASSERT_NE(last, nullptr) << b;
         EXPECT_EQ(state_symbol(last), s);
         EXPECT_EQ(state_high(last), b);
         EXPECT_EQ(state_version_cell(last), nullptr);
     }
     // The last read of s(5) is the one in the first CASE alternative.
-    EXPECT_EQ(table[1].last_reference, assign_value(when_body(alternatives)));
+    EXPECT_EQ(version_table_entry(table, 1)->last_reference, assign_value(when_body(alternatives)));
     EXPECT_EQ(object_versions(t), nullptr);
     node_dispose(wait);
 }
@@ -196,4 +197,49 @@ TEST_F(Premult, UnexpectedKindIsAnInternalError)
     vhdl_node_t *leave = node_new_at(KIND_LEAVE, nullptr);
     EXPECT_THROW(premult(leave, nullptr), compile_exit_t);
     node_dispose(leave);
+}
+
+TEST_F(Premult, ReadsOfAWideObjectKeepTheirLastReferenceInEveryBlockOfItsTable)
+{
+    // One process reads a few bits of a signal of a thousand bits, on both
+    // sides of the table's block bounds and at its ends.
+    vhdl_symbol_t *w = object("w", 10, 1009);
+    const int reads[] = {10, 73, 74, 137, 1009};
+    vhdl_node_t *list = nullptr, **tail = &list;
+    std::vector<vhdl_node_t *> refs;
+    for (int b : reads) {
+        vhdl_node_t *a = node_new_assignment(bit(t, 0), bit(w, b));
+        refs.push_back(assign_value(a));
+        *tail = a;
+        tail = &a->link;
+    }
+    premult(list, nullptr);
+    version_table_t *table = symbol_version_table(w);
+    ASSERT_NE(table, nullptr);
+    for (size_t i = 0; i < refs.size(); i++) {
+        version_entry_t *e = symbol_version_entry(w, reads[i]);
+        ASSERT_NE(e, nullptr) << reads[i];
+        EXPECT_EQ(e, version_table_entry(table, reads[i] - 10));
+        EXPECT_EQ(e->last_reference, refs[i]) << reads[i];
+    }
+    // A bit no statement read, in a block of its own and in a block of a read.
+    for (int b : {500, 75}) {
+        version_entry_t *e = symbol_version_entry(w, b);
+        ASSERT_NE(e, nullptr) << b;
+        EXPECT_EQ(e->last_reference, nullptr) << b;
+        EXPECT_EQ(e->versions, nullptr) << b;
+        EXPECT_EQ(e->flags, 0) << b;
+    }
+    EXPECT_EQ(symbol_version_entry(w, 9), nullptr);
+    EXPECT_EQ(symbol_version_entry(w, 1010), nullptr);
+    EXPECT_EQ(version_table_entry(table, 1000), nullptr);
+    EXPECT_EQ(version_table_entry(table, -1), nullptr);
+    version_table_free(w);
+    EXPECT_EQ(object_versions(w), nullptr);
+    for (vhdl_node_t *a = list; a;) {
+        vhdl_node_t *next = a->link;
+        a->link = nullptr;
+        node_dispose(a);
+        a = next;
+    }
 }

@@ -1,98 +1,13 @@
 // The complex-operator pass: rewrites checked by evaluating the bit-level
 // result for every input value, and package calls checked by the operator
 // instances their inlining makes.
-#include "expand_fixture.h"
+#include "complex_fixture.h"
 
 #include "vhdl/ir/expr_text.h"
 #include "vhdl/elab/elab_settings.h"
 
 namespace expand_test {
 namespace {
-
-// Bit-string literals folded into constants, as static elaboration does.
-void fold_bit_strings(vhdl_node_t *n)
-{
-    for (; n; n = n->link) {
-        for (vhdl_node_t *q = n; q; q = q->next) {
-            if (q->kind == KIND_AGGREGATE && aggregate_source(q) != 0) {
-                long value = 0;
-                int count = 0;
-                bool ok = true;
-                for (vhdl_node_t *e = aggregate_associations(q); e; e = e->link, count++) {
-                    vhdl_node_t *c = e->kind == TOK_ARROW ? (assoc_actual(e) ? assoc_actual(e) : assoc_formal(e)) : e;
-                    int bit = -1;
-                    if (c && c->kind == KIND_CONSTANT_NODE && const_node_high(c) == 0)
-                        bit = (int)(const_node_bits(c) & 1);
-                    const char *name = c && c->kind == KIND_STATE && state_symbol(c) ? state_symbol(c)->name : "";
-                    if (std::string(name) == "'0'" || std::string(name) == "'1'")
-                        bit = name[1] == '1';
-                    if (bit < 0)
-                        ok = false;
-                    value = value * 2 + (bit > 0);
-                }
-                if (ok && count > 0 && count <= 31) {
-                    vhdl_symbol_t *type = unary_type(q);
-                    node_clear_payload(q);
-                    q->kind = KIND_CONSTANT_NODE;
-                    set_const_node_type(q, type);
-                    set_const_node_bits(q, value);
-                    set_const_node_high(q, count - 1);
-                    continue;
-                }
-            }
-            const char *layout = node_payload_layout(q->kind);
-            for (int i = 1; layout && i <= 8; i++)
-                if (layout[i - 1] == 'T')
-                    fold_bit_strings(node_w(q, i).n);
-        }
-    }
-}
-
-class Complex : public Expansion {
-protected:
-    vhdl_node_t *lower(const std::string &label, bool evaluate, int *package_call = nullptr, bool predef = true)
-    {
-        vhdl_node_t *body = expanded(label);
-        if (!body)
-            return nullptr;
-        // What static elaboration does first for these bodies: every whole
-        // object reference spans its object's bits.
-        node_walk_any(
-            body,
-            [](vhdl_node_t *n, void *) {
-                vhdl_symbol_t *s = n->kind == KIND_STATE ? state_symbol(n) : nullptr;
-                if (s && (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && state_high(n) <= 0 &&
-                    state_low(n) <= 0) {
-                    set_state_low(n, object_low(s));
-                    set_state_high(n, object_high(s));
-                }
-                return false;
-            },
-            nullptr);
-        fold_bit_strings(body);
-        int pc = 0, st = 0;
-        bool ok = run([&] {
-            body = complex(body, &st, &pc);
-            if (pc && predef)
-                body = inline_predef(body);
-            if (evaluate)
-                body = eval(body);
-        });
-        if (package_call)
-            *package_call = pc;
-        return ok ? body : nullptr;
-    }
-
-    // The bit-level assignments of a lowered body by their target symbol.
-    std::map<std::string, vhdl_node_t *> assignments(vhdl_node_t *body)
-    {
-        std::map<std::string, vhdl_node_t *> found;
-        for (vhdl_node_t *s = body; s; s = s->link)
-            if (s->kind == TOK_ASSIGN && assign_target(s) && assign_target(s)->kind == KIND_STATE)
-                found[state_symbol(assign_target(s))->name] = s;
-        return found;
-    }
-};
 
 TEST_F(Complex, MultiplicationsAndDivisionsByPowersOfTwoAreShifts)
 {
@@ -222,61 +137,6 @@ TEST_F(Complex, SmallConstantTablesBecomeGates)
             EXPECT_EQ(chain_value(tree, env), (table >> va) & 1) << table;
         }
         node_dispose(tree);
-    }
-}
-
-// The model names of the operator instances in a tree, in order.
-std::vector<std::string> instance_models(vhdl_node_t *tree)
-{
-    std::vector<std::string> names;
-    for (vhdl_node_t *i : nodes_of_kind(tree, KIND_OPERATOR_INSTANCE))
-        names.push_back(opi_model_name(i));
-    return names;
-}
-
-TEST_F(Complex, ArithmeticOnSignalsBecomesInstancesOrGates)
-{
-    ASSERT_TRUE(analyse(R"(
-library tarnvel;
-use tarnvel.array_arith.all;
-entity e is
-    port (a, b : in bit_vector(7 downto 0);
-          s, p3, p1, m1, n1 : out bit_vector(8 downto 0));
-end e;
-architecture rtl of e is
-begin
-    sum : process (a, b) begin s <= a + b; end process;
-    plus3 : process (a) begin p3 <= a + "00000011"; end process;
-    plus1 : process (a) begin p1 <= a + "00000001"; end process;
-    minus1 : process (a) begin m1 <= a - "00000001"; end process;
-    oneminus : process (a) begin n1 <= "00000001" - a; end process;
-end rtl;
-)")) << transcript();
-    struct case_t {
-        const char *process;
-        std::vector<std::string> models;
-    } cases[] = {
-        {"sum", {"_ADD_U"}}, {"plus3", {}}, {"plus1", {"_ADD_U"}}, {"minus1", {"_SUB_U"}}, {"oneminus", {}},
-    };
-    for (const case_t &c : cases) {
-        int package_call = 0;
-        vhdl_node_t *body = lower(c.process, false, &package_call);
-        ASSERT_NE(body, nullptr) << c.process << transcript();
-        EXPECT_EQ(package_call, 1) << c.process;
-        EXPECT_EQ(instance_models(body), c.models) << c.process << "\n" << outline(body);
-        EXPECT_TRUE(nodes_of_kind(body, KIND_FCALL).empty()) << c.process;
-        for (vhdl_node_t *i : nodes_of_kind(body, KIND_OPERATOR_INSTANCE)) {
-            EXPECT_EQ(opi_form(i), OPI_FORM_MACRO);
-            // Static elaboration of the inlined package call turns the
-            // width attribute into the parameter string; the first operand
-            // list binds DataA.
-            EXPECT_EQ(opi_control(i), nullptr);
-            EXPECT_EQ(std::string(opi_parameters(i)), ";WIDTH=7") << c.process;
-            EXPECT_NE(opi_first_inputs(i), nullptr);
-            EXPECT_NE(opi_outputs(i), nullptr);
-            EXPECT_NE(opi_dependencies(i), nullptr);
-        }
-        node_dispose(body);
     }
 }
 

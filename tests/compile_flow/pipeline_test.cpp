@@ -3,7 +3,7 @@
 // variables feeding later reads, and the storage inferred from clock edges,
 // enables, resets and high impedance, checked through the optimised text
 // read back as a network and evaluated or simulated cycle by cycle.
-#include "lif_fixture.h"
+#include "pipeline_fixture.h"
 
 #include "driver/options.h"
 #include "vhdl/elab/elab_settings.h"
@@ -16,99 +16,6 @@
 namespace {
 
 using namespace lif_test;
-
-class Pipeline : public Lif {
-public:
-    // The case tables build their bodies through these.
-    using Lif::k;
-    using Lif::op;
-
-protected:
-    void SetUp() override
-    {
-        Lif::SetUp();
-        // No standard types: a compile of another test leaves none behind.
-        init_pseudo_types();
-        optimize_level = 0;
-    }
-    void TearDown() override
-    {
-        condition_context_free(elab().process_context_root);
-        elab().process_context_root = nullptr;
-        front().eval_process_mode = 0;
-        elab().settings = elab_settings_t{};
-        Lif::TearDown();
-    }
-
-public:
-    // A read of a bit as the lowering leaves it: no version yet.
-    vhdl_node_t *in(vhdl_symbol_t *s, int bit = 0) { return ref(s, bit, nullptr); }
-    // target := value before versioning.
-    vhdl_node_t *set(vhdl_symbol_t *s, int bit, vhdl_node_t *value)
-    {
-        vhdl_node_t *n = node_create(TOK_ASSIGN, "dir/t.vhd", 9);
-        set_assign_target(n, in(s, bit));
-        set_assign_value(n, value);
-        return n;
-    }
-    vhdl_node_t *when(vhdl_node_t *condition, std::vector<vhdl_node_t *> then_part,
-                      std::vector<vhdl_node_t *> else_part = {})
-    {
-        vhdl_node_t *n = node_create(KIND_IF_STATEMENT, "dir/t.vhd", 8);
-        set_if_condition(n, condition);
-        set_if_then_part(n, statements(then_part));
-        set_if_else_part(n, statements(else_part));
-        return n;
-    }
-    // clk'event and clk = '1' at bit level.
-    vhdl_node_t *rising(vhdl_symbol_t *clk)
-    {
-        vhdl_node_t *event = k(1);
-        set_const_node_flags(event, word_set_half(0, 0, CONST_FLAG_EVENT));
-        return op(KIND_AND, event, in(clk));
-    }
-    vhdl_node_t *high_z()
-    {
-        vhdl_node_t *z = node_create(KIND_TRISTATE, "dir/t.vhd", 9);
-        return z;
-    }
-
-protected:
-    // Each case of a table is a process of a unit of its own.
-    void fresh_tables()
-    {
-        for (hash_table_t **t : {&driven, &used}) {
-            hash_gen_t *gen = hash_table_gen_start(*t);
-            void *key = nullptr, *value = nullptr;
-            while (hash_table_gen_next(gen, &key, &value)) {
-                std::free(key);
-                std::free(value);
-            }
-            hash_table_gen_free(gen);
-            hash_table_free(*t);
-            *t = driver_table_new();
-        }
-    }
-
-    result_t pipeline(std::vector<vhdl_node_t *> list)
-    {
-        fresh_tables();
-        result_t r;
-        try {
-            char *report = nullptr;
-            text_buffer_t *t = process_pipeline(statements(list), process, used, driven, &report);
-            r.text = text_of(t);
-            text_buffer_free(t);
-            if (report)
-                r.report = report;
-            std::free(report);
-        } catch (const compile_exit_t &e) {
-            r.exit_code = e.code;
-        }
-        r.transcript = transcript_text_all();
-        return r;
-    }
-};
 
 typedef std::map<std::string, int> values_t;
 
@@ -469,52 +376,5 @@ TEST_F(Pipeline, LatchesAndTristates)
     port_bit_driver_t *driver = static_cast<port_bit_driver_t *>(value);
     EXPECT_TRUE(driver->tristate);
 }
-
-// An operator instance as the lowering leaves it: the formal's declaration
-// in its operand list and a two-bit binding. Every bit of the formal gets
-// a version there, and the instance's dependency reads find them.
-TEST_F(Pipeline, InstanceConnectionsGetAVersionPerBit)
-{
-    vhdl_symbol_t *a = signal("a", 1), *data = variable("u/DataA", 1), *out = variable("u/out"),
-                  *y = signal("y");
-    vhdl_node_t *opi = node_create(KIND_OPERATOR_INSTANCE, "dir/t.vhd", 13);
-    vhdl_node_t *declaration = node_create(KIND_DECLARATION, "dir/t.vhd", 13);
-    vhdl_node_t *bits = in(data, 0);
-    bits->next = in(data, 1);
-    vhdl_node_t *actual = in(a, 0);
-    actual->next = in(a, 1);
-    vhdl_node_t *binding = node_create(TOK_ASSIGN, "dir/t.vhd", 13);
-    set_assign_target(binding, bits);
-    set_assign_value(binding, actual);
-    declaration->link = binding;
-    opi_first_inputs(opi) = declaration;
-    opi_dependencies(opi) = set(out, 0, reduce(KIND_COMBINATIONAL, {in(data, 0), in(data, 1)}));
-    opi_outputs(opi) = set(y, 0, in(out));
-    vhdl_node_t *versioned = version_process(opi);
-    ASSERT_EQ(versioned, opi);
-    int reads = 0;
-    for (vhdl_node_t *r = unary_operand(assign_value(opi_dependencies(opi))); r; r = r->next, reads++) {
-        ASSERT_NE(state_version(r), nullptr) << "bit " << state_bit(r);
-        vhdl_node_t *d = state_version(r)->definition;
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(state_bit(assign_target(d)), state_bit(r));
-        EXPECT_EQ(state_bit(assign_value(d)), state_bit(r));
-    }
-    EXPECT_EQ(reads, 2);
-    body = versioned;
-}
-
-// An exit that names no enclosing loop cannot be lowered.
-TEST_F(Pipeline, LeftoverExitIsFatal)
-{
-    vhdl_symbol_t *y = signal("y");
-    vhdl_node_t *exit = node_create(KIND_LEAVE, "dir/t.vhd", 4);
-    result_t r = pipeline({set(y, 0, k(1)), exit});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.transcript.find("# 405: Next or Exit is not inside loop with matching label."), std::string::npos)
-        << r.transcript;
-}
-
-TEST(Lowering, NullTreeIsNull) { EXPECT_EQ(lower_expression(nullptr, 3), nullptr); }
 
 } // namespace

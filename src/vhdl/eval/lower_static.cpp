@@ -2855,6 +2855,10 @@ vhdl_node_t *statement(vhdl_node_t *n)
         return assertion(n);
     case KIND_DECLARATION:
         declare(n, 0);
+        if (statics().drop_declared && !decl_symbol(n)) {
+            node_dispose(n);
+            return nullptr;
+        }
         return n;
     case KIND_WHEN: case KIND_DC_CASE:
         set_when_body(n, meta_statements(when_body(n)));
@@ -2940,8 +2944,16 @@ void find_held_variables(vhdl_node_t *body)
 
 vhdl_node_t *meta(vhdl_node_t *tree)
 {
-    if (tree && tree == statics().root_statements)
+    bool root = tree && tree == statics().root_statements;
+    if (root)
         find_held_variables(tree);
+    // Only the walk of a body goes on to its text; a value lowered
+    // meanwhile keeps its declarations.
+    struct drop_scope_t {
+        bool saved = statics().drop_declared;
+        ~drop_scope_t() { statics().drop_declared = saved; }
+    } drop_scope;
+    statics().drop_declared = root;
     vhdl_node_t *out = meta_statements(tree);
     if (tree && tree == statics().root_statements) {
         statics().held_variables.clear();

@@ -186,6 +186,12 @@ struct static_lowering_state_t {
     std::unordered_set<const vhdl_symbol_t *> held_variables;
     std::unordered_set<const vhdl_symbol_t *> written_variables;
     int declaring = 0;
+    // Set while the root statements (a process body) are walked: a
+    // declaration that has fixed its object (its symbol cleared) is inert,
+    // nothing after the walk reads it, and an unrolled loop would keep one
+    // per local of every inlined call of every iteration, with its initial
+    // value, until the process's text is made.
+    bool drop_declared = false;
     std::vector<static_open_exit_t> open_exits;
     // Exits opened so far in the process, and for every object assigned a
     // static value the count when that first happened: an object of an

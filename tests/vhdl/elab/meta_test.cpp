@@ -648,6 +648,63 @@ end rtl;
     node_dispose(body);
 }
 
+// Every iteration inlines a call with locals of its own. Once static
+// elaboration has fixed a local (the declaration's symbol cleared), its
+// declaration and initial value are of no more use: kept, they stood in the
+// body once per local of every call of every iteration until the process's
+// text was made.
+TEST_F(Meta, FixedDeclarationsOfInlinedLocalsLeaveTheBody)
+{
+    ASSERT_TRUE(analyse(R"(
+entity e is
+    port (a : in bit_vector(3 downto 0); b : in bit; y : out bit_vector(3 downto 0));
+end e;
+architecture rtl of e is
+    function mix(x, c : bit) return bit is
+        variable t : bit;
+        variable u : bit := '1';
+    begin
+        t := x xor c;
+        if c = '1' then
+            u := not x;
+        end if;
+        return t and u;
+    end mix;
+begin
+    p : process (a, b)
+        variable acc : bit;
+    begin
+        acc := '0';
+        for i in 0 to 3 loop
+            acc := mix(a(i), b) xor acc;
+            y(i) <= acc;
+        end loop;
+    end process;
+end rtl;
+)")) << transcript();
+    vhdl_node_t *body = lowered("p");
+    ASSERT_NE(body, nullptr) << transcript();
+    vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
+    for (long av = 0; av < 16; av++)
+        for (long bv = 0; bv < 2; bv++) {
+            bit_env_t env;
+            set_object(env, a, av);
+            set_object(env, b, bv);
+            execute(body, env);
+            // mix(x, c) is x xor c: y(i) is the parity of a(0 .. i) with b
+            // taken i + 1 times.
+            long expect = 0, acc = 0;
+            for (int i = 0; i < 4; i++) {
+                acc ^= bit(av, i) ^ bv;
+                expect |= acc << i;
+            }
+            ASSERT_EQ(get_object(env, y), expect) << outline(body);
+        }
+    for (vhdl_node_t *d : nodes_of_kind(body, KIND_DECLARATION))
+        EXPECT_NE(decl_symbol(d), nullptr) << outline(body);
+    node_dispose(body);
+}
+
 // The last iteration of a loop takes the body itself in place of a copy:
 // the body taken is what a copy of it would have been, node for node, its
 // variables renamed as a copy renames them; with a position fixed for

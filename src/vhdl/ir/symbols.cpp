@@ -210,7 +210,12 @@ vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create)
         symbol = zalloc_n<vhdl_symbol_t>(1);
         symbol->kind = KIND_UNDECLARED_SYMBOL;
         symbol->name = dup_string(name);
-        hash_table_insert_at_bin(scope->table, dup_string(key), symbol, probe);
+        // A name already in normal form is its own key: elaboration makes
+        // a symbol for every variable of every unrolled iteration, and a
+        // second copy of each long path name cost as much as the symbol.
+        // Neither the name nor a key is ever changed in place.
+        char *stored = memcmp(key, name, length) == 0 ? symbol->name : dup_string(key);
+        hash_table_insert_at_bin(scope->table, stored, symbol, probe);
     }
     if (key != small)
         free(key);
@@ -311,9 +316,10 @@ int symbol_discard(char *key, vhdl_symbol_t *s)
         }
     }
     s->kind = 0;
+    if (key != s->name)
+        free(key);
     free(s->name);
     free(s);
-    free(key);
     return HASH_DELETE;
 }
 

@@ -91,7 +91,8 @@ inline void subprogram_build_body(vhdl_symbol_t *s)
 enum { SCOPE_ALIVE = 7777, SCOPE_STACK_SIZE = 4096 };
 
 struct vhdl_scope_t {
-    hash_table_t *table;         // normalised name -> vhdl_symbol_t (both owned)
+    hash_table_t *table;         // normalised name -> vhdl_symbol_t (both owned; the key is the
+                                 // symbol's own name when that is in normal form)
     use_list_cell_t *use_list;   // most recent first; cells owned
     int check;                   // SCOPE_ALIVE while the table lives
 };

@@ -115,6 +115,49 @@ TEST_F(Names, SymbolTables)
     scope_depth() = 0;
 }
 
+// A symbol keeps its name as written and is filed under the normal form,
+// whether the name is already in that form (its own key then) or not; a
+// discard frees each once.
+TEST_F(Names, SymbolsKeepTheirNameAndAreFiledUnderItsNormalForm)
+{
+    struct case_t {
+        const char *name, *other_spelling;
+    } cases[] = {
+        {"clk", "CLK"}, {"Rst", "rST"}, {"\\Clk\\", "\\Clk\\"}, {"top/_7/xor_1/$xor", "TOP/_7/XOR_1/$Xor"},
+        {"'A'", "'A'"}, {"\\a\\B", "\\a\\b"},
+    };
+    vhdl_scope_t *scope = symbol_table_new();
+    std::vector<vhdl_symbol_t *> made;
+    for (const case_t &c : cases) {
+        vhdl_symbol_t *s = symbol_lookup(scope, c.name, 1);
+        ASSERT_NE(s, nullptr) << c.name;
+        made.push_back(s);
+    }
+    for (size_t i = 0; i < made.size(); i++) {
+        const case_t &c = cases[i];
+        EXPECT_STREQ(made[i]->name, c.name);
+        EXPECT_EQ(symbol_lookup(scope, c.name, 0), made[i]) << c.name;
+        EXPECT_EQ(symbol_lookup(scope, c.other_spelling, 0), made[i]) << c.other_spelling;
+    }
+    struct seen_t {
+        int entries = 0, misfiled = 0;
+    } seen;
+    symbol_table_foreach(
+        scope,
+        [](char *key, vhdl_symbol_t *s, void *arg) {
+            seen_t *k = static_cast<seen_t *>(arg);
+            k->entries++;
+            char *normal = ident_normalize(s->name);
+            k->misfiled += std::strcmp(normal, key) != 0;
+            free(normal);
+            return 0;
+        },
+        &seen);
+    EXPECT_EQ(seen.entries, (int)made.size());
+    EXPECT_EQ(seen.misfiled, 0);
+    symbol_table_discard(scope);
+}
+
 TEST_F(Names, ScopeStackAndUseLists)
 {
     ASSERT_EQ(scope_depth(), 1);

@@ -514,7 +514,7 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
 static int support_size(node_t *node)
 {
     full_simp_data_t *data = full_simp_data(node);
-    if (data != nullptr && data->support != nullptr) return var_set_n_elts(data->support);
+    if (data != nullptr && data->has_support) return data->support_count;
     bdd_t *f = ntbdd_node_bdd(node);
     if (f == nullptr) return 0;
     var_set_t *s = bdd_get_support(f);

@@ -156,7 +156,6 @@ void free_node_data(node_t *node)
         array_release(d->odc);
     }
     if (d->image != nullptr) node_release(d->image);
-    if (d->support != nullptr) var_set_free(d->support);
     std::free(d);
     node->simp_order = nullptr;
 }
@@ -680,7 +679,11 @@ int full_simplify_network(network_t *network, int dc_mode, int method, int filte
     for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
         if (node->type != INTERNAL || node_num_fanout(node) == 0) continue;
-        full_simp_data(node)->support = bdd_get_support(ntbdd_node_bdd(node));
+        var_set_t *support = bdd_get_support(ntbdd_node_bdd(node));
+        full_simp_data_t *d = full_simp_data(node);
+        d->support_count = var_set_n_elts(support);
+        d->has_support = true;
+        var_set_free(support);
     }
     if (full_simp_verbose) {
         std::fprintf(command_output_stream, "done");

@@ -278,7 +278,11 @@ struct full_simp_data_t {
     node_t *image;    // don't-care network node: its image; output: its external don't care
     array_t *odc;     // odc_pair_t * per fanin
     bdd_t *cspf;      // compatible don't care over the primary inputs
-    var_set_t *support; // support of the node's global BDD
+    // The size of the support of the node's global BDD, when has_support:
+    // the count alone is read, and a set over every input per node made a
+    // wide network's command quadratic in memory.
+    bool has_support;
+    int support_count;
 };
 
 full_simp_data_t *full_simp_data(node_t *node);

@@ -90,6 +90,13 @@ char *process_network_script(vhdl_node_t *location, int external_dc)
     blif_design_t *design = script_read(1, 0, "process read", location);
     free_input_text();
     network_t *network = design->network;
+    // The reader sweeps the process's network but leaves its don't-care
+    // network as written, every constant and buffer of the X parts of its
+    // values in it (most of the nodes of a wide vector operation); swept
+    // here it describes the same functions with the nodes that matter, and
+    // full_simplify, its only reader, copies no more than those.
+    if (network->dc_network != nullptr)
+        network_sweep(network->dc_network);
     run_script_command(&network, "sweep");
     if (optimize_level >= 1) {
         run_script_command(&network, "eliminate -1");

@@ -87,6 +87,7 @@ static void free_input_text()
 
 char *process_network_script(vhdl_node_t *location, int external_dc)
 {
+    text_buffer_free_while_reading(blif_input_buffer);
     blif_design_t *design = script_read(1, 0, "process read", location);
     free_input_text();
     network_t *network = design->network;
@@ -132,6 +133,7 @@ char *process_network_script(vhdl_node_t *location, int external_dc)
 int alu_lut_map_script(text_buffer_t *buffer)
 {
     blif_input_buffer = buffer;
+    text_buffer_free_while_reading(blif_input_buffer);
     blif_design_t *design = script_read(0, 0, "alu op lut map", nullptr);
     free_input_text();
     network_t *network = design->network;

@@ -242,7 +242,24 @@ int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size)
     }
     buffer->read_chunk = c;
     buffer->read_position = p;
+    if (buffer->read_frees) {
+        // Only the last chunk can be partly filled, and reading never
+        // passes it: the chunks let go are full ones.
+        while (buffer->first_chunk != c) {
+            text_chunk_t *passed = buffer->first_chunk;
+            buffer->first_chunk = passed->next;
+            buffer->length -= (int32_t)TEXT_CHUNK_SIZE;
+            buffer->capacity -= (int32_t)TEXT_CHUNK_SIZE;
+            chunk_release(passed);
+        }
+    }
     return 0;
+}
+
+void text_buffer_free_while_reading(text_buffer_t *buffer)
+{
+    if (buffer)
+        buffer->read_frees = 1;
 }
 
 int text_buffer_line_capacity(const char *line)

@@ -26,6 +26,7 @@ struct text_buffer_t {
     int32_t length;             // bytes written, line terminators included
     int32_t capacity;           // TEXT_CHUNK_SIZE times the number of chunks
     int32_t line_ended;         // end-of-line flag of the most recent append
+    int32_t read_frees;         // reading frees the chunks it has passed
 };
 
 text_buffer_t *text_buffer_new();
@@ -42,6 +43,11 @@ void text_buffer_free(text_buffer_t *buffer);
 // call, then the string this function returned) and stores its length plus 1
 // in *size. Returns 0, or -1 at the end of the text or for a null buffer.
 int text_buffer_read_line(text_buffer_t *buffer, char **line, int *size);
+// From now on each chunk goes as soon as reading has passed it, and the
+// text holds only what is still to be read (a long text read once and then
+// freed is not held whole through the building of what it describes). The
+// chunks that remain keep the buffer's other uses valid for that rest.
+void text_buffer_free_while_reading(text_buffer_t *buffer);
 // Capacity of a line string last grown by text_buffer_read_line (0 for any
 // other string).
 int text_buffer_line_capacity(const char *line);

@@ -80,6 +80,52 @@ TEST(TextBuffer, LinesAcrossChunkBoundaries)
     }
 }
 
+TEST(TextBuffer, ReadingThatFreesGivesTheSameLines)
+{
+    // Lines of these lengths put their ends on a chunk's last byte, on the
+    // next one's first, inside one chunk and across several.
+    const std::vector<int> lengths = {1023, 0, 1024, 5, 3000, 1022, 1, 2047, 7, 1023, 1023, 12};
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < lengths.size(); i++)
+        lines.emplace_back((size_t)lengths[i], (char)('a' + i));
+    auto fill = [&](text_buffer_t *b) {
+        for (const std::string &l : lines)
+            text_buffer_append(b, l.c_str(), 1);
+    };
+    text_buffer_t *plain = text_buffer_new();
+    fill(plain);
+    text_buffer_t *freeing = text_buffer_new();
+    fill(freeing);
+    text_buffer_free_while_reading(freeing);
+    const int chunks = chunk_count(freeing);
+    ASSERT_GT(chunks, 8);
+
+    char *a = nullptr, *b = nullptr;
+    int size_a = 0, size_b = 0;
+    int previous = chunks;
+    for (size_t i = 0; i < lines.size(); i++) {
+        ASSERT_EQ(text_buffer_read_line(plain, &a, &size_a), 0);
+        ASSERT_EQ(text_buffer_read_line(freeing, &b, &size_b), 0);
+        EXPECT_EQ(std::string(b), lines[i]) << i;
+        EXPECT_EQ(size_b, size_a) << i;
+        // Only the chunk being read and those after it are held, and the
+        // rest of the text is still whole for a walk of its lines.
+        EXPECT_LE(chunk_count(freeing), previous);
+        previous = chunk_count(freeing);
+        EXPECT_EQ(freeing->capacity, previous * (int)TEXT_CHUNK_SIZE);
+        std::vector<std::string> rest;
+        text_buffer_each_line(freeing, [&](std::string_view l) { rest.emplace_back(l); });
+        ASSERT_FALSE(rest.empty());
+        EXPECT_EQ(rest.back(), lines.back()) << i;
+    }
+    EXPECT_EQ(text_buffer_read_line(freeing, &b, &size_b), -1);
+    EXPECT_EQ(chunk_count(freeing), 1);
+    std::free(a);
+    std::free(b);
+    text_buffer_free(plain);
+    text_buffer_free(freeing);
+}
+
 TEST(TextBuffer, ReadEdgeCases)
 {
     char *line = nullptr;

@@ -458,4 +458,37 @@ TEST_F(SimpTest, SimplifyVisitsNodesAsSortingByFactoredCount)
         }
 }
 
+// What full_simplify keeps per node grows with the network, not with the
+// network times its inputs: a row of n independent inverters under an
+// external don't care, at n and 16n, peaks at about 16 times as high (a
+// set over every input per node made it more than 25 times).
+TEST_F(SimpTest, FullSimplifyMemoryGrowsLinearlyWithWidth)
+{
+    auto wide = [](int n) {
+        std::string text = ".model w\n";
+        for (int i = 0; i < n; i++) text += ".inputs a" + std::to_string(i) + "\n";
+        for (int i = 0; i < n; i++) text += ".outputs y" + std::to_string(i) + "\n";
+        for (int i = 0; i < n; i++) text += ".names a" + std::to_string(i) + " y" + std::to_string(i) + "\n0 1\n";
+        text += ".exdc\n";
+        for (int i = 0; i < n; i++) text += ".inputs a" + std::to_string(i) + "\n";
+        for (int i = 0; i < n; i++) text += ".outputs y" + std::to_string(i) + "\n";
+        for (int i = 0; i < n; i++)
+            text += ".names a" + std::to_string(i) + " a" + std::to_string((i + 1) % n) + " y" + std::to_string(i) +
+                    "\n11 1\n";
+        return text + ".end\n";
+    };
+    auto peak_of = [&](int n) {
+        network_t *net = st::read_blif_text(wide(n));
+        util_peak_memory_reset();
+        EXPECT_EQ(st::run(&net, "full_simplify -l"), 0);
+        long peak = util_peak_memory();
+        EXPECT_EQ(network_num_internal(net), n);
+        network_free(net);
+        return peak;
+    };
+    long small = peak_of(1024), large = peak_of(16384);
+    ASSERT_GT(small, 0);
+    EXPECT_LT(large, 20 * small) << small << " " << large;
+}
+
 } // namespace

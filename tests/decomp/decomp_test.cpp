@@ -3,9 +3,12 @@
 // commands' options and usage through the shell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -566,4 +569,179 @@ TEST_F(Decomp, OrOfCubesAsThePlainChains)
         network_free(b);
     }
     EXPECT_GT(complex, 100);
+}
+
+namespace {
+
+// Technology decomposition as it reads plainly: every AND and OR node,
+// within its limit or not, rebuilt as a tree of buffers and inverters under
+// gates, and the closing sweep left to absorb them.
+void plain_tech_decomp(network_t *net, int and_limit, int or_limit, bool keep_xor)
+{
+    for (int pass = 0; pass < 2; pass++) {
+        for (node_t *n : tv_eval::list_nodes(net->nodes))
+            if (n->type == INTERNAL) node_simplify_replace(n, nullptr, NODE_SIM_SIMPCOMP);
+        network_sweep(net);
+    }
+    auto fanouts_first = [&]() {
+        array_t *order = network_dfs(net);
+        std::vector<node_t *> nodes;
+        for (int i = array_n(order) - 1; i >= 0; i--) nodes.push_back(array_fetch(node_t *, order, i));
+        array_release(order);
+        return nodes;
+    };
+    for (node_t *n : fanouts_first())
+        if (n->type == INTERNAL && !(keep_xor && (node_is_xor2(n) || node_is_xnor2(n))))
+            node_to_or_of_cubes(net, n);
+    for (node_t *n : fanouts_first()) {
+        if (n->type != INTERNAL) continue;
+        int f = node_function(n);
+        if (f == NODE_AND) decomp_and(net, n, and_limit);
+        else if (f == NODE_OR) decomp_or(net, n, or_limit);
+    }
+    network_sweep(net);
+}
+
+// Everything of the network a later pass or a writer may read: the nodes in
+// list order with their names, ids (those made during the run counted from
+// the counter's value before it), flags, fanins, cubes, and the readers on
+// each fanout list and on the list of pin-0 readers, in their order.
+std::string whole(network_t *net, int first_new_id)
+{
+    std::vector<node_t *> nodes = tv_eval::list_nodes(net->nodes);
+    int base = INT_MAX;
+    for (node_t *n : nodes) base = std::min(base, n->id);
+    auto place = [&](node_t *n) {
+        for (size_t i = 0; i < nodes.size(); i++)
+            if (nodes[i] == n) return std::to_string(i);
+        return std::string("?");
+    };
+    std::string out;
+    for (node_t *n : nodes) {
+        // The two networks were read one after the other: only the names
+        // given during the run come from the same counters.
+        bool made = n->id >= first_new_id;
+        out += place(n) + " ";
+        if (made) out += std::string(n->name ? n->name : "-") + " " + (n->short_name ? n->short_name : "-");
+        else if (n->name != nullptr && n->name[0] != '[') out += n->name;
+        out += made ? " new" + std::to_string(n->id - first_new_id) : " old" + std::to_string(n->id - base);
+        out += " d" + std::to_string(n->fanins_distinct) + " s" + std::to_string(n->scc_minimal) + ":";
+        for (int i = 0; i < n->nin; i++) out += " " + place(n->fanin[i]);
+        if (n->type == INTERNAL) {
+            out += " =";
+            for (int c = 0; c < n->F->count; c++) {
+                out += " ";
+                for (int i = 0; i < n->nin; i++) {
+                    int lit = node_get_literal(node_get_cube(n, c), i);
+                    out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+                }
+            }
+        }
+        out += " >";
+        for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
+            node_fanout_t *fo = static_cast<node_fanout_t *>(it->data);
+            out += " " + place(fo->fanout) + "." + std::to_string(fo->pin);
+        }
+        out += " |";
+        for (node_fanout_t *fo = n->first_readers; fo != nullptr; fo = fo->next_first) out += " " + place(fo->fanout);
+        out += "\n";
+    }
+    return out;
+}
+
+// A random multi-level network: inputs, gates of two to six inputs over
+// earlier signals (ANDs, ORs, sums of products, literals), flip-flops, and
+// outputs on some of them.
+std::string random_network(std::function<unsigned(unsigned)> next)
+{
+    int inputs = 2 + (int)next(6);
+    int gates = 3 + (int)next(20);
+    std::vector<std::string> signals;
+    std::string t = ".model r\n.inputs";
+    for (int i = 0; i < inputs; i++) {
+        signals.push_back("i" + std::to_string(i));
+        t += " i" + std::to_string(i);
+    }
+    int latches = (int)next(3);
+    std::string outputs = "\n.outputs";
+    std::string body;
+    for (int l = 0; l < latches; l++) signals.push_back("q" + std::to_string(l));
+    for (int g = 0; g < gates; g++) {
+        int k = 1 + (int)next(6);
+        if (k > (int)signals.size()) k = (int)signals.size();
+        std::vector<std::string> ins;
+        while ((int)ins.size() < k) {
+            std::string s = signals[next((unsigned)signals.size())];
+            if (std::find(ins.begin(), ins.end(), s) == ins.end()) ins.push_back(s);
+        }
+        std::string name = "g" + std::to_string(g);
+        body += ".names";
+        for (auto &s : ins) body += " " + s;
+        body += " " + name + "\n";
+        unsigned kind = next(4);
+        if (kind == 0) { // AND of literals
+            for (int i = 0; i < k; i++) body += next(3) ? '1' : '0';
+            body += " 1\n";
+        } else if (kind == 1) { // OR of literals
+            for (int i = 0; i < k; i++) {
+                std::string cube((size_t)k, '-');
+                cube[(size_t)i] = next(3) ? '1' : '0';
+                body += cube + " 1\n";
+            }
+        } else {
+            int count = 1 + (int)next(4);
+            for (int c = 0; c < count; c++) {
+                std::string cube;
+                for (int i = 0; i < k; i++) cube += "01--"[next(4)];
+                body += cube + " 1\n";
+            }
+        }
+        signals.push_back(name);
+        if (next(3) == 0 || g == gates - 1) outputs += " " + name;
+    }
+    for (int l = 0; l < latches; l++)
+        body += ".latch " + signals[(size_t)inputs + (size_t)latches + next((unsigned)gates)] + " q" + std::to_string(l) +
+                " re clk " + std::to_string(next(2)) + "\n";
+    if (latches > 0) t += " clk";
+    return t + outputs + "\n" + body + ".end\n";
+}
+
+} // namespace
+
+// Gates already within their limit are not rebuilt as trees of buffers and
+// inverters that the closing sweep absorbs again; the network left is the
+// one that building and absorbing left, down to the order of every fanout
+// list, the names and the ids taken.
+TEST_F(Decomp, TechDecompAsThePlainTrees)
+{
+    unsigned x = 777;
+    auto next = [&](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    for (int round = 0; round < 400; round++) {
+        std::string text = random_network(next);
+        int and_limit = 2 + (int)next(5);
+        int or_limit = 2 + (int)next(5);
+        bool keep_xor = next(2) != 0;
+        network_t *a = read_text(text);
+        network_t *b = read_text(text);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        node_counters_t start = node_get_counters();
+        if (keep_xor) tech_decomp_keep_xor(a, and_limit, or_limit);
+        else tech_decomp_network(a, and_limit, or_limit);
+        node_counters_t after_a = node_get_counters();
+        node_set_counters(start);
+        plain_tech_decomp(b, and_limit, or_limit, keep_xor);
+        node_counters_t after_b = node_get_counters();
+        EXPECT_EQ(whole(a, start.id), whole(b, start.id)) << "round " << round << ", limits " << and_limit << " "
+                                                            << or_limit << (keep_xor ? " keeping XORs\n" : "\n")
+                                                            << text;
+        EXPECT_EQ(after_a.id, after_b.id) << "round " << round;
+        EXPECT_EQ(after_a.default_name, after_b.default_name) << "round " << round;
+        EXPECT_EQ(after_a.short_name, after_b.short_name) << "round " << round;
+        network_free(a);
+        network_free(b);
+    }
 }

@@ -1,6 +1,8 @@
 // Technology decomposition: complex nodes into ORs of AND nodes, then AND
 // and OR nodes into balanced trees of gates of limited fanin.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "optim/DECOMP/decomp_tree.h"
 #include "optim/NETWORK/network.h"
@@ -214,6 +216,183 @@ bool kept(node_t *node, int keep)
     return keep >= KEEP_XOR_MUX && node_is_mux2_any_phase(node);
 }
 
+// A gate already within its fanin limit came out of the tree of one level
+// that decomposition built for it unchanged but for the order of things:
+// a buffer or inverter per input joined the network, and the closing sweep
+// absorbed and deleted them again. On large flat designs that swelled the
+// network to nearly three times its size. Such a gate is now left as it is
+// and only takes the ids and names the tree would have taken; the sweep's
+// first pass over the network, which would have absorbed the tree, is run
+// here in its order, the gate's buffers and inverters made aside for it,
+// so that fanins, covers and the order of every fanout list are those the
+// tree left.
+
+// Whether a node takes part in a latch (an output, or the driver of one of
+// a latch's ends): the latch sweep counts the fanouts of such nodes, and the
+// tree's buffers stayed among them until the sweep deleted them.
+struct latch_reach_t {
+    std::unordered_map<node_t *, bool> known;
+};
+
+bool near_latch(network_t *network, node_t *x, latch_reach_t &reach)
+{
+    if (network->latch_table == nullptr)
+        return false;
+    auto at = reach.known.find(x);
+    if (at != reach.known.end())
+        return at->second;
+    bool result = hash_table_lookup(network->latch_table, x) != 0;
+    for (list_item_t *it = x->fanout->first; it != nullptr && !result; it = it->next) {
+        node_t *reader = static_cast<node_fanout_t *>(it->data)->fanout;
+        if (reader->type == PRIMARY_OUTPUT && hash_table_lookup(network->latch_table, reader))
+            result = true;
+    }
+    reach.known.emplace(x, result);
+    return result;
+}
+
+// The highest generated long and short name numbers among the nodes of the
+// network and of its don't-care network: beyond them the counters meet no
+// name in use, and a name is taken without a look-up.
+struct name_bounds_t {
+    long long max_long = -1;
+    long long max_short = -1;
+};
+
+// The counter value that made a short name ("a" .. "z", then a letter and
+// the decimal of the round less one), or -1.
+long long short_name_number(const char *name)
+{
+    if (name == nullptr || name[0] < 'a' || name[0] > 'z')
+        return -1;
+    long long letter = name[0] - 'a';
+    if (name[1] == 0)
+        return letter;
+    if (name[1] == '0' && name[2] != 0)
+        return -1;
+    long long round = 0;
+    for (const char *c = name + 1; *c != 0; c++) {
+        if (*c < '0' || *c > '9' || round > 100000000000LL)
+            return -1;
+        round = round * 10 + (*c - '0');
+    }
+    return (round + 1) * 26 + letter;
+}
+
+void bound_names(network_t *network, name_bounds_t &bounds)
+{
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        int n;
+        if (node_parse_default_name(node->name, &n) && n > bounds.max_long)
+            bounds.max_long = n;
+        bounds.max_short = std::max(bounds.max_short, short_name_number(node->short_name));
+    }
+}
+
+name_bounds_t name_bounds(network_t *network)
+{
+    name_bounds_t bounds;
+    bound_names(network, bounds);
+    if (network->dc_network != nullptr)
+        bound_names(network->dc_network, bounds);
+    return bounds;
+}
+
+// The names network_add_node gives a node without one, taken and dropped.
+void skip_default_names(network_t *network, const name_bounds_t &bounds)
+{
+    node_counters_t counters = node_get_counters();
+    if (counters.default_name > bounds.max_long && counters.short_name > bounds.max_short) {
+        counters.default_name++;
+        counters.short_name++;
+        node_set_counters(counters);
+        return;
+    }
+    node_t scratch{};
+    node_assign_default_name(&scratch);
+    for (;;) {
+        if (network->dc_network != nullptr && hash_table_lookup(network->dc_network->name_table, scratch.name)) {
+            node_assign_default_name(&scratch);
+            continue;
+        }
+        if (!hash_table_lookup(network->name_table, scratch.name))
+            break;
+        node_assign_default_name(&scratch);
+    }
+    node_assign_short_name(&scratch);
+    while (hash_table_lookup(network->short_name_table, scratch.short_name))
+        node_assign_short_name(&scratch);
+    free_if_set(scratch.name);
+    free_if_set(scratch.short_name);
+}
+
+// Whether the gate is left in place; then the ids and names of its tree are
+// taken. The tree of one level is one root over one literal per fanin.
+bool gate_in_place(network_t *network, node_t *node, int limit, latch_reach_t &reach, const name_bounds_t &names)
+{
+    int k = node->nin;
+    if (limit < 2 || k < 2 || k > limit || node_has_duplicate_fanins(node))
+        return false;
+    for (int i = 0; i < k; i++) {
+        node_t *x = node->fanin[i];
+        if (x->type == PRIMARY_OUTPUT || near_latch(network, x, reach))
+            return false;
+        // A literal absorbed the buffer or inverter it read and stayed on
+        // that one's fanin until deleted.
+        if (x->type == INTERNAL && x->nin == 1 && near_latch(network, x->fanin[0], reach))
+            return false;
+    }
+    // The root, a leaf per fanin, the gate over the leaves, and the literal
+    // each leaf became.
+    node_skip_ids(2 * k + 2);
+    for (int i = 0; i < k; i++)
+        skip_default_names(network, names);
+    return true;
+}
+
+// One gate left in place, as the sweep found it under its tree: a literal
+// per fanin (ids above every fanin's, ascending in pin order), swept first,
+// then the gate over them.
+void sweep_gate_in_place(node_t *node)
+{
+    int k = node->nin;
+    node_counters_t counters = node_get_counters();
+    std::vector<node_t *> leaves((size_t)k);
+    for (int i = 0; i < k; i++)
+        leaves[(size_t)i] = node_allocate();
+    for (int i = k - 1; i >= 0; i--) {
+        node_t *fanin = node->fanin[i];
+        int phase = node_input_phase(node, fanin);
+        if (phase != POS_UNATE && phase != NEG_UNATE)
+            node_fatal_error(__FILE__, __LINE__, "wrong phase of an input of a gate");
+        node_replace(leaves[(size_t)i], node_literal(fanin, phase == POS_UNATE ? 1 : 0));
+    }
+    node_replace(node, gate_of_roots(leaves, node_function(node) == NODE_AND));
+    node_set_counters(counters);
+    for (node_t *leaf : leaves)
+        network_sweep_node(leaf);
+    network_sweep_node(node);
+    for (node_t *leaf : leaves) {
+        if (list_length(leaf->fanout) != 0)
+            node_fatal_error(__FILE__, __LINE__, "a literal of a gate left in place is still read");
+        node_release(leaf);
+    }
+}
+
+void sweep_in_place_gates(network_t *network, const std::unordered_set<node_t *> &pending)
+{
+    array_t *order = network_dfs(network);
+    for (int i = 0; i < array_n(order); i++) {
+        node_t *node = array_fetch(node_t *, order, i);
+        if (pending.count(node) != 0)
+            sweep_gate_in_place(node);
+        else
+            network_sweep_node(node);
+    }
+    array_release(order);
+}
+
 void tech_decomp(network_t *network, int and_limit, int or_limit, int keep)
 {
     for (int pass = 0; pass < 2; pass++) {
@@ -234,15 +413,27 @@ void tech_decomp(network_t *network, int and_limit, int or_limit, int keep)
         if ((f == NODE_OR && or_limit <= 0) || (f == NODE_AND && and_limit <= 0))
             node_invert(node);
     }
+    latch_reach_t reach;
+    name_bounds_t names = name_bounds(network);
+    std::unordered_set<node_t *> pending;
     for (node_t *node : reverse_dfs(network)) {
         if (node->type != INTERNAL)
             continue;
         int f = node_function(node);
-        if (f == NODE_AND)
-            decomp_and(network, node, and_limit);
-        else if (f == NODE_OR)
-            decomp_or(network, node, or_limit);
+        if (f == NODE_AND) {
+            if (gate_in_place(network, node, and_limit, reach, names))
+                pending.insert(node);
+            else
+                decomp_and(network, node, and_limit);
+        } else if (f == NODE_OR) {
+            if (gate_in_place(network, node, or_limit, reach, names))
+                pending.insert(node);
+            else
+                decomp_or(network, node, or_limit);
+        }
     }
+    if (!pending.empty())
+        sweep_in_place_gates(network, pending);
     network_sweep(network);
 }
 

@@ -227,28 +227,35 @@ bool kept(node_t *node, int keep)
 // so that fanins, covers and the order of every fanout list are those the
 // tree left.
 
-// Whether a node takes part in a latch (an output, or the driver of one of
-// a latch's ends): the latch sweep counts the fanouts of such nodes, and the
+// The nodes that take part in a latch: its ends that are inputs (the
+// outputs of latches) and the drivers of its ends that are outputs (data
+// and controls). The latch sweep counts the fanouts of such nodes, and the
 // tree's buffers stayed among them until the sweep deleted them.
 struct latch_reach_t {
-    std::unordered_map<node_t *, bool> known;
+    std::unordered_set<node_t *> nodes;
 };
 
-bool near_latch(network_t *network, node_t *x, latch_reach_t &reach)
+latch_reach_t latch_reach(network_t *network)
 {
+    latch_reach_t reach;
     if (network->latch_table == nullptr)
-        return false;
-    auto at = reach.known.find(x);
-    if (at != reach.known.end())
-        return at->second;
-    bool result = hash_table_lookup(network->latch_table, x) != 0;
-    for (list_item_t *it = x->fanout->first; it != nullptr && !result; it = it->next) {
-        node_t *reader = static_cast<node_fanout_t *>(it->data)->fanout;
-        if (reader->type == PRIMARY_OUTPUT && hash_table_lookup(network->latch_table, reader))
-            result = true;
+        return reach;
+    for (list_item_t *it = network->pi->first; it != nullptr; it = it->next) {
+        node_t *pi = static_cast<node_t *>(it->data);
+        if (hash_table_lookup(network->latch_table, pi))
+            reach.nodes.insert(pi);
     }
-    reach.known.emplace(x, result);
-    return result;
+    for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
+        node_t *po = static_cast<node_t *>(it->data);
+        if (po->nin > 0 && hash_table_lookup(network->latch_table, po))
+            reach.nodes.insert(po->fanin[0]);
+    }
+    return reach;
+}
+
+bool near_latch(node_t *x, const latch_reach_t &reach)
+{
+    return reach.nodes.count(x) != 0;
 }
 
 // The highest generated long and short name numbers among the nodes of the
@@ -329,18 +336,18 @@ void skip_default_names(network_t *network, const name_bounds_t &bounds)
 
 // Whether the gate is left in place; then the ids and names of its tree are
 // taken. The tree of one level is one root over one literal per fanin.
-bool gate_in_place(network_t *network, node_t *node, int limit, latch_reach_t &reach, const name_bounds_t &names)
+bool gate_in_place(network_t *network, node_t *node, int limit, const latch_reach_t &reach, const name_bounds_t &names)
 {
     int k = node->nin;
     if (limit < 2 || k < 2 || k > limit || node_has_duplicate_fanins(node))
         return false;
     for (int i = 0; i < k; i++) {
         node_t *x = node->fanin[i];
-        if (x->type == PRIMARY_OUTPUT || near_latch(network, x, reach))
+        if (x->type == PRIMARY_OUTPUT || near_latch(x, reach))
             return false;
         // A literal absorbed the buffer or inverter it read and stayed on
         // that one's fanin until deleted.
-        if (x->type == INTERNAL && x->nin == 1 && near_latch(network, x->fanin[0], reach))
+        if (x->type == INTERNAL && x->nin == 1 && near_latch(x->fanin[0], reach))
             return false;
     }
     // The root, a leaf per fanin, the gate over the leaves, and the literal
@@ -413,7 +420,7 @@ void tech_decomp(network_t *network, int and_limit, int or_limit, int keep)
         if ((f == NODE_OR && or_limit <= 0) || (f == NODE_AND && and_limit <= 0))
             node_invert(node);
     }
-    latch_reach_t reach;
+    latch_reach_t reach = latch_reach(network);
     name_bounds_t names = name_bounds(network);
     std::unordered_set<node_t *> pending;
     for (node_t *node : reverse_dfs(network)) {

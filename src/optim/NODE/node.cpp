@@ -233,21 +233,29 @@ static int distinct_fanins_to_17(const node_t *node)
     return count;
 }
 
-// One more entry of the node's put on or taken off the list of fanin i.
-static void count_fanout_edit(const node_t *node, node_t *fanin)
+// One more entry of a node put on or taken off the list of fanin; width is
+// the node's node_reader_width_class.
+static void count_fanout_edit(int width, node_t *fanin)
 {
     fanin->fanout_edits++;
-    int width = node_reader_width_class(distinct_fanins_to_17(node));
     if (width >= 0) fanin->reader_edits_by_width[width]++;
 }
 
-void node_attach_fanin(node_t *node, int i)
+static int reader_width(const node_t *node)
+{
+    return node_reader_width_class(distinct_fanins_to_17(node));
+}
+
+// node_attach_fanin with the node's width class already known: attaching or
+// detaching all pins of a node counts its distinct fanins once, not once
+// per pin (a wide node's count is a walk of up to sixteen times its fanins).
+static void attach_fanin(node_t *node, int i, int width)
 {
     node_fanout_t *fo = zalloc_n<node_fanout_t>(1);
     fo->fanout = node;
     fo->pin = i;
     node_t *fanin = node->fanin[i];
-    count_fanout_edit(node, fanin);
+    count_fanout_edit(width, fanin);
     if (fanin->fanout_serial == UINT_MAX) {
         // Numbered again from 1 in list order before the serials wrap.
         unsigned k = 0;
@@ -264,18 +272,24 @@ void node_attach_fanin(node_t *node, int i)
     }
 }
 
+void node_attach_fanin(node_t *node, int i)
+{
+    attach_fanin(node, i, reader_width(node));
+}
+
 void node_attach_fanins(node_t *node)
 {
     free_if_set(node->fanin_handles);
     node->fanin_handles = zalloc_n<list_item_t *>(node->nin > 0 ? (size_t)node->nin : 1);
-    for (int i = node->nin - 1; i >= 0; i--) node_attach_fanin(node, i);
+    int width = reader_width(node);
+    for (int i = node->nin - 1; i >= 0; i--) attach_fanin(node, i, width);
 }
 
-void node_detach_fanin(node_t *node, int i)
+static void detach_fanin(node_t *node, int i, int width)
 {
     if (node->fanin_handles == nullptr || node->fanin_handles[i] == nullptr)
         node_assert_failed("FAN", __LINE__, "node->fanin_handles[i] != 0");
-    count_fanout_edit(node, node->fanin[i]);
+    count_fanout_edit(width, node->fanin[i]);
     void *data = nullptr;
     list_remove_item(node->fanin_handles[i], &data);
     node->fanin_handles[i] = nullptr;
@@ -292,9 +306,15 @@ void node_detach_fanin(node_t *node, int i)
     free_if_set(fo);
 }
 
+void node_detach_fanin(node_t *node, int i)
+{
+    detach_fanin(node, i, reader_width(node));
+}
+
 void node_detach_fanins(node_t *node)
 {
-    for (int i = node->nin - 1; i >= 0; i--) node_detach_fanin(node, i);
+    int width = reader_width(node);
+    for (int i = node->nin - 1; i >= 0; i--) detach_fanin(node, i, width);
 }
 
 int node_swap_fanin(node_t *node, node_t *old_fanin, node_t *new_fanin)

@@ -820,3 +820,55 @@ TEST(NodeIndexMap, DenseIndexesInInsertionOrder)
     node_index_map_free(map);
     for (node_t *n : {x, y, z}) node_release(n);
 }
+
+// Every entry put on or taken off a fanin's fanout list is counted on that
+// fanin, in the class of the reader's number of distinct fanins (1, 2, 3, 4,
+// 5 to 8, 9 to 16; none past 16): random readers with repeated fanins,
+// attached when added to the network and detached when deleted.
+TEST(NodeFanoutEdits, CountedPerPinInTheReadersWidthClass)
+{
+    name_mode = LONG_NAME_MODE;
+    network_t *net = network_alloc();
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 24; i++) pis.push_back(add_pi(net, ("e" + std::to_string(i)).c_str()));
+    auto width_class = [](size_t distinct) {
+        static const int table[17] = {-1, 0, 1, 2, 3, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5};
+        return distinct <= 16 ? table[distinct] : -1;
+    };
+    auto counts = [&]() {
+        std::vector<std::vector<uint64_t>> out;
+        for (node_t *p : pis) {
+            std::vector<uint64_t> row{p->fanout_edits};
+            row.insert(row.end(), p->reader_edits_by_width, p->reader_edits_by_width + NODE_READER_WIDTH_CLASSES);
+            out.push_back(row);
+        }
+        return out;
+    };
+    std::mt19937 rng(57);
+    std::set<int> classes_seen;
+    for (int round = 0; round < 300; round++) {
+        int nin = 1 + (int)(rng() % 30);
+        size_t pool = 2 + rng() % 23;
+        std::vector<int> picks;
+        for (int i = 0; i < nin; i++) picks.push_back((int)(rng() % pool));
+        int cls = width_class(std::set<int>(picks.begin(), picks.end()).size());
+        classes_seen.insert(cls);
+        auto expected = counts();
+        for (int k : picks) {
+            expected[(size_t)k][0]++;
+            if (cls >= 0) expected[(size_t)k][1 + (size_t)cls]++;
+        }
+        std::vector<node_t *> fanins;
+        for (int k : picks) fanins.push_back(pis[(size_t)k]);
+        node_t *f = add(net, ("r" + std::to_string(round)).c_str(), fanins, {std::string(fanins.size(), '1')});
+        ASSERT_EQ(counts(), expected) << "attach, round " << round;
+        for (int k : picks) {
+            expected[(size_t)k][0]++;
+            if (cls >= 0) expected[(size_t)k][1 + (size_t)cls]++;
+        }
+        network_delete_node(net, f);
+        ASSERT_EQ(counts(), expected) << "detach, round " << round;
+    }
+    EXPECT_EQ(classes_seen, (std::set<int>{-1, 0, 1, 2, 3, 4, 5}));
+    network_free(net);
+}

@@ -47,8 +47,10 @@ enum { NODE_LIT_EMPTY = 0, NODE_LIT_NEG = 1, NODE_LIT_POS = 2, NODE_LIT_ABSENT =
 enum { DAEMON_ALLOC = 0, DAEMON_FREE = 1, DAEMON_INVALID = 2, DAEMON_DUP = 3 };
 
 struct node_t {
+    // The words every walk of a network reads come first, so that a visit
+    // touches one or two cache lines of the node, not four: a large
+    // network outgrows the caches, and its walks are bound by their misses.
     char *name;       // long name, null until assigned
-    char *short_name; // short name, null until assigned
     int type;         // PRIMARY_INPUT, PRIMARY_OUTPUT, INTERNAL, UNASSIGNED
     int id;           // unique, from a process-wide counter; never reused
     // Hints that spare work: fanin_changed is set whenever the fanins and
@@ -60,8 +62,20 @@ struct node_t {
     int nin;                      // number of fanins
     node_t **fanin;               // owned array of nin fanins (not owned nodes)
     list_t *fanout;               // owned list of node_fanout_t *
+    // Scratch mark of the network walks: the walk's number times four plus
+    // its state, so that a walk needs no table of visited nodes and a new
+    // walk finds every older mark stale.
+    uint64_t walk_mark;
+    cover_t *F;                   // on-set over the fanins; null for PI and PO
+    network_t *network;           // owning network or null
+    char *short_name; // short name, null until assigned
     unsigned fanout_serial;       // the serial of the newest entry of fanout
     struct node_fanout_t *first_readers; // the entries of fanout with pin 0 (see node_fanout_t)
+    list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
+    cover_t *R;                   // off-set, derived on demand
+    node_t *copy;                 // while a network is copied: this node's copy
+    list_item_t *net_handle;      // our item in the network's node list
+    list_item_t *io_handle;       // our item in the network's input or output list
     // Counts the entries put on or taken off fanout: while it stays the
     // same, no node has started or stopped reading this one, so what a walk
     // of the list found still holds.
@@ -71,23 +85,12 @@ struct node_t {
     // given nodes stay the same while those nodes' counts of the classes up
     // to k's do, whatever the readers of more nodes do.
     uint64_t reader_edits_by_width[6];
-    list_item_t **fanin_handles;  // per pin: our entry in fanin[i]'s fanout list
-    cover_t *F;                   // on-set over the fanins; null for PI and PO
-    cover_t *R;                   // off-set, derived on demand
-    node_t *copy;                 // while a network is copied: this node's copy
-    network_t *network;           // owning network or null
-    list_item_t *net_handle;      // our item in the network's node list
-    list_item_t *io_handle;       // our item in the network's input or output list
     // Per-node words of other packages, kept current through node daemons.
     void *factored;   // factored form
     void *simp_order; // ordering record of simplification passes
     void *bdd;        // the node's BDD
     void *simp_info;  // simplification's per-node settings
     void *cell;       // library cell bound by the netlist writers
-    // Scratch mark of the network walks: the walk's number times four plus
-    // its state, so that a walk needs no table of visited nodes and a new
-    // walk finds every older mark stale.
-    uint64_t walk_mark;
 };
 
 // The class of reader_edits_by_width of a reader of `distinct` distinct

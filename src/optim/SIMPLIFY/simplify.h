@@ -245,8 +245,12 @@ void resub_network(network_t *network, int use_complement);
 // A call whose cofactors pass FANIN_RANGE_STEP_LIMIT lookups of the
 // manager's cofactor table gives up with the constant 1 (a range only adds
 // don't cares, so the whole space is sound), stopping the cofactor that
-// passes the bound.
-constexpr uint32_t FANIN_RANGE_STEP_LIMIT = 500000;
+// passes the bound. Ranges that finish mostly take a few thousand lookups,
+// the widest well under a hundred thousand; the calls that go past that
+// are nodes whose fanin functions are tangled over many inputs, where a
+// single call cost as much as minimising the whole unit and its don't
+// cares, when it finished, made the netlist no smaller.
+constexpr uint32_t FANIN_RANGE_STEP_LIMIT = 100000;
 node_t *fanin_range(array_t *functions, array_t *nodes, bdd_manager_t *manager, hash_table_t *leaves);
 // supports: var_set_t * per function. A new array of var_set_t * over the
 // function positions, one per group of functions connected through shared

@@ -350,6 +350,95 @@ TEST_F(ResubTest, WideTablesRewrittenAsPlainSubstitutionWould)
     EXPECT_GT(rewritten, 20);
 }
 
+// A case table over a shared pair of words: per arm a product of all the
+// select bits, per arm and bit a function of the two word bits and the
+// arm's product (the word bits first among its fanins, read by every arm,
+// the arm's product by a few nodes), now and then a divisor of the word
+// bit and the arm's product (and a node that the function, once it reads
+// the divisor, divides in turn), and sums of the arms per bit. Most
+// candidates of a node share only a word bit with it; the few that may
+// divide it share its arm's product.
+std::string word_table_blif(unsigned seed, int selects, int arms, int bits)
+{
+    std::mt19937 rng(seed);
+    std::string t = ".model c\n.inputs";
+    for (int i = 0; i < selects; i++) t += " s" + std::to_string(i);
+    for (int i = 0; i < bits; i++) t += " a" + std::to_string(i) + " b" + std::to_string(i);
+    t += "\n.outputs";
+    for (int i = 0; i < bits; i++) t += " y" + std::to_string(i);
+    t += "\n";
+    // The rows of a function of a, b and the arm's product c, in that order.
+    const char *const ops[] = {"111 1\n", "1-1 1\n-11 1\n", "101 1\n011 1\n", "0-1 1\n-01 1\n", "1-1 1\n", "0-1 1\n"};
+    std::vector<std::vector<std::string>> arm_of_bit((size_t)bits);
+    for (int j = 0; j < arms; j++) {
+        std::string c = "c" + std::to_string(j), row;
+        t += ".names";
+        for (int i = 0; i < selects; i++) {
+            t += " s" + std::to_string(i);
+            row += (char)('0' + ((j >> i) & 1));
+        }
+        t += " " + c + "\n" + row + " 1\n";
+        for (int i = 0; i < bits; i++) {
+            std::string a = "a" + std::to_string(i), b = "b" + std::to_string(i);
+            std::string y = "y" + std::to_string(i) + "_" + std::to_string(j);
+            unsigned op = rng() % 8;
+            t += ".names " + a + " " + b + " " + c + " " + y + "\n" + ops[op < 6 ? op : 0];
+            arm_of_bit[(size_t)i].push_back(y);
+            if (rng() % 3 != 0) continue;
+            std::string d = "d" + std::to_string(i) + "_" + std::to_string(j);
+            t += ".names " + a + " " + c + " " + d + "\n11 1\n";
+            // Once y = a b c reads d, y = b d divides u = b d s0.
+            if (op == 0 || op >= 6)
+                t += ".names " + b + " " + d + " s0 u" + std::to_string(i) + "_" + std::to_string(j) + "\n111 1\n";
+        }
+    }
+    for (int i = 0; i < bits; i++) {
+        const std::vector<std::string> &ys = arm_of_bit[(size_t)i];
+        t += ".names";
+        for (const std::string &y : ys) t += " " + y;
+        t += " y" + std::to_string(i) + "\n";
+        for (size_t k = 0; k < ys.size(); k++) {
+            std::string row(ys.size(), '-');
+            row[k] = '1';
+            t += row + " 1\n";
+        }
+    }
+    return t + ".end\n";
+}
+
+// On such tables the candidates of a node are found from the inputs read
+// least: the rewrites must be those of plain substitution over the whole
+// fanout lists, and a node rewritten over a divisor must still be found
+// as a candidate of the nodes after it.
+TEST_F(ResubTest, SharedWordTablesRewrittenAsPlainSubstitutionWould)
+{
+    int rewritten = 0;
+    for (unsigned seed = 1; seed <= 8; seed++)
+        for (int complement : {1, 0}) {
+            int selects = 2 + (int)(seed % 3);
+            std::string blif = word_table_blif(seed, selects, 1 << selects, 1 + (int)(seed % 3));
+            network_t *fast = st::read_blif_text(blif);
+            network_t *plain = st::read_blif_text(blif);
+            std::string before = text_of(plain);
+            std::string table = tv_eval::truth_table(plain);
+            resub_network(fast, complement);
+            for (;;) {
+                int changed = 0;
+                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
+                    if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
+                if (!changed) break;
+            }
+            if (text_of(plain) != before) rewritten++;
+            EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement << "\n" << blif;
+            EXPECT_EQ(tv_eval::truth_table(fast), table) << "seed " << seed;
+            error_buffer_reset();
+            EXPECT_TRUE(network_check(fast)) << error_buffer_text();
+            network_free(fast);
+            network_free(plain);
+        }
+    EXPECT_GT(rewritten, 12);
+}
+
 // The walks for the nodes that read only a node's fanins go through each
 // fanin's list of first readers: it must stay the pin-0 entries of the
 // fanout list through every kind of edit the commands make (fanins swapped,

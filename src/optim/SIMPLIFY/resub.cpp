@@ -301,6 +301,66 @@ bool may_substitute(const fanin_marks_t &marks, node_t *f, node_t *g, int use_co
     return false;
 }
 
+// The internal nodes of a network, each filed under one of its fanins,
+// while resub_network runs: a node whose fanins are all f's has its key
+// among them, so the lists of f's fanins hold every candidate that may
+// divide f. The key is the fanin with the fewest readers (the first such
+// pin on a tie), so that a node reading one widely read input beside a
+// rarely read one is not met by every other reader of the wide input: on
+// the list of its first fanin, each node of a table over a shared word
+// was met once by every other node reading that word. Only the node a
+// rewrite divides changes its fanins, and it is filed again then.
+struct key_slot_t {
+    node_t *key; // null: not filed
+    int pos;     // its place in the key's list
+};
+struct key_index_t {
+    id_pages_t<key_slot_t> slots;
+    id_pages_t<int> list_of; // by key id: 1 + the list's number, 0: none
+    std::vector<std::vector<node_t *>> lists;
+    static node_t *key_for(node_t *g)
+    {
+        node_t *best = nullptr;
+        for (int i = 0; i < g->nin; i++)
+            if (best == nullptr || g->fanin[i]->fanout->length < best->fanout->length) best = g->fanin[i];
+        return best;
+    }
+    const std::vector<node_t *> *list(const node_t *x) const
+    {
+        const int *n = list_of.find(static_cast<size_t>(x->id));
+        return n == nullptr || *n == 0 ? nullptr : &lists[(size_t)(*n - 1)];
+    }
+    void file(node_t *g)
+    {
+        if (g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT || g->nin == 0) return;
+        node_t *key = key_for(g);
+        int &n = list_of.at(static_cast<size_t>(key->id));
+        if (n == 0) {
+            lists.emplace_back();
+            n = (int)lists.size();
+        }
+        std::vector<node_t *> &l = lists[(size_t)(n - 1)];
+        key_slot_t &slot = slots.at(static_cast<size_t>(g->id));
+        slot.key = key;
+        slot.pos = (int)l.size();
+        l.push_back(g);
+    }
+    void unfile(node_t *g)
+    {
+        key_slot_t *slot = const_cast<key_slot_t *>(slots.find(static_cast<size_t>(g->id)));
+        if (slot == nullptr || slot->key == nullptr) return;
+        std::vector<node_t *> &l = lists[(size_t)(*list_of.find(static_cast<size_t>(slot->key->id)) - 1)];
+        node_t *last = l.back();
+        l[(size_t)slot->pos] = last;
+        slots.at(static_cast<size_t>(last->id)).pos = slot->pos;
+        l.pop_back();
+        slot->key = nullptr;
+    }
+};
+
+// Set while resub_network runs; resub_node alone walks the first readers.
+key_index_t *key_index = nullptr;
+
 } // namespace
 
 // node_substitute for a candidate that passed may_divide below: its own
@@ -350,22 +410,29 @@ static int resub_node_kept(node_t *f, int use_complement)
     // before the sort by id: in a table of nodes over the same inputs
     // nearly all are, and sorting them all was a large part of the cost.
     std::vector<node_t *> within;
+    auto consider = [&](node_t *g) {
+        if (g == f || g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT) return;
+        if (g->F != nullptr && surely_refused(f_marks, f, g, use_complement)) return;
+        if (!may_divide(g)) return;
+        if (f->F != nullptr && g->F != nullptr && !may_substitute(f_marks, f, g, use_complement)) return;
+        within.push_back(g);
+    };
     for (int i = 0; i < f->nin; i++) {
         if (f_marks.pin(f->fanin[i]) != i) continue;
-        for (const node_fanout_t *fo = f->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first) {
-            node_t *g = fo->fanout;
-            if (g == f || g->type == PRIMARY_INPUT || g->type == PRIMARY_OUTPUT) continue;
-            if (g->F != nullptr && surely_refused(f_marks, f, g, use_complement)) continue;
-            if (!may_divide(g)) continue;
-            if (f->F != nullptr && g->F != nullptr && !may_substitute(f_marks, f, g, use_complement)) continue;
-            within.push_back(g);
+        if (key_index != nullptr) {
+            if (const std::vector<node_t *> *l = key_index->list(f->fanin[i]))
+                for (node_t *g : *l) consider(g);
+            continue;
         }
+        for (const node_fanout_t *fo = f->fanin[i]->first_readers; fo != nullptr; fo = fo->next_first)
+            consider(fo->fanout);
     }
     std::sort(within.begin(), within.end(), id_before);
     size_t i = 0;
     for (; i < within.size(); i++)
         if (substitute(f_marks, f, within[i], use_complement)) break;
     if (i == within.size()) return 0;
+    if (key_index != nullptr) key_index->unfile(f);
     // f now reads a divisor, so a candidate left out above may divide it:
     // the rest of the whole list, in id order, tested as f stands. The list
     // is gathered only now: most nodes stop above.
@@ -379,6 +446,7 @@ static int resub_node_kept(node_t *f, int use_complement)
         if (substitute(f_marks, f, g, use_complement)) f_marks.mark(f);
     }
     candidates.forget(f);
+    if (key_index != nullptr) key_index->file(f);
     return 1;
 }
 
@@ -404,6 +472,13 @@ void resub_network(network_t *network, int use_complement)
     std::unordered_set<node_t *> settled;
     std::vector<node_t *> before;
     candidates.clear();
+    key_index_t index;
+    for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next)
+        index.file(static_cast<node_t *>(it->data));
+    key_index = &index;
+    struct unset_t {
+        ~unset_t() { key_index = nullptr; }
+    } unset;
     for (;;) {
         int changed = 0;
         for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {

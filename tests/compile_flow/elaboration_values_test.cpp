@@ -15,7 +15,7 @@ class Values : public Road {};
 
 TEST(ValuesProgram, DesignsCompileToTheirEnd)
 {
-    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd", "case_mirrored.vhd"}) {
+    for (const char *name : {"const_tables.vhd", "arith_sized.vhd", "nested_calls.vhd", "sized_operands.vhd", "loop_slices.vhd", "offsets.vhd", "ascending_uses.vhd", "records_up.vhd", "deep_calls.vhd", "loop_operands.vhd", "sized_forms.vhd", "ascending_generics.vhd", "named_choices.vhd", "sized_ranges.vhd", "passed_constants.vhd", "case_choices.vhd", "case_mirrored.vhd", "inlined_locals.vhd"}) {
         SCOPED_TRACE(name);
         run_result_t r = compile_fixture(values_path(name));
         EXPECT_EQ(r.status, 0) << r.all();
@@ -406,6 +406,37 @@ TEST_F(Values, ConstantChoicesBesideTheirMirror)
         set_bus(out, "n", 2, a == 3 ? 1 : a == 12 ? 2 : 0);
         return out;
     });
+}
+
+// Every inlined call's locals are its own: the tables of the functions,
+// written out here as in the VHDL (leftmost element first), read through
+// loops of static indices, generics and the signal k, each element where
+// the VHDL puts it, in every call.
+TEST_F(Values, AscendingLocalsOfEveryInlinedCall)
+{
+    network_t *n = network_of(values_path("inlined_locals.vhd"), "inlined_locals");
+    ASSERT_NE(n, nullptr) << why;
+    auto element = [](const char *text, int i) { return text[i] == '1' ? 1 : 0; };
+    auto pick = [&](const char *p, int i) { return element("0011", i) ^ (i == 0 ? 1 : 0) ^ element(p, i); };
+    const char *pairs[4] = {"01", "00", "10", "11"};
+    const char *qs[4] = {"0001", "0010", "0100", "1101"};
+    expect_truth_table(n, bus("k", 2), join(join(bus("y", 16), bus("z", 8)), join(bus("s", 8), bus("e", 2))),
+                       [&](values_t &in) {
+                           int k = bus_value(in, "k", 2);
+                           int y = 0, z = 0, s = 0;
+                           for (int i = 0; i < 16; i++)
+                               y |= (pick("0101", i % 4) ^ pick("0110", i / 4)) << i;
+                           for (int i = 0; i < 4; i++)
+                               z |= element(pairs[i], 0) << 2 * i | element(pairs[i], 1) << (2 * i + 1);
+                           for (int j = 0; j < 8; j++)
+                               s |= (pick(qs[j % 4], k) ^ pick("0001", (k + j) % 4)) << j;
+                           values_t out;
+                           set_bus(out, "y", 16, y);
+                           set_bus(out, "z", 8, z);
+                           set_bus(out, "s", 8, s);
+                           set_bus(out, "e", 2, element(pairs[k], 0) | element(pairs[k], 1) << 1);
+                           return out;
+                       });
 }
 
 } // namespace

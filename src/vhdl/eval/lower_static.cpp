@@ -236,7 +236,6 @@ void meta_reset()
     statics().open_exits.clear();
     statics().exits_opened = 0;
     statics().first_static_epoch.clear();
-    statics().bit_ordered.clear();
     single_bits_forget_all();
     meta_unroll_reset();
 }
@@ -995,8 +994,9 @@ vhdl_node_t *turned_value(vhdl_node_t *value, vhdl_symbol_t *type)
 
 void turn_folded_value(vhdl_symbol_t *s)
 {
-    if (!statics().bit_ordered.insert(s).second)
+    if (s->value_as_read)
         return;
+    s->value_as_read = true;
     vhdl_symbol_t *type = object_type(s);
     vhdl_node_t *value = object_value(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
@@ -1008,7 +1008,7 @@ void turn_folded_value(vhdl_symbol_t *s)
 
 vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
 {
-    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || statics().bit_ordered.count(s))
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || s->value_as_read)
         return value;
     vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
@@ -1018,7 +1018,7 @@ vhdl_node_t *meta_value_as_read(vhdl_symbol_t *s, vhdl_node_t *value)
 
 vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
 {
-    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !statics().bit_ordered.count(s))
+    if (!s || (s->kind != KIND_CONSTANT && s->kind != KIND_GENERIC) || !s->value_as_read)
         return value;
     vhdl_symbol_t *type = object_type(s);
     if (!value || !all_constant_bits(value) || !holds_ascending(type))
@@ -1030,10 +1030,10 @@ vhdl_node_t *meta_value_as_folded(vhdl_symbol_t *s, vhdl_node_t *value)
 void meta_mark_value_as_read(vhdl_symbol_t *s)
 {
     if (s)
-        statics().bit_ordered.insert(s);
+        s->value_as_read = true;
 }
 
-bool meta_value_is_as_read(const vhdl_symbol_t *s) { return s && statics().bit_ordered.count(s); }
+bool meta_value_is_as_read(const vhdl_symbol_t *s) { return s && s->value_as_read; }
 
 namespace {
 
@@ -2329,7 +2329,7 @@ vhdl_node_t *constant_declaration_value(vhdl_node_t *n, vhdl_symbol_t *s)
     }
     node_dispose(object_value(s));
     set_object_value(s, v);
-    statics().bit_ordered.insert(s);
+    s->value_as_read = true;
     return drop(n);
 }
 
@@ -2724,7 +2724,7 @@ void declare(vhdl_node_t *d, int flag)
     }
     if (!init)
         return;
-    statics().bit_ordered.insert(s);
+    s->value_as_read = true;
     init = meta_expression(init, false);
     if (meta_is_static(init)) {
         vhdl_symbol_t *type = object_type(s);

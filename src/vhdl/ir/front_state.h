@@ -171,11 +171,6 @@ struct static_lowering_state_t {
     vhdl_node_t *root_statements = nullptr;
     std::map<const vhdl_symbol_t *, static_label_entry_t> label_levels;
     long labels_entered = 0;
-    // The analysis folds the values of declarations with their elements
-    // lowest index first; static elaboration holds the rightmost element
-    // lowest. The objects whose static value is already in that order:
-    // turned once, or made here.
-    std::set<const vhdl_symbol_t *> bit_ordered;
     // The variables of the process being walked that keep their value from
     // one activation to the next: declared by the process itself (the locals
     // of an inlined subprogram start afresh at every call) and assigned

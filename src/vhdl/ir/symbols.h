@@ -60,6 +60,12 @@ struct use_list_cell_t {
 // A declared name. The payload words are numbered 1 to 9 (sym_w).
 struct vhdl_symbol_t {
     int kind;                     // CLASS_RECORD to KIND_USE_ALIAS, or KIND_ALIAS; 0 once discarded
+    // The object's static value is held in static elaboration's bit order
+    // (the rightmost element of each array lowest), not in the order the
+    // analysis folds (lowest index first): turned once, or computed by
+    // elaboration. Kept on the symbol, so that it lives and dies with the
+    // value it describes.
+    bool value_as_read;
     char *name;                   // as first written (owned)
     vhdl_symbol_t *homonym;       // next overload (not owned)
     attribute_cell_t *attributes; // owned

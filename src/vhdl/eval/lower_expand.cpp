@@ -1691,6 +1691,8 @@ vhdl_symbol_t *map_local(vhdl_symbol_t *symbol, const vhdl_node_t *at)
         sym_w(m, i).v = sym_w(symbol, i).v;
     set_symbol_static(m, m->kind != KIND_SIGNAL);
     set_object_value(m, node_dup(object_value(symbol)));
+    // The copy of the value is in the order the original's is.
+    m->value_as_read = symbol->value_as_read;
     set_object_type(m, object_type(symbol));
     if (symbol->kind == KIND_SIGNAL || symbol->kind == KIND_SIGNAL_PARAMETER) {
         int mode = symbol_mode(symbol);

@@ -142,6 +142,53 @@ TEST(RepeatCompile, AFinishedCompileLeavesNoTreeNamesOrSlabs)
     }
 }
 
+// A compile that stops at a syntax error leaves no tree in use either: the
+// parser gives up with the trees of the unfinished constructs on its stack
+// (a statement, a declaration, an expression, a whole unit), and each goes
+// with it. The compile after it then gives back every slab.
+TEST(RepeatCompile, ASyntaxErrorLeavesNoTreeBehind)
+{
+    library_env_t env;
+    library_copy_t &lib = env.lib;
+    const char *head = "entity b is port (a, c : in bit; y : out bit); end;\narchitecture r of b is\n";
+    struct shape_t {
+        const char *what;
+        const char *text; // follows head, whose two lines it continues
+        const char *where;
+    } shapes[] = {
+        {"a stray name in a statement", "begin\ny <= a a;\nend;\n", "line 4"},
+        {"an unfinished declaration", "signal s : bit := a and\nbegin\ny <= s;\nend;\n", "line 4"},
+        {"an error inside an expression", "begin\ny <= (a and (c or )) xor a;\nend;\n", "line 4"},
+        {"the end of the file inside a process",
+         "signal s : bit;\nbegin\nprocess (a, c)\nvariable v : bit := a;\nbegin\n"
+         "if a = '1' then\ns <= c and (a or", "end of file"},
+        {"a stray word in a subprogram body",
+         "function f (x : bit) return bit is\nbegin\nreturn not x;\nend function f begin\n"
+         "begin\ny <= f(a);\nend;\n", "line 6"},
+        {"a second unit broken in its ports",
+         "begin\ny <= a;\nend;\nentity e2 is port (p : in bit_vector(3 downto 0) q : out bit); end;\n", "line 6"},
+    };
+    bool clean = node_pool_counts().live == 0;
+    long before = nodes_besides_names();
+    std::string bad = lib.dir.file("bad.vhd");
+    std::string good = lib.dir.file("alu8.vhd");
+    write_file(good, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
+    for (const shape_t &shape : shapes) {
+        write_file(bad, std::string(head) + shape.text);
+        std::string transcript;
+        EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", bad}, &transcript), 1)
+            << shape.what << "\n" << transcript;
+        EXPECT_NE(transcript.find(shape.where), std::string::npos) << shape.what << "\n" << transcript;
+        EXPECT_EQ(nodes_besides_names(), before) << shape.what;
+        EXPECT_EQ(compile_in_process(good), 0) << "after " << shape.what;
+        EXPECT_EQ(nodes_besides_names(), before) << "after " << shape.what;
+        if (clean) {
+            EXPECT_EQ(front().file_name_chain, nullptr) << "after " << shape.what;
+            EXPECT_EQ(node_pool_counts().held, 0) << "after " << shape.what;
+        }
+    }
+}
+
 // An embedding program runs compile after compile without resetting the
 // program's globals in between (only the diagnostics and the transcript, which
 // it reads): each compile sets what it needs itself.

@@ -1048,77 +1048,77 @@ static const yytype_uint8 yytranslate[] =
 /* YYRLINE[YYN] -- Source line where rule number YYN was defined.  */
 static const yytype_int16 yyrline[] =
 {
-       0,   252,   252,   256,   257,   261,   265,   266,   270,   271,
-     272,   276,   277,   281,   285,   289,   290,   294,   298,   299,
-     303,   304,   308,   309,   313,   313,   320,   321,   325,   326,
-     330,   331,   335,   339,   343,   347,   348,   352,   357,   358,
-     362,   363,   364,   365,   366,   367,   371,   372,   376,   377,
-     381,   385,   386,   390,   395,   396,   400,   401,   405,   409,
-     410,   414,   415,   416,   417,   418,   419,   420,   421,   422,
-     423,   424,   425,   426,   427,   428,   432,   433,   437,   441,
-     442,   446,   447,   448,   452,   453,   452,   459,   460,   464,
-     468,   469,   473,   474,   475,   476,   477,   478,   479,   480,
-     481,   482,   483,   484,   485,   486,   487,   488,   489,   493,
-     497,   497,   503,   504,   508,   512,   513,   517,   518,   519,
-     523,   528,   529,   533,   534,   538,   542,   543,   547,   548,
-     549,   553,   554,   558,   558,   564,   565,   569,   570,   574,
-     574,   580,   581,   585,   589,   590,   594,   595,   596,   597,
-     598,   599,   600,   601,   602,   603,   604,   605,   606,   607,
-     608,   612,   612,   618,   619,   623,   627,   628,   632,   633,
-     634,   635,   636,   637,   638,   639,   640,   641,   642,   648,
-     652,   654,   659,   660,   661,   665,   666,   670,   674,   675,
-     679,   680,   684,   690,   691,   692,   693,   697,   698,   699,
-     700,   704,   705,   709,   710,   714,   720,   721,   722,   726,
-     727,   731,   732,   736,   737,   738,   739,   740,   741,   742,
-     743,   744,   745,   746,   747,   748,   752,   758,   759,   760,
-     764,   765,   771,   775,   776,   780,   781,   785,   789,   790,
-     794,   795,   799,   803,   808,   809,   813,   817,   821,   825,
-     826,   830,   831,   835,   840,   841,   845,   850,   854,   858,
-     859,   867,   868,   869,   873,   877,   878,   882,   886,   890,
-     891,   895,   899,   903,   907,   911,   912,   916,   918,   920,
-     922,   924,   926,   928,   933,   937,   941,   942,   946,   947,
-     951,   955,   956,   961,   965,   966,   970,   975,   980,   981,
-     985,   986,   990,   995,  1000,  1005,  1006,  1010,  1011,  1015,
-    1019,  1020,  1024,  1025,  1029,  1030,  1034,  1039,  1040,  1041,
-    1045,  1046,  1050,  1051,  1052,  1053,  1057,  1061,  1065,  1066,
-    1070,  1071,  1075,  1076,  1080,  1085,  1085,  1091,  1092,  1096,
-    1097,  1101,  1105,  1106,  1110,  1115,  1116,  1117,  1118,  1119,
-    1120,  1124,  1125,  1129,  1133,  1134,  1138,  1143,  1148,  1152,
-    1153,  1157,  1158,  1162,  1167,  1171,  1172,  1176,  1177,  1181,
-    1193,  1197,  1198,  1199,  1200,  1201,  1202,  1203,  1204,  1205,
-    1206,  1207,  1208,  1209,  1210,  1211,  1212,  1213,  1217,  1218,
-    1219,  1223,  1224,  1228,  1229,  1233,  1234,  1235,  1239,  1239,
-    1244,  1245,  1246,  1250,  1255,  1256,  1258,  1259,  1263,  1264,
-    1268,  1269,  1273,  1280,  1284,  1285,  1286,  1287,  1288,  1292,
-    1296,  1300,  1301,  1305,  1309,  1310,  1311,  1312,  1316,  1320,
-    1322,  1327,  1328,  1332,  1333,  1337,  1338,  1339,  1340,  1341,
-    1345,  1346,  1350,  1351,  1355,  1356,  1357,  1361,  1362,  1366,
-    1367,  1371,  1375,  1376,  1380,  1384,  1385,  1389,  1393,  1394,
-    1398,  1399,  1400,  1404,  1405,  1406,  1410,  1411,  1415,  1416,
-    1417,  1418,  1419,  1423,  1424,  1425,  1426,  1427,  1428,  1432,
-    1433,  1434,  1435,  1436,  1437,  1441,  1442,  1443,  1447,  1448,
-    1452,  1453,  1454,  1455,  1459,  1460,  1461,  1462,  1463,  1464,
-    1465,  1469,  1470,  1474,  1478,  1479,  1480,  1481,  1485,  1489,
-    1490,  1491,  1495,  1496,  1497,  1498,  1502,  1507,  1508,  1514,
-    1518,  1519,  1523,  1524,  1525,  1526,  1527,  1528,  1529,  1530,
-    1531,  1532,  1533,  1534,  1535,  1539,  1544,  1545,  1549,  1550,
-    1554,  1555,  1559,  1560,  1564,  1568,  1572,  1576,  1577,  1578,
-    1582,  1583,  1587,  1591,  1596,  1597,  1601,  1602,  1606,  1611,
-    1612,  1616,  1620,  1621,  1625,  1626,  1627,  1628,  1632,  1640,
-    1644,  1645,  1649,  1653,  1654,  1658,  1659,  1663,  1668,  1669,
-    1673,  1677,  1682,  1683,  1688,  1689,  1693,  1702,  1703,  1707,
-    1711,  1711,  1713,  1713,  1718,  1723,  1724,  1728,  1729,  1733,
-    1734,  1738,  1742,  1747,  1748,  1752,  1757,  1762,  1763,  1767,
-    1773,  1777,  1778,  1782,  1783,  1784,  1785,  1786,  1787,  1788,
-    1792,  1792,  1799,  1800,  1804,  1808,  1809,  1813,  1814,  1818,
-    1819,  1823,  1824,  1828,  1832,  1832,  1834,  1838,  1838,  1846,
-    1846,  1857,  1858,  1862,  1866,  1870,  1871,  1875,  1876,  1877,
-    1878,  1879,  1880,  1881,  1882,  1883,  1884,  1885,  1886,  1887,
-    1891,  1892,  1896,  1897,  1901,  1902,  1906,  1907,  1911,  1912,
-    1913,  1914,  1918,  1920,  1925,  1926,  1931,  1933,  1938,  1939,
-    1944,  1948,  1949,  1953,  1958,  1959,  1960,  1961,  1965,  1966,
-    1970,  1974,  1975,  1979,  1983,  1989,  1990,  1994,  1998,  1999,
-    2003,  2007,  2011,  2015,  2019,  2023,  2024
+       0,   263,   263,   267,   268,   272,   276,   277,   281,   282,
+     283,   287,   288,   292,   296,   300,   301,   305,   309,   310,
+     314,   315,   319,   320,   324,   324,   331,   332,   336,   337,
+     341,   342,   346,   350,   354,   358,   359,   363,   368,   369,
+     373,   374,   375,   376,   377,   378,   382,   383,   387,   388,
+     392,   396,   397,   401,   406,   407,   411,   412,   416,   420,
+     421,   425,   426,   427,   428,   429,   430,   431,   432,   433,
+     434,   435,   436,   437,   438,   439,   443,   444,   448,   452,
+     453,   457,   458,   459,   463,   464,   463,   470,   471,   475,
+     479,   480,   484,   485,   486,   487,   488,   489,   490,   491,
+     492,   493,   494,   495,   496,   497,   498,   499,   500,   504,
+     508,   508,   514,   515,   519,   523,   524,   528,   529,   530,
+     534,   539,   540,   544,   545,   549,   553,   554,   558,   559,
+     560,   564,   565,   569,   569,   575,   576,   580,   581,   585,
+     585,   591,   592,   596,   600,   601,   605,   606,   607,   608,
+     609,   610,   611,   612,   613,   614,   615,   616,   617,   618,
+     619,   623,   623,   629,   630,   634,   638,   639,   643,   644,
+     645,   646,   647,   648,   649,   650,   651,   652,   653,   659,
+     663,   665,   670,   671,   672,   676,   677,   681,   685,   686,
+     690,   691,   695,   701,   702,   703,   704,   708,   709,   710,
+     711,   715,   716,   720,   721,   725,   731,   732,   733,   737,
+     738,   742,   743,   747,   748,   749,   750,   751,   752,   753,
+     754,   755,   756,   757,   758,   759,   763,   769,   770,   771,
+     775,   776,   782,   786,   787,   791,   792,   796,   800,   801,
+     805,   806,   810,   814,   819,   820,   824,   828,   832,   836,
+     837,   841,   842,   846,   851,   852,   856,   861,   865,   869,
+     870,   878,   879,   880,   884,   888,   889,   893,   897,   901,
+     902,   906,   910,   914,   918,   922,   923,   927,   929,   931,
+     933,   935,   937,   939,   944,   948,   952,   953,   957,   958,
+     962,   966,   967,   972,   976,   977,   981,   986,   991,   992,
+     996,   997,  1001,  1006,  1011,  1016,  1017,  1021,  1022,  1026,
+    1030,  1031,  1035,  1036,  1040,  1041,  1045,  1050,  1051,  1052,
+    1056,  1057,  1061,  1062,  1063,  1064,  1068,  1072,  1076,  1077,
+    1081,  1082,  1086,  1087,  1091,  1096,  1096,  1102,  1103,  1107,
+    1108,  1112,  1116,  1117,  1121,  1126,  1127,  1128,  1129,  1130,
+    1131,  1135,  1136,  1140,  1144,  1145,  1149,  1154,  1159,  1163,
+    1164,  1168,  1169,  1173,  1178,  1182,  1183,  1187,  1188,  1192,
+    1204,  1208,  1209,  1210,  1211,  1212,  1213,  1214,  1215,  1216,
+    1217,  1218,  1219,  1220,  1221,  1222,  1223,  1224,  1228,  1229,
+    1230,  1234,  1235,  1239,  1240,  1244,  1245,  1246,  1250,  1250,
+    1255,  1256,  1257,  1261,  1266,  1267,  1269,  1270,  1274,  1275,
+    1279,  1280,  1284,  1291,  1295,  1296,  1297,  1298,  1299,  1303,
+    1307,  1311,  1312,  1316,  1320,  1321,  1322,  1323,  1327,  1331,
+    1333,  1338,  1339,  1343,  1344,  1348,  1349,  1350,  1351,  1352,
+    1356,  1357,  1361,  1362,  1366,  1367,  1368,  1372,  1373,  1377,
+    1378,  1382,  1386,  1387,  1391,  1395,  1396,  1400,  1404,  1405,
+    1409,  1410,  1411,  1415,  1416,  1417,  1421,  1422,  1426,  1427,
+    1428,  1429,  1430,  1434,  1435,  1436,  1437,  1438,  1439,  1443,
+    1444,  1445,  1446,  1447,  1448,  1452,  1453,  1454,  1458,  1459,
+    1463,  1464,  1465,  1466,  1470,  1471,  1472,  1473,  1474,  1475,
+    1476,  1480,  1481,  1485,  1489,  1490,  1491,  1492,  1496,  1500,
+    1501,  1502,  1506,  1507,  1508,  1509,  1513,  1518,  1519,  1525,
+    1529,  1530,  1534,  1535,  1536,  1537,  1538,  1539,  1540,  1541,
+    1542,  1543,  1544,  1545,  1546,  1550,  1555,  1556,  1560,  1561,
+    1565,  1566,  1570,  1571,  1575,  1579,  1583,  1587,  1588,  1589,
+    1593,  1594,  1598,  1602,  1607,  1608,  1612,  1613,  1617,  1622,
+    1623,  1627,  1631,  1632,  1636,  1637,  1638,  1639,  1643,  1651,
+    1655,  1656,  1660,  1664,  1665,  1669,  1670,  1674,  1679,  1680,
+    1684,  1688,  1693,  1694,  1699,  1700,  1704,  1713,  1714,  1718,
+    1722,  1722,  1724,  1724,  1729,  1734,  1735,  1739,  1740,  1744,
+    1745,  1749,  1753,  1758,  1759,  1763,  1768,  1773,  1774,  1778,
+    1784,  1788,  1789,  1793,  1794,  1795,  1796,  1797,  1798,  1799,
+    1803,  1803,  1810,  1811,  1815,  1819,  1820,  1824,  1825,  1829,
+    1830,  1834,  1835,  1839,  1843,  1843,  1845,  1849,  1849,  1857,
+    1857,  1868,  1869,  1873,  1877,  1881,  1882,  1886,  1887,  1888,
+    1889,  1890,  1891,  1892,  1893,  1894,  1895,  1896,  1897,  1898,
+    1902,  1903,  1907,  1908,  1912,  1913,  1917,  1918,  1922,  1923,
+    1924,  1925,  1929,  1931,  1936,  1937,  1942,  1944,  1949,  1950,
+    1955,  1959,  1960,  1964,  1969,  1970,  1971,  1972,  1976,  1977,
+    1981,  1985,  1986,  1990,  1994,  2000,  2001,  2005,  2009,  2010,
+    2014,  2018,  2022,  2026,  2030,  2034,  2035
 };
 #endif
 
@@ -2427,135 +2427,1716 @@ yydestruct (const char *yymsg,
   switch (yykind)
     {
     case YYSYMBOL_IDENTIFIER: /* IDENTIFIER  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2433 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_DECIMAL_INTEGER: /* DECIMAL_INTEGER  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2439 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_DECIMAL_REAL: /* DECIMAL_REAL  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2445 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_CHARACTER_LITERAL: /* CHARACTER_LITERAL  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2451 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_STRING_LITERAL: /* STRING_LITERAL  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2457 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_B: /* BIT_STRING_B  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2463 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_O: /* BIT_STRING_O  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2469 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_BIT_STRING_X: /* BIT_STRING_X  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2475 "grammar.tab.cpp"
         break;
 
     case YYSYMBOL_OPERATOR_SYMBOL: /* OPERATOR_SYMBOL  */
-#line 111 "grammar.y"
+#line 115 "grammar.y"
             { std::free(((*yyvaluep).text)); }
 #line 2481 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_designator: /* designator  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_library_clause_decl: /* library_clause_decl  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2487 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_operator_symbol: /* operator_symbol  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_logical_name_list: /* logical_name_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2493 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_opt_designator: /* opt_designator  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_logical_name_tail: /* logical_name_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2499 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_identifier: /* identifier  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_context_item: /* context_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2505 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_alias_designator: /* alias_designator  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_abstract_literal: /* abstract_literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2511 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_opt_architecture_name: /* opt_architecture_name  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_opt_port_clause: /* opt_port_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2517 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_simple_name: /* simple_name  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_opt_generic_clause: /* opt_generic_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2523 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_opt_simple_name: /* opt_simple_name  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_port_clause: /* port_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2529 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_attribute_designator: /* attribute_designator  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_generic_clause: /* generic_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2535 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_opt_label: /* opt_label  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_port_list: /* port_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2541 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_opt_end_label: /* opt_end_label  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_port_tail: /* port_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2547 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_label_colon: /* label_colon  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_port_declaration: /* port_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2553 "grammar.tab.cpp"
         break;
 
-    case YYSYMBOL_label: /* label  */
-#line 111 "grammar.y"
-            { std::free(((*yyvaluep).text)); }
+    case YYSYMBOL_opt_default_value: /* opt_default_value  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
 #line 2559 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generic_list: /* generic_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2565 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generic_tail: /* generic_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2571 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generic_declaration: /* generic_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2577 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_declarative_part: /* entity_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2583 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_declarative_items: /* entity_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2589 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_declarative_item: /* entity_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2595 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_entity_statement_part: /* opt_entity_statement_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2601 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_statement_part: /* entity_statement_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2607 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_statements: /* entity_statements  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2613 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_statement: /* entity_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2619 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_architecture_declarative_part: /* architecture_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2625 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_declarative_items: /* block_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2631 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_declarative_item: /* block_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2637 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_architecture_statement_part: /* architecture_statement_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2643 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_declarative_part: /* configuration_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2649 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_declarative_items: /* configuration_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2655 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_declarative_item: /* configuration_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2661 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_configuration: /* block_configuration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2667 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_configuration_uses: /* block_configuration_uses  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2673 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_items: /* configuration_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2679 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_specification: /* block_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2685 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_index: /* opt_block_index  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2691 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_index: /* block_index  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2697 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_item: /* configuration_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2703 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_configuration: /* component_configuration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2709 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_binding: /* opt_binding  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2715 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_configuration: /* opt_block_configuration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2721 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_declarative_part: /* package_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2727 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_declarative_items: /* package_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2733 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_declarative_item: /* package_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2739 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_body_declarative_part: /* package_body_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2745 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_body_declarative_items: /* package_body_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2751 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_package_body_declarative_item: /* package_body_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2757 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subprogram_declaration: /* subprogram_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2763 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subprogram_specification: /* subprogram_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2769 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_designator: /* designator  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2775 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_operator_symbol: /* operator_symbol  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2781 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_procedure_parameters: /* opt_procedure_parameters  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2787 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_procedure_parameter_tail: /* procedure_parameter_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2793 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_procedure_parameter: /* procedure_parameter  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2799 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_function_parameters: /* opt_function_parameters  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2805 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_function_parameter_tail: /* function_parameter_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2811 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_function_parameter: /* function_parameter  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2817 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subprogram_declarative_items: /* subprogram_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2823 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subprogram_declarative_item: /* subprogram_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2829 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subprogram_body: /* subprogram_body  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2835 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_designator: /* opt_designator  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 2841 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_range_constraint: /* range_constraint  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2847 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_range: /* range  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2853 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_enumeration_type_definition: /* enumeration_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2859 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_enumeration_literal_tail: /* enumeration_literal_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2865 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_enumeration_literal: /* enumeration_literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2871 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_integer_type_definition: /* integer_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2877 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_physical_type_definition: /* physical_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2883 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_secondary_unit_declarations: /* secondary_unit_declarations  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2889 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_primary_unit_declaration: /* primary_unit_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2895 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_secondary_unit_declaration: /* secondary_unit_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2901 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_physical_unit_value: /* physical_unit_value  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2907 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_abstract_literal: /* opt_abstract_literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2913 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_array_type_definition: /* array_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2919 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_unconstrained_array_definition: /* unconstrained_array_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2925 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_index_subtype_tail: /* index_subtype_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2931 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_index_subtype_definition: /* index_subtype_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2937 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_constrained_array_definition: /* constrained_array_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2943 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_index_constraint_list: /* index_constraint_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2949 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_discrete_range_tail: /* discrete_range_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2955 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_discrete_range: /* discrete_range  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2961 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_record_type_definition: /* record_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2967 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_element_declarations: /* element_declarations  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2973 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_element_declaration: /* element_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2979 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_identifier_list: /* identifier_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2985 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_identifier_list_tail: /* identifier_list_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2991 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_element_subtype_definition: /* element_subtype_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 2997 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_access_type_definition: /* access_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3003 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_incomplete_type_declaration: /* incomplete_type_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3009 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_file_type_definition: /* file_type_definition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3015 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_type_declaration: /* type_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3021 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_full_type_declaration: /* full_type_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3027 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_identifier: /* identifier  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3033 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subtype_decl: /* subtype_decl  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3039 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_subtype_ind: /* subtype_ind  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3045 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_constraint: /* opt_constraint  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3051 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_resolution_function_name: /* resolution_function_name  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3057 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_dotted_name: /* dotted_name  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3063 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_type_mark: /* type_mark  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3069 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_constraint: /* constraint  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3075 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_constant_declaration: /* constant_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3081 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signal_declaration: /* signal_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3087 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_variable_declaration: /* variable_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3093 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_shared_variable_declaration: /* shared_variable_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3099 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_file_declaration: /* file_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3105 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_association_list: /* association_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3111 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_association_tail: /* association_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3117 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_association_element: /* association_element  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3123 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_actual_part: /* actual_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3129 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_alias_declaration: /* alias_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3135 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_alias_designator: /* alias_designator  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3141 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_alias_subtype: /* opt_alias_subtype  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3147 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_alias_name: /* alias_name  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3153 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_character_literal: /* character_literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3159 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signature: /* signature  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3165 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_signature_types: /* opt_signature_types  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3171 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signature_type_tail: /* signature_type_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3177 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_signature_return: /* opt_signature_return  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3183 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_attribute_declaration: /* attribute_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3189 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_declaration: /* component_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3195 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_component_port_clause: /* opt_component_port_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3201 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_port_list: /* component_port_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3207 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_port_tail: /* component_port_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3213 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_port: /* component_port  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3219 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_component_generic_clause: /* opt_component_generic_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3225 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_generic_list: /* component_generic_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3231 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_generic_tail: /* component_generic_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3237 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_generic: /* component_generic  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3243 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_group_template_declaration: /* group_template_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3249 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_class_entry_list: /* entity_class_entry_list  */
+#line 117 "grammar.y"
+            {
+    while (group_entry_t *e = ((*yyvaluep).entry)) {
+        ((*yyvaluep).entry) = e->next;
+        std::free(e);
+    }
+}
+#line 3260 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_class_entry_tail: /* entity_class_entry_tail  */
+#line 117 "grammar.y"
+            {
+    while (group_entry_t *e = ((*yyvaluep).entry)) {
+        ((*yyvaluep).entry) = e->next;
+        std::free(e);
+    }
+}
+#line 3271 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_class_entry: /* entity_class_entry  */
+#line 117 "grammar.y"
+            {
+    while (group_entry_t *e = ((*yyvaluep).entry)) {
+        ((*yyvaluep).entry) = e->next;
+        std::free(e);
+    }
+}
+#line 3282 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_group_declaration: /* group_declaration  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3288 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_group_constituent_list: /* group_constituent_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3294 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_group_constituent_tail: /* group_constituent_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3300 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_group_constituent: /* group_constituent  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3306 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_attribute_spec: /* attribute_spec  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3312 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_specification: /* entity_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3318 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_designator_list: /* entity_designator_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3324 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_designator_tail: /* entity_designator_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3330 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_designator: /* entity_designator  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3336 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_entity_tag: /* entity_tag  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3342 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_configuration_specification: /* configuration_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3348 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_instantiation_list: /* instantiation_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3354 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_binding_indication: /* binding_indication  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3360 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_binding_entity_aspect: /* binding_entity_aspect  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3366 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_architecture_name: /* opt_architecture_name  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3372 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_element_association_tail: /* element_association_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3378 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_disconnection_specification: /* disconnection_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3384 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_guarded_signal_specification: /* guarded_signal_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3390 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_name: /* name  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3396 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_prefix: /* prefix  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3402 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_simple_name: /* simple_name  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3408 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_simple_name: /* opt_simple_name  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3414 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_selected_name_ref: /* selected_name_ref  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3420 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_suffix: /* suffix  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3426 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_name_with_list: /* name_with_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3432 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_attribute_reference: /* attribute_reference  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3438 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_attribute_argument: /* opt_attribute_argument  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3444 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_attribute_designator: /* attribute_designator  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3450 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_expression: /* expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3456 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_and_expression: /* and_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3462 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_or_expression: /* or_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3468 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_relation_or_nand_nor: /* relation_or_nand_nor  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3474 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_xor_expression: /* xor_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3480 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_xnor_expression: /* xnor_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3486 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_relation: /* relation  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3492 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_relational_tail: /* opt_relational_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3498 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_shift_expression: /* shift_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3504 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_shift_tail: /* opt_shift_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3510 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_simple_expression: /* simple_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3516 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_adding_terms: /* adding_terms  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3522 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signed_adding_terms: /* signed_adding_terms  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3528 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_factor_term: /* factor_term  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3534 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_exponent: /* opt_exponent  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3540 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_primary: /* primary  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3546 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_literal: /* literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3552 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_numeric_literal: /* numeric_literal  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3558 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_aggregate: /* aggregate  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3564 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_element_association: /* element_association  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3570 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_choices: /* choices  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3576 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_choice_tail: /* choice_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3582 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_choice: /* choice  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3588 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_qualified_expression: /* qualified_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3594 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_allocator: /* allocator  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3600 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sequence_of_statements: /* sequence_of_statements  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3606 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sequential_statements: /* sequential_statements  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3612 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sequential_statement: /* sequential_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3618 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_wait_statement: /* wait_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3624 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_label: /* opt_label  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3630 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_sensitivity_clause: /* opt_sensitivity_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3636 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_condition_clause: /* opt_condition_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3642 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_timeout_clause: /* opt_timeout_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3648 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sensitivity_clause: /* sensitivity_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3654 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_condition_clause: /* condition_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3660 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_timeout_clause: /* timeout_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3666 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sensitivity_list: /* sensitivity_list  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3672 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_sensitivity_tail: /* sensitivity_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3678 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_assertion_statement: /* assertion_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3684 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_assertion_clause: /* assertion_clause  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3690 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_report: /* opt_report  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3696 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_severity: /* opt_severity  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3702 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_report_statement: /* report_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3708 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signal_assignment_statement: /* signal_assignment_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3714 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_signal_assignment: /* signal_assignment  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3720 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_target: /* target  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3726 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_waveform: /* waveform  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3732 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_waveform_tail: /* waveform_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3738 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_waveform_element: /* waveform_element  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3744 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_after: /* opt_after  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3750 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_variable_assignment_statement: /* variable_assignment_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3756 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_variable_assignment: /* variable_assignment  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3762 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_procedure_call_stmt: /* procedure_call_stmt  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3768 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_procedure_call: /* procedure_call  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3774 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_if_statement: /* if_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3780 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_elsif_parts: /* elsif_parts  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3786 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_else_part: /* opt_else_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3792 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_case_statement: /* case_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3798 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_case_alternatives: /* case_alternatives  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3804 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_case_alternative: /* case_alternative  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3810 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_loop_statement: /* loop_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3816 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_loop_body: /* loop_body  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3822 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_iteration_scheme: /* opt_iteration_scheme  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3828 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_iteration_scheme: /* iteration_scheme  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3834 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_end_label: /* opt_end_label  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 3840 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_loop_parameter_specification: /* loop_parameter_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3846 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_next_statement: /* next_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3852 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_when_condition: /* opt_when_condition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3858 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_exit_statement: /* exit_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3864 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_return_statement: /* return_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3870 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_return_expression: /* opt_return_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3876 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_null_statement: /* null_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3882 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_statement_part: /* concurrent_statement_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3888 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_statements: /* concurrent_statements  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3894 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_statement: /* concurrent_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3900 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_statement: /* block_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3906 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_guard: /* opt_guard  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3912 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_guard_expression: /* guard_expression  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3918 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_generics: /* opt_block_generics  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3924 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_generic_map: /* opt_block_generic_map  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3930 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_ports: /* opt_block_ports  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3936 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_block_port_map: /* opt_block_port_map  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3942 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_block_declarative_part: /* block_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3948 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_statement: /* process_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3954 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_body: /* process_body  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3960 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_process_sensitivity: /* opt_process_sensitivity  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3966 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_sensitivity: /* process_sensitivity  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3972 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_declarative_part: /* process_declarative_part  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3978 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_declarative_items: /* process_declarative_items  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3984 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_process_declarative_item: /* process_declarative_item  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3990 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_procedure_call: /* concurrent_procedure_call  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 3996 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_procedure_call_body: /* concurrent_procedure_call_body  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4002 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_assertion: /* concurrent_assertion  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4008 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_assertion_body: /* concurrent_assertion_body  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4014 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_concurrent_signal_assignment: /* concurrent_signal_assignment  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4020 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_conditional_signal_assignment: /* conditional_signal_assignment  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4026 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_conditional_waveforms: /* conditional_waveforms  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4032 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_selected_signal_assignment: /* selected_signal_assignment  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4038 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_selected_waveforms: /* selected_waveforms  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4044 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_component_instantiation: /* component_instantiation  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4050 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_instantiated_unit: /* instantiated_unit  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4056 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_port_map: /* opt_port_map  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4062 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_port_map_aspect: /* port_map_aspect  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4068 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_generic_map: /* opt_generic_map  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4074 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generic_map_aspect: /* generic_map_aspect  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4080 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generate_statement: /* generate_statement  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4086 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_opt_generate_declarations: /* opt_generate_declarations  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4092 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generate_label: /* generate_label  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4098 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generation_scheme: /* generation_scheme  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4104 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_generate_parameter_specification: /* generate_parameter_specification  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4110 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_condition: /* condition  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4116 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_label_colon: /* label_colon  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 4122 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_label: /* label  */
+#line 115 "grammar.y"
+            { std::free(((*yyvaluep).text)); }
+#line 4128 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_use_clause_decl: /* use_clause_decl  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4134 "grammar.tab.cpp"
+        break;
+
+    case YYSYMBOL_selected_name_tail: /* selected_name_tail  */
+#line 116 "grammar.y"
+            { node_dispose(((*yyvaluep).node)); }
+#line 4140 "grammar.tab.cpp"
         break;
 
       default:
@@ -2829,1381 +4410,1381 @@ yyreduce:
   switch (yyn)
     {
   case 13: /* library_clause_decl: LIBRARY logical_name_list ";"  */
-#line 281 "grammar.y"
+#line 292 "grammar.y"
                                                 { library_clause((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 2835 "grammar.tab.cpp"
+#line 4416 "grammar.tab.cpp"
     break;
 
   case 14: /* logical_name_list: identifier logical_name_tail  */
-#line 285 "grammar.y"
+#line 296 "grammar.y"
                                                 { (yyval.node) = node_append(node_from_name((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 2841 "grammar.tab.cpp"
+#line 4422 "grammar.tab.cpp"
     break;
 
   case 15: /* logical_name_tail: %empty  */
-#line 289 "grammar.y"
+#line 300 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2847 "grammar.tab.cpp"
+#line 4428 "grammar.tab.cpp"
     break;
 
   case 16: /* logical_name_tail: logical_name_tail "," identifier  */
-#line 290 "grammar.y"
+#line 301 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_from_name((yyvsp[0].text))); free((yyvsp[0].text)); }
-#line 2853 "grammar.tab.cpp"
+#line 4434 "grammar.tab.cpp"
     break;
 
   case 19: /* context_items: context_items context_item  */
-#line 299 "grammar.y"
+#line 310 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 2859 "grammar.tab.cpp"
+#line 4440 "grammar.tab.cpp"
     break;
 
   case 22: /* abstract_literal: DECIMAL_INTEGER  */
-#line 308 "grammar.y"
+#line 319 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "int"); free((yyvsp[0].text)); }
-#line 2865 "grammar.tab.cpp"
+#line 4446 "grammar.tab.cpp"
     break;
 
   case 23: /* abstract_literal: DECIMAL_REAL  */
-#line 309 "grammar.y"
+#line 320 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "10", "real"); free((yyvsp[0].text)); }
-#line 2871 "grammar.tab.cpp"
+#line 4452 "grammar.tab.cpp"
     break;
 
   case 24: /* $@1: %empty  */
-#line 313 "grammar.y"
+#line 324 "grammar.y"
                            { begin_design_unit((yyvsp[-1].text), KIND_ENTITY, nullptr); }
-#line 2877 "grammar.tab.cpp"
+#line 4458 "grammar.tab.cpp"
     break;
 
   case 25: /* entity_declaration: ENTITY identifier IS $@1 opt_generic_clause opt_port_clause entity_declarative_part opt_entity_statement_part END opt_entity_word opt_simple_name ";"  */
-#line 316 "grammar.y"
+#line 327 "grammar.y"
         { end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), node_append((yyvsp[-5].node), (yyvsp[-4].node)), (yyvsp[-7].node), (yyvsp[-6].node), 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 2883 "grammar.tab.cpp"
+#line 4464 "grammar.tab.cpp"
     break;
 
   case 28: /* opt_port_clause: %empty  */
-#line 325 "grammar.y"
+#line 336 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2889 "grammar.tab.cpp"
+#line 4470 "grammar.tab.cpp"
     break;
 
   case 30: /* opt_generic_clause: %empty  */
-#line 330 "grammar.y"
+#line 341 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2895 "grammar.tab.cpp"
+#line 4476 "grammar.tab.cpp"
     break;
 
   case 32: /* port_clause: PORT "(" port_list ")" ";"  */
-#line 335 "grammar.y"
+#line 346 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2901 "grammar.tab.cpp"
+#line 4482 "grammar.tab.cpp"
     break;
 
   case 33: /* generic_clause: GENERIC "(" generic_list ")" ";"  */
-#line 339 "grammar.y"
+#line 350 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 2907 "grammar.tab.cpp"
+#line 4488 "grammar.tab.cpp"
     break;
 
   case 34: /* port_list: port_declaration port_tail  */
-#line 343 "grammar.y"
+#line 354 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2913 "grammar.tab.cpp"
+#line 4494 "grammar.tab.cpp"
     break;
 
   case 35: /* port_tail: %empty  */
-#line 347 "grammar.y"
+#line 358 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2919 "grammar.tab.cpp"
+#line 4500 "grammar.tab.cpp"
     break;
 
   case 36: /* port_tail: port_tail ";" port_declaration  */
-#line 348 "grammar.y"
+#line 359 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 2925 "grammar.tab.cpp"
+#line 4506 "grammar.tab.cpp"
     break;
 
   case 37: /* port_declaration: opt_signal_word identifier_list ":" opt_port_mode subtype_ind opt_bus opt_default_value  */
-#line 353 "grammar.y"
+#line 364 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, (yyvsp[-3].code), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 2931 "grammar.tab.cpp"
+#line 4512 "grammar.tab.cpp"
     break;
 
   case 40: /* opt_port_mode: %empty  */
-#line 362 "grammar.y"
+#line 373 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2937 "grammar.tab.cpp"
+#line 4518 "grammar.tab.cpp"
     break;
 
   case 41: /* opt_port_mode: IN  */
-#line 363 "grammar.y"
+#line 374 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 2943 "grammar.tab.cpp"
+#line 4524 "grammar.tab.cpp"
     break;
 
   case 42: /* opt_port_mode: OUT  */
-#line 364 "grammar.y"
+#line 375 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 2949 "grammar.tab.cpp"
+#line 4530 "grammar.tab.cpp"
     break;
 
   case 43: /* opt_port_mode: INOUT  */
-#line 365 "grammar.y"
+#line 376 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 2955 "grammar.tab.cpp"
+#line 4536 "grammar.tab.cpp"
     break;
 
   case 44: /* opt_port_mode: BUFFER  */
-#line 366 "grammar.y"
+#line 377 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 2961 "grammar.tab.cpp"
+#line 4542 "grammar.tab.cpp"
     break;
 
   case 45: /* opt_port_mode: LINKAGE  */
-#line 367 "grammar.y"
+#line 378 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 2967 "grammar.tab.cpp"
+#line 4548 "grammar.tab.cpp"
     break;
 
   case 46: /* opt_bus: %empty  */
-#line 371 "grammar.y"
+#line 382 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 2973 "grammar.tab.cpp"
+#line 4554 "grammar.tab.cpp"
     break;
 
   case 47: /* opt_bus: BUS  */
-#line 372 "grammar.y"
+#line 383 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 2979 "grammar.tab.cpp"
+#line 4560 "grammar.tab.cpp"
     break;
 
   case 48: /* opt_default_value: %empty  */
-#line 376 "grammar.y"
+#line 387 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 2985 "grammar.tab.cpp"
+#line 4566 "grammar.tab.cpp"
     break;
 
   case 49: /* opt_default_value: ":=" expression  */
-#line 377 "grammar.y"
+#line 388 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 2991 "grammar.tab.cpp"
+#line 4572 "grammar.tab.cpp"
     break;
 
   case 50: /* generic_list: generic_declaration generic_tail  */
-#line 381 "grammar.y"
+#line 392 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 2997 "grammar.tab.cpp"
+#line 4578 "grammar.tab.cpp"
     break;
 
   case 51: /* generic_tail: %empty  */
-#line 385 "grammar.y"
+#line 396 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3003 "grammar.tab.cpp"
+#line 4584 "grammar.tab.cpp"
     break;
 
   case 52: /* generic_tail: generic_tail ";" generic_declaration  */
-#line 386 "grammar.y"
+#line 397 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3009 "grammar.tab.cpp"
+#line 4590 "grammar.tab.cpp"
     break;
 
   case 53: /* generic_declaration: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 391 "grammar.y"
+#line 402 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 3015 "grammar.tab.cpp"
+#line 4596 "grammar.tab.cpp"
     break;
 
   case 56: /* opt_in_mode: %empty  */
-#line 400 "grammar.y"
+#line 411 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3021 "grammar.tab.cpp"
+#line 4602 "grammar.tab.cpp"
     break;
 
   case 57: /* opt_in_mode: IN  */
-#line 401 "grammar.y"
+#line 412 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3027 "grammar.tab.cpp"
+#line 4608 "grammar.tab.cpp"
     break;
 
   case 59: /* entity_declarative_items: %empty  */
-#line 409 "grammar.y"
+#line 420 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3033 "grammar.tab.cpp"
+#line 4614 "grammar.tab.cpp"
     break;
 
   case 60: /* entity_declarative_items: entity_declarative_items entity_declarative_item  */
-#line 410 "grammar.y"
+#line 421 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3039 "grammar.tab.cpp"
+#line 4620 "grammar.tab.cpp"
     break;
 
   case 76: /* opt_entity_statement_part: %empty  */
-#line 432 "grammar.y"
+#line 443 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3045 "grammar.tab.cpp"
+#line 4626 "grammar.tab.cpp"
     break;
 
   case 77: /* opt_entity_statement_part: BEGIN_ entity_statement_part  */
-#line 433 "grammar.y"
+#line 444 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3051 "grammar.tab.cpp"
+#line 4632 "grammar.tab.cpp"
     break;
 
   case 79: /* entity_statements: %empty  */
-#line 441 "grammar.y"
+#line 452 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3057 "grammar.tab.cpp"
+#line 4638 "grammar.tab.cpp"
     break;
 
   case 80: /* entity_statements: entity_statements entity_statement  */
-#line 442 "grammar.y"
+#line 453 "grammar.y"
                                                 { check_passive((yyvsp[0].node)); (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3063 "grammar.tab.cpp"
+#line 4644 "grammar.tab.cpp"
     break;
 
   case 84: /* $@2: %empty  */
-#line 452 "grammar.y"
+#line 463 "grammar.y"
                                          { begin_design_unit((yyvsp[-3].text), KIND_ARCHITECTURE, (yyvsp[-1].node)); }
-#line 3069 "grammar.tab.cpp"
+#line 4650 "grammar.tab.cpp"
     break;
 
   case 85: /* $@3: %empty  */
-#line 453 "grammar.y"
+#line 464 "grammar.y"
                                            { end_architecture_declarations(); }
-#line 3075 "grammar.tab.cpp"
+#line 4656 "grammar.tab.cpp"
     break;
 
   case 86: /* architecture_body: ARCHITECTURE identifier OF name IS $@2 architecture_declarative_part BEGIN_ $@3 architecture_statement_part END opt_architecture_word opt_simple_name ";"  */
-#line 455 "grammar.y"
+#line 466 "grammar.y"
         { end_design_unit((yyvsp[-12].text), (yyvsp[-1].text), (yyvsp[-7].node), (yyvsp[-4].node), nullptr, 1); free((yyvsp[-12].text)); free((yyvsp[-1].text)); }
-#line 3081 "grammar.tab.cpp"
+#line 4662 "grammar.tab.cpp"
     break;
 
   case 90: /* block_declarative_items: %empty  */
-#line 468 "grammar.y"
+#line 479 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3087 "grammar.tab.cpp"
+#line 4668 "grammar.tab.cpp"
     break;
 
   case 91: /* block_declarative_items: block_declarative_items block_declarative_item  */
-#line 469 "grammar.y"
+#line 480 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3093 "grammar.tab.cpp"
+#line 4674 "grammar.tab.cpp"
     break;
 
   case 110: /* $@4: %empty  */
-#line 497 "grammar.y"
+#line 508 "grammar.y"
                                           { begin_design_unit((yyvsp[-3].text), KIND_CONFIGURATION, (yyvsp[-1].node)); }
-#line 3099 "grammar.tab.cpp"
+#line 4680 "grammar.tab.cpp"
     break;
 
   case 111: /* configuration_declaration: CONFIGURATION identifier OF name IS $@4 configuration_declarative_part block_configuration END opt_configuration_word opt_simple_name ";"  */
-#line 499 "grammar.y"
+#line 510 "grammar.y"
         { node_dispose((yyvsp[-5].node)); end_design_unit((yyvsp[-10].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-10].text)); free((yyvsp[-1].text)); }
-#line 3105 "grammar.tab.cpp"
+#line 4686 "grammar.tab.cpp"
     break;
 
   case 115: /* configuration_declarative_items: %empty  */
-#line 512 "grammar.y"
+#line 523 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3111 "grammar.tab.cpp"
+#line 4692 "grammar.tab.cpp"
     break;
 
   case 116: /* configuration_declarative_items: configuration_declarative_items configuration_declarative_item  */
-#line 513 "grammar.y"
+#line 524 "grammar.y"
                                                                      { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3117 "grammar.tab.cpp"
+#line 4698 "grammar.tab.cpp"
     break;
 
   case 117: /* configuration_declarative_item: use_clause_decl  */
-#line 517 "grammar.y"
+#line 528 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3123 "grammar.tab.cpp"
+#line 4704 "grammar.tab.cpp"
     break;
 
   case 118: /* configuration_declarative_item: attribute_spec  */
-#line 518 "grammar.y"
+#line 529 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3129 "grammar.tab.cpp"
+#line 4710 "grammar.tab.cpp"
     break;
 
   case 119: /* configuration_declarative_item: group_declaration  */
-#line 519 "grammar.y"
+#line 530 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3135 "grammar.tab.cpp"
+#line 4716 "grammar.tab.cpp"
     break;
 
   case 120: /* block_configuration: FOR block_specification block_configuration_uses configuration_items END FOR ";"  */
-#line 524 "grammar.y"
+#line 535 "grammar.y"
         { node_dispose((yyvsp[-4].node)); (yyval.node) = new_configuration_specification(nullptr, (yyvsp[-5].node), nullptr, (yyvsp[-3].node)); }
-#line 3141 "grammar.tab.cpp"
+#line 4722 "grammar.tab.cpp"
     break;
 
   case 121: /* block_configuration_uses: %empty  */
-#line 528 "grammar.y"
+#line 539 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3147 "grammar.tab.cpp"
+#line 4728 "grammar.tab.cpp"
     break;
 
   case 122: /* block_configuration_uses: use_clause_decl block_configuration_uses  */
-#line 529 "grammar.y"
+#line 540 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3153 "grammar.tab.cpp"
+#line 4734 "grammar.tab.cpp"
     break;
 
   case 123: /* configuration_items: %empty  */
-#line 533 "grammar.y"
+#line 544 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3159 "grammar.tab.cpp"
+#line 4740 "grammar.tab.cpp"
     break;
 
   case 124: /* configuration_items: configuration_items configuration_item  */
-#line 534 "grammar.y"
+#line 545 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3165 "grammar.tab.cpp"
+#line 4746 "grammar.tab.cpp"
     break;
 
   case 125: /* block_specification: label opt_block_index  */
-#line 538 "grammar.y"
+#line 549 "grammar.y"
                                                 { (yyval.node) = begin_block_configuration((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3171 "grammar.tab.cpp"
+#line 4752 "grammar.tab.cpp"
     break;
 
   case 126: /* opt_block_index: %empty  */
-#line 542 "grammar.y"
+#line 553 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3177 "grammar.tab.cpp"
+#line 4758 "grammar.tab.cpp"
     break;
 
   case 127: /* opt_block_index: "(" block_index ")"  */
-#line 543 "grammar.y"
+#line 554 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 3183 "grammar.tab.cpp"
+#line 4764 "grammar.tab.cpp"
     break;
 
   case 128: /* block_index: simple_expression direction simple_expression  */
-#line 547 "grammar.y"
+#line 558 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3189 "grammar.tab.cpp"
+#line 4770 "grammar.tab.cpp"
     break;
 
   case 129: /* block_index: name range_constraint  */
-#line 548 "grammar.y"
+#line 559 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3195 "grammar.tab.cpp"
+#line 4776 "grammar.tab.cpp"
     break;
 
   case 130: /* block_index: expression  */
-#line 549 "grammar.y"
+#line 560 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3201 "grammar.tab.cpp"
+#line 4782 "grammar.tab.cpp"
     break;
 
   case 133: /* $@5: %empty  */
-#line 558 "grammar.y"
+#line 569 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 3207 "grammar.tab.cpp"
+#line 4788 "grammar.tab.cpp"
     break;
 
   case 134: /* component_configuration: FOR instantiation_list ":" name $@5 opt_binding opt_block_configuration END FOR ";"  */
-#line 560 "grammar.y"
+#line 571 "grammar.y"
         { pop_bound_entity_region((yyvsp[-4].node)); (yyval.node) = new_configuration_specification((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-3].node)); }
-#line 3213 "grammar.tab.cpp"
+#line 4794 "grammar.tab.cpp"
     break;
 
   case 135: /* opt_binding: %empty  */
-#line 564 "grammar.y"
+#line 575 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3219 "grammar.tab.cpp"
+#line 4800 "grammar.tab.cpp"
     break;
 
   case 136: /* opt_binding: binding_indication ";"  */
-#line 565 "grammar.y"
+#line 576 "grammar.y"
                                                 { push_bound_entity_region((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 3225 "grammar.tab.cpp"
+#line 4806 "grammar.tab.cpp"
     break;
 
   case 137: /* opt_block_configuration: %empty  */
-#line 569 "grammar.y"
+#line 580 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3231 "grammar.tab.cpp"
+#line 4812 "grammar.tab.cpp"
     break;
 
   case 139: /* $@6: %empty  */
-#line 574 "grammar.y"
+#line 585 "grammar.y"
                             { begin_design_unit((yyvsp[-1].text), KIND_PACKAGE, nullptr); }
-#line 3237 "grammar.tab.cpp"
+#line 4818 "grammar.tab.cpp"
     break;
 
   case 140: /* package_declaration: PACKAGE identifier IS $@6 package_declarative_part END opt_package_word opt_simple_name ";"  */
-#line 576 "grammar.y"
+#line 587 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3243 "grammar.tab.cpp"
+#line 4824 "grammar.tab.cpp"
     break;
 
   case 144: /* package_declarative_items: %empty  */
-#line 589 "grammar.y"
+#line 600 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3249 "grammar.tab.cpp"
+#line 4830 "grammar.tab.cpp"
     break;
 
   case 145: /* package_declarative_items: package_declarative_items package_declarative_item  */
-#line 590 "grammar.y"
+#line 601 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3255 "grammar.tab.cpp"
+#line 4836 "grammar.tab.cpp"
     break;
 
   case 161: /* $@7: %empty  */
-#line 612 "grammar.y"
+#line 623 "grammar.y"
                                  { begin_package_body((yyvsp[-1].text)); }
-#line 3261 "grammar.tab.cpp"
+#line 4842 "grammar.tab.cpp"
     break;
 
   case 162: /* package_body: PACKAGE BODY identifier IS $@7 package_body_declarative_part END opt_package_body_words opt_simple_name ";"  */
-#line 614 "grammar.y"
+#line 625 "grammar.y"
         { end_design_unit((yyvsp[-7].text), (yyvsp[-1].text), (yyvsp[-4].node), nullptr, nullptr, 0); free((yyvsp[-7].text)); free((yyvsp[-1].text)); }
-#line 3267 "grammar.tab.cpp"
+#line 4848 "grammar.tab.cpp"
     break;
 
   case 166: /* package_body_declarative_items: %empty  */
-#line 627 "grammar.y"
+#line 638 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3273 "grammar.tab.cpp"
+#line 4854 "grammar.tab.cpp"
     break;
 
   case 167: /* package_body_declarative_items: package_body_declarative_items package_body_declarative_item  */
-#line 628 "grammar.y"
+#line 639 "grammar.y"
                                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3279 "grammar.tab.cpp"
+#line 4860 "grammar.tab.cpp"
     break;
 
   case 179: /* subprogram_declaration: subprogram_specification ";"  */
-#line 648 "grammar.y"
+#line 659 "grammar.y"
                                                 { scope_pop(); (yyval.node) = (yyvsp[-1].node); }
-#line 3285 "grammar.tab.cpp"
+#line 4866 "grammar.tab.cpp"
     break;
 
   case 180: /* subprogram_specification: PROCEDURE identifier opt_procedure_parameters  */
-#line 653 "grammar.y"
+#line 664 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-1].text), (yyvsp[0].node), nullptr, 0, 0); free((yyvsp[-1].text)); }
-#line 3291 "grammar.tab.cpp"
+#line 4872 "grammar.tab.cpp"
     break;
 
   case 181: /* subprogram_specification: opt_purity FUNCTION designator opt_function_parameters RETURN type_mark  */
-#line 655 "grammar.y"
+#line 666 "grammar.y"
         { (yyval.node) = define_routine((yyvsp[-3].text), (yyvsp[-2].node), (yyvsp[0].node), 1, (yyvsp[-5].code)); free((yyvsp[-3].text)); }
-#line 3297 "grammar.tab.cpp"
+#line 4878 "grammar.tab.cpp"
     break;
 
   case 182: /* opt_purity: %empty  */
-#line 659 "grammar.y"
+#line 670 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3303 "grammar.tab.cpp"
+#line 4884 "grammar.tab.cpp"
     break;
 
   case 183: /* opt_purity: PURE  */
-#line 660 "grammar.y"
+#line 671 "grammar.y"
                                                 { (yyval.code) = TOK_PURE; }
-#line 3309 "grammar.tab.cpp"
+#line 4890 "grammar.tab.cpp"
     break;
 
   case 184: /* opt_purity: IMPURE  */
-#line 661 "grammar.y"
+#line 672 "grammar.y"
                                                 { (yyval.code) = TOK_IMPURE; }
-#line 3315 "grammar.tab.cpp"
+#line 4896 "grammar.tab.cpp"
     break;
 
   case 187: /* operator_symbol: OPERATOR_SYMBOL  */
-#line 670 "grammar.y"
+#line 681 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3321 "grammar.tab.cpp"
+#line 4902 "grammar.tab.cpp"
     break;
 
   case 188: /* opt_procedure_parameters: %empty  */
-#line 674 "grammar.y"
+#line 685 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3327 "grammar.tab.cpp"
+#line 4908 "grammar.tab.cpp"
     break;
 
   case 189: /* opt_procedure_parameters: "(" procedure_parameter procedure_parameter_tail ")"  */
-#line 675 "grammar.y"
+#line 686 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3333 "grammar.tab.cpp"
+#line 4914 "grammar.tab.cpp"
     break;
 
   case 190: /* procedure_parameter_tail: %empty  */
-#line 679 "grammar.y"
+#line 690 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3339 "grammar.tab.cpp"
+#line 4920 "grammar.tab.cpp"
     break;
 
   case 191: /* procedure_parameter_tail: procedure_parameter_tail ";" procedure_parameter  */
-#line 680 "grammar.y"
+#line 691 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3345 "grammar.tab.cpp"
+#line 4926 "grammar.tab.cpp"
     break;
 
   case 192: /* procedure_parameter: opt_procedure_parameter_class identifier_list ":" opt_procedure_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 686 "grammar.y"
+#line 697 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3351 "grammar.tab.cpp"
+#line 4932 "grammar.tab.cpp"
     break;
 
   case 193: /* opt_procedure_parameter_class: %empty  */
-#line 690 "grammar.y"
+#line 701 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3357 "grammar.tab.cpp"
+#line 4938 "grammar.tab.cpp"
     break;
 
   case 194: /* opt_procedure_parameter_class: VARIABLE  */
-#line 691 "grammar.y"
+#line 702 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 3363 "grammar.tab.cpp"
+#line 4944 "grammar.tab.cpp"
     break;
 
   case 195: /* opt_procedure_parameter_class: CONSTANT  */
-#line 692 "grammar.y"
+#line 703 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3369 "grammar.tab.cpp"
+#line 4950 "grammar.tab.cpp"
     break;
 
   case 196: /* opt_procedure_parameter_class: SIGNAL  */
-#line 693 "grammar.y"
+#line 704 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3375 "grammar.tab.cpp"
+#line 4956 "grammar.tab.cpp"
     break;
 
   case 197: /* opt_procedure_parameter_mode: %empty  */
-#line 697 "grammar.y"
+#line 708 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3381 "grammar.tab.cpp"
+#line 4962 "grammar.tab.cpp"
     break;
 
   case 198: /* opt_procedure_parameter_mode: IN  */
-#line 698 "grammar.y"
+#line 709 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3387 "grammar.tab.cpp"
+#line 4968 "grammar.tab.cpp"
     break;
 
   case 199: /* opt_procedure_parameter_mode: OUT  */
-#line 699 "grammar.y"
+#line 710 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 3393 "grammar.tab.cpp"
+#line 4974 "grammar.tab.cpp"
     break;
 
   case 200: /* opt_procedure_parameter_mode: INOUT  */
-#line 700 "grammar.y"
+#line 711 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 3399 "grammar.tab.cpp"
+#line 4980 "grammar.tab.cpp"
     break;
 
   case 201: /* opt_function_parameters: %empty  */
-#line 704 "grammar.y"
+#line 715 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3405 "grammar.tab.cpp"
+#line 4986 "grammar.tab.cpp"
     break;
 
   case 202: /* opt_function_parameters: "(" function_parameter function_parameter_tail ")"  */
-#line 705 "grammar.y"
+#line 716 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3411 "grammar.tab.cpp"
+#line 4992 "grammar.tab.cpp"
     break;
 
   case 203: /* function_parameter_tail: %empty  */
-#line 709 "grammar.y"
+#line 720 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3417 "grammar.tab.cpp"
+#line 4998 "grammar.tab.cpp"
     break;
 
   case 204: /* function_parameter_tail: function_parameter_tail ";" function_parameter  */
-#line 710 "grammar.y"
+#line 721 "grammar.y"
                                                      { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3423 "grammar.tab.cpp"
+#line 5004 "grammar.tab.cpp"
     break;
 
   case 205: /* function_parameter: opt_function_parameter_class identifier_list ":" opt_function_parameter_mode type_mark opt_constraint opt_signal_kind opt_default_value  */
-#line 716 "grammar.y"
+#line 727 "grammar.y"
         { (yyval.node) = node_new_interface((yyvsp[-6].node), (yyvsp[-7].code), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[0].node), (yyvsp[-1].code)); }
-#line 3429 "grammar.tab.cpp"
+#line 5010 "grammar.tab.cpp"
     break;
 
   case 206: /* opt_function_parameter_class: %empty  */
-#line 720 "grammar.y"
+#line 731 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3435 "grammar.tab.cpp"
+#line 5016 "grammar.tab.cpp"
     break;
 
   case 207: /* opt_function_parameter_class: CONSTANT  */
-#line 721 "grammar.y"
+#line 732 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT_PARAMETER; }
-#line 3441 "grammar.tab.cpp"
+#line 5022 "grammar.tab.cpp"
     break;
 
   case 208: /* opt_function_parameter_class: SIGNAL  */
-#line 722 "grammar.y"
+#line 733 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL_PARAMETER; }
-#line 3447 "grammar.tab.cpp"
+#line 5028 "grammar.tab.cpp"
     break;
 
   case 209: /* opt_function_parameter_mode: %empty  */
-#line 726 "grammar.y"
+#line 737 "grammar.y"
                                                 { (yyval.code) = KIND_UNDEFINED; }
-#line 3453 "grammar.tab.cpp"
+#line 5034 "grammar.tab.cpp"
     break;
 
   case 210: /* opt_function_parameter_mode: IN  */
-#line 727 "grammar.y"
+#line 738 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 3459 "grammar.tab.cpp"
+#line 5040 "grammar.tab.cpp"
     break;
 
   case 211: /* subprogram_declarative_items: %empty  */
-#line 731 "grammar.y"
+#line 742 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3465 "grammar.tab.cpp"
+#line 5046 "grammar.tab.cpp"
     break;
 
   case 212: /* subprogram_declarative_items: subprogram_declarative_items subprogram_declarative_item  */
-#line 732 "grammar.y"
+#line 743 "grammar.y"
                                                                { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3471 "grammar.tab.cpp"
+#line 5052 "grammar.tab.cpp"
     break;
 
   case 226: /* subprogram_body: subprogram_specification IS subprogram_declarative_items BEGIN_ sequence_of_statements END opt_subprogram_kind opt_designator ";"  */
-#line 754 "grammar.y"
+#line 765 "grammar.y"
         { (yyval.node) = end_routine_body((yyvsp[-8].node), (yyvsp[-1].text), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-2].code)); free((yyvsp[-1].text)); }
-#line 3477 "grammar.tab.cpp"
+#line 5058 "grammar.tab.cpp"
     break;
 
   case 227: /* opt_subprogram_kind: %empty  */
-#line 758 "grammar.y"
+#line 769 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3483 "grammar.tab.cpp"
+#line 5064 "grammar.tab.cpp"
     break;
 
   case 228: /* opt_subprogram_kind: PROCEDURE  */
-#line 759 "grammar.y"
+#line 770 "grammar.y"
                                                 { (yyval.code) = TOK_PROCEDURE; }
-#line 3489 "grammar.tab.cpp"
+#line 5070 "grammar.tab.cpp"
     break;
 
   case 229: /* opt_subprogram_kind: FUNCTION  */
-#line 760 "grammar.y"
+#line 771 "grammar.y"
                                                 { (yyval.code) = TOK_FUNCTION; }
-#line 3495 "grammar.tab.cpp"
+#line 5076 "grammar.tab.cpp"
     break;
 
   case 230: /* opt_designator: %empty  */
-#line 764 "grammar.y"
+#line 775 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 3501 "grammar.tab.cpp"
+#line 5082 "grammar.tab.cpp"
     break;
 
   case 232: /* range_constraint: RANGE range  */
-#line 771 "grammar.y"
+#line 782 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3507 "grammar.tab.cpp"
+#line 5088 "grammar.tab.cpp"
     break;
 
   case 234: /* range: simple_expression direction simple_expression  */
-#line 776 "grammar.y"
+#line 787 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3513 "grammar.tab.cpp"
+#line 5094 "grammar.tab.cpp"
     break;
 
   case 235: /* direction: TO  */
-#line 780 "grammar.y"
+#line 791 "grammar.y"
                                                 { (yyval.code) = TOK_TO; }
-#line 3519 "grammar.tab.cpp"
+#line 5100 "grammar.tab.cpp"
     break;
 
   case 236: /* direction: DOWNTO  */
-#line 781 "grammar.y"
+#line 792 "grammar.y"
                                                 { (yyval.code) = TOK_DOWNTO; }
-#line 3525 "grammar.tab.cpp"
+#line 5106 "grammar.tab.cpp"
     break;
 
   case 237: /* enumeration_type_definition: "(" enumeration_literal enumeration_literal_tail ")"  */
-#line 785 "grammar.y"
+#line 796 "grammar.y"
                                                            { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 3531 "grammar.tab.cpp"
+#line 5112 "grammar.tab.cpp"
     break;
 
   case 238: /* enumeration_literal_tail: %empty  */
-#line 789 "grammar.y"
+#line 800 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3537 "grammar.tab.cpp"
+#line 5118 "grammar.tab.cpp"
     break;
 
   case 239: /* enumeration_literal_tail: enumeration_literal_tail "," enumeration_literal  */
-#line 790 "grammar.y"
+#line 801 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3543 "grammar.tab.cpp"
+#line 5124 "grammar.tab.cpp"
     break;
 
   case 240: /* enumeration_literal: IDENTIFIER  */
-#line 794 "grammar.y"
+#line 805 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3549 "grammar.tab.cpp"
+#line 5130 "grammar.tab.cpp"
     break;
 
   case 243: /* physical_type_definition: range_constraint UNITS primary_unit_declaration secondary_unit_declarations END UNITS  */
-#line 804 "grammar.y"
+#line 815 "grammar.y"
         { (yyval.node) = node_append(node_append((yyvsp[-5].node), (yyvsp[-3].node)), (yyvsp[-2].node)); }
-#line 3555 "grammar.tab.cpp"
+#line 5136 "grammar.tab.cpp"
     break;
 
   case 244: /* secondary_unit_declarations: %empty  */
-#line 808 "grammar.y"
+#line 819 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3561 "grammar.tab.cpp"
+#line 5142 "grammar.tab.cpp"
     break;
 
   case 245: /* secondary_unit_declarations: secondary_unit_declarations secondary_unit_declaration  */
-#line 809 "grammar.y"
+#line 820 "grammar.y"
                                                              { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3567 "grammar.tab.cpp"
+#line 5148 "grammar.tab.cpp"
     break;
 
   case 246: /* primary_unit_declaration: identifier ";"  */
-#line 813 "grammar.y"
+#line 824 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-1].text)), TOK_EQ, nullptr); free((yyvsp[-1].text)); }
-#line 3573 "grammar.tab.cpp"
+#line 5154 "grammar.tab.cpp"
     break;
 
   case 247: /* secondary_unit_declaration: identifier "=" physical_unit_value ";"  */
-#line 817 "grammar.y"
+#line 828 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_from_name((yyvsp[-3].text)), TOK_EQ, (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3579 "grammar.tab.cpp"
+#line 5160 "grammar.tab.cpp"
     break;
 
   case 248: /* physical_unit_value: opt_abstract_literal name  */
-#line 821 "grammar.y"
+#line 832 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), TOK_STAR, (yyvsp[0].node)); }
-#line 3585 "grammar.tab.cpp"
+#line 5166 "grammar.tab.cpp"
     break;
 
   case 249: /* opt_abstract_literal: %empty  */
-#line 825 "grammar.y"
+#line 836 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3591 "grammar.tab.cpp"
+#line 5172 "grammar.tab.cpp"
     break;
 
   case 253: /* unconstrained_array_definition: ARRAY "(" index_subtype_definition index_subtype_tail ")" OF subtype_ind  */
-#line 836 "grammar.y"
+#line 847 "grammar.y"
         { (yyval.node) = node_new_binary(node_append((yyvsp[-4].node), (yyvsp[-3].node)), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3597 "grammar.tab.cpp"
+#line 5178 "grammar.tab.cpp"
     break;
 
   case 254: /* index_subtype_tail: %empty  */
-#line 840 "grammar.y"
+#line 851 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3603 "grammar.tab.cpp"
+#line 5184 "grammar.tab.cpp"
     break;
 
   case 255: /* index_subtype_tail: index_subtype_tail "," index_subtype_definition  */
-#line 841 "grammar.y"
+#line 852 "grammar.y"
                                                       { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 3609 "grammar.tab.cpp"
+#line 5190 "grammar.tab.cpp"
     break;
 
   case 256: /* index_subtype_definition: name RANGE "<>"  */
-#line 846 "grammar.y"
+#line 857 "grammar.y"
         { (yyval.node) = node_new_unary(KIND_INDEX, range_with_type_mark((yyvsp[-2].node), type_mark_range((yyvsp[-2].node)), 1)); node_dispose((yyvsp[-2].node)); }
-#line 3615 "grammar.tab.cpp"
+#line 5196 "grammar.tab.cpp"
     break;
 
   case 257: /* constrained_array_definition: ARRAY index_constraint_list OF subtype_ind  */
-#line 850 "grammar.y"
+#line 861 "grammar.y"
                                                  { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_ARRAY, (yyvsp[0].node)); }
-#line 3621 "grammar.tab.cpp"
+#line 5202 "grammar.tab.cpp"
     break;
 
   case 258: /* index_constraint_list: "(" discrete_range discrete_range_tail ")"  */
-#line 854 "grammar.y"
+#line 865 "grammar.y"
                                                  { (yyval.node) = node_append(node_new_unary(KIND_INDEX, (yyvsp[-2].node)), (yyvsp[-1].node)); }
-#line 3627 "grammar.tab.cpp"
+#line 5208 "grammar.tab.cpp"
     break;
 
   case 259: /* discrete_range_tail: %empty  */
-#line 858 "grammar.y"
+#line 869 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3633 "grammar.tab.cpp"
+#line 5214 "grammar.tab.cpp"
     break;
 
   case 260: /* discrete_range_tail: discrete_range_tail "," discrete_range  */
-#line 859 "grammar.y"
+#line 870 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), node_new_unary(KIND_INDEX, (yyvsp[0].node))); }
-#line 3639 "grammar.tab.cpp"
+#line 5220 "grammar.tab.cpp"
     break;
 
   case 261: /* discrete_range: simple_expression direction simple_expression  */
-#line 867 "grammar.y"
+#line 878 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 3645 "grammar.tab.cpp"
+#line 5226 "grammar.tab.cpp"
     break;
 
   case 262: /* discrete_range: name range_constraint  */
-#line 868 "grammar.y"
+#line 879 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 3651 "grammar.tab.cpp"
+#line 5232 "grammar.tab.cpp"
     break;
 
   case 263: /* discrete_range: simple_expression  */
-#line 869 "grammar.y"
+#line 880 "grammar.y"
                                                 { (yyval.node) = discrete_range_of((yyvsp[0].node)); }
-#line 3657 "grammar.tab.cpp"
+#line 5238 "grammar.tab.cpp"
     break;
 
   case 264: /* record_type_definition: RECORD element_declaration element_declarations END RECORD  */
-#line 873 "grammar.y"
+#line 884 "grammar.y"
                                                                  { (yyval.node) = node_append((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 3663 "grammar.tab.cpp"
+#line 5244 "grammar.tab.cpp"
     break;
 
   case 265: /* element_declarations: %empty  */
-#line 877 "grammar.y"
+#line 888 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3669 "grammar.tab.cpp"
+#line 5250 "grammar.tab.cpp"
     break;
 
   case 266: /* element_declarations: element_declarations element_declaration  */
-#line 878 "grammar.y"
+#line 889 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3675 "grammar.tab.cpp"
+#line 5256 "grammar.tab.cpp"
     break;
 
   case 267: /* element_declaration: identifier_list ":" element_subtype_definition ";"  */
-#line 882 "grammar.y"
+#line 893 "grammar.y"
                                                          { (yyval.node) = node_new_binary((yyvsp[-3].node), KIND_ARRAY, (yyvsp[-1].node)); }
-#line 3681 "grammar.tab.cpp"
+#line 5262 "grammar.tab.cpp"
     break;
 
   case 268: /* identifier_list: identifier identifier_list_tail  */
-#line 886 "grammar.y"
+#line 897 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3687 "grammar.tab.cpp"
+#line 5268 "grammar.tab.cpp"
     break;
 
   case 269: /* identifier_list_tail: %empty  */
-#line 890 "grammar.y"
+#line 901 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3693 "grammar.tab.cpp"
+#line 5274 "grammar.tab.cpp"
     break;
 
   case 270: /* identifier_list_tail: "," identifier identifier_list_tail  */
-#line 891 "grammar.y"
+#line 902 "grammar.y"
                                                 { (yyval.node) = node_append(node_new_undefined((yyvsp[-1].text)), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 3699 "grammar.tab.cpp"
+#line 5280 "grammar.tab.cpp"
     break;
 
   case 272: /* access_type_definition: ACCESS subtype_ind  */
-#line 899 "grammar.y"
+#line 910 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3705 "grammar.tab.cpp"
+#line 5286 "grammar.tab.cpp"
     break;
 
   case 273: /* incomplete_type_declaration: TYPE IDENTIFIER ";"  */
-#line 903 "grammar.y"
+#line 914 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 3711 "grammar.tab.cpp"
+#line 5292 "grammar.tab.cpp"
     break;
 
   case 274: /* file_type_definition: FILE_ OF type_mark  */
-#line 907 "grammar.y"
+#line 918 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 3717 "grammar.tab.cpp"
+#line 5298 "grammar.tab.cpp"
     break;
 
   case 277: /* full_type_declaration: TYPE identifier IS enumeration_type_definition ";"  */
-#line 917 "grammar.y"
+#line 928 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ENUMERATED, nullptr); free((yyvsp[-3].text)); }
-#line 3723 "grammar.tab.cpp"
+#line 5304 "grammar.tab.cpp"
     break;
 
   case 278: /* full_type_declaration: TYPE identifier IS integer_type_definition ";"  */
-#line 919 "grammar.y"
+#line 930 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_INTEGER, nullptr); free((yyvsp[-3].text)); }
-#line 3729 "grammar.tab.cpp"
+#line 5310 "grammar.tab.cpp"
     break;
 
   case 279: /* full_type_declaration: TYPE identifier IS physical_type_definition opt_simple_name ";"  */
-#line 921 "grammar.y"
+#line 932 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_PHYSICAL, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3735 "grammar.tab.cpp"
+#line 5316 "grammar.tab.cpp"
     break;
 
   case 280: /* full_type_declaration: TYPE identifier IS array_type_definition ";"  */
-#line 923 "grammar.y"
+#line 934 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-3].text), (yyvsp[-1].node), CLASS_ARRAY, nullptr); free((yyvsp[-3].text)); }
-#line 3741 "grammar.tab.cpp"
+#line 5322 "grammar.tab.cpp"
     break;
 
   case 281: /* full_type_declaration: TYPE identifier IS record_type_definition opt_simple_name ";"  */
-#line 925 "grammar.y"
+#line 936 "grammar.y"
         { (yyval.node) = declare_type((yyvsp[-4].text), (yyvsp[-2].node), CLASS_RECORD, (yyvsp[-1].text)); free((yyvsp[-4].text)); free((yyvsp[-1].text)); }
-#line 3747 "grammar.tab.cpp"
+#line 5328 "grammar.tab.cpp"
     break;
 
   case 282: /* full_type_declaration: TYPE identifier IS access_type_definition ";"  */
-#line 927 "grammar.y"
+#line 938 "grammar.y"
         { vhdl_error(517, lex_position()); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3753 "grammar.tab.cpp"
+#line 5334 "grammar.tab.cpp"
     break;
 
   case 283: /* full_type_declaration: TYPE identifier IS file_type_definition ";"  */
-#line 929 "grammar.y"
+#line 940 "grammar.y"
         { vhdl_error(518, lex_position()); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 3759 "grammar.tab.cpp"
+#line 5340 "grammar.tab.cpp"
     break;
 
   case 284: /* identifier: IDENTIFIER  */
-#line 933 "grammar.y"
+#line 944 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3765 "grammar.tab.cpp"
+#line 5346 "grammar.tab.cpp"
     break;
 
   case 285: /* subtype_decl: SUBTYPE identifier IS subtype_ind ";"  */
-#line 937 "grammar.y"
+#line 948 "grammar.y"
                                                 { (yyval.node) = subtype_declaration((yyvsp[-3].text), (yyvsp[-1].node)); free((yyvsp[-3].text)); }
-#line 3771 "grammar.tab.cpp"
+#line 5352 "grammar.tab.cpp"
     break;
 
   case 286: /* subtype_ind: resolution_function_name type_mark opt_constraint  */
-#line 941 "grammar.y"
+#line 952 "grammar.y"
                                                         { (yyval.node) = subtype_indication((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3777 "grammar.tab.cpp"
+#line 5358 "grammar.tab.cpp"
     break;
 
   case 287: /* subtype_ind: type_mark opt_constraint  */
-#line 942 "grammar.y"
+#line 953 "grammar.y"
                                                 { (yyval.node) = subtype_indication(nullptr, (yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3783 "grammar.tab.cpp"
+#line 5364 "grammar.tab.cpp"
     break;
 
   case 288: /* opt_constraint: %empty  */
-#line 946 "grammar.y"
+#line 957 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3789 "grammar.tab.cpp"
+#line 5370 "grammar.tab.cpp"
     break;
 
   case 291: /* dotted_name: simple_name  */
-#line 955 "grammar.y"
+#line 966 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3795 "grammar.tab.cpp"
+#line 5376 "grammar.tab.cpp"
     break;
 
   case 292: /* dotted_name: dotted_name "." simple_name  */
-#line 957 "grammar.y"
+#line 968 "grammar.y"
         { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, node_from_name((yyvsp[0].text)))); free((yyvsp[0].text)); }
-#line 3801 "grammar.tab.cpp"
+#line 5382 "grammar.tab.cpp"
     break;
 
   case 296: /* constant_declaration: CONSTANT identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 971 "grammar.y"
+#line 982 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_CONSTANT, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3807 "grammar.tab.cpp"
+#line 5388 "grammar.tab.cpp"
     break;
 
   case 297: /* signal_declaration: SIGNAL identifier_list ":" subtype_ind opt_signal_kind opt_default_value ";"  */
-#line 976 "grammar.y"
+#line 987 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-5].node), KIND_SIGNAL, 0, (yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[-2].code)); }
-#line 3813 "grammar.tab.cpp"
+#line 5394 "grammar.tab.cpp"
     break;
 
   case 298: /* opt_signal_kind: %empty  */
-#line 980 "grammar.y"
+#line 991 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 3819 "grammar.tab.cpp"
+#line 5400 "grammar.tab.cpp"
     break;
 
   case 300: /* signal_kind: REGISTER  */
-#line 985 "grammar.y"
+#line 996 "grammar.y"
                                                 { (yyval.code) = TOK_REGISTER; }
-#line 3825 "grammar.tab.cpp"
+#line 5406 "grammar.tab.cpp"
     break;
 
   case 301: /* signal_kind: BUS  */
-#line 986 "grammar.y"
+#line 997 "grammar.y"
                                                 { (yyval.code) = TOK_BUS; }
-#line 3831 "grammar.tab.cpp"
+#line 5412 "grammar.tab.cpp"
     break;
 
   case 302: /* variable_declaration: VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 991 "grammar.y"
+#line 1002 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_VARIABLE, 0, (yyvsp[-2].node), (yyvsp[-1].node), 0); }
-#line 3837 "grammar.tab.cpp"
+#line 5418 "grammar.tab.cpp"
     break;
 
   case 303: /* shared_variable_declaration: SHARED VARIABLE identifier_list ":" subtype_ind opt_default_value ";"  */
-#line 996 "grammar.y"
+#line 1007 "grammar.y"
         { vhdl_error(527, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 3843 "grammar.tab.cpp"
+#line 5424 "grammar.tab.cpp"
     break;
 
   case 304: /* file_declaration: FILE_ identifier_list ":" subtype_ind opt_file_open_information ";"  */
-#line 1001 "grammar.y"
+#line 1012 "grammar.y"
         { vhdl_error(519, lex_position()); node_dispose((yyvsp[-4].node)); node_dispose((yyvsp[-2].node)); (yyval.node) = nullptr; }
-#line 3849 "grammar.tab.cpp"
+#line 5430 "grammar.tab.cpp"
     break;
 
   case 306: /* opt_file_open_information: opt_file_open_kind IS STRING_LITERAL  */
-#line 1006 "grammar.y"
+#line 1017 "grammar.y"
                                                 { free((yyvsp[0].text)); }
-#line 3855 "grammar.tab.cpp"
+#line 5436 "grammar.tab.cpp"
     break;
 
   case 308: /* opt_file_open_kind: OPEN expression  */
-#line 1011 "grammar.y"
+#line 1022 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); }
-#line 3861 "grammar.tab.cpp"
+#line 5442 "grammar.tab.cpp"
     break;
 
   case 309: /* association_list: association_element association_tail  */
-#line 1015 "grammar.y"
+#line 1026 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3867 "grammar.tab.cpp"
+#line 5448 "grammar.tab.cpp"
     break;
 
   case 310: /* association_tail: %empty  */
-#line 1019 "grammar.y"
+#line 1030 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3873 "grammar.tab.cpp"
+#line 5454 "grammar.tab.cpp"
     break;
 
   case 311: /* association_tail: "," association_element association_tail  */
-#line 1020 "grammar.y"
+#line 1031 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3879 "grammar.tab.cpp"
+#line 5460 "grammar.tab.cpp"
     break;
 
   case 312: /* association_element: name "=>" actual_part  */
-#line 1024 "grammar.y"
+#line 1035 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[0].node)); }
-#line 3885 "grammar.tab.cpp"
+#line 5466 "grammar.tab.cpp"
     break;
 
   case 314: /* actual_part: OPEN  */
-#line 1029 "grammar.y"
+#line 1040 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OPEN, nullptr); }
-#line 3891 "grammar.tab.cpp"
+#line 5472 "grammar.tab.cpp"
     break;
 
   case 315: /* actual_part: expression  */
-#line 1030 "grammar.y"
+#line 1041 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 3897 "grammar.tab.cpp"
+#line 5478 "grammar.tab.cpp"
     break;
 
   case 316: /* alias_declaration: ALIAS alias_designator opt_alias_subtype IS alias_name ";"  */
-#line 1035 "grammar.y"
+#line 1046 "grammar.y"
         { (yyval.node) = declare_alias((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 3903 "grammar.tab.cpp"
+#line 5484 "grammar.tab.cpp"
     break;
 
   case 317: /* alias_designator: identifier  */
-#line 1039 "grammar.y"
+#line 1050 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3909 "grammar.tab.cpp"
+#line 5490 "grammar.tab.cpp"
     break;
 
   case 318: /* alias_designator: operator_symbol  */
-#line 1040 "grammar.y"
+#line 1051 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3915 "grammar.tab.cpp"
+#line 5496 "grammar.tab.cpp"
     break;
 
   case 319: /* alias_designator: CHARACTER_LITERAL  */
-#line 1041 "grammar.y"
+#line 1052 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 3921 "grammar.tab.cpp"
+#line 5502 "grammar.tab.cpp"
     break;
 
   case 320: /* opt_alias_subtype: %empty  */
-#line 1045 "grammar.y"
+#line 1056 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3927 "grammar.tab.cpp"
+#line 5508 "grammar.tab.cpp"
     break;
 
   case 321: /* opt_alias_subtype: ":" subtype_ind  */
-#line 1046 "grammar.y"
+#line 1057 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 3933 "grammar.tab.cpp"
+#line 5514 "grammar.tab.cpp"
     break;
 
   case 322: /* alias_name: name  */
-#line 1050 "grammar.y"
+#line 1061 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3939 "grammar.tab.cpp"
+#line 5520 "grammar.tab.cpp"
     break;
 
   case 323: /* alias_name: character_literal  */
-#line 1051 "grammar.y"
+#line 1062 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 1); }
-#line 3945 "grammar.tab.cpp"
+#line 5526 "grammar.tab.cpp"
     break;
 
   case 324: /* alias_name: name signature  */
-#line 1052 "grammar.y"
+#line 1063 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3951 "grammar.tab.cpp"
+#line 5532 "grammar.tab.cpp"
     break;
 
   case 325: /* alias_name: character_literal signature  */
-#line 1053 "grammar.y"
+#line 1064 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 1); }
-#line 3957 "grammar.tab.cpp"
+#line 5538 "grammar.tab.cpp"
     break;
 
   case 326: /* character_literal: CHARACTER_LITERAL  */
-#line 1057 "grammar.y"
+#line 1068 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 3963 "grammar.tab.cpp"
+#line 5544 "grammar.tab.cpp"
     break;
 
   case 327: /* signature: "[" opt_signature_types opt_signature_return "]"  */
-#line 1061 "grammar.y"
+#line 1072 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), TOK_ARROW, (yyvsp[-1].node)); }
-#line 3969 "grammar.tab.cpp"
+#line 5550 "grammar.tab.cpp"
     break;
 
   case 328: /* opt_signature_types: %empty  */
-#line 1065 "grammar.y"
+#line 1076 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3975 "grammar.tab.cpp"
+#line 5556 "grammar.tab.cpp"
     break;
 
   case 329: /* opt_signature_types: type_mark signature_type_tail  */
-#line 1066 "grammar.y"
+#line 1077 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3981 "grammar.tab.cpp"
+#line 5562 "grammar.tab.cpp"
     break;
 
   case 330: /* signature_type_tail: %empty  */
-#line 1070 "grammar.y"
+#line 1081 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3987 "grammar.tab.cpp"
+#line 5568 "grammar.tab.cpp"
     break;
 
   case 331: /* signature_type_tail: "," type_mark signature_type_tail  */
-#line 1071 "grammar.y"
+#line 1082 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 3993 "grammar.tab.cpp"
+#line 5574 "grammar.tab.cpp"
     break;
 
   case 332: /* opt_signature_return: %empty  */
-#line 1075 "grammar.y"
+#line 1086 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 3999 "grammar.tab.cpp"
+#line 5580 "grammar.tab.cpp"
     break;
 
   case 333: /* opt_signature_return: RETURN type_mark  */
-#line 1076 "grammar.y"
+#line 1087 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4005 "grammar.tab.cpp"
+#line 5586 "grammar.tab.cpp"
     break;
 
   case 334: /* attribute_declaration: ATTRIBUTE identifier ":" type_mark ";"  */
-#line 1081 "grammar.y"
+#line 1092 "grammar.y"
         { declare_user_attribute((yyvsp[-3].text), (yyvsp[-1].node)); node_dispose((yyvsp[-1].node)); free((yyvsp[-3].text)); (yyval.node) = nullptr; }
-#line 4011 "grammar.tab.cpp"
+#line 5592 "grammar.tab.cpp"
     break;
 
   case 335: /* $@8: %empty  */
-#line 1085 "grammar.y"
+#line 1096 "grammar.y"
                            { begin_component((yyvsp[0].text)); }
-#line 4017 "grammar.tab.cpp"
+#line 5598 "grammar.tab.cpp"
     break;
 
   case 336: /* component_declaration: COMPONENT identifier $@8 opt_is opt_component_generic_clause opt_component_port_clause END COMPONENT opt_simple_name ";"  */
-#line 1087 "grammar.y"
+#line 1098 "grammar.y"
         { end_component((yyvsp[-8].text), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-1].text)); free((yyvsp[-8].text)); free((yyvsp[-1].text)); (yyval.node) = nullptr; }
-#line 4023 "grammar.tab.cpp"
+#line 5604 "grammar.tab.cpp"
     break;
 
   case 339: /* opt_component_port_clause: %empty  */
-#line 1096 "grammar.y"
+#line 1107 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4029 "grammar.tab.cpp"
+#line 5610 "grammar.tab.cpp"
     break;
 
   case 340: /* opt_component_port_clause: PORT "(" component_port_list ")" ";"  */
-#line 1097 "grammar.y"
+#line 1108 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-2].node); }
-#line 4035 "grammar.tab.cpp"
+#line 5616 "grammar.tab.cpp"
     break;
 
   case 341: /* component_port_list: component_port component_port_tail  */
-#line 1101 "grammar.y"
+#line 1112 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4041 "grammar.tab.cpp"
+#line 5622 "grammar.tab.cpp"
     break;
 
   case 342: /* component_port_tail: %empty  */
-#line 1105 "grammar.y"
+#line 1116 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4047 "grammar.tab.cpp"
+#line 5628 "grammar.tab.cpp"
     break;
 
   case 343: /* component_port_tail: component_port_tail ";" component_port  */
-#line 1106 "grammar.y"
+#line 1117 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4053 "grammar.tab.cpp"
+#line 5634 "grammar.tab.cpp"
     break;
 
   case 344: /* component_port: opt_signal_word identifier_list ":" opt_component_port_mode subtype_ind opt_default_value  */
-#line 1111 "grammar.y"
+#line 1122 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_SIGNAL, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4059 "grammar.tab.cpp"
+#line 5640 "grammar.tab.cpp"
     break;
 
   case 345: /* opt_component_port_mode: %empty  */
-#line 1115 "grammar.y"
+#line 1126 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 4065 "grammar.tab.cpp"
+#line 5646 "grammar.tab.cpp"
     break;
 
   case 346: /* opt_component_port_mode: IN  */
-#line 1116 "grammar.y"
+#line 1127 "grammar.y"
                                                 { (yyval.code) = MODE_IN; }
-#line 4071 "grammar.tab.cpp"
+#line 5652 "grammar.tab.cpp"
     break;
 
   case 347: /* opt_component_port_mode: OUT  */
-#line 1117 "grammar.y"
+#line 1128 "grammar.y"
                                                 { (yyval.code) = MODE_OUT; }
-#line 4077 "grammar.tab.cpp"
+#line 5658 "grammar.tab.cpp"
     break;
 
   case 348: /* opt_component_port_mode: INOUT  */
-#line 1118 "grammar.y"
+#line 1129 "grammar.y"
                                                 { (yyval.code) = MODE_INOUT; }
-#line 4083 "grammar.tab.cpp"
+#line 5664 "grammar.tab.cpp"
     break;
 
   case 349: /* opt_component_port_mode: BUFFER  */
-#line 1119 "grammar.y"
+#line 1130 "grammar.y"
                                                 { (yyval.code) = MODE_BUFFER; }
-#line 4089 "grammar.tab.cpp"
+#line 5670 "grammar.tab.cpp"
     break;
 
   case 350: /* opt_component_port_mode: LINKAGE  */
-#line 1120 "grammar.y"
+#line 1131 "grammar.y"
                                                 { (yyval.code) = MODE_LINKAGE; }
-#line 4095 "grammar.tab.cpp"
+#line 5676 "grammar.tab.cpp"
     break;
 
   case 351: /* opt_component_generic_clause: %empty  */
-#line 1124 "grammar.y"
+#line 1135 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4101 "grammar.tab.cpp"
+#line 5682 "grammar.tab.cpp"
     break;
 
   case 352: /* opt_component_generic_clause: GENERIC "(" component_generic_list ")" ";"  */
-#line 1125 "grammar.y"
+#line 1136 "grammar.y"
                                                  { (yyval.node) = (yyvsp[-2].node); }
-#line 4107 "grammar.tab.cpp"
+#line 5688 "grammar.tab.cpp"
     break;
 
   case 353: /* component_generic_list: component_generic component_generic_tail  */
-#line 1129 "grammar.y"
+#line 1140 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4113 "grammar.tab.cpp"
+#line 5694 "grammar.tab.cpp"
     break;
 
   case 354: /* component_generic_tail: %empty  */
-#line 1133 "grammar.y"
+#line 1144 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4119 "grammar.tab.cpp"
+#line 5700 "grammar.tab.cpp"
     break;
 
   case 355: /* component_generic_tail: component_generic_tail ";" component_generic  */
-#line 1134 "grammar.y"
+#line 1145 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4125 "grammar.tab.cpp"
+#line 5706 "grammar.tab.cpp"
     break;
 
   case 356: /* component_generic: opt_constant_word identifier_list ":" opt_in_mode subtype_ind opt_default_value  */
-#line 1139 "grammar.y"
+#line 1150 "grammar.y"
         { (yyval.node) = declare_objects((yyvsp[-4].node), KIND_GENERIC, (yyvsp[-2].code), (yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4131 "grammar.tab.cpp"
+#line 5712 "grammar.tab.cpp"
     break;
 
   case 357: /* group_template_declaration: GROUP identifier IS "(" entity_class_entry_list ")" ";"  */
-#line 1144 "grammar.y"
+#line 1155 "grammar.y"
         { declare_group_template((yyvsp[-5].text), (yyvsp[-2].entry)); free((yyvsp[-5].text)); (yyval.node) = nullptr; }
-#line 4137 "grammar.tab.cpp"
+#line 5718 "grammar.tab.cpp"
     break;
 
   case 358: /* entity_class_entry_list: entity_class_entry entity_class_entry_tail  */
-#line 1148 "grammar.y"
+#line 1159 "grammar.y"
                                                  { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 4143 "grammar.tab.cpp"
+#line 5724 "grammar.tab.cpp"
     break;
 
   case 359: /* entity_class_entry_tail: %empty  */
-#line 1152 "grammar.y"
+#line 1163 "grammar.y"
                                                 { (yyval.entry) = nullptr; }
-#line 4149 "grammar.tab.cpp"
+#line 5730 "grammar.tab.cpp"
     break;
 
   case 360: /* entity_class_entry_tail: "," entity_class_entry entity_class_entry_tail  */
-#line 1153 "grammar.y"
+#line 1164 "grammar.y"
                                                      { (yyvsp[-1].entry)->next = (yyvsp[0].entry); (yyval.entry) = (yyvsp[-1].entry); }
-#line 4155 "grammar.tab.cpp"
+#line 5736 "grammar.tab.cpp"
     break;
 
   case 361: /* entity_class_entry: entity_class  */
-#line 1157 "grammar.y"
+#line 1168 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[0].code), 0); }
-#line 4161 "grammar.tab.cpp"
+#line 5742 "grammar.tab.cpp"
     break;
 
   case 362: /* entity_class_entry: entity_class "<>"  */
-#line 1158 "grammar.y"
+#line 1169 "grammar.y"
                                                 { (yyval.entry) = group_entry_new((yyvsp[-1].code), 1); }
-#line 4167 "grammar.tab.cpp"
+#line 5748 "grammar.tab.cpp"
     break;
 
   case 363: /* group_declaration: GROUP identifier ":" identifier "(" group_constituent_list ")" ";"  */
-#line 1163 "grammar.y"
+#line 1174 "grammar.y"
         { declare_group((yyvsp[-6].text), node_from_name((yyvsp[-4].text)), (yyvsp[-2].node)); free((yyvsp[-6].text)); free((yyvsp[-4].text)); (yyval.node) = nullptr; }
-#line 4173 "grammar.tab.cpp"
+#line 5754 "grammar.tab.cpp"
     break;
 
   case 364: /* group_constituent_list: group_constituent group_constituent_tail  */
-#line 1167 "grammar.y"
+#line 1178 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4179 "grammar.tab.cpp"
+#line 5760 "grammar.tab.cpp"
     break;
 
   case 365: /* group_constituent_tail: %empty  */
-#line 1171 "grammar.y"
+#line 1182 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4185 "grammar.tab.cpp"
+#line 5766 "grammar.tab.cpp"
     break;
 
   case 366: /* group_constituent_tail: "," group_constituent group_constituent_tail  */
-#line 1172 "grammar.y"
+#line 1183 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4191 "grammar.tab.cpp"
+#line 5772 "grammar.tab.cpp"
     break;
 
   case 367: /* group_constituent: name  */
-#line 1176 "grammar.y"
+#line 1187 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4197 "grammar.tab.cpp"
+#line 5778 "grammar.tab.cpp"
     break;
 
   case 368: /* group_constituent: character_literal  */
-#line 1177 "grammar.y"
+#line 1188 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4203 "grammar.tab.cpp"
+#line 5784 "grammar.tab.cpp"
     break;
 
   case 369: /* attribute_spec: ATTRIBUTE attribute_designator OF entity_specification IS expression ";"  */
-#line 1182 "grammar.y"
+#line 1193 "grammar.y"
         {
             check_no_unit_names((yyvsp[-1].node));
             attribute_specification((yyvsp[-5].text), (yyvsp[-3].node), (yyvsp[-1].node));
@@ -4212,923 +5793,923 @@ yyreduce:
             free((yyvsp[-5].text));
             (yyval.node) = nullptr;
         }
-#line 4216 "grammar.tab.cpp"
+#line 5797 "grammar.tab.cpp"
     break;
 
   case 370: /* entity_specification: entity_designator_list ":" entity_class  */
-#line 1193 "grammar.y"
+#line 1204 "grammar.y"
                                                 { (yyval.node) = entity_name_list((yyvsp[-2].node), (yyvsp[0].code)); }
-#line 4222 "grammar.tab.cpp"
+#line 5803 "grammar.tab.cpp"
     break;
 
   case 371: /* entity_class: ENTITY  */
-#line 1197 "grammar.y"
+#line 1208 "grammar.y"
                                                 { (yyval.code) = KIND_ENTITY; }
-#line 4228 "grammar.tab.cpp"
+#line 5809 "grammar.tab.cpp"
     break;
 
   case 372: /* entity_class: ARCHITECTURE  */
-#line 1198 "grammar.y"
+#line 1209 "grammar.y"
                                                 { (yyval.code) = KIND_ARCHITECTURE; }
-#line 4234 "grammar.tab.cpp"
+#line 5815 "grammar.tab.cpp"
     break;
 
   case 373: /* entity_class: PACKAGE  */
-#line 1199 "grammar.y"
+#line 1210 "grammar.y"
                                                 { (yyval.code) = KIND_PACKAGE; }
-#line 4240 "grammar.tab.cpp"
+#line 5821 "grammar.tab.cpp"
     break;
 
   case 374: /* entity_class: FUNCTION  */
-#line 1200 "grammar.y"
+#line 1211 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4246 "grammar.tab.cpp"
+#line 5827 "grammar.tab.cpp"
     break;
 
   case 375: /* entity_class: PROCEDURE  */
-#line 1201 "grammar.y"
+#line 1212 "grammar.y"
                                                 { (yyval.code) = KIND_SUBPROGRAM; }
-#line 4252 "grammar.tab.cpp"
+#line 5833 "grammar.tab.cpp"
     break;
 
   case 376: /* entity_class: SUBTYPE  */
-#line 1202 "grammar.y"
+#line 1213 "grammar.y"
                                                 { (yyval.code) = KIND_SUBTYPE; }
-#line 4258 "grammar.tab.cpp"
+#line 5839 "grammar.tab.cpp"
     break;
 
   case 377: /* entity_class: CONSTANT  */
-#line 1203 "grammar.y"
+#line 1214 "grammar.y"
                                                 { (yyval.code) = KIND_CONSTANT; }
-#line 4264 "grammar.tab.cpp"
+#line 5845 "grammar.tab.cpp"
     break;
 
   case 378: /* entity_class: VARIABLE  */
-#line 1204 "grammar.y"
+#line 1215 "grammar.y"
                                                 { (yyval.code) = KIND_VARIABLE; }
-#line 4270 "grammar.tab.cpp"
+#line 5851 "grammar.tab.cpp"
     break;
 
   case 379: /* entity_class: SIGNAL  */
-#line 1205 "grammar.y"
+#line 1216 "grammar.y"
                                                 { (yyval.code) = KIND_SIGNAL; }
-#line 4276 "grammar.tab.cpp"
+#line 5857 "grammar.tab.cpp"
     break;
 
   case 380: /* entity_class: LABEL  */
-#line 1206 "grammar.y"
+#line 1217 "grammar.y"
                                                 { (yyval.code) = KIND_LABEL; }
-#line 4282 "grammar.tab.cpp"
+#line 5863 "grammar.tab.cpp"
     break;
 
   case 381: /* entity_class: TYPE  */
-#line 1207 "grammar.y"
+#line 1218 "grammar.y"
                                                 { (yyval.code) = KIND_TYPE; }
-#line 4288 "grammar.tab.cpp"
+#line 5869 "grammar.tab.cpp"
     break;
 
   case 382: /* entity_class: CONFIGURATION  */
-#line 1208 "grammar.y"
+#line 1219 "grammar.y"
                                                 { (yyval.code) = KIND_CONFIGURATION; }
-#line 4294 "grammar.tab.cpp"
+#line 5875 "grammar.tab.cpp"
     break;
 
   case 383: /* entity_class: COMPONENT  */
-#line 1209 "grammar.y"
+#line 1220 "grammar.y"
                                                 { (yyval.code) = KIND_COMPONENT; }
-#line 4300 "grammar.tab.cpp"
+#line 5881 "grammar.tab.cpp"
     break;
 
   case 384: /* entity_class: GROUP  */
-#line 1210 "grammar.y"
+#line 1221 "grammar.y"
                                                 { (yyval.code) = KIND_GROUP; }
-#line 4306 "grammar.tab.cpp"
+#line 5887 "grammar.tab.cpp"
     break;
 
   case 385: /* entity_class: LITERAL  */
-#line 1211 "grammar.y"
+#line 1222 "grammar.y"
                                                 { (yyval.code) = KIND_ENUMERATION_LITERAL; }
-#line 4312 "grammar.tab.cpp"
+#line 5893 "grammar.tab.cpp"
     break;
 
   case 386: /* entity_class: FILE_  */
-#line 1212 "grammar.y"
+#line 1223 "grammar.y"
                                                 { (yyval.code) = TOK_FILE; }
-#line 4318 "grammar.tab.cpp"
+#line 5899 "grammar.tab.cpp"
     break;
 
   case 387: /* entity_class: UNITS  */
-#line 1213 "grammar.y"
+#line 1224 "grammar.y"
                                                 { (yyval.code) = CLASS_PHYSICAL; }
-#line 4324 "grammar.tab.cpp"
+#line 5905 "grammar.tab.cpp"
     break;
 
   case 388: /* entity_designator_list: entity_designator entity_designator_tail  */
-#line 1217 "grammar.y"
+#line 1228 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4330 "grammar.tab.cpp"
+#line 5911 "grammar.tab.cpp"
     break;
 
   case 389: /* entity_designator_list: OTHERS  */
-#line 1218 "grammar.y"
+#line 1229 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4336 "grammar.tab.cpp"
+#line 5917 "grammar.tab.cpp"
     break;
 
   case 390: /* entity_designator_list: ALL  */
-#line 1219 "grammar.y"
+#line 1230 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4342 "grammar.tab.cpp"
+#line 5923 "grammar.tab.cpp"
     break;
 
   case 391: /* entity_designator_tail: %empty  */
-#line 1223 "grammar.y"
+#line 1234 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4348 "grammar.tab.cpp"
+#line 5929 "grammar.tab.cpp"
     break;
 
   case 392: /* entity_designator_tail: entity_designator_tail "," entity_designator  */
-#line 1224 "grammar.y"
+#line 1235 "grammar.y"
                                                    { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4354 "grammar.tab.cpp"
+#line 5935 "grammar.tab.cpp"
     break;
 
   case 393: /* entity_designator: entity_tag  */
-#line 1228 "grammar.y"
+#line 1239 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[0].node), nullptr, 0); }
-#line 4360 "grammar.tab.cpp"
+#line 5941 "grammar.tab.cpp"
     break;
 
   case 394: /* entity_designator: entity_tag signature  */
-#line 1229 "grammar.y"
+#line 1240 "grammar.y"
                                                 { (yyval.node) = resolve_signature((yyvsp[-1].node), (yyvsp[0].node), 0); }
-#line 4366 "grammar.tab.cpp"
+#line 5947 "grammar.tab.cpp"
     break;
 
   case 395: /* entity_tag: simple_name  */
-#line 1233 "grammar.y"
+#line 1244 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4372 "grammar.tab.cpp"
+#line 5953 "grammar.tab.cpp"
     break;
 
   case 396: /* entity_tag: operator_symbol  */
-#line 1234 "grammar.y"
+#line 1245 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4378 "grammar.tab.cpp"
+#line 5959 "grammar.tab.cpp"
     break;
 
   case 397: /* entity_tag: character_literal  */
-#line 1235 "grammar.y"
+#line 1246 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4384 "grammar.tab.cpp"
+#line 5965 "grammar.tab.cpp"
     break;
 
   case 398: /* $@9: %empty  */
-#line 1239 "grammar.y"
+#line 1250 "grammar.y"
                                       { push_component_region((yyvsp[0].node)); }
-#line 4390 "grammar.tab.cpp"
+#line 5971 "grammar.tab.cpp"
     break;
 
   case 399: /* configuration_specification: FOR instantiation_list ":" name $@9 binding_indication ";"  */
-#line 1240 "grammar.y"
+#line 1251 "grammar.y"
         { (yyval.node) = new_configuration_specification((yyvsp[-5].node), (yyvsp[-3].node), (yyvsp[-1].node), nullptr); }
-#line 4396 "grammar.tab.cpp"
+#line 5977 "grammar.tab.cpp"
     break;
 
   case 401: /* instantiation_list: OTHERS  */
-#line 1245 "grammar.y"
+#line 1256 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4402 "grammar.tab.cpp"
+#line 5983 "grammar.tab.cpp"
     break;
 
   case 402: /* instantiation_list: ALL  */
-#line 1246 "grammar.y"
+#line 1257 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4408 "grammar.tab.cpp"
+#line 5989 "grammar.tab.cpp"
     break;
 
   case 403: /* binding_indication: USE binding_entity_aspect opt_generic_map opt_port_map  */
-#line 1251 "grammar.y"
+#line 1262 "grammar.y"
         { set_binding_maps((yyvsp[-2].node), (yyvsp[-1].node), (yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4414 "grammar.tab.cpp"
+#line 5995 "grammar.tab.cpp"
     break;
 
   case 404: /* binding_entity_aspect: ENTITY name opt_architecture_name  */
-#line 1255 "grammar.y"
+#line 1266 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 4420 "grammar.tab.cpp"
+#line 6001 "grammar.tab.cpp"
     break;
 
   case 405: /* binding_entity_aspect: CONFIGURATION IDENTIFIER  */
-#line 1257 "grammar.y"
+#line 1268 "grammar.y"
         { (yyval.node) = entity_aspect(node_from_name((yyvsp[0].text)), nullptr, KIND_CONFIGURATION); free((yyvsp[0].text)); }
-#line 4426 "grammar.tab.cpp"
+#line 6007 "grammar.tab.cpp"
     break;
 
   case 406: /* binding_entity_aspect: CONFIGURATION selected_name_ref  */
-#line 1258 "grammar.y"
+#line 1269 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 4432 "grammar.tab.cpp"
+#line 6013 "grammar.tab.cpp"
     break;
 
   case 407: /* binding_entity_aspect: OPEN  */
-#line 1259 "grammar.y"
+#line 1270 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4438 "grammar.tab.cpp"
+#line 6019 "grammar.tab.cpp"
     break;
 
   case 408: /* opt_architecture_name: %empty  */
-#line 1263 "grammar.y"
+#line 1274 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4444 "grammar.tab.cpp"
+#line 6025 "grammar.tab.cpp"
     break;
 
   case 409: /* opt_architecture_name: "(" simple_name ")"  */
-#line 1264 "grammar.y"
+#line 1275 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 4450 "grammar.tab.cpp"
+#line 6031 "grammar.tab.cpp"
     break;
 
   case 410: /* element_association_tail: %empty  */
-#line 1268 "grammar.y"
+#line 1279 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4456 "grammar.tab.cpp"
+#line 6037 "grammar.tab.cpp"
     break;
 
   case 411: /* element_association_tail: element_association_tail "," element_association  */
-#line 1269 "grammar.y"
+#line 1280 "grammar.y"
                                                        { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4462 "grammar.tab.cpp"
+#line 6043 "grammar.tab.cpp"
     break;
 
   case 412: /* disconnection_specification: DISCONNECT guarded_signal_specification AFTER expression ";"  */
-#line 1274 "grammar.y"
+#line 1285 "grammar.y"
         { node_dispose((yyvsp[-3].node)); node_dispose((yyvsp[-1].node)); (yyval.node) = nullptr; }
-#line 4468 "grammar.tab.cpp"
+#line 6049 "grammar.tab.cpp"
     break;
 
   case 413: /* guarded_signal_specification: sensitivity_list ":" type_mark  */
-#line 1280 "grammar.y"
+#line 1291 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = (yyvsp[-2].node); }
-#line 4474 "grammar.tab.cpp"
+#line 6055 "grammar.tab.cpp"
     break;
 
   case 414: /* name: simple_name  */
-#line 1284 "grammar.y"
+#line 1295 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4480 "grammar.tab.cpp"
+#line 6061 "grammar.tab.cpp"
     break;
 
   case 417: /* name: operator_symbol  */
-#line 1287 "grammar.y"
+#line 1298 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4486 "grammar.tab.cpp"
+#line 6067 "grammar.tab.cpp"
     break;
 
   case 420: /* simple_name: IDENTIFIER  */
-#line 1296 "grammar.y"
+#line 1307 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4492 "grammar.tab.cpp"
+#line 6073 "grammar.tab.cpp"
     break;
 
   case 421: /* opt_simple_name: %empty  */
-#line 1300 "grammar.y"
+#line 1311 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4498 "grammar.tab.cpp"
+#line 6079 "grammar.tab.cpp"
     break;
 
   case 423: /* selected_name_ref: prefix "." suffix  */
-#line 1305 "grammar.y"
+#line 1316 "grammar.y"
                                                 { (yyval.node) = selected_name(node_new_binary((yyvsp[-2].node), KIND_SELECTED_NAME, (yyvsp[0].node))); }
-#line 4504 "grammar.tab.cpp"
+#line 6085 "grammar.tab.cpp"
     break;
 
   case 424: /* suffix: simple_name  */
-#line 1309 "grammar.y"
+#line 1320 "grammar.y"
                                                 { (yyval.node) = node_from_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4510 "grammar.tab.cpp"
+#line 6091 "grammar.tab.cpp"
     break;
 
   case 425: /* suffix: character_literal  */
-#line 1310 "grammar.y"
+#line 1321 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4516 "grammar.tab.cpp"
+#line 6097 "grammar.tab.cpp"
     break;
 
   case 426: /* suffix: operator_symbol  */
-#line 1311 "grammar.y"
+#line 1322 "grammar.y"
                                                 { (yyval.node) = node_new_operator_name((yyvsp[0].text)); free((yyvsp[0].text)); }
-#line 4522 "grammar.tab.cpp"
+#line 6103 "grammar.tab.cpp"
     break;
 
   case 427: /* suffix: ALL  */
-#line 1312 "grammar.y"
+#line 1323 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 4528 "grammar.tab.cpp"
+#line 6109 "grammar.tab.cpp"
     break;
 
   case 428: /* name_with_list: name aggregate  */
-#line 1316 "grammar.y"
+#line 1327 "grammar.y"
                                                 { (yyval.node) = name_with_arguments((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4534 "grammar.tab.cpp"
+#line 6115 "grammar.tab.cpp"
     break;
 
   case 429: /* attribute_reference: name "'" attribute_designator opt_attribute_argument  */
-#line 1321 "grammar.y"
+#line 1332 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-3].node), nullptr, 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4540 "grammar.tab.cpp"
+#line 6121 "grammar.tab.cpp"
     break;
 
   case 430: /* attribute_reference: name signature "'" attribute_designator opt_attribute_argument  */
-#line 1323 "grammar.y"
+#line 1334 "grammar.y"
         { (yyval.node) = attribute_name(resolve_signature((yyvsp[-4].node), (yyvsp[-3].node), 0), (yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 4546 "grammar.tab.cpp"
+#line 6127 "grammar.tab.cpp"
     break;
 
   case 431: /* opt_attribute_argument: %empty  */
-#line 1327 "grammar.y"
+#line 1338 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4552 "grammar.tab.cpp"
+#line 6133 "grammar.tab.cpp"
     break;
 
   case 432: /* opt_attribute_argument: aggregate  */
-#line 1328 "grammar.y"
+#line 1339 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4558 "grammar.tab.cpp"
+#line 6139 "grammar.tab.cpp"
     break;
 
   case 434: /* attribute_designator: RANGE  */
-#line 1333 "grammar.y"
+#line 1344 "grammar.y"
                                                 { (yyval.text) = dup_string("range"); }
-#line 4564 "grammar.tab.cpp"
+#line 6145 "grammar.tab.cpp"
     break;
 
   case 440: /* and_expression: relation AND relation  */
-#line 1345 "grammar.y"
+#line 1356 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4570 "grammar.tab.cpp"
+#line 6151 "grammar.tab.cpp"
     break;
 
   case 441: /* and_expression: and_expression AND relation  */
-#line 1346 "grammar.y"
+#line 1357 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node)); }
-#line 4576 "grammar.tab.cpp"
+#line 6157 "grammar.tab.cpp"
     break;
 
   case 442: /* or_expression: relation OR relation  */
-#line 1350 "grammar.y"
+#line 1361 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4582 "grammar.tab.cpp"
+#line 6163 "grammar.tab.cpp"
     break;
 
   case 443: /* or_expression: or_expression OR relation  */
-#line 1351 "grammar.y"
+#line 1362 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_OR, (yyvsp[0].node)); }
-#line 4588 "grammar.tab.cpp"
+#line 6169 "grammar.tab.cpp"
     break;
 
   case 445: /* relation_or_nand_nor: relation NAND relation  */
-#line 1356 "grammar.y"
+#line 1367 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NAND, (yyvsp[0].node)); }
-#line 4594 "grammar.tab.cpp"
+#line 6175 "grammar.tab.cpp"
     break;
 
   case 446: /* relation_or_nand_nor: relation NOR relation  */
-#line 1357 "grammar.y"
+#line 1368 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_NOR, (yyvsp[0].node)); }
-#line 4600 "grammar.tab.cpp"
+#line 6181 "grammar.tab.cpp"
     break;
 
   case 447: /* xor_expression: relation XOR relation  */
-#line 1361 "grammar.y"
+#line 1372 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4606 "grammar.tab.cpp"
+#line 6187 "grammar.tab.cpp"
     break;
 
   case 448: /* xor_expression: xor_expression XOR relation  */
-#line 1362 "grammar.y"
+#line 1373 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XOR, (yyvsp[0].node)); }
-#line 4612 "grammar.tab.cpp"
+#line 6193 "grammar.tab.cpp"
     break;
 
   case 449: /* xnor_expression: relation XNOR relation  */
-#line 1366 "grammar.y"
+#line 1377 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4618 "grammar.tab.cpp"
+#line 6199 "grammar.tab.cpp"
     break;
 
   case 450: /* xnor_expression: xnor_expression XNOR relation  */
-#line 1367 "grammar.y"
+#line 1378 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_XNOR, (yyvsp[0].node)); }
-#line 4624 "grammar.tab.cpp"
+#line 6205 "grammar.tab.cpp"
     break;
 
   case 451: /* relation: shift_expression opt_relational_tail  */
-#line 1371 "grammar.y"
+#line 1382 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4630 "grammar.tab.cpp"
+#line 6211 "grammar.tab.cpp"
     break;
 
   case 452: /* opt_relational_tail: %empty  */
-#line 1375 "grammar.y"
+#line 1386 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4636 "grammar.tab.cpp"
+#line 6217 "grammar.tab.cpp"
     break;
 
   case 453: /* opt_relational_tail: relational_operator shift_expression  */
-#line 1376 "grammar.y"
+#line 1387 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4642 "grammar.tab.cpp"
+#line 6223 "grammar.tab.cpp"
     break;
 
   case 454: /* shift_expression: simple_expression opt_shift_tail  */
-#line 1380 "grammar.y"
+#line 1391 "grammar.y"
                                                 { (yyval.node) = with_left((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4648 "grammar.tab.cpp"
+#line 6229 "grammar.tab.cpp"
     break;
 
   case 455: /* opt_shift_tail: %empty  */
-#line 1384 "grammar.y"
+#line 1395 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4654 "grammar.tab.cpp"
+#line 6235 "grammar.tab.cpp"
     break;
 
   case 456: /* opt_shift_tail: shift_operator simple_expression  */
-#line 1385 "grammar.y"
+#line 1396 "grammar.y"
                                                 { (yyval.node) = node_new_binary(nullptr, (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4660 "grammar.tab.cpp"
+#line 6241 "grammar.tab.cpp"
     break;
 
   case 459: /* adding_terms: adding_terms multiplying_operator factor_term  */
-#line 1394 "grammar.y"
+#line 1405 "grammar.y"
                                                     { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4666 "grammar.tab.cpp"
+#line 6247 "grammar.tab.cpp"
     break;
 
   case 461: /* signed_adding_terms: sign adding_terms  */
-#line 1399 "grammar.y"
+#line 1410 "grammar.y"
                                                 { (yyval.node) = node_new_unary((yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4672 "grammar.tab.cpp"
+#line 6253 "grammar.tab.cpp"
     break;
 
   case 462: /* signed_adding_terms: signed_adding_terms adding_operator adding_terms  */
-#line 1400 "grammar.y"
+#line 1411 "grammar.y"
                                                        { (yyval.node) = node_new_binary((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4678 "grammar.tab.cpp"
+#line 6259 "grammar.tab.cpp"
     break;
 
   case 463: /* factor_term: primary opt_exponent  */
-#line 1404 "grammar.y"
+#line 1415 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node) ? node_new_binary((yyvsp[-1].node), TOK_POWER, (yyvsp[0].node)) : (yyvsp[-1].node); }
-#line 4684 "grammar.tab.cpp"
+#line 6265 "grammar.tab.cpp"
     break;
 
   case 464: /* factor_term: ABS primary  */
-#line 1405 "grammar.y"
+#line 1416 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_ABS, (yyvsp[0].node)); }
-#line 4690 "grammar.tab.cpp"
+#line 6271 "grammar.tab.cpp"
     break;
 
   case 465: /* factor_term: NOT primary  */
-#line 1406 "grammar.y"
+#line 1417 "grammar.y"
                                                 { (yyval.node) = node_new_unary(KIND_NOT, (yyvsp[0].node)); }
-#line 4696 "grammar.tab.cpp"
+#line 6277 "grammar.tab.cpp"
     break;
 
   case 466: /* opt_exponent: %empty  */
-#line 1410 "grammar.y"
+#line 1421 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4702 "grammar.tab.cpp"
+#line 6283 "grammar.tab.cpp"
     break;
 
   case 467: /* opt_exponent: "**" primary  */
-#line 1411 "grammar.y"
+#line 1422 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 4708 "grammar.tab.cpp"
+#line 6289 "grammar.tab.cpp"
     break;
 
   case 471: /* primary: aggregate  */
-#line 1418 "grammar.y"
+#line 1429 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 4714 "grammar.tab.cpp"
+#line 6295 "grammar.tab.cpp"
     break;
 
   case 473: /* relational_operator: "="  */
-#line 1423 "grammar.y"
+#line 1434 "grammar.y"
                                                 { (yyval.code) = TOK_EQ; }
-#line 4720 "grammar.tab.cpp"
+#line 6301 "grammar.tab.cpp"
     break;
 
   case 474: /* relational_operator: "/="  */
-#line 1424 "grammar.y"
+#line 1435 "grammar.y"
                                                 { (yyval.code) = TOK_NE; }
-#line 4726 "grammar.tab.cpp"
+#line 6307 "grammar.tab.cpp"
     break;
 
   case 475: /* relational_operator: "<"  */
-#line 1425 "grammar.y"
+#line 1436 "grammar.y"
                                                 { (yyval.code) = TOK_LT; }
-#line 4732 "grammar.tab.cpp"
+#line 6313 "grammar.tab.cpp"
     break;
 
   case 476: /* relational_operator: "<="  */
-#line 1426 "grammar.y"
+#line 1437 "grammar.y"
                                                 { (yyval.code) = TOK_LE; }
-#line 4738 "grammar.tab.cpp"
+#line 6319 "grammar.tab.cpp"
     break;
 
   case 477: /* relational_operator: ">"  */
-#line 1427 "grammar.y"
+#line 1438 "grammar.y"
                                                 { (yyval.code) = TOK_GT; }
-#line 4744 "grammar.tab.cpp"
+#line 6325 "grammar.tab.cpp"
     break;
 
   case 478: /* relational_operator: ">="  */
-#line 1428 "grammar.y"
+#line 1439 "grammar.y"
                                                 { (yyval.code) = TOK_GE; }
-#line 4750 "grammar.tab.cpp"
+#line 6331 "grammar.tab.cpp"
     break;
 
   case 479: /* shift_operator: SLL  */
-#line 1432 "grammar.y"
+#line 1443 "grammar.y"
                                                 { (yyval.code) = TOK_SLL; }
-#line 4756 "grammar.tab.cpp"
+#line 6337 "grammar.tab.cpp"
     break;
 
   case 480: /* shift_operator: SRL  */
-#line 1433 "grammar.y"
+#line 1444 "grammar.y"
                                                 { (yyval.code) = TOK_SRL; }
-#line 4762 "grammar.tab.cpp"
+#line 6343 "grammar.tab.cpp"
     break;
 
   case 481: /* shift_operator: SLA  */
-#line 1434 "grammar.y"
+#line 1445 "grammar.y"
                                                 { (yyval.code) = TOK_SLA; }
-#line 4768 "grammar.tab.cpp"
+#line 6349 "grammar.tab.cpp"
     break;
 
   case 482: /* shift_operator: SRA  */
-#line 1435 "grammar.y"
+#line 1446 "grammar.y"
                                                 { (yyval.code) = TOK_SRA; }
-#line 4774 "grammar.tab.cpp"
+#line 6355 "grammar.tab.cpp"
     break;
 
   case 483: /* shift_operator: ROL  */
-#line 1436 "grammar.y"
+#line 1447 "grammar.y"
                                                 { (yyval.code) = TOK_ROL; }
-#line 4780 "grammar.tab.cpp"
+#line 6361 "grammar.tab.cpp"
     break;
 
   case 484: /* shift_operator: ROR  */
-#line 1437 "grammar.y"
+#line 1448 "grammar.y"
                                                 { (yyval.code) = TOK_ROR; }
-#line 4786 "grammar.tab.cpp"
+#line 6367 "grammar.tab.cpp"
     break;
 
   case 485: /* adding_operator: "+"  */
-#line 1441 "grammar.y"
+#line 1452 "grammar.y"
                                                 { (yyval.code) = TOK_PLUS; }
-#line 4792 "grammar.tab.cpp"
+#line 6373 "grammar.tab.cpp"
     break;
 
   case 486: /* adding_operator: "-"  */
-#line 1442 "grammar.y"
+#line 1453 "grammar.y"
                                                 { (yyval.code) = TOK_MINUS; }
-#line 4798 "grammar.tab.cpp"
+#line 6379 "grammar.tab.cpp"
     break;
 
   case 487: /* adding_operator: "&"  */
-#line 1443 "grammar.y"
+#line 1454 "grammar.y"
                                                 { (yyval.code) = TOK_AMPERSAND; }
-#line 4804 "grammar.tab.cpp"
+#line 6385 "grammar.tab.cpp"
     break;
 
   case 488: /* sign: "+"  */
-#line 1447 "grammar.y"
+#line 1458 "grammar.y"
                                                 { (yyval.code) = KIND_UPLUS; }
-#line 4810 "grammar.tab.cpp"
+#line 6391 "grammar.tab.cpp"
     break;
 
   case 489: /* sign: "-"  */
-#line 1448 "grammar.y"
+#line 1459 "grammar.y"
                                                 { (yyval.code) = KIND_UMINUS; }
-#line 4816 "grammar.tab.cpp"
+#line 6397 "grammar.tab.cpp"
     break;
 
   case 490: /* multiplying_operator: "*"  */
-#line 1452 "grammar.y"
+#line 1463 "grammar.y"
                                                 { (yyval.code) = TOK_STAR; }
-#line 4822 "grammar.tab.cpp"
+#line 6403 "grammar.tab.cpp"
     break;
 
   case 491: /* multiplying_operator: "/"  */
-#line 1453 "grammar.y"
+#line 1464 "grammar.y"
                                                 { (yyval.code) = TOK_SLASH; }
-#line 4828 "grammar.tab.cpp"
+#line 6409 "grammar.tab.cpp"
     break;
 
   case 492: /* multiplying_operator: MOD  */
-#line 1454 "grammar.y"
+#line 1465 "grammar.y"
                                                 { (yyval.code) = KIND_MOD; }
-#line 4834 "grammar.tab.cpp"
+#line 6415 "grammar.tab.cpp"
     break;
 
   case 493: /* multiplying_operator: REM  */
-#line 1455 "grammar.y"
+#line 1466 "grammar.y"
                                                 { (yyval.code) = KIND_REM; }
-#line 4840 "grammar.tab.cpp"
+#line 6421 "grammar.tab.cpp"
     break;
 
   case 496: /* literal: STRING_LITERAL  */
-#line 1461 "grammar.y"
+#line 1472 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "string", "string"); free((yyvsp[0].text)); }
-#line 4846 "grammar.tab.cpp"
+#line 6427 "grammar.tab.cpp"
     break;
 
   case 497: /* literal: BIT_STRING_B  */
-#line 1462 "grammar.y"
+#line 1473 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "2", "bit_vector"); free((yyvsp[0].text)); }
-#line 4852 "grammar.tab.cpp"
+#line 6433 "grammar.tab.cpp"
     break;
 
   case 498: /* literal: BIT_STRING_O  */
-#line 1463 "grammar.y"
+#line 1474 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "8", "bit_vector"); free((yyvsp[0].text)); }
-#line 4858 "grammar.tab.cpp"
+#line 6439 "grammar.tab.cpp"
     break;
 
   case 499: /* literal: BIT_STRING_X  */
-#line 1464 "grammar.y"
+#line 1475 "grammar.y"
                                                 { (yyval.node) = literal_node((yyvsp[0].text), "16", "bit_vector"); free((yyvsp[0].text)); }
-#line 4864 "grammar.tab.cpp"
+#line 6445 "grammar.tab.cpp"
     break;
 
   case 500: /* literal: NULL_  */
-#line 1465 "grammar.y"
+#line 1476 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_TRISTATE, nullptr); }
-#line 4870 "grammar.tab.cpp"
+#line 6451 "grammar.tab.cpp"
     break;
 
   case 502: /* numeric_literal: abstract_literal name  */
-#line 1470 "grammar.y"
+#line 1481 "grammar.y"
                                                 { (yyval.node) = physical_literal((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4876 "grammar.tab.cpp"
+#line 6457 "grammar.tab.cpp"
     break;
 
   case 503: /* aggregate: "(" element_association element_association_tail ")"  */
-#line 1474 "grammar.y"
+#line 1485 "grammar.y"
                                                            { (yyval.node) = new_aggregate((yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 4882 "grammar.tab.cpp"
+#line 6463 "grammar.tab.cpp"
     break;
 
   case 505: /* element_association: choice choice_tail "=>" expression  */
-#line 1479 "grammar.y"
+#line 1490 "grammar.y"
                                                 { (yyval.node) = node_new_binary(node_append((yyvsp[-3].node), (yyvsp[-2].node)), TOK_ARROW, (yyvsp[0].node)); }
-#line 4888 "grammar.tab.cpp"
+#line 6469 "grammar.tab.cpp"
     break;
 
   case 506: /* element_association: simple_expression direction simple_expression  */
-#line 1480 "grammar.y"
+#line 1491 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4894 "grammar.tab.cpp"
+#line 6475 "grammar.tab.cpp"
     break;
 
   case 507: /* element_association: name range_constraint  */
-#line 1481 "grammar.y"
+#line 1492 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4900 "grammar.tab.cpp"
+#line 6481 "grammar.tab.cpp"
     break;
 
   case 508: /* choices: choice choice_tail  */
-#line 1485 "grammar.y"
+#line 1496 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); check_no_unit_names((yyval.node)); }
-#line 4906 "grammar.tab.cpp"
+#line 6487 "grammar.tab.cpp"
     break;
 
   case 509: /* choice_tail: %empty  */
-#line 1489 "grammar.y"
+#line 1500 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4912 "grammar.tab.cpp"
+#line 6493 "grammar.tab.cpp"
     break;
 
   case 510: /* choice_tail: choice_tail "|" choice  */
-#line 1490 "grammar.y"
+#line 1501 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4918 "grammar.tab.cpp"
+#line 6499 "grammar.tab.cpp"
     break;
 
   case 511: /* choice_tail: choice_tail "!" choice  */
-#line 1491 "grammar.y"
+#line 1502 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 4924 "grammar.tab.cpp"
+#line 6505 "grammar.tab.cpp"
     break;
 
   case 513: /* choice: simple_expression direction simple_expression  */
-#line 1496 "grammar.y"
+#line 1507 "grammar.y"
                                                     { (yyval.node) = node_new_range((yyvsp[-2].node), (yyvsp[-1].code), (yyvsp[0].node)); }
-#line 4930 "grammar.tab.cpp"
+#line 6511 "grammar.tab.cpp"
     break;
 
   case 514: /* choice: name range_constraint  */
-#line 1497 "grammar.y"
+#line 1508 "grammar.y"
                                                 { (yyval.node) = range_with_type_mark((yyvsp[-1].node), (yyvsp[0].node), 0); node_dispose((yyvsp[-1].node)); }
-#line 4936 "grammar.tab.cpp"
+#line 6517 "grammar.tab.cpp"
     break;
 
   case 515: /* choice: OTHERS  */
-#line 1498 "grammar.y"
+#line 1509 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 4942 "grammar.tab.cpp"
+#line 6523 "grammar.tab.cpp"
     break;
 
   case 516: /* qualified_expression: name "'" aggregate  */
-#line 1503 "grammar.y"
+#line 1514 "grammar.y"
         { (yyval.node) = node_new_binary((yyvsp[-2].node), KIND_QUALIFIED_EXPRESSION, aggregate_elements((yyvsp[0].node), 0)); }
-#line 4948 "grammar.tab.cpp"
+#line 6529 "grammar.tab.cpp"
     break;
 
   case 517: /* allocator: NEW qualified_expression  */
-#line 1507 "grammar.y"
+#line 1518 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4954 "grammar.tab.cpp"
+#line 6535 "grammar.tab.cpp"
     break;
 
   case 518: /* allocator: NEW name  */
-#line 1508 "grammar.y"
+#line 1519 "grammar.y"
                                                 { vhdl_error(520, (yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 4960 "grammar.tab.cpp"
+#line 6541 "grammar.tab.cpp"
     break;
 
   case 520: /* sequential_statements: %empty  */
-#line 1518 "grammar.y"
+#line 1529 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4966 "grammar.tab.cpp"
+#line 6547 "grammar.tab.cpp"
     break;
 
   case 521: /* sequential_statements: sequential_statement sequential_statements  */
-#line 1519 "grammar.y"
+#line 1530 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 4972 "grammar.tab.cpp"
+#line 6553 "grammar.tab.cpp"
     break;
 
   case 535: /* wait_statement: opt_label WAIT opt_sensitivity_clause opt_condition_clause opt_timeout_clause ";"  */
-#line 1540 "grammar.y"
+#line 1551 "grammar.y"
         { free((yyvsp[-5].text)); (yyval.node) = new_wait_statement((yyvsp[-3].node), (yyvsp[-2].node)); }
-#line 4978 "grammar.tab.cpp"
+#line 6559 "grammar.tab.cpp"
     break;
 
   case 536: /* opt_label: %empty  */
-#line 1544 "grammar.y"
+#line 1555 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 4984 "grammar.tab.cpp"
+#line 6565 "grammar.tab.cpp"
     break;
 
   case 537: /* opt_label: label_colon  */
-#line 1545 "grammar.y"
+#line 1556 "grammar.y"
                                                 { (yyval.text) = (yyvsp[0].text); }
-#line 4990 "grammar.tab.cpp"
+#line 6571 "grammar.tab.cpp"
     break;
 
   case 538: /* opt_sensitivity_clause: %empty  */
-#line 1549 "grammar.y"
+#line 1560 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 4996 "grammar.tab.cpp"
+#line 6577 "grammar.tab.cpp"
     break;
 
   case 540: /* opt_condition_clause: %empty  */
-#line 1554 "grammar.y"
+#line 1565 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5002 "grammar.tab.cpp"
+#line 6583 "grammar.tab.cpp"
     break;
 
   case 542: /* opt_timeout_clause: %empty  */
-#line 1559 "grammar.y"
+#line 1570 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5008 "grammar.tab.cpp"
+#line 6589 "grammar.tab.cpp"
     break;
 
   case 543: /* opt_timeout_clause: timeout_clause  */
-#line 1560 "grammar.y"
+#line 1571 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); (yyval.node) = nullptr; }
-#line 5014 "grammar.tab.cpp"
+#line 6595 "grammar.tab.cpp"
     break;
 
   case 544: /* sensitivity_clause: ON sensitivity_list  */
-#line 1564 "grammar.y"
+#line 1575 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5020 "grammar.tab.cpp"
+#line 6601 "grammar.tab.cpp"
     break;
 
   case 545: /* condition_clause: UNTIL expression  */
-#line 1568 "grammar.y"
+#line 1579 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5026 "grammar.tab.cpp"
+#line 6607 "grammar.tab.cpp"
     break;
 
   case 546: /* timeout_clause: FOR expression  */
-#line 1572 "grammar.y"
+#line 1583 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5032 "grammar.tab.cpp"
+#line 6613 "grammar.tab.cpp"
     break;
 
   case 547: /* sensitivity_list: name sensitivity_tail  */
-#line 1576 "grammar.y"
+#line 1587 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5038 "grammar.tab.cpp"
+#line 6619 "grammar.tab.cpp"
     break;
 
   case 548: /* sensitivity_list: OTHERS  */
-#line 1577 "grammar.y"
+#line 1588 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_OTHERS_CHOICE, nullptr); }
-#line 5044 "grammar.tab.cpp"
+#line 6625 "grammar.tab.cpp"
     break;
 
   case 549: /* sensitivity_list: ALL  */
-#line 1578 "grammar.y"
+#line 1589 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_ALL_SUFFIX, nullptr); }
-#line 5050 "grammar.tab.cpp"
+#line 6631 "grammar.tab.cpp"
     break;
 
   case 550: /* sensitivity_tail: %empty  */
-#line 1582 "grammar.y"
+#line 1593 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5056 "grammar.tab.cpp"
+#line 6637 "grammar.tab.cpp"
     break;
 
   case 551: /* sensitivity_tail: sensitivity_tail "," name  */
-#line 1583 "grammar.y"
+#line 1594 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5062 "grammar.tab.cpp"
+#line 6643 "grammar.tab.cpp"
     break;
 
   case 552: /* assertion_statement: opt_label assertion_clause  */
-#line 1587 "grammar.y"
+#line 1598 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5068 "grammar.tab.cpp"
+#line 6649 "grammar.tab.cpp"
     break;
 
   case 553: /* assertion_clause: ASSERT expression opt_report opt_severity ";"  */
-#line 1592 "grammar.y"
+#line 1603 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); (yyval.node) = node_new_assertion((yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5074 "grammar.tab.cpp"
+#line 6655 "grammar.tab.cpp"
     break;
 
   case 554: /* opt_report: %empty  */
-#line 1596 "grammar.y"
+#line 1607 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5080 "grammar.tab.cpp"
+#line 6661 "grammar.tab.cpp"
     break;
 
   case 555: /* opt_report: REPORT expression  */
-#line 1597 "grammar.y"
+#line 1608 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5086 "grammar.tab.cpp"
+#line 6667 "grammar.tab.cpp"
     break;
 
   case 556: /* opt_severity: %empty  */
-#line 1601 "grammar.y"
+#line 1612 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5092 "grammar.tab.cpp"
+#line 6673 "grammar.tab.cpp"
     break;
 
   case 557: /* opt_severity: SEVERITY expression  */
-#line 1602 "grammar.y"
+#line 1613 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5098 "grammar.tab.cpp"
+#line 6679 "grammar.tab.cpp"
     break;
 
   case 558: /* report_statement: opt_label REPORT expression opt_severity ";"  */
-#line 1607 "grammar.y"
+#line 1618 "grammar.y"
         { free((yyvsp[-4].text)); check_no_unit_names((yyvsp[-2].node)); (yyval.node) = node_new_assertion(nullptr, (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5104 "grammar.tab.cpp"
+#line 6685 "grammar.tab.cpp"
     break;
 
   case 559: /* signal_assignment_statement: label_colon signal_assignment  */
-#line 1611 "grammar.y"
+#line 1622 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5110 "grammar.tab.cpp"
+#line 6691 "grammar.tab.cpp"
     break;
 
   case 561: /* signal_assignment: target "<=" opt_delay_mechanism waveform ";"  */
-#line 1616 "grammar.y"
+#line 1627 "grammar.y"
                                                    { (yyval.node) = new_signal_assignment((yyvsp[-4].node), (yyvsp[-1].node)); }
-#line 5116 "grammar.tab.cpp"
+#line 6697 "grammar.tab.cpp"
     break;
 
   case 563: /* target: aggregate  */
-#line 1621 "grammar.y"
+#line 1632 "grammar.y"
                                                 { (yyval.node) = aggregate_elements((yyvsp[0].node), 0); }
-#line 5122 "grammar.tab.cpp"
+#line 6703 "grammar.tab.cpp"
     break;
 
   case 567: /* opt_delay_mechanism: REJECT expression INERTIAL  */
-#line 1628 "grammar.y"
+#line 1639 "grammar.y"
                                                 { node_dispose((yyvsp[-1].node)); }
-#line 5128 "grammar.tab.cpp"
+#line 6709 "grammar.tab.cpp"
     break;
 
   case 568: /* waveform: waveform_element waveform_tail  */
-#line 1633 "grammar.y"
+#line 1644 "grammar.y"
         {
             if ((yyvsp[0].node)) {
                 vhdl_error(521, (yyvsp[0].node));
@@ -5136,619 +6717,619 @@ yyreduce:
             }
             (yyval.node) = (yyvsp[-1].node);
         }
-#line 5140 "grammar.tab.cpp"
+#line 6721 "grammar.tab.cpp"
     break;
 
   case 569: /* waveform: UNAFFECTED  */
-#line 1640 "grammar.y"
+#line 1651 "grammar.y"
                                                 { (yyval.node) = node_new_at(KIND_UNAFFECTED, nullptr); }
-#line 5146 "grammar.tab.cpp"
+#line 6727 "grammar.tab.cpp"
     break;
 
   case 570: /* waveform_tail: %empty  */
-#line 1644 "grammar.y"
+#line 1655 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5152 "grammar.tab.cpp"
+#line 6733 "grammar.tab.cpp"
     break;
 
   case 571: /* waveform_tail: "," waveform_element waveform_tail  */
-#line 1645 "grammar.y"
+#line 1656 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5158 "grammar.tab.cpp"
+#line 6739 "grammar.tab.cpp"
     break;
 
   case 572: /* waveform_element: expression opt_after  */
-#line 1649 "grammar.y"
+#line 1660 "grammar.y"
                                                 { node_dispose((yyvsp[0].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5164 "grammar.tab.cpp"
+#line 6745 "grammar.tab.cpp"
     break;
 
   case 573: /* opt_after: %empty  */
-#line 1653 "grammar.y"
+#line 1664 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5170 "grammar.tab.cpp"
+#line 6751 "grammar.tab.cpp"
     break;
 
   case 574: /* opt_after: AFTER expression  */
-#line 1654 "grammar.y"
+#line 1665 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5176 "grammar.tab.cpp"
+#line 6757 "grammar.tab.cpp"
     break;
 
   case 575: /* variable_assignment_statement: label_colon variable_assignment  */
-#line 1658 "grammar.y"
+#line 1669 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5182 "grammar.tab.cpp"
+#line 6763 "grammar.tab.cpp"
     break;
 
   case 577: /* variable_assignment: target ":=" expression ";"  */
-#line 1664 "grammar.y"
+#line 1675 "grammar.y"
         { check_no_unit_names((yyvsp[-3].node)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_variable_assignment((yyvsp[-3].node), (yyvsp[-1].node)); }
-#line 5188 "grammar.tab.cpp"
+#line 6769 "grammar.tab.cpp"
     break;
 
   case 578: /* procedure_call_stmt: label_colon procedure_call  */
-#line 1668 "grammar.y"
+#line 1679 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5194 "grammar.tab.cpp"
+#line 6775 "grammar.tab.cpp"
     break;
 
   case 580: /* procedure_call: name ";"  */
-#line 1673 "grammar.y"
+#line 1684 "grammar.y"
                                                 { (yyval.node) = procedure_call_statement((yyvsp[-1].node)); }
-#line 5200 "grammar.tab.cpp"
+#line 6781 "grammar.tab.cpp"
     break;
 
   case 581: /* if_statement: opt_label IF condition THEN sequence_of_statements elsif_parts opt_else_part END IF opt_end_label ";"  */
-#line 1678 "grammar.y"
+#line 1689 "grammar.y"
         { check_end_name((yyvsp[-10].text), (yyvsp[-1].text), KIND_IF_STATEMENT); (yyval.node) = new_if_statement((yyvsp[-8].node), (yyvsp[-6].node), (yyvsp[-5].node), (yyvsp[-4].node)); }
-#line 5206 "grammar.tab.cpp"
+#line 6787 "grammar.tab.cpp"
     break;
 
   case 582: /* elsif_parts: %empty  */
-#line 1682 "grammar.y"
+#line 1693 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5212 "grammar.tab.cpp"
+#line 6793 "grammar.tab.cpp"
     break;
 
   case 583: /* elsif_parts: ELSIF condition THEN sequence_of_statements elsif_parts  */
-#line 1684 "grammar.y"
+#line 1695 "grammar.y"
         { (yyval.node) = new_if_statement((yyvsp[-3].node), (yyvsp[-1].node), (yyvsp[0].node), nullptr); }
-#line 5218 "grammar.tab.cpp"
+#line 6799 "grammar.tab.cpp"
     break;
 
   case 584: /* opt_else_part: %empty  */
-#line 1688 "grammar.y"
+#line 1699 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5224 "grammar.tab.cpp"
+#line 6805 "grammar.tab.cpp"
     break;
 
   case 585: /* opt_else_part: ELSE sequence_of_statements  */
-#line 1689 "grammar.y"
+#line 1700 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5230 "grammar.tab.cpp"
+#line 6811 "grammar.tab.cpp"
     break;
 
   case 586: /* case_statement: opt_label CASE expression IS case_alternative case_alternatives END CASE opt_end_label ";"  */
-#line 1694 "grammar.y"
+#line 1705 "grammar.y"
         {
             check_no_unit_names((yyvsp[-7].node));
             check_end_name((yyvsp[-9].text), (yyvsp[-1].text), KIND_CASE_STATEMENT);
             (yyval.node) = new_case_statement((yyvsp[-7].node), node_append((yyvsp[-5].node), (yyvsp[-4].node)), nullptr);
         }
-#line 5240 "grammar.tab.cpp"
+#line 6821 "grammar.tab.cpp"
     break;
 
   case 587: /* case_alternatives: %empty  */
-#line 1702 "grammar.y"
+#line 1713 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5246 "grammar.tab.cpp"
+#line 6827 "grammar.tab.cpp"
     break;
 
   case 588: /* case_alternatives: case_alternatives case_alternative  */
-#line 1703 "grammar.y"
+#line 1714 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5252 "grammar.tab.cpp"
+#line 6833 "grammar.tab.cpp"
     break;
 
   case 589: /* case_alternative: WHEN choices "=>" sequence_of_statements  */
-#line 1707 "grammar.y"
+#line 1718 "grammar.y"
                                                 { (yyval.node) = new_case_alternative((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5258 "grammar.tab.cpp"
+#line 6839 "grammar.tab.cpp"
     break;
 
   case 590: /* $@10: %empty  */
-#line 1711 "grammar.y"
+#line 1722 "grammar.y"
                   { node_dispose(new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP)); }
-#line 5264 "grammar.tab.cpp"
+#line 6845 "grammar.tab.cpp"
     break;
 
   case 591: /* loop_statement: label_colon $@10 loop_body  */
-#line 1712 "grammar.y"
+#line 1723 "grammar.y"
         { free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5270 "grammar.tab.cpp"
+#line 6851 "grammar.tab.cpp"
     break;
 
   case 592: /* $@11: %empty  */
-#line 1713 "grammar.y"
+#line 1724 "grammar.y"
       { node_dispose(new_label(nullptr, nullptr, KIND_FOR_LOOP)); }
-#line 5276 "grammar.tab.cpp"
+#line 6857 "grammar.tab.cpp"
     break;
 
   case 593: /* loop_statement: $@11 loop_body  */
-#line 1714 "grammar.y"
+#line 1725 "grammar.y"
         { (yyval.node) = (yyvsp[0].node); }
-#line 5282 "grammar.tab.cpp"
+#line 6863 "grammar.tab.cpp"
     break;
 
   case 594: /* loop_body: opt_iteration_scheme LOOP sequence_of_statements END LOOP opt_end_label ";"  */
-#line 1719 "grammar.y"
+#line 1730 "grammar.y"
         { (yyval.node) = new_loop_statement((yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text)); }
-#line 5288 "grammar.tab.cpp"
+#line 6869 "grammar.tab.cpp"
     break;
 
   case 595: /* opt_iteration_scheme: %empty  */
-#line 1723 "grammar.y"
+#line 1734 "grammar.y"
                                                 { open_label_region(); (yyval.node) = nullptr; }
-#line 5294 "grammar.tab.cpp"
+#line 6875 "grammar.tab.cpp"
     break;
 
   case 597: /* iteration_scheme: WHILE condition  */
-#line 1728 "grammar.y"
+#line 1739 "grammar.y"
                                                 { open_label_region(); (yyval.node) = (yyvsp[0].node); }
-#line 5300 "grammar.tab.cpp"
+#line 6881 "grammar.tab.cpp"
     break;
 
   case 598: /* iteration_scheme: FOR loop_parameter_specification  */
-#line 1729 "grammar.y"
+#line 1740 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5306 "grammar.tab.cpp"
+#line 6887 "grammar.tab.cpp"
     break;
 
   case 599: /* opt_end_label: %empty  */
-#line 1733 "grammar.y"
+#line 1744 "grammar.y"
                                                 { (yyval.text) = nullptr; }
-#line 5312 "grammar.tab.cpp"
+#line 6893 "grammar.tab.cpp"
     break;
 
   case 601: /* loop_parameter_specification: identifier IN discrete_range  */
-#line 1738 "grammar.y"
+#line 1749 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_LOOP_PARAMETER, (yyvsp[0].node)); }
-#line 5318 "grammar.tab.cpp"
+#line 6899 "grammar.tab.cpp"
     break;
 
   case 602: /* next_statement: opt_label NEXT opt_end_label opt_when_condition ";"  */
-#line 1743 "grammar.y"
+#line 1754 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_next_statement((yyvsp[-2].text), (yyvsp[-1].node)); }
-#line 5324 "grammar.tab.cpp"
+#line 6905 "grammar.tab.cpp"
     break;
 
   case 603: /* opt_when_condition: %empty  */
-#line 1747 "grammar.y"
+#line 1758 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5330 "grammar.tab.cpp"
+#line 6911 "grammar.tab.cpp"
     break;
 
   case 604: /* opt_when_condition: WHEN condition  */
-#line 1748 "grammar.y"
+#line 1759 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5336 "grammar.tab.cpp"
+#line 6917 "grammar.tab.cpp"
     break;
 
   case 605: /* exit_statement: opt_label EXIT opt_end_label opt_when_condition ";"  */
-#line 1753 "grammar.y"
+#line 1764 "grammar.y"
         { free((yyvsp[-4].text)); (yyval.node) = new_exit_statement((yyvsp[-2].text), (yyvsp[-1].node), 1); }
-#line 5342 "grammar.tab.cpp"
+#line 6923 "grammar.tab.cpp"
     break;
 
   case 606: /* return_statement: opt_label RETURN opt_return_expression ";"  */
-#line 1758 "grammar.y"
+#line 1769 "grammar.y"
         { free((yyvsp[-3].text)); check_no_unit_names((yyvsp[-1].node)); (yyval.node) = new_return_statement((yyvsp[-1].node)); }
-#line 5348 "grammar.tab.cpp"
+#line 6929 "grammar.tab.cpp"
     break;
 
   case 607: /* opt_return_expression: %empty  */
-#line 1762 "grammar.y"
+#line 1773 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5354 "grammar.tab.cpp"
+#line 6935 "grammar.tab.cpp"
     break;
 
   case 609: /* null_statement: opt_label NULL_ ";"  */
-#line 1767 "grammar.y"
+#line 1778 "grammar.y"
                                                 { free((yyvsp[-2].text)); (yyval.node) = nullptr; }
-#line 5360 "grammar.tab.cpp"
+#line 6941 "grammar.tab.cpp"
     break;
 
   case 611: /* concurrent_statements: %empty  */
-#line 1777 "grammar.y"
+#line 1788 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5366 "grammar.tab.cpp"
+#line 6947 "grammar.tab.cpp"
     break;
 
   case 612: /* concurrent_statements: concurrent_statement concurrent_statements  */
-#line 1778 "grammar.y"
+#line 1789 "grammar.y"
                                                  { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5372 "grammar.tab.cpp"
+#line 6953 "grammar.tab.cpp"
     break;
 
   case 620: /* $@12: %empty  */
-#line 1792 "grammar.y"
+#line 1803 "grammar.y"
                                   { begin_block_statement((yyvsp[-2].text), (yyvsp[0].node)); }
-#line 5378 "grammar.tab.cpp"
+#line 6959 "grammar.tab.cpp"
     break;
 
   case 621: /* block_statement: label_colon BLOCK opt_guard $@12 opt_is opt_block_generics opt_block_ports block_declarative_part BEGIN_ concurrent_statement_part END BLOCK opt_end_label ";"  */
-#line 1795 "grammar.y"
+#line 1806 "grammar.y"
         { (yyval.node) = new_block_statement((yyvsp[-13].text), (yyvsp[-11].node), (yyvsp[-8].node), (yyvsp[-7].node), (yyvsp[-6].node), (yyvsp[-4].node), (yyvsp[-1].text)); }
-#line 5384 "grammar.tab.cpp"
+#line 6965 "grammar.tab.cpp"
     break;
 
   case 622: /* opt_guard: %empty  */
-#line 1799 "grammar.y"
+#line 1810 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5390 "grammar.tab.cpp"
+#line 6971 "grammar.tab.cpp"
     break;
 
   case 624: /* guard_expression: "(" expression ")"  */
-#line 1804 "grammar.y"
+#line 1815 "grammar.y"
                                                 { check_no_unit_names((yyvsp[-1].node)); (yyval.node) = (yyvsp[-1].node); }
-#line 5396 "grammar.tab.cpp"
+#line 6977 "grammar.tab.cpp"
     break;
 
   case 625: /* opt_block_generics: %empty  */
-#line 1808 "grammar.y"
+#line 1819 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5402 "grammar.tab.cpp"
+#line 6983 "grammar.tab.cpp"
     break;
 
   case 626: /* opt_block_generics: generic_clause opt_block_generic_map  */
-#line 1809 "grammar.y"
+#line 1820 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5408 "grammar.tab.cpp"
+#line 6989 "grammar.tab.cpp"
     break;
 
   case 627: /* opt_block_generic_map: %empty  */
-#line 1813 "grammar.y"
+#line 1824 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5414 "grammar.tab.cpp"
+#line 6995 "grammar.tab.cpp"
     break;
 
   case 629: /* opt_block_ports: %empty  */
-#line 1818 "grammar.y"
+#line 1829 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5420 "grammar.tab.cpp"
+#line 7001 "grammar.tab.cpp"
     break;
 
   case 630: /* opt_block_ports: port_clause opt_block_port_map  */
-#line 1819 "grammar.y"
+#line 1830 "grammar.y"
                                                 { (yyval.node) = node_new_binary((yyvsp[-1].node), KIND_AND, (yyvsp[0].node)); }
-#line 5426 "grammar.tab.cpp"
+#line 7007 "grammar.tab.cpp"
     break;
 
   case 631: /* opt_block_port_map: %empty  */
-#line 1823 "grammar.y"
+#line 1834 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5432 "grammar.tab.cpp"
+#line 7013 "grammar.tab.cpp"
     break;
 
   case 634: /* $@13: %empty  */
-#line 1832 "grammar.y"
+#line 1843 "grammar.y"
                   { set_process_label((yyvsp[0].text)); }
-#line 5438 "grammar.tab.cpp"
+#line 7019 "grammar.tab.cpp"
     break;
 
   case 635: /* process_statement: label_colon $@13 process_body  */
-#line 1833 "grammar.y"
+#line 1844 "grammar.y"
         { label_concurrent_statement((yyvsp[0].node), (yyvsp[-2].text)); free((yyvsp[-2].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5444 "grammar.tab.cpp"
+#line 7025 "grammar.tab.cpp"
     break;
 
   case 636: /* process_statement: process_body  */
-#line 1834 "grammar.y"
+#line 1845 "grammar.y"
                                                 { label_concurrent_statement((yyvsp[0].node), nullptr); (yyval.node) = (yyvsp[0].node); }
-#line 5450 "grammar.tab.cpp"
+#line 7031 "grammar.tab.cpp"
     break;
 
   case 637: /* $@14: %empty  */
-#line 1838 "grammar.y"
+#line 1849 "grammar.y"
                                                       { begin_process(); }
-#line 5456 "grammar.tab.cpp"
+#line 7037 "grammar.tab.cpp"
     break;
 
   case 638: /* process_body: POSPONED PROCESS opt_process_sensitivity opt_is $@14 process_declarative_part BEGIN_ sequence_of_statements END POSPONED PROCESS opt_end_label ";"  */
-#line 1840 "grammar.y"
+#line 1851 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-10].node), (yyvsp[-7].node), (yyvsp[-5].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5467 "grammar.tab.cpp"
+#line 7048 "grammar.tab.cpp"
     break;
 
   case 639: /* $@15: %empty  */
-#line 1846 "grammar.y"
+#line 1857 "grammar.y"
                                              { begin_process(); }
-#line 5473 "grammar.tab.cpp"
+#line 7054 "grammar.tab.cpp"
     break;
 
   case 640: /* process_body: PROCESS opt_process_sensitivity opt_is $@15 process_declarative_part BEGIN_ sequence_of_statements END PROCESS opt_end_label ";"  */
-#line 1848 "grammar.y"
+#line 1859 "grammar.y"
         {
             check_unfinished_declarations(current_scope());
             scope_pop();
             (yyval.node) = node_new_process((yyvsp[-9].node), (yyvsp[-6].node), (yyvsp[-4].node), 1, (yyvsp[-1].text));
             free((yyvsp[-1].text));
         }
-#line 5484 "grammar.tab.cpp"
+#line 7065 "grammar.tab.cpp"
     break;
 
   case 641: /* opt_process_sensitivity: %empty  */
-#line 1857 "grammar.y"
+#line 1868 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5490 "grammar.tab.cpp"
+#line 7071 "grammar.tab.cpp"
     break;
 
   case 643: /* process_sensitivity: "(" sensitivity_list ")"  */
-#line 1862 "grammar.y"
+#line 1873 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5496 "grammar.tab.cpp"
+#line 7077 "grammar.tab.cpp"
     break;
 
   case 645: /* process_declarative_items: %empty  */
-#line 1870 "grammar.y"
+#line 1881 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5502 "grammar.tab.cpp"
+#line 7083 "grammar.tab.cpp"
     break;
 
   case 646: /* process_declarative_items: process_declarative_items process_declarative_item  */
-#line 1871 "grammar.y"
+#line 1882 "grammar.y"
                                                          { (yyval.node) = node_append((yyvsp[-1].node), (yyvsp[0].node)); }
-#line 5508 "grammar.tab.cpp"
+#line 7089 "grammar.tab.cpp"
     break;
 
   case 660: /* concurrent_procedure_call: label_colon concurrent_procedure_call_body  */
-#line 1891 "grammar.y"
+#line 1902 "grammar.y"
                                                  { (yyval.node) = new_labelled_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5514 "grammar.tab.cpp"
+#line 7095 "grammar.tab.cpp"
     break;
 
   case 661: /* concurrent_procedure_call: concurrent_procedure_call_body  */
-#line 1892 "grammar.y"
+#line 1903 "grammar.y"
                                                 { (yyval.node) = new_labelled_statement(nullptr, (yyvsp[0].node)); }
-#line 5520 "grammar.tab.cpp"
+#line 7101 "grammar.tab.cpp"
     break;
 
   case 662: /* concurrent_procedure_call_body: POSPONED procedure_call  */
-#line 1896 "grammar.y"
+#line 1907 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5526 "grammar.tab.cpp"
+#line 7107 "grammar.tab.cpp"
     break;
 
   case 664: /* concurrent_assertion: label_colon concurrent_assertion_body  */
-#line 1901 "grammar.y"
+#line 1912 "grammar.y"
                                                 { free((yyvsp[-1].text)); (yyval.node) = (yyvsp[0].node); }
-#line 5532 "grammar.tab.cpp"
+#line 7113 "grammar.tab.cpp"
     break;
 
   case 666: /* concurrent_assertion_body: POSPONED assertion_clause  */
-#line 1906 "grammar.y"
+#line 1917 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5538 "grammar.tab.cpp"
+#line 7119 "grammar.tab.cpp"
     break;
 
   case 667: /* concurrent_assertion_body: assertion_clause  */
-#line 1907 "grammar.y"
+#line 1918 "grammar.y"
                                                 { if ((yyvsp[0].node)) set_assert_concurrent((yyvsp[0].node), 1); (yyval.node) = (yyvsp[0].node); }
-#line 5544 "grammar.tab.cpp"
+#line 7125 "grammar.tab.cpp"
     break;
 
   case 668: /* concurrent_signal_assignment: label_colon conditional_signal_assignment  */
-#line 1911 "grammar.y"
+#line 1922 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5550 "grammar.tab.cpp"
+#line 7131 "grammar.tab.cpp"
     break;
 
   case 670: /* concurrent_signal_assignment: label_colon selected_signal_assignment  */
-#line 1913 "grammar.y"
+#line 1924 "grammar.y"
                                                 { (yyval.node) = relabel_statement((yyvsp[-1].text), (yyvsp[0].node)); free((yyvsp[-1].text)); }
-#line 5556 "grammar.tab.cpp"
+#line 7137 "grammar.tab.cpp"
     break;
 
   case 672: /* conditional_signal_assignment: POSPONED target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1919 "grammar.y"
+#line 1930 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5562 "grammar.tab.cpp"
+#line 7143 "grammar.tab.cpp"
     break;
 
   case 673: /* conditional_signal_assignment: target "<=" assignment_options conditional_waveforms waveform opt_when_condition ";"  */
-#line 1921 "grammar.y"
+#line 1932 "grammar.y"
         { (yyval.node) = concurrent_conditional_assignment((yyvsp[-6].node), (yyvsp[-4].code), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5568 "grammar.tab.cpp"
+#line 7149 "grammar.tab.cpp"
     break;
 
   case 674: /* conditional_waveforms: %empty  */
-#line 1925 "grammar.y"
+#line 1936 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5574 "grammar.tab.cpp"
+#line 7155 "grammar.tab.cpp"
     break;
 
   case 675: /* conditional_waveforms: conditional_waveforms waveform WHEN expression ELSE  */
-#line 1927 "grammar.y"
+#line 1938 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-3].node), KIND_AND, (yyvsp[-1].node))); }
-#line 5580 "grammar.tab.cpp"
+#line 7161 "grammar.tab.cpp"
     break;
 
   case 676: /* selected_signal_assignment: POSPONED WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1932 "grammar.y"
+#line 1943 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5586 "grammar.tab.cpp"
+#line 7167 "grammar.tab.cpp"
     break;
 
   case 677: /* selected_signal_assignment: WITH expression SELECT target "<=" assignment_options waveform WHEN choices selected_waveforms ";"  */
-#line 1934 "grammar.y"
+#line 1945 "grammar.y"
         { (yyval.node) = concurrent_selected_assignment((yyvsp[-9].node), (yyvsp[-7].node), (yyvsp[-5].code), (yyvsp[-4].node), (yyvsp[-2].node), (yyvsp[-1].node)); }
-#line 5592 "grammar.tab.cpp"
+#line 7173 "grammar.tab.cpp"
     break;
 
   case 678: /* selected_waveforms: %empty  */
-#line 1938 "grammar.y"
+#line 1949 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5598 "grammar.tab.cpp"
+#line 7179 "grammar.tab.cpp"
     break;
 
   case 679: /* selected_waveforms: selected_waveforms "," waveform WHEN choices  */
-#line 1940 "grammar.y"
+#line 1951 "grammar.y"
         { (yyval.node) = node_append((yyvsp[-4].node), node_new_binary((yyvsp[-2].node), KIND_AND, (yyvsp[0].node))); }
-#line 5604 "grammar.tab.cpp"
+#line 7185 "grammar.tab.cpp"
     break;
 
   case 680: /* assignment_options: opt_guarded opt_delay_mechanism  */
-#line 1944 "grammar.y"
+#line 1955 "grammar.y"
                                                 { (yyval.code) = (yyvsp[-1].code); }
-#line 5610 "grammar.tab.cpp"
+#line 7191 "grammar.tab.cpp"
     break;
 
   case 681: /* opt_guarded: %empty  */
-#line 1948 "grammar.y"
+#line 1959 "grammar.y"
                                                 { (yyval.code) = 0; }
-#line 5616 "grammar.tab.cpp"
+#line 7197 "grammar.tab.cpp"
     break;
 
   case 682: /* opt_guarded: GUARDED  */
-#line 1949 "grammar.y"
+#line 1960 "grammar.y"
                                                 { (yyval.code) = TOK_GUARDED; }
-#line 5622 "grammar.tab.cpp"
+#line 7203 "grammar.tab.cpp"
     break;
 
   case 683: /* component_instantiation: label_colon instantiated_unit opt_generic_map opt_port_map ";"  */
-#line 1954 "grammar.y"
+#line 1965 "grammar.y"
         { (yyval.node) = new_instance((yyvsp[-4].text), (yyvsp[-3].node), (yyvsp[-2].node), (yyvsp[-1].node)); free((yyvsp[-4].text)); }
-#line 5628 "grammar.tab.cpp"
+#line 7209 "grammar.tab.cpp"
     break;
 
   case 684: /* instantiated_unit: name  */
-#line 1958 "grammar.y"
+#line 1969 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5634 "grammar.tab.cpp"
+#line 7215 "grammar.tab.cpp"
     break;
 
   case 685: /* instantiated_unit: COMPONENT name  */
-#line 1959 "grammar.y"
+#line 1970 "grammar.y"
                                                 { (yyval.node) = (yyvsp[0].node); }
-#line 5640 "grammar.tab.cpp"
+#line 7221 "grammar.tab.cpp"
     break;
 
   case 686: /* instantiated_unit: CONFIGURATION name  */
-#line 1960 "grammar.y"
+#line 1971 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[0].node), nullptr, KIND_CONFIGURATION); }
-#line 5646 "grammar.tab.cpp"
+#line 7227 "grammar.tab.cpp"
     break;
 
   case 687: /* instantiated_unit: ENTITY name opt_architecture_name  */
-#line 1961 "grammar.y"
+#line 1972 "grammar.y"
                                                 { (yyval.node) = entity_aspect((yyvsp[-1].node), (yyvsp[0].text), KIND_ENTITY); free((yyvsp[0].text)); }
-#line 5652 "grammar.tab.cpp"
+#line 7233 "grammar.tab.cpp"
     break;
 
   case 688: /* opt_port_map: %empty  */
-#line 1965 "grammar.y"
+#line 1976 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5658 "grammar.tab.cpp"
+#line 7239 "grammar.tab.cpp"
     break;
 
   case 690: /* port_map_aspect: PORT MAP "(" association_list ")"  */
-#line 1970 "grammar.y"
+#line 1981 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5664 "grammar.tab.cpp"
+#line 7245 "grammar.tab.cpp"
     break;
 
   case 691: /* opt_generic_map: %empty  */
-#line 1974 "grammar.y"
+#line 1985 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5670 "grammar.tab.cpp"
+#line 7251 "grammar.tab.cpp"
     break;
 
   case 693: /* generic_map_aspect: GENERIC MAP "(" association_list ")"  */
-#line 1979 "grammar.y"
+#line 1990 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5676 "grammar.tab.cpp"
+#line 7257 "grammar.tab.cpp"
     break;
 
   case 694: /* generate_statement: generate_label generation_scheme GENERATE opt_generate_declarations concurrent_statement_part END GENERATE opt_end_label ";"  */
-#line 1985 "grammar.y"
+#line 1996 "grammar.y"
         { (yyval.node) = end_generate_statement((yyvsp[-7].node), (yyvsp[-5].node), (yyvsp[-4].node), (yyvsp[-8].node), (yyvsp[-1].text)); }
-#line 5682 "grammar.tab.cpp"
+#line 7263 "grammar.tab.cpp"
     break;
 
   case 695: /* opt_generate_declarations: %empty  */
-#line 1989 "grammar.y"
+#line 2000 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5688 "grammar.tab.cpp"
+#line 7269 "grammar.tab.cpp"
     break;
 
   case 696: /* opt_generate_declarations: block_declarative_part BEGIN_  */
-#line 1990 "grammar.y"
+#line 2001 "grammar.y"
                                                 { (yyval.node) = (yyvsp[-1].node); }
-#line 5694 "grammar.tab.cpp"
+#line 7275 "grammar.tab.cpp"
     break;
 
   case 697: /* generate_label: label_colon  */
-#line 1994 "grammar.y"
+#line 2005 "grammar.y"
                                                 { (yyval.node) = new_label((yyvsp[0].text), nullptr, KIND_FOR_LOOP); free((yyvsp[0].text)); }
-#line 5700 "grammar.tab.cpp"
+#line 7281 "grammar.tab.cpp"
     break;
 
   case 698: /* generation_scheme: FOR generate_parameter_specification  */
-#line 1998 "grammar.y"
+#line 2009 "grammar.y"
                                                 { (yyval.node) = new_loop_statement((yyvsp[0].node), nullptr, 0, nullptr); }
-#line 5706 "grammar.tab.cpp"
+#line 7287 "grammar.tab.cpp"
     break;
 
   case 699: /* generation_scheme: IF condition  */
-#line 1999 "grammar.y"
+#line 2010 "grammar.y"
                                                 { scope_push(); (yyval.node) = new_if_statement((yyvsp[0].node), nullptr, nullptr, nullptr); }
-#line 5712 "grammar.tab.cpp"
+#line 7293 "grammar.tab.cpp"
     break;
 
   case 700: /* generate_parameter_specification: identifier IN discrete_range  */
-#line 2003 "grammar.y"
+#line 2014 "grammar.y"
                                                 { (yyval.node) = declare_loop_parameter((yyvsp[-2].text), KIND_GENERATE_PARAMETER, (yyvsp[0].node)); }
-#line 5718 "grammar.tab.cpp"
+#line 7299 "grammar.tab.cpp"
     break;
 
   case 701: /* condition: expression  */
-#line 2007 "grammar.y"
+#line 2018 "grammar.y"
                                                 { check_no_unit_names((yyvsp[0].node)); (yyval.node) = (yyvsp[0].node); }
-#line 5724 "grammar.tab.cpp"
+#line 7305 "grammar.tab.cpp"
     break;
 
   case 702: /* label_colon: label ":"  */
-#line 2011 "grammar.y"
+#line 2022 "grammar.y"
                                                 { (yyval.text) = (yyvsp[-1].text); }
-#line 5730 "grammar.tab.cpp"
+#line 7311 "grammar.tab.cpp"
     break;
 
   case 704: /* use_clause_decl: USE selected_name_ref selected_name_tail ";"  */
-#line 2019 "grammar.y"
+#line 2030 "grammar.y"
                                                    { (yyval.node) = use_clauses(node_append((yyvsp[-2].node), (yyvsp[-1].node))); }
-#line 5736 "grammar.tab.cpp"
+#line 7317 "grammar.tab.cpp"
     break;
 
   case 705: /* selected_name_tail: %empty  */
-#line 2023 "grammar.y"
+#line 2034 "grammar.y"
                                                 { (yyval.node) = nullptr; }
-#line 5742 "grammar.tab.cpp"
+#line 7323 "grammar.tab.cpp"
     break;
 
   case 706: /* selected_name_tail: selected_name_tail "," selected_name_ref  */
-#line 2024 "grammar.y"
+#line 2035 "grammar.y"
                                                 { (yyval.node) = node_append((yyvsp[-2].node), (yyvsp[0].node)); }
-#line 5748 "grammar.tab.cpp"
+#line 7329 "grammar.tab.cpp"
     break;
 
 
-#line 5752 "grammar.tab.cpp"
+#line 7333 "grammar.tab.cpp"
 
       default: break;
     }
@@ -5941,7 +7522,7 @@ yyreturnlab:
   return yyresult;
 }
 
-#line 2027 "grammar.y"
+#line 2038 "grammar.y"
 
 
 int vhdl_parse()

@@ -108,7 +108,20 @@ vhdl_node_t *use_clauses(vhdl_node_t *list)
     group_entry_t *entry;
 }
 
+// The values the parser discards when it gives up (those of the constructs
+// left unfinished on its stack and the token read ahead) are its own: an
+// action that stores a tree elsewhere does so only as its rule reduces, and
+// the few actions run inside a rule read the values they see but keep none,
+// but for the entity's name of an architecture or a configuration, which the
+// unit's start takes (the action then clears it from the stack).
 %destructor { std::free($$); } <text>
+%destructor { node_dispose($$); } <node>
+%destructor {
+    while (group_entry_t *e = $$) {
+        $$ = e->next;
+        std::free(e);
+    }
+} <entry>
 
 %token T_AMPERSAND 258 "&"
 %token T_TICK 259 "'"
@@ -449,7 +462,7 @@ entity_statement:
     ;
 
 architecture_body:
-      ARCHITECTURE identifier OF name IS { begin_design_unit($2, KIND_ARCHITECTURE, $4); }
+      ARCHITECTURE identifier OF name IS { begin_design_unit($2, KIND_ARCHITECTURE, $4); $4 = nullptr; }
       architecture_declarative_part BEGIN_ { end_architecture_declarations(); }
       architecture_statement_part END opt_architecture_word opt_simple_name ";"
         { end_design_unit($2, $13, $7, $10, nullptr, 1); free($2); free($13); }
@@ -494,7 +507,7 @@ architecture_statement_part:
     ;
 
 configuration_declaration:
-      CONFIGURATION identifier OF name IS { begin_design_unit($2, KIND_CONFIGURATION, $4); }
+      CONFIGURATION identifier OF name IS { begin_design_unit($2, KIND_CONFIGURATION, $4); $4 = nullptr; }
       configuration_declarative_part block_configuration END opt_configuration_word opt_simple_name ";"
         { node_dispose($7); end_design_unit($2, $11, $8, nullptr, nullptr, 0); free($2); free($11); }
     ;

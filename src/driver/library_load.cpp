@@ -224,8 +224,20 @@ top_unit_t select_top_unit(compile_options_t *options)
         front().design_unit_list = list_create();
     }
     top.packages = packages;
-    if (others.empty())
+    // A choice that fails ends the compile: what the choice made so far goes
+    // first, for no caller receives it.
+    auto give_up = [&]() {
+        for (vhdl_node_t *ref : others)
+            node_dispose(ref);
+        others.clear();
+        list_destroy(packages);
+        std::free(top.name);
+        node_dispose(top.configuration);
+    };
+    if (others.empty()) {
+        give_up();
         report_fatal_error(0, 408, nullptr);
+    }
     vhdl_symbol_t *unit = nullptr;
     if (options->top_entity) {
         for (vhdl_node_t *ref : others)
@@ -233,8 +245,10 @@ top_unit_t select_top_unit(compile_options_t *options)
                 unit = state_symbol(ref);
                 break;
             }
-        if (!unit)
+        if (!unit) {
+            give_up();
             report_fatal_error_s(0, 83, options->top_entity, nullptr);
+        }
     } else {
         unit = state_symbol(others.back());
     }
@@ -251,6 +265,7 @@ top_unit_t select_top_unit(compile_options_t *options)
     }
     for (vhdl_node_t *ref : others)
         node_dispose(ref);
+    others.clear();
     vhdl_node_t *aspects = entity && entity->kind == KIND_ENTITY ? entity_architectures(entity) : nullptr;
     vhdl_symbol_t *chosen = nullptr;
     if (options->top_architecture) {
@@ -259,14 +274,18 @@ top_unit_t select_top_unit(compile_options_t *options)
                 chosen = aspect_architecture(a);
                 break;
             }
-        if (!chosen)
+        if (!chosen) {
+            give_up();
             report_fatal_error_s(0, 84, options->top_architecture, nullptr);
+        }
     } else {
         for (vhdl_node_t *a = aspects; a; a = a->link)
             if (aspect_architecture(a))
                 chosen = aspect_architecture(a);
-        if (!chosen)
+        if (!chosen) {
+            give_up();
             report_fatal_error_s(0, 84, "<default architecture>", nullptr);
+        }
     }
     top.entity = entity;
     top.architecture = chosen;

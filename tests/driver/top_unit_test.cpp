@@ -28,6 +28,10 @@ protected:
         SetUp();
         vhdl_test::parse_outcome_t r = parse_text(text);
         EXPECT_EQ(r.exit_code, -1) << r.transcript;
+        // The choice disposes of the units' references, whether it finds a
+        // top unit or ends the compile; nothing else it makes stays in use.
+        long before = node_pool_counts().live -
+                      (front().design_unit_list ? list_length(front().design_unit_list) : 0);
         compile_options_t o;
         compile_options_defaults(&o);
         o.top_entity = entity ? dup_string(entity) : nullptr;
@@ -46,6 +50,7 @@ protected:
         } catch (const compile_exit_t &e) {
             c.exit_code = e.code;
         }
+        EXPECT_EQ(node_pool_counts().live, before);
         std::free(o.top_entity);
         std::free(o.top_architecture);
         c.transcript = vhdl_test::transcript_text();

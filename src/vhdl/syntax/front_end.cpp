@@ -1,6 +1,8 @@
 // Start-of-compile reset of the whole front end.
 #include "vhdl/syntax/front_end.h"
 
+#include <cstdlib>
+
 #include "vhdl/sema/declarations.h"
 #include "vhdl/sema/lookup.h"
 #include "vhdl/sema/processes.h"
@@ -17,6 +19,18 @@
 void vhdl_front_end_reset()
 {
     lex_pop_all();
+    // The references of the units analysed and the names of the sources are
+    // the compile's own, which the record leaves to it: a reset that skipped
+    // them would keep the units' nodes in use, and with them every slab and
+    // source name, for each compile after it.
+    if (front().design_unit_list) {
+        list_destroy(front().design_unit_list, [](void *node) { node_dispose(static_cast<vhdl_node_t *>(node)); });
+        front().design_unit_list = nullptr;
+    }
+    if (front().source_file_list) {
+        list_destroy(front().source_file_list, [](void *name) { std::free(name); });
+        front().source_file_list = nullptr;
+    }
     set_token_trace(0);
     builders_reset();
     symbol_table_registry_discard_all();

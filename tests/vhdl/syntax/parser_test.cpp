@@ -236,3 +236,21 @@ TEST_F(Parser, NestedParseResumesTheOuterFile)
     EXPECT_EQ(units, (std::vector<std::string>{"outer_a", "inner_pkg", "inner_e", "outer_b"}));
     finished_units = nullptr;
 }
+
+// A reset of the front end ends the analysis with everything it made: the
+// units' references and the sources' names go with the record, so that no
+// node stays in use to keep the slabs and the file names for the next one.
+TEST_F(Parser, AResetLeavesNoTreeInUse)
+{
+    auto r = parse_text("package p is\n constant k : integer := 3;\nend p;\n"
+                        "entity e is port (a : in bit; s : in bit_vector(1 downto 0); y, z : out bit); end e;\n"
+                        "architecture r of e is\nbegin\ny <= not a;\n"
+                        "with s select z <= a when \"00\", not a when others;\nend r;\n");
+    EXPECT_EQ(r.exit_code, -1) << r.transcript;
+    ASSERT_NE(front().design_unit_list, nullptr);
+    EXPECT_GT(node_pool_counts().live, 0);
+    vhdl_front_end_reset();
+    EXPECT_EQ(node_pool_counts().live, 0);
+    EXPECT_EQ(node_pool_counts().held, 0);
+    EXPECT_EQ(front().file_name_chain, nullptr);
+}

@@ -9,6 +9,7 @@
 #include "vhdl/sema/resolution.h"
 #include "vhdl/sema/semantics.h"
 #include "vhdl/sema/usage_checks.h"
+#include "vhdl/eval/widths.h"
 #include "vhdl/syntax/lexer.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/ir/front_state.h"
@@ -19,10 +20,10 @@
 void vhdl_front_end_reset()
 {
     lex_pop_all();
-    // The references of the units analysed and the names of the sources are
-    // the compile's own, which the record leaves to it: a reset that skipped
-    // them would keep the units' nodes in use, and with them every slab and
-    // source name, for each compile after it.
+    // The references of the units analysed, the names of the sources and the
+    // enumeration encodings are the compile's own, which the record leaves to
+    // it: a reset that skipped them would keep their nodes in use, and with
+    // them every slab and source name, for each compile after it.
     if (front().design_unit_list) {
         list_destroy(front().design_unit_list, [](void *node) { node_dispose(static_cast<vhdl_node_t *>(node)); });
         front().design_unit_list = nullptr;
@@ -30,6 +31,13 @@ void vhdl_front_end_reset()
     if (front().source_file_list) {
         list_destroy(front().source_file_list, [](void *name) { std::free(name); });
         front().source_file_list = nullptr;
+    }
+    if (front().encoding_table) {
+        if (front().encoding_table->num_entries > 0)
+            enum_encoding_table_free(front().encoding_table);
+        else
+            hash_table_free(front().encoding_table);
+        front().encoding_table = nullptr;
     }
     set_token_trace(0);
     builders_reset();

@@ -36,7 +36,8 @@ void declare_literals(vhdl_scope_t *scope, vhdl_symbol_t *type, std::vector<cons
             // kept in the table under a name of its own.
             std::string hidden = std::string("$$") + type->name + "$" + name;
             lit = symbol_lookup(scope, hidden.c_str(), 1);
-            free(lit->name);
+            // The hidden name stays the table's key (a name in normal form
+            // is its own key): the literal shows the plain one.
             lit->name = dup_string(name);
             lit->homonym = existing->homonym;
             existing->homonym = lit;

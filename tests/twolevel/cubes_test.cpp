@@ -242,7 +242,7 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
 // The component split of a list against reachability through shared open
 // variables, worked out pair by pair from the cubes' parts: a variable is
 // open in a cube when some part of it is in neither the cube nor the list's
-// cofactor. Layouts of one and two binary words, more than two, and with
+// cofactor. Layouts of one to four binary words, more than four, and with
 // multiple-valued variables; lists cofactored so that some cubes are full.
 TEST(CubeLists, ComponentsAreSharedVariableReachability)
 {
@@ -250,7 +250,8 @@ TEST(CubeLists, ComponentsAreSharedVariableReachability)
         int nbin;
         std::vector<int> mv;
     };
-    const std::vector<shape_t> shapes = {{5, {}}, {16, {}}, {28, {}}, {45, {}}, {6, {3, 5}}, {0, {4, 3, 2}}, {20, {40}}};
+    const std::vector<shape_t> shapes = {{5, {}},  {16, {}}, {28, {}},    {45, {}},       {57, {}},
+                                         {64, {}}, {65, {}}, {6, {3, 5}}, {0, {4, 3, 2}}, {20, {40}}};
     std::mt19937 rng(7);
     for (const shape_t &shape : shapes) {
         layout(shape.nbin, shape.mv);

@@ -291,32 +291,50 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
     const int nb = cube.num_binary_vars, nv = cube.num_vars;
     const int bw = cube.last_binary_word > 0 ? cube.last_binary_word : 0;
     const int sw = bw + (nv - nb + 31) / 32;
-    if (nv == nb && bw <= 2) {
-        // Binary variables in one or two words, the usual layout: a cube's
-        // bits in one 64-bit word, and the seed's union grown over the list
-        // (few passes, each a word per cube).
+    if (nv == nb && bw <= 4) {
+        // Binary variables in at most four words: a cube's bits in one
+        // 64-bit word (the even bits of words 1 and 3, the odd ones of words
+        // 2 and 4). The bits joined to the seed's are closed over the
+        // variables: each bit lists the bits that share a cube with it, and
+        // the closure takes a pass over at most 64 of those lists, instead
+        // of a pass over the list for every link of the longest chain.
         static std::vector<uint64_t> sig;
         sig.resize((size_t)n);
-        const uint32_t m1 = bw >= 1 ? binary_word_mask(1) : 0, m2 = bw >= 2 ? binary_word_mask(2) : 0;
-        const uint32_t c1 = bw >= 1 ? c[1] : 0, c2 = bw >= 2 ? c[2] : 0;
+        uint32_t mask[5] = {0, 0, 0, 0, 0}, cw[5] = {0, 0, 0, 0, 0};
+        for (int w = 1; w <= bw; w++) {
+            mask[w] = binary_word_mask(w);
+            cw[w] = c[w];
+        }
+        uint64_t adjacent[64] = {};
         for (int i = 0; i < n; i++) {
             const set_word_t *a = cubes[i];
-            uint32_t x1 = bw >= 1 ? a[1] | c1 : ~0u, x2 = bw >= 2 ? a[2] | c2 : ~0u;
-            sig[(size_t)i] = (uint64_t)(~(x1 & (x1 >> 1)) & m1) | (uint64_t)(~(x2 & (x2 >> 1)) & m2) << 32;
+            uint32_t lo = 0, hi = 0;
+            for (int w = 1; w <= bw; w++) {
+                uint32_t x = a[w] | cw[w];
+                uint32_t bits = ~(x & (x >> 1)) & mask[w];
+                if (w <= 2)
+                    lo |= w == 1 ? bits : bits << 1;
+                else
+                    hi |= w == 3 ? bits : bits << 1;
+            }
+            uint64_t s = (uint64_t)lo | (uint64_t)hi << 32;
+            sig[(size_t)i] = s;
+            // A cube of one bit joins nothing to it.
+            if (s & (s - 1))
+                for (uint64_t x = s; x != 0; x &= x - 1) adjacent[__builtin_ctzll(x)] |= s;
         }
-        std::memset(in, 0, (size_t)n);
-        in[seed] = 1;
-        int taken = 1;
         uint64_t comp = sig[(size_t)seed];
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (int i = 0; i < n; i++)
-                if (!in[i] && (sig[(size_t)i] & comp)) {
-                    comp |= sig[(size_t)i];
-                    in[i] = 1;
-                    taken++;
-                    changed = true;
-                }
+        for (uint64_t done = 0; comp != done;) {
+            uint64_t grown = comp;
+            for (uint64_t x = comp & ~done; x != 0; x &= x - 1) grown |= adjacent[__builtin_ctzll(x)];
+            done = comp;
+            comp = grown;
+        }
+        int taken = 0;
+        for (int i = 0; i < n; i++) {
+            bool joined = i == seed || (sig[(size_t)i] & comp) != 0;
+            in[i] = joined ? 1 : 0;
+            taken += joined;
         }
         return taken;
     }

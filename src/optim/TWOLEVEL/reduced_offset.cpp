@@ -475,9 +475,16 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
             }
             return part_index_query(ix[s], outside, all[s].data());
         }
-        for (set_t q : by_value[s])
-            if (set_is_subset(outside, q))
+        // The test of each cube written out: it runs for every free cube
+        // against every cube placed by value.
+        const int words = set_words(outside);
+        for (set_t q : by_value[s]) {
+            uint32_t lacked = 0;
+            for (int w = 1; w <= words; w++)
+                lacked |= outside[w] & ~q[w];
+            if (lacked == 0)
                 return true;
+        }
         return false;
     };
     *Ll = mn_list_new(lc, n);

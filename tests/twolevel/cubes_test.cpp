@@ -150,8 +150,9 @@ TEST(CubeLists, SplitBalanceTie)
 // and the cofactor both lack it; the split variable is the most active,
 // then the one with most zeros, then the best balanced, the first of equals,
 // where a variable active in no cube is the choice only until any other),
-// on random lists short and long (both counting paths), cofactored or not,
-// over layouts of one to three words of binary variables, with and without
+// on random lists short and long (both counting paths, and lists where a
+// part lacks in hundreds of cubes), cofactored or not,
+// over layouts of one to five words of binary variables, with and without
 // multiple-valued ones.
 TEST(CubeLists, CountAndCeilingMatchPlainModel)
 {
@@ -159,13 +160,20 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
         int nbin;
         std::vector<int> mv;
     };
-    const std::vector<shape_t> shapes = {{3, {}}, {16, {}}, {17, {}}, {40, {}}, {6, {3, 5}}, {0, {4, 3}}, {20, {40}}};
+    const std::vector<shape_t> shapes = {{3, {}},     {16, {}},    {17, {}},  {40, {}}, {64, {}},
+                                         {72, {}},    {6, {3, 5}}, {0, {4, 3}}, {20, {40}}};
     std::mt19937 rng(11);
     for (const shape_t &shape : shapes) {
         layout(shape.nbin, shape.mv);
         for (int round = 0; round < 40; round++) {
             int n = round % 4 == 3 ? 64 + (int)(rng() % 300) : 1 + (int)(rng() % 40);
             double density = round % 3 == 0 ? 0.03 : round % 3 == 1 ? 0.15 : 0.4;
+            // Lists long and dense enough that a part lacks in more than 255
+            // cubes: the byte-wide counters are emptied along the way.
+            if (round % 10 == 9) {
+                n = 560 + (int)(rng() % 100);
+                density = 0.95;
+            }
             cover_t *F = random_cover(rng, n, density);
             if (round % 5 == 4) sf_add_set(F, cube.full_set);
             cube_list_t L0 = cube_list_from_cover(F);

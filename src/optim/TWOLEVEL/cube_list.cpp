@@ -151,6 +151,51 @@ static const uint64_t *spread_table()
     return table;
 }
 
+// The zeros of the open parts of the cubes, counted in byte-wide lanes,
+// four lanes of eight parts for every word, and moved to part_zeros before
+// a lane can overflow; open and touched are indexed from word 1.
+template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, uint32_t *touched, int32_t *pz)
+{
+    const uint64_t *spread = spread_table();
+    uint32_t op[W], tc[W];
+    uint64_t lane[4 * W];
+    for (int w = 0; w < W; w++) {
+        op[w] = open[w + 1];
+        tc[w] = 0;
+    }
+    for (int k = 0; k < 4 * W; k++) lane[k] = 0;
+    auto flush = [&]() {
+        for (int k = 0; k < 4 * W; k++) {
+            if (!lane[k]) continue;
+            int base = 8 * k;
+            // The last word's lanes may run past the cube's parts; those
+            // bytes are always zero and have no counter.
+            int parts = cube.size - base < 8 ? cube.size - base : 8;
+            for (int b = 0; b < parts; b++) pz[base + b] += (int)((lane[k] >> (8 * b)) & 0xffu);
+            lane[k] = 0;
+        }
+    };
+    int pending = 0;
+    for (set_t *pp = first; *pp; ++pp) {
+        const set_word_t *p = *pp;
+        for (int w = 0; w < W; w++) {
+            uint32_t x = op[w] & ~p[w + 1];
+            if (!x) continue;
+            tc[w] |= x;
+            lane[4 * w] += spread[x & 0xffu];
+            lane[4 * w + 1] += spread[(x >> 8) & 0xffu];
+            lane[4 * w + 2] += spread[(x >> 16) & 0xffu];
+            lane[4 * w + 3] += spread[x >> 24];
+        }
+        if (++pending == 255) {
+            flush();
+            pending = 0;
+        }
+    }
+    flush();
+    for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
+}
+
 void cube_list_count(cube_list_t T)
 {
     int32_t *pz = cube_counts.part_zeros;
@@ -178,6 +223,15 @@ void cube_list_count(cube_list_t T)
                 touched[(size_t)w] |= x;
                 for (; x != 0; x &= x - 1) pz[((w - 1) << 5) + __builtin_ctz(x)]++;
             }
+        }
+    } else if (words <= 4) {
+        // The usual layouts, up to 64 binary variables: the lanes, the open
+        // parts and the touched ones in locals of a fixed size.
+        switch (words) {
+        case 1: count_in_lanes<1>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        case 2: count_in_lanes<2>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        case 3: count_in_lanes<3>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        default: count_in_lanes<4>(cube_list_begin(T), open.data(), touched.data(), pz); break;
         }
     } else {
         const uint64_t *spread = spread_table();

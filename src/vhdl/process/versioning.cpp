@@ -23,9 +23,13 @@
 // blocks made as their bits are first asked for, so that a table costs the
 // bits its process touches rather than the width of the signal (a table of
 // the whole width per process made the processes cost time square in it).
+// A table of one block or less holds its entries right after the count (one
+// allocation, as the plain array it replaced: the variables of unrolled
+// loops and inlined calls are a bit or a few bits each, and there are
+// millions of them).
 struct version_table_t {
     long count;
-    version_entry_t **blocks; // count / VERSION_BLOCK rounded up, null until used
+    version_entry_t **blocks; // count / VERSION_BLOCK rounded up, null until used; null for inline entries
 };
 
 namespace {
@@ -41,16 +45,29 @@ version_table_t *version_table_new(int count)
     object_versions_free = version_table_free;
     if (count <= 0)
         return nullptr;
+    if (count <= VERSION_BLOCK) {
+        auto *table = static_cast<version_table_t *>(zalloc(sizeof(version_table_t) + sizeof(version_entry_t) * (size_t)count));
+        table->count = count;
+        return table;
+    }
     version_table_t *table = zalloc_n<version_table_t>(1);
     table->count = count;
     table->blocks = zalloc_n<version_entry_t *>((size_t)version_blocks(count));
     return table;
 }
 
+namespace {
+
+version_entry_t *inline_entries(version_table_t *table) { return reinterpret_cast<version_entry_t *>(table + 1); }
+
+} // namespace
+
 version_entry_t *version_table_entry(version_table_t *table, long index)
 {
     if (!table || index < 0 || index >= table->count)
         return nullptr;
+    if (!table->blocks)
+        return &inline_entries(table)[index];
     version_entry_t *&block = table->blocks[index / VERSION_BLOCK];
     if (!block)
         block = zalloc_n<version_entry_t>((size_t)VERSION_BLOCK);
@@ -62,6 +79,13 @@ void version_table_free(vhdl_symbol_t *object)
     if (!object || !object_versions(object))
         return;
     version_table_t *table = static_cast<version_table_t *>(object_versions(object));
+    if (!table->blocks) {
+        for (long b = 0; b < table->count; b++)
+            version_cells_free(inline_entries(table)[b].versions);
+        std::free(table);
+        set_object_versions(object, nullptr);
+        return;
+    }
     long blocks = version_blocks(table->count);
     for (long k = 0; k < blocks; k++) {
         version_entry_t *block = table->blocks[k];

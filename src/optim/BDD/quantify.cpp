@@ -140,6 +140,14 @@ static bdd_edge_t cofactor_rec(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t c)
     return e[R];
 }
 
+// A table kept between cofactors is bounded: past the bound it starts again
+// empty. One that is not kept goes after each cofactor.
+static void settle_cofactor_table(bdd_manager_t *m)
+{
+    if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
+        bdd_adhoccache_free(m);
+}
+
 bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c)
 {
     if (!valid(f) || !valid(c)) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: invalid BDD");
@@ -152,9 +160,20 @@ bdd_t *bdd_cofactor(bdd_t *f, bdd_t *c)
         m->adhoc_is_cofactor = 1;
     }
     r = cofactor_rec(m, f->edge, c->edge);
-    // A kept table is bounded: past the bound it starts again empty.
-    if (!m->cofactor_keep || m->adhoc->num_entries > COFACTOR_KEPT_MAX) bdd_adhoccache_free(m);
+    settle_cofactor_table(m);
     return bdd_make_handle(m, r);
+}
+
+// bdd_cofactor under a limit its caller has armed: a stop gives nullptr. The
+// table holds only finished results; it goes as bdd_cofactor would have let it go.
+static bdd_t *cofactor_unless_stopped(bdd_t *f, bdd_t *c)
+{
+    try {
+        return bdd_cofactor(f, c);
+    } catch (const bdd_limit_reached &) {
+        settle_cofactor_table(f->bdd);
+        return nullptr;
+    }
 }
 
 bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c)
@@ -162,15 +181,7 @@ bdd_t *bdd_cofactor_budget(bdd_t *f, bdd_t *c)
     if (!valid(f) || !valid(c)) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: invalid BDD");
     bdd_manager_t *m = f->bdd;
     bdd_budget_armed armed(m);
-    try {
-        return bdd_cofactor(f, c);
-    } catch (const bdd_limit_reached &) {
-        // The table holds only finished results; it goes as bdd_cofactor
-        // would have let it go.
-        if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
-            bdd_adhoccache_free(m);
-        return nullptr;
-    }
+    return cofactor_unless_stopped(f, c);
 }
 
 uint32_t bdd_adhoc_lookups(bdd_manager_t *m)
@@ -188,13 +199,7 @@ bdd_t *bdd_cofactor_within(bdd_t *f, bdd_t *c, uint32_t base, uint32_t max)
     m->lookups_armed = 1;
     m->lookups_base = base;
     m->lookups_max = max;
-    try {
-        return bdd_cofactor(f, c);
-    } catch (const bdd_limit_reached &) {
-        if (!m->cofactor_keep || (m->adhoc != nullptr && m->adhoc->num_entries > COFACTOR_KEPT_MAX))
-            bdd_adhoccache_free(m);
-        return nullptr;
-    }
+    return cofactor_unless_stopped(f, c);
 }
 
 void bdd_cofactor_keep_cache(bdd_manager_t *m, int on)

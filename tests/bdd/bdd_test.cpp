@@ -56,6 +56,49 @@ void release_all(std::vector<bdd_t *> &v)
     v.clear();
 }
 
+// Twin managers fed the same random functions: an operation under a limit
+// runs on b, the plain one on a, and a limited result that finished joins b's
+// pool as the plain one joins a's.
+struct bdd_twins_t {
+    bdd_pool_t &a, &b;
+    int n;
+    unsigned seed;
+    void keep(bdd_t *plain, bdd_t *limited, const tt_t &want)
+    {
+        a.f.push_back(plain);
+        a.t.push_back(want);
+        b.f.push_back(limited);
+        b.t.push_back(want);
+    }
+    // After a stop: every function b keeps is intact.
+    void expect_intact() const
+    {
+        for (size_t k = 0; k < b.f.size(); k++)
+            ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
+    }
+};
+
+// body(twins, pick) on fresh twins of n variables with sixty random functions
+// each, for the seeds 1 to 24; pick, seeded with the seed times pick_scale,
+// draws the operations. A fatal failure ends the run.
+template <class Body> void for_each_twin_seed(int n, unsigned pick_scale, Body body)
+{
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
+        {
+            std::mt19937 ra(seed), rb(seed), pick(seed * pick_scale);
+            bdd_pool_t a(ma, n), b(mb, n);
+            a.grow(ra, 60);
+            b.grow(rb, 60);
+            bdd_twins_t twins{a, b, n, seed};
+            body(twins, pick);
+        }
+        bdd_manager_free(ma);
+        bdd_manager_free(mb);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
 } // namespace
 
 // Random functions built by ITE equal their truth tables, and equal
@@ -261,9 +304,6 @@ TEST(BddOps, OperationsMatchEnumeration)
     bdd_manager_free(m);
 }
 
-// Cofactors kept between calls give what a fresh computation gives, also
-// after collections moved and dropped nodes and after another operation
-// took the cache table over.
 // The bounded AND and OR against the plain ones, on two managers fed the
 // same operations: a bounded result is the plain one, made with the same
 // nodes, and a bounded operation stops only where the plain one ends past
@@ -272,56 +312,46 @@ TEST(BddOps, BoundedOperationsMatchPlainOnesOrStop)
 {
     const int n = 12;
     int stopped = 0, finished = 0;
-    for (unsigned seed = 1; seed <= 24; seed++) {
-        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
-        {
-            std::mt19937 ra(seed), rb(seed), pick(seed * 7919u);
-            bdd_pool_t a(ma, n), b(mb, n);
-            a.grow(ra, 60);
-            b.grow(rb, 60);
-            for (int step = 0; step < 200; step++) {
-                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
-                size_t i = any(pick), j = any(pick);
-                int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
-                bool is_and = pick() & 1;
-                bdd_stats_t s;
-                bdd_get_stats(mb, &s);
-                int limit = std::max(1, s.nodes_total + (int)(pick() % 6000) - 1500);
-                bdd_t *plain = is_and ? bdd_and(a.f[i], a.f[j], pi, pj) : bdd_or(a.f[i], a.f[j], pi, pj);
-                bdd_t *bounded = is_and ? bdd_and_within(b.f[i], b.f[j], pi, pj, limit)
-                                        : bdd_or_within(b.f[i], b.f[j], pi, pj, limit);
-                bdd_stats_t sa, sb;
-                bdd_get_stats(ma, &sa);
-                bdd_get_stats(mb, &sb);
-                tt_t want = bdd_truth_table(plain, n);
-                if (bounded == nullptr) {
-                    stopped++;
-                    EXPECT_GT(sa.nodes_total, limit) << "seed " << seed << " step " << step;
-                    EXPECT_EQ(mb->node_limit, 0);
-                    EXPECT_EQ(mb->frames, nullptr);
-                    bdd_release(plain);
-                    // Everything kept is intact, and the manager builds on.
-                    for (size_t k = 0; k < b.f.size(); k++)
-                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
-                    bdd_t *again = is_and ? bdd_and(b.f[i], b.f[j], pi, pj) : bdd_or(b.f[i], b.f[j], pi, pj);
-                    EXPECT_EQ(bdd_truth_table(again, n), want);
-                    bdd_release(again);
-                    break;
-                }
-                finished++;
-                ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
-                EXPECT_EQ(sb.nodes_total, sa.nodes_total);
-                EXPECT_EQ(sb.nodes_used, sa.nodes_used);
-                EXPECT_EQ(bounded->edge, plain->edge);
-                a.f.push_back(plain);
-                a.t.push_back(want);
-                b.f.push_back(bounded);
-                b.t.push_back(want);
+    for_each_twin_seed(n, 7919u, [&](bdd_twins_t &t, std::mt19937 &pick) {
+        bdd_pool_t &a = t.a, &b = t.b;
+        bdd_manager_t *ma = a.m, *mb = b.m;
+        unsigned seed = t.seed;
+        for (int step = 0; step < 200; step++) {
+            std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+            size_t i = any(pick), j = any(pick);
+            int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
+            bool is_and = pick() & 1;
+            bdd_stats_t s;
+            bdd_get_stats(mb, &s);
+            int limit = std::max(1, s.nodes_total + (int)(pick() % 6000) - 1500);
+            bdd_t *plain = is_and ? bdd_and(a.f[i], a.f[j], pi, pj) : bdd_or(a.f[i], a.f[j], pi, pj);
+            bdd_t *bounded = is_and ? bdd_and_within(b.f[i], b.f[j], pi, pj, limit)
+                                    : bdd_or_within(b.f[i], b.f[j], pi, pj, limit);
+            bdd_stats_t sa, sb;
+            bdd_get_stats(ma, &sa);
+            bdd_get_stats(mb, &sb);
+            tt_t want = bdd_truth_table(plain, n);
+            if (bounded == nullptr) {
+                stopped++;
+                EXPECT_GT(sa.nodes_total, limit) << "seed " << seed << " step " << step;
+                EXPECT_EQ(mb->node_limit, 0);
+                EXPECT_EQ(mb->frames, nullptr);
+                bdd_release(plain);
+                // Everything kept is intact, and the manager builds on.
+                ASSERT_NO_FATAL_FAILURE(t.expect_intact());
+                bdd_t *again = is_and ? bdd_and(b.f[i], b.f[j], pi, pj) : bdd_or(b.f[i], b.f[j], pi, pj);
+                EXPECT_EQ(bdd_truth_table(again, n), want);
+                bdd_release(again);
+                break;
             }
+            finished++;
+            ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
+            EXPECT_EQ(sb.nodes_total, sa.nodes_total);
+            EXPECT_EQ(sb.nodes_used, sa.nodes_used);
+            EXPECT_EQ(bounded->edge, plain->edge);
+            t.keep(plain, bounded, want);
         }
-        bdd_manager_free(ma);
-        bdd_manager_free(mb);
-    }
+    });
     EXPECT_GT(stopped, 5);
     EXPECT_GT(finished, 50);
 }
@@ -335,79 +365,69 @@ TEST(BddOps, BudgetedOperationsMatchPlainOnesOrStop)
 {
     const int n = 12;
     int stopped = 0, finished = 0;
-    for (unsigned seed = 1; seed <= 24; seed++) {
-        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
-        {
-            std::mt19937 ra(seed), rb(seed), pick(seed * 104729u);
-            bdd_pool_t a(ma, n), b(mb, n);
-            a.grow(ra, 60);
-            b.grow(rb, 60);
-            long budget = (long)(pick() % 4000);
-            bdd_budget_set(mb, budget);
-            uint64_t made_at_set = mb->nodes_made;
-            for (int step = 0; step < 200; step++) {
-                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
-                size_t i = any(pick), j = any(pick);
-                int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
-                int kind = (int)(pick() % 3);
-                if (kind == 2 && bdd_is_tautology(a.f[j], 0)) kind = 0;
-                bdd_t *plain, *budgeted;
-                if (kind == 0) {
-                    plain = bdd_and(a.f[i], a.f[j], pi, pj);
-                    budgeted = bdd_and_budget(b.f[i], b.f[j], pi, pj);
-                } else if (kind == 1) {
-                    plain = bdd_or(a.f[i], a.f[j], pi, pj);
-                    budgeted = bdd_or_budget(b.f[i], b.f[j], pi, pj);
-                } else {
-                    plain = bdd_cofactor(a.f[i], a.f[j]);
-                    budgeted = bdd_cofactor_budget(b.f[i], b.f[j]);
-                }
-                tt_t want = bdd_truth_table(plain, n);
-                EXPECT_EQ(mb->budget_armed, 0);
-                EXPECT_EQ(mb->frames, nullptr);
-                if (budgeted == nullptr) {
-                    stopped++;
-                    // The plain twin needed more nodes than were left.
-                    EXPECT_GT(ma->nodes_made - made_at_set, (uint64_t)budget) << "seed " << seed << " step " << step;
-                    bdd_release(plain);
-                    for (size_t k = 0; k < b.f.size(); k++)
-                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
-                    // Still spent: the same operation asks for a node again
-                    // (the result's own nodes were never made).
-                    bdd_t *retry = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
-                                   : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
-                                               : bdd_cofactor_budget(b.f[i], b.f[j]);
-                    EXPECT_EQ(retry, nullptr);
-                    // Plain ones build on, and so do budgeted ones once the
-                    // budget is lifted.
-                    bdd_t *again = kind == 0   ? bdd_and(b.f[i], b.f[j], pi, pj)
-                                   : kind == 1 ? bdd_or(b.f[i], b.f[j], pi, pj)
-                                               : bdd_cofactor(b.f[i], b.f[j]);
-                    EXPECT_EQ(bdd_truth_table(again, n), want);
-                    bdd_release(again);
-                    bdd_budget_clear(mb);
-                    bdd_t *lifted = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
-                                    : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
-                                                : bdd_cofactor_budget(b.f[i], b.f[j]);
-                    ASSERT_NE(lifted, nullptr);
-                    EXPECT_EQ(bdd_truth_table(lifted, n), want);
-                    bdd_release(lifted);
-                    break;
-                }
-                finished++;
-                ASSERT_EQ(bdd_truth_table(budgeted, n), want) << "seed " << seed << " step " << step;
-                EXPECT_EQ(budgeted->edge, plain->edge);
-                EXPECT_EQ(mb->nodes_made, ma->nodes_made);
-                EXPECT_LE(mb->nodes_made - made_at_set, (uint64_t)budget);
-                a.f.push_back(plain);
-                a.t.push_back(want);
-                b.f.push_back(budgeted);
-                b.t.push_back(want);
+    for_each_twin_seed(n, 104729u, [&](bdd_twins_t &t, std::mt19937 &pick) {
+        bdd_pool_t &a = t.a, &b = t.b;
+        bdd_manager_t *ma = a.m, *mb = b.m;
+        unsigned seed = t.seed;
+        long budget = (long)(pick() % 4000);
+        bdd_budget_set(mb, budget);
+        uint64_t made_at_set = mb->nodes_made;
+        for (int step = 0; step < 200; step++) {
+            std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+            size_t i = any(pick), j = any(pick);
+            int pi = (int)(pick() & 1), pj = (int)(pick() & 1);
+            int kind = (int)(pick() % 3);
+            if (kind == 2 && bdd_is_tautology(a.f[j], 0)) kind = 0;
+            bdd_t *plain, *budgeted;
+            if (kind == 0) {
+                plain = bdd_and(a.f[i], a.f[j], pi, pj);
+                budgeted = bdd_and_budget(b.f[i], b.f[j], pi, pj);
+            } else if (kind == 1) {
+                plain = bdd_or(a.f[i], a.f[j], pi, pj);
+                budgeted = bdd_or_budget(b.f[i], b.f[j], pi, pj);
+            } else {
+                plain = bdd_cofactor(a.f[i], a.f[j]);
+                budgeted = bdd_cofactor_budget(b.f[i], b.f[j]);
             }
+            tt_t want = bdd_truth_table(plain, n);
+            EXPECT_EQ(mb->budget_armed, 0);
+            EXPECT_EQ(mb->frames, nullptr);
+            if (budgeted == nullptr) {
+                stopped++;
+                // The plain twin needed more nodes than were left.
+                EXPECT_GT(ma->nodes_made - made_at_set, (uint64_t)budget) << "seed " << seed << " step " << step;
+                bdd_release(plain);
+                ASSERT_NO_FATAL_FAILURE(t.expect_intact());
+                // Still spent: the same operation asks for a node again
+                // (the result's own nodes were never made).
+                bdd_t *retry = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
+                               : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
+                                           : bdd_cofactor_budget(b.f[i], b.f[j]);
+                EXPECT_EQ(retry, nullptr);
+                // Plain ones build on, and so do budgeted ones once the
+                // budget is lifted.
+                bdd_t *again = kind == 0   ? bdd_and(b.f[i], b.f[j], pi, pj)
+                               : kind == 1 ? bdd_or(b.f[i], b.f[j], pi, pj)
+                                           : bdd_cofactor(b.f[i], b.f[j]);
+                EXPECT_EQ(bdd_truth_table(again, n), want);
+                bdd_release(again);
+                bdd_budget_clear(mb);
+                bdd_t *lifted = kind == 0   ? bdd_and_budget(b.f[i], b.f[j], pi, pj)
+                                : kind == 1 ? bdd_or_budget(b.f[i], b.f[j], pi, pj)
+                                            : bdd_cofactor_budget(b.f[i], b.f[j]);
+                ASSERT_NE(lifted, nullptr);
+                EXPECT_EQ(bdd_truth_table(lifted, n), want);
+                bdd_release(lifted);
+                break;
+            }
+            finished++;
+            ASSERT_EQ(bdd_truth_table(budgeted, n), want) << "seed " << seed << " step " << step;
+            EXPECT_EQ(budgeted->edge, plain->edge);
+            EXPECT_EQ(mb->nodes_made, ma->nodes_made);
+            EXPECT_LE(mb->nodes_made - made_at_set, (uint64_t)budget);
+            t.keep(plain, budgeted, want);
         }
-        bdd_manager_free(ma);
-        bdd_manager_free(mb);
-    }
+    });
     EXPECT_GT(stopped, 5);
     EXPECT_GT(finished, 50);
 }
@@ -512,69 +532,62 @@ TEST(BddOps, CofactorsBoundedByLookupsMatchPlainOnesOrStop)
 {
     const int n = 12;
     int stopped = 0, finished = 0;
-    for (unsigned seed = 1; seed <= 24; seed++) {
-        bdd_manager_t *ma = bdd_start(n), *mb = bdd_start(n);
-        {
-            std::mt19937 ra(seed), rb(seed), pick(seed * 7919u);
-            bdd_pool_t a(ma, n), b(mb, n);
-            a.grow(ra, 60);
-            b.grow(rb, 60);
-            bdd_cofactor_keep_cache(ma, 1);
-            bdd_cofactor_keep_cache(mb, 1);
-            uint32_t base = bdd_adhoc_lookups(mb);
-            uint32_t bound = (uint32_t)(pick() % 3000);
-            for (int step = 0; step < 200; step++) {
-                std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
-                size_t i = any(pick), j = any(pick);
-                if (bdd_is_tautology(a.f[j], 0)) continue;
-                bdd_t *plain = bdd_cofactor(a.f[i], a.f[j]);
-                bdd_t *bounded = bdd_cofactor_within(b.f[i], b.f[j], base, bound);
-                EXPECT_EQ(mb->lookups_armed, 0);
-                EXPECT_EQ(mb->frames, nullptr);
-                tt_t want = bdd_truth_table(plain, n);
-                if (bounded == nullptr) {
-                    stopped++;
-                    EXPECT_GT(bdd_adhoc_lookups(ma) - base, bound) << "seed " << seed << " step " << step;
-                    // It stopped past the bound, before the plain one's end.
-                    EXPECT_GT(bdd_adhoc_lookups(mb) - base, bound) << "seed " << seed << " step " << step;
-                    EXPECT_LT(bdd_adhoc_lookups(mb) - base, bdd_adhoc_lookups(ma) - base) << "seed " << seed;
-                    bdd_release(plain);
-                    for (size_t k = 0; k < b.f.size(); k++)
-                        ASSERT_EQ(bdd_truth_table(b.f[k], n), b.t[k]) << "seed " << seed << " handle " << k;
-                    // The kept table holds finished results only.
-                    for (int again = 0; again < 20; again++) {
-                        size_t x = any(pick), y = any(pick);
-                        if (bdd_is_tautology(b.f[y], 0)) continue;
-                        bdd_t *r = bdd_cofactor(b.f[x], b.f[y]);
-                        tt_t got = bdd_truth_table(r, n);
-                        for (size_t p = 0; p < got.size(); p++) {
-                            if (b.t[y].bits[p]) {
-                                ASSERT_EQ(got.bits[p], b.t[x].bits[p]) << "seed " << seed;
-                            }
+    for_each_twin_seed(n, 7919u, [&](bdd_twins_t &t, std::mt19937 &pick) {
+        bdd_pool_t &a = t.a, &b = t.b;
+        bdd_manager_t *ma = a.m, *mb = b.m;
+        unsigned seed = t.seed;
+        bdd_cofactor_keep_cache(ma, 1);
+        bdd_cofactor_keep_cache(mb, 1);
+        uint32_t base = bdd_adhoc_lookups(mb);
+        uint32_t bound = (uint32_t)(pick() % 3000);
+        for (int step = 0; step < 200; step++) {
+            std::uniform_int_distribution<size_t> any(0, a.f.size() - 1);
+            size_t i = any(pick), j = any(pick);
+            if (bdd_is_tautology(a.f[j], 0)) continue;
+            bdd_t *plain = bdd_cofactor(a.f[i], a.f[j]);
+            bdd_t *bounded = bdd_cofactor_within(b.f[i], b.f[j], base, bound);
+            EXPECT_EQ(mb->lookups_armed, 0);
+            EXPECT_EQ(mb->frames, nullptr);
+            tt_t want = bdd_truth_table(plain, n);
+            if (bounded == nullptr) {
+                stopped++;
+                EXPECT_GT(bdd_adhoc_lookups(ma) - base, bound) << "seed " << seed << " step " << step;
+                // It stopped past the bound, before the plain one's end.
+                EXPECT_GT(bdd_adhoc_lookups(mb) - base, bound) << "seed " << seed << " step " << step;
+                EXPECT_LT(bdd_adhoc_lookups(mb) - base, bdd_adhoc_lookups(ma) - base) << "seed " << seed;
+                bdd_release(plain);
+                ASSERT_NO_FATAL_FAILURE(t.expect_intact());
+                // The kept table holds finished results only.
+                for (int again = 0; again < 20; again++) {
+                    size_t x = any(pick), y = any(pick);
+                    if (bdd_is_tautology(b.f[y], 0)) continue;
+                    bdd_t *r = bdd_cofactor(b.f[x], b.f[y]);
+                    tt_t got = bdd_truth_table(r, n);
+                    for (size_t p = 0; p < got.size(); p++) {
+                        if (b.t[y].bits[p]) {
+                            ASSERT_EQ(got.bits[p], b.t[x].bits[p]) << "seed " << seed;
                         }
-                        bdd_release(r);
                     }
-                    break;
+                    bdd_release(r);
                 }
-                finished++;
-                ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
-                EXPECT_EQ(bounded->edge, plain->edge);
-                EXPECT_EQ(bdd_adhoc_lookups(mb), bdd_adhoc_lookups(ma));
-                a.f.push_back(plain);
-                a.t.push_back(want);
-                b.f.push_back(bounded);
-                b.t.push_back(want);
+                break;
             }
-            bdd_cofactor_keep_cache(ma, 0);
-            bdd_cofactor_keep_cache(mb, 0);
+            finished++;
+            ASSERT_EQ(bdd_truth_table(bounded, n), want) << "seed " << seed << " step " << step;
+            EXPECT_EQ(bounded->edge, plain->edge);
+            EXPECT_EQ(bdd_adhoc_lookups(mb), bdd_adhoc_lookups(ma));
+            t.keep(plain, bounded, want);
         }
-        bdd_manager_free(ma);
-        bdd_manager_free(mb);
-    }
+        bdd_cofactor_keep_cache(ma, 0);
+        bdd_cofactor_keep_cache(mb, 0);
+    });
     EXPECT_GT(stopped, 5);
     EXPECT_GT(finished, 50);
 }
 
+// Cofactors kept between calls give what a fresh computation gives, also
+// after collections moved and dropped nodes and after another operation
+// took the cache table over.
 TEST(BddOps, KeptCofactorsMatchFreshOnes)
 {
     const int n = 10;

@@ -1058,18 +1058,8 @@ TEST(BddGc, LiveHandlesSurviveCollections)
         bdd_t *acc = bdd_zero(m);
         for (size_t a = 0; a < kept_tt[i].size(); a++) {
             if (!kept_tt[i].bits[a]) continue;
-            bdd_t *cube = bdd_one(m);
-            for (int v = 0; v < n; v++) {
-                bdd_t *x = bdd_get_variable(m, v);
-                bdd_t *c2 = bdd_and(cube, x, 1, (int)((a >> v) & 1));
-                bdd_release(x);
-                bdd_release(cube);
-                cube = c2;
-            }
-            bdd_t *acc2 = bdd_or(acc, cube, 1, 1);
-            bdd_release(acc);
-            bdd_release(cube);
-            acc = acc2;
+            bdd_t *cube = bdd_cube_of(m, n, [&](int v) { return std::pair<int, int>{v, (int)((a >> v) & 1)}; });
+            acc = bdd_or_releasing(acc, cube);
         }
         EXPECT_TRUE(bdd_equal(acc, kept[i]));
         bdd_release(acc);

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "bdd_oracle.h"
 #include "optim/BDD/bdd.h"
 #include "simp_test_util.h"
 
@@ -40,18 +41,8 @@ struct RangeTest : st::OptimTest {
         bdd_t *acc = bdd_zero(m);
         for (unsigned p = 0; p < 16; p++) {
             if (!((mask >> p) & 1)) continue;
-            bdd_t *cube = bdd_one(m);
-            for (int i = 0; i < 4; i++) {
-                bdd_t *v = var(i);
-                bdd_t *next = bdd_and(cube, v, 1, (int)((p >> i) & 1));
-                bdd_release(v);
-                bdd_release(cube);
-                cube = next;
-            }
-            bdd_t *next = bdd_or(acc, cube, 1, 1);
-            bdd_release(acc);
-            bdd_release(cube);
-            acc = next;
+            bdd_t *cube = bdd_cube_of(m, 4, [&](int i) { return std::pair<int, int>{i, (int)((p >> i) & 1)}; });
+            acc = bdd_or_releasing(acc, cube);
         }
         return acc;
     }
@@ -179,18 +170,8 @@ TEST_F(RangeTest, RangesHoldWhileTheManagerCollects)
         bdd_t *acc = bdd_zero(big);
         for (unsigned p = 0; p < 1024; p++) {
             if (!table[p]) continue;
-            bdd_t *cube = bdd_one(big);
-            for (int i = 0; i < 10; i++) {
-                bdd_t *v = bdd_get_variable(big, i);
-                bdd_t *next = bdd_and(cube, v, 1, (int)((p >> i) & 1));
-                bdd_release(v);
-                bdd_release(cube);
-                cube = next;
-            }
-            bdd_t *next = bdd_or(acc, cube, 1, 1);
-            bdd_release(acc);
-            bdd_release(cube);
-            acc = next;
+            bdd_t *cube = bdd_cube_of(big, 10, [&](int i) { return std::pair<int, int>{i, (int)((p >> i) & 1)}; });
+            acc = bdd_or_releasing(acc, cube);
         }
         return acc;
     };
@@ -578,18 +559,12 @@ TEST_F(RangeTest, CallsPastTheStepBoundStopNearIt)
     auto sum_of_cubes = [&](int cubes, int width) {
         bdd_t *acc = bdd_zero(big);
         for (int c = 0; c < cubes; c++) {
-            bdd_t *cube = bdd_one(big);
-            for (int l = 0; l < width; l++) {
-                bdd_t *v = bdd_get_variable(big, (int)(rng() % n));
-                bdd_t *next = bdd_and(cube, v, 1, (int)(rng() & 1));
-                bdd_release(v);
-                bdd_release(cube);
-                cube = next;
-            }
-            bdd_t *next = bdd_or(acc, cube, 1, 1);
-            bdd_release(acc);
-            bdd_release(cube);
-            acc = next;
+            // The variable is drawn before its phase.
+            bdd_t *cube = bdd_cube_of(big, width, [&](int) {
+                int v = (int)(rng() % n);
+                return std::pair<int, int>{v, (int)(rng() & 1)};
+            });
+            acc = bdd_or_releasing(acc, cube);
         }
         return acc;
     };

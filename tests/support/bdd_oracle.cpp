@@ -32,3 +32,11 @@ tt_t bdd_truth_table(bdd_t *f, int n)
     return t;
 }
 
+
+bdd_t *bdd_or_releasing(bdd_t *sum, bdd_t *cube)
+{
+    bdd_t *next = bdd_or(sum, cube, 1, 1);
+    bdd_release(sum);
+    bdd_release(cube);
+    return next;
+}

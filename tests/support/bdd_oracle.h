@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "optim/BDD/bdd.h"
@@ -35,6 +36,26 @@ tt_t tt_ite(const tt_t &f, const tt_t &g, const tt_t &h);
 int bdd_eval_edge(bdd_manager_t *m, bdd_edge_t e, size_t assignment);
 
 tt_t bdd_truth_table(bdd_t *f, int n);
+
+// The AND of width literals, made from the constant one literal by literal:
+// literal(l) gives the l-th literal's variable and phase (1 the variable, 0
+// its complement).
+template <class Literal> bdd_t *bdd_cube_of(bdd_manager_t *m, int width, Literal literal)
+{
+    bdd_t *cube = bdd_one(m);
+    for (int l = 0; l < width; l++) {
+        std::pair<int, int> lit = literal(l);
+        bdd_t *v = bdd_get_variable(m, lit.first);
+        bdd_t *next = bdd_and(cube, v, 1, lit.second);
+        bdd_release(v);
+        bdd_release(cube);
+        cube = next;
+    }
+    return cube;
+}
+
+// The OR of a sum and one more cube; both handles are released.
+bdd_t *bdd_or_releasing(bdd_t *sum, bdd_t *cube);
 
 // A pool of random functions built by ITE from the variables and constants,
 // each kept as a handle beside its truth table.

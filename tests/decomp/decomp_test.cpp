@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -29,6 +28,17 @@ const std::vector<std::string> fixtures = {
     command_data + "full_adder.blif", command_data + "mux4.blif", command_data + "parity5.blif",
     command_data + "mult2.blif",      command_data + "cmp3.blif", command_data + "shared.blif",
     decomp_data + "kernels.blif",     decomp_data + "wide.blif"};
+
+// The random draws of the randomised tests, the same from run to run:
+// next(n) gives a number below n.
+struct lcg_draw {
+    unsigned x;
+    unsigned operator()(unsigned n)
+    {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    }
+};
 
 struct Decomp : ::testing::Test {
     void SetUp() override { optimizer_init(); }
@@ -478,11 +488,7 @@ std::string shape(network_t *net)
 // the plain chains, node for node, fanin for fanin and cube for cube.
 TEST_F(Decomp, GateTreesAsThePlainChains)
 {
-    unsigned x = 12345;
-    auto next = [&](unsigned n) {
-        x = x * 1103515245u + 12345u;
-        return (x >> 8) % n;
-    };
+    lcg_draw next{12345u};
     for (int round = 0; round < 120; round++) {
         bool is_or = round % 2;
         int k = 2 + (int)next(24);
@@ -537,11 +543,7 @@ void plain_or_of_cubes(network_t *net, node_t *node)
 // that of the plain chains, node for node, fanin for fanin and cube for cube.
 TEST_F(Decomp, OrOfCubesAsThePlainChains)
 {
-    unsigned x = 4321;
-    auto next = [&](unsigned n) {
-        x = x * 1103515245u + 12345u;
-        return (x >> 8) % n;
-    };
+    lcg_draw next{4321u};
     int complex = 0;
     for (int round = 0; round < 150; round++) {
         int k = 2 + (int)next(9);
@@ -652,7 +654,7 @@ std::string whole(network_t *net, int first_new_id)
 // A random multi-level network: inputs, gates of two to six inputs over
 // earlier signals (ANDs, ORs, sums of products, literals), flip-flops, and
 // outputs on some of them.
-std::string random_network(std::function<unsigned(unsigned)> next)
+std::string random_network(lcg_draw &next)
 {
     int inputs = 2 + (int)next(6);
     int gates = 3 + (int)next(20);
@@ -714,11 +716,7 @@ std::string random_network(std::function<unsigned(unsigned)> next)
 // list, the names and the ids taken.
 TEST_F(Decomp, TechDecompAsThePlainTrees)
 {
-    unsigned x = 777;
-    auto next = [&](unsigned n) {
-        x = x * 1103515245u + 12345u;
-        return (x >> 8) % n;
-    };
+    lcg_draw next{777u};
     for (int round = 0; round < 400; round++) {
         std::string text = random_network(next);
         int and_limit = 2 + (int)next(5);

@@ -14,6 +14,7 @@
 #include "driver/window.h"
 #include "in_process_compile.h"
 #include "library_copy.h"
+#include "node_use.h"
 #include "optim/NODE/node.h"
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
@@ -109,16 +110,6 @@ TEST(RepeatCompile, TheTreesSlabsGoBackBeforeTheNetlistPhase)
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
     EXPECT_LE(node_pool_slab_count(), 4);
-}
-
-// The nodes a compile holds in use besides the ones that keep the names of
-// its source files.
-long nodes_besides_names()
-{
-    long names = 0;
-    for (const vhdl_node_t *n = front().file_name_chain; n; n = n->link)
-        names++;
-    return node_pool_counts().live - names;
 }
 
 // A finished compile leaves no tree in use; then its record takes the names

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "node_use.h"
 #include "vhdl/vhdl.h"
 #include "vhdl/ir/front_state.h"
 #include "vhdl/syntax/lexer.h"
@@ -96,15 +97,6 @@ TEST_F(NodePool, TrimNeverHandsOutANodeNotYetGivenItsKind)
     node_dispose(odd.node);
     for (const kept_t &k : kept)
         node_dispose(k.node);
-}
-
-// The nodes in use besides the ones that keep the names of source files.
-long nodes_besides_names()
-{
-    long names = 0;
-    for (const vhdl_node_t *n = front().file_name_chain; n; n = n->link)
-        names++;
-    return node_pool_counts().live - names;
 }
 
 // When a compile's record ends, the names of its source files and the node

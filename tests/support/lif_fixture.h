@@ -309,10 +309,17 @@ protected:
     result_t run(vhdl_node_t *list)
     {
         body = list;
+        return outcome_of([&](char **report) { return lif_process_text(&body, process, used, driven, report); });
+    }
+
+    // The text, report and transcript of a step that writes a process's text
+    // and hands back a report of its own (a compile exit: its code).
+    template <class Step> static result_t outcome_of(Step step)
+    {
         result_t r;
         try {
             char *report = nullptr;
-            text_buffer_t *t = lif_process_text(&body, process, used, driven, &report);
+            text_buffer_t *t = step(&report);
             r.text = text_of(t);
             text_buffer_free(t);
             if (report)

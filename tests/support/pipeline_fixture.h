@@ -93,20 +93,8 @@ protected:
     result_t pipeline(std::vector<vhdl_node_t *> list)
     {
         fresh_tables();
-        result_t r;
-        try {
-            char *report = nullptr;
-            text_buffer_t *t = process_pipeline(statements(list), process, used, driven, &report);
-            r.text = text_of(t);
-            text_buffer_free(t);
-            if (report)
-                r.report = report;
-            std::free(report);
-        } catch (const compile_exit_t &e) {
-            r.exit_code = e.code;
-        }
-        r.transcript = transcript_text_all();
-        return r;
+        return outcome_of(
+            [&](char **report) { return process_pipeline(statements(list), process, used, driven, report); });
     }
 };
 

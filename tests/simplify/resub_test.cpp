@@ -13,6 +13,21 @@ namespace {
 
 struct ResubTest : st::OptimTest {};
 
+// step(node, complement) on every node of the network in its order, pass
+// after pass until a pass changes nothing; the count of passes.
+int passes_until_settled(network_t *net, int complement, int (*step)(node_t *, int))
+{
+    int passes = 0;
+    for (;;) {
+        int changed = 0;
+        for (list_item_t *it = net->nodes->first; it != nullptr; it = it->next)
+            if (step(static_cast<node_t *>(it->data), complement)) changed = 1;
+        passes++;
+        if (!changed) break;
+    }
+    return passes;
+}
+
 const char *const division =
     ".model m\n.inputs a b c d\n.outputs f g\n"
     ".names a b c d f\n11-- 1\n1-1- 1\n---1 1\n"
@@ -169,14 +184,7 @@ TEST_F(ResubTest, SkippedNodesMatchFullPasses)
             network_t *fast = st::read_blif_text(blif);
             network_t *plain = st::read_blif_text(blif);
             resub_network(fast, complement);
-            int passes = 0;
-            for (;;) {
-                int changed = 0;
-                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
-                    if (resub_node(static_cast<node_t *>(it->data), complement)) changed = 1;
-                passes++;
-                if (!changed) break;
-            }
+            int passes = passes_until_settled(plain, complement, resub_node);
             if (passes > 2) multi_pass++;
             EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement;
             network_free(fast);
@@ -260,12 +268,7 @@ TEST_F(ResubTest, CandidatesSkippedAsPlainSubstitutionWouldLeaveThem)
             std::string before = text_of(plain);
             std::string table = tv_eval::truth_table(plain);
             resub_network(fast, complement);
-            for (;;) {
-                int changed = 0;
-                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
-                    if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
-                if (!changed) break;
-            }
+            passes_until_settled(plain, complement, plain_node);
             if (text_of(plain) != before) rewritten++;
             EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement << "\n" << blif;
             EXPECT_EQ(tv_eval::truth_table(fast), table);
@@ -336,12 +339,7 @@ TEST_F(ResubTest, WideTablesRewrittenAsPlainSubstitutionWould)
                 network_t *plain = st::read_blif_text(blif);
                 std::string before = text_of(plain);
                 resub_network(fast, complement);
-                for (;;) {
-                    int changed = 0;
-                    for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
-                        if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
-                    if (!changed) break;
-                }
+                passes_until_settled(plain, complement, plain_node);
                 if (text_of(plain) != before) rewritten++;
                 EXPECT_EQ(text_of(fast), text_of(plain)) << "inputs " << inputs << " seed " << seed;
                 network_free(fast);
@@ -422,12 +420,7 @@ TEST_F(ResubTest, SharedWordTablesRewrittenAsPlainSubstitutionWould)
             std::string before = text_of(plain);
             std::string table = tv_eval::truth_table(plain);
             resub_network(fast, complement);
-            for (;;) {
-                int changed = 0;
-                for (list_item_t *it = plain->nodes->first; it != nullptr; it = it->next)
-                    if (plain_node(static_cast<node_t *>(it->data), complement)) changed = 1;
-                if (!changed) break;
-            }
+            passes_until_settled(plain, complement, plain_node);
             if (text_of(plain) != before) rewritten++;
             EXPECT_EQ(text_of(fast), text_of(plain)) << "seed " << seed << " complement " << complement << "\n" << blif;
             EXPECT_EQ(tv_eval::truth_table(fast), table) << "seed " << seed;

@@ -452,31 +452,44 @@ void plain_decomp(network_t *net, node_t *node, int limit, bool is_and)
     }
 }
 
+// A node's place in a list of nodes, "?" where it is not in the list.
+std::string place_in(const std::vector<node_t *> &nodes, node_t *n)
+{
+    for (size_t i = 0; i < nodes.size(); i++)
+        if (nodes[i] == n) return std::to_string(i);
+    return std::string("?");
+}
+
+// " =" and the cubes of an internal node's cover, one column a fanin;
+// nothing for any other node.
+std::string cover_text(node_t *n)
+{
+    std::string out;
+    if (n->type == INTERNAL) {
+        out += " =";
+        for (int c = 0; c < n->F->count; c++) {
+            out += " ";
+            for (int i = 0; i < n->nin; i++) {
+                int lit = node_get_literal(node_get_cube(n, c), i);
+                out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
+            }
+        }
+    }
+    return out;
+}
+
 // The network's nodes in list order, each named by its place in the list
 // (generated names differ from one network to the next), with its fanins
 // and cubes.
 std::string shape(network_t *net)
 {
     std::vector<node_t *> nodes = tv_eval::list_nodes(net->nodes);
-    auto place = [&](node_t *n) {
-        for (size_t i = 0; i < nodes.size(); i++)
-            if (nodes[i] == n) return std::to_string(i);
-        return std::string("?");
-    };
+    auto place = [&](node_t *n) { return place_in(nodes, n); };
     std::string out;
     for (node_t *n : nodes) {
         out += place(n) + ":";
         for (int i = 0; i < n->nin; i++) out += " " + place(n->fanin[i]);
-        if (n->type == INTERNAL) {
-            out += " =";
-            for (int c = 0; c < n->F->count; c++) {
-                out += " ";
-                for (int i = 0; i < n->nin; i++) {
-                    int lit = node_get_literal(node_get_cube(n, c), i);
-                    out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-                }
-            }
-        }
+        out += cover_text(n);
         out += "\n";
     }
     return out;
@@ -613,11 +626,7 @@ std::string whole(network_t *net, int first_new_id)
     std::vector<node_t *> nodes = tv_eval::list_nodes(net->nodes);
     int base = INT_MAX;
     for (node_t *n : nodes) base = std::min(base, n->id);
-    auto place = [&](node_t *n) {
-        for (size_t i = 0; i < nodes.size(); i++)
-            if (nodes[i] == n) return std::to_string(i);
-        return std::string("?");
-    };
+    auto place = [&](node_t *n) { return place_in(nodes, n); };
     std::string out;
     for (node_t *n : nodes) {
         // The two networks were read one after the other: only the names
@@ -629,16 +638,7 @@ std::string whole(network_t *net, int first_new_id)
         out += made ? " new" + std::to_string(n->id - first_new_id) : " old" + std::to_string(n->id - base);
         out += " d" + std::to_string(n->fanins_distinct) + " s" + std::to_string(n->scc_minimal) + ":";
         for (int i = 0; i < n->nin; i++) out += " " + place(n->fanin[i]);
-        if (n->type == INTERNAL) {
-            out += " =";
-            for (int c = 0; c < n->F->count; c++) {
-                out += " ";
-                for (int i = 0; i < n->nin; i++) {
-                    int lit = node_get_literal(node_get_cube(n, c), i);
-                    out += lit == NODE_LIT_POS ? '1' : lit == NODE_LIT_NEG ? '0' : '-';
-                }
-            }
-        }
+        out += cover_text(n);
         out += " >";
         for (list_item_t *it = n->fanout->first; it != nullptr; it = it->next) {
             node_fanout_t *fo = static_cast<node_fanout_t *>(it->data);

@@ -13,6 +13,20 @@ namespace {
 
 struct ResubTest : st::OptimTest {};
 
+// A table of the OR of its inputs: one row a input.
+std::string or_names(const std::vector<std::string> &inputs, const std::string &output)
+{
+    std::string t = ".names";
+    for (const std::string &in : inputs) t += " " + in;
+    t += " " + output + "\n";
+    for (size_t j = 0; j < inputs.size(); j++) {
+        std::string row(inputs.size(), '-');
+        row[j] = '1';
+        t += row + " 1\n";
+    }
+    return t;
+}
+
 // step(node, complement) on every node of the network in its order, pass
 // after pass until a pass changes nothing; the count of passes.
 int passes_until_settled(network_t *net, int complement, int (*step)(node_t *, int))
@@ -225,14 +239,9 @@ std::string table_blif(unsigned seed, int inputs, int products)
         for (int p = 0; p < products; p++)
             if (rng() % 3 == 0) picked.push_back(p);
         if (picked.empty()) picked.push_back(k);
-        t += ".names";
-        for (int p : picked) t += " p" + std::to_string(p);
-        t += " o" + std::to_string(k) + "\n";
-        for (size_t j = 0; j < picked.size(); j++) {
-            std::string row(picked.size(), '-');
-            row[j] = '1';
-            t += row + " 1\n";
-        }
+        std::vector<std::string> ins;
+        for (int p : picked) ins.push_back("p" + std::to_string(p));
+        t += or_names(ins, "o" + std::to_string(k));
     }
     return t + ".end\n";
 }
@@ -312,14 +321,9 @@ std::string wide_table_blif(unsigned seed, int inputs, int products)
         for (int p = 0; p < products; p++)
             if (rng() % 2 == 0) picked.push_back(p);
         if (picked.empty()) picked.push_back(0);
-        t += ".names";
-        for (int p : picked) t += " p" + std::to_string(p);
-        t += " s" + std::to_string(k) + "\n";
-        for (size_t j = 0; j < picked.size(); j++) {
-            std::string row(picked.size(), '-');
-            row[j] = '1';
-            t += row + " 1\n";
-        }
+        std::vector<std::string> ins;
+        for (int p : picked) ins.push_back("p" + std::to_string(p));
+        t += or_names(ins, "s" + std::to_string(k));
     }
     return t + ".end\n";
 }
@@ -391,15 +395,7 @@ std::string word_table_blif(unsigned seed, int selects, int arms, int bits)
         }
     }
     for (int i = 0; i < bits; i++) {
-        const std::vector<std::string> &ys = arm_of_bit[(size_t)i];
-        t += ".names";
-        for (const std::string &y : ys) t += " " + y;
-        t += " y" + std::to_string(i) + "\n";
-        for (size_t k = 0; k < ys.size(); k++) {
-            std::string row(ys.size(), '-');
-            row[k] = '1';
-            t += row + " 1\n";
-        }
+        t += or_names(arm_of_bit[(size_t)i], "y" + std::to_string(i));
     }
     return t + ".end\n";
 }

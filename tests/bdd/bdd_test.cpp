@@ -1379,6 +1379,9 @@ TEST(BddDeath, FatalMisuse)
     EXPECT_DEATH(bdd_cofactor(x, zero), "bdd_cofactor: cofactor wrt zero not defined");
     EXPECT_DEATH(bdd_compose(y, nx, x), "bdd_compose: second argument not a variable");
     EXPECT_DEATH(bdd_and(x, nullptr, 1, 1), "bdd_and: invalid BDD");
+    // The limited cofactors check their operands before they arm a limit.
+    EXPECT_DEATH(bdd_cofactor_within(nullptr, x, 0, 10), "bdd_cofactor: invalid BDD");
+    EXPECT_DEATH(bdd_cofactor_budget(x, nullptr), "bdd_cofactor: invalid BDD");
     bdd_manager_t *m2 = bdd_start(1);
     bdd_t *w = bdd_get_variable(m2, 0);
     EXPECT_DEATH(bdd_or(x, w, 1, 1), "bdd_or: different bdd managers");

@@ -191,6 +191,7 @@ uint32_t bdd_adhoc_lookups(bdd_manager_t *m)
 
 bdd_t *bdd_cofactor_within(bdd_t *f, bdd_t *c, uint32_t base, uint32_t max)
 {
+    if (!valid(f) || !valid(c)) bdd_fatal(BDD_COFT, __LINE__, "bdd_cofactor: invalid BDD");
     bdd_manager_t *m = f->bdd;
     struct armed_t {
         bdd_manager_t *m;

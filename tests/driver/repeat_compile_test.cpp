@@ -180,6 +180,52 @@ TEST(RepeatCompile, ASyntaxErrorLeavesNoTreeBehind)
     }
 }
 
+// Concatenations whose operands' index ranges are not known statically: the
+// type check builds the result's range from copies of the operands' ranges,
+// and the copy that only gives an operand's length went nowhere, so that
+// each compile of one left its nodes (and with them every slab) in use.
+TEST(RepeatCompile, ConcatenationsOfRangesNotKnownStaticallyLeaveNoTree)
+{
+    library_env_t env;
+    library_copy_t &lib = env.lib;
+    struct design_t {
+        const char *what;
+        const char *text;
+    } designs[] = {
+        {"a slice and an aggregate of a range choice, both bounded by a loop index",
+         "entity c1 is port (d : in bit_vector(5 downto 0); y : out bit_vector(5 downto 0)); end;\n"
+         "architecture r of c1 is\nbegin\nprocess (d)\nvariable t : bit_vector(5 downto 0);\nbegin\n"
+         "t := d;\nfor k in 2 to 2 loop\nt := d(5 - k downto 0) & (k - 1 downto 0 => '1');\nend loop;\n"
+         "y <= t;\nend process;\nend;\n"},
+        {"halves of an unconstrained parameter joined in a function",
+         "entity c2 is port (d : in bit_vector(3 downto 0); y : out bit_vector(3 downto 0)); end;\n"
+         "architecture r of c2 is\n"
+         "function turn (v : bit_vector) return bit_vector is\n"
+         "alias w : bit_vector(v'length - 1 downto 0) is v;\nbegin\n"
+         "return w(v'length / 2 - 1 downto 0) & w(v'length - 1 downto v'length / 2);\nend;\n"
+         "begin\ny <= turn(d);\nend;\n"},
+        {"a text made of a parameter's image",
+         "entity c3 is generic (g : integer := 47); port (n : out integer range 0 to 15); end;\n"
+         "architecture r of c3 is\n"
+         "function name_of (k : integer) return string is\nbegin\nreturn integer'image(k + 1) & \"_v\";\nend;\n"
+         "constant s : string := name_of(g);\nbegin\nn <= s'length;\nend;\n"},
+    };
+    bool clean = node_pool_counts().live == 0;
+    long before = nodes_besides_names();
+    std::string file = lib.dir.file("c.vhd");
+    for (const design_t &design : designs) {
+        write_file(file, design.text);
+        std::string transcript;
+        EXPECT_EQ(::compile_in_process({"tvvhdl", "-f", "xnf", "-p", "4k", file}, &transcript), 0)
+            << design.what << "\n" << transcript;
+        EXPECT_EQ(nodes_besides_names(), before) << design.what;
+        if (clean) {
+            EXPECT_EQ(front().file_name_chain, nullptr) << design.what;
+            EXPECT_EQ(node_pool_counts().held, 0) << design.what;
+        }
+    }
+}
+
 // An embedding program runs compile after compile without resetting the
 // program's globals in between (only the diagnostics and the transcript, which
 // it reads): each compile sets what it needs itself.

@@ -483,6 +483,16 @@ vhdl_node_t *range_length(vhdl_node_t *range)
     return node_new_binary(span, TOK_PLUS, node_int_const(1, range));
 }
 
+// The length of an operand's index range as an expression (the range's
+// copy is only read for it).
+vhdl_node_t *operand_length(vhdl_symbol_t *array, const vhdl_node_t *position)
+{
+    vhdl_node_t *range = range_tree_of(array, position);
+    vhdl_node_t *length = range_length(range);
+    node_dispose(range);
+    return length;
+}
+
 bool has_range_tree(vhdl_symbol_t *array)
 {
     vhdl_symbol_t *index = index_of(array);
@@ -569,10 +579,10 @@ type_list_t *concat_range(vhdl_symbol_t *left, vhdl_symbol_t *right, const vhdl_
         vhdl_node_t *more;
         if (lk == 'A' && !piece_left) {
             range = range_tree_of(left, position);
-            more = rk == 'A' ? range_length(range_tree_of(right, position)) : node_int_const(1, position);
+            more = rk == 'A' ? operand_length(right, position) : node_int_const(1, position);
         } else {
             range = range_tree_of(right, position);
-            more = piece_left ? range_length(range_tree_of(left, position)) : node_int_const(1, position);
+            more = piece_left ? operand_length(left, position) : node_int_const(1, position);
         }
         vhdl_node_t *&high = range_direction(range) == TOK_DOWNTO ? range_left_slot(range) : range_right_slot(range);
         high = node_new_binary(high, TOK_PLUS, more);

@@ -684,6 +684,62 @@ TEST_F(LocalDcTest, LevelDontCareTakesItsCandidatesInTheOrderOfTheWalks)
     EXPECT_GT(bounded, 20);
 }
 
+// The same where most candidates are of the node's own level and none, one
+// or a few of a lower one (only those are ORed in): many readers of a
+// deeper node x and of the inputs x reads, as the decoders of a large CASE
+// read the same selects, with the lower readers' entries scattered among
+// the others' on the inputs' fanout lists.
+TEST_F(LocalDcTest, LevelDontCareWithFewCandidatesOfALowerLevel)
+{
+    const char *low_rows[] = {"11- 1\n0-1 1\n", "1-0 1\n01- 1\n", "-11 1\n10- 1\n", "0-0 1\n1-1 1\n-10 1\n"};
+    for (int low : {0, 1, 2, 4})
+        for (int high : {1, 30}) {
+            std::string body = ".names a b c x\n11- 1\n--1 1\n";
+            body += ".names a b c x y\n11-0 1\n0-11 1\n-010 1\n";
+            std::string outs = " y";
+            int placed_low = 0;
+            for (int k = 0; k < high; k++) {
+                std::string name = "h" + std::to_string(k);
+                body += ".names a b c x " + name + "\n" + std::string(k % 2 ? "1-01 1\n01-1 1\n" : "0-10 1\n-111 1\n");
+                outs += " " + name;
+                if (placed_low < low && k % (high / low + 1) == 0) {
+                    std::string lname = "l" + std::to_string(placed_low);
+                    body += ".names a b c " + lname + "\n" + low_rows[placed_low];
+                    outs += " " + lname;
+                    placed_low++;
+                }
+            }
+            for (; placed_low < low; placed_low++) {
+                std::string lname = "l" + std::to_string(placed_low);
+                body += ".names a b c " + lname + "\n" + low_rows[placed_low];
+                outs += " " + lname;
+            }
+            network_t *n = st::read_blif_text(".model r\n.inputs a b c\n.outputs" + outs + "\n" + body + ".end\n");
+            // Each lower reader given its function again, the last first,
+            // which moves its entries to the ends of the inputs' lists.
+            std::vector<node_t *> lower;
+            for (node_t *x : internal_nodes(n))
+                if (x->nin == 3 && node_display_name(x)[0] != 'x') lower.push_back(x);
+            ASSERT_EQ(lower.size(), (size_t)low);
+            for (auto x = lower.rbegin(); x != lower.rend(); ++x) node_replace(*x, node_duplicate(*x));
+            hash_table_t *levels = simp_level_table(n);
+            for (node_t *y : internal_nodes(n)) {
+                node_t *expect = level_dc_by_walks(y, levels);
+                node_t *got = dc_level(y, levels);
+                EXPECT_EQ(st::cover_text(got), st::cover_text(expect))
+                    << low << " lower, " << high << " higher, node " << node_display_name(y);
+                if (std::string(node_display_name(y)) == "y") {
+                    EXPECT_EQ(got->nin > 0, low > 0) << low << " lower";
+                }
+                node_release(got);
+                node_release(expect);
+            }
+            hash_table_free(levels);
+            simp_sdc_cache_clear();
+            network_free(n);
+        }
+}
+
 namespace {
 
 // Three inputs read by hundreds of nodes, as the table behind a ROM read

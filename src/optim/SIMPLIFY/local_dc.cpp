@@ -467,12 +467,13 @@ static bool walk_order_without_reconvergence(node_t *node, const std::vector<nod
     return true;
 }
 
-static std::vector<node_t *> support_candidates(node_t *node)
+// The candidates of support_candidate_set (`set`, found for the node) in
+// the order of the walks.
+static std::vector<node_t *> support_candidates_ordered(node_t *node, std::vector<node_t *> set)
 {
     // The walks only put the candidates in order: with one candidate or
     // none, the set found on the fanins' first-reader lists is the list
     // (a wide node of a large network, with none, walked a deep cone).
-    std::vector<node_t *> set = support_candidate_set(node);
     if (set.size() <= 1) return set;
     // The fanin cone's marks and the available nodes' share one table (the
     // tables are as long as the highest node id).
@@ -546,6 +547,11 @@ static std::vector<node_t *> support_candidates(node_t *node)
         kept.push_back(c);
     }
     return kept;
+}
+
+static std::vector<node_t *> support_candidates(node_t *node)
+{
+    return support_candidates_ordered(node, support_candidate_set(node));
 }
 
 // The nodes of any type reading only the nodes of a set (`set`, distinct,
@@ -1588,20 +1594,34 @@ hash_table_t *simp_level_table(network_t *network)
 
 node_t *dc_level(node_t *node, hash_table_t *table)
 {
-    std::vector<node_t *> kept = support_candidates(node);
+    // Only the candidates ORed in (internal, not skipped, of a lower level)
+    // make the don't care, and the size bound is checked before each of
+    // them on what those before brought: their order among themselves is
+    // all that counts. With one of them or none the candidates need no
+    // order (a node among the hundreds of decoders of a large CASE, all of
+    // one level, had all of them put in order for each, none of them used).
     int level = simp_level_of(table, node);
+    auto taken = [&](node_t *c) {
+        return c->type == INTERNAL && !skip_candidate(c, node) && simp_level_of(table, c) < level;
+    };
+    std::vector<node_t *> set = support_candidate_set(node);
+    std::vector<node_t *> used;
+    for (node_t *c : set)
+        if (taken(c)) used.push_back(c);
+    if (used.size() > 1) {
+        used.clear();
+        for (node_t *c : support_candidates_ordered(node, std::move(set)))
+            if (taken(c)) used.push_back(c);
+    }
     node_t *dc = node_constant(0);
     long lits = 0;
     long nin = node->nin;
-    for (node_t *c : kept) {
-        if (skip_candidate(c, node)) continue;
+    for (node_t *c : used) {
         if (nin > 15 && nin * lits > 6000) break;
-        if (c->type == INTERNAL && simp_level_of(table, c) < level) {
-            node_t *next = node_or(dc, cached_sdc(c));
-            node_release(dc);
-            dc = next;
-            lits = node_num_literal(dc);
-        }
+        node_t *next = node_or(dc, cached_sdc(c));
+        node_release(dc);
+        dc = next;
+        lits = node_num_literal(dc);
     }
     return dc;
 }

@@ -1602,7 +1602,7 @@ node_t *dc_level(node_t *node, hash_table_t *table)
     // one level, had all of them put in order for each, none of them used).
     int level = simp_level_of(table, node);
     auto taken = [&](node_t *c) {
-        return c->type == INTERNAL && !skip_candidate(c, node) && simp_level_of(table, c) < level;
+        return c->type == INTERNAL && simp_level_of(table, c) < level && !skip_candidate(c, node);
     };
     std::vector<node_t *> set = support_candidate_set(node);
     std::vector<node_t *> used;

@@ -90,6 +90,41 @@ TEST(Containment, RandomFamiliesAgainstPairwiseCheck)
     }
 }
 
+// Two contained-free families joined: the pass that compares only sets of
+// different parts gives the full pass's family, set for set and header for
+// header, and that family is the join's maximal sets. Shared sets (equal
+// across the parts, the same flags or not), sets of one part held by sets
+// of the other, and part sizes on both sides of the direct comparison.
+TEST(Containment, DropAcrossTwoContainedFreePartsEqualsTheFullPass)
+{
+    std::mt19937 rng(31);
+    for (int round = 0; round < 120; round++) {
+        layout(5 + round % 6, round % 4 == 3 ? std::vector<int>{3} : std::vector<int>{});
+        int small = 1 + (int)(rng() % 4), large = 3 + (int)(rng() % (round % 3 == 0 ? 400 : 60));
+        if (round % 5 == 4) small = large; // both large: the full pass decides
+        cover_t *A = sf_drop_contained(random_cover(rng, small, 0.3 + 0.1 * (round % 4)));
+        cover_t *B0 = random_cover(rng, large, 0.5);
+        // Some of A's sets in B as well, some with a flag A's copy lacks.
+        bool flagged = round % 7 == 6;
+        for (int k = 0; k < A->count; k++)
+            if (rng() % 2) {
+                sf_add_set(B0, sf_set(A, k));
+                if (flagged) set_flag_on(sf_set(B0, B0->count - 1), SET_PRIME);
+            }
+        cover_t *B = sf_drop_contained(B0);
+        cover_t *J = sf_join(A, B);
+        cover_t *expect = sf_drop_contained(sf_duplicate(J));
+        cover_t *got = sf_drop_contained_across(sf_duplicate(J), A->count);
+        expect_extremes(J, got, true);
+        ASSERT_EQ(got->count, expect->count) << "round " << round;
+        for (int k = 0; k < got->count; k++) {
+            const set_word_t *g = sf_set(got, k), *e = sf_set(expect, k);
+            EXPECT_TRUE(std::equal(g, g + got->words_per_set, e)) << "round " << round << " set " << k;
+        }
+        for (cover_t *f : {A, B, J, expect, got}) sf_release(f);
+    }
+}
+
 TEST(Containment, LargeIntersectionUsesBlocks)
 {
     layout(12);

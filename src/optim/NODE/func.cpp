@@ -120,7 +120,13 @@ node_t *node_or(node_t *f, node_t *g)
     cover_t *fc, *gc;
     node_common_base(f, g, &base, &n, &fc, &gc);
     cube_setup(n);
-    cover_t *F = sf_drop_contained(sf_join(fc, gc));
+    // Each operand free of contained cubes (on distinct fanins, so the
+    // common base keeps it so): only cubes of different operands can hold
+    // one another.
+    bool minimal = f->scc_minimal && g->scc_minimal && f->fanins_distinct && g->fanins_distinct;
+    int split = fc->count;
+    cover_t *J = sf_join(fc, gc);
+    cover_t *F = minimal ? sf_drop_contained_across(J, split) : sf_drop_contained(J);
     sf_release(fc);
     sf_release(gc);
     return finish(F, base, n);

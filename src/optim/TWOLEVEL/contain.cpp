@@ -89,6 +89,10 @@ int setlist_merge_equal_masked(set_t *list, set_compare_fn compare)
 // family (the columns of a cover) are small. Each query takes the cheaper of
 // that index and the pass over the kept sets; both give the same answer.
 enum { DROP_INDEX_MIN = 48 };
+// The pairs across two contained-free parts compared directly: at most this
+// many, and this many per set of the join (past that the indexed pass over
+// the join costs less).
+enum : long { ACROSS_PAIRS_MAX = 1L << 22, ACROSS_PAIRS_PER_SET = 64 };
 // Groups of fewer kept sets are scanned rather than walked as a trie.
 enum { TRIE_MIN = 32 };
 
@@ -544,6 +548,56 @@ cover_t *sf_drop_contained(cover_t *A)
     set_t *list = sf_sorted_list(A, cube_compare_desc);
     setlist_drop_equal(list, cube_compare_desc);
     int n = setlist_drop_contained(list);
+    cover_t *R = sf_from_list(list, n, A->sf_size);
+    sf_release(A);
+    return R;
+}
+
+// Neither part holds a set of its own that another of its sets holds, so a
+// set is dropped exactly when a set of the other part holds it: the pairs
+// across are all the containment pass needs, and where one part is small
+// they are far fewer than the pass's comparisons over the whole join. The
+// kept sets are then sorted as the pass sorts them. Equal sets across the
+// parts keep one copy; the pass keeps whichever its sort put last, so where
+// two equal sets differ in their flags the pass itself decides.
+cover_t *sf_drop_contained_across(cover_t *A, int split)
+{
+    const long na = split, nb = (long)A->count - split;
+    if (na == 0 || nb == 0 || na * nb > ACROSS_PAIRS_MAX || na * nb > ACROSS_PAIRS_PER_SET * (na + nb))
+        return sf_drop_contained(A);
+    const int words = set_word_count(A->sf_size);
+    std::vector<char> dropped((size_t)A->count, 0);
+    for (long i = 0; i < na; i++) {
+        const set_word_t *a = sf_set(A, (int)i);
+        for (long j = split; j < A->count; j++) {
+            const set_word_t *b = sf_set(A, (int)j);
+            // Both ways at once, a word at a time.
+            set_word_t a_out = 0, b_out = 0;
+            for (int w = 1; w <= words; w++) {
+                a_out |= a[w] & ~b[w];
+                b_out |= b[w] & ~a[w];
+            }
+            if (a_out == 0 && b_out == 0) {
+                if ((a[0] & SET_FLAG_MASK) != (b[0] & SET_FLAG_MASK)) return sf_drop_contained(A);
+                dropped[(size_t)j] = 1;
+            } else if (a_out == 0) {
+                dropped[(size_t)i] = 1;
+            } else if (b_out == 0) {
+                dropped[(size_t)j] = 1;
+            }
+        }
+    }
+    set_t *list = tl_alloc_array<set_t>((size_t)A->count + 1);
+    int n = 0;
+    for (int k = 0; k < A->count; k++)
+        if (!dropped[(size_t)k]) {
+            set_t p = sf_set(A, k);
+            set_put_key(p, (unsigned)set_count(p));
+            list[n++] = p;
+        }
+    list[n] = nullptr;
+    cube_sort(list, (size_t)n, sizeof(set_t), cube_compare_desc);
+    n = setlist_drop_equal(list, cube_compare_desc);
     cover_t *R = sf_from_list(list, n, A->sf_size);
     sf_release(A);
     return R;

@@ -234,6 +234,11 @@ int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
 // ---------------------------------------------------------------------------
 
 cover_t *sf_drop_contained(cover_t *A);
+// sf_drop_contained(A) where the sets before `split` hold none of each other
+// and neither do those from `split` on (two families already free of
+// contained sets, joined): the same family in the same order, found by
+// comparing each set with the other part only.
+cover_t *sf_drop_contained_across(cover_t *A, int split);
 cover_t *sf_drop_containing(cover_t *A);
 cover_t *sf_drop_duplicates(cover_t *A);
 cover_t *sf_union_contained(cover_t *A, cover_t *B);

@@ -563,10 +563,13 @@ cover_t *sf_drop_contained(cover_t *A)
 cover_t *sf_drop_contained_across(cover_t *A, int split)
 {
     const long na = split, nb = (long)A->count - split;
-    if (na == 0 || nb == 0 || na * nb > ACROSS_PAIRS_MAX || na * nb > ACROSS_PAIRS_PER_SET * (na + nb))
+    // A short join takes the plain pass, which is cheap there.
+    if (A->count < DROP_INDEX_MIN || na == 0 || nb == 0 || na * nb > ACROSS_PAIRS_MAX ||
+        na * nb > ACROSS_PAIRS_PER_SET * (na + nb))
         return sf_drop_contained(A);
     const int words = set_word_count(A->sf_size);
-    std::vector<char> dropped((size_t)A->count, 0);
+    static std::vector<char> dropped; // scratch kept between calls
+    dropped.assign((size_t)A->count, 0);
     for (long i = 0; i < na; i++) {
         const set_word_t *a = sf_set(A, (int)i);
         for (long j = split; j < A->count; j++) {

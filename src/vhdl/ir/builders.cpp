@@ -663,7 +663,7 @@ vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives
     vhdl_node_t *n = node_new_at(KIND_CASE_STATEMENT, selector);
     set_case_selector(n, selector);
     set_case_alternatives(n, alternatives);
-    set_case_target(n, target);
+    set_case_statement_form(n, target ? 1 : 0);
     for (vhdl_node_t *alt = alternatives; alt; alt = alt->link) {
         vhdl_node_t *choices = alt->kind == KIND_WHEN || alt->kind == KIND_DC_CASE ? when_choices(alt) : nullptr;
         for (vhdl_node_t *c = choices; c; c = c->link) {

@@ -46,6 +46,8 @@ vhdl_node_t *new_signal_assignment(vhdl_node_t *target, vhdl_node_t *value);
 vhdl_node_t *new_variable_assignment(vhdl_node_t *target, vhdl_node_t *value);
 vhdl_node_t *new_if_statement(vhdl_node_t *condition, vhdl_node_t *then_part, vhdl_node_t *elsif_chain,
                               vhdl_node_t *else_part);
+// A CASE statement; a target (only read, never kept) makes it a selected
+// assignment, whose checks word their messages for one.
 vhdl_node_t *new_case_statement(vhdl_node_t *selector, vhdl_node_t *alternatives, vhdl_node_t *target);
 vhdl_node_t *new_case_alternative(vhdl_node_t *choices, vhdl_node_t *statements);
 vhdl_node_t *new_wait_statement(vhdl_node_t *sensitivity, vhdl_node_t *condition);

@@ -383,7 +383,6 @@ vhdl_node_t *concurrent_selected_assignment(vhdl_node_t *selector, vhdl_node_t *
     // messages of its checks): the statement keeps no tree of it, so none is
     // copied for it (a copy would stay in use with nobody to dispose of it).
     vhdl_node_t *statement = new_case_statement(selector, alternatives, target);
-    set_case_statement_form(statement, 1);
     vhdl_node_t *sensitivity = nullptr;
     if (guard)
         statement = guard_statement(statement, guard, target, &sensitivity);

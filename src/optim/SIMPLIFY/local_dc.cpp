@@ -586,7 +586,7 @@ static std::vector<node_t *> support_candidates(node_t *node)
 // member since; one that read it before is on the kept list. The order is
 // the walk's: by the member that is the reader's first fanin, then newest
 // first. Readers are held by address and id; a reader freed since is
-// known by the free daemon (simp_reader_cache_forget).
+// known by the free daemon (simp_note_node_change).
 namespace {
 struct set_readers_t {
     std::vector<uint64_t> edits;    // per member, in the set's order
@@ -598,11 +598,6 @@ std::unordered_map<std::string, set_readers_t> set_reader_cache;
 // The readers on some kept list that have not been freed since.
 std::unordered_set<const node_t *> held_readers;
 } // namespace
-
-void simp_reader_cache_forget(node_t *node)
-{
-    if (!held_readers.empty()) held_readers.erase(node);
-}
 
 static void point_summaries_clear();
 static void set_reader_cache_clear()
@@ -1278,6 +1273,7 @@ change_log_t change_log;
 
 void simp_note_node_change(node_t *node, bool freed)
 {
+    if (freed && !held_readers.empty()) held_readers.erase(node);
     change_log.heard = true;
     if (change_log.live && change_log.watched.has(static_cast<size_t>(node->id)))
         change_log.entries.push_back(freed ? -1L - node->id : (long)node->id);

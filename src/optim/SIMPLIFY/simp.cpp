@@ -52,7 +52,6 @@ void simp_alloc_daemon(node_t *node, node_t *)
 
 void simp_free_daemon(node_t *node, node_t *)
 {
-    simp_reader_cache_forget(node);
     simp_note_node_change(node, true);
     free_if_set(node->simp_info);
     node->simp_info = nullptr;

@@ -124,11 +124,9 @@ node_t *node_sdc(node_t *node);
 // Drops the satisfiability don't cares kept for the support and level
 // don't cares; each command of the package starts and ends with it.
 void simp_sdc_cache_clear();
-// A node freed: the lists of readers kept by the support don't care no
-// longer hold it (called by the package's free daemon).
-void simp_reader_cache_forget(node_t *node);
 // The node's function, fanins or life changed (called by the package's
-// invalidate and free daemons): the summaries kept for a command about the
+// invalidate and free daemons): a freed node leaves the lists of readers
+// kept by the support don't care, and the summaries kept for a command about the
 // readers of a set check again only the members so reported. They rely on
 // it only within a command that saw the daemons run at its start
 // (simp_change_log_start), every change of a network node there going

@@ -74,29 +74,32 @@ version_entry_t *version_table_entry(version_table_t *table, long index)
     return &block[index % VERSION_BLOCK];
 }
 
+namespace {
+
+void entries_free(version_entry_t *entries, long count)
+{
+    for (long b = 0; b < count; b++)
+        version_cells_free(entries[b].versions);
+}
+
+} // namespace
+
 void version_table_free(vhdl_symbol_t *object)
 {
     if (!object || !object_versions(object))
         return;
     version_table_t *table = static_cast<version_table_t *>(object_versions(object));
     if (!table->blocks) {
-        for (long b = 0; b < table->count; b++)
-            version_cells_free(inline_entries(table)[b].versions);
-        std::free(table);
-        set_object_versions(object, nullptr);
-        return;
+        entries_free(inline_entries(table), table->count);
+    } else {
+        for (long k = 0; k < version_blocks(table->count); k++) {
+            if (!table->blocks[k])
+                continue;
+            entries_free(table->blocks[k], std::min(VERSION_BLOCK, table->count - k * VERSION_BLOCK));
+            std::free(table->blocks[k]);
+        }
+        std::free(table->blocks);
     }
-    long blocks = version_blocks(table->count);
-    for (long k = 0; k < blocks; k++) {
-        version_entry_t *block = table->blocks[k];
-        if (!block)
-            continue;
-        long used = std::min(VERSION_BLOCK, table->count - k * VERSION_BLOCK);
-        for (long b = 0; b < used; b++)
-            version_cells_free(block[b].versions);
-        std::free(block);
-    }
-    std::free(table->blocks);
     std::free(table);
     set_object_versions(object, nullptr);
 }

@@ -63,7 +63,7 @@ void lut_split_script(network_t **network, int lut_mode)
 // A read failure placed at the node's file and line.
 static void read_error_at(int result, const char *label, network_t *network, const vhdl_node_t *location)
 {
-    report_network_read_error(result, label, network, location ? (location->file ? location->file : "") : nullptr,
+    report_network_read_error(result, label, network, location ? (node_file(location) ? node_file(location) : "") : nullptr,
                               location ? location->line : 0);
 }
 

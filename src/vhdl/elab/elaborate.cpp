@@ -122,13 +122,13 @@ bool in_elaboration_scope(vhdl_symbol_t *s)
 // A position of its own for a unit, kept after the front end is freed.
 vhdl_node_t *unit_location(vhdl_node_t *statements)
 {
-    if (!statements || !statements->file)
+    if (!statements || !node_file(statements))
         return nullptr;
-    size_t length = std::strlen(statements->file);
+    size_t length = std::strlen(node_file(statements));
     vhdl_node_t *n = static_cast<vhdl_node_t *>(zalloc(sizeof(vhdl_node_t) + length + 1));
     char *file = reinterpret_cast<char *>(n + 1);
-    std::memcpy(file, statements->file, length + 1);
-    n->file = file;
+    std::memcpy(file, node_file(statements), length + 1);
+    node_set_file(n, file);
     n->line = statements->line;
     n->kind = KIND_CONSTANT_NODE;
     return n;
@@ -138,7 +138,7 @@ vhdl_node_t *bit_reference(vhdl_symbol_t *s, int bit, const vhdl_node_t *at)
 {
     vhdl_node_t *r = node_new_reference(s);
     if (at) {
-        r->file = at->file;
+        r->file_id = at->file_id;
         r->line = at->line;
     }
     set_state_high(r, bit);

@@ -525,8 +525,8 @@ std::string formal_net(const association_t &a, const net_bit_t &formal, const ne
 void write_instance_line(std::vector<association_t> &assocs, const std::string &model, const std::string &instance,
                          int unit_form, text_buffer_t *text, vhdl_node_t *at)
 {
-    if (!assocs.empty() && assocs[0].map && assocs[0].map->file)
-        append_line(text, std::string(".loc ") + assocs[0].map->file + " " + std::to_string(assocs[0].map->line));
+    if (!assocs.empty() && assocs[0].map && node_file(assocs[0].map))
+        append_line(text, std::string(".loc ") + node_file(assocs[0].map) + " " + std::to_string(assocs[0].map->line));
     const char *keyword = unit_form == 2 ? ".macro " : unit_form == 4 ? ".pmacro " : ".subckt ";
     if (model.find(' ') != std::string::npos)
         report_fatal_error(0, 530, at);
@@ -1006,7 +1006,7 @@ vhdl_node_t *composed_map(vhdl_symbol_t *e, vhdl_node_t *d, vhdl_node_t *formal,
     vhdl_node_t *map = node_new_at(KIND_MAP, actual ? actual : at);
     set_binary_left(map, formal ? formal : node_new_reference(e));
     if (!formal) {
-        binary_left(map)->file = d->file;
+        binary_left(map)->file_id = d->file_id;
         binary_left(map)->line = d->line;
     }
     set_binary_right(map, actual ? actual : node_new_at(KIND_OPEN, at));
@@ -1619,7 +1619,7 @@ void elaborate_guard(vhdl_node_t *guard, instance_context_t &cx)
     // Made long after the source was read: the messages of this process
     // belong at the guard expression.
     for (vhdl_node_t *x : {declaration, target, assignment}) {
-        x->file = guard->file;
+        x->file_id = guard->file_id;
         x->line = guard->line;
     }
     declaration->link = assignment;

@@ -73,7 +73,7 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         vhdl_node_t *value = node_dup(object_value(s));
         value = selected || elab().operands_as_read ? meta_value_as_read(s, value) : meta_value_as_folded(s, value);
         for (vhdl_node_t *e = value; e; e = e->next) {
-            e->file = n->file;
+            e->file_id = n->file_id;
             e->line = n->line;
         }
         // A value of more than 32 bits is a chain of words: its head carries

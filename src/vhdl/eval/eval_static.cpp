@@ -189,7 +189,7 @@ vhdl_node_t *fold_attribute(vhdl_node_t *tree)
     set_attr_parameter(tree, nullptr);
     if (!value)
         return tree;
-    value->file = tree->file;
+    value->file_id = tree->file_id;
     value->line = tree->line;
     node_dispose(tree);
     return value;
@@ -265,7 +265,7 @@ vhdl_node_t *fold_aggregate(vhdl_node_t *tree)
         return tree;
     }
     value = pack_const_bits(value);
-    value->file = tree->file;
+    value->file_id = tree->file_id;
     value->line = tree->line;
     if (!value->next)
         set_const_node_type(value, type);
@@ -326,7 +326,7 @@ vhdl_node_t *fold_static(vhdl_node_t *tree)
         // folds literals and aggregates; static elaboration may hold the
         // object's value in its own order.
         vhdl_node_t *copy = meta_value_as_folded(s, node_dup(value));
-        copy->file = tree->file;
+        copy->file_id = tree->file_id;
         copy->line = tree->line;
         node_dispose(tree);
         return copy;

@@ -1803,13 +1803,13 @@ vhdl_node_t *eval(vhdl_node_t *tree)
             e = next;
         }
         p->next = nullptr;
-        const char *file = p->file;
+        uint16_t file = p->file_id;
         int line = p->line;
         bool is_range = p->kind == KIND_RANGE;
         vhdl_node_t *value = eval_node(p);
         if (!value) {
             vhdl_node_t at{};
-            at.file = file;
+            at.file_id = file;
             at.line = line;
             vhdl_internal("eval result is NULL", &at);
         }

@@ -1104,7 +1104,7 @@ void expand_text_attribute(vhdl_node_t *n, vhdl_node_t ***insertion)
     if (length > 1 && value && value->kind == KIND_CONSTANT_NODE && is_type(character))
         value = pack_const_bits(reverse_elements(bitblast(value), (int)(width_type(character) - 1)));
     for (vhdl_node_t *e = value; e; e = e->next) {
-        e->file = n->file;
+        e->file_id = n->file_id;
         e->line = n->line;
     }
     vhdl_symbol_t *index =
@@ -1372,10 +1372,10 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
 
     // Copies made at the call's position.
     int saved_fixed = front().node_fixed_position;
-    const char *saved_file = front().node_fixed_file;
+    uint16_t saved_file = front().node_fixed_file_id;
     int saved_line = front().node_fixed_line;
     front().node_fixed_position = 1;
-    front().node_fixed_file = call->file;
+    front().node_fixed_file_id = call->file_id;
     front().node_fixed_line = call->line;
     std::vector<vhdl_node_t *> actuals;
     for (vhdl_node_t *a = call_actuals(call); a; a = a->link) {
@@ -1386,7 +1386,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     vhdl_node_t *params = node_dup(subprogram_parameters(sub));
     vhdl_node_t *body = node_dup(subprogram_body(sub));
     front().node_fixed_position = saved_fixed;
-    front().node_fixed_file = saved_file;
+    front().node_fixed_file_id = saved_file;
     front().node_fixed_line = saved_line;
 
     // Unconstrained formals take their actual's type.

@@ -1064,7 +1064,7 @@ vhdl_node_t *reference(vhdl_node_t *n, bool target)
         } else {
             vhdl_node_t *copy = node_dup(value);
             for (vhdl_node_t *e = copy; e; e = e->next) {
-                e->file = n->file;
+                e->file_id = n->file_id;
                 e->line = n->line;
             }
             // A value the analysis could not fold (an aggregate with
@@ -1241,7 +1241,7 @@ vhdl_node_t *ordering_by_position(vhdl_node_t *n, vhdl_symbol_t *type)
         }
         result = terms.empty() ? node_bool_const(0, n) : reduction_of(KIND_ORR, terms, n);
     }
-    result->file = n->file;
+    result->file_id = n->file_id;
     result->line = n->line;
     result->next = n->next;
     n->next = nullptr;
@@ -1690,7 +1690,7 @@ vhdl_node_t *attribute(vhdl_node_t *n)
     if (!result)
         return n;
     for (vhdl_node_t *e = result; e; e = e->next) {
-        e->file = n->file;
+        e->file_id = n->file_id;
         e->line = n->line;
     }
     if (event_signal && result->kind == KIND_CONSTANT_NODE && !result->next) {

@@ -245,7 +245,7 @@ vhdl_node_t *width_get_enum_enc(vhdl_symbol_t *type, vhdl_node_t *value)
             // encoding was given: messages about it point at the use.
             vhdl_node_t *code = node_dup(e->code);
             for (vhdl_node_t *b = code; b; b = b->next) {
-                b->file = value->file;
+                b->file_id = value->file_id;
                 b->line = value->line;
             }
             node_dispose(value);
@@ -494,7 +494,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
             if (length > 1 && text->kind == KIND_CONSTANT_NODE)
                 text = pack_const_bits(reverse_elements(bitblast(text), (int)(width_type(type_element(type)) - 1)));
             for (vhdl_node_t *e = text; e; e = e->next) {
-                e->file = declared->file;
+                e->file_id = declared->file_id;
                 e->line = declared->line;
             }
             vhdl_symbol_t *base = type_base(type) ? type_base(type) : type;
@@ -540,7 +540,7 @@ void width_symbol(vhdl_node_t *declaration, int flag)
     if ((s->kind == KIND_VARIABLE && static_class_of(s) == 0) || s->kind == KIND_SIGNAL) {
         lowered = pack_const_bits(lower_expression(value_to_lower(), mode));
         if (lowered) {
-            lowered->file = assign->file;
+            lowered->file_id = assign->file_id;
             lowered->line = assign->line;
             if (scalar && lowered->kind == KIND_CONSTANT_NODE && !lowered->next)
                 set_const_node_high(lowered, width_type(type) - 1);

@@ -204,14 +204,14 @@ vhdl_node_t *node_from_symbol(vhdl_symbol_t *symbol)
     case KIND_ALIAS: {
         const vhdl_node_t *here = lex_position();
         int saved = front().node_fixed_position;
-        const char *saved_file = front().node_fixed_file;
+        uint16_t saved_file = front().node_fixed_file_id;
         int saved_line = front().node_fixed_line;
         front().node_fixed_position = 1;
-        front().node_fixed_file = here->file;
+        front().node_fixed_file_id = here->file_id;
         front().node_fixed_line = here->line;
         vhdl_node_t *copy = node_dup(alias_tree(symbol));
         front().node_fixed_position = saved;
-        front().node_fixed_file = saved_file;
+        front().node_fixed_file_id = saved_file;
         front().node_fixed_line = saved_line;
         if (copy && copy->kind == KIND_STATE)
             set_state_alias_type(copy, alias_type(symbol));
@@ -802,7 +802,7 @@ vhdl_node_t *new_loop_statement(vhdl_node_t *scheme, vhdl_node_t *body, int labe
         // logic operators of std_logic_vector), which run over their
         // arguments' bits.
         const char *libraries = front().library_directory;
-        bool built_in = libraries && scheme->file && is_user_library_file(libraries, scheme->file) == 0;
+        bool built_in = libraries && node_file(scheme) && is_user_library_file(libraries, node_file(scheme)) == 0;
         set_loop_sized_by_operands(loop, front().predefined_operations || built_in ? 1 : 0);
         set_loop_parameter(loop, node_new_reference(state_symbol(parameter)));
         set_loop_range(loop, node_dup(range));

@@ -85,7 +85,7 @@ void front_free_file_names()
     while (n) {
         vhdl_node_t *next = n->link;
         n->link = nullptr;
-        char *name = const_cast<char *>(n->file);
+        char *name = const_cast<char *>(node_file(n));
         node_dispose(n);
         std::free(name);
         n = next;

@@ -338,7 +338,7 @@ struct front_state_t {
     bool dispose_stack_busy = false;
     append_memo_state_t append_memo;
     int node_fixed_position = 0;
-    const char *node_fixed_file = nullptr;
+    uint16_t node_fixed_file_id = 0; // a file number (node_file_name)
     int node_fixed_line = 0;
     vhdl_node_t *here_node = nullptr;
     lowering_journal_t *open_journal = nullptr;

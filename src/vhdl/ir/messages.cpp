@@ -12,7 +12,7 @@ source_location_t vhdl_location(const vhdl_node_t *node)
 {
     if (node == nullptr)
         return no_location;
-    return {node->file != nullptr ? node->file : "", node->line};
+    return {node_file(node) != nullptr ? node_file(node) : "", node->line};
 }
 
 void vhdl_error(message_number<0> number, const vhdl_node_t *at) { report_numbered_error(0, number, at); }

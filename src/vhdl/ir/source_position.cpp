@@ -25,7 +25,7 @@ const vhdl_node_t *lex_position()
 {
     // The compile's node for the current position, for messages.
     vhdl_node_t &here = *front().here_node;
-    here.file = reader_file_name ? reader_file_name() : "";
+    node_set_file(&here, reader_file_name ? reader_file_name() : "");
     here.line = reader_line ? reader_line() : 0;
     here.kind = KIND_CONSTANT_NODE;
     return &here;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "util/small_stack.h"
@@ -22,6 +24,56 @@ void object_value_watch_forget(const vhdl_symbol_t *s)
     for (vhdl_symbol_t *&w : front().statics.value_watch)
         if (w == s)
             w = nullptr;
+}
+
+namespace {
+
+// The numbers of file names: every address a position was given, in the
+// order first seen. Kept for the whole run (a few entries per compile), so
+// that a position made for the optimiser's messages after the front end is
+// gone still names its file.
+struct file_numbers_t {
+    std::vector<const char *> names{nullptr};
+    std::unordered_map<const char *, uint16_t> numbers;
+    const char *last = nullptr;
+    uint16_t last_number = 0;
+};
+
+file_numbers_t &file_numbers()
+{
+    static file_numbers_t *table = new file_numbers_t();
+    return *table;
+}
+
+} // namespace
+
+const char *node_file_name(uint16_t file_id)
+{
+    const file_numbers_t &t = file_numbers();
+    return file_id < t.names.size() ? t.names[file_id] : nullptr;
+}
+
+uint16_t node_file_number(const char *file)
+{
+    if (!file)
+        return 0;
+    file_numbers_t &t = file_numbers();
+    if (file == t.last)
+        return t.last_number;
+    auto it = t.numbers.find(file);
+    uint16_t number;
+    if (it != t.numbers.end()) {
+        number = it->second;
+    } else {
+        if (t.names.size() > UINT16_MAX)
+            vhdl_internal("Too many source file names", nullptr);
+        number = (uint16_t)t.names.size();
+        t.names.push_back(file);
+        t.numbers.emplace(file, number);
+    }
+    t.last = file;
+    t.last_number = number;
+    return number;
 }
 
 // Nodes are carved from slabs: a compile makes tens of thousands of them
@@ -174,14 +226,16 @@ inline const char *payload_layout(int kind)
 
 const char *node_payload_layout(int kind) { return payload_layout(kind); }
 
-vhdl_node_t *node_create(int kind, const char *file, int line)
+namespace {
+
+vhdl_node_t *create_numbered(int kind, uint16_t file_id, int line)
 {
     if (!payload_layout(kind))
         vhdl_internal("Unknown type in node_create", lex_position());
     pump();
     front().node_created_count++;
     vhdl_node_t *n = take_node();
-    n->file = file;
+    n->file_id = file_id;
     n->line = line;
     n->kind = kind;
     switch (kind) {
@@ -202,15 +256,22 @@ vhdl_node_t *node_create(int kind, const char *file, int line)
     return n;
 }
 
+} // namespace
+
+vhdl_node_t *node_create(int kind, const char *file, int line)
+{
+    return create_numbered(kind, node_file_number(file), line);
+}
+
 vhdl_node_t *node_new_at(int kind, const vhdl_node_t *position)
 {
     if (!position) {
         const vhdl_node_t *here = lex_position();
-        return node_create(kind, here->file, here->line);
+        return create_numbered(kind, here->file_id, here->line);
     }
     if (front().node_fixed_position)
-        return node_create(kind, front().node_fixed_file, front().node_fixed_line);
-    return node_create(kind, position->file, position->line);
+        return create_numbered(kind, front().node_fixed_file_id, front().node_fixed_line);
+    return create_numbered(kind, position->file_id, position->line);
 }
 
 namespace {
@@ -269,7 +330,7 @@ template <typename Rename> vhdl_node_t *dup_tree(const vhdl_node_t *node, Rename
             front().node_created_count++;
             vhdl_node_t *d = take_raw_node();
             const front_state_t &f = front();
-            d->file = f.node_fixed_position ? f.node_fixed_file : s->file;
+            d->file_id = f.node_fixed_position ? f.node_fixed_file_id : s->file_id;
             d->line = f.node_fixed_position ? f.node_fixed_line : s->line;
             d->kind = s->kind;
             d->link = nullptr;
@@ -673,7 +734,7 @@ void node_pool_return_empty_slabs()
     node_pool_t &pool = front().nodes;
     node_pool_counts_t counts = node_pool_counts();
     long free_count = counts.held - counts.live;
-    const int leaving = -1;
+    const uint16_t leaving = UINT16_MAX; // no kind has this code
     size_t emptied = 0;
     for (node_slab_t *s = pool.slabs; s; s = s->next) {
         bool empty = s->used > 0;

@@ -11,19 +11,32 @@
 
 // Payload words are numbered 1 to 8 (node_w); some hold two 16-bit halves
 // (word_half / word_set_half).
+// The file of a position is held as a number (node_file gives the name): a
+// large design's tree has millions of nodes, and a pointer there would make
+// each node a tenth larger.
 struct vhdl_node_t {
-    const char *file; // not owned: the compile's file-name chain keeps the names
     int line;
-    int kind;          // 0 once disposed
+    uint16_t kind;     // 0 once disposed
+    uint16_t file_id;  // see node_file; 0 for none
     vhdl_node_t *link; // list chain (owned)
     vhdl_node_t *next; // sibling chain (owned)
     vhdl_word_t w[8];
 };
+static_assert(sizeof(vhdl_node_t) == 88, "a node's header is one word and two chains");
+
+// The file names of positions, by number. The names are not owned: the
+// compile's file-name chain (or, for a unit's own position, the node itself)
+// keeps them; a number stands for the same address for as long as the
+// program runs, so that a position outlives the front end as the address did.
+const char *node_file_name(uint16_t file_id);
+uint16_t node_file_number(const char *file);
+inline const char *node_file(const vhdl_node_t *n) { return node_file_name(n->file_id); }
+inline void node_set_file(vhdl_node_t *n, const char *file) { n->file_id = node_file_number(file); }
 inline vhdl_word_t &node_w(vhdl_node_t *n, int i) { return n->w[i - 1]; }
 inline const vhdl_word_t &node_w(const vhdl_node_t *n, int i) { return n->w[i - 1]; }
 
 // While the compile's record has node_fixed_position set, copies and nodes
-// made at a position take node_fixed_file and node_fixed_line instead (copies
+// made at a position take node_fixed_file_id and node_fixed_line instead (copies
 // made at another place).
 
 // Payload layout of a node kind, one letter per word 1 to 8: T tree (owned),

@@ -544,7 +544,7 @@ uint32_t write_tree(writer_t &w, vhdl_node_t *root)
             return 0;
         }
         order.push_back(n);
-        file_name_id(w, n->file);
+        file_name_id(w, node_file(n));
         for (int i = 0; i < 8; i++) {
             if (roles->word[i] == ROLE_LIST)
                 side.push_back(write_type_list(w, n->w[i].l));
@@ -565,7 +565,7 @@ uint32_t write_tree(writer_t &w, vhdl_node_t *root)
     size_t s = 0;
     for (vhdl_node_t *n : order) {
         const node_roles_t *roles = node_roles(n->kind);
-        put_word(w, file_name_id(w, n->file));
+        put_word(w, file_name_id(w, node_file(n)));
         put_value(w, n->line, ROLE_WORD, "node line", n->kind, 0);
         put_word(w, (uint32_t)n->kind);
         put_word(w, id_of(w, n->link));
@@ -1142,7 +1142,7 @@ int check_dependency(reader_t &r, const std::string &name)
     vhdl_scope_t *names_scope = scope_depth() >= 1 ? scope_stack()[1] : nullptr;
     vhdl_symbol_t *dep = names_scope ? symbol_lookup(names_scope, name.c_str(), 0) : nullptr;
     if ((!dep || dep->kind != KIND_LIBRARY) && names_scope && !name.empty()) {
-        vhdl_node_t *clause = node_create(KIND_UNDEFINED, r.location ? r.location->file : nullptr, 0);
+        vhdl_node_t *clause = node_create(KIND_UNDEFINED, r.location ? node_file(r.location) : nullptr, 0);
         set_name_text(clause, dup_string(name.c_str()));
         library_clause(clause);
         dep = symbol_lookup(names_scope, name.c_str(), 0);

@@ -901,13 +901,13 @@ void lif_sensitivity2(vhdl_node_t *expression)
 
 void write_loc_line(text_buffer_t *text, const vhdl_node_t *node)
 {
-    const char *file = node && node->file ? node->file : "";
+    const char *file = node && node_file(node) ? node_file(node) : "";
     lif_line(text, std::string(".loc ") + path_tail(file) + " " + std::to_string(node ? node->line : 0));
 }
 
 void write_loc_line_named(text_buffer_t *text, const vhdl_node_t *node, const char *name)
 {
-    const char *file = node && node->file ? node->file : "";
+    const char *file = node && node_file(node) ? node_file(node) : "";
     lif_line(text, std::string(".loc ") + path_tail(file) + " " + std::to_string(node ? node->line : 0) + " " +
                        (name ? name : ""));
 }
@@ -1326,7 +1326,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     text_buffer_free(text);
     if (result != 1 || !network)
         report_network_read_error(result, "2 level", network,
-                                  statement ? (statement->file ? statement->file : "") : nullptr,
+                                  statement ? (node_file(statement) ? node_file(statement) : "") : nullptr,
                                   statement ? statement->line : 0);
     vhdl_flow_hooks.run_script_command(&network, "sweep");
     vhdl_flow_hooks.run_script_command(&network, "eliminate -1");

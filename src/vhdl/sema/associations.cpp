@@ -62,7 +62,7 @@ vhdl_node_t *new_arrow(vhdl_node_t *formal, vhdl_node_t *actual, const vhdl_node
 vhdl_node_t *formal_name_node(vhdl_node_t *formal)
 {
     vhdl_node_t *n = node_new_reference(decl_symbol(formal));
-    n->file = formal->file;
+    n->file_id = formal->file_id;
     n->line = formal->line;
     return n;
 }
@@ -252,7 +252,7 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
         vhdl_node_t *args = call_actuals(formal);
         set_call_actuals(formal, nullptr);
         vhdl_node_t *name = node_new_undefined(s ? plain_symbol_name(s->name) : "");
-        name->file = formal->file;
+        name->file_id = formal->file_id;
         name->line = formal->line;
         node_dispose(formal);
         vhdl_node_t *bound = resolve_formal(name, ports);
@@ -282,7 +282,7 @@ vhdl_node_t *resolve_formal(vhdl_node_t *formal, vhdl_node_t *ports)
     for (vhdl_node_t *p = first_formal(ports); p; p = first_formal(p->link)) {
         if (ident_compare(formal_name(p), name) == 0) {
             vhdl_node_t *ref = node_new_reference(decl_symbol(p));
-            ref->file = formal->file;
+            ref->file_id = formal->file_id;
             ref->line = formal->line;
             ref->link = formal->link;
             formal->link = nullptr;
@@ -431,7 +431,7 @@ vhdl_node_t *port_association(vhdl_node_t *port, vhdl_node_t *associations, cons
             }
         } else {
             formal = node_new_reference(symbol);
-            formal->file = port->file;
+            formal->file_id = port->file_id;
             formal->line = port->line;
         }
         vhdl_node_t *map = nullptr;
@@ -508,7 +508,7 @@ vhdl_node_t *generic_association(vhdl_node_t *generic, vhdl_node_t *actual)
 {
     vhdl_node_t *map = node_new_at(KIND_MAP, actual);
     vhdl_node_t *formal = node_new_reference(decl_symbol(generic));
-    formal->file = generic->file;
+    formal->file_id = generic->file_id;
     formal->line = generic->line;
     set_binary_left(map, formal);
     set_binary_right(map, dup_one(actual));
@@ -619,7 +619,7 @@ vhdl_node_t *entity_aspect(vhdl_node_t *name, const char *architecture, int kind
         set_aspect_architecture(result, configuration_architecture(s));
         set_aspect_items(result, node_dup(configuration_items(s)));
     }
-    result->file = at->file;
+    result->file_id = at->file_id;
     result->line = at->line;
     node_dispose(name);
     return result;
@@ -719,7 +719,7 @@ vhdl_node_t *operator_call(vhdl_node_t *name, vhdl_node_t *elements)
         node_dispose(rest);
     }
     vhdl_node_t *n = node_new_binary(left, code, right);
-    n->file = name->file;
+    n->file_id = name->file_id;
     n->line = name->line;
     n->link = name->link;
     name->link = nullptr;

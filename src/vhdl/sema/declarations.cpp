@@ -310,7 +310,7 @@ vhdl_node_t *selected_name(vhdl_node_t *node)
     } else {
         result = node_new_undefined(text);
     }
-    result->file = node->file;
+    result->file_id = node->file_id;
     result->line = node->line;
     node_dispose(node);
     return result;

@@ -194,7 +194,7 @@ vhdl_node_t *guard_statement(vhdl_node_t *statement, vhdl_symbol_t *guard, vhdl_
     if (is_guarded_target(target))
         otherwise = node_new_assignment(node_dup(target), node_new_at(KIND_TRISTATE, target));
     vhdl_node_t *condition = node_new_reference(guard);
-    condition->file = target->file;
+    condition->file_id = target->file_id;
     condition->line = target->line;
     *sensitivity = node_new_reference(guard);
     return new_if_statement(condition, statement, nullptr, otherwise);
@@ -368,12 +368,12 @@ vhdl_node_t *concurrent_selected_assignment(vhdl_node_t *selector, vhdl_node_t *
     }
     vhdl_node_t *alternatives = new_case_alternative(choices, node_new_assignment(node_dup(target), waveform));
     if (choices) {
-        alternatives->file = choices->file;
+        alternatives->file_id = choices->file_id;
         alternatives->line = choices->line;
     }
     for (vhdl_node_t *p = more; p; p = p->link) {
         vhdl_node_t *alt = new_case_alternative(binary_right(p), node_new_assignment(node_dup(target), binary_left(p)));
-        alt->file = p->file;
+        alt->file_id = p->file_id;
         alt->line = p->line;
         binary_left_slot(p) = binary_right_slot(p) = nullptr;
         alternatives = node_append(alternatives, alt);

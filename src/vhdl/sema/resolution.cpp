@@ -301,7 +301,7 @@ vhdl_node_t *ordered_actuals(const std::vector<bound_formal_t> &bound, vhdl_node
         }
         vhdl_node_t *arrow = node_new_at(TOK_ARROW, value ? value : call);
         vhdl_node_t *name = node_new_reference(decl_symbol(b.formal));
-        name->file = arrow->file;
+        name->file_id = arrow->file_id;
         name->line = arrow->line;
         set_assoc_formal(arrow, name);
         set_assoc_actual(arrow, copy);

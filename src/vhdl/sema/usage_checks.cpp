@@ -37,7 +37,7 @@ enum { POSITIONAL_MARK = 1 };
 // there again (the front record keeps the messages given).
 bool first_report(int number, const vhdl_node_t *at, const std::string &text)
 {
-    usage_report_t report{number, at, at ? at->file : nullptr, at ? at->line : 0, text};
+    usage_report_t report{number, at, at ? node_file(at) : nullptr, at ? at->line : 0, text};
     return front().analysis.usage_reported.insert(report).second;
 }
 

@@ -501,7 +501,7 @@ void close_translate_region()
     if (!f || !f->translate_off_line)
         return;
     vhdl_node_t at{};
-    at.file = f->name;
+    node_set_file(&at, f->name);
     at.line = f->translate_off_line;
     at.kind = KIND_CONSTANT_NODE;
     f->translate_off_line = 0;

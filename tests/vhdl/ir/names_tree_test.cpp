@@ -309,20 +309,20 @@ TEST_F(Names, AliasCopiesAndFixedPositions)
     ASSERT_EQ(copy->kind, KIND_STATE);
     EXPECT_EQ(state_symbol(copy), target);
     EXPECT_EQ(state_alias_type(copy), std_type_bit());
-    EXPECT_STREQ(copy->file, "decl.vhd");
+    EXPECT_STREQ(node_file(copy), "decl.vhd");
     node_dispose(copy);
 
     front().node_fixed_position = 1;
-    front().node_fixed_file = "fixed.vhd";
+    front().node_fixed_file_id = node_file_number("fixed.vhd");
     front().node_fixed_line = 77;
     vhdl_node_t *tree = node_new_binary(node_create(KIND_UNDEFINED, "a.vhd", 1), TOK_PLUS,
                                         node_create(KIND_UNDEFINED, "b.vhd", 2));
     vhdl_node_t *fixed = node_dup(tree);
     front().node_fixed_position = 0;
-    EXPECT_STREQ(fixed->file, "fixed.vhd");
+    EXPECT_STREQ(node_file(fixed), "fixed.vhd");
     EXPECT_EQ(binary_right(fixed)->line, 77);
     vhdl_node_t *plain = node_dup(tree);
-    EXPECT_STREQ(binary_left(plain)->file, "a.vhd");
+    EXPECT_STREQ(node_file(binary_left(plain)), "a.vhd");
     EXPECT_EQ(binary_right(plain)->line, 2);
     node_dispose(fixed);
     node_dispose(plain);

@@ -132,12 +132,49 @@ TEST_F(NodePool, RecordEndKeepsNamesAndSlabsOnlyForTreesStillHeld)
             }
             continue;
         }
-        EXPECT_STREQ(tree->file, "kept_name.vhd");
+        EXPECT_STREQ(node_file(tree), "kept_name.vhd");
         EXPECT_EQ((long)const_node_bits(tree), 7);
         ASSERT_NE(front().file_name_chain, nullptr);
-        EXPECT_EQ(front().file_name_chain->file, tree->file);
+        EXPECT_EQ(front().file_name_chain->file_id, tree->file_id);
         node_dispose(tree);
     }
 }
 
 } // namespace
+
+// A position names its file by a number: each address keeps its own number
+// (two buffers with the same text stay apart, as the addresses did), null is
+// no file, and made, placed and copied nodes read back the name they were
+// given.
+TEST_F(NodePool, PositionsReadBackTheFileTheyWereGiven)
+{
+    static char first[] = "same.vhd";
+    static char second[] = "same.vhd";
+    EXPECT_EQ(node_file_number(nullptr), 0);
+    EXPECT_EQ(node_file_name(0), nullptr);
+    uint16_t a = node_file_number(first), b = node_file_number(second);
+    EXPECT_NE(a, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(node_file_number(first), a);
+    EXPECT_EQ(node_file_name(a), first);
+    EXPECT_EQ(node_file_name(b), second);
+    vhdl_node_t *x = node_create(KIND_UNDEFINED, first, 3);
+    vhdl_node_t *y = node_new_at(KIND_UNDEFINED, x);
+    vhdl_node_t *z = node_create(KIND_UNDEFINED, second, 5);
+    x->next = z;
+    vhdl_node_t *copy = node_dup(x);
+    EXPECT_EQ(node_file(x), first);
+    EXPECT_EQ(node_file(y), first);
+    EXPECT_EQ(y->line, 3);
+    EXPECT_EQ(node_file(z), second);
+    EXPECT_EQ(node_file(copy), first);
+    ASSERT_NE(copy->next, nullptr);
+    EXPECT_EQ(node_file(copy->next), second);
+    EXPECT_EQ(copy->next->line, 5);
+    vhdl_node_t *none = node_create(KIND_UNDEFINED, nullptr, 0);
+    EXPECT_EQ(node_file(none), nullptr);
+    node_dispose(none);
+    node_dispose(copy);
+    node_dispose(y);
+    node_dispose(x);
+}

@@ -49,7 +49,15 @@ void pseudo_types_fill(pseudo_types_t *types)
     type_index_subtype_slot(&types->array_agg) = &types->universal_integer;
 }
 
-void front_state_begin() { front_state_end(); }
+void front_state_begin()
+{
+    front_state_end();
+    // No node is left from before, so no position holds a file number: the
+    // numbers begin again, and a program that compiles design after design
+    // numbers only the files of its current one.
+    if (front().nodes.live == 0)
+        node_file_numbers_reset();
+}
 
 void front_state_end()
 {

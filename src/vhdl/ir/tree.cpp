@@ -29,9 +29,9 @@ void object_value_watch_forget(const vhdl_symbol_t *s)
 namespace {
 
 // The numbers of file names: every address a position was given, in the
-// order first seen. Kept for the whole run (a few entries per compile), so
-// that a position made for the optimiser's messages after the front end is
-// gone still names its file.
+// order first seen. Kept past the front end's record, so that a position
+// made for the optimiser's messages after the front end is gone still names
+// its file; begun again only when no node is left (node_file_numbers_reset).
 struct file_numbers_t {
     std::vector<const char *> names{nullptr};
     std::unordered_map<const char *, uint16_t> numbers;
@@ -74,6 +74,15 @@ uint16_t node_file_number(const char *file)
     t.last = file;
     t.last_number = number;
     return number;
+}
+
+void node_file_numbers_reset()
+{
+    file_numbers_t &t = file_numbers();
+    t.names.assign(1, nullptr);
+    t.numbers.clear();
+    t.last = nullptr;
+    t.last_number = 0;
 }
 
 // Nodes are carved from slabs: a compile makes tens of thousands of them

@@ -26,10 +26,13 @@ static_assert(sizeof(vhdl_node_t) == 88, "a node's header is one word and two ch
 
 // The file names of positions, by number. The names are not owned: the
 // compile's file-name chain (or, for a unit's own position, the node itself)
-// keeps them; a number stands for the same address for as long as the
-// program runs, so that a position outlives the front end as the address did.
+// keeps them; a number stands for the same address until the numbers are
+// begun again, so that a position outlives the front end as the address did.
 const char *node_file_name(uint16_t file_id);
 uint16_t node_file_number(const char *file);
+// Begins the numbers again; only for when no node or position holding one is
+// left (the start of a compile whose record found no node in use).
+void node_file_numbers_reset();
 inline const char *node_file(const vhdl_node_t *n) { return node_file_name(n->file_id); }
 inline void node_set_file(vhdl_node_t *n, const char *file) { n->file_id = node_file_number(file); }
 inline vhdl_word_t &node_w(vhdl_node_t *n, int i) { return n->w[i - 1]; }

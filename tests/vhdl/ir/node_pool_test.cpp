@@ -177,4 +177,9 @@ TEST_F(NodePool, PositionsReadBackTheFileTheyWereGiven)
     node_dispose(copy);
     node_dispose(y);
     node_dispose(x);
+    // Begun again, the numbers count from the first file.
+    node_file_numbers_reset();
+    EXPECT_EQ(node_file_name(a), nullptr);
+    EXPECT_EQ(node_file_number(second), 1);
+    EXPECT_EQ(node_file_name(1), second);
 }

@@ -1420,24 +1420,24 @@ bool statement_targets_bit(vhdl_node_t *s)
     return t && t->kind == KIND_STATE && ref_symbol(t);
 }
 
-void collect_symbols(vhdl_node_t *tree, std::vector<vhdl_symbol_t *> &out, std::unordered_set<vhdl_symbol_t *> &seen)
+// Frees the version tables of the signals and variables the tree names, in
+// the order the walk meets them. A freed table is gone from its object, so
+// a second meeting frees nothing: no set of the objects seen is needed (an
+// unrolled loop names hundreds of thousands, and the set would be made when
+// the tree, its text and every table are all still held).
+void free_version_tables(vhdl_node_t *tree)
 {
-    struct ctx_t {
-        std::vector<vhdl_symbol_t *> *out;
-        std::unordered_set<vhdl_symbol_t *> *seen;
-    } ctx{&out, &seen};
     node_walk_any(
         tree,
-        [](vhdl_node_t *n, void *arg) {
-            ctx_t *c = static_cast<ctx_t *>(arg);
+        [](vhdl_node_t *n, void *) {
             if (n->kind == KIND_STATE && state_symbol(n)) {
                 vhdl_symbol_t *s = state_symbol(n);
-                if ((s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE) && c->seen->insert(s).second)
-                    c->out->push_back(s);
+                if (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE)
+                    version_table_free(s);
             }
             return false;
         },
-        &ctx);
+        nullptr);
 }
 
 // The version definitions that some reader names instead of writing them
@@ -1682,11 +1682,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     for (port_bit_driver_t *b = reads.head; b; b = b->next)
         record_port_bit_driver(used, port_bit_new(b->symbol, b->bit), 0, is_inout_or_linkage(b->symbol) ? 1 : 0);
 
-    std::vector<vhdl_symbol_t *> symbols;
-    std::unordered_set<vhdl_symbol_t *> seen;
-    collect_symbols(statements, symbols, seen);
-    for (vhdl_symbol_t *s : symbols)
-        version_table_free(s);
+    free_version_tables(statements);
     bool any_written = writes.head != nullptr;
     reads.free_all();
     writes.free_all();

@@ -362,8 +362,24 @@ void invert_in_place(vhdl_node_t *e)
 // (the unreachable 'X' of a nested std_logic function made its whole result
 // free): such a bit gets no don't-care part.
 
-// Every definition met is in the memo once it is left (its cone holds no
-// constant, or the walk has ended), so a second meeting stops at the memo.
+// Notes what the cone of a statement's value holds.
+void note_cone(vhdl_node_t *statement, bool constant)
+{
+    lif_clear_mark(statement, LIF_MARK_CONE_CONSTANT);
+    lif_set_mark(statement, constant ? LIF_MARK_CONE_KNOWN | LIF_MARK_CONE_CONSTANT : LIF_MARK_CONE_KNOWN);
+    writer().dc_cone_known.push_back(statement);
+}
+
+// Forgets every cone noted.
+void forget_cones()
+{
+    for (vhdl_node_t *s : writer().dc_cone_known)
+        lif_clear_mark(s, LIF_MARK_CONE_KNOWN | LIF_MARK_CONE_CONSTANT);
+    std::vector<vhdl_node_t *>().swap(writer().dc_cone_known);
+}
+
+// Every definition met is noted once it is left (its cone holds no
+// constant, or the walk has ended), so a second meeting stops at the note.
 bool cone_has_constant(const vhdl_node_t *e)
 {
     small_stack_t<const vhdl_node_t *> work;
@@ -381,14 +397,13 @@ bool cone_has_constant(const vhdl_node_t *e)
                 vhdl_node_t *def = cell_statement(ref_version(n));
                 if (!is_assignment(def))
                     break;
-                auto m = writer().dc_cone_memo.find(def);
-                if (m != writer().dc_cone_memo.end()) {
-                    if (m->second)
+                if (lif_marks(def) & LIF_MARK_CONE_KNOWN) {
+                    if (lif_marks(def) & LIF_MARK_CONE_CONSTANT)
                         return true;
                     break;
                 }
                 bool found = cone_has_constant(assign_value(def));
-                writer().dc_cone_memo[def] = found;
+                note_cone(def, found);
                 if (found)
                     return true;
                 break;
@@ -1618,10 +1633,10 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
         }
         std::vector<std::string> register_dc, bit_dc;
         // The cones as written, before any walk rewrites them.
-        writer().dc_cone_memo.clear();
+        forget_cones();
         for (vhdl_node_t *s = statements; s; s = s->link)
-            if (is_assignment(s) && !writer().dc_cone_memo.count(s))
-                writer().dc_cone_memo[s] = cone_has_constant(assign_value(s));
+            if (is_assignment(s) && !(lif_marks(s) & LIF_MARK_CONE_KNOWN))
+                note_cone(s, cone_has_constant(assign_value(s)));
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
@@ -1650,7 +1665,7 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
             if (dc_walk(assign_value(def), ref_symbol(data)->name, ref_bit(data)) && !writer().dc_value_mangled)
                 register_dc.push_back(reference_name(data));
         }
-        writer().dc_cone_memo.clear();
+        forget_cones();
         if (!register_dc.empty() || !bit_dc.empty()) {
             lif_line(text, ".exdc");
             for (const std::string &n : register_dc)

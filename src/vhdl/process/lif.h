@@ -42,6 +42,10 @@ enum {
     LIF_MARK_ENTERED = 2,   // reached as the final version of an output bit
     LIF_MARK_SHARED = 4,    // referenced from another bit: a net of its own
     LIF_MARK_DONT_CARE = 8, // its value has a don't-care part
+    // The don't-care walk's finding for the statement: whether a constant
+    // lies in the cone of its value (CONE_CONSTANT), once known (CONE_KNOWN).
+    LIF_MARK_CONE_KNOWN = 16,
+    LIF_MARK_CONE_CONSTANT = 32,
 };
 
 inline int lif_marks(const vhdl_node_t *statement) { return (int)assign_lif_marks(statement); }
@@ -126,9 +130,11 @@ struct lif_state_t {
     // The results of bit read-backs by shape.
     std::unordered_map<std::string, lif_bit_shape_t> bit_shapes;
     // The don't-care walk's finding that a value it needs lies rewritten by
-    // a constant in its cone, and the cones known to hold one.
+    // a constant in its cone, and the statements whose cone it knows (their
+    // LIF_MARK_CONE_* marks; a mark in the statement rather than an entry of
+    // a table, which cost 40 bytes per statement of a large process).
     bool dc_value_mangled = false;
-    std::unordered_map<const vhdl_node_t *, bool> dc_cone_memo;
+    std::vector<vhdl_node_t *> dc_cone_known;
 };
 // Tests: called with every process text before the process script reads it.
 extern void (*lif_text_trace)(const text_buffer_t *text);

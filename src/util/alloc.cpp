@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -258,21 +259,24 @@ struct heap_advise_start_t {
 } heap_advise_start;
 
 // Called after the library's allocator ran: a moved break is a new stretch
-// (or a trimmed one, whose end is offered again when it grows back).
-inline void heap_advise_growth()
+// (or a trimmed one, whose end is offered again when it grows back). True
+// when the heap grew.
+inline bool heap_advise_growth()
 {
     uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
     if (end == heap_seen_end)
-        return;
+        return false;
+    bool grew = end > heap_seen_end;
     heap_seen_end = end;
     uintptr_t whole_end = end & ~(HUGE_PAGE - 1);
     if (whole_end < heap_advised_end) {
         heap_advised_end = whole_end;
-        return;
+        return grew;
     }
     if (whole_end > heap_advised_end)
         madvise(reinterpret_cast<void *>(heap_advised_end), whole_end - heap_advised_end, MADV_HUGEPAGE);
     heap_advised_end = whole_end;
+    return grew;
 }
 
 // Freed small blocks wait in lists of this thread, one per block size, for
@@ -282,7 +286,7 @@ inline void heap_advise_growth()
 // seventh went through the library's bins and their merging both ways.
 // A block in a list is the library's block of that usable size, so it can
 // be handed out, reallocated or given back like any other; the lists hold
-// at most SPARE_BYTES_MAX and go back to the library when the thread ends.
+// at most SPARE_BYTES_MAX and wait for the next thread when the thread ends.
 // The bound is high enough for a large design's churn: at 8 MiB the lists
 // filled with blocks of sizes no longer asked for, and a million frees of
 // other sizes went through the library's bins again, with their mallocs.
@@ -290,9 +294,14 @@ inline void heap_advise_growth()
 // that freed a large tree and then built networks and BDDs kept a third of
 // its peak in lists no request drew on. So the lists hold at most
 // SPARE_BYTES_BASE plus half the live heap; a free that would pass that
-// gives back to the library (which merges the blocks for any size) every
-// list that served no request since the bound was last reached, and goes
-// to the library itself while the lists are still full.
+// goes to the library itself. Every list that served no request since the
+// bound was last reached goes back to the library (which merges the blocks
+// for any size) when the library has to grow the heap while the lists are
+// (nearly) at that bound, and when the lists hold twice the bound because
+// the live heap shrank. Not at every free that finds the lists full: a
+// large network or tree freed at once filled the lists and gave them back
+// over and over, walking every block a second time long after it had left
+// the caches (a tenth of a large compile).
 constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
 constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
 constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;
@@ -303,6 +312,13 @@ constexpr long long SPARE_BYTES_BASE = 4LL << 20;
 inline bool spare_room(size_t bytes, size_t usable)
 {
     return bytes + usable <= SPARE_BYTES_MAX && static_cast<long long>(bytes + usable) <= SPARE_BYTES_BASE + heap_live / 2;
+}
+
+// The lists hold twice their bound: the live heap shrank by as much since
+// they were filled (a large network or tree being freed).
+inline bool spare_far_past_bound(size_t bytes)
+{
+    return static_cast<long long>(bytes) > 2 * (SPARE_BYTES_BASE + heap_live / 2);
 }
 
 struct spare_block_t {
@@ -351,14 +367,51 @@ void spare_flush_stale(spare_lists_t &lists)
     lists.round++;
 }
 
+// The lists of a thread that ended wait here for the next thread that
+// switches its lists on, instead of going back to the library block by
+// block: a compile runs on a thread of its own, and its lists are full of
+// blocks spread over the whole heap when it ends.
+spare_lists_t parked_lists;
+bool parked = false;
+pthread_mutex_t parked_lock = PTHREAD_MUTEX_INITIALIZER;
+
 struct spare_owner_t {
     ~spare_owner_t()
     {
         spare_lists.off = true;
         spare_lists.on = false;
-        spare_flush(spare_lists);
+        pthread_mutex_lock(&parked_lock);
+        bool park = !parked;
+        if (park) {
+            parked_lists = spare_lists;
+            parked = true;
+        }
+        pthread_mutex_unlock(&parked_lock);
+        if (park) {
+            for (size_t c = 0; c < SPARE_CLASSES; c++)
+                spare_lists.head[c] = nullptr;
+            spare_lists.bytes = 0;
+        } else {
+            spare_flush(spare_lists);
+        }
     }
 };
+
+// The lists a thread switching its lists on takes over, if any wait.
+void spare_adopt_parked(spare_lists_t &lists)
+{
+    pthread_mutex_lock(&parked_lock);
+    if (parked) {
+        for (size_t c = 0; c < SPARE_CLASSES; c++) {
+            lists.head[c] = parked_lists.head[c];
+            lists.taken[c] = 0;
+        }
+        lists.bytes = parked_lists.bytes;
+        lists.round = 1;
+        parked = false;
+    }
+    pthread_mutex_unlock(&parked_lock);
+}
 
 // The lists of this thread, switched on at the thread's first free so that
 // their owner's destructor runs at its exit; null once they are off.
@@ -371,6 +424,7 @@ inline spare_lists_t *spare_lists_of_thread()
         return nullptr;
     static thread_local spare_owner_t owner;
     (void)owner;
+    spare_adopt_parked(lists);
     lists.on = true;
     return &lists;
 }
@@ -401,6 +455,15 @@ inline void *spare_take(size_t size, size_t *usable)
     return b;
 }
 
+// After the library served a request: if it had to grow the heap while the
+// lists are at their bound, the lists no request drew on go back to it.
+inline void heap_grown(bool grew)
+{
+    spare_lists_t &lists = spare_lists;
+    if (grew && lists.on && !spare_room(lists.bytes, SPARE_BLOCK_MAX))
+        spare_flush_stale(lists);
+}
+
 inline void count_in_usable(size_t usable)
 {
     heap_live += static_cast<long long>(usable + sizeof(size_t));
@@ -419,7 +482,7 @@ void *malloc(size_t size)
         return p;
     }
     void *p = __libc_malloc(size);
-    heap_advise_growth();
+    heap_grown(heap_advise_growth());
     count_in(p);
     return p;
 }
@@ -443,12 +506,12 @@ __attribute__((noinline)) static void *calloc_slow(size_t count, size_t size)
             return p;
         }
         p = __libc_malloc(bytes);
-        heap_advise_growth();
+        heap_grown(heap_advise_growth());
         if (p != nullptr)
             std::memset(p, 0, bytes);
     } else {
         p = __libc_calloc(count, size);
-        heap_advise_growth();
+        heap_grown(heap_advise_growth());
     }
     count_in(p);
     return p;
@@ -489,7 +552,7 @@ void *realloc(void *block, size_t size)
 {
     long long before = block != nullptr ? counted_bytes(block) : 0;
     void *p = __libc_realloc(block, size);
-    heap_advise_growth();
+    heap_grown(heap_advise_growth());
     if (p != nullptr || size == 0)
         heap_live -= before;
     count_in(p);
@@ -505,7 +568,7 @@ __attribute__((noinline)) static void free_slow(void *block)
     heap_live -= static_cast<long long>(usable + sizeof(size_t));
     if (usable <= SPARE_BLOCK_MAX && (usable + sizeof(size_t)) % SPARE_UNIT == 0) {
         spare_lists_t *lists = spare_lists_of_thread();
-        if (lists != nullptr && !spare_room(lists->bytes, usable))
+        if (lists != nullptr && spare_far_past_bound(lists->bytes))
             spare_flush_stale(*lists);
         if (lists != nullptr && spare_room(lists->bytes, usable)) {
             size_t c = (usable + sizeof(size_t)) / SPARE_UNIT;

@@ -461,6 +461,50 @@ TEST(Alloc, FreedSmallBlocksBeyondABoundGoBackToTheLibrary)
     });
     worker.join();
 }
+
+// The small blocks a thread freed and kept for reuse serve the next thread
+// that starts (a compile runs on a thread of its own): the library hands
+// out nothing more when that thread asks for the same blocks again. Run in
+// a fresh process, so that no earlier thread's blocks are about.
+static int next_thread_reuse_check()
+{
+    const int count = 8000; // 8000 blocks of 200 bytes: well within the lists' bound
+    auto make = [&](std::vector<void *> &blocks) {
+        blocks.reserve(count);
+        for (int i = 0; i < count; i++)
+            blocks.push_back(std::malloc(200));
+    };
+    std::thread first([&] {
+        std::vector<void *> blocks;
+        make(blocks);
+        for (void *b : blocks)
+            free(b);
+    });
+    first.join();
+    size_t between = mallinfo2().uordblks;
+    size_t during = 0;
+    std::thread second([&] {
+        void *volatile first_block = std::malloc(16);
+        free(first_block); // the thread's first free switches its lists on
+        std::vector<void *> blocks;
+        make(blocks);
+        during = mallinfo2().uordblks;
+        for (void *b : blocks)
+            free(b);
+    });
+    second.join();
+    if (during >= between + (size_t(256) << 10)) {
+        std::fprintf(stderr, "in use between the threads %zu, during the second %zu\n", between, during);
+        return 1;
+    }
+    return 0;
+}
+
+TEST(AllocDeath, AThreadsFreedSmallBlocksServeTheNextThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(next_thread_reuse_check()), ::testing::ExitedWithCode(0), "");
+}
 #endif
 
 TEST(Strings, DupAndSaveCopy)

@@ -18,7 +18,11 @@ static bool is_zero(bdd_t *f) { return bdd_is_tautology(f, 0); }
 // group; each group is listed at its first member, and a function without
 // variables has a group of its own with no member. The first function met
 // with each variable owns it, and each later one joins the owner's group,
-// so every support is read once, a word at a time.
+// so every support is read once, a word at a time. The owners are kept in a
+// table by variable that outlives the call and is cleared where it was
+// written: a support is as wide as the manager's variables (every input of
+// a large network), and a fresh table per call cost a pass over all of them
+// for every node simplified.
 array_t *group_by_shared_support(array_t *supports)
 {
     int n = array_n(supports);
@@ -31,7 +35,8 @@ array_t *group_by_shared_support(array_t *supports)
         }
         return i;
     };
-    std::vector<int> owner;
+    static thread_local std::vector<int> owner;
+    static thread_local std::vector<size_t> owned;
     for (int i = 0; i < n; i++) {
         var_set_t *s = array_fetch(var_set_t *, supports, i);
         if ((size_t)s->n_words * 32 > owner.size()) owner.resize((size_t)s->n_words * 32, -1);
@@ -40,6 +45,7 @@ array_t *group_by_shared_support(array_t *supports)
                 size_t v = (size_t)w * 32 + (size_t)__builtin_ctz(bits);
                 if (owner[v] < 0) {
                     owner[v] = i;
+                    owned.push_back(v);
                     continue;
                 }
                 // Groups are joined at the earlier first member.
@@ -47,6 +53,8 @@ array_t *group_by_shared_support(array_t *supports)
                 if (a != b) root[(size_t)std::max(a, b)] = std::min(a, b);
             }
     }
+    for (size_t v : owned) owner[v] = -1;
+    owned.clear();
     array_t *groups = array_new(sizeof(var_set_t *), n + 1);
     std::vector<int> group_of((size_t)n, -1);
     for (int i = 0; i < n; i++) {

@@ -297,11 +297,12 @@ inline bool heap_advise_growth()
 // goes to the library itself. Every list that served no request since the
 // bound was last reached goes back to the library (which merges the blocks
 // for any size) when the library has to grow the heap while the lists are
-// (nearly) at that bound, and when the lists hold twice the bound because
-// the live heap shrank. Not at every free that finds the lists full: a
-// large network or tree freed at once filled the lists and gave them back
-// over and over, walking every block a second time long after it had left
-// the caches (a tenth of a large compile).
+// (nearly) at that bound, when the lists hold twice the bound because the
+// live heap shrank, and when a free of a size that did serve a request
+// finds them full. Not at every free that finds the lists full: a large
+// network or tree freed at once (no request in between) filled the lists
+// and gave them back over and over, walking every block a second time
+// long after it had left the caches (a tenth of a large compile).
 constexpr size_t SPARE_UNIT = 16;                  // the library's block granularity
 constexpr size_t SPARE_BLOCK_MAX = 1024 + 8;       // largest usable size kept
 constexpr size_t SPARE_CLASSES = (SPARE_BLOCK_MAX + 8) / SPARE_UNIT + 1;

@@ -322,18 +322,14 @@ inline bool spare_far_past_bound(size_t bytes)
     return static_cast<long long>(bytes) > 2 * (SPARE_BYTES_BASE + heap_live / 2);
 }
 
+struct spare_block_t {
+    spare_block_t *next;
+};
+
 // Plain data, so that it stays valid while other thread-exit destructors
 // still free blocks: once flushed, it is off and frees go straight through.
-// A list is an array of the blocks' addresses, not a chain through the
-// blocks: a list that goes back to the library is read in one sweep whose
-// blocks the processor can fetch side by side, where a chain made it wait
-// for each block in turn before it knew the next (blocks freed long before,
-// all over a heap far larger than the caches). The arrays come from the
-// library directly and are not counted in the heap.
 struct spare_lists_t {
-    void **item[SPARE_CLASSES];
-    uint32_t count[SPARE_CLASSES];
-    uint32_t cap[SPARE_CLASSES];
+    spare_block_t *head[SPARE_CLASSES];
     size_t bytes;
     bool on;
     bool off;
@@ -344,42 +340,15 @@ struct spare_lists_t {
 };
 thread_local spare_lists_t spare_lists;
 
-// A list's blocks and its array go back to the library.
-void spare_flush_list(spare_lists_t &lists, size_t c)
-{
-    void **item = lists.item[c];
-    uint32_t n = lists.count[c];
-    for (uint32_t i = 0; i < n; i++)
-        __libc_free(item[i]);
-    lists.bytes -= n * (c * SPARE_UNIT - sizeof(size_t));
-    __libc_free(item);
-    lists.item[c] = nullptr;
-    lists.count[c] = 0;
-    lists.cap[c] = 0;
-}
-
 void spare_flush(spare_lists_t &lists)
 {
-    for (size_t c = 0; c < SPARE_CLASSES; c++)
-        spare_flush_list(lists, c);
+    for (size_t c = 0; c < SPARE_CLASSES; c++) {
+        while (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
+            __libc_free(b);
+        }
+    }
     lists.bytes = 0;
-}
-
-// Room for one more block in list c: false when its array cannot grow.
-bool spare_grow(spare_lists_t &lists, size_t c)
-{
-    uint32_t cap = lists.cap[c] != 0 ? 2 * lists.cap[c] : 64;
-    void **item = static_cast<void **>(__libc_realloc(lists.item[c], cap * sizeof(void *)));
-    if (item == nullptr)
-        return false;
-    lists.item[c] = item;
-    lists.cap[c] = cap;
-    return true;
-}
-
-inline void *spare_pop(spare_lists_t &lists, size_t c)
-{
-    return lists.count[c] != 0 ? lists.item[c][--lists.count[c]] : nullptr;
 }
 
 // The lists reached their bound: those that served no request since they
@@ -387,9 +356,15 @@ inline void *spare_pop(spare_lists_t &lists, size_t c)
 // the others keep serving their churn.
 void spare_flush_stale(spare_lists_t &lists)
 {
-    for (size_t c = 0; c < SPARE_CLASSES; c++)
-        if (lists.taken[c] != lists.round && lists.item[c] != nullptr)
-            spare_flush_list(lists, c);
+    for (size_t c = 0; c < SPARE_CLASSES; c++) {
+        if (lists.taken[c] == lists.round)
+            continue;
+        while (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
+            lists.bytes -= c * SPARE_UNIT - sizeof(size_t);
+            __libc_free(b);
+        }
+    }
     lists.round++;
 }
 
@@ -414,10 +389,8 @@ struct spare_owner_t {
         }
         pthread_mutex_unlock(&parked_lock);
         if (park) {
-            for (size_t c = 0; c < SPARE_CLASSES; c++) {
-                spare_lists.item[c] = nullptr;
-                spare_lists.count[c] = spare_lists.cap[c] = 0;
-            }
+            for (size_t c = 0; c < SPARE_CLASSES; c++)
+                spare_lists.head[c] = nullptr;
             spare_lists.bytes = 0;
         } else {
             spare_flush(spare_lists);
@@ -431,9 +404,7 @@ void spare_adopt_parked(spare_lists_t &lists)
     pthread_mutex_lock(&parked_lock);
     if (parked) {
         for (size_t c = 0; c < SPARE_CLASSES; c++) {
-            lists.item[c] = parked_lists.item[c];
-            lists.count[c] = parked_lists.count[c];
-            lists.cap[c] = parked_lists.cap[c];
+            lists.head[c] = parked_lists.head[c];
             lists.taken[c] = 0;
         }
         lists.bytes = parked_lists.bytes;
@@ -475,9 +446,10 @@ inline void *spare_take(size_t size, size_t *usable)
     if (!lists.on)
         return nullptr;
     size_t c = spare_class_of_request(size);
-    void *b = spare_pop(lists, c);
+    spare_block_t *b = lists.head[c];
     if (b == nullptr)
         return nullptr;
+    lists.head[c] = b->next;
     lists.taken[c] = lists.round;
     *usable = c * SPARE_UNIT - sizeof(size_t);
     lists.bytes -= *usable;
@@ -552,7 +524,8 @@ static inline void *zeroed_block(size_t bytes)
     spare_lists_t &lists = spare_lists;
     if (bytes <= CACHED_CALLOC_MAX && lists.on) {
         size_t c = spare_class_of_request(bytes);
-        if (void *b = spare_pop(lists, c)) {
+        if (spare_block_t *b = lists.head[c]) {
+            lists.head[c] = b->next;
             lists.taken[c] = lists.round;
                     size_t usable = c * SPARE_UNIT - sizeof(size_t);
             lists.bytes -= usable;
@@ -601,9 +574,10 @@ __attribute__((noinline)) static void free_slow(void *block)
             (spare_far_past_bound(lists->bytes) ||
              (!spare_room(lists->bytes, usable) && lists->taken[c] == lists->round)))
             spare_flush_stale(*lists);
-        if (lists != nullptr && spare_room(lists->bytes, usable) &&
-            (lists->count[c] < lists->cap[c] || spare_grow(*lists, c))) {
-            lists->item[c][lists->count[c]++] = block;
+        if (lists != nullptr && spare_room(lists->bytes, usable)) {
+            spare_block_t *b = static_cast<spare_block_t *>(block);
+            b->next = lists->head[c];
+            lists->head[c] = b;
             lists->bytes += usable;
             return;
         }
@@ -621,11 +595,13 @@ static inline void release_block(void *block)
     size_t chunk = word & ~static_cast<size_t>(7);
     spare_lists_t &lists = spare_lists;
     size_t usable = chunk - sizeof(size_t);
-    size_t c = chunk / SPARE_UNIT;
     if (size_word_known && (word & 2) == 0 && lists.on && usable <= SPARE_BLOCK_MAX && chunk % SPARE_UNIT == 0 &&
-        spare_room(lists.bytes, usable) && lists.count[c] < lists.cap[c]) {
+        spare_room(lists.bytes, usable)) {
         heap_live -= static_cast<long long>(chunk);
-        lists.item[c][lists.count[c]++] = block;
+        spare_block_t *b = static_cast<spare_block_t *>(block);
+        size_t c = chunk / SPARE_UNIT;
+        b->next = lists.head[c];
+        lists.head[c] = b;
         lists.bytes += usable;
         return;
     }

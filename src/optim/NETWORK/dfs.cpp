@@ -67,6 +67,11 @@ bool dfs_visit(dfs_state_t &st, node_t *start, int budget)
     stack.clear();
     auto push = [&](node_t *node, int b) {
         st.set_mark(node, ACTIVE);
+        // The fanins are looked at one after another, each a node of its
+        // own somewhere in a large network: asked for together here, their
+        // misses overlap instead of following each other.
+        if (!st.forward)
+            for (int i = 0; i < node->nin; i++) __builtin_prefetch(node->fanin[i]);
         frame_t f;
         f.node = node;
         f.budget = b;

@@ -248,6 +248,12 @@ uintptr_t heap_advised_end = 0; // end of the stretch offered so far
 void heap_advise_init()
 {
     mallopt(M_TOP_PAD, HEAP_STEP);
+    // No fast bins: the small blocks that go to the library (past the lists'
+    // bound, or when lists go back) are merged with their neighbours as they
+    // come, while near in the caches, instead of waiting in the fast bins
+    // for the next larger request, which then merged them all at once, a
+    // walk of blocks all over the heap (a twentieth of a large compile).
+    mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, HEAP_STEP);
     mallopt(M_TRIM_THRESHOLD, 2 * HEAP_STEP);
     heap_seen_end = reinterpret_cast<uintptr_t>(sbrk(0));

@@ -502,8 +502,10 @@ static int next_thread_reuse_check()
 
 TEST(AllocDeath, AThreadsFreedSmallBlocksServeTheNextThread)
 {
+    std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(next_thread_reuse_check()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 #endif
 

@@ -3,6 +3,7 @@
 // over random don't cares for every filter code), and the filtered node
 // uses exactly the variables of its surviving cubes.
 #include "simp_test_util.h"
+#include <cctype>
 #include <climits>
 
 namespace {
@@ -352,6 +353,84 @@ TEST_F(FilterTest, FilteredDontCareLiesInsideTheOriginal)
             node_release(f);
         }
     }
+}
+
+// The exact filter on wide don't cares: every cube of the filtered node,
+// its fanins in order and its cubes in order, is what the filter gives
+// with debugging on, where each column is excluded in turn by a plain walk
+// over the cube matrix (no shortcut through the columns that separate
+// nothing). The don't cares are shaped like support don't cares (each
+// cube one variable of its own beside some of f's) with some cubes over
+// several variables of their own, pins in shuffled order and, in some
+// rounds, two pins of one variable.
+TEST_F(FilterTest, ExactFilterGivesWhatItsPlainWalkGives)
+{
+    std::mt19937 rng(11);
+    std::vector<node_t *> vars = v;
+    for (int i = 0; i < 30; i++) {
+        node_t *x = node_allocate();
+        x->name = dup_string(("y" + std::to_string(i)).c_str());
+        network_add_primary_input(net, x);
+        vars.push_back(x);
+    }
+    int deleted_rounds = 0;
+    for (int round = 0; round < 300; round++) {
+        std::vector<std::string> fc;
+        for (int k = 0; k < 1 + (int)(rng() % 4); k++) {
+            std::string t;
+            for (int i = 0; i < 4; i++) t += "01--"[rng() % 4];
+            if (t == "----") t[rng() % 4] = '1';
+            fc.push_back(t);
+        }
+        std::vector<node_t *> fvars(vars.begin(), vars.begin() + 4);
+        // Don't-care pins: a shuffled choice of the variables (some of f's
+        // among them), one of them sometimes twice.
+        std::vector<node_t *> dvars(vars.begin(), vars.end());
+        std::shuffle(dvars.begin(), dvars.end(), rng);
+        dvars.resize(6 + rng() % 20);
+        if (round % 5 == 4) dvars.push_back(dvars[rng() % dvars.size()]);
+        std::vector<std::string> dcc;
+        const int own_first = 0;
+        for (int k = 0; k < 2 + (int)(rng() % 40); k++) {
+            std::string t(dvars.size(), '-');
+            t[(size_t)(own_first + (int)(rng() % dvars.size()))] = "01"[rng() % 2];
+            for (int extra = (int)(rng() % 3); extra > 0; extra--) t[rng() % dvars.size()] = "01"[rng() % 2];
+            dcc.push_back(t);
+        }
+        node_t *f = st::make_node(fvars, fc);
+        auto make_dc = [&] {
+            node_t *dc = st::make_node(dvars, dcc);
+            dc->fanins_distinct = 0;
+            return dc;
+        };
+        simp_debug = 0;
+        node_t *fast = dc_filter(f, make_dc(), SIM_FILTER_EXACT);
+        node_t *plain = nullptr;
+        st::capture_t cap;
+        cap([&] {
+            simp_debug = 1;
+            plain = dc_filter(f, make_dc(), SIM_FILTER_EXACT);
+            simp_debug = 0;
+        });
+        ASSERT_EQ(fast->nin, plain->nin) << "round " << round;
+        for (int i = 0; i < fast->nin; i++) EXPECT_EQ(fast->fanin[i], plain->fanin[i]) << "round " << round;
+        ASSERT_EQ(fast->F->count, plain->F->count) << "round " << round;
+        for (int k = 0; k < fast->F->count; k++)
+            for (int i = 0; i < fast->nin; i++)
+                EXPECT_EQ(node_get_literal(node_get_cube(fast, k), i), node_get_literal(node_get_cube(plain, k), i))
+                    << "round " << round << " cube " << k;
+        const std::string mark = "rows deleted : ";
+        for (size_t at = cap.out.find(mark); at != std::string::npos; at = cap.out.find(mark, at + 1))
+            if (std::isdigit((unsigned char)cap.out[at + mark.size()])) {
+                deleted_rounds++;
+                break;
+            }
+        node_release(fast);
+        node_release(plain);
+        node_release(f);
+    }
+    // The cases reach the deletions, not only the filter that keeps all.
+    EXPECT_GT(deleted_rounds, 50);
 }
 
 } // namespace

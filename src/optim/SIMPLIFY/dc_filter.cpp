@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "optim/COMMAND/command.h"
+#include "optim/SIMPLIFY/dc_matrix.h"
 #include "optim/SIMPLIFY/simplify.h"
 
 static const char *const DC_FILTER = "optim/SIMPLIFY/dc_filter";
@@ -198,6 +199,127 @@ static void exact_filter(sm_matrix_t *M)
     }
 }
 
+// separating_columns on the flat matrix: the same walk, meeting rows and
+// columns in the same order.
+static bool separating_columns_flat(const dc_flat_matrix_t &M, std::vector<char> &cut)
+{
+    const int R = M.nrows, C = M.ncols;
+    const int root = R + C;
+    cut.assign((size_t)(C > 0 ? C : 1), 0);
+    static std::vector<int> disc, low;
+    disc.assign((size_t)root + 1, 0);
+    low.assign((size_t)root + 1, 0);
+    struct frame_t {
+        int v;
+        int parent;
+        int next; // next element of the row or next entry of the column
+        int end;
+    };
+    static std::vector<frame_t> stack;
+    stack.clear();
+    int counter = 0;
+    int root_next = 0; // the next node row, for the root
+    disc[(size_t)root] = low[(size_t)root] = ++counter;
+    stack.push_back({root, -1, 0, 0});
+    while (!stack.empty()) {
+        frame_t &f = stack.back();
+        int w = -1;
+        if (f.v == root) {
+            while (root_next < R && !(M.live[(size_t)root_next] && M.node_row[(size_t)root_next])) root_next++;
+            if (root_next < R) w = root_next++;
+        } else if (f.v < R) {
+            if (f.next < f.end) w = R + M.elem_col[(size_t)f.next++];
+        } else {
+            while (f.next < f.end && !M.live[(size_t)M.col_rows[(size_t)f.next]]) f.next++;
+            if (f.next < f.end) w = M.col_rows[(size_t)f.next++];
+        }
+        if (w >= 0) {
+            if (w == f.parent) continue;
+            if (disc[(size_t)w] != 0) {
+                if (disc[(size_t)w] < low[(size_t)f.v]) low[(size_t)f.v] = disc[(size_t)w];
+                continue;
+            }
+            disc[(size_t)w] = low[(size_t)w] = ++counter;
+            // A node row is joined to the root whichever way it was reached.
+            if (w < R && M.node_row[(size_t)w]) low[(size_t)w] = disc[(size_t)root];
+            int parent = f.v;
+            if (w < R)
+                stack.push_back({w, parent, M.row_start[(size_t)w], M.row_start[(size_t)w + 1]});
+            else
+                stack.push_back({w, parent, M.col_start[(size_t)(w - R)], M.col_start[(size_t)(w - R + 1)]});
+            continue;
+        }
+        frame_t done = f;
+        stack.pop_back();
+        if (stack.empty()) break;
+        frame_t &p = stack.back();
+        if (low[(size_t)done.v] < low[(size_t)p.v]) low[(size_t)p.v] = low[(size_t)done.v];
+        if (p.v >= R && p.v != root && low[(size_t)done.v] >= disc[(size_t)p.v]) cut[(size_t)(p.v - R)] = 1;
+    }
+    for (int r = 0; r < R; r++)
+        if (M.live[(size_t)r] && disc[(size_t)r] == 0) return false;
+    return true;
+}
+
+// exact_filter on the flat matrix, without its debugging output.
+static void exact_filter_flat(dc_flat_matrix_t &M)
+{
+    static std::vector<char> marked, row_reached, col_reached, cut;
+    static std::vector<int> row_stack, col_stack;
+    marked.assign((size_t)(M.ncols > 0 ? M.ncols : 1), 0);
+    bool cuts_known = false, all_reached = false;
+    for (;;) {
+        int excluded = -1;
+        for (int c = 0; c < M.ncols; c++)
+            if (M.col_len[(size_t)c] > 0 && !marked[(size_t)c] &&
+                (excluded < 0 || M.col_len[(size_t)c] > M.col_len[(size_t)excluded]))
+                excluded = c;
+        if (excluded < 0) return;
+        marked[(size_t)excluded] = 1;
+        if (M.live_rows == 0) return;
+        if (!cuts_known) {
+            all_reached = separating_columns_flat(M, cut);
+            cuts_known = true;
+        }
+        if (all_reached && !cut[(size_t)excluded]) continue;
+        row_reached.assign((size_t)M.nrows, 0);
+        col_reached.assign((size_t)M.ncols, 0);
+        row_stack.clear();
+        col_stack.clear();
+        for (int r = 0; r < M.nrows; r++)
+            if (M.live[(size_t)r] && M.node_row[(size_t)r]) {
+                row_reached[(size_t)r] = 1;
+                row_stack.push_back(r);
+            }
+        while (!row_stack.empty() || !col_stack.empty()) {
+            if (!row_stack.empty()) {
+                int row = row_stack.back();
+                row_stack.pop_back();
+                for (int i = M.row_start[(size_t)row]; i < M.row_start[(size_t)row + 1]; i++) {
+                    int col = M.elem_col[(size_t)i];
+                    if (col == excluded || col_reached[(size_t)col]) continue;
+                    col_reached[(size_t)col] = 1;
+                    col_stack.push_back(col);
+                }
+            } else {
+                int col = col_stack.back();
+                col_stack.pop_back();
+                for (int i = M.col_start[(size_t)col]; i < M.col_start[(size_t)col + 1]; i++) {
+                    int row = M.col_rows[(size_t)i];
+                    if (!M.live[(size_t)row] || row_reached[(size_t)row]) continue;
+                    row_reached[(size_t)row] = 1;
+                    row_stack.push_back(row);
+                }
+            }
+        }
+        for (int r = 0; r < M.nrows; r++) {
+            if (!M.live[(size_t)r] || row_reached[(size_t)r]) continue;
+            dc_flat_matrix_delete_row(M, r);
+            cuts_known = false;
+        }
+    }
+}
+
 static void disjoint_support_filter(sm_matrix_t *M)
 {
     std::vector<char> support = node_support(M);
@@ -264,6 +386,14 @@ node_t *dc_filter(node_t *f, node_t *dc, int filter)
 {
     if (dc->nin == 0) return dc;
     node_merge_adjacent_cubes(dc);
+    if (filter == SIM_FILTER_EXACT && !simp_debug) {
+        static dc_flat_matrix_t flat;
+        dc_flat_matrix_build(flat, f, dc);
+        exact_filter_flat(flat);
+        node_t *result = dc_flat_matrix_to_node(flat);
+        node_release(dc);
+        return result;
+    }
     sm_matrix_t *M = simp_dc_matrix(f, dc);
     if (simp_debug) simp_dc_matrix_print(M);
     switch (filter) {

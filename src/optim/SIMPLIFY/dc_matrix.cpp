@@ -1,11 +1,14 @@
 // The don't-care cube matrix: a node's cubes and the cubes of a don't-care
 // node side by side over one set of variables, so that the filters can see
 // which don't-care cubes touch the node's support and how far they lie.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
+#include "optim/SIMPLIFY/dc_matrix.h"
 #include "optim/SIMPLIFY/simplify.h"
 
 static const char *const SIMP_SM = "optim/SIMPLIFY/SIMP_SM";
@@ -83,6 +86,140 @@ sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc)
     sm_col_t *c;
     sm_foreach_col(M, c) c->user_word = column_node[(size_t)c->index];
     return M;
+}
+
+void dc_flat_matrix_build(dc_flat_matrix_t &M, node_t *f, node_t *dc)
+{
+    static std::unordered_map<node_t *, int> column;
+    static std::vector<int> d_cols;
+    static std::vector<std::pair<int, uint8_t>> row;
+    column.clear();
+    M.col_node.clear();
+    for (int i = 0; i < f->nin; i++) {
+        column.emplace(f->fanin[i], i);
+        M.col_node.push_back(f->fanin[i]);
+    }
+    // The columns simp_dc_matrix gives: d's variables alone after f's, in
+    // order of first appearance over d's cubes.
+    d_cols.assign((size_t)dc->nin, -1);
+    int next = f->nin;
+    const int ncubes_f = f->F != nullptr ? f->F->count : 0;
+    const int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
+    for (int k = 0; k < ncubes_d; k++) {
+        for_each_literal(node_get_cube(dc, k), dc->nin, [&](int pin, int) {
+            if (d_cols[(size_t)pin] >= 0) return;
+            auto it = column.find(dc->fanin[pin]);
+            if (it != column.end()) {
+                d_cols[(size_t)pin] = it->second;
+            } else {
+                column.emplace(dc->fanin[pin], next);
+                M.col_node.push_back(dc->fanin[pin]);
+                d_cols[(size_t)pin] = next++;
+            }
+        });
+    }
+    M.ncols = next;
+    M.nrows = ncubes_f + ncubes_d;
+    M.node_row.assign((size_t)M.nrows, 0);
+    M.live.assign((size_t)M.nrows, 0);
+    M.row_start.assign((size_t)M.nrows + 1, 0);
+    M.elem_col.clear();
+    M.elem_positive.clear();
+    M.live_rows = 0;
+    for (int r = 0; r < M.nrows; r++) {
+        const bool of_f = r < ncubes_f;
+        row.clear();
+        if (of_f) {
+            for_each_literal(node_get_cube(f, r), f->nin, [&](int pin, int lit) {
+                if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) node_fatal_error(SIMP_SM, 56, "bad literal");
+                row.push_back({pin, (uint8_t)(lit == NODE_LIT_POS)});
+            });
+        } else {
+            bool ascending = true;
+            for_each_literal(node_get_cube(dc, r - ncubes_f), dc->nin, [&](int pin, int lit) {
+                if (lit != NODE_LIT_POS && lit != NODE_LIT_NEG) node_fatal_error(SIMP_SM, 86, "bad literal");
+                int col = d_cols[(size_t)pin];
+                if (!row.empty() && row.back().first >= col) ascending = false;
+                row.push_back({col, (uint8_t)(lit == NODE_LIT_POS)});
+            });
+            if (!ascending) {
+                // Two pins of one variable meet in one element, the later
+                // literal written over the earlier one.
+                std::stable_sort(row.begin(), row.end(),
+                                 [](const std::pair<int, uint8_t> &a, const std::pair<int, uint8_t> &b) {
+                                     return a.first < b.first;
+                                 });
+                size_t kept = 0;
+                for (size_t i = 0; i < row.size(); i++) {
+                    if (kept > 0 && row[kept - 1].first == row[i].first)
+                        row[kept - 1] = row[i];
+                    else
+                        row[kept++] = row[i];
+                }
+                row.resize(kept);
+            }
+        }
+        for (const auto &e : row) {
+            M.elem_col.push_back(e.first);
+            M.elem_positive.push_back(e.second);
+        }
+        M.row_start[(size_t)r + 1] = (int)M.elem_col.size();
+        if (!row.empty()) {
+            M.live[(size_t)r] = 1;
+            M.node_row[(size_t)r] = of_f ? 1 : 0;
+            M.live_rows++;
+        }
+    }
+    M.col_len.assign((size_t)M.ncols, 0);
+    for (int c : M.elem_col) M.col_len[(size_t)c]++;
+    M.col_start.assign((size_t)M.ncols + 1, 0);
+    for (int c = 0; c < M.ncols; c++) M.col_start[(size_t)c + 1] = M.col_start[(size_t)c] + M.col_len[(size_t)c];
+    M.col_rows.resize(M.elem_col.size());
+    static std::vector<int> fill;
+    fill.assign(M.col_start.begin(), M.col_start.end() - 1);
+    for (int r = 0; r < M.nrows; r++)
+        for (int i = M.row_start[(size_t)r]; i < M.row_start[(size_t)r + 1]; i++)
+            M.col_rows[(size_t)fill[(size_t)M.elem_col[(size_t)i]]++] = r;
+}
+
+void dc_flat_matrix_delete_row(dc_flat_matrix_t &M, int r)
+{
+    M.live[(size_t)r] = 0;
+    M.live_rows--;
+    for (int i = M.row_start[(size_t)r]; i < M.row_start[(size_t)r + 1]; i++) M.col_len[(size_t)M.elem_col[(size_t)i]]--;
+}
+
+node_t *dc_flat_matrix_to_node(const dc_flat_matrix_t &M)
+{
+    // The node rows go first, and with them the columns only they used.
+    static std::vector<int> pos;
+    pos.assign((size_t)M.ncols, -1);
+    int rows = 0;
+    for (int r = 0; r < M.nrows; r++) {
+        if (!M.live[(size_t)r] || M.node_row[(size_t)r]) continue;
+        rows++;
+        for (int i = M.row_start[(size_t)r]; i < M.row_start[(size_t)r + 1]; i++) pos[(size_t)M.elem_col[(size_t)i]] = -2;
+    }
+    int n = 0;
+    for (int c = 0; c < M.ncols; c++)
+        if (pos[(size_t)c] == -2) pos[(size_t)c] = n++;
+    node_t **fanins = zalloc_n<node_t *>(n > 0 ? (size_t)n : 1);
+    for (int c = 0; c < M.ncols; c++)
+        if (pos[(size_t)c] >= 0) fanins[pos[(size_t)c]] = M.col_node[(size_t)c];
+    cover_t *F = sf_create(rows, 2 * n);
+    set_t cube = set_new(2 * n);
+    for (int r = 0; r < M.nrows; r++) {
+        if (!M.live[(size_t)r] || M.node_row[(size_t)r]) continue;
+        set_all(cube, 2 * n);
+        for (int i = M.row_start[(size_t)r]; i < M.row_start[(size_t)r + 1]; i++)
+            node_set_literal(cube, pos[(size_t)M.elem_col[(size_t)i]],
+                             M.elem_positive[(size_t)i] ? NODE_LIT_POS : NODE_LIT_NEG);
+        sf_add_set(F, cube);
+    }
+    set_free(cube);
+    node_t *node = node_allocate();
+    node_install_function(node, fanins, n, F);
+    return node;
 }
 
 node_t *dc_matrix_to_node(sm_matrix_t *M)

@@ -265,16 +265,26 @@ static bool separating_columns_flat(const dc_flat_matrix_t &M, std::vector<char>
 static void exact_filter_flat(dc_flat_matrix_t &M)
 {
     static std::vector<char> marked, row_reached, col_reached, cut;
-    static std::vector<int> row_stack, col_stack;
+    static std::vector<int> row_stack, col_stack, order;
     marked.assign((size_t)(M.ncols > 0 ? M.ncols : 1), 0);
+    // The column excluded next is the first of the most used ones not yet
+    // excluded; while no row goes the lengths stay, so the columns are
+    // taken in one order by length (the first column first of equal ones),
+    // made again only after a deletion.
+    size_t at = 0;
+    auto order_columns = [&] {
+        order.clear();
+        for (int c = 0; c < M.ncols; c++)
+            if (M.col_len[(size_t)c] > 0 && !marked[(size_t)c]) order.push_back(c);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return M.col_len[(size_t)a] > M.col_len[(size_t)b]; });
+        at = 0;
+    };
+    order_columns();
     bool cuts_known = false, all_reached = false;
     for (;;) {
-        int excluded = -1;
-        for (int c = 0; c < M.ncols; c++)
-            if (M.col_len[(size_t)c] > 0 && !marked[(size_t)c] &&
-                (excluded < 0 || M.col_len[(size_t)c] > M.col_len[(size_t)excluded]))
-                excluded = c;
-        if (excluded < 0) return;
+        if (at == order.size()) return;
+        int excluded = order[at++];
         marked[(size_t)excluded] = 1;
         if (M.live_rows == 0) return;
         if (!cuts_known) {
@@ -317,6 +327,7 @@ static void exact_filter_flat(dc_flat_matrix_t &M)
             dc_flat_matrix_delete_row(M, r);
             cuts_known = false;
         }
+        if (!cuts_known) order_columns();
     }
 }
 

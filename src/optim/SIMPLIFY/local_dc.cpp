@@ -841,11 +841,28 @@ static bool skip_candidate(node_t *c, node_t *node)
 // the fanins in id order with its cubes in the order the OR leaves them, so
 // the result is the node the one-by-one OR builds.
 struct sdc_union_t {
+    // A cube's literals, (variable << 1) | positive, ascending, lie in one
+    // pool for all cubes (a vector per cube cost an allocation per cube of
+    // every candidate's don't care).
+    struct lits_t {
+        const uint32_t *p;
+        size_t n;
+        const uint32_t *begin() const { return p; }
+        const uint32_t *end() const { return p + n; }
+        size_t size() const { return n; }
+        bool empty() const { return n == 0; }
+        uint32_t back() const { return p[n - 1]; }
+        uint32_t operator[](size_t i) const { return p[i]; }
+    };
     struct cube_t {
-        std::vector<uint32_t> lits; // (variable << 1) | positive, ascending
+        uint32_t start; // its literals in pool
+        uint32_t n;
         uint64_t sig;
         bool live;
     };
+    std::vector<uint32_t> pool;
+    std::vector<uint32_t> scratch; // the literals of a cube being added
+    lits_t lits(const cube_t &c) const { return {pool.data() + c.start, c.n}; }
     std::vector<node_t *> vars;
     std::unordered_map<node_t *, uint32_t> index;
     std::vector<cube_t> cubes; // in the order they came; dead ones stay
@@ -858,7 +875,7 @@ struct sdc_union_t {
     static uint64_t bit(uint32_t lit) { return uint64_t{1} << ((lit * 0x9E3779B1u) >> 26); }
 
     // Every literal of a is a literal of b (so cube b lies in cube a).
-    static bool lits_subset(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+    static bool lits_subset(lits_t a, lits_t b)
     {
         if (a.size() > b.size()) return false;
         size_t j = 0;
@@ -894,13 +911,13 @@ struct sdc_union_t {
                    list.end());
     }
 
-    bool held_by_kept(const cube_t &a)
+    bool held_by_kept(lits_t a, uint64_t a_sig)
     {
         for (uint32_t id : universal)
             if (cubes[id].live) return true;
         // A kept cube that contains a has all its literals in a, its
         // highest one among them.
-        for (uint32_t l : a.lits) {
+        for (uint32_t l : a) {
             if (l >= by_top.size()) continue;
             std::vector<uint32_t> &list = by_top[l];
             size_t dead = 0;
@@ -908,7 +925,7 @@ struct sdc_union_t {
                 const cube_t &b = cubes[id];
                 if (!b.live)
                     dead++;
-                else if ((b.sig & ~a.sig) == 0 && lits_subset(b.lits, a.lits))
+                else if ((b.sig & ~a_sig) == 0 && lits_subset(lits(b), a))
                     return true;
             }
             if (dead > 16 && dead > list.size() / 2) prune(list);
@@ -920,20 +937,22 @@ struct sdc_union_t {
     {
         b.live = false;
         live_count--;
-        literals -= (long)b.lits.size();
+        literals -= (long)b.n;
     }
 
-    void add_cube(cube_t &&a)
+    // Adds the cube whose literals are in scratch.
+    void add_cube(uint64_t a_sig)
     {
-        if (held_by_kept(a)) return;
-        if (a.lits.empty()) {
+        const lits_t a{scratch.data(), scratch.size()};
+        if (held_by_kept(a, a_sig)) return;
+        if (a.empty()) {
             for (cube_t &b : cubes)
                 if (b.live) kill(b);
         } else {
             // Every kept cube inside a has a's rarest literal.
-            uint32_t rare = a.lits[0];
+            uint32_t rare = a[0];
             size_t best = SIZE_MAX;
-            for (uint32_t l : a.lits) {
+            for (uint32_t l : a) {
                 size_t n = l < by_lit.size() ? by_lit[l].size() : 0;
                 if (n < best) {
                     best = n;
@@ -949,7 +968,7 @@ struct sdc_union_t {
                         dead++;
                         continue;
                     }
-                    if ((a.sig & ~b.sig) == 0 && lits_subset(a.lits, b.lits)) {
+                    if ((a_sig & ~b.sig) == 0 && lits_subset(a, lits(b))) {
                         kill(b);
                         dead++;
                     }
@@ -958,16 +977,17 @@ struct sdc_union_t {
             }
         }
         uint32_t id = (uint32_t)cubes.size();
-        if (a.lits.empty())
+        if (a.empty())
             universal.push_back(id);
         else {
-            std::vector<uint32_t> &top = list_of(by_top, a.lits.back());
+            std::vector<uint32_t> &top = list_of(by_top, a.back());
             top.push_back(id);
-            for (uint32_t l : a.lits) list_of(by_lit, l).push_back(id);
+            for (uint32_t l : a) list_of(by_lit, l).push_back(id);
         }
-        literals += (long)a.lits.size();
+        literals += (long)a.size();
         live_count++;
-        cubes.push_back(std::move(a));
+        cubes.push_back({(uint32_t)pool.size(), (uint32_t)a.size(), a_sig, true});
+        pool.insert(pool.end(), scratch.begin(), scratch.end());
     }
 
     // ORs in f (a node with distinct fanins, as every OR builds).
@@ -977,16 +997,16 @@ struct sdc_union_t {
         for (int i = 0; i < f->nin; i++) map[(size_t)i] = var_of(f->fanin[i]);
         for (int k = 0; k < f->F->count; k++) {
             set_t c = sf_set(f->F, k);
-            cube_t a{{}, 0, true};
-            a.lits.reserve((size_t)f->nin); // one allocation per cube, not one per doubling
+            scratch.clear();
             for (int i = 0; i < f->nin; i++) {
                 int lit = node_get_literal(c, i);
                 if (lit == NODE_LIT_ABSENT) continue;
-                a.lits.push_back(map[(size_t)i] << 1 | (lit == NODE_LIT_POS ? 1u : 0u));
+                scratch.push_back(map[(size_t)i] << 1 | (lit == NODE_LIT_POS ? 1u : 0u));
             }
-            std::sort(a.lits.begin(), a.lits.end());
-            for (uint32_t l : a.lits) a.sig |= bit(l);
-            add_cube(std::move(a));
+            std::sort(scratch.begin(), scratch.end());
+            uint64_t sig = 0;
+            for (uint32_t l : scratch) sig |= bit(l);
+            add_cube(sig);
         }
     }
 
@@ -999,7 +1019,7 @@ struct sdc_union_t {
         std::vector<char> used(vars.size(), 0);
         for (const cube_t &c : cubes)
             if (c.live)
-                for (uint32_t l : c.lits) used[l >> 1] = 1;
+                for (uint32_t l : lits(c)) used[l >> 1] = 1;
         std::vector<uint32_t> order;
         for (uint32_t v = 0; v < vars.size(); v++)
             if (used[v]) order.push_back(v);
@@ -1033,14 +1053,15 @@ struct sdc_union_t {
             if (!c.live) continue;
             live.push_back(id);
             uint32_t first = (uint32_t)cleared.size();
-            for (size_t k = 0; k < c.lits.size(); k++) {
-                uint32_t l = c.lits[k];
-                if (k > 0 && (c.lits[k - 1] >> 1) == (l >> 1)) one_per_variable = false;
+            const lits_t cl = lits(c);
+            for (size_t k = 0; k < cl.size(); k++) {
+                uint32_t l = cl[k];
+                if (k > 0 && (cl[k - 1] >> 1) == (l >> 1)) one_per_variable = false;
                 // A positive literal leaves the pair 10, a negative one 01.
                 cleared.push_back(2 * (uint32_t)pin[l >> 1] + ((l & 1) ? 0u : 1u));
             }
             std::sort(cleared.begin() + first, cleared.end(), std::greater<uint32_t>());
-            span.push_back({first, (uint32_t)c.lits.size()});
+            span.push_back({first, c.n});
         }
         cover_t *sorted;
         if (one_per_variable) {
@@ -1057,7 +1078,7 @@ struct sdc_union_t {
             for (uint32_t k : order) {
                 set_t s = sf_set(sorted, sorted->count++);
                 set_all(s, 2 * n);
-                for (uint32_t l : cubes[live[k]].lits)
+                for (uint32_t l : lits(cubes[live[k]]))
                     node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
                 set_put_key(s, (unsigned)(2 * n - (int)span[k].second));
             }
@@ -1067,7 +1088,7 @@ struct sdc_union_t {
             set_t s = set_new(2 * n);
             for (uint32_t id : live) {
                 set_all(s, 2 * n);
-                for (uint32_t l : cubes[id].lits)
+                for (uint32_t l : lits(cubes[id]))
                     node_set_literal(s, pin[l >> 1], (l & 1) ? NODE_LIT_POS : NODE_LIT_NEG);
                 sf_add_set(F, s);
             }

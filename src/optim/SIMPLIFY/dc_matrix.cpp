@@ -145,10 +145,13 @@ void dc_flat_matrix_build(dc_flat_matrix_t &M, node_t *f, node_t *dc)
             if (!ascending) {
                 // Two pins of one variable meet in one element, the later
                 // literal written over the earlier one.
-                std::stable_sort(row.begin(), row.end(),
-                                 [](const std::pair<int, uint8_t> &a, const std::pair<int, uint8_t> &b) {
-                                     return a.first < b.first;
-                                 });
+                // A cube has few literals: a stable insertion sort by column.
+                for (size_t i = 1; i < row.size(); i++) {
+                    std::pair<int, uint8_t> x = row[i];
+                    size_t j = i;
+                    for (; j > 0 && row[j - 1].first > x.first; j--) row[j] = row[j - 1];
+                    row[j] = x;
+                }
                 size_t kept = 0;
                 for (size_t i = 0; i < row.size(); i++) {
                     if (kept > 0 && row[kept - 1].first == row[i].first)

@@ -810,10 +810,18 @@ static std::vector<node_t *> support_candidates_for_union(node_t *node)
     return node->nin <= SUPPORT_ANY_ORDER_FANINS ? support_candidate_set(node) : support_candidates(node);
 }
 
+// A candidate with its cube count, counted once before the sort (which
+// compared each candidate many times); the sort makes the same comparisons
+// as it did on the nodes, so they come in the same order.
+struct counted_candidate_t {
+    long cubes;
+    node_t *node;
+};
+
 static int compare_cubes_asc(const void *a, const void *b)
 {
-    int ca = node_num_cube(*static_cast<node_t *const *>(a));
-    int cb = node_num_cube(*static_cast<node_t *const *>(b));
+    long ca = static_cast<const counted_candidate_t *>(a)->cubes;
+    long cb = static_cast<const counted_candidate_t *>(b)->cubes;
     return (ca > cb) - (ca < cb);
 }
 
@@ -1527,9 +1535,11 @@ static bool fanins_distinct_and_used(node_t *node)
 // What that pass leaves is what the filter goes on from either way.
 static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept, bool drop_lone)
 {
-    array_t *sorted = array_new(sizeof(node_t *), (int)kept.size() + 1);
-    for (node_t *c : kept) array_insert_last(node_t *, sorted, c);
-    array_sort(sorted, compare_cubes_asc);
+    static std::vector<counted_candidate_t> sorted;
+    sorted.clear();
+    // One candidate is never compared (nor counted).
+    for (node_t *c : kept) sorted.push_back({kept.size() >= 2 ? node_num_cube(c) : 0, c});
+    sort_records(sorted.data(), (int)sorted.size(), (int)sizeof(counted_candidate_t), compare_cubes_asc);
     sdc_union_t dc;
     long nin = node->nin;
     // The candidates left out still count toward the narrow bound with the
@@ -1547,8 +1557,8 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept,
             if (c->type == INTERNAL) candidate.add(c);
     }
     node_t *last = nullptr; // the highest variable of the candidates left out
-    for (int i = 0; i < array_n(sorted); i++) {
-        node_t *c = array_fetch(node_t *, sorted, i);
+    for (const counted_candidate_t &entry : sorted) {
+        node_t *c = entry.node;
         if (skip_candidate(c, node)) continue;
         long lits = dc.literals + dropped;
         if ((nin > SUPPORT_ANY_ORDER_FANINS && nin * lits > 6000) || (nin >= 50 && nin * lits > 3000) ||
@@ -1567,9 +1577,7 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept,
         }
         dc.add(e.sdc);
     }
-    node_t *result = dc.to_node(last);
-    array_release(sorted);
-    return result;
+    return dc.to_node(last);
 }
 
 node_t *dc_support(node_t *node) { return support_dc_among(node, support_candidates_for_union(node), false); }

@@ -1010,9 +1010,9 @@ namespace {
 // cost the width of the layout per probe, and the don't care of each reader
 // of a long constant table is as wide as the table.
 struct merge_pool_t {
-    int nvars;
-    int words; // data words of a set
-    int stride;
+    int nvars = 0;
+    int words = 0; // data words of a set
+    int stride = 1;
     std::vector<set_word_t> store;
     std::vector<char> alive;
     std::vector<std::vector<int>> occurrences;
@@ -1031,8 +1031,25 @@ struct merge_pool_t {
     std::vector<slot_t> slots;
     size_t mask = 0, filled = 0;
 
-    merge_pool_t(int n, int w, int cubes) : nvars(n), words(w), stride(w + 1), occurrences((size_t)n)
+    // Made ready for a cover of n variables in w data words; the buffers
+    // of the pool's last use are kept (a support don't care is merged for
+    // every node simplified, and its lists were allocated anew each time).
+    void reset(int n, int w, int cubes)
     {
+        nvars = n;
+        words = w;
+        stride = w + 1;
+        store.clear();
+        alive.clear();
+        if (occurrences.size() < (size_t)n) occurrences.resize((size_t)n);
+        for (size_t v = 0; v < (size_t)n; v++) occurrences[v].clear();
+        hashes.clear();
+        word_lists.clear();
+        word_span.clear();
+        literals = 0;
+        filled = 0;
+        empty_hash = 0;
+        scratch.clear();
         size_t cap = 16;
         while (cap < 4 * (size_t)cubes) cap *= 2;
         slots.assign(cap, {0, -1});
@@ -1296,7 +1313,8 @@ cover_t *cover_merge_adjacent(cover_t *A, int nvars)
 {
     if (nvars <= 0 || A->count == 0) return A;
     int words = set_word_count(A->sf_size);
-    merge_pool_t pool(nvars, words, A->count);
+    static merge_pool_t pool;
+    pool.reset(nvars, words, A->count);
     long lits = 0;
     for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) {
         pool.scan_words(p);

@@ -872,7 +872,15 @@ struct sdc_union_t {
     std::vector<uint32_t> scratch; // the literals of a cube being added
     lits_t lits(const cube_t &c) const { return {pool.data() + c.start, c.n}; }
     std::vector<node_t *> vars;
-    std::unordered_map<node_t *, uint32_t> index;
+    // The variable of each node of vars: open addressing, a slot in use
+    // when its stamp is the current one (so a reset empties it at once).
+    struct var_slot_t {
+        node_t *node;
+        uint32_t var;
+        unsigned stamp;
+    };
+    std::vector<var_slot_t> var_slots;
+    unsigned var_stamp = 1;
     std::vector<cube_t> cubes; // in the order they came; dead ones stay
     size_t live_count = 0;
     long literals = 0;
@@ -895,20 +903,64 @@ struct sdc_union_t {
         return true;
     }
 
+    static size_t slot_hash(const node_t *n)
+    {
+        uint64_t z = (uint64_t)reinterpret_cast<uintptr_t>(n) * 0x9E3779B97F4A7C15ull;
+        return (size_t)(z ^ (z >> 29));
+    }
+
     uint32_t var_of(node_t *n)
     {
-        auto it = index.find(n);
-        if (it != index.end()) return it->second;
+        if (2 * (vars.size() + 1) > var_slots.size()) {
+            // Grown, the slots are laid again from vars.
+            var_slots.assign(var_slots.empty() ? 64 : 2 * var_slots.size(), {nullptr, 0, 0});
+            var_stamp = 1;
+            const size_t mask = var_slots.size() - 1;
+            for (uint32_t v = 0; v < vars.size(); v++) {
+                size_t i = slot_hash(vars[v]) & mask;
+                while (var_slots[i].stamp == var_stamp) i = (i + 1) & mask;
+                var_slots[i] = {vars[v], v, var_stamp};
+            }
+        }
+        const size_t mask = var_slots.size() - 1;
+        size_t i = slot_hash(n) & mask;
+        for (; var_slots[i].stamp == var_stamp; i = (i + 1) & mask)
+            if (var_slots[i].node == n) return var_slots[i].var;
         uint32_t v = (uint32_t)vars.size();
         vars.push_back(n);
-        index.emplace(n, v);
+        var_slots[i] = {n, v, var_stamp};
         return v;
     }
+
+    size_t lists_used = 0; // the lists of by_top and by_lit this use has touched
 
     std::vector<uint32_t> &list_of(std::vector<std::vector<uint32_t>> &table, uint32_t lit)
     {
         if (table.size() <= lit) table.resize((size_t)lit + 1);
+        if (lists_used <= lit) lists_used = (size_t)lit + 1;
         return table[lit];
+    }
+
+    // Empty again, its buffers kept for the next union (one is made for
+    // every node simplified).
+    void reset()
+    {
+        vars.clear();
+        if (++var_stamp == 0) {
+            for (var_slot_t &e : var_slots) e.stamp = 0;
+            var_stamp = 1;
+        }
+        cubes.clear();
+        live_count = 0;
+        literals = 0;
+        for (size_t l = 0; l < lists_used; l++) {
+            if (l < by_top.size()) by_top[l].clear();
+            if (l < by_lit.size()) by_lit[l].clear();
+        }
+        lists_used = 0;
+        universal.clear();
+        pool.clear();
+        scratch.clear();
     }
 
     // Drops the dead ids of a list (they are skipped anyway; this keeps the
@@ -1540,7 +1592,8 @@ static node_t *support_dc_among(node_t *node, const std::vector<node_t *> &kept,
     // One candidate is never compared (nor counted).
     for (node_t *c : kept) sorted.push_back({kept.size() >= 2 ? node_num_cube(c) : 0, c});
     sort_records(sorted.data(), (int)sorted.size(), (int)sizeof(counted_candidate_t), compare_cubes_asc);
-    sdc_union_t dc;
+    static sdc_union_t dc;
+    dc.reset();
     long nin = node->nin;
     // The candidates left out still count toward the narrow bound with the
     // literals their cubes would bring (none of them meets another

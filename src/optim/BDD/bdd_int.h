@@ -90,16 +90,20 @@ inline size_t bdd_unique_heads(const bdd_manager_t *m) { return (size_t)1 << (32
 // makes the node when the chain has none (bdd_add_node, which may run a
 // collection).
 bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge);
+// bdd_add_node with the node's chain b of the unique table as the caller
+// found it.
+bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge, uint32_t b);
 [[gnu::always_inline]] inline bdd_edge_t bdd_find_or_add_here(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
                                                               bdd_edge_t else_edge)
 {
     const bdd_node *nodes = m->nodes;
-    for (bdd_edge_t e = m->buckets[bdd_unique_slot(m, var, then_edge, else_edge)]; e != 0;) {
+    const uint32_t b = bdd_unique_slot(m, var, then_edge, else_edge);
+    for (bdd_edge_t e = m->buckets[b]; e != 0;) {
         const bdd_node *n = &nodes[e >> 1];
         if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
         e = n->next;
     }
-    return bdd_add_node(m, var, then_edge, else_edge);
+    return bdd_add_node_at(m, var, then_edge, else_edge, b);
 }
 
 // The computed table's lookup and insertion, in line for if-then-else,
@@ -117,6 +121,19 @@ bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
     }
     m->stats.hashtable_misses++;
     return 0;
+}
+// The insertion at a slot already hashed for this table.
+[[gnu::always_inline]] inline void bdd_hashtable_insert_at(bdd_manager_t *m, uint32_t at, bdd_edge_t f, bdd_edge_t g,
+                                                           bdd_edge_t h, bdd_edge_t r)
+{
+    if (!m->hashtable_on) return;
+    bdd_cache_entry_t *e = &m->hashtable[at];
+    if (e->result != 0) m->stats.hashtable_collisions++;
+    m->stats.hashtable_inserts++;
+    e->f = f;
+    e->g = g;
+    e->h = h;
+    e->result = r;
 }
 [[gnu::always_inline]] inline void bdd_hashtable_insert_here(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g,
                                                              bdd_edge_t h, bdd_edge_t r)

@@ -140,9 +140,21 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         return bdd_find_or_add_here(m, vf, g, h) ^ (bdd_edge_t)flip;
     }
     bdd_edge_t result = 0;
-    if (bdd_hashtable_lookup_here(m, f, g, h, &result)) {
-        m->stats.ite_cached++;
-        return result ^ (bdd_edge_t)flip;
+    // The slot of the triple, kept for the insertion below while the table
+    // and the edges stay the same (a collection re-keys both, a resize the
+    // table): the modulo was a large part of a step.
+    const bdd_cache_entry_t *const table = m->hashtable;
+    const uint32_t table_size = m->hashtable_size;
+    const int32_t collections = m->stats.collections;
+    const uint32_t at = bdd_hash3(f, g, h, table_size);
+    if (m->hashtable_on) {
+        const bdd_cache_entry_t *c = &table[at];
+        if (c->result != 0 && c->f == f && c->g == g && c->h == h) {
+            m->stats.hashtable_hits++;
+            m->stats.ite_cached++;
+            return c->result ^ (bdd_edge_t)flip;
+        }
+        m->stats.hashtable_misses++;
     }
     uint32_t v = vf < vg ? vf : vg;
     if (vh < v) v = vh;
@@ -165,7 +177,10 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         g = e[G];
         h = e[H];
     }
-    bdd_hashtable_insert_here(m, f, g, h, result);
+    if (m->hashtable == table && m->hashtable_size == table_size && m->stats.collections == collections)
+        bdd_hashtable_insert_at(m, at, f, g, h, result);
+    else
+        bdd_hashtable_insert_here(m, f, g, h, result);
     m->stats.ite_full++;
     return result ^ (bdd_edge_t)flip;
 }

@@ -272,21 +272,45 @@ bdd_edge_t bdd_find_or_add(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
 
 bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge)
 {
+    return bdd_add_node_at(m, var, then_edge, else_edge, bdd_unique_slot(m, var, then_edge, else_edge));
+}
+
+bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge, uint32_t b)
+{
     if (m->node_limit > 0 && m->stats.nodes_total > m->node_limit) throw bdd_limit_reached{};
     if (m->budget_armed && m->nodes_made >= m->budget_end) throw bdd_limit_reached{};
     m->nodes_made++;
     compile_poll();
-    if (m->node_count + 1 >= m->resize_threshold) bdd_resize_tables(m);
-    bdd_edge_t made = 0;
-    {
-        bdd_safe_frame<3> safe(m, &then_edge, &else_edge, &made);
-        made = bdd_node_new(m, var, then_edge, else_edge);
+    if (m->node_count + 1 >= m->resize_threshold) {
+        bdd_resize_tables(m);
+        b = bdd_unique_slot(m, var, then_edge, else_edge);
     }
-    // A collection inside bdd_node_new moved the children: the node was
-    // made with the current ones and goes into the rebuilt table.
-    uint32_t b = bdd_unique_slot(m, var, then_edge, else_edge);
-    bdd_node *n = bdd_edge_node(m, made);
-    n->next = m->buckets[b];
+    bdd_edge_t made = 0;
+    bdd_nodeBlock *blk = m->block;
+    if (blk != nullptr && m->block_index < BDD_NODES_PER_BLOCK) {
+        // Room in the current block: no collection can run, so the edges
+        // and the chain found by the caller stay as they are.
+        int slot = m->block_index++;
+        blk->used++;
+        bdd_node *n = &bdd_block_nodes(m, blk)[slot];
+        n->id = var;
+        n->T = then_edge;
+        n->E = else_edge;
+        n->next = m->buckets[b];
+        m->stats.nodes_used++;
+        m->stats.nodes_unused--;
+        made = ((blk->number << 10) | (uint32_t)(slot + 1)) << 1;
+    } else {
+        {
+            bdd_safe_frame<3> safe(m, &then_edge, &else_edge, &made);
+            made = bdd_node_new(m, var, then_edge, else_edge);
+        }
+        // A collection inside bdd_node_new moved the children: the node was
+        // made with the current ones and goes into the rebuilt table.
+        b = bdd_unique_slot(m, var, then_edge, else_edge);
+        bdd_node *n = bdd_edge_node(m, made);
+        n->next = m->buckets[b];
+    }
     m->buckets[b] = made;
     m->node_count++;
     return made;

@@ -125,6 +125,57 @@ TEST(Containment, DropAcrossTwoContainedFreePartsEqualsTheFullPass)
     }
 }
 
+// The same on cubes of several words, both parts large: sets of one part
+// held by sets of the other through literals in any word, so that a test
+// of the pairs that skips one it should compare shows as a set kept too
+// many.
+TEST(Containment, DropAcrossLargeWideParts)
+{
+    std::mt19937 rng(47);
+    struct shape_t {
+        int vars, na, nb;
+    };
+    for (shape_t sh : {shape_t{40, 300, 500}, shape_t{63, 700, 650}, shape_t{90, 220, 1400}}) {
+        layout(sh.vars);
+        cover_t *A = sf_drop_contained(random_cover(rng, sh.na, 0.12));
+        cover_t *B0 = random_cover(rng, sh.nb, 0.12);
+        set_t c = set_new(cube.size);
+        for (int k = 0; k < A->count; k++) {
+            int v = (int)(rng() % (unsigned)cube.num_binary_vars), j = cube.first_part[v];
+            set_assign(c, sf_set(A, k));
+            bool free = set_has_element(c, j) && set_has_element(c, j + 1);
+            switch (rng() % 3) {
+            case 0: // a set of B that holds A's: one literal of A's freed
+                set_insert_element(c, j);
+                set_insert_element(c, j + 1);
+                sf_add_set(B0, c);
+                break;
+            case 1: // a set of B that A's holds: one literal more
+                if (free) {
+                    set_remove_element(c, j + (int)(rng() % 2));
+                    sf_add_set(B0, c);
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        set_free(c);
+        cover_t *B = sf_drop_contained(B0);
+        cover_t *J = sf_join(A, B);
+        cover_t *expect = sf_drop_contained(sf_duplicate(J));
+        cover_t *got = sf_drop_contained_across(sf_duplicate(J), A->count);
+        ASSERT_LT(expect->count, J->count) << sh.vars; // some sets were held across
+        expect_extremes(J, got, true);
+        ASSERT_EQ(got->count, expect->count) << sh.vars;
+        for (int k = 0; k < got->count; k++) {
+            const set_word_t *g = sf_set(got, k), *e = sf_set(expect, k);
+            EXPECT_TRUE(std::equal(g, g + got->words_per_set, e)) << sh.vars << " set " << k;
+        }
+        for (cover_t *f : {A, B, J, expect, got}) sf_release(f);
+    }
+}
+
 TEST(Containment, LargeIntersectionUsesBlocks)
 {
     layout(12);

@@ -92,7 +92,7 @@ enum { DROP_INDEX_MIN = 48 };
 // The pairs across two contained-free parts compared directly: at most this
 // many, and this many per set of the join (past that the indexed pass over
 // the join costs less).
-enum : long { ACROSS_PAIRS_MAX = 1L << 22, ACROSS_PAIRS_PER_SET = 64 };
+enum : long { ACROSS_PAIRS_MAX = 1L << 23, ACROSS_PAIRS_PER_SET = 1024 };
 // Groups of fewer kept sets are scanned rather than walked as a trie.
 enum { TRIE_MIN = 32 };
 
@@ -570,9 +570,29 @@ cover_t *sf_drop_contained_across(cover_t *A, int split)
     const int words = set_word_count(A->sf_size);
     static std::vector<char> dropped; // scratch kept between calls
     dropped.assign((size_t)A->count, 0);
+    // A signature per set: the parts it lacks, its words folded into 64
+    // bits. The fold keeps inclusion (a set that lies in another lacks all
+    // the parts the other lacks, and so does its signature), so a pair
+    // whose signatures each have a part the other's lacks has no
+    // containment either way and needs no word by word test.
+    static std::vector<uint64_t> lacks; // scratch kept between calls
+    lacks.resize((size_t)A->count);
+    for (int k = 0; k < A->count; k++) {
+        const set_word_t *p = sf_set(A, k);
+        uint64_t sig = 0;
+        for (int w = 1; w <= words; w++) {
+            uint64_t x = (uint32_t)~p[w];
+            unsigned r = (unsigned)(((w - 1) * 40) & 63);
+            sig |= r == 0 ? x : (x << r) | (x >> (64 - r));
+        }
+        lacks[(size_t)k] = sig;
+    }
     for (long i = 0; i < na; i++) {
         const set_word_t *a = sf_set(A, (int)i);
+        const uint64_t la = lacks[(size_t)i];
         for (long j = split; j < A->count; j++) {
+            const uint64_t lb = lacks[(size_t)j];
+            if ((la & ~lb) != 0 && (lb & ~la) != 0) continue;
             const set_word_t *b = sf_set(A, (int)j);
             // Both ways at once, a word at a time.
             set_word_t a_out = 0, b_out = 0;

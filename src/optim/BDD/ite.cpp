@@ -84,11 +84,12 @@ static inline void cofactors(const bdd_node *n, bdd_edge_t e, uint32_t v, bdd_ed
     }
 }
 
-static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h);
+static bdd_edge_t ite_full(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, uint32_t at, bdd_edge_t flip);
 
-// The terminal cases, in line at every call: most steps of the recursion end
-// here, and as a call of their own they paid the whole step's entry and exit
-// (its frame holds eleven edges) for a few compares.
+// The terminal cases, the standard triple, a variable's own test and the
+// computed table, in line at every call: most steps of the recursion end
+// here, and as a call of their own they paid the whole step's entry and
+// exit (its frame holds eleven edges) for a few compares and one lookup.
 [[gnu::always_inline]] static inline bdd_edge_t ite_inline(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
 {
     m->stats.ite_calls++;
@@ -121,34 +122,19 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         m->stats.ite_trivial++;
         return f ^ 1u;
     }
-    return ite_step(m, f, g, h);
-}
-
-bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h) { return ite_inline(m, f, g, h); }
-
-// One step past the terminal cases. The edges live in the frame's own
-// array: f, g, h, then the cofactors f1, f0, g1, g0, h1, h0, then T and E.
-static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h)
-{
-    bdd_edge_t one = m->one, zero = one ^ 1u;
     int flip = 0;
     standard_form(m, f, g, h, flip, false);
-    const bdd_node *fn = bdd_edge_node(m, f), *gn = bdd_edge_node(m, g), *hn = bdd_edge_node(m, h);
-    uint32_t vf = fn->id, vg = gn->id, vh = hn->id;
-    if (vf < vg && vf < vh && fn->T == one && fn->E == zero) {
+    const bdd_node *fn = bdd_edge_node(m, f);
+    uint32_t vf = fn->id;
+    if (vf < bdd_edge_var(m, g) && vf < bdd_edge_var(m, h) && fn->T == one && fn->E == zero) {
         m->stats.ite_trivial++;
-        return bdd_find_or_add_here(m, vf, g, h) ^ (bdd_edge_t)flip;
+        return bdd_find_or_add(m, vf, g, h) ^ (bdd_edge_t)flip;
     }
-    bdd_edge_t result = 0;
-    // The slot of the triple, kept for the insertion below while the table
-    // and the edges stay the same (a collection re-keys both, a resize the
-    // table): the modulo was a large part of a step.
-    const bdd_cache_entry_t *const table = m->hashtable;
-    const uint32_t table_size = m->hashtable_size;
-    const int32_t collections = m->stats.collections;
-    const uint32_t at = bdd_hash3(f, g, h, table_size);
+    // The slot of the triple, kept for the insertion at the end of the
+    // step (the modulo was a large part of a step).
+    const uint32_t at = bdd_hash3(f, g, h, m->hashtable_size);
     if (m->hashtable_on) {
-        const bdd_cache_entry_t *c = &table[at];
+        const bdd_cache_entry_t *c = &m->hashtable[at];
         if (c->result != 0 && c->f == f && c->g == g && c->h == h) {
             m->stats.hashtable_hits++;
             m->stats.ite_cached++;
@@ -156,8 +142,25 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         }
         m->stats.hashtable_misses++;
     }
-    uint32_t v = vf < vg ? vf : vg;
-    if (vh < v) v = vh;
+    return ite_full(m, f, g, h, at, (bdd_edge_t)flip);
+}
+
+bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h) { return ite_inline(m, f, g, h); }
+
+// The step of a standard triple the computed table lacks, at slot `at`.
+// The edges live in the frame's own array: f, g, h, then the cofactors f1,
+// f0, g1, g0, h1, h0, then T and E. The slot stays the insertion's while
+// the table and the edges stay the same (a collection re-keys both, a
+// resize the table).
+static bdd_edge_t ite_full(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, uint32_t at, bdd_edge_t flip)
+{
+    const bdd_cache_entry_t *const table = m->hashtable;
+    const uint32_t table_size = m->hashtable_size;
+    const int32_t collections = m->stats.collections;
+    const bdd_node *fn = bdd_edge_node(m, f), *gn = bdd_edge_node(m, g), *hn = bdd_edge_node(m, h);
+    uint32_t v = fn->id < gn->id ? fn->id : gn->id;
+    if (hn->id < v) v = hn->id;
+    bdd_edge_t result = 0;
     enum { F, G, H, F1, F0, G1, G0, H1, H0, T, E, COUNT };
     {
         bdd_safe_edges<COUNT> s(m);
@@ -182,7 +185,7 @@ static bdd_edge_t ite_step(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
     else
         bdd_hashtable_insert_here(m, f, g, h, result);
     m->stats.ite_full++;
-    return result ^ (bdd_edge_t)flip;
+    return result ^ flip;
 }
 
 static inline int code_of(const bdd_manager_t *m, bdd_edge_t e)

@@ -176,6 +176,28 @@ TEST(Containment, DropAcrossLargeWideParts)
     }
 }
 
+// A part that is the full cube alone holds every set of the other part,
+// whichever side it is on; on a layout of whole words it lacks no part at
+// all.
+TEST(Containment, DropAcrossTheFullCube)
+{
+    std::mt19937 rng(53);
+    for (int vars : {48, 45})
+        for (bool full_first : {false, true}) {
+            layout(vars);
+            cover_t *A = sf_drop_contained(random_cover(rng, 120, 0.1));
+            cover_t *U = sf_create(1, cube.size);
+            sf_add_set(U, cube.full_set);
+            cover_t *J = full_first ? sf_join(U, A) : sf_join(A, U);
+            cover_t *expect = sf_drop_contained(sf_duplicate(J));
+            cover_t *got = sf_drop_contained_across(sf_duplicate(J), full_first ? 1 : A->count);
+            ASSERT_EQ(expect->count, 1) << vars;
+            ASSERT_EQ(got->count, 1) << vars << " " << full_first;
+            EXPECT_TRUE(set_is_equal(sf_set(got, 0), cube.full_set));
+            for (cover_t *f : {A, U, J, expect, got}) sf_release(f);
+        }
+}
+
 TEST(Containment, LargeIntersectionUsesBlocks)
 {
     layout(12);

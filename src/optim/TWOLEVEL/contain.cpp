@@ -553,6 +553,56 @@ cover_t *sf_drop_contained(cover_t *A)
     return R;
 }
 
+// Calls visit(x, y) for each set x of [h0, h1) and y of [q0, q1) whose
+// signatures have x's parts within y's, each such pair once, until visit
+// gives false (then false). Each x is filed under one part of its
+// signature, the one fewest of the y have, so a y walks only the x filed
+// under its own parts, and those with no part at all.
+template <typename Visit>
+static bool signature_pairs(const uint64_t *sig, long h0, long h1, long q0, long q1, Visit visit)
+{
+    long freq[64] = {};
+    for (long y = q0; y < q1; y++)
+        for (uint64_t x = sig[y]; x != 0; x &= x - 1) freq[__builtin_ctzll(x)]++;
+    static std::vector<long> start, filed; // scratch kept between calls
+    static std::vector<int> key;
+    start.assign(66, 0);
+    key.resize((size_t)(h1 - h0));
+    for (long x = h0; x < h1; x++) {
+        int k = 64; // no part: it may hold every y
+        long best = -1;
+        for (uint64_t b = sig[x]; b != 0; b &= b - 1) {
+            int part = __builtin_ctzll(b);
+            if (best < 0 || freq[part] < best) {
+                best = freq[part];
+                k = part;
+            }
+        }
+        key[(size_t)(x - h0)] = k;
+        start[(size_t)k + 1]++;
+    }
+    for (int k = 0; k < 65; k++) start[(size_t)k + 1] += start[(size_t)k];
+    filed.resize((size_t)(h1 - h0));
+    {
+        long fill[65];
+        for (int k = 0; k < 65; k++) fill[k] = start[(size_t)k];
+        for (long x = h0; x < h1; x++) filed[(size_t)fill[key[(size_t)(x - h0)]]++] = x;
+    }
+    for (long y = q0; y < q1; y++) {
+        const uint64_t ly = sig[y];
+        for (long e = start[64]; e < start[65]; e++)
+            if (!visit(filed[(size_t)e], y)) return false;
+        for (uint64_t b = ly; b != 0; b &= b - 1) {
+            int part = __builtin_ctzll(b);
+            for (long e = start[(size_t)part]; e < start[(size_t)part + 1]; e++) {
+                long x = filed[(size_t)e];
+                if ((sig[x] & ~ly) == 0 && !visit(x, y)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Neither part holds a set of its own that another of its sets holds, so a
 // set is dropped exactly when a set of the other part holds it: the pairs
 // across are all the containment pass needs, and where one part is small
@@ -587,29 +637,32 @@ cover_t *sf_drop_contained_across(cover_t *A, int split)
         }
         lacks[(size_t)k] = sig;
     }
-    for (long i = 0; i < na; i++) {
-        const set_word_t *a = sf_set(A, (int)i);
-        const uint64_t la = lacks[(size_t)i];
-        for (long j = split; j < A->count; j++) {
-            const uint64_t lb = lacks[(size_t)j];
-            if ((la & ~lb) != 0 && (lb & ~la) != 0) continue;
-            const set_word_t *b = sf_set(A, (int)j);
-            // Both ways at once, a word at a time.
-            set_word_t a_out = 0, b_out = 0;
-            for (int w = 1; w <= words; w++) {
-                a_out |= a[w] & ~b[w];
-                b_out |= b[w] & ~a[w];
-            }
-            if (a_out == 0 && b_out == 0) {
-                if ((a[0] & SET_FLAG_MASK) != (b[0] & SET_FLAG_MASK)) return sf_drop_contained(A);
-                dropped[(size_t)j] = 1;
-            } else if (a_out == 0) {
-                dropped[(size_t)i] = 1;
-            } else if (b_out == 0) {
-                dropped[(size_t)j] = 1;
-            }
+    // Both ways at once, a word at a time; false where two equal sets
+    // differ in their flags, which the full pass decides.
+    auto compare = [&](long i, long j) {
+        const set_word_t *a = sf_set(A, (int)i), *b = sf_set(A, (int)j);
+        set_word_t a_out = 0, b_out = 0;
+        for (int w = 1; w <= words; w++) {
+            a_out |= a[w] & ~b[w];
+            b_out |= b[w] & ~a[w];
         }
-    }
+        if (a_out == 0 && b_out == 0) {
+            if ((a[0] & SET_FLAG_MASK) != (b[0] & SET_FLAG_MASK)) return false;
+            dropped[(size_t)j] = 1;
+        } else if (a_out == 0) {
+            dropped[(size_t)i] = 1;
+        } else if (b_out == 0) {
+            dropped[(size_t)j] = 1;
+        }
+        return true;
+    };
+    // The sets of B that may hold one of A, then those of A that may hold
+    // one of B: every pair whose signatures allow a containment either way
+    // is compared at least once, and comparing a pair again changes
+    // nothing.
+    if (!signature_pairs(lacks.data(), split, A->count, 0, split, [&](long j, long i) { return compare(i, j); }) ||
+        !signature_pairs(lacks.data(), 0, split, split, A->count, compare))
+        return sf_drop_contained(A);
     set_t *list = tl_alloc_array<set_t>((size_t)A->count + 1);
     int n = 0;
     for (int k = 0; k < A->count; k++)

@@ -158,6 +158,41 @@ static void gc_cursor_flush(bdd_manager_t *m, gc_cursor_t &c)
     return copy ^ (e & 1u);
 }
 
+// One node at the scan: its children forwarded and the node filed in the
+// unique table's chain.
+[[gnu::always_inline]] static inline void gc_scan_node(bdd_manager_t *m, gc_cursor_t &c, uint32_t slot,
+                                                       bdd_edge_t *buckets, uint32_t shift)
+{
+    bdd_edge_t T = gc_forward_scan(m, c, c.nodes[slot].T);
+    bdd_edge_t E = gc_forward_scan(m, c, c.nodes[slot].E);
+    bdd_node *n = &c.nodes[slot];
+    n->T = T;
+    n->E = E;
+    uint32_t b = bdd_unique_hash(n->id, T, E, shift);
+    n->next = buckets[b];
+    buckets[b] = slot << 1;
+}
+
+// A child forwarded while the block being filled has room for it: the
+// copy goes to `to`, whose edge is to_edge. The copy's chain link is set
+// when the scan reaches it.
+[[gnu::always_inline]] static inline bdd_edge_t gc_forward_fast(bdd_node *nodes, bdd_edge_t e, bdd_node *&to,
+                                                                bdd_edge_t &to_edge)
+{
+    if (e == 0) return 0;
+    bdd_node *n = &nodes[e >> 1];
+    if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
+    to->id = n->id;
+    to->T = n->T;
+    to->E = n->E;
+    to++;
+    bdd_edge_t copy = to_edge;
+    to_edge += 2;
+    n->id = BDD_FORWARDED_ID;
+    n->T = copy;
+    return copy ^ (e & 1u);
+}
+
 static void gc_scan(bdd_manager_t *m)
 {
     bdd_nodeBlock *sb = m->scan_block;
@@ -179,23 +214,42 @@ static void gc_scan(bdd_manager_t *m)
             continue;
         }
         const uint32_t base = sb->number << 10;
-        // A block the cursor has left keeps its count: only the block
-        // being filled needs its end read again after every node.
         const bool filling = sb == c.block;
-        do {
+        // While the block being filled has room for both children of a
+        // node, the copying needs no block of its own: the scan and the
+        // copies run on locals alone.
+        if (c.to != nullptr && c.index <= BDD_NODES_PER_BLOCK - 2) {
+            bdd_node *const nodes = c.nodes;
+            bdd_node *to = c.to + c.index;
+            bdd_node *const room_end = c.to + (BDD_NODES_PER_BLOCK - 1); // two slots left at most
+            bdd_edge_t to_edge = (c.to_slot | (uint32_t)(c.index + 1)) << 1;
+            bdd_node *const to_start = to;
             uint32_t slot = base | (uint32_t)(si + 1);
-            si++;
-            bdd_edge_t T = gc_forward_scan(m, c, c.nodes[slot].T);
-            bdd_edge_t E = gc_forward_scan(m, c, c.nodes[slot].E);
-            bdd_node *n = &c.nodes[slot];
-            n->T = T;
-            n->E = E;
-            uint32_t b = bdd_unique_hash(n->id, T, E, shift);
-            n->next = buckets[b];
-            buckets[b] = slot << 1;
-            added++;
-            if (filling) end = sb == c.block ? c.index : sb->used;
-        } while (si < end);
+            bdd_node *n = &nodes[slot];
+            bdd_node *const scan_end = filling ? nullptr : &nodes[base | (uint32_t)end] + 1;
+            do {
+                bdd_edge_t T = gc_forward_fast(nodes, n->T, to, to_edge);
+                bdd_edge_t E = gc_forward_fast(nodes, n->E, to, to_edge);
+                n->T = T;
+                n->E = E;
+                uint32_t b = bdd_unique_hash(n->id, T, E, shift);
+                n->next = buckets[b];
+                buckets[b] = slot << 1;
+                n++;
+                slot++;
+            } while (n < (filling ? to : scan_end) && to < room_end);
+            int copies = (int)(to - to_start);
+            int scanned = (int)(slot - (base | (uint32_t)(si + 1)));
+            c.index += copies;
+            c.copied += copies;
+            si += scanned;
+            added += (uint32_t)scanned;
+            continue;
+        }
+        uint32_t slot = base | (uint32_t)(si + 1);
+        si++;
+        gc_scan_node(m, c, slot, buckets, shift);
+        added++;
     }
     gc_cursor_flush(m, c);
     m->scan_block = sb;

@@ -98,12 +98,7 @@ void compile_yield()
         report_hooks.yield();
 }
 
-void compile_poll()
-{
-    static unsigned calls = 0;
-    if ((++calls & 255u) == 0)
-        compile_yield();
-}
+unsigned compile_poll_calls = 0;
 
 void finish_compile(int code)
 {

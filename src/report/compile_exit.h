@@ -64,8 +64,13 @@ void close_symbol_file();
 void compile_yield();
 // For the steps of long loops (creations of covers, network nodes, tree
 // nodes): runs compile_yield every 256th call, so that an interrupt ends the
-// compile through its own exit well within the grace time.
-void compile_poll();
+// compile through its own exit well within the grace time. In line: the
+// BDD package calls it for every node it makes.
+extern unsigned compile_poll_calls;
+inline void compile_poll()
+{
+    if ((++compile_poll_calls & 255u) == 0) compile_yield();
+}
 
 // One item of the constraint list handed to the netlist writers; items are
 // pushed at the front.

@@ -4,6 +4,7 @@
 #define TARNVEL_OPTIM_BDD_BDD_INT_H
 
 #include "optim/BDD/bdd.h"
+#include "report/compile_exit.h"
 
 // A frame of N edge variables of the running routine, pushed on
 // construction and popped on every return. A collection rewrites every
@@ -102,6 +103,29 @@ bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
         const bdd_node *n = &nodes[e >> 1];
         if (n->id == var && n->T == then_edge && n->E == else_edge) return e;
         e = n->next;
+    }
+    // A new node within the limits, in a block with room and a table with
+    // room, is made here: no collection or resize can run. Anything else
+    // takes bdd_add_node_at, which checks and does it all.
+    if (m->node_count + 1 < m->resize_threshold && m->block != nullptr && m->block_index < BDD_NODES_PER_BLOCK &&
+        !(m->node_limit > 0 && m->stats.nodes_total > m->node_limit) &&
+        !(m->budget_armed && m->nodes_made >= m->budget_end)) {
+        m->nodes_made++;
+        compile_poll();
+        bdd_nodeBlock *blk = m->block;
+        int slot = m->block_index++;
+        blk->used++;
+        bdd_node *n = &m->nodes[((size_t)blk->number << 10) + 1 + (size_t)slot];
+        n->id = var;
+        n->T = then_edge;
+        n->E = else_edge;
+        n->next = m->buckets[b];
+        m->stats.nodes_used++;
+        m->stats.nodes_unused--;
+        bdd_edge_t made = ((blk->number << 10) | (uint32_t)(slot + 1)) << 1;
+        m->buckets[b] = made;
+        m->node_count++;
+        return made;
     }
     return bdd_add_node_at(m, var, then_edge, else_edge, b);
 }

@@ -179,7 +179,6 @@ static void gc_cursor_flush(bdd_manager_t *m, gc_cursor_t &c)
 [[gnu::always_inline]] static inline bdd_edge_t gc_forward_fast(bdd_node *nodes, bdd_edge_t e, bdd_node *&to,
                                                                 bdd_edge_t &to_edge)
 {
-    if (e == 0) return 0;
     bdd_node *n = &nodes[e >> 1];
     if (n->id == BDD_FORWARDED_ID) return n->T ^ (e & 1u);
     to->id = n->id;
@@ -228,10 +227,14 @@ static void gc_scan(bdd_manager_t *m)
             bdd_node *n = &nodes[slot];
             bdd_node *const scan_end = filling ? nullptr : &nodes[base | (uint32_t)end] + 1;
             do {
-                bdd_edge_t T = gc_forward_fast(nodes, n->T, to, to_edge);
-                bdd_edge_t E = gc_forward_fast(nodes, n->E, to, to_edge);
-                n->T = T;
-                n->E = E;
+                // Only the constant node has no children (its edges are 0).
+                if (n->id != BDD_CONST_ID) {
+                    bdd_edge_t T = gc_forward_fast(nodes, n->T, to, to_edge);
+                    bdd_edge_t E = gc_forward_fast(nodes, n->E, to, to_edge);
+                    n->T = T;
+                    n->E = E;
+                }
+                const bdd_edge_t T = n->T, E = n->E;
                 uint32_t b = bdd_unique_hash(n->id, T, E, shift);
                 n->next = buckets[b];
                 buckets[b] = slot << 1;

@@ -154,7 +154,6 @@ bdd_edge_t bdd_ite(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h) {
 // resize the table).
 static bdd_edge_t ite_full(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edge_t h, uint32_t at, bdd_edge_t flip)
 {
-    const bdd_cache_entry_t *const table = m->hashtable;
     const uint32_t table_size = m->hashtable_size;
     const int32_t collections = m->stats.collections;
     const bdd_node *fn = bdd_edge_node(m, f), *gn = bdd_edge_node(m, g), *hn = bdd_edge_node(m, h);
@@ -180,7 +179,8 @@ static bdd_edge_t ite_full(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g, bdd_edg
         g = e[G];
         h = e[H];
     }
-    if (m->hashtable == table && m->hashtable_size == table_size && m->stats.collections == collections)
+    // A resize always changes the table's size.
+    if (m->hashtable_size == table_size && m->stats.collections == collections)
         bdd_hashtable_insert_at(m, at, f, g, h, result);
     else
         bdd_hashtable_insert_here(m, f, g, h, result);

@@ -97,9 +97,12 @@ int command_getopt(int argc, char **argv, const char *letters)
 
 namespace {
 
-struct sorter {
-    size_t es;
+// Fixed: the record size where the caller knows it (pointers, mostly:
+// their copies and offsets then need no size in a register), or 0.
+template <size_t Fixed> struct sorter {
+    size_t run_es;
     record_compare_t cmp;
+    size_t rs() const { return Fixed != 0 ? Fixed : run_es; }
     char *tmp;  // one record of scratch
     char *pivot; // copy of the pivot record
 
@@ -107,9 +110,9 @@ struct sorter {
     {
         if (a == b)
             return;
-        std::memcpy(tmp, a, es);
-        std::memcpy(a, b, es);
-        std::memcpy(b, tmp, es);
+        std::memcpy(tmp, a, rs());
+        std::memcpy(a, b, rs());
+        std::memcpy(b, tmp, rs());
     }
 
     // Moves each record right behind the nearest earlier record that does not
@@ -117,15 +120,15 @@ struct sorter {
     void insertion(char *base, size_t n) const
     {
         for (size_t i = 1; i < n; i++) {
-            char *rec = base + i * es;
+            char *rec = base + i * rs();
             size_t j = i;
-            while (j > 0 && cmp(base + (j - 1) * es, rec) > 0)
+            while (j > 0 && cmp(base + (j - 1) * rs(), rec) > 0)
                 j--;
             if (j == i)
                 continue;
-            std::memcpy(tmp, rec, es);
-            std::memmove(base + (j + 1) * es, base + j * es, (i - j) * es);
-            std::memcpy(base + j * es, tmp, es);
+            std::memcpy(tmp, rec, rs());
+            std::memmove(base + (j + 1) * rs(), base + j * rs(), (i - j) * rs());
+            std::memcpy(base + j * rs(), tmp, rs());
         }
     }
 
@@ -138,11 +141,11 @@ struct sorter {
             size_t child = 2 * root + 1;
             if (child >= n)
                 return;
-            if (child + 1 < n && cmp(base + child * es, base + (child + 1) * es) < 0)
+            if (child + 1 < n && cmp(base + child * rs(), base + (child + 1) * rs()) < 0)
                 child++;
-            if (cmp(base + root * es, base + child * es) >= 0)
+            if (cmp(base + root * rs(), base + child * rs()) >= 0)
                 return;
-            swap(base + root * es, base + child * es);
+            swap(base + root * rs(), base + child * rs());
             root = child;
         }
     }
@@ -152,7 +155,7 @@ struct sorter {
         for (size_t i = n / 2; i-- > 0;)
             sift(base, i, n);
         for (size_t end = n; end-- > 1;) {
-            swap(base, base + end * es);
+            swap(base, base + end * rs());
             sift(base, 0, end);
         }
     }
@@ -177,7 +180,7 @@ struct sorter {
                 return;
             }
             size_t mid = n / 2;
-            char *first = base, *middle = base + mid * es, *last = base + (n - 1) * es;
+            char *first = base, *middle = base + mid * rs(), *last = base + (n - 1) * rs();
             if (n > 5) {
                 char *median = middle;
                 if (cmp(first, middle) < 0 && cmp(middle, last) > 0)
@@ -187,22 +190,22 @@ struct sorter {
                 swap(median, middle);
             }
             swap(base, middle); // pivot to the front for the partition pass
-            std::memcpy(pivot, base, es);
+            std::memcpy(pivot, base, rs());
             size_t i = 0, j = n;
             for (;;) {
                 do
                     i++;
-                while (i < n && cmp(base + i * es, pivot) < 0);
+                while (i < n && cmp(base + i * rs(), pivot) < 0);
                 do
                     j--;
-                while (cmp(base + j * es, pivot) > 0);
+                while (cmp(base + j * rs(), pivot) > 0);
                 if (i >= j)
                     break;
-                swap(base + i * es, base + j * es);
+                swap(base + i * rs(), base + j * rs());
             }
-            swap(base, base + j * es);
+            swap(base, base + j * rs());
             size_t nl = j, nr = n - j - 1;
-            char *right = base + (j + 1) * es;
+            char *right = base + (j + 1) * rs();
             if (nl < nr) {
                 small(base, nl, depth);
                 base = right;
@@ -220,8 +223,8 @@ struct sorter {
         if (n < 2)
             return;
         if (n == 2) {
-            if (cmp(base, base + es) > 0)
-                swap(base, base + es);
+            if (cmp(base, base + rs()) > 0)
+                swap(base, base + rs());
             return;
         }
         if (n == 3) {
@@ -241,11 +244,18 @@ void sort_records(void *base, int count, int size, record_compare_t compare)
     size_t es = static_cast<size_t>(size);
     char local[128];
     char *scratch = 2 * es <= sizeof(local) ? local : static_cast<char *>(zalloc(2 * es));
-    sorter s{es, compare, scratch, scratch + es};
-    if (count < 4)
-        s.insertion(static_cast<char *>(base), static_cast<size_t>(count));
+    auto run = [&](const auto &s) {
+        if (count < 4)
+            s.insertion(static_cast<char *>(base), static_cast<size_t>(count));
+        else
+            s.quick(static_cast<char *>(base), static_cast<size_t>(count));
+    };
+    // Lists of pointers (cubes, nodes) are most of the sorts: the same
+    // sort with the size fixed.
+    if (es == sizeof(void *))
+        run(sorter<sizeof(void *)>{es, compare, scratch, scratch + es});
     else
-        s.quick(static_cast<char *>(base), static_cast<size_t>(count));
+        run(sorter<0>{es, compare, scratch, scratch + es});
     if (scratch != local)
         std::free(scratch);
 }

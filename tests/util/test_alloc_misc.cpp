@@ -769,6 +769,45 @@ TEST(SortRecords, AdversarialOrdersStayNearNLogN)
     }
 }
 
+// Records of a pointer's size take a path of their own; it is the same
+// sort, so equal keys end in the same order as records of another size
+// with the same keys and tags give.
+struct Rec8 {
+    int key;
+    int tag;
+};
+
+static int rec8_cmp(const void *a, const void *b)
+{
+    int x = static_cast<const Rec8 *>(a)->key, y = static_cast<const Rec8 *>(b)->key;
+    return (x > y) - (x < y);
+}
+
+TEST(SortRecords, PointerSizedRecordsSortAsAnyOther)
+{
+    static_assert(sizeof(Rec8) == sizeof(void *), "the record is pointer-sized");
+    std::mt19937 rng(19);
+    for (int n : {2, 3, 4, 5, 9, 40, 700, 4096})
+        for (int spread : {2, 7, 1000}) {
+            std::vector<Rec> wide(static_cast<size_t>(n));
+            std::vector<Rec8> narrow(static_cast<size_t>(n));
+            for (int i = 0; i < n; i++) {
+                int k = static_cast<int>(rng() % static_cast<unsigned>(spread));
+                wide[static_cast<size_t>(i)] = Rec{k, i, {}};
+                narrow[static_cast<size_t>(i)] = Rec8{k, i};
+            }
+            sort_records(wide.data(), n, sizeof(Rec), rec_cmp);
+            sort_records(narrow.data(), n, sizeof(Rec8), rec8_cmp);
+            for (int i = 0; i < n; i++) {
+                ASSERT_EQ(narrow[static_cast<size_t>(i)].tag, wide[static_cast<size_t>(i)].tag)
+                    << "n=" << n << " spread=" << spread << " at " << i;
+                if (i > 0) {
+                    ASSERT_LE(narrow[static_cast<size_t>(i - 1)].key, narrow[static_cast<size_t>(i)].key);
+                }
+            }
+        }
+}
+
 TEST(SortRecords, ShortRangesKeepEqualRecordsInOrder)
 {
     Rec v[3] = {{2, 0, {}}, {1, 1, {}}, {2, 2, {}}};

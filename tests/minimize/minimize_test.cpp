@@ -350,6 +350,13 @@ TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
     cases.push_back({70, 4, 220, 0.06, 60});
     cases.push_back({45, 0, 300, 0.03, 100});
     cases.push_back({33, 0, 120, 0.5, 30});
+    // Layouts of two and four words, short lists (tested cube by cube) too,
+    // and one of four words with a few outputs.
+    cases.push_back({24, 0, 200, 0.06, 50});
+    cases.push_back({24, 2, 45, 0.12, 12});
+    cases.push_back({60, 0, 45, 0.06, 12});
+    cases.push_back({60, 0, 200, 0.04, 50});
+    cases.push_back({58, 5, 180, 0.05, 40});
     for (unsigned seed = 1; seed <= (unsigned)cases.size(); seed++) {
         const list_case_t &lc = cases[(size_t)seed - 1];
         const int nin = lc.inputs;

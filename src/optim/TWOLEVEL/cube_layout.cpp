@@ -277,6 +277,60 @@ static int component_of_bits(const uint32_t *words, int sw, int n, int seed, uin
     return taken;
 }
 
+// cube_list_component for binary variables in BW words (at most four): a
+// cube's bits in one 64-bit word (the even bits of words 1 and 3, the odd
+// ones of words 2 and 4), the words of the layout in fixed-size locals. The
+// bits joined to the seed's are closed over the variables: each bit lists
+// the bits that share a cube with it, and the closure takes a pass over at
+// most 64 of those lists, instead of a pass over the list for every link of
+// the longest chain.
+template <int BW> static int binary_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
+{
+    static std::vector<uint64_t> sig;
+    sig.resize((size_t)n);
+    uint32_t mask[BW], cw[BW];
+    for (int w = 0; w < BW; w++) {
+        mask[w] = binary_word_mask(w + 1);
+        cw[w] = c[w + 1];
+    }
+    uint64_t adjacent[64] = {};
+    for (int i = 0; i < n; i++) {
+        const set_word_t *a = cubes[i];
+        uint32_t lo = 0, hi = 0;
+        for (int w = 0; w < BW; w++) {
+            uint32_t x = a[w + 1] | cw[w];
+            uint32_t bits = ~(x & (x >> 1)) & mask[w];
+            if (w == 0)
+                lo |= bits;
+            else if (w == 1)
+                lo |= bits << 1;
+            else if (w == 2)
+                hi |= bits;
+            else
+                hi |= bits << 1;
+        }
+        uint64_t s = (uint64_t)lo | (uint64_t)hi << 32;
+        sig[(size_t)i] = s;
+        // A cube of one bit joins nothing to it.
+        if (s & (s - 1))
+            for (uint64_t x = s; x != 0; x &= x - 1) adjacent[__builtin_ctzll(x)] |= s;
+    }
+    uint64_t comp = sig[(size_t)seed];
+    for (uint64_t done = 0; comp != done;) {
+        uint64_t grown = comp;
+        for (uint64_t x = comp & ~done; x != 0; x &= x - 1) grown |= adjacent[__builtin_ctzll(x)];
+        done = comp;
+        comp = grown;
+    }
+    int taken = 0;
+    for (int i = 0; i < n; i++) {
+        bool joined = i == seed || (sig[(size_t)i] & comp) != 0;
+        in[i] = joined ? 1 : 0;
+        taken += joined;
+    }
+    return taken;
+}
+
 // The cubes of a list joined to one of them through chains of shared active
 // variables. A cube's active variables (those it leaves open beyond c) are
 // written one bit each: binary variables as the even bits of their pairs,
@@ -291,52 +345,19 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
     const int nb = cube.num_binary_vars, nv = cube.num_vars;
     const int bw = cube.last_binary_word > 0 ? cube.last_binary_word : 0;
     const int sw = bw + (nv - nb + 31) / 32;
+    if (nv == nb && bw >= 1 && bw <= 4) {
+        switch (bw) {
+        case 1: return binary_component<1>(cubes, n, c, seed, in);
+        case 2: return binary_component<2>(cubes, n, c, seed, in);
+        case 3: return binary_component<3>(cubes, n, c, seed, in);
+        default: return binary_component<4>(cubes, n, c, seed, in);
+        }
+    }
     if (nv == nb && bw <= 4) {
-        // Binary variables in at most four words: a cube's bits in one
-        // 64-bit word (the even bits of words 1 and 3, the odd ones of words
-        // 2 and 4). The bits joined to the seed's are closed over the
-        // variables: each bit lists the bits that share a cube with it, and
-        // the closure takes a pass over at most 64 of those lists, instead
-        // of a pass over the list for every link of the longest chain.
-        static std::vector<uint64_t> sig;
-        sig.resize((size_t)n);
-        uint32_t mask[5] = {0, 0, 0, 0, 0}, cw[5] = {0, 0, 0, 0, 0};
-        for (int w = 1; w <= bw; w++) {
-            mask[w] = binary_word_mask(w);
-            cw[w] = c[w];
-        }
-        uint64_t adjacent[64] = {};
-        for (int i = 0; i < n; i++) {
-            const set_word_t *a = cubes[i];
-            uint32_t lo = 0, hi = 0;
-            for (int w = 1; w <= bw; w++) {
-                uint32_t x = a[w] | cw[w];
-                uint32_t bits = ~(x & (x >> 1)) & mask[w];
-                if (w <= 2)
-                    lo |= w == 1 ? bits : bits << 1;
-                else
-                    hi |= w == 3 ? bits : bits << 1;
-            }
-            uint64_t s = (uint64_t)lo | (uint64_t)hi << 32;
-            sig[(size_t)i] = s;
-            // A cube of one bit joins nothing to it.
-            if (s & (s - 1))
-                for (uint64_t x = s; x != 0; x &= x - 1) adjacent[__builtin_ctzll(x)] |= s;
-        }
-        uint64_t comp = sig[(size_t)seed];
-        for (uint64_t done = 0; comp != done;) {
-            uint64_t grown = comp;
-            for (uint64_t x = comp & ~done; x != 0; x &= x - 1) grown |= adjacent[__builtin_ctzll(x)];
-            done = comp;
-            comp = grown;
-        }
-        int taken = 0;
-        for (int i = 0; i < n; i++) {
-            bool joined = i == seed || (sig[(size_t)i] & comp) != 0;
-            in[i] = joined ? 1 : 0;
-            taken += joined;
-        }
-        return taken;
+        // No binary word: no cube has an active variable.
+        std::memset(in, 0, (size_t)n);
+        in[seed] = 1;
+        return 1;
     }
     static std::vector<uint32_t> words;
     words.assign((size_t)n * (size_t)sw, 0);

@@ -409,6 +409,24 @@ void cube_list_drop_contained(cube_list_t L)
     list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
 }
 
+// Whether some cube of qs[0 .. m) holds every part of t, for sets of W
+// words: the words in fixed-size locals, the test of a cube unrolled.
+template <int W> static bool any_holds(const set_t *qs, size_t m, const set_word_t *t)
+{
+    uint32_t tw[W];
+    for (int w = 0; w < W; w++)
+        tw[w] = t[w + 1];
+    for (size_t k = 0; k < m; k++) {
+        const set_word_t *q = qs[k];
+        uint32_t lacked = 0;
+        for (int w = 0; w < W; w++)
+            lacked |= tw[w] & ~q[w + 1];
+        if (lacked == 0)
+            return true;
+    }
+    return false;
+}
+
 void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
                             cube_list_t *Lr)
 {
@@ -477,8 +495,18 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         }
         // The test of each cube written out: it runs for every free cube
         // against every cube placed by value.
+        const set_t *qs = by_value[s].data();
+        const size_t m = by_value[s].size();
+        switch (set_words(outside)) {
+        case 1: return any_holds<1>(qs, m, outside);
+        case 2: return any_holds<2>(qs, m, outside);
+        case 3: return any_holds<3>(qs, m, outside);
+        case 4: return any_holds<4>(qs, m, outside);
+        default: break;
+        }
         const int words = set_words(outside);
-        for (set_t q : by_value[s]) {
+        for (size_t k = 0; k < m; k++) {
+            const set_word_t *q = qs[k];
             uint32_t lacked = 0;
             for (int w = 1; w <= words; w++)
                 lacked |= outside[w] & ~q[w];

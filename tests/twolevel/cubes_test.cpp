@@ -145,7 +145,8 @@ TEST(CubeLists, SplitBalanceTie)
     sf_release(F);
 }
 
-// The counting pass and the list's ceiling against a plain model worked out
+// The counting pass, the list's ceiling, the meet of its cubes and its
+// cofactor by one variable against a plain model worked out
 // variable by variable from the cubes' parts (a part counts where a cube
 // and the cofactor both lack it; the split variable is the most active,
 // then the one with most zeros, then the best balanced, the first of equals,
@@ -239,6 +240,32 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
             set_zero(got, cube.size);
             cube_list_ceiling(L, got);
             EXPECT_TRUE(set_is_equal(got, ceil) && got[0] == ceil[0]) << where;
+            // The meet of all cubes, and the cofactor by one variable: the
+            // cubes that hold a part of it in the splitting cube.
+            set_t meet = set_assign(cube_new(), cube.full_set), want = set_assign(cube_new(), cube.full_set);
+            for (set_t *pp = cube_list_begin(L); *pp; ++pp) set_intersect(want, want, *pp);
+            cube_list_meet_all(L, meet);
+            EXPECT_TRUE(set_is_equal(meet, want) && meet[0] == want[0]) << where;
+            if (cube.num_vars > 0) {
+                int v = (int)(rng() % (unsigned)cube.num_vars);
+                set_t split = set_minus(cube_new(), cube.full_set, cube.var_mask[v]);
+                for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                    if (rng() % 2 || i == cube.first_part[v]) set_insert_element(split, i);
+                std::vector<set_t> kept;
+                for (set_t *pp = cube_list_begin(L); *pp; ++pp) {
+                    bool meets = false;
+                    for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                        meets = meets || (set_has_element(*pp, i) && set_has_element(split, i));
+                    if (meets) kept.push_back(*pp);
+                }
+                cube_list_t C = cube_list_cofactor_var(L, split, v);
+                EXPECT_EQ(std::vector<set_t>(cube_list_begin(C), cube_list_begin(C) + cube_list_size(C)), kept)
+                    << where << " var " << v;
+                cube_list_free(C);
+                set_free(split);
+            }
+            set_free(meet);
+            set_free(want);
             set_free(ceil);
             set_free(got);
             cube_list_free(L);

@@ -82,8 +82,7 @@ void nc_sccc_prune(cube_list_t T)
         return;
     set_t k = cube_new();
     set_assign(k, cube.full_set);
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-        set_intersect(k, k, *pp);
+    cube_list_meet_all(T, k);
     set_unite(k, k, cube_list_cof(T));
     set_t m = cube_new();
     set_assign(m, cube.full_set);

@@ -92,6 +92,16 @@ cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
     const set_word_t *m = cube.var_mask[v];
     int fw = cube.first_word[v], lw = cube.last_word[v];
     set_t *out = cube_list_begin(R);
+    if (fw == lw) {
+        // A variable within one word (every binary one): one test a cube.
+        const uint32_t cm = c[fw] & m[fw];
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+            set_t p = *pp;
+            if (p != c && (p[fw] & cm) != 0) *out++ = p;
+        }
+        list_close(R, out);
+        return R;
+    }
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         if (p == c) continue;
@@ -105,10 +115,46 @@ cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
     return R;
 }
 
+// The pass of cube_list_ceiling_unless_full for sets of W words, the
+// ceiling, the cofactor and the full set in fixed-size locals.
+template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
+{
+    const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
+    uint32_t c[W], f[W], u[W];
+    ceil[0] = cof[0];
+    for (int w = 0; w < W; w++) {
+        c[w] = cof[w + 1];
+        f[w] = full[w + 1];
+        u[w] = c[w];
+    }
+    bool found = false;
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        uint32_t differs = 0;
+        for (int w = 0; w < W; w++) {
+            u[w] |= p[w + 1];
+            differs |= (p[w + 1] | c[w]) ^ f[w];
+        }
+        if (differs == 0) {
+            found = true;
+            break;
+        }
+    }
+    for (int w = 0; w < W; w++) ceil[w + 1] = u[w];
+    return found;
+}
+
 bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
 {
     const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
     const int words = set_words(full);
+    switch (words) {
+    case 1: return ceiling_unless_full<1>(T, ceil);
+    case 2: return ceiling_unless_full<2>(T, ceil);
+    case 3: return ceiling_unless_full<3>(T, ceil);
+    case 4: return ceiling_unless_full<4>(T, ceil);
+    default: break;
+    }
     for (int w = 0; w <= words; w++) ceil[w] = cof[w];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
@@ -120,6 +166,29 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
         if (differs == 0) return true;
     }
     return false;
+}
+
+template <int W> static void meet_all(cube_list_t T, set_t k)
+{
+    uint32_t m[W];
+    for (int w = 0; w < W; w++) m[w] = k[w + 1];
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        for (int w = 0; w < W; w++) m[w] &= p[w + 1];
+    }
+    for (int w = 0; w < W; w++) k[w + 1] = m[w];
+}
+
+void cube_list_meet_all(cube_list_t T, set_t k)
+{
+    switch (set_words(k)) {
+    case 1: meet_all<1>(T, k); return;
+    case 2: meet_all<2>(T, k); return;
+    case 3: meet_all<3>(T, k); return;
+    case 4: meet_all<4>(T, k); return;
+    default: break;
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_intersect(k, k, *pp);
 }
 
 void cube_list_ceiling(cube_list_t T, set_t ceil)
@@ -196,6 +265,26 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
 }
 
+// The zeros of the open parts counted one by one, for sets of W words;
+// open and touched are indexed from word 1.
+template <int W> static void count_one_by_one(set_t *first, const uint32_t *open, uint32_t *touched, int32_t *pz)
+{
+    uint32_t op[W], tc[W];
+    for (int w = 0; w < W; w++) {
+        op[w] = open[w + 1];
+        tc[w] = 0;
+    }
+    for (set_t *pp = first; *pp; ++pp) {
+        const set_word_t *p = *pp;
+        for (int w = 0; w < W; w++) {
+            uint32_t x = op[w] & ~p[w + 1];
+            tc[w] |= x;
+            for (; x != 0; x &= x - 1) pz[(w << 5) + __builtin_ctz(x)]++;
+        }
+    }
+    for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
+}
+
 void cube_list_count(cube_list_t T)
 {
     int32_t *pz = cube_counts.part_zeros;
@@ -213,9 +302,16 @@ void cube_list_count(cube_list_t T)
         open[(size_t)w] = full[w] & ~cof[w];
         touched[(size_t)w] = 0;
     }
-    if (cube_list_size(T) < 64) {
+    if (cube_list_size(T) < 64 && words <= 4) {
         // Most lists of a deep recursion hold a few cubes: their zeros are
         // counted one by one, without the lanes' setting up and flushing.
+        switch (words) {
+        case 1: count_one_by_one<1>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        case 2: count_one_by_one<2>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        case 3: count_one_by_one<3>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        default: count_one_by_one<4>(cube_list_begin(T), open.data(), touched.data(), pz); break;
+        }
+    } else if (cube_list_size(T) < 64) {
         for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
             const set_word_t *p = *pp;
             for (int w = 1; w <= words; w++) {

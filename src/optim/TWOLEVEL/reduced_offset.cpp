@@ -119,8 +119,7 @@ set_t cube_list_union_containing(const set_word_t *p, cube_list_t L)
 static set_t list_common(cube_list_t L)
 {
     set_t k = mn_full_cube();
-    for (set_t *pp = cube_list_begin(L); *pp; ++pp)
-        set_intersect(k, k, *pp);
+    cube_list_meet_all(L, k);
     set_unite(k, k, cube_list_cof(L));
     return k;
 }
@@ -427,6 +426,32 @@ template <int W> static bool any_holds(const set_t *qs, size_t m, const set_word
     return false;
 }
 
+// The same test against the cubes' lacked parts packed W words a cube in
+// one array (lacks[k * W + w] is the complement of word w + 1 of cube k).
+template <int W> static bool any_holds_packed(const uint32_t *lacks, size_t m, const set_word_t *t)
+{
+    uint32_t tw[W];
+    for (int w = 0; w < W; w++)
+        tw[w] = t[w + 1];
+    for (size_t k = 0; k < m; k++, lacks += W) {
+        uint32_t lacked = 0;
+        for (int w = 0; w < W; w++)
+            lacked |= tw[w] & lacks[w];
+        if (lacked == 0)
+            return true;
+    }
+    return false;
+}
+
+template <int W> static void pack_lacks(std::vector<uint32_t> &lacks, const std::vector<set_t> &qs)
+{
+    lacks.resize(qs.size() * W);
+    uint32_t *l = lacks.data();
+    for (set_t q : qs)
+        for (int w = 0; w < W; w++)
+            *l++ = ~q[w + 1];
+}
+
 void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
                             cube_list_t *Lr)
 {
@@ -469,7 +494,8 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     // handful of free cubes tested one by one against it.
     const int INDEX_MIN_FREE = 4;
     const set_word_t *vmask = cube.var_mask[v];
-    bool indexed[2], bits_built[2] = {false, false};
+    bool indexed[2], bits_built[2] = {false, false}, packed_built[2] = {false, false};
+    static std::vector<uint32_t> packed[2];
     for (int s = 0; s < 2; s++) {
         int m = (int)by_value[s].size();
         indexed[s] = free_count >= INDEX_MIN_FREE && m > PART_INDEX_MIN;
@@ -497,7 +523,27 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         // against every cube placed by value.
         const set_t *qs = by_value[s].data();
         const size_t m = by_value[s].size();
-        switch (set_words(outside)) {
+        const int sw = set_words(outside);
+        if (sw <= 4 && free_count >= 2) {
+            // Several free cubes ask the same side: its cubes' lacked parts
+            // are packed on the first question.
+            if (!packed_built[s]) {
+                switch (sw) {
+                case 1: pack_lacks<1>(packed[s], by_value[s]); break;
+                case 2: pack_lacks<2>(packed[s], by_value[s]); break;
+                case 3: pack_lacks<3>(packed[s], by_value[s]); break;
+                default: pack_lacks<4>(packed[s], by_value[s]); break;
+                }
+                packed_built[s] = true;
+            }
+            switch (sw) {
+            case 1: return any_holds_packed<1>(packed[s].data(), m, outside);
+            case 2: return any_holds_packed<2>(packed[s].data(), m, outside);
+            case 3: return any_holds_packed<3>(packed[s].data(), m, outside);
+            default: return any_holds_packed<4>(packed[s].data(), m, outside);
+            }
+        }
+        switch (sw) {
         case 1: return any_holds<1>(qs, m, outside);
         case 2: return any_holds<2>(qs, m, outside);
         case 3: return any_holds<3>(qs, m, outside);

@@ -226,6 +226,8 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil);
 // ceil := the list's cofactor united with all its cubes (its header that of
 // the cofactor).
 void cube_list_ceiling(cube_list_t T, set_t ceil);
+// k := k and every cube of the list (the cofactor left out).
+void cube_list_meet_all(cube_list_t T, set_t k);
 // Splits on cube_counts.split_var; *left and *right are new cubes.
 int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
 

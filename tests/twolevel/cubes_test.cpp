@@ -145,8 +145,8 @@ TEST(CubeLists, SplitBalanceTie)
     sf_release(F);
 }
 
-// The counting pass, the list's ceiling, the meet of its cubes and its
-// cofactor by one variable against a plain model worked out
+// The counting pass, the list's ceiling, the meet of its cubes, its
+// cofactors by a cube and by one variable, the cubes near a cube, against a plain model worked out
 // variable by variable from the cubes' parts (a part counts where a cube
 // and the cofactor both lack it; the split variable is the most active,
 // then the one with most zeros, then the best balanced, the first of equals,
@@ -180,6 +180,22 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
             cube_list_t L0 = cube_list_from_cover(F);
             set_t c = random_cube(rng, set_new(cube.size), 0.1);
             cube_list_t L = round % 2 ? cube_list_cofactor(L0, c) : cube_list_from_cover(F);
+            if (round % 2) {
+                // The cofactor keeps, in order, the cubes meeting c in every variable.
+                std::vector<set_t> meeting;
+                for (set_t *pp = cube_list_begin(L0); *pp; ++pp) {
+                    bool meets = true;
+                    for (int v = 0; v < cube.num_vars && meets; v++) {
+                        bool any = false;
+                        for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                            any = any || (set_has_element(*pp, i) && set_has_element(c, i));
+                        meets = any;
+                    }
+                    if (meets) meeting.push_back(*pp);
+                }
+                EXPECT_EQ(std::vector<set_t>(cube_list_begin(L), cube_list_begin(L) + cube_list_size(L)), meeting)
+                    << "cofactor, shape " << shape.nbin << " round " << round;
+            }
             cube_list_free(L0);
             set_free(c);
             const set_word_t *cof = cube_list_cof(L);
@@ -263,6 +279,26 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
                     << where << " var " << v;
                 cube_list_free(C);
                 set_free(split);
+            }
+            // The cubes near a cube: at most one variable without a shared part.
+            {
+                set_t m = random_cube(rng, set_new(cube.size), 0.3);
+                std::vector<set_t> near;
+                for (int k = 0; k < F->count; k++) {
+                    int conflicts = 0;
+                    for (int v = 0; v < cube.num_vars; v++) {
+                        bool any = false;
+                        for (int i = cube.first_part[v]; i <= cube.last_part[v]; i++)
+                            any = any || (set_has_element(sf_set(F, k), i) && set_has_element(m, i));
+                        conflicts += !any;
+                    }
+                    if (conflicts < 2) near.push_back(sf_set(F, k));
+                }
+                cube_list_t N = cube_list_from_cover(F);
+                cube_list_keep_near(N, m);
+                EXPECT_EQ(std::vector<set_t>(cube_list_begin(N), cube_list_begin(N) + cube_list_size(N)), near) << where;
+                cube_list_free(N);
+                set_free(m);
             }
             set_free(meet);
             set_free(want);

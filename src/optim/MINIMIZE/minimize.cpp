@@ -96,14 +96,8 @@ void nc_sccc_prune(cube_list_t T)
             lacking++;
         }
     }
-    if (lacking >= 2) {
-        set_t *out = cube_list_begin(T);
-        for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-            if (cube_distance_01(*pp, m) < 2)
-                *out++ = *pp;
-        *out = nullptr;
-        cube_list_set_end(T, out + 1);
-    }
+    if (lacking >= 2)
+        cube_list_keep_near(T, m);
     set_free(m);
     set_free(k);
 }

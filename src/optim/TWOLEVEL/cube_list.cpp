@@ -68,6 +68,65 @@ void cube_list_free(cube_list_t T)
     tl_free(T);
 }
 
+// The cubes of a list meeting c, for layouts of binary variables only in W
+// words: the test of cube_intersects with c's words and the masks of the
+// layout in fixed-size locals.
+template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c, set_t *out)
+{
+    uint32_t cw[W], mask[W];
+    for (int w = 0; w < W; w++) {
+        cw[w] = c[w + 1];
+        mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_t p = *pp;
+        uint32_t empty = 0;
+        for (int w = 0; w < W; w++) {
+            uint32_t x = p[w + 1] & cw[w];
+            empty |= ~(x | (x >> 1)) & mask[w];
+        }
+        if (p != c && empty == 0) *out++ = p;
+    }
+    return out;
+}
+
+template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, set_t *out)
+{
+    uint32_t mw[W], mask[W];
+    for (int w = 0; w < W; w++) {
+        mw[w] = m[w + 1];
+        mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        set_t p = *pp;
+        int d = 0;
+        for (int w = 0; w < W; w++) {
+            uint32_t x = p[w + 1] & mw[w];
+            uint32_t e = ~(x | (x >> 1)) & mask[w];
+            d += e == 0 ? 0 : (e & (e - 1)) ? 2 : 1;
+        }
+        if (d < 2) *out++ = p;
+    }
+    return out;
+}
+
+void cube_list_keep_near(cube_list_t T, const set_word_t *m)
+{
+    set_t *out = cube_list_begin(T);
+    if (cube.num_vars == cube.num_binary_vars && cube.last_binary_word >= 1 && cube.last_binary_word <= 4) {
+        switch (cube.last_binary_word) {
+        case 1: out = cubes_near<1>(T, m, out); break;
+        case 2: out = cubes_near<2>(T, m, out); break;
+        case 3: out = cubes_near<3>(T, m, out); break;
+        default: out = cubes_near<4>(T, m, out); break;
+        }
+    } else {
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+            if (cube_distance_01(*pp, m) < 2) *out++ = *pp;
+    }
+    list_close(T, out);
+}
+
 cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c)
 {
     cube_list_t R = list_new(cube_list_size(T));
@@ -75,6 +134,16 @@ cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c)
     set_minus(cof, cube.full_set, c);
     set_unite(cof, cof, cube_list_cof(T));
     set_t *out = cube_list_begin(R);
+    if (cube.num_vars == cube.num_binary_vars && cube.last_binary_word >= 1 && cube.last_binary_word <= 4) {
+        switch (cube.last_binary_word) {
+        case 1: out = cubes_meeting<1>(T, c, out); break;
+        case 2: out = cubes_meeting<2>(T, c, out); break;
+        case 3: out = cubes_meeting<3>(T, c, out); break;
+        default: out = cubes_meeting<4>(T, c, out); break;
+        }
+        list_close(R, out);
+        return R;
+    }
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         if (p != c && cube_intersects(p, c)) *out++ = p;

@@ -228,6 +228,9 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil);
 void cube_list_ceiling(cube_list_t T, set_t ceil);
 // k := k and every cube of the list (the cofactor left out).
 void cube_list_meet_all(cube_list_t T, set_t k);
+// Keeps, in order, the cubes of the list at distance 0 or 1 from m (the
+// cofactor left out).
+void cube_list_keep_near(cube_list_t T, const set_word_t *m);
 // Splits on cube_counts.split_var; *left and *right are new cubes.
 int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
 

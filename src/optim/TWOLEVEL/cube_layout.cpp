@@ -289,6 +289,7 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
     static std::vector<uint64_t> sig;
     sig.resize((size_t)n);
     uint32_t mask[BW], cw[BW];
+    #pragma GCC unroll 4
     for (int w = 0; w < BW; w++) {
         mask[w] = binary_word_mask(w + 1);
         cw[w] = c[w + 1];
@@ -297,6 +298,7 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
     for (int i = 0; i < n; i++) {
         const set_word_t *a = cubes[i];
         uint32_t lo = 0, hi = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < BW; w++) {
             uint32_t x = a[w + 1] | cw[w];
             uint32_t bits = ~(x & (x >> 1)) & mask[w];

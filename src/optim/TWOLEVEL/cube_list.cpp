@@ -74,6 +74,7 @@ void cube_list_free(cube_list_t T)
 template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c, set_t *out)
 {
     uint32_t cw[W], mask[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) {
         cw[w] = c[w + 1];
         mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
@@ -81,6 +82,7 @@ template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c,
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         uint32_t empty = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) {
             uint32_t x = p[w + 1] & cw[w];
             empty |= ~(x | (x >> 1)) & mask[w];
@@ -93,6 +95,7 @@ template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c,
 template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, set_t *out)
 {
     uint32_t mw[W], mask[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) {
         mw[w] = m[w + 1];
         mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
@@ -100,6 +103,7 @@ template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, se
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         int d = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) {
             uint32_t x = p[w + 1] & mw[w];
             uint32_t e = ~(x | (x >> 1)) & mask[w];
@@ -191,6 +195,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
     const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
     uint32_t c[W], f[W], u[W];
     ceil[0] = cof[0];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) {
         c[w] = cof[w + 1];
         f[w] = full[w + 1];
@@ -200,6 +205,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
         uint32_t differs = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) {
             u[w] |= p[w + 1];
             differs |= (p[w + 1] | c[w]) ^ f[w];
@@ -209,6 +215,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
             break;
         }
     }
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) ceil[w + 1] = u[w];
     return found;
 }
@@ -240,11 +247,14 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
 template <int W> static void meet_all(cube_list_t T, set_t k)
 {
     uint32_t m[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) m[w] = k[w + 1];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) m[w] &= p[w + 1];
     }
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) k[w + 1] = m[w];
 }
 
@@ -297,6 +307,7 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     const uint64_t *spread = spread_table();
     uint32_t op[W], tc[W];
     uint64_t lane[4 * W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) {
         op[w] = open[w + 1];
         tc[w] = 0;
@@ -316,10 +327,19 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     int pending = 0;
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) {
             uint32_t x = op[w] & ~p[w + 1];
             if (!x) continue;
             tc[w] |= x;
+            // A word of one or two zeros (the usual one of a sparse cube)
+            // costs less counted bit by bit than through four lanes.
+            uint32_t y = x & (x - 1);
+            if ((y & (y - 1)) == 0) {
+                pz[(w << 5) + __builtin_ctz(x)]++;
+                if (y) pz[(w << 5) + __builtin_ctz(y)]++;
+                continue;
+            }
             lane[4 * w] += spread[x & 0xffu];
             lane[4 * w + 1] += spread[(x >> 8) & 0xffu];
             lane[4 * w + 2] += spread[(x >> 16) & 0xffu];
@@ -331,6 +351,7 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
         }
     }
     flush();
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
 }
 
@@ -339,18 +360,21 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
 template <int W> static void count_one_by_one(set_t *first, const uint32_t *open, uint32_t *touched, int32_t *pz)
 {
     uint32_t op[W], tc[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) {
         op[w] = open[w + 1];
         tc[w] = 0;
     }
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++) {
             uint32_t x = op[w] & ~p[w + 1];
             tc[w] |= x;
             for (; x != 0; x &= x - 1) pz[(w << 5) + __builtin_ctz(x)]++;
         }
     }
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
 }
 

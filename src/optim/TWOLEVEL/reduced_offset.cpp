@@ -413,11 +413,13 @@ void cube_list_drop_contained(cube_list_t L)
 template <int W> static bool any_holds(const set_t *qs, size_t m, const set_word_t *t)
 {
     uint32_t tw[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++)
         tw[w] = t[w + 1];
     for (size_t k = 0; k < m; k++) {
         const set_word_t *q = qs[k];
         uint32_t lacked = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++)
             lacked |= tw[w] & ~q[w + 1];
         if (lacked == 0)
@@ -431,10 +433,12 @@ template <int W> static bool any_holds(const set_t *qs, size_t m, const set_word
 template <int W> static bool any_holds_packed(const uint32_t *lacks, size_t m, const set_word_t *t)
 {
     uint32_t tw[W];
+    #pragma GCC unroll 4
     for (int w = 0; w < W; w++)
         tw[w] = t[w + 1];
     for (size_t k = 0; k < m; k++, lacks += W) {
         uint32_t lacked = 0;
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++)
             lacked |= tw[w] & lacks[w];
         if (lacked == 0)
@@ -448,6 +452,7 @@ template <int W> static void pack_lacks(std::vector<uint32_t> &lacks, const std:
     lacks.resize(qs.size() * W);
     uint32_t *l = lacks.data();
     for (set_t q : qs)
+        #pragma GCC unroll 4
         for (int w = 0; w < W; w++)
             *l++ = ~q[w + 1];
 }

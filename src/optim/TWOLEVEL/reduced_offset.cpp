@@ -428,33 +428,40 @@ template <int W> static bool any_holds(const set_t *qs, size_t m, const set_word
     return false;
 }
 
-// The same test against the cubes' lacked parts packed W words a cube in
-// one array (lacks[k * W + w] is the complement of word w + 1 of cube k).
-template <int W> static bool any_holds_packed(const uint32_t *lacks, size_t m, const set_word_t *t)
+// The same test against the cubes' lacked parts packed in one array, two
+// words of a set to a 64-bit word: cube k's are lacks[k * K .. (k + 1) * K),
+// K = (W + 1) / 2, word w + 1 of the set in bits 32 (w & 1) of word w / 2.
+template <int W> static bool any_holds_packed(const uint64_t *lacks, size_t m, const set_word_t *t)
 {
-    uint32_t tw[W];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++)
-        tw[w] = t[w + 1];
-    for (size_t k = 0; k < m; k++, lacks += W) {
-        uint32_t lacked = 0;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++)
-            lacked |= tw[w] & lacks[w];
+    constexpr int K = (W + 1) / 2;
+    uint64_t tw[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        uint64_t hi = 2 * k + 1 < W ? (uint64_t)t[2 * k + 2] : 0;
+        tw[k] = (uint64_t)t[2 * k + 1] | hi << 32;
+    }
+    for (size_t i = 0; i < m; i++, lacks += K) {
+        uint64_t lacked = 0;
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++)
+            lacked |= tw[k] & lacks[k];
         if (lacked == 0)
             return true;
     }
     return false;
 }
 
-template <int W> static void pack_lacks(std::vector<uint32_t> &lacks, const std::vector<set_t> &qs)
+template <int W> static void pack_lacks(std::vector<uint64_t> &lacks, const std::vector<set_t> &qs)
 {
-    lacks.resize(qs.size() * W);
-    uint32_t *l = lacks.data();
+    constexpr int K = (W + 1) / 2;
+    lacks.resize(qs.size() * K);
+    uint64_t *l = lacks.data();
     for (set_t q : qs)
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++)
-            *l++ = ~q[w + 1];
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t hi = 2 * k + 1 < W ? (uint64_t)~q[2 * k + 2] : 0;
+            *l++ = (uint64_t)~q[2 * k + 1] | hi << 32;
+        }
 }
 
 void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const set_word_t *cr, cube_list_t *Ll,
@@ -500,7 +507,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     const int INDEX_MIN_FREE = 4;
     const set_word_t *vmask = cube.var_mask[v];
     bool indexed[2], bits_built[2] = {false, false}, packed_built[2] = {false, false};
-    static std::vector<uint32_t> packed[2];
+    static std::vector<uint64_t> packed[2];
     for (int s = 0; s < 2; s++) {
         int m = (int)by_value[s].size();
         indexed[s] = free_count >= INDEX_MIN_FREE && m > PART_INDEX_MIN;

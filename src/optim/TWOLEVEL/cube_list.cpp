@@ -68,45 +68,57 @@ void cube_list_free(cube_list_t T)
     tl_free(T);
 }
 
+// The even bit of a pair of each word of a layout of binary variables in W
+// words, two set words to a 64-bit word as set_pair gives them.
+template <int W> static uint64_t binary_pair_mask(int k)
+{
+    auto word = [](int w) { return w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask; };
+    uint64_t hi = 2 * k + 1 < W ? (uint64_t)word(2 * k + 2) : 0;
+    return (uint64_t)word(2 * k + 1) | hi << 32;
+}
+
 // The cubes of a list meeting c, for layouts of binary variables only in W
 // words: the test of cube_intersects with c's words and the masks of the
-// layout in fixed-size locals.
+// layout in fixed-size locals, two set words a step.
 template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c, set_t *out)
 {
-    uint32_t cw[W], mask[W];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) {
-        cw[w] = c[w + 1];
-        mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
+    constexpr int K = (W + 1) / 2;
+    uint64_t cw[K], mask[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        cw[k] = set_pair<W>(c, k);
+        mask[k] = binary_pair_mask<W>(k);
     }
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
-        uint32_t empty = 0;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++) {
-            uint32_t x = p[w + 1] & cw[w];
-            empty |= ~(x | (x >> 1)) & mask[w];
+        uint64_t empty = 0;
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<W>(p, k) & cw[k];
+            empty |= ~(x | (x >> 1)) & mask[k];
         }
         if (p != c && empty == 0) *out++ = p;
     }
     return out;
 }
 
+// The cubes of a list at distance 0 or 1 from m, in the same layouts.
 template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, set_t *out)
 {
-    uint32_t mw[W], mask[W];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) {
-        mw[w] = m[w + 1];
-        mask[w] = w + 1 < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
+    constexpr int K = (W + 1) / 2;
+    uint64_t mw[K], mask[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        mw[k] = set_pair<W>(m, k);
+        mask[k] = binary_pair_mask<W>(k);
     }
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         int d = 0;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++) {
-            uint32_t x = p[w + 1] & mw[w];
-            uint32_t e = ~(x | (x >> 1)) & mask[w];
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<W>(p, k) & mw[k];
+            uint64_t e = ~(x | (x >> 1)) & mask[k];
             d += e == 0 ? 0 : (e & (e - 1)) ? 2 : 1;
         }
         if (d < 2) *out++ = p;
@@ -192,31 +204,33 @@ cube_list_t cube_list_cofactor_var(cube_list_t T, const set_word_t *c, int v)
 // ceiling, the cofactor and the full set in fixed-size locals.
 template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
 {
+    constexpr int K = (W + 1) / 2;
     const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
-    uint32_t c[W], f[W], u[W];
+    uint64_t c[K], f[K], u[K];
     ceil[0] = cof[0];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) {
-        c[w] = cof[w + 1];
-        f[w] = full[w + 1];
-        u[w] = c[w];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        c[k] = set_pair<W>(cof, k);
+        f[k] = set_pair<W>(full, k);
+        u[k] = c[k];
     }
     bool found = false;
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
-        uint32_t differs = 0;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++) {
-            u[w] |= p[w + 1];
-            differs |= (p[w + 1] | c[w]) ^ f[w];
+        uint64_t differs = 0;
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<W>(p, k);
+            u[k] |= x;
+            differs |= (x | c[k]) ^ f[k];
         }
         if (differs == 0) {
             found = true;
             break;
         }
     }
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) ceil[w + 1] = u[w];
+#pragma GCC unroll 4
+    for (int w = 0; w < W; w++) ceil[w + 1] = (uint32_t)(u[w / 2] >> (32 * (w & 1)));
     return found;
 }
 

@@ -36,6 +36,15 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
 // (the mask in cube.temp_sets[0]).
 void cube_sort_masked(set_t *list, size_t n);
 
+// Words 2k + 1 and 2k + 2 of a set of W words as one 64-bit word (the
+// second in the high half; none past word W): the fixed-width passes over
+// long lists take two set words a step.
+template <int W> inline uint64_t set_pair(const set_word_t *s, int k)
+{
+    uint64_t hi = 2 * k + 1 < W ? (uint64_t)s[2 * k + 2] : 0;
+    return (uint64_t)s[2 * k + 1] | hi << 32;
+}
+
 // Sets the word count of a result header, keeping its flags and key.
 inline void set_put_words(set_t s, int n) { s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)n; }
 

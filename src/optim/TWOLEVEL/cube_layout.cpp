@@ -288,30 +288,27 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
 {
     static std::vector<uint64_t> sig;
     sig.resize((size_t)n);
-    uint32_t mask[BW], cw[BW];
-    #pragma GCC unroll 4
-    for (int w = 0; w < BW; w++) {
-        mask[w] = binary_word_mask(w + 1);
-        cw[w] = c[w + 1];
+    // Two set words a step: the even bits of words 1 and 3 at their places,
+    // those of words 2 and 4 one place up.
+    constexpr int K = (BW + 1) / 2;
+    uint64_t mask[K], cw[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        uint64_t hi = 2 * k + 1 < BW ? (uint64_t)binary_word_mask(2 * k + 2) : 0;
+        mask[k] = (uint64_t)binary_word_mask(2 * k + 1) | hi << 32;
+        cw[k] = set_pair<BW>(c, k);
     }
     uint64_t adjacent[64] = {};
     for (int i = 0; i < n; i++) {
         const set_word_t *a = cubes[i];
-        uint32_t lo = 0, hi = 0;
-        #pragma GCC unroll 4
-        for (int w = 0; w < BW; w++) {
-            uint32_t x = a[w + 1] | cw[w];
-            uint32_t bits = ~(x & (x >> 1)) & mask[w];
-            if (w == 0)
-                lo |= bits;
-            else if (w == 1)
-                lo |= bits << 1;
-            else if (w == 2)
-                hi |= bits;
-            else
-                hi |= bits << 1;
+        uint32_t half[2] = {0, 0};
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<BW>(a, k) | cw[k];
+            uint64_t bits = ~(x & (x >> 1)) & mask[k];
+            half[k] = (uint32_t)bits | (uint32_t)(bits >> 32) << 1;
         }
-        uint64_t s = (uint64_t)lo | (uint64_t)hi << 32;
+        uint64_t s = (uint64_t)half[0] | (uint64_t)half[1] << 32;
         sig[(size_t)i] = s;
         // A cube of one bit joins nothing to it.
         if (s & (s - 1))

@@ -315,18 +315,20 @@ static const uint64_t *spread_table()
 
 // The zeros of the open parts of the cubes, counted in byte-wide lanes,
 // four lanes of eight parts for every word, and moved to part_zeros before
-// a lane can overflow; open and touched are indexed from word 1.
+// a lane can overflow; two set words a step (set_pair); open and touched
+// are indexed from word 1.
 template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, uint32_t *touched, int32_t *pz)
 {
+    constexpr int K = (W + 1) / 2;
     const uint64_t *spread = spread_table();
-    uint32_t op[W], tc[W];
-    uint64_t lane[4 * W];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) {
-        op[w] = open[w + 1];
-        tc[w] = 0;
+    uint64_t op[K], tc[K];
+    uint64_t lane[8 * K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        op[k] = set_pair<W>(open, k);
+        tc[k] = 0;
     }
-    for (int k = 0; k < 4 * W; k++) lane[k] = 0;
+    for (int k = 0; k < 8 * K; k++) lane[k] = 0;
     auto flush = [&]() {
         for (int k = 0; k < 4 * W; k++) {
             if (!lane[k]) continue;
@@ -341,23 +343,31 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     int pending = 0;
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++) {
-            uint32_t x = op[w] & ~p[w + 1];
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = op[k] & ~set_pair<W>(p, k);
             if (!x) continue;
-            tc[w] |= x;
-            // A word of one or two zeros (the usual one of a sparse cube)
-            // costs less counted bit by bit than through four lanes.
-            uint32_t y = x & (x - 1);
+            tc[k] |= x;
+            // One or two zeros (the usual case of a sparse cube) cost less
+            // counted bit by bit than through the lanes.
+            uint64_t y = x & (x - 1);
             if ((y & (y - 1)) == 0) {
-                pz[(w << 5) + __builtin_ctz(x)]++;
-                if (y) pz[(w << 5) + __builtin_ctz(y)]++;
+                pz[(k << 6) + __builtin_ctzll(x)]++;
+                if (y) pz[(k << 6) + __builtin_ctzll(y)]++;
                 continue;
             }
-            lane[4 * w] += spread[x & 0xffu];
-            lane[4 * w + 1] += spread[(x >> 8) & 0xffu];
-            lane[4 * w + 2] += spread[(x >> 16) & 0xffu];
-            lane[4 * w + 3] += spread[x >> 24];
+            uint32_t lo = (uint32_t)x, hi = (uint32_t)(x >> 32);
+            uint64_t *l = lane + 8 * k;
+            l[0] += spread[lo & 0xffu];
+            l[1] += spread[(lo >> 8) & 0xffu];
+            l[2] += spread[(lo >> 16) & 0xffu];
+            l[3] += spread[lo >> 24];
+            if (hi) {
+                l[4] += spread[hi & 0xffu];
+                l[5] += spread[(hi >> 8) & 0xffu];
+                l[6] += spread[(hi >> 16) & 0xffu];
+                l[7] += spread[hi >> 24];
+            }
         }
         if (++pending == 255) {
             flush();
@@ -365,31 +375,32 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
         }
     }
     flush();
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
+#pragma GCC unroll 4
+    for (int w = 0; w < W; w++) touched[w + 1] = (uint32_t)(tc[w / 2] >> (32 * (w & 1)));
 }
 
-// The zeros of the open parts counted one by one, for sets of W words;
-// open and touched are indexed from word 1.
+// The zeros of the open parts counted one by one, for sets of W words, two
+// set words a step; open and touched are indexed from word 1.
 template <int W> static void count_one_by_one(set_t *first, const uint32_t *open, uint32_t *touched, int32_t *pz)
 {
-    uint32_t op[W], tc[W];
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) {
-        op[w] = open[w + 1];
-        tc[w] = 0;
+    constexpr int K = (W + 1) / 2;
+    uint64_t op[K], tc[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) {
+        op[k] = set_pair<W>(open, k);
+        tc[k] = 0;
     }
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
-        #pragma GCC unroll 4
-        for (int w = 0; w < W; w++) {
-            uint32_t x = op[w] & ~p[w + 1];
-            tc[w] |= x;
-            for (; x != 0; x &= x - 1) pz[(w << 5) + __builtin_ctz(x)]++;
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) {
+            uint64_t x = op[k] & ~set_pair<W>(p, k);
+            tc[k] |= x;
+            for (; x != 0; x &= x - 1) pz[(k << 6) + __builtin_ctzll(x)]++;
         }
     }
-    #pragma GCC unroll 4
-    for (int w = 0; w < W; w++) touched[w + 1] = tc[w];
+#pragma GCC unroll 4
+    for (int w = 0; w < W; w++) touched[w + 1] = (uint32_t)(tc[w / 2] >> (32 * (w & 1)));
 }
 
 void cube_list_count(cube_list_t T)

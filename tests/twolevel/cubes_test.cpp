@@ -146,7 +146,8 @@ TEST(CubeLists, SplitBalanceTie)
 }
 
 // The counting pass, the list's ceiling, the meet of its cubes, its
-// cofactors by a cube and by one variable, the cubes near a cube, against a plain model worked out
+// cofactors by a cube and by one variable, the cubes near a cube and those
+// holding a set, against a plain model worked out
 // variable by variable from the cubes' parts (a part counts where a cube
 // and the cofactor both lack it; the split variable is the most active,
 // then the one with most zeros, then the best balanced, the first of equals,
@@ -299,6 +300,24 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
                 EXPECT_EQ(std::vector<set_t>(cube_list_begin(N), cube_list_begin(N) + cube_list_size(N)), near) << where;
                 cube_list_free(N);
                 set_free(m);
+            }
+            // The cubes that with the cofactor hold a set of a few parts.
+            {
+                set_t t = cube_new();
+                for (int i = 0; i < cube.size; i++)
+                    if (rng() % 8 == 0) set_insert_element(t, i);
+                std::vector<set_t> holding;
+                for (set_t *pp = cube_list_begin(L); *pp; ++pp) {
+                    bool all = true;
+                    for (int i = 0; i < cube.size; i++)
+                        all = all && (!set_has_element(t, i) || set_has_element(*pp, i) || set_has_element(cof, i));
+                    if (all) holding.push_back(*pp);
+                }
+                cube_list_t H = cube_list_cofactor(L, cube.full_set);
+                cube_list_keep_holding(H, t);
+                EXPECT_EQ(std::vector<set_t>(cube_list_begin(H), cube_list_begin(H) + cube_list_size(H)), holding) << where;
+                cube_list_free(H);
+                set_free(t);
             }
             set_free(meet);
             set_free(want);

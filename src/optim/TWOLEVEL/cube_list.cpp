@@ -126,6 +126,43 @@ template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, se
     return out;
 }
 
+template <int W> static set_t *cubes_holding(cube_list_t T, const set_word_t *t, set_t *out)
+{
+    constexpr int K = (W + 1) / 2;
+    const set_word_t *cof = cube_list_cof(T);
+    uint64_t need[K];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) need[k] = set_pair<W>(t, k) & ~set_pair<W>(cof, k);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        uint64_t lacked = 0;
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) lacked |= need[k] & ~set_pair<W>(*pp, k);
+        if (lacked == 0) *out++ = *pp;
+    }
+    return out;
+}
+
+void cube_list_keep_holding(cube_list_t T, const set_word_t *t)
+{
+    set_t *out = cube_list_begin(T);
+    switch (set_words(t)) {
+    case 1: out = cubes_holding<1>(T, t, out); break;
+    case 2: out = cubes_holding<2>(T, t, out); break;
+    case 3: out = cubes_holding<3>(T, t, out); break;
+    case 4: out = cubes_holding<4>(T, t, out); break;
+    default: {
+        const set_word_t *cof = cube_list_cof(T);
+        const int words = set_words(t);
+        for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+            uint32_t lacked = 0;
+            for (int w = 1; w <= words; w++) lacked |= t[w] & ~((*pp)[w] | cof[w]);
+            if (lacked == 0) *out++ = *pp;
+        }
+    }
+    }
+    list_close(T, out);
+}
+
 void cube_list_keep_near(cube_list_t T, const set_word_t *m)
 {
     set_t *out = cube_list_begin(T);

@@ -16,16 +16,7 @@ static void unate_reduction(cube_list_t T)
     set_assign(U, cube.empty_set);
     for (int v = 0; v < cube.num_vars; v++)
         if (cube_counts.is_unate[v]) set_unite(U, U, cube.var_mask[v]);
-    set_t t = cube.temp_sets[1];
-    set_zero(t, cube.size);
-    set_t cof = cube_list_cof(T);
-    set_t *out = cube_list_begin(T);
-    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
-        set_unite(t, *pp, cof);
-        if (set_is_subset(U, t)) *out++ = *pp;
-    }
-    *out++ = nullptr;
-    cube_list_set_end(T, out);
+    cube_list_keep_holding(T, U);
 }
 
 int cover_tautology(cube_list_t T)

@@ -79,8 +79,10 @@ void cover_restrict_var(cover_t *R, const set_word_t *c, int v)
 
 void cube_list_keep_containing(const set_word_t *p, cube_list_t L)
 {
+    // t holds no part of the cofactor: a cube holds t exactly when it
+    // holds t together with the cofactor.
     set_t t = region_parts(p, L);
-    list_filter(L, [&](set_t q) { return set_is_subset(t, q) != 0; });
+    cube_list_keep_holding(L, t);
     set_free(t);
 }
 

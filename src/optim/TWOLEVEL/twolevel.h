@@ -231,6 +231,9 @@ void cube_list_meet_all(cube_list_t T, set_t k);
 // Keeps, in order, the cubes of the list at distance 0 or 1 from m (the
 // cofactor left out).
 void cube_list_keep_near(cube_list_t T, const set_word_t *m);
+// Keeps, in order, the cubes of the list that together with the cofactor
+// hold every part of t.
+void cube_list_keep_holding(cube_list_t T, const set_word_t *t);
 // Splits on cube_counts.split_var; *left and *right are new cubes.
 int cube_list_split_select(cube_list_t T, set_t *left, set_t *right);
 

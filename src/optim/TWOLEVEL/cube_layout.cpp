@@ -280,10 +280,10 @@ static int component_of_bits(const uint32_t *words, int sw, int n, int seed, uin
 // cube_list_component for binary variables in BW words (at most four): a
 // cube's bits in one 64-bit word (the even bits of words 1 and 3, the odd
 // ones of words 2 and 4), the words of the layout in fixed-size locals. The
-// bits joined to the seed's are closed over the variables: each bit lists
-// the bits that share a cube with it, and the closure takes a pass over at
-// most 64 of those lists, instead of a pass over the list for every link of
-// the longest chain.
+// cubes are filed by their lowest bit, the bits of each file forming one
+// joined group; the seed's bits then take in every group they meet, in
+// passes over at most 64 groups, instead of a pass over the list for every
+// link of the longest chain.
 template <int BW> static int binary_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
 {
     static std::vector<uint64_t> sig;
@@ -298,7 +298,7 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
         mask[k] = (uint64_t)binary_word_mask(2 * k + 1) | hi << 32;
         cw[k] = set_pair<BW>(c, k);
     }
-    uint64_t adjacent[64] = {};
+    uint64_t group[64], lows = 0;
     for (int i = 0; i < n; i++) {
         const set_word_t *a = cubes[i];
         uint32_t half[2] = {0, 0};
@@ -310,16 +310,28 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
         }
         uint64_t s = (uint64_t)half[0] | (uint64_t)half[1] << 32;
         sig[(size_t)i] = s;
-        // A cube of one bit joins nothing to it.
-        if (s & (s - 1))
-            for (uint64_t x = s; x != 0; x &= x - 1) adjacent[__builtin_ctzll(x)] |= s;
+        // The cubes whose lowest bit is l are joined through l: their
+        // bits form one group, filed under l.
+        if (s != 0) {
+            int l = __builtin_ctzll(s);
+            uint64_t bit = 1ull << l;
+            group[l] = (lows & bit) ? group[l] | s : s;
+            lows |= bit;
+        }
     }
+    // The component's bits: the seed's, grown by every group they meet
+    // until none is left that meets them; a group taken in is done with.
     uint64_t comp = sig[(size_t)seed];
-    for (uint64_t done = 0; comp != done;) {
-        uint64_t grown = comp;
-        for (uint64_t x = comp & ~done; x != 0; x &= x - 1) grown |= adjacent[__builtin_ctzll(x)];
-        done = comp;
-        comp = grown;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (uint64_t x = lows; x != 0; x &= x - 1) {
+            int l = __builtin_ctzll(x);
+            if (group[l] & comp) {
+                comp |= group[l];
+                lows &= ~(1ull << l);
+                grown = true;
+            }
+        }
     }
     int taken = 0;
     for (int i = 0; i < n; i++) {

@@ -577,11 +577,18 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     };
     *Ll = mn_list_new(lc, n);
     *Lr = mn_list_new(rc, n);
+    // A free cube's parts outside v and outside the cofactor, in one pass.
+    set_t keep = cube_new();
+    for (int w = 1; w <= set_words(keep); w++)
+        keep[w] = ~(vmask[w] | cof[w]);
     for (int i = 0; i < n; i++) {
         bool inl = side[(size_t)i] == 1, inr = side[(size_t)i] == 2;
         if (side[(size_t)i] == 3) {
-            set_minus(outside, cubes[i], cube.var_mask[v]);
-            set_minus(outside, outside, cof);
+            const set_word_t *q = cubes[i];
+            int words = set_words(q);
+            set_put_words(outside, words);
+            for (int w = 1; w <= words; w++)
+                outside[w] = q[w] & keep[w];
             inl = !dominated(0, cubes[i]);
             inr = !dominated(1, cubes[i]);
         }
@@ -590,6 +597,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         if (inr)
             mn_list_push(*Lr, cubes[i]);
     }
+    set_free(keep);
     set_free(outside);
     set_free(lc);
     set_free(rc);

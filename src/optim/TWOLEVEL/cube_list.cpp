@@ -321,10 +321,32 @@ void cube_list_meet_all(cube_list_t T, set_t k)
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_intersect(k, k, *pp);
 }
 
+template <int W> static void ceiling(cube_list_t T, set_t ceil)
+{
+    constexpr int K = (W + 1) / 2;
+    const set_word_t *cof = cube_list_cof(T);
+    uint64_t u[K];
+    ceil[0] = cof[0];
+#pragma GCC unroll 2
+    for (int k = 0; k < K; k++) u[k] = set_pair<W>(cof, k);
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp)
+#pragma GCC unroll 2
+        for (int k = 0; k < K; k++) u[k] |= set_pair<W>(*pp, k);
+#pragma GCC unroll 4
+    for (int w = 0; w < W; w++) ceil[w + 1] = (uint32_t)(u[w / 2] >> (32 * (w & 1)));
+}
+
 void cube_list_ceiling(cube_list_t T, set_t ceil)
 {
     const set_word_t *cof = cube_list_cof(T);
     const int words = set_words(cube.full_set);
+    switch (words) {
+    case 1: ceiling<1>(T, ceil); return;
+    case 2: ceiling<2>(T, ceil); return;
+    case 3: ceiling<3>(T, ceil); return;
+    case 4: ceiling<4>(T, ceil); return;
+    default: break;
+    }
     for (int w = 0; w <= words; w++) ceil[w] = cof[w];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;

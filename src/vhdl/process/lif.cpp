@@ -1036,7 +1036,9 @@ bool plain_name(std::string_view w)
 }
 
 // Calls f on the words after the keyword of a ".names" or ".outputs" line;
-// false when f refuses one or the blanks between them are not single.
+// false when f refuses one or the blanks between them are not single. The
+// words are not checked here: f checks those it has not met before (see
+// plain_name), as a bit's text names each of its nets several times.
 template <typename F> bool each_name(std::string_view line, size_t keyword, F &&f)
 {
     size_t p = keyword;
@@ -1049,7 +1051,7 @@ template <typename F> bool each_name(std::string_view line, size_t keyword, F &&
         if (q == std::string_view::npos)
             q = line.size();
         std::string_view w = line.substr(p + 1, q - p - 1);
-        if (!plain_name(w) || !f(w))
+        if (!f(w))
             return false;
         p = q;
     }
@@ -1095,13 +1097,10 @@ struct name_places_t {
         auto at = table.find(w);
         return at == table.end() ? -1 : at->second;
     }
-    // The place of w, given the next one when it is new.
-    int add(std::string_view w)
+    // The place of a name not yet among the places: the next one.
+    int add_new(std::string_view w)
     {
-        int k = find(w);
-        if (k >= 0)
-            return k;
-        k = (int)names.size();
+        int k = (int)names.size();
         names.emplace_back(w);
         if (names.size() > SEARCHED) {
             if (table.empty())
@@ -1116,8 +1115,10 @@ struct name_places_t {
 
 void append_place(std::string &out, int k)
 {
-    out += " \x01";
-    append_number(out, k);
+    // One append: a bit's text has a place for every word it names.
+    char mark[24] = {' ', '\x01'};
+    auto end = std::to_chars(mark + 2, mark + sizeof mark, k).ptr;
+    out.append(mark, (size_t)(end - mark));
 }
 
 // The shape of a bit's text and its names in order of first use; false when
@@ -1145,7 +1146,14 @@ bool bit_shape_key(const text_buffer_t *text, std::string &key, std::vector<std:
         }
         key += line.substr(0, keyword);
         ok = each_name(line, keyword, [&](std::string_view w) {
-            append_place(key, places.add(w));
+            // Only names that passed plain_name are among the places.
+            int k = places.find(w);
+            if (k < 0) {
+                if (!plain_name(w))
+                    return false;
+                k = places.add_new(w);
+            }
+            append_place(key, k);
             return true;
         });
         key += '\n';
@@ -1177,6 +1185,7 @@ bool shape_of_result(const text_buffer_t *result, std::vector<std::string> &name
         }
         std::string shaped = ".names";
         ok = each_name(line, 6, [&](std::string_view w) {
+            // The places hold plain names only: a word found is one.
             int k = places.find(w);
             if (k < 0)
                 return false;
@@ -1193,14 +1202,17 @@ void write_shape(const lif_bit_shape_t &shape, const std::vector<std::string> &n
     std::string text;
     for (const std::string &l : shape.lines) {
         text.clear();
-        for (size_t i = 0; i < l.size(); i++) {
-            if (l[i] != '\x01') {
-                text += l[i];
-                continue;
+        // The runs between places go over whole.
+        for (size_t i = 0; i < l.size();) {
+            size_t mark = l.find('\x01', i);
+            if (mark == std::string::npos) {
+                text.append(l, i, std::string::npos);
+                break;
             }
+            text.append(l, i, mark - i);
             size_t k = 0;
-            while (i + 1 < l.size() && l[i + 1] >= '0' && l[i + 1] <= '9')
-                k = k * 10 + (size_t)(l[++i] - '0');
+            for (i = mark + 1; i < l.size() && l[i] >= '0' && l[i] <= '9'; i++)
+                k = k * 10 + (size_t)(l[i] - '0');
             text += names[k];
         }
         text_buffer_append(out, text.c_str(), 1);

@@ -325,7 +325,7 @@ vhdl_symbol_t *declare_library_work()
     set_library_dependencies(work, depends);
     set_library_source_path(work, nullptr);
     front().current_library = work;
-    elab().object_table = symbol_table_create();
+    elab().object_table = symbol_table_create_for_elaboration();
     return work;
 }
 

@@ -474,7 +474,7 @@ void elaborate_design(vhdl_node_t *aspect, vhdl_node_t *extra, FILE *symbol_file
     if (elab().object_table)
         front().elab_scope = elab().object_table;
     else if (!front().elab_scope)
-        front().elab_scope = symbol_table_create();
+        front().elab_scope = symbol_table_create_for_elaboration();
     hash_table_t *driven = driver_table_new();
     hash_table_t *used = driver_table_new();
     if (!elab().design_text)
@@ -544,7 +544,7 @@ void elaborate_package(vhdl_symbol_t *package)
     if (elab().object_table)
         front().elab_scope = elab().object_table;
     else if (!front().elab_scope)
-        front().elab_scope = symbol_table_create();
+        front().elab_scope = symbol_table_create_for_elaboration();
     std::string saved = front().elab_local_path;
     vhdl_symbol_t *library = package_library(package);
     front().elab_local_path = std::string("/") + (library ? library->name : "") + "/" + package->name + "/";

@@ -1386,7 +1386,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     // Generic values in the containing unit, then the sub-unit's interface
     // in a scope of its own.
     auto values = generic_values(generic_maps);
-    front().elab_scope = symbol_table_create();
+    front().elab_scope = symbol_table_create_for_elaboration();
     front().elab_local_path.clear();
     lower_interface(entity_generics(entity), values, entity_ports(entity), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
@@ -1567,7 +1567,7 @@ void elaborate_black_box(vhdl_node_t *instance, instance_context_t &cx)
         if (a->kind == KIND_MAP)
             set_map_form(a, 2);
     auto values = generic_values(generic_maps);
-    front().elab_scope = symbol_table_create();
+    front().elab_scope = symbol_table_create_for_elaboration();
     front().elab_local_path.clear();
     lower_interface(component_generics(comp), values, component_ports(comp), port_maps);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};

@@ -161,7 +161,7 @@ vhdl_scope_t *meta_scope()
     if (front().elab_scope)
         return front().elab_scope;
     if (!front().cond_variable_scope)
-        front().cond_variable_scope = symbol_table_create();
+        front().cond_variable_scope = symbol_table_create_for_elaboration();
     return front().cond_variable_scope;
 }
 

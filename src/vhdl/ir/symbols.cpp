@@ -149,14 +149,19 @@ int intern_name(const char *name)
 // Symbol tables
 // ---------------------------------------------------------------------------
 
-vhdl_scope_t *symbol_table_new()
+namespace {
+vhdl_scope_t *scope_new(int max_density)
 {
     vhdl_scope_t *scope = zalloc_n<vhdl_scope_t>(1);
-    scope->table = hash_table_create(hash_table_compare_strings, hash_table_hash_string);
+    scope->table = hash_table_create_full(hash_table_compare_strings, hash_table_hash_string,
+                                          HASH_DEFAULT_INIT_TABLE_SIZE, max_density, HASH_DEFAULT_GROW_FACTOR, 0);
     scope->use_list = nullptr;
     scope->check = SCOPE_ALIVE;
     return scope;
 }
+} // namespace
+
+vhdl_scope_t *symbol_table_new() { return scope_new(HASH_DEFAULT_MAX_DENSITY); }
 
 void symbol_table_register(vhdl_scope_t *scope)
 {
@@ -169,6 +174,18 @@ void symbol_table_register(vhdl_scope_t *scope)
 vhdl_scope_t *symbol_table_create()
 {
     vhdl_scope_t *scope = symbol_table_new();
+    symbol_table_register(scope);
+    return scope;
+}
+
+// Elaboration files a symbol for every variable of every unrolled loop
+// iteration and inlined call, hundreds of thousands in a wide design, and
+// almost every look-up is of a name not there yet, which walks its whole
+// bin: at one entry a bin rather than five those walks stay short. No
+// walk over such a table decides anything but the order it is freed in.
+vhdl_scope_t *symbol_table_create_for_elaboration()
+{
+    vhdl_scope_t *scope = scope_new(1);
     symbol_table_register(scope);
     return scope;
 }

@@ -121,6 +121,8 @@ int intern_name(const char *name);
 vhdl_symbol_t *symbol_lookup(vhdl_scope_t *scope, const char *name, int create);
 vhdl_scope_t *symbol_table_new();
 vhdl_scope_t *symbol_table_create();
+// A registered table for the objects elaboration makes (see symbols.cpp).
+vhdl_scope_t *symbol_table_create_for_elaboration();
 void symbol_table_register(vhdl_scope_t *scope);
 struct symbol_table_cell_t {
     symbol_table_cell_t *next;

@@ -637,7 +637,7 @@ vhdl_node_t *new_cond_variable(const vhdl_node_t *position)
     char name[32];
     snprintf(name, sizeof name, "$$COND%d", front().cond_counter++);
     if (!front().cond_variable_scope)
-        front().cond_variable_scope = symbol_table_create();
+        front().cond_variable_scope = symbol_table_create_for_elaboration();
     vhdl_symbol_t *var = symbol_lookup(front().cond_variable_scope, name, 1);
     var->kind = KIND_VARIABLE;
     set_object_low(var, 0);

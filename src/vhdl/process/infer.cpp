@@ -1016,7 +1016,7 @@ bool is_registered_tristate(vhdl_node_t *m)
 vhdl_symbol_t *split_symbol(vhdl_symbol_t *s, const char *suffix, const vhdl_node_t *at)
 {
     if (!front().cond_variable_scope)
-        front().cond_variable_scope = symbol_table_create();
+        front().cond_variable_scope = symbol_table_create_for_elaboration();
     std::string name = std::string(s->name ? s->name : "") + suffix;
     vhdl_symbol_t *v = symbol_lookup(front().cond_variable_scope, name.c_str(), 1);
     v->kind = KIND_VARIABLE;

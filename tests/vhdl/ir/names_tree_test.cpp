@@ -3,6 +3,8 @@
 #include "front_end_fixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "vhdl/ir/front_state.h"
 
@@ -156,6 +158,33 @@ TEST_F(Names, SymbolsKeepTheirNameAndAreFiledUnderItsNormalForm)
     EXPECT_EQ(seen.entries, (int)made.size());
     EXPECT_EQ(seen.misfiled, 0);
     symbol_table_discard(scope);
+}
+
+// The table of elaboration's objects grows to hundreds of thousands of
+// names, nearly all looked up before they are there: it finds each under
+// either spelling after many growths, tells the missing ones, stays at
+// about one entry a bin, and goes with the other registered tables.
+TEST_F(Names, ElaborationTablesFindEveryNameAndStayShortBinned)
+{
+    vhdl_scope_t *scope = symbol_table_create_for_elaboration();
+    const int count = 5000;
+    std::vector<vhdl_symbol_t *> made;
+    for (int i = 0; i < count; i++) {
+        std::string name = std::to_string(i) + "/Add_Carry_5/xor_6/$xor_of";
+        ASSERT_EQ(symbol_lookup(scope, name.c_str(), 0), nullptr) << name;
+        made.push_back(symbol_lookup(scope, name.c_str(), 1));
+        ASSERT_NE(made.back(), nullptr);
+    }
+    for (int i = 0; i < count; i++) {
+        std::string upper = std::to_string(i) + "/ADD_CARRY_5/XOR_6/$XOR_OF";
+        EXPECT_EQ(symbol_lookup(scope, upper.c_str(), 0), made[(size_t)i]) << upper;
+        EXPECT_STREQ(made[(size_t)i]->name, (std::to_string(i) + "/Add_Carry_5/xor_6/$xor_of").c_str());
+    }
+    EXPECT_EQ(symbol_lookup(scope, "5000/add_carry_5/xor_6/$xor_of", 0), nullptr);
+    EXPECT_EQ(scope->table->num_entries, count);
+    EXPECT_LE(scope->table->num_entries, 2 * scope->table->num_bins);
+    symbol_table_registry_discard_all();
+    EXPECT_EQ(symbol_table_registry(), nullptr);
 }
 
 TEST_F(Names, ScopeStackAndUseLists)

@@ -350,7 +350,10 @@ void symbol_table_discard(vhdl_scope_t *scope)
         return;
     if (scope->check != SCOPE_ALIVE)
         vhdl_internal("symbol table discard", lex_position());
-    hash_table_foreach(scope->table, discard_entry, nullptr);
+    // In the order the symbols were made, which is about the order they lie
+    // in memory: the objects of a large elaboration taken in the order of
+    // their bins cost a cache miss or more each.
+    hash_table_foreach_ordered(scope->table, discard_entry, nullptr);
     hash_table_free(scope->table);
     use_list_cell_t *cell = scope->use_list;
     while (cell) {

@@ -168,9 +168,60 @@ struct version_record_key_hash_t {
         return (size_t)h;
     }
 };
+// The index itself: open addressing over a power of two of slots, at most
+// half of them used. It is only looked into and dropped whole, never walked
+// or thinned, and every bit of a wide process goes through the outermost
+// region's: a table node and a division per bit were a share of the
+// versioning.
+struct version_record_index_t {
+    struct slot_t {
+        const vhdl_symbol_t *symbol; // null: a free slot
+        int bit;
+        assigned_bit_t *record;
+    };
+    std::vector<slot_t> slots;
+    size_t used = 0;
+    // The record slot of a bit, null when it has none yet.
+    assigned_bit_t *&operator[](const version_record_key_t &k)
+    {
+        if (2 * (used + 1) > slots.size())
+            grow();
+        slot_t &s = slots[find(k)];
+        if (!s.symbol) {
+            s.symbol = k.symbol;
+            s.bit = k.bit;
+            used++;
+        }
+        return s.record;
+    }
+
+  private:
+    size_t find(const version_record_key_t &k) const
+    {
+        size_t mask = slots.size() - 1;
+        // The low bits decide the slot: mixed down from the whole hash, as
+        // a symbol's address has none of its own.
+        uint64_t h = version_record_key_hash_t{}(k);
+        h ^= h >> 31;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+        size_t i = (size_t)h & mask;
+        while (slots[i].symbol && !(slots[i].symbol == k.symbol && slots[i].bit == k.bit))
+            i = (i + 1) & mask;
+        return i;
+    }
+    void grow()
+    {
+        std::vector<slot_t> old = std::move(slots);
+        slots.assign(old.empty() ? 16 : 2 * old.size(), slot_t{nullptr, 0, nullptr});
+        for (const slot_t &s : old)
+            if (s.symbol)
+                slots[find(version_record_key_t{s.symbol, s.bit})] = s;
+    }
+};
 struct version_region_t {
     const condition_context_t *context;
-    std::unordered_map<version_record_key_t, assigned_bit_t *, version_record_key_hash_t> records;
+    version_record_index_t records;
 };
 
 // The versioning's state of one compile, in the elaboration record

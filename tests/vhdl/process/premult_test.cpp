@@ -3,7 +3,9 @@
 // and what becomes of waits.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 #include "report/compile_exit.h"
 #include "report/diagnostics.h"
@@ -242,4 +244,33 @@ TEST_F(Premult, ReadsOfAWideObjectKeepTheirLastReferenceInEveryBlockOfItsTable)
         node_dispose(a);
         a = next;
     }
+}
+
+// The index of a region's records against a map: every key, among many
+// bits of few objects and few bits of many objects, finds the record put
+// under it through all the growths, and a key not put finds none.
+TEST(VersionRecordIndex, FindsWhatWasPutUnderEachKeyAndNothingElse)
+{
+    std::vector<vhdl_symbol_t> objects(300);
+    version_record_index_t index;
+    std::map<std::pair<const vhdl_symbol_t *, int>, assigned_bit_t *> model;
+    std::vector<assigned_bit_t> records(4000);
+    size_t next = 0;
+    auto put = [&](const vhdl_symbol_t *o, int bit) {
+        assigned_bit_t *&slot = index[version_record_key_t{o, bit}];
+        EXPECT_EQ(slot, nullptr);
+        slot = &records[next++];
+        model[{o, bit}] = slot;
+    };
+    for (int bit = 0; bit < 2048; bit++)
+        put(&objects[0], bit);
+    for (size_t i = 1; i < objects.size(); i++)
+        for (int bit : {0, 1, 5, 31, -1})
+            put(&objects[i], bit);
+    auto at = [&](const vhdl_symbol_t *o, int bit) { return index[version_record_key_t{o, bit}]; };
+    for (const auto &entry : model)
+        EXPECT_EQ(at(entry.first.first, entry.first.second), entry.second);
+    for (int bit = 2048; bit < 2100; bit++)
+        EXPECT_EQ(at(&objects[0], bit), nullptr);
+    EXPECT_EQ(at(&objects[1], 2), nullptr);
 }

@@ -39,7 +39,7 @@ list_t *list_create()
     return zalloc_n<list_t>(1);
 }
 
-int list_destroy(list_t *list, list_free_fn free_data)
+void list_destroy_items(list_t *list, list_free_fn free_data)
 {
     list_item_t *it = list->first;
     while (it != nullptr) {
@@ -49,6 +49,13 @@ int list_destroy(list_t *list, list_free_fn free_data)
         item_free(it);
         it = next;
     }
+    list->first = list->last = nullptr;
+    list->length = 0;
+}
+
+int list_destroy(list_t *list, list_free_fn free_data)
+{
+    list_destroy_items(list, free_data);
     free_if_set(list);
     return LIST_OK;
 }

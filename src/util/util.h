@@ -131,6 +131,9 @@ typedef int (*list_compare_fn)(void *a, void *b);
 
 list_t *list_create();
 int list_destroy(list_t *list, list_free_fn free_data = nullptr);
+// Frees the items (and their data through free_data) of a list whose header
+// lies inside another object, and leaves the header empty.
+void list_destroy_items(list_t *list, list_free_fn free_data = nullptr);
 int list_append(list_t *list, void *data, list_item_t **handle = nullptr);
 int list_first(list_t *list, void **data, list_item_t **handle = nullptr);
 int list_last(list_t *list, void **data, list_item_t **handle = nullptr);

@@ -235,3 +235,27 @@ TEST(List, DestroyCallsFunctionOnEveryItem)
     EXPECT_EQ(destroyed_sum, 10);
     list_destroy(make({1, 2}));
 }
+
+// A header that lies inside another object: its items go, the header stays
+// usable and empty, and the list can be filled again.
+TEST(List, DestroyItemsKeepsAnEmbeddedHeaderUsable)
+{
+    struct holder_t {
+        int before;
+        list_t items;
+        int after;
+    } h{7, {}, 9};
+    for (intptr_t x : {1, 2, 3})
+        list_append(&h.items, W(x), nullptr);
+    destroyed_sum = 0;
+    list_destroy_items(&h.items, add_to_sum);
+    EXPECT_EQ(destroyed_sum, 6);
+    EXPECT_EQ(contents(&h.items), std::vector<intptr_t>{});
+    list_append(&h.items, W(5), nullptr);
+    list_append(&h.items, W(6), nullptr);
+    EXPECT_EQ(contents(&h.items), (std::vector<intptr_t>{5, 6}));
+    list_destroy_items(&h.items);
+    EXPECT_EQ(contents(&h.items), std::vector<intptr_t>{});
+    EXPECT_EQ(h.before, 7);
+    EXPECT_EQ(h.after, 9);
+}

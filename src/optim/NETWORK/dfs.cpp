@@ -113,7 +113,9 @@ array_t *network_dfs(network_t *network)
         ok = dfs_visit(st, static_cast<node_t *>(it->data), DFS_LEVELS);
     for (list_item_t *it = network->nodes->first; ok && it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
-        if (list_length(node->fanout) == 0 && node->type != PRIMARY_OUTPUT) ok = dfs_visit(st, node, DFS_LEVELS);
+        // A node met already adds nothing; its mark lies beside the count.
+        if (st.mark(node) == 0 && list_length(node->fanout) == 0 && node->type != PRIMARY_OUTPUT)
+            ok = dfs_visit(st, node, DFS_LEVELS);
     }
     if (!ok) node_fatal_error("DFS", __LINE__, "network_dfs: network contains a cycle\n");
     return st.result;
@@ -129,7 +131,7 @@ array_t *network_dfs_from_input(network_t *network)
         ok = dfs_visit(st, static_cast<node_t *>(it->data), DFS_LEVELS);
     for (list_item_t *it = network->nodes->first; ok && it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
-        if (node->nin == 0 && node->type != PRIMARY_INPUT) ok = dfs_visit(st, node, DFS_LEVELS);
+        if (st.mark(node) == 0 && node->nin == 0 && node->type != PRIMARY_INPUT) ok = dfs_visit(st, node, DFS_LEVELS);
     }
     if (!ok) node_fatal_error("DFS", __LINE__, "network_dfs_from_input: network contains a cycle\n");
     return st.result;

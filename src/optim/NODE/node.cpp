@@ -71,7 +71,7 @@ node_t *node_allocate()
     node_t *node = zalloc_n<node_t>(1);
     node->type = UNASSIGNED;
     node->id = node_id_counter++;
-    node->fanout = list_create();
+    node->fanout = &node->fanout_list;
     run_daemons(DAEMON_ALLOC, node, nullptr);
     return node;
 }
@@ -89,7 +89,7 @@ void node_release(node_t *node)
     node->short_name = nullptr;
     free_if_set(node->fanin);
     node->fanin = nullptr;
-    if (node->fanout != nullptr) list_destroy(node->fanout, free_fanout_entry);
+    if (node->fanout != nullptr) list_destroy_items(node->fanout, free_fanout_entry);
     node->fanout = nullptr;
     node->first_readers = nullptr;
     free_if_set(node->fanin_handles);

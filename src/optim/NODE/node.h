@@ -61,11 +61,16 @@ struct node_t {
     unsigned scc_minimal : 1;
     int nin;                      // number of fanins
     node_t **fanin;               // owned array of nin fanins (not owned nodes)
-    list_t *fanout;               // owned list of node_fanout_t *
     // Scratch mark of the network walks: the walk's number times four plus
     // its state, so that a walk needs no table of visited nodes and a new
     // walk finds every older mark stale.
     uint64_t walk_mark;
+    list_t *fanout;               // list of node_fanout_t *: fanout_list, or null once released
+    // The header of the fanout list lies in the node, beside the words
+    // walks read first: a walk that asks how many read a node, or starts
+    // down its readers, finds the count and the first entry there instead
+    // of in a block of its own elsewhere in the heap.
+    list_t fanout_list;
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     network_t *network;           // owning network or null
     char *short_name; // short name, null until assigned

@@ -368,6 +368,10 @@ void spare_flush_stale(spare_lists_t &lists)
         while (spare_block_t *b = lists.head[c]) {
             lists.head[c] = b->next;
             lists.bytes -= c * SPARE_UNIT - sizeof(size_t);
+            // The blocks of a list lie anywhere in the heap, long untouched:
+            // the next one is fetched while the library takes this one.
+            if (b->next != nullptr)
+                __builtin_prefetch(b->next);
             __libc_free(b);
         }
     }

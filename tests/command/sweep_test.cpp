@@ -347,6 +347,42 @@ TEST_F(Sweep, XorOfAnXorSharingAnInputCollapses)
     network_free(network);
 }
 
+// Of the tables of two fanins or more a sweep takes in only an XOR into an
+// XOR sharing an input: every other pairing keeps its fanins.
+TEST_F(Sweep, OnlyAnXorPairOfWideTablesIsTakenIn)
+{
+    struct row_t {
+        const char *name;
+        const char *t_cubes; // t over x y (z)
+        const char *t_inputs;
+        const char *o_cubes; // o over x t
+        bool collapses;
+    };
+    const row_t rows[] = {
+        {"xor into xor", "10 1\n01 1\n", "x y", "10 1\n01 1\n", true},
+        {"xnor into xor", "00 1\n11 1\n", "x y", "10 1\n01 1\n", false},
+        {"and into xor", "11 1\n", "x y", "10 1\n01 1\n", false},
+        {"xor into and", "10 1\n01 1\n", "x y", "11 1\n", false},
+        {"or into xor", "1- 1\n-1 1\n", "x y", "10 1\n01 1\n", false},
+        {"wide xor into xor", "100 1\n010 1\n001 1\n111 1\n", "x y z", "10 1\n01 1\n", false},
+    };
+    for (const row_t &r : rows) {
+        std::string text = std::string(".model t\n.inputs x y z\n.outputs o\n.names ") + r.t_inputs + " t\n" +
+                           r.t_cubes + ".names x t o\n" + r.o_cubes + ".end\n";
+        network_t *network = read_text(text);
+        ASSERT_NE(network, nullptr) << r.name;
+        std::string table = tv_eval::truth_table(network);
+        network_sweep(network);
+        EXPECT_EQ(tv_eval::truth_table(network), table) << r.name;
+        node_t *driver = node_get_fanin(network_find_node(network, "o"), 0);
+        bool reads_t = false;
+        for (int i = 0; i < driver->nin; i++)
+            reads_t = reads_t || driver->fanin[i]->type != PRIMARY_INPUT;
+        EXPECT_EQ(reads_t, !r.collapses) << r.name;
+        network_free(network);
+    }
+}
+
 // Every internal node reads distinct fanins, each of which occurs in some
 // cube: what classification and printing take for granted.
 void expect_minimum_base(network_t *network, const std::string &where)

@@ -106,6 +106,18 @@ int network_sweep_node(node_t *node)
         again = 0;
         for (int i = 0; i < node->nin; i++) {
             node_t *fanin = node->fanin[i];
+            // A table of two fanins or more is an AND, an OR or a complex
+            // function, of which only an XOR sharing an input with this
+            // XOR is taken in: its cover is not read for the others (a
+            // sweep looks at every edge of the network).
+            if (fanin->type == INTERNAL && fanin->F != nullptr && fanin->nin >= 2) {
+                if (fanin->nin == 2 && sweep_xor_pair(node, fanin) && node_absorb_fanin(node, fanin)) {
+                    changed = 1;
+                    again = 1;
+                    break;
+                }
+                continue;
+            }
             int kind = node_function(fanin);
             if (kind == NODE_0 || kind == NODE_1 || kind == NODE_INV) {
                 if (node_absorb_fanin(node, fanin))

@@ -204,6 +204,22 @@ TEST_F(Sweep, LatchCasesKeepTheSequentialBehaviour)
          ".model t\n.inputs a d clk clk2\n.outputs o1 o2\n.latch d q1 re clk 0\n.latch d q2 re clk2 0\n"
          ".names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",
          0, 0, 0, 2, false, true, nullptr},
+        {"two inverters of one enable become one; a wide enable stays",
+         ".model t\n.inputs a d e f clk\n.outputs o1 o2 o3\n.names e ne1\n0 1\n.names e ne2\n0 1\n"
+         ".names e f w\n11 1\n.latch d q1 re clk 2 ne1\n.latch a q2 re clk 2 ne2\n.latch d q3 re clk 2 w\n"
+         ".names q1 a o1\n11 1\n.names q2 d o2\n1- 1\n-1 1\n.names q3 a o3\n10 1\n.end\n",
+         0, 0, 0, 3, false, true,
+         [](network_t *n) {
+             int inverters_of_e = 0;
+             for (list_item_t *it = n->nodes->first; it != nullptr; it = it->next) {
+                 node_t *x = static_cast<node_t *>(it->data);
+                 if (x->type == INTERNAL && x->nin == 1 && node_function(x) == NODE_INV &&
+                     std::string(x->fanin[0]->name) == "e")
+                     inverters_of_e++;
+             }
+             EXPECT_EQ(inverters_of_e, 1);
+             EXPECT_NE(network_find_node(n, "w"), nullptr);
+         }},
         {"a toggle and its XOR twin merge",
          ".model t\n.inputs a e clk\n.outputs o1 o2\n.names q1 nq\n0 1\n.latch nq q1 re clk 2 e\n"
          ".names q1 e t\n10 1\n01 1\n.latch t q2 re clk 2\n.names q1 a o1\n11 1\n.names q2 a o2\n1- 1\n-1 1\n.end\n",

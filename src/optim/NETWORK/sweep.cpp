@@ -641,6 +641,7 @@ static node_t *single_fanout(node_t *node)
 static int sweep_merge_latches(network_t *network)
 {
     std::vector<latch_t *> order;
+    order.reserve(static_cast<size_t>(list_length(network->latches)));
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
         order.push_back(static_cast<latch_t *>(it->data));
 
@@ -654,7 +655,10 @@ static int sweep_merge_latches(network_t *network)
         node_t *controls[4] = {latch->init, latch->init2, latch->control, latch->clkena};
         for (node_t *po : controls) {
             node_t *driver = po_driver(po);
-            if (driver != nullptr && driver->type == INTERNAL && node_function(driver) == NODE_INV) {
+            // Only a node of one fanin can be an inverter: the count is read
+            // before the cover (each word of a memory has an enable of its
+            // own, a table of many fanins).
+            if (driver != nullptr && driver->type == INTERNAL && driver->nin == 1 && node_function(driver) == NODE_INV) {
                 auto idle = idle_since.find(driver);
                 if (idle != idle_since.end() && idle->second == moves)
                     continue;

@@ -78,12 +78,6 @@ bool dfs_visit(dfs_state_t &st, node_t *start, int budget)
         f.next_fanout = st.forward ? node->fanout->first : nullptr;
         f.next_pin = 0;
         stack.push_back(f);
-        // The walk goes down the first fanin before it reads the others'
-        // marks: those nodes are fetched meanwhile (a large network's nodes
-        // lie far apart in memory, and each visit waits for its node).
-        if (!st.forward)
-            for (int i = 1; i < node->nin && i < 8; i++)
-                __builtin_prefetch(node->fanin[i]);
     };
     push(start, budget);
     while (!stack.empty()) {

@@ -3,6 +3,8 @@
 
 #include "cube_test_util.h"
 
+#include <set>
+
 using namespace cubetest;
 
 namespace {
@@ -317,6 +319,67 @@ TEST(Complement, SameCubesAsThePlainRecursion)
         sf_release(B);
         sf_release(F);
         sf_release(D);
+    }
+    EXPECT_GT(compared, 5000);
+}
+
+// Wide covers whose merges raise large halves against each other: the
+// minterms with at most one positive literal (their complement is every
+// pair of positive literals, one cube each), alone and with a few random
+// long cubes, each against the plain recursion cube for cube.
+TEST(Complement, SameCubesAsThePlainRecursionWhereBothHalvesAreLarge)
+{
+    auto same = [](cover_t *A, cover_t *B, const std::string &what) {
+        ASSERT_EQ(A->count, B->count) << what;
+        for (int i = 0; i < A->count; i++)
+            for (int w = 0; w < A->words_per_set; w++)
+                ASSERT_EQ(sf_set(A, i)[w], sf_set(B, i)[w]) << what << " cube " << i << " word " << w;
+    };
+    // Each minterm with at most one positive literal among n variables.
+    auto one_hot = [](int n) {
+        cover_t *F = sf_create(n + 1, cube.size);
+        set_t c = cube_new();
+        for (int k = 0; k <= n; k++) {
+            set_zero(c, cube.size);
+            for (int v = 0; v < n; v++) set_insert_element(c, 2 * v + (v == k ? 1 : 0));
+            sf_add_set(F, c);
+        }
+        set_free(c);
+        return F;
+    };
+    for (int n : {12, 40, 70}) {
+        layout(n);
+        cover_t *F = one_hot(n);
+        cover_t *A = cover_complement(cube_list_from_cover(F));
+        cover_t *B = plain::complement(cube_list_from_cover(F));
+        same(A, B, "one-hot over " + std::to_string(n));
+        std::set<std::string> pairs;
+        for (const std::string &t : texts_of(A)) pairs.insert(t);
+        ASSERT_EQ(pairs.size(), (size_t)n * (size_t)(n - 1) / 2);
+        for (int i = 0; i < n; i++)
+            for (int j = i + 1; j < n; j++) {
+                std::string t(n, '-');
+                t[(size_t)i] = t[(size_t)j] = '1';
+                EXPECT_EQ(pairs.count(t), 1u) << "pair " << i << " " << j << " over " << n;
+            }
+        sf_release(A);
+        sf_release(B);
+        sf_release(F);
+    }
+    std::mt19937 rng(90210);
+    int compared = 0;
+    for (int round = 0; round < 6; round++) {
+        layout(30 + 4 * round);
+        cover_t *F = one_hot(30 + 4 * round);
+        cover_t *extra = random_cover(rng, 4 + 2 * round, 0.8);
+        F = sf_append(F, extra);
+        cover_t *A = cover_complement(cube_list_from_cover(F));
+        cover_t *B = plain::complement(cube_list_from_cover(F));
+        same(A, B, "random round " + std::to_string(round));
+        compared += A->count;
+        sf_release(A);
+        sf_release(B);
+        sf_release(F);
     }
     EXPECT_GT(compared, 5000);
 }

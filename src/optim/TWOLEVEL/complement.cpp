@@ -595,6 +595,100 @@ static inline void keep_active(cube_run A, int i, bool compact, int &kept)
         for (int w = 0; w < A.wps; w++) to[w] = p[w];
 }
 
+namespace {
+// The cubes of a half filed by one part each lacks, the part of the layout
+// fewest of them lack. A cube holds a lift only if the lift lacks every part
+// the cube lacks, that one too, so a lift needs the whole test only against
+// the cubes filed under the parts it lacks, and of those only against the
+// ones whose lacked parts, folded into 64 bits, fall among the lift's. Where
+// both halves are large (the merges near the top of a large complement) the
+// plain search tried every cube of the other half for every cube of this one.
+struct lacked_part_index {
+    struct member_t {
+        uint64_t lacked; // the lacked parts of the layout, part k at bit k mod 64
+        int index;
+    };
+    std::vector<uint32_t> start; // the cubes of part k: members[start[k] .. start[k + 1])
+    std::vector<member_t> members;
+    std::vector<int> unfiled; // cubes lacking no part of the layout: tested whole against every lift
+    std::vector<set_word_t> filed; // by word: the parts some cube is filed under
+    std::vector<uint32_t> count;
+    std::vector<int> key;
+    cube_run B{};
+    int words = 0;
+
+    uint64_t lacked_of(const set_word_t *b) const
+    {
+        uint64_t folded = 0;
+        for (int w = 1; w <= words; w++)
+            folded |= (uint64_t)(set_word_t)(~b[w] & cube.full_set[w]) << (32 * ((w - 1) & 1));
+        return folded;
+    }
+    static bool held_by(const set_word_t *lift, const set_word_t *b, int words)
+    {
+        int w = words;
+        while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
+        return w == 0;
+    }
+    void build(cube_run half, int nwords)
+    {
+        B = half;
+        words = nwords;
+        size_t parts = (size_t)words * 32;
+        count.assign(parts, 0);
+        for (int j = 0; j < B.count; j++) {
+            const set_word_t *b = B.at(j);
+            for (int w = 1; w <= words; w++)
+                for (set_word_t x = ~b[w] & cube.full_set[w]; x != 0; x &= x - 1)
+                    count[(size_t)(w - 1) * 32 + (size_t)__builtin_ctz(x)]++;
+        }
+        start.assign(parts + 1, 0);
+        filed.assign((size_t)words + 1, 0);
+        key.resize((size_t)B.count);
+        unfiled.clear();
+        for (int j = 0; j < B.count; j++) {
+            const set_word_t *b = B.at(j);
+            int best = -1;
+            for (int w = 1; w <= words; w++)
+                for (set_word_t x = ~b[w] & cube.full_set[w]; x != 0; x &= x - 1) {
+                    int k = (w - 1) * 32 + __builtin_ctz(x);
+                    if (best < 0 || count[(size_t)k] < count[(size_t)best]) best = k;
+                }
+            key[(size_t)j] = best;
+            if (best < 0) {
+                unfiled.push_back(j);
+                continue;
+            }
+            start[(size_t)best + 1]++;
+            filed[(size_t)(best / 32) + 1] |= (set_word_t)1 << (best % 32);
+        }
+        for (size_t k = 0; k < parts; k++) start[k + 1] += start[k];
+        members.resize(start[parts]);
+        std::vector<uint32_t> &next = count;
+        next.assign(start.begin(), start.end() - 1);
+        for (int j = 0; j < B.count; j++)
+            if (key[(size_t)j] >= 0) members[next[(size_t)key[(size_t)j]]++] = member_t{lacked_of(B.at(j)), j};
+    }
+    // Whether some cube of the half holds lift.
+    bool holds(const set_word_t *lift) const
+    {
+        for (int j : unfiled)
+            if (held_by(lift, B.at(j), words)) return true;
+        uint64_t lift_lacked = lacked_of(lift);
+        for (int fw = 1; fw <= words; fw++)
+            for (set_word_t bits = ~lift[fw] & filed[(size_t)fw]; bits != 0; bits &= bits - 1) {
+                size_t k = (size_t)(fw - 1) * 32 + (size_t)__builtin_ctz(bits);
+                for (uint32_t i = start[k]; i < start[k + 1]; i++)
+                    if ((members[i].lacked & ~lift_lacked) == 0 && held_by(lift, B.at(members[i].index), words))
+                        return true;
+            }
+        return false;
+    }
+};
+
+lacked_part_index the_lacked_index;
+} // namespace
+
 // Raises the active cubes of A in variable v towards the other half's
 // splitting cube when the lifted cube lies inside some cube of B; with
 // compact, the active cubes are moved together at A's start and their count
@@ -609,21 +703,29 @@ static int compl_raise(cube_run A, cube_run B, const set_word_t *other_split, in
     set_zero(lift, cube.size);
     const int fw = cube.first_word[v], lw = cube.last_word[v];
     const int words = set_words(other_split);
+    // The index pays for its building once a few tens of cubes meet a few
+    // tens; which cube of B holds the lift does not matter, only whether one does.
+    const bool indexed = B.count >= 32 && (int64_t)A.count * B.count >= 4096;
+    if (indexed) the_lacked_index.build(B, words);
     int kept = 0;
     for (int i = 0; i < A.count; i++) {
         set_t a = A.at(i);
         if (set_has_flag(a, SET_ACTIVE) && !holds_raise(a, raise, fw, lw)) {
             // the lift: a with its parts of v replaced by the other half's
             for (int w = 1; w <= words; w++) lift[w] = (m[w] & other_split[w]) | (~m[w] & a[w]);
-            for (int j = 0; j < B.count; j++) {
-                const set_word_t *b = B.at(j);
-                int w = words;
-                while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
-                if (w == 0) {
-                    for (int k = fw; k <= lw; k++) a[k] |= raise[k];
-                    break;
+            bool held = false;
+            if (indexed) {
+                held = the_lacked_index.holds(lift);
+            } else {
+                for (int j = 0; j < B.count && !held; j++) {
+                    const set_word_t *b = B.at(j);
+                    int w = words;
+                    while (w > 0 && (lift[w] & ~b[w]) == 0) w--;
+                    held = w == 0;
                 }
             }
+            if (held)
+                for (int k = fw; k <= lw; k++) a[k] |= raise[k];
         }
         keep_active(A, i, compact, kept);
     }

@@ -150,11 +150,11 @@ cover_t *cover_reduce(cover_t *F, const cover_t *D)
 // Essential primes
 // ---------------------------------------------------------------------------
 
-void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c)
+// The consensus of c with p at distance 0, into R; t is scratch.
+static void consensus_dist0_with(cover_t *R, const set_word_t *p, const set_word_t *c, set_t t)
 {
     if (set_is_subset(p, c))
         return;
-    set_t t = cube_new();
     bool added = false;
     for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
         set_t mask = cube.var_mask[v];
@@ -179,35 +179,54 @@ void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c)
         t[0] = mn_clean_header();
         sf_add_set(R, t);
     }
+}
+
+void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c)
+{
+    set_t t = cube_new();
+    consensus_dist0_with(R, p, c, t);
     set_free(t);
 }
 
-cover_t *consensus_with_cube(const cover_t *T, const set_word_t *c)
+// The consensus of c with every cube of T but c itself, appended to R; t
+// is scratch.
+static void consensus_append(cover_t *R, const cover_t *T, const set_word_t *c, set_t t)
 {
-    cover_t *R = sf_create(2 * T->count, cube.size);
-    set_t t = cube_new();
     for (int i = 0; i < T->count; i++) {
         set_t p = sf_set(T, i);
         if (p == c)
             continue;
         int d = cube_distance_01(p, c);
         if (d == 0) {
-            consensus_dist0(R, p, c);
+            consensus_dist0_with(R, p, c, t);
         } else if (d == 1) {
             cube_consensus(t, p, c);
             t[0] = mn_clean_header();
             sf_add_set(R, t);
         }
     }
+}
+
+cover_t *consensus_with_cube(const cover_t *T, const set_word_t *c)
+{
+    cover_t *R = sf_create(2 * T->count, cube.size);
+    set_t t = cube_new();
+    consensus_append(R, T, c, t);
     set_free(t);
     return R;
 }
 
+// The consensus is taken over F and then D where they lie, as over their
+// join: c, a cube of F, adds nothing with itself (it lies in c). One
+// scratch cube serves every consensus: the test runs for every cube of F
+// against covers of thousands of cubes.
 int essential_test(const cover_t *F, const cover_t *D, const set_word_t *c)
 {
-    cover_t *FD = sf_join(F, D);
-    cover_t *H = consensus_with_cube(FD, c);
-    sf_release(FD);
+    cover_t *H = sf_create(F->count + D->count + 1, cube.size);
+    set_t t = cube_new();
+    consensus_append(H, F, c, t);
+    consensus_append(H, D, c, t);
+    set_free(t);
     cube_list_t L = cube_list_from_two_covers(H, D);
     int contained = cover_contains_cube(L, c);
     cube_list_free(L);

@@ -150,8 +150,10 @@ cover_t *cover_reduce(cover_t *F, const cover_t *D)
 // Essential primes
 // ---------------------------------------------------------------------------
 
-// The consensus of c with p at distance 0, into R; t is scratch.
-static void consensus_dist0_with(cover_t *R, const set_word_t *p, const set_word_t *c, set_t t)
+// The consensus of c with p at distance 0, into R; t is scratch. Without
+// inside, the cube p AND c alone is left out (a caller that keeps p beside
+// the result needs no cube inside it).
+static void consensus_dist0_with(cover_t *R, const set_word_t *p, const set_word_t *c, set_t t, bool inside = true)
 {
     if (set_is_subset(p, c))
         return;
@@ -174,7 +176,7 @@ static void consensus_dist0_with(cover_t *R, const set_word_t *p, const set_word
         sf_add_set(R, t);
         added = true;
     }
-    if (!added && cube.num_binary_vars > 0) {
+    if (!added && cube.num_binary_vars > 0 && inside) {
         set_intersect(t, p, c);
         t[0] = mn_clean_header();
         sf_add_set(R, t);
@@ -189,8 +191,8 @@ void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c)
 }
 
 // The consensus of c with every cube of T but c itself, appended to R; t
-// is scratch.
-static void consensus_append(cover_t *R, const cover_t *T, const set_word_t *c, set_t t)
+// is scratch; inside as for consensus_dist0_with.
+static void consensus_append(cover_t *R, const cover_t *T, const set_word_t *c, set_t t, bool inside = true)
 {
     for (int i = 0; i < T->count; i++) {
         set_t p = sf_set(T, i);
@@ -198,7 +200,7 @@ static void consensus_append(cover_t *R, const cover_t *T, const set_word_t *c, 
             continue;
         int d = cube_distance_01(p, c);
         if (d == 0) {
-            consensus_dist0_with(R, p, c, t);
+            consensus_dist0_with(R, p, c, t, inside);
         } else if (d == 1) {
             cube_consensus(t, p, c);
             t[0] = mn_clean_header();
@@ -219,13 +221,17 @@ cover_t *consensus_with_cube(const cover_t *T, const set_word_t *c)
 // The consensus is taken over F and then D where they lie, as over their
 // join: c, a cube of F, adds nothing with itself (it lies in c). One
 // scratch cube serves every consensus: the test runs for every cube of F
-// against covers of thousands of cubes.
+// against covers of thousands of cubes. The test asks only whether the
+// consensus and D cover c, so a consensus cube inside a cube of D (the
+// meet of c and a cube of D that crosses c in no variable) changes nothing
+// and is not made: on a wide node whose don't cares cross every cube of F
+// those were nearly all of them.
 int essential_test(const cover_t *F, const cover_t *D, const set_word_t *c)
 {
-    cover_t *H = sf_create(F->count + D->count + 1, cube.size);
+    cover_t *H = sf_create(F->count + 16, cube.size);
     set_t t = cube_new();
     consensus_append(H, F, c, t);
-    consensus_append(H, D, c, t);
+    consensus_append(H, D, c, t, false);
     set_free(t);
     cube_list_t L = cube_list_from_two_covers(H, D);
     int contained = cover_contains_cube(L, c);

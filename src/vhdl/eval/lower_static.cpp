@@ -126,7 +126,15 @@ bool meta_is_static(vhdl_node_t *tree)
 
 bool meta_int_value(vhdl_node_t *tree, long long *value)
 {
-    if (!tree || !meta_is_static(tree))
+    if (!tree)
+        return false;
+    // A plain constant word is its own value: lowering and evaluating a copy
+    // of it gives the same word back.
+    if (tree->kind == KIND_CONSTANT_NODE && !tree->next && const_node_mark(tree) == 0) {
+        *value = (long long)(int32_t)const_node_bits(tree);
+        return true;
+    }
+    if (!meta_is_static(tree))
         return false;
     vhdl_node_t *link = tree->link;
     tree->link = nullptr;
@@ -539,7 +547,8 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
     if (!x || depth > 64 || !integer_valued(x))
         return false;
     long long v;
-    if (meta_is_static(x) && meta_int_value(x, &v)) {
+    // meta_int_value itself refuses a tree that is not static.
+    if (meta_int_value(x, &v)) {
         *lo = *hi = v;
         return true;
     }

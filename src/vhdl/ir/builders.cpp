@@ -1,6 +1,7 @@
 // Tree builders of the grammar actions: lists, names, operators, ranges,
 // literals, anonymous types, declarations, statements, labels and loops,
 // blocks, configurations and signatures.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -152,10 +153,10 @@ int bits_needed(long value)
 
 int bits_needed_u(unsigned long value)
 {
-    for (int i = 1; i <= 31; i++)
-        if (value < (1UL << i))
-            return i;
-    return 32;
+    // The fewest bits, at least one, that hold the value, capped at 32.
+    if (value >= (1UL << 31))
+        return 32;
+    return value < 2 ? 1 : (int)std::bit_width(value);
 }
 
 vhdl_node_t *node_const_here(long value, int high_bit, vhdl_symbol_t *type)

@@ -454,6 +454,16 @@ TEST_F(Names, LiteralNodes)
     EXPECT_EQ(bits_needed(2147483647L), 31);
     EXPECT_EQ(bits_needed(2147483648L), 32);
     EXPECT_EQ(bits_needed_u(1UL << 30), 31);
+    // The fewest bits (at least one) that hold an unsigned value, capped at 32.
+    const struct {
+        unsigned long value;
+        int bits;
+    } unsigned_widths[] = {{0, 1},           {1, 1},           {2, 2},           {3, 2},
+                           {4, 3},           {7, 3},           {8, 4},           {65535, 16},
+                           {65536, 17},      {(1UL << 31) - 1, 31}, {1UL << 31, 32}, {(1UL << 32) - 1, 32},
+                           {1UL << 40, 32}};
+    for (const auto &w : unsigned_widths)
+        EXPECT_EQ(bits_needed_u(w.value), w.bits) << w.value;
 
     // "**" without an exponent is its base.
     vhdl_node_t *base = node_int_const(2, nullptr);

@@ -160,9 +160,40 @@ void instance_name_for(network_t *parent, node_t *node, const char *instance, st
     }
 }
 
+// The named constants of a don't-care network that nothing reads and no
+// output names (the writer leaves one for each part of a value that has no
+// don't care) describe no function of the network: the sweep that follows
+// every read of one would delete them, doing nothing else with a node of no
+// fanin. They go at once, before the outputs are added, so that the largest
+// reads do not hold them beside the main network. A name that reads as a
+// default name stays: a node made later would skip it, and its deletion
+// would change the names after it. Models whose nodes other records point
+// at (attributes, latch orders, latches, a state graph) keep theirs.
+void drop_idle_dc_constants(blif_model_t *model)
+{
+    network_t *net = model->network;
+    if (!read_exdc_mode || model->node_attributes || model->latch_order || list_length(net->latches) > 0 ||
+        net->stg || net->dc_network)
+        return;
+    std::unordered_set<node_t *> named;
+    list_for_each(model->outputs, [&](void *d) { named.insert(static_cast<node_t *>(d)); });
+    std::vector<node_t *> idle;
+    list_for_each(net->nodes, [&](void *d) {
+        node_t *n = static_cast<node_t *>(d);
+        int k = 0;
+        if (n->type == INTERNAL && n->nin == 0 && node_num_fanout(n) == 0 && n->name && n->name[0] &&
+            !node_parse_default_name(n->name, &k) && !named.count(n))
+            idle.push_back(n);
+    });
+    for (node_t *n : idle)
+        network_delete_node(net, n);
+}
+
 bool finish_model(blif_model_t *model)
 {
     read_check_undriven(model);
+    if (model->callers == nullptr || list_length(model->callers) == 0)
+        drop_idle_dc_constants(model);
     read_add_outputs(model);
     if (read_check_latch_order(model) != 0)
         return false;

@@ -417,3 +417,47 @@ TEST(BlifReader, NestingIsBounded)
     EXPECT_EQ(e.status, 0);
     EXPECT_NE(e.errors.find("external don't care networks nested too deeply"), std::string::npos);
 }
+
+// A don't-care network's constants that nothing reads and no output names
+// leave the network while it is read (its sweep would delete them); every
+// other node stays, the warnings are the same, and their ids are still
+// taken, so that the nodes made after the read are numbered as before.
+TEST(BlifReader, IdleDontCareConstantsLeaveWhileRead)
+{
+    const std::string head = ".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n";
+    // k0 (constant 0) and k2 (constant 1) are read by nothing; k1 is read
+    // by a node defined after it; [9] reads as a default name; z is named
+    // by an output.
+    const std::string idle = ".names k0\n.names k2\n1\n";
+    const std::string rest = ".names k1\n.names [9]\n.names a k1 t\n11 1\n.names t y\n1 1\n";
+    const std::string dc = ".exdc\n.outputs y\n";
+    node_counters_t before = node_get_counters();
+    read_result r = read_text(head + dc + idle + rest + ".end\n");
+    node_counters_t after = node_get_counters();
+    ASSERT_EQ(r.status, 1) << r.errors;
+    network_t *care = r.network;
+    network_t *dcn = network_dc_network(care);
+    ASSERT_NE(dcn, nullptr);
+    EXPECT_EQ(network_find_node(dcn, "k0"), nullptr);
+    EXPECT_EQ(network_find_node(dcn, "k2"), nullptr);
+    for (const char *kept : {"k1", "[9]", "t", "a", "y"})
+        EXPECT_NE(network_find_node(dcn, kept), nullptr) << kept;
+    EXPECT_EQ(table_of(care, "y"), "0001");
+    EXPECT_NE(r.errors.find("node \"k0\" does not fanout"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("node \"k2\" does not fanout"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("node \"[9]\" does not fanout"), std::string::npos) << r.errors;
+    network_free(care);
+
+    // The same constants in the care network stay there (only a sweep
+    // takes them away) and the read takes as many ids.
+    node_counters_t before_care = node_get_counters();
+    read_result c = read_text(head + idle + dc + rest + ".end\n");
+    node_counters_t after_care = node_get_counters();
+    ASSERT_EQ(c.status, 1) << c.errors;
+    EXPECT_NE(network_find_node(c.network, "k0"), nullptr);
+    EXPECT_NE(network_find_node(c.network, "k2"), nullptr);
+    EXPECT_EQ(after.id - before.id, after_care.id - before_care.id);
+    EXPECT_EQ(after.short_name - before.short_name, after_care.short_name - before_care.short_name);
+    EXPECT_EQ(after.default_name - before.default_name, after_care.default_name - before_care.default_name);
+    network_free(c.network);
+}

@@ -57,18 +57,24 @@ void simp_free_daemon(node_t *node, node_t *)
     node->simp_info = nullptr;
 }
 
+// A node's record is made when simplification first stores its settings:
+// a node without one reads as unknown settings, so the many nodes that are
+// never simplified (every node a reader makes, most of them swept) cost no
+// allocation of their own.
 void simp_dup_daemon(node_t *old_node, node_t *new_node)
 {
     simp_node_info_t *from = simp_node_info(old_node);
     simp_node_info_t *to = simp_node_info(new_node);
+    if (from == nullptr) {
+        if (to != nullptr)
+            info_reset(to);
+        return;
+    }
     if (to == nullptr) {
         simp_alloc_daemon(new_node, nullptr);
         to = simp_node_info(new_node);
     }
-    if (from != nullptr)
-        *to = *from;
-    else
-        info_reset(to);
+    *to = *from;
 }
 
 void simp_invalidate_daemon(node_t *node, node_t *)
@@ -99,7 +105,6 @@ void simplify_init()
     full_simp_care_limit = FULL_SIMP_BDD_LIMIT;
     full_simp_odc_limit = FULL_SIMP_ODC_BDD_LIMIT;
     node_register_daemon(DAEMON_FREE, simp_free_daemon);
-    node_register_daemon(DAEMON_ALLOC, simp_alloc_daemon);
     node_register_daemon(DAEMON_DUP, simp_dup_daemon);
     node_register_daemon(DAEMON_INVALID, simp_invalidate_daemon);
     command_add("simplify", com_simplify, 1);

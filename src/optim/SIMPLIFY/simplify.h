@@ -97,10 +97,12 @@ int com_full_simplify(network_t **network, int argc, char **argv);
 int com_resub(network_t **network, int argc, char **argv);
 
 void simp_free_daemon(node_t *node, node_t *unused);
+// Gives the node a record of unknown settings (made on the first store, not
+// at every allocation).
 void simp_alloc_daemon(node_t *node, node_t *unused);
 void simp_dup_daemon(node_t *old_node, node_t *new_node);
 void simp_invalidate_daemon(node_t *node, node_t *unused);
-// The node's record (null for a node allocated before the package started).
+// The node's record (null until simplification first stores its settings).
 simp_node_info_t *simp_node_info(node_t *node);
 
 // Simplifies one internal node in place against the don't care of the type.

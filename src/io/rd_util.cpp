@@ -492,6 +492,15 @@ int read_pla_rows(FILE *fp, network_t *network, node_t **nodes, int n, char **li
         }
     }
     set_free(cube);
+    // Most tables have one or two rows: the room for more is given back
+    // before the cover joins the network (a wide read keeps tens of
+    // thousands of them at once).
+    int rows = F->count > 0 ? F->count : 1;
+    if (F->capacity > rows) {
+        F->capacity = rows;
+        F->data = static_cast<set_word_t *>(
+            zrealloc(F->data, sizeof(set_word_t) * (size_t)rows * (size_t)F->words_per_set));
+    }
     node_t *out = nodes[n];
     node_t **fanins = static_cast<node_t **>(zalloc(sizeof(node_t *) * (size_t)(n > 0 ? n : 1)));
     for (int i = 0; i < n; i++)

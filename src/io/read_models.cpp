@@ -545,9 +545,11 @@ void read_check_undriven(blif_model_t *model)
     std::unordered_set<node_t *> on_list;
     list_for_each(model->outputs, [&](void *d) { on_list.insert(static_cast<node_t *>(d)); });
 
-    std::vector<node_t *> nodes;
-    list_for_each(net->nodes, [&](void *d) { nodes.push_back(static_cast<node_t *>(d)); });
-    for (node_t *n : nodes) {
+    // The walk adds no node and removes none (a type change moves a node
+    // between the terminal lists only), so it follows the list itself
+    // instead of a copy as long as the network.
+    for (list_item_t *it = net->nodes->first; it != nullptr; it = it->next) {
+        node_t *n = static_cast<node_t *>(it->data);
         if (read_node_is_undefined(n)) {
             if (all_clocks) {
                 network_change_node_type(net, n, PRIMARY_INPUT);

@@ -9,11 +9,14 @@
 #include "optim/COMMAND/command.h"
 #include "report/diagnostics.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 text_buffer_t *blif_input_buffer = nullptr;
 
@@ -35,6 +38,49 @@ char *word_cursor = nullptr;
 // to nest them without bound.
 int read_depth = 0;
 constexpr int MAX_READ_DEPTH = 64;
+
+// A don't-care network read from a buffer: the constants that its text
+// defines by a line of one name and no rows and names nowhere else are read
+// by nothing, and the sweep after the read deletes them. They are left out
+// as they are read (a wide value's don't-care text has several per bit, read
+// while the whole care network is held), taking the id and the short name
+// their nodes would have taken, so that every later node is numbered and
+// named as before, and the reader's warning for each stays where it was.
+struct idle_dc_scan {
+    int depth = -1;              // read_depth of the don't-care read
+    std::vector<uint32_t> words; // sorted hashes of every word of its directive lines
+    network_t *network = nullptr;
+    std::vector<read_idle_constant_t> skipped;
+};
+idle_dc_scan idle_dc;
+
+uint32_t word_hash(const char *p, size_t n)
+{
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < n; i++)
+        h = (h ^ (unsigned char)p[i]) * 16777619u;
+    return h;
+}
+
+// The words of every line of the rest of the text that begins with '.', as
+// read_next_word splits them (a word runs from its first byte, even a blank,
+// to the next blank).
+void scan_dc_words(idle_dc_scan &scan)
+{
+    text_buffer_each_unread_line(blif_input_buffer, [&](std::string_view l) {
+        if (l.empty() || l[0] != '.')
+            return;
+        size_t i = 0;
+        while (i < l.size()) {
+            size_t j = l.find(' ', i + 1);
+            if (j == std::string_view::npos)
+                j = l.size();
+            scan.words.push_back(word_hash(l.data() + i, j - i));
+            i = j + 1;
+        }
+    });
+    std::sort(scan.words.begin(), scan.words.end());
+}
 
 // A set header holds at most 1023 data words: 16368 two-part fanins.
 constexpr int MAX_COVER_INPUTS = SET_MAX_ELEMENTS / 2;
@@ -155,6 +201,35 @@ bool open_model(const char *name, hash_table_t *models, network_t **first,
     return true;
 }
 
+// Leaves out the constant of the .names line being read when nothing can
+// read it (see idle_dc_scan): its line and the next one are consumed.
+bool skip_idle_dc_constant(FILE *fp, network_t *network, char **line, int *capacity, int *line_pending)
+{
+    if (fp || idle_dc.depth != read_depth || !read_exdc_mode || read_pending_attributes || read_pending_loc_file ||
+        !read_current_model || read_current_model->network != network || list_length(read_current_model->outputs) == 0 ||
+        (idle_dc.network && idle_dc.network != network))
+        return false;
+    const char *name = word_cursor;
+    int k = 0;
+    if (!name || !*name || std::strchr(name + 1, ' ') || node_parse_default_name(name, &k) ||
+        network_find_node(network, name) || text_buffer_peek(blif_input_buffer) != '.')
+        return false;
+    uint32_t h = word_hash(name, std::strlen(name));
+    auto range = std::equal_range(idle_dc.words.begin(), idle_dc.words.end(), h);
+    if (range.second - range.first != 1)
+        return false;
+    idle_dc.network = network;
+    node_t *after = network->nodes->last ? static_cast<node_t *>(network->nodes->last->data) : nullptr;
+    idle_dc.skipped.push_back({after, name});
+    word_cursor = nullptr;
+    node_skip_ids(1);
+    node_skip_short_name(network);
+    if (read_logical_line(fp, line, capacity) != 0)
+        node_fatal_error("io/rd_util", __LINE__, "don't-care constant: the text ended after a line that was there");
+    *line_pending = 1;
+    return true;
+}
+
 int read_names_line(FILE *fp, network_t *network, char *rest_for_cover, bool cover,
                     char **line, int *capacity, int *line_pending)
 {
@@ -173,6 +248,8 @@ int read_names_line(FILE *fp, network_t *network, char *rest_for_cover, bool cov
             return 0;
         }
     }
+    if (!cover && skip_idle_dc_constant(fp, network, line, capacity, line_pending))
+        return 1;
     node_t **nodes = nullptr;
     int n = read_names_list(network, &nodes);
     if (n == 0) {
@@ -860,7 +937,14 @@ int read_exdc_network(FILE *fp, network_t **network)
     int saved_exdc = read_exdc_mode;
     read_exdc_mode = 1;
     read_depth++;
+    idle_dc_scan saved_scan = std::move(idle_dc);
+    idle_dc = idle_dc_scan{};
+    if (!fp && blif_input_buffer) {
+        idle_dc.depth = read_depth;
+        scan_dc_words(idle_dc);
+    }
     int r = read_blif_flatten(fp, network, read_blif_model_loop);
+    idle_dc = std::move(saved_scan);
     read_depth--;
     read_exdc_mode = saved_exdc;
     int line = line_counter;
@@ -872,6 +956,11 @@ int read_exdc_network(FILE *fp, network_t **network)
         blif_attrib_array_free(read_pending_attributes);
     read_pending_attributes = saved_attrs;
     return r;
+}
+
+const std::vector<read_idle_constant_t> *read_idle_constants(network_t *network)
+{
+    return network && network == idle_dc.network ? &idle_dc.skipped : nullptr;
 }
 
 void read_remove_po_buffers(network_t *network)

@@ -4,6 +4,7 @@
 #include "io/io.h"
 
 #include <string>
+#include <vector>
 
 // The keyword loop handed to the readers.
 typedef int (*blif_model_loop_t)(FILE *fp, hash_table_t *models, network_t **first);
@@ -52,6 +53,14 @@ void blif_model_free(blif_model_t *model);
 int blif_model_swap_output_names(void *name, void *model, void *design);
 int blif_model_sweep(void *name, void *model, void *arg);
 void read_check_exdc(network_t *network, int *result);
+// The named constants a don't-care read left out of network (none when it is
+// not the network of one), each with the node that was last in the network's
+// node list when the constant's line was read (null: none was).
+struct read_idle_constant_t {
+    node_t *after;
+    std::string name;
+};
+const std::vector<read_idle_constant_t> *read_idle_constants(network_t *network);
 
 // Pending .attrib lines (array of blif_attrib_t *), or null.
 extern array_t *read_pending_attributes;

@@ -545,6 +545,16 @@ void read_check_undriven(blif_model_t *model)
     std::unordered_set<node_t *> on_list;
     list_for_each(model->outputs, [&](void *d) { on_list.insert(static_cast<node_t *>(d)); });
 
+    // Constants left out by the read are warned of where their nodes would
+    // have been in the list.
+    const std::vector<read_idle_constant_t> *idle = read_idle_constants(net);
+    size_t next_idle = 0;
+    auto warn_idle_after = [&](node_t *after) {
+        for (; idle && next_idle < idle->size() && (*idle)[next_idle].after == after; next_idle++)
+            read_report_error("Warning: network `%s', node \"%s\" does not fanout", network_name(net),
+                              (*idle)[next_idle].name.c_str());
+    };
+    warn_idle_after(nullptr);
     // The walk adds no node and removes none (a type change moves a node
     // between the terminal lists only), so it follows the list itself
     // instead of a copy as long as the network.
@@ -568,6 +578,7 @@ void read_check_undriven(blif_model_t *model)
                                   network_name(net), node_output_long_name(n));
             }
         }
+        warn_idle_after(n);
     }
 }
 

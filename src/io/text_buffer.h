@@ -56,6 +56,61 @@ int text_buffer_is_trivial(text_buffer_t *buffer);
 // Cover rows plus the '=' bindings of instance lines, first line excluded.
 int text_buffer_size_estimate(text_buffer_t *buffer);
 
+// Calls f with each line not yet read (the rest of the line being read
+// first, when reading stopped inside one), terminator left out, without
+// moving the read position.
+template <typename F> void text_buffer_each_unread_line(const text_buffer_t *text, F &&f)
+{
+    if (!text || !text->first_chunk)
+        return;
+    const text_chunk_t *c = text->read_chunk ? text->read_chunk : text->first_chunk;
+    const char *p = text->read_position ? text->read_position : c->data;
+    std::string line;
+    for (;;) {
+        const char *end = c == text->last_chunk ? text->write_position : c->data + TEXT_CHUNK_SIZE;
+        while (p < end) {
+            const char *q = static_cast<const char *>(std::memchr(p, 0, (size_t)(end - p)));
+            if (!q) {
+                line.append(p, (size_t)(end - p));
+                p = end;
+                break;
+            }
+            if (line.empty()) {
+                f(std::string_view(p, (size_t)(q - p)));
+            } else {
+                line.append(p, (size_t)(q - p));
+                f(std::string_view(line));
+                line.clear();
+            }
+            p = q + 1;
+        }
+        if (c == text->last_chunk || !c->next)
+            break;
+        c = c->next;
+        p = c->data;
+    }
+    if (!line.empty())
+        f(std::string_view(line));
+}
+
+// The first byte of the next line to be read; -1 at the end of the text.
+inline int text_buffer_peek(const text_buffer_t *text)
+{
+    if (!text || !text->first_chunk)
+        return -1;
+    const text_chunk_t *c = text->read_chunk ? text->read_chunk : text->first_chunk;
+    const char *p = text->read_position ? text->read_position : c->data;
+    for (;;) {
+        const char *end = c == text->last_chunk ? text->write_position : c->data + TEXT_CHUNK_SIZE;
+        if (p < end)
+            return (unsigned char)*p;
+        if (c == text->last_chunk || !c->next)
+            return -1;
+        c = c->next;
+        p = c->data;
+    }
+}
+
 // Calls f with each line of a text, terminator left out, without moving its
 // read position. A line that lies within one chunk is passed in place; one
 // that spans chunks is gathered first.

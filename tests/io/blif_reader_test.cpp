@@ -450,6 +450,7 @@ TEST(BlifReader, IdleDontCareConstantsLeaveWhileRead)
 
     // The same constants in the care network stay there (only a sweep
     // takes them away) and the read takes as many ids.
+    node_set_counters(before);
     node_counters_t before_care = node_get_counters();
     read_result c = read_text(head + idle + dc + rest + ".end\n");
     node_counters_t after_care = node_get_counters();
@@ -460,4 +461,59 @@ TEST(BlifReader, IdleDontCareConstantsLeaveWhileRead)
     EXPECT_EQ(after.short_name - before.short_name, after_care.short_name - before_care.short_name);
     EXPECT_EQ(after.default_name - before.default_name, after_care.default_name - before_care.default_name);
     network_free(c.network);
+}
+
+// A text read from a buffer may leave out a don't-care constant that nothing
+// reads before making its node; read from a file it makes every node. Both
+// reads give the same warnings in the same order, take as many ids, short
+// names and default names, and leave the same don't-care network once swept.
+TEST(BlifReader, DontCareConstantsLeftOutReadAsFromAFile)
+{
+    const std::string texts[] = {
+        // idle constants first, between and last; one read later, one
+        // defined twice, one named by an output, a default-looking name
+        ".model m\n.inputs a b\n.outputs y z\n.names a b y\n11 1\n.names a z\n0 1\n"
+        ".exdc\n.outputs y z\n.names k0\n.names a k1 t\n11 1\n.names k2\n.names k1\n.names k3\n"
+        ".names t y\n1 1\n.names [7]\n.names k4\n.names z\n.names k5\n.end\n",
+        ".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.exdc\n.outputs y\n.names k0\n.names k2\n1\n"
+        ".names k1\n.names [9]\n.names a k1 t\n11 1\n.names t y\n1 1\n.end\n",
+        // a don't-care section without outputs keeps its idle nodes as outputs
+        ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.exdc\n.names k0\n.names a y\n1 1\n.end\n",
+        // a constant defined twice is refused either way
+        ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.exdc\n.outputs y\n.names k0\n.names k0\n"
+        ".names a y\n1 1\n.end\n",
+    };
+    // Each read starts from the same counters: a default name met in the
+    // don't-care network is skipped, so the counts depend on where they start.
+    struct outcome {
+        int status;
+        std::string errors, care, dc;
+        node_counters_t counters;
+    };
+    auto run = [](const std::string &text, bool from_file, node_counters_t start) {
+        node_set_counters(start);
+        read_result r = from_file ? read_file_text(text) : read_text(text);
+        outcome o{r.status, r.errors, "", "", node_get_counters()};
+        if (r.network) {
+            if (network_t *dc = network_dc_network(r.network)) {
+                network_sweep(dc);
+                o.dc = write_network(dc);
+            }
+            o.care = write_network(r.network);
+            network_free(r.network);
+        }
+        return o;
+    };
+    for (const std::string &text : texts) {
+        node_counters_t start = node_get_counters();
+        outcome buffer = run(text, false, start);
+        outcome file = run(text, true, start);
+        EXPECT_EQ(buffer.status, file.status) << text;
+        EXPECT_EQ(buffer.errors, file.errors) << text;
+        EXPECT_EQ(buffer.counters.id, file.counters.id) << text;
+        EXPECT_EQ(buffer.counters.short_name, file.counters.short_name) << text;
+        EXPECT_EQ(buffer.counters.default_name, file.counters.default_name) << text;
+        EXPECT_EQ(buffer.dc, file.dc) << text;
+        EXPECT_EQ(buffer.care, file.care) << text;
+    }
 }

@@ -51,20 +51,38 @@ void node_assign_default_name(node_t *node)
     node->name = dup_string(buf);
 }
 
-void node_assign_short_name(node_t *node)
+namespace {
+
+// The next short name into buf (at least 32 bytes); the counter moves on.
+void next_short_name(char *buf)
 {
-    free_if_set(node->short_name);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz";
     int c = short_name_counter;
     int q = c / 26;
-    char buf[32];
     buf[0] = letters[c % 26];
     char *end = buf + 1;
     if (q != 0)
-        end = std::to_chars(buf + 1, buf + sizeof buf - 1, q - 1).ptr;
+        end = std::to_chars(buf + 1, buf + 31, q - 1).ptr;
     *end = 0;
     short_name_counter++;
+}
+
+} // namespace
+
+void node_assign_short_name(node_t *node)
+{
+    free_if_set(node->short_name);
+    char buf[32];
+    next_short_name(buf);
     node->short_name = dup_string(buf);
+}
+
+void node_skip_short_name(network_t *network)
+{
+    char buf[32];
+    do
+        next_short_name(buf);
+    while (hash_table_lookup(network->short_name_table, buf));
 }
 
 int node_parse_default_name(const char *name, int *n)

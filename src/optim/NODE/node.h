@@ -230,6 +230,10 @@ inline bool node_fanin_step_(node_t *node, int i, node_t **fanin)
 
 void node_assign_default_name(node_t *node);     // "[%d]"
 void node_assign_short_name(node_t *node);       // a .. z, a0 .. z0, a1 ...
+// Moves the short-name counter on as the addition to network of a node
+// without a short name would, when a reader leaves out a node it has proved
+// nothing will ever read.
+void node_skip_short_name(network_t *network);
 int node_parse_default_name(const char *name, int *n);
 const char *node_display_name(node_t *node);
 const char *node_decorated_name(node_t *node, const char *name);

@@ -5,6 +5,7 @@
 // node pool's slabs) before the optimiser needs the memory.
 #include "design_fixture.h"
 
+#include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
 
 using namespace road_test;
@@ -12,7 +13,12 @@ using namespace road_test;
 namespace {
 
 node_pool_counts_t counts_at_text;
-void note_counts(const text_buffer_t *) { counts_at_text = node_pool_counts(); }
+bool contexts_at_text = false;
+void note_counts(const text_buffer_t *)
+{
+    counts_at_text = node_pool_counts();
+    contexts_at_text = elab().process_context_root != nullptr;
+}
 
 class UnrolledLoop : public Road {
 protected:
@@ -20,6 +26,7 @@ protected:
     {
         Road::SetUp();
         counts_at_text = node_pool_counts_t{0, 0};
+        contexts_at_text = false;
         lif_text_trace = note_counts;
     }
     void TearDown() override
@@ -43,6 +50,8 @@ TEST_F(UnrolledLoop, ComputesItsParityAndLeavesNoSlabsBehindItsText)
     ASSERT_GT(counts_at_text.live, 0);
     EXPECT_LT(counts_at_text.held, 2 * counts_at_text.live)
         << counts_at_text.held << " nodes held for " << counts_at_text.live << " in use";
+    // The statements' condition contexts went with them.
+    EXPECT_FALSE(contexts_at_text);
 }
 
 // Each arm of a long CASE inlines a vector operator whose formals are passed

@@ -27,6 +27,7 @@
 #include "optim/NETWORK/network.h"
 #include "vhdl/modgen/modgen.h"
 #include "vhdl/elab/elaborate.h"
+#include "vhdl/process/premult.h"
 #include "vhdl/eval/evaluate.h"
 #include "vhdl/ir/messages.h"
 #include "vhdl/sema/semantics.h"
@@ -1729,6 +1730,10 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     *statements_slot = nullptr;
     lowering_journal_drop_values();
     node_pool_trim();
+    // So do the condition contexts of its statements (several per bit of a
+    // wide operation), which nothing reads once the statements are gone.
+    condition_context_free(elab().process_context_root);
+    elab().process_context_root = nullptr;
     if (lif_text_trace)
         lif_text_trace(text);
     blif_input_buffer = text;

@@ -64,22 +64,34 @@ uint32_t word_hash(const char *p, size_t n)
 
 // The words of every line of the rest of the text that begins with '.', as
 // read_next_word splits them (a word runs from its first byte, even a blank,
-// to the next blank).
+// to the next blank), and what follows each '=' in them. A text that reads other files may name a constant in
+// them: then nothing is left out.
 void scan_dc_words(idle_dc_scan &scan)
 {
+    bool includes = false;
     text_buffer_each_unread_line(blif_input_buffer, [&](std::string_view l) {
         if (l.empty() || l[0] != '.')
             return;
+        if (l.substr(0, 7) == ".search")
+            includes = true;
         size_t i = 0;
         while (i < l.size()) {
             size_t j = l.find(' ', i + 1);
             if (j == std::string_view::npos)
                 j = l.size();
             scan.words.push_back(word_hash(l.data() + i, j - i));
+            // An instance binds a name as formal=actual.
+            for (size_t e = i; e < j; e++)
+                if (l[e] == '=')
+                    scan.words.push_back(word_hash(l.data() + e + 1, j - e - 1));
             i = j + 1;
         }
     });
     std::sort(scan.words.begin(), scan.words.end());
+    if (includes) {
+        scan.depth = -1;
+        scan.words.clear();
+    }
 }
 
 // A set header holds at most 1023 data words: 16368 two-part fanins.

@@ -477,6 +477,9 @@ TEST(BlifReader, DontCareConstantsLeftOutReadAsFromAFile)
         ".names t y\n1 1\n.names [7]\n.names k4\n.names z\n.names k5\n.end\n",
         ".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n.exdc\n.outputs y\n.names k0\n.names k2\n1\n"
         ".names k1\n.names [9]\n.names a k1 t\n11 1\n.names t y\n1 1\n.end\n",
+        // a constant bound to an instance of a model defined after it
+        ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.exdc\n.outputs y\n.names k0\n"
+        ".subckt s i=k0 o=y\n.end\n.model s\n.inputs i\n.outputs o\n.names i o\n1 1\n.end\n",
         // a don't-care section without outputs keeps its idle nodes as outputs
         ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.exdc\n.names k0\n.names a y\n1 1\n.end\n",
         // a constant defined twice is refused either way

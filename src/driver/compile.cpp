@@ -675,6 +675,7 @@ int run_compile(int argc, char **argv)
     // 18. The design text read back into networks.
     blif_design_t *design = nullptr;
     int result = 0;
+    error_buffer_reset(); // the design text's own read problems only
     switch (kind) {
     case OUTPUT_TESTA:
     case OUTPUT_TESTB:

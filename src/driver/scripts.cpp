@@ -71,6 +71,10 @@ static void read_error_at(int result, const char *label, network_t *network, con
 static blif_design_t *script_read(int flatten, int fix_up, const char *label, vhdl_node_t *location)
 {
     blif_design_t *design = nullptr;
+    // The reader adds to the error buffer and leaves it to its caller to
+    // empty: a failed read must name this text's problems, not every warning
+    // of the texts read before it in the compile.
+    error_buffer_reset();
     int result = read_blif_hierarchy(nullptr, &design, flatten, fix_up);
     if (design == nullptr)
         report_internal_error("nil network", location);
@@ -158,6 +162,7 @@ void script_tristate_check(network_t *network)
 void design_unit_script(vhdl_node_t *location, int amount, text_buffer_t *buffer)
 {
     blif_design_t *design = nullptr;
+    error_buffer_reset(); // as in script_read
     int result = read_blif_hierarchy(nullptr, &design, 1, 1);
     read_set_file_name("tmpfile_4");
     if (design == nullptr)

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -365,6 +366,39 @@ TEST(RepeatCompile, ExpressionTooDeepForTheStackEndsWithAMessage)
     write_file(file, read_file(std::string(TV_TEST_DATA) + "/bench/alu8.vhd"));
     EXPECT_EQ(compile_in_process(file), 0);
     EXPECT_TRUE(file_exists(lib.dir.file("alu8.xnf")));
+}
+
+
+// The reader's warnings of one text (nodes that read nothing or are read by
+// nothing) are kept for the error that reading that text may end in; the
+// next read starts afresh, so a compile of many processes does not pile up
+// every text's warnings, and an error names only its own text's.
+TEST(RepeatCompile, EachReadBackStartsWithNoWarningsOfTheLastOne)
+{
+    library_env_t env;
+    library_copy_t &lib = env.lib;
+    std::string text = "library ieee;\nuse ieee.std_logic_1164.all;\n"
+                       "entity many is port (d : in std_logic_vector(63 downto 0);\n"
+                       "  q : out std_logic_vector(63 downto 0)); end;\narchitecture r of many is\nbegin\n";
+    for (int i = 0; i < 64; i += 8)
+        text += "q(" + std::to_string(i + 7) + " downto " + std::to_string(i) + ") <= not d(" +
+                std::to_string(i + 7) + " downto " + std::to_string(i) + ");\n";
+    text += "end;\n";
+    std::string file = lib.dir.file("many.vhd");
+    write_file(file, text);
+    static std::vector<size_t> seen;
+    seen.clear();
+    lif_text_trace = [](const text_buffer_t *) {
+        const char *held = error_buffer_text();
+        seen.push_back(held ? std::strlen(held) : 0);
+    };
+    EXPECT_EQ(compile_in_process(file), 0);
+    lif_text_trace = nullptr;
+    // Eight texts of one shape: each read leaves about as much as the one
+    // before, not the sum of all before it.
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_GT(seen[1], 0u);
+    EXPECT_LT(seen.back(), 2 * seen[1]);
 }
 
 } // namespace

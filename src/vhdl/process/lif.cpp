@@ -1349,6 +1349,7 @@ void lif_process(vhdl_symbol_t *symbol, int bit, version_cell_t *cell)
     blif_input_buffer = text;
     read_set_file_name("tmpfile_1");
     network_t *network = nullptr;
+    error_buffer_reset(); // this bit's warnings only, not the process's so far
     int result = read_blif(nullptr, &network);
     blif_input_buffer = nullptr;
     text_buffer_free(text);

@@ -248,6 +248,7 @@ void write_adder(text_buffer_t *text, const char *name, int kind, int pterm_limi
     text_buffer_t *saved_input = blif_input_buffer;
     blif_input_buffer = body;
     network_t *network = nullptr;
+    error_buffer_reset(); // this model's warnings only
     int result = read_blif(nullptr, &network);
     blif_input_buffer = saved_input;
     text_buffer_free(body);

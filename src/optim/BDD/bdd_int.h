@@ -94,6 +94,26 @@ bdd_edge_t bdd_add_node(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
 // bdd_add_node with the node's chain b of the unique table as the caller
 // found it.
 bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bdd_edge_t else_edge, uint32_t b);
+
+// The node (var, then, else) in the next slot of the current block, which
+// the caller has seen to have room, its chain link set to next: the one
+// place a node is written (new nodes and the collector's copies).
+[[gnu::always_inline]] inline bdd_edge_t bdd_fill_next_slot(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
+                                                            bdd_edge_t else_edge, bdd_edge_t next)
+{
+    bdd_nodeBlock *blk = m->block;
+    int slot = m->block_index++;
+    blk->used++;
+    bdd_node *n = &bdd_block_nodes(m, blk)[slot];
+    n->id = var;
+    n->T = then_edge;
+    n->E = else_edge;
+    n->next = next;
+    m->stats.nodes_used++;
+    m->stats.nodes_unused--;
+    return ((blk->number << 10) | (uint32_t)(slot + 1)) << 1;
+}
+
 [[gnu::always_inline]] inline bdd_edge_t bdd_find_or_add_here(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
                                                               bdd_edge_t else_edge)
 {
@@ -112,17 +132,7 @@ bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
         !(m->budget_armed && m->nodes_made >= m->budget_end)) {
         m->nodes_made++;
         compile_poll();
-        bdd_nodeBlock *blk = m->block;
-        int slot = m->block_index++;
-        blk->used++;
-        bdd_node *n = &m->nodes[((size_t)blk->number << 10) + 1 + (size_t)slot];
-        n->id = var;
-        n->T = then_edge;
-        n->E = else_edge;
-        n->next = m->buckets[b];
-        m->stats.nodes_used++;
-        m->stats.nodes_unused--;
-        bdd_edge_t made = ((blk->number << 10) | (uint32_t)(slot + 1)) << 1;
+        bdd_edge_t made = bdd_fill_next_slot(m, var, then_edge, else_edge, m->buckets[b]);
         m->buckets[b] = made;
         m->node_count++;
         return made;
@@ -162,14 +172,7 @@ bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
 [[gnu::always_inline]] inline void bdd_hashtable_insert_here(bdd_manager_t *m, bdd_edge_t f, bdd_edge_t g,
                                                              bdd_edge_t h, bdd_edge_t r)
 {
-    if (!m->hashtable_on) return;
-    bdd_cache_entry_t *e = &m->hashtable[bdd_hash3(f, g, h, m->hashtable_size)];
-    if (e->result != 0) m->stats.hashtable_collisions++;
-    m->stats.hashtable_inserts++;
-    e->f = f;
-    e->g = g;
-    e->h = h;
-    e->result = r;
+    bdd_hashtable_insert_at(m, bdd_hash3(f, g, h, m->hashtable_size), f, g, h, r);
 }
 
 // Cofactors of an edge for its own top variable, complement pushed down.

@@ -33,16 +33,7 @@ static inline bdd_edge_t gc_copy(bdd_manager_t *m, const bdd_node *from)
 {
     bdd_nodeBlock *b = m->block;
     if (b == nullptr || m->block_index >= BDD_NODES_PER_BLOCK) return bdd_node_new(m, from->id, from->T, from->E);
-    int slot = m->block_index++;
-    b->used++;
-    bdd_node *n = &bdd_block_nodes(m, b)[slot];
-    n->id = from->id;
-    n->T = from->T;
-    n->E = from->E;
-    n->next = 0;
-    m->stats.nodes_used++;
-    m->stats.nodes_unused--;
-    return ((b->number << 10) | (uint32_t)(slot + 1)) << 1;
+    return bdd_fill_next_slot(m, from->id, from->T, from->E, 0);
 }
 
 static inline bdd_edge_t gc_forward(bdd_manager_t *m, bdd_edge_t e)

@@ -248,17 +248,7 @@ bdd_edge_t bdd_node_new(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge, bd
         bdd_safe_frame<2> safe(m, &then_edge, &else_edge);
         node_block_next(m);
     }
-    bdd_nodeBlock *b = m->block;
-    int slot = m->block_index++;
-    b->used++;
-    bdd_node *n = &bdd_block_nodes(m, b)[slot];
-    n->id = var;
-    n->T = then_edge;
-    n->E = else_edge;
-    n->next = 0;
-    m->stats.nodes_used++;
-    m->stats.nodes_unused--;
-    return ((b->number << 10) | (uint32_t)(slot + 1)) << 1;
+    return bdd_fill_next_slot(m, var, then_edge, else_edge, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -290,16 +280,7 @@ bdd_edge_t bdd_add_node_at(bdd_manager_t *m, uint32_t var, bdd_edge_t then_edge,
     if (blk != nullptr && m->block_index < BDD_NODES_PER_BLOCK) {
         // Room in the current block: no collection can run, so the edges
         // and the chain found by the caller stay as they are.
-        int slot = m->block_index++;
-        blk->used++;
-        bdd_node *n = &bdd_block_nodes(m, blk)[slot];
-        n->id = var;
-        n->T = then_edge;
-        n->E = else_edge;
-        n->next = m->buckets[b];
-        m->stats.nodes_used++;
-        m->stats.nodes_unused--;
-        made = ((blk->number << 10) | (uint32_t)(slot + 1)) << 1;
+        made = bdd_fill_next_slot(m, var, then_edge, else_edge, m->buckets[b]);
     } else {
         {
             bdd_safe_frame<3> safe(m, &then_edge, &else_edge, &made);

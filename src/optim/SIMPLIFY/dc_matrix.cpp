@@ -49,37 +49,49 @@ static void add_cube_row(sm_matrix_t *M, int row, const unsigned int *cube, int 
     if (r != nullptr) r->user_word = word_of(row_word);
 }
 
-sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc)
+// The columns of both matrices: f's fanins first, in pin order, then the
+// variables of the don't care alone, in order of first appearance over d's
+// cubes. d_cols gets the column of each of d's pins (-1 for a pin no cube
+// uses), col_node the node of each column; the count of columns is returned.
+static int dc_columns(node_t *f, node_t *dc, std::unordered_map<node_t *, int> &column, std::vector<int> &d_cols,
+                      std::vector<node_t *> &col_node)
 {
-    sm_matrix_t *M = sm_create();
-    std::unordered_map<node_t *, int> column;
-    std::vector<node_t *> column_node;
-    std::vector<int> f_cols((size_t)f->nin);
+    column.clear();
+    col_node.clear();
     for (int i = 0; i < f->nin; i++) {
         column.emplace(f->fanin[i], i);
-        f_cols[(size_t)i] = i;
-        column_node.push_back(f->fanin[i]);
+        col_node.push_back(f->fanin[i]);
     }
-    // Variables of the don't care alone come after every column of f, in
-    // order of first appearance over d's cubes.
-    std::vector<int> d_cols((size_t)dc->nin, -1);
+    d_cols.assign((size_t)dc->nin, -1);
     int next = f->nin;
-    int ncubes_f = f->F != nullptr ? f->F->count : 0;
-    int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
+    const int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
     for (int k = 0; k < ncubes_d; k++) {
-        unsigned int *cube = node_get_cube(dc, k);
-        for_each_literal(cube, dc->nin, [&](int pin, int) {
+        for_each_literal(node_get_cube(dc, k), dc->nin, [&](int pin, int) {
             if (d_cols[(size_t)pin] >= 0) return;
             auto it = column.find(dc->fanin[pin]);
             if (it != column.end()) {
                 d_cols[(size_t)pin] = it->second;
             } else {
                 column.emplace(dc->fanin[pin], next);
-                column_node.push_back(dc->fanin[pin]);
+                col_node.push_back(dc->fanin[pin]);
                 d_cols[(size_t)pin] = next++;
             }
         });
     }
+    return next;
+}
+
+sm_matrix_t *simp_dc_matrix(node_t *f, node_t *dc)
+{
+    sm_matrix_t *M = sm_create();
+    std::unordered_map<node_t *, int> column;
+    std::vector<node_t *> column_node;
+    std::vector<int> d_cols;
+    dc_columns(f, dc, column, d_cols, column_node);
+    std::vector<int> f_cols((size_t)f->nin);
+    for (int i = 0; i < f->nin; i++) f_cols[(size_t)i] = i;
+    int ncubes_f = f->F != nullptr ? f->F->count : 0;
+    int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
     for (int k = 0; k < ncubes_f; k++) add_cube_row(M, k, node_get_cube(f, k), f->nin, f_cols, 1, 56);
     for (int k = 0; k < ncubes_d; k++)
         add_cube_row(M, ncubes_f + k, node_get_cube(dc, k), dc->nin, d_cols, 2, 86);
@@ -93,31 +105,10 @@ void dc_flat_matrix_build(dc_flat_matrix_t &M, node_t *f, node_t *dc)
     static std::unordered_map<node_t *, int> column;
     static std::vector<int> d_cols;
     static std::vector<std::pair<int, uint8_t>> row;
-    column.clear();
-    M.col_node.clear();
-    for (int i = 0; i < f->nin; i++) {
-        column.emplace(f->fanin[i], i);
-        M.col_node.push_back(f->fanin[i]);
-    }
-    // The columns simp_dc_matrix gives: d's variables alone after f's, in
-    // order of first appearance over d's cubes.
-    d_cols.assign((size_t)dc->nin, -1);
-    int next = f->nin;
+    // The columns simp_dc_matrix gives.
+    const int next = dc_columns(f, dc, column, d_cols, M.col_node);
     const int ncubes_f = f->F != nullptr ? f->F->count : 0;
     const int ncubes_d = dc->F != nullptr ? dc->F->count : 0;
-    for (int k = 0; k < ncubes_d; k++) {
-        for_each_literal(node_get_cube(dc, k), dc->nin, [&](int pin, int) {
-            if (d_cols[(size_t)pin] >= 0) return;
-            auto it = column.find(dc->fanin[pin]);
-            if (it != column.end()) {
-                d_cols[(size_t)pin] = it->second;
-            } else {
-                column.emplace(dc->fanin[pin], next);
-                M.col_node.push_back(dc->fanin[pin]);
-                d_cols[(size_t)pin] = next++;
-            }
-        });
-    }
     M.ncols = next;
     M.nrows = ncubes_f + ncubes_d;
     M.node_row.assign((size_t)M.nrows, 0);

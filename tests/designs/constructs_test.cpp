@@ -32,7 +32,7 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd"
+    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -2244,6 +2244,40 @@ TEST_F(Constructs, AliasesOfRecordElements)
         values_t out;
         set_bus(out, "y", 3, (d >> 2) << 1 | ((d ^ d >> 1) & 1));
         set_bus(out, "k", 2, 2 ^ (d & 3));
+        return out;
+    });
+}
+
+// A next of the outer loop inside an inner loop, then an exit of the outer
+// loop in the same inner body: when the next is taken the exit is not
+// reached, and the outer loop goes on with its next row.
+TEST_F(Constructs, OuterNextBeforeOuterExit)
+{
+    network_t *n = network_of(road_path("outer_next.vhd"), "outer_next");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(bus("hits", 4), bus("rows", 3)), [](values_t &in) {
+        int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+        int hits = 0, rows = 0;
+        bool done = false;
+        for (int i = 0; i <= 3 && !done; i++) {
+            bool next_row = false;
+            for (int j = 0; j <= 1; j++) {
+                if ((a >> i & 1) && (b >> j & 1)) {
+                    hits |= 1 << i;
+                    next_row = true;
+                    break;
+                }
+                if (b >> (j + 2) & 1) {
+                    done = true;
+                    break;
+                }
+            }
+            if (!next_row && !done)
+                rows++;
+        }
+        values_t out;
+        set_bus(out, "hits", 4, hits);
+        set_bus(out, "rows", 3, rows);
         return out;
     });
 }

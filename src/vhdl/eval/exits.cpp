@@ -280,6 +280,33 @@ vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_nod
         for (vhdl_node_t *e : run)
             if (std::find(targets.begin(), targets.end(), target_of(e)) == targets.end())
                 targets.push_back(target_of(e));
+        // Within the run too, a later exit is reached only when none before
+        // it is taken (an exit after a branch that may take a next of an
+        // outer loop); an earlier one to the same place needs no guard.
+        std::vector<bool> guards(run.size(), false);
+        for (size_t i = 1; i < run.size(); i++) {
+            if (label && leave_label(run[i]) == label)
+                continue;
+            for (size_t j = 0; j < i; j++)
+                if (!(target_of(run[j]) == target_of(run[i])))
+                    guards[j] = true;
+        }
+        std::vector<vhdl_node_t *> taken(run.size(), nullptr);
+        vhdl_node_t **guards_at = slot;
+        for (size_t j = 0; j < run.size(); j++)
+            if (guards[j])
+                taken[j] = copyable(single_condition(node_dup(leave_condition(run[j])), run[j]), &slot, run[j]);
+        if (!nested && *guards_at)
+            top_last = last_of(*guards_at);
+        for (size_t i = 1; i < run.size(); i++) {
+            if (label && leave_label(run[i]) == label)
+                continue;
+            for (size_t j = 0; j < i; j++)
+                if (taken[j] && !(target_of(run[j]) == target_of(run[i])))
+                    add_condition(run[i], negation(node_dup(taken[j])));
+        }
+        for (vhdl_node_t *t : taken)
+            node_dispose(t);
         vhdl_node_t *at = run[0];
         for (vhdl_node_t *e : run) {
             e->link = nullptr;

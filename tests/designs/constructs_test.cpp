@@ -32,7 +32,7 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd"
+    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd", "out_formals.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -2280,6 +2280,59 @@ TEST_F(Constructs, OuterNextBeforeOuterExit)
         set_bus(out, "rows", 3, rows);
         return out;
     });
+}
+
+// A procedure called in a clocked process returns before assigning its out
+// formals: the scalar one passes back its type's default ('0', not the
+// value the variable had), the record one keeps its actual's elements. The
+// unassigned formal once made a combinational loop through itself.
+TEST_F(Constructs, OutFormalsLeftUnassignedByACall)
+{
+    network_t *n = network_of(road_path("out_formals.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_latches_clocked_by(n, "clk");
+    std::vector<values_t> inputs;
+    unsigned seed = 11;
+    for (int i = 0; i < 120; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v;
+        set_std_logic(n, v, "clk", 1);
+        set_std_logic(n, v, "rst", i == 0 || (seed >> 16) % 23 == 0);
+        set_bus(v, "op", 2, (int)(seed >> 18) % 4);
+        set_bus(v, "d", 4, (int)(seed >> 22) % 16);
+        inputs.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, inputs);
+    int a = 0, f = 0, seen = 0, last = 0;
+    int out_total = 0, out_odd = 0, out_seen = 0, out_last = 0;
+    // The output registers have no reset: compared from the first edge on.
+    for (size_t i = 0; i < inputs.size(); i++) {
+        if (i > 0) {
+            ASSERT_EQ(bus_value(trace[i], "total", 4), out_total) << "cycle " << i;
+            ASSERT_EQ(trace[i]["odd"], out_odd) << "cycle " << i;
+            ASSERT_EQ(std_logic_level(n, trace[i], "seen"), out_seen) << "cycle " << i;
+            ASSERT_EQ(bus_value(trace[i], "last", 4), out_last) << "cycle " << i;
+        }
+        values_t &in = inputs[i];
+        if (std_logic_level(n, in, "rst") == 1) {
+            a = last = seen = 0;
+            f = 1;
+        } else {
+            int op = bus_value(in, "op", 2), d = bus_value(in, "d", 4);
+            f = 0;
+            if (op != 3) {
+                a = (a + d) & 15;
+                f = a & 1;
+                seen = 1;
+                if (op == 1)
+                    last = d;
+            }
+        }
+        out_total = a;
+        out_odd = f;
+        out_seen = seen;
+        out_last = last;
+    }
 }
 
 // A configuration specification's generic map that computes the entity's

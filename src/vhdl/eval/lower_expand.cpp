@@ -1469,7 +1469,14 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
             vhdl_node_t *actual = next_actual < actuals.size() ? actuals[next_actual] : nullptr;
             next_actual++;
             formals.push_back({f, mode, actual});
-            if (mode != MODE_OUT && actual) {
+            // A composite out variable stands for its actual, as if passed
+            // by reference: what the call leaves unassigned keeps the
+            // actual's value.
+            vhdl_symbol_t *ft = f ? symbol_type(f) : nullptr;
+            long cls = is_type(ft) ? type_class_code(ft) : 0;
+            bool by_reference = mode == MODE_OUT && f && f->kind == KIND_VARIABLE &&
+                                (cls == CLASS_ARRAY || cls == CLASS_RECORD);
+            if ((mode != MODE_OUT || by_reference) && actual) {
                 vhdl_node_t *a = decl_init(d) ? dup_one(decl_init(d)) : node_new_at(TOK_ASSIGN, d);
                 if (!assign_target(a))
                     set_assign_target(a, node_new_reference(f));

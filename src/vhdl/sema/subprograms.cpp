@@ -417,6 +417,24 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
     }
     // The initial values of the body's variables are assigned at every call.
     vhdl_node_t *initialisations = nullptr;
+    // So does an out variable formal of a scalar type: a call that returns
+    // before assigning it passes back its type's default value, not a value
+    // kept from an earlier call (which made a loop through the formal). A
+    // composite one stands for its actual (passed by reference), which the
+    // call copies in.
+    for (vhdl_node_t *d = subprogram_parameters(s); d; d = d->link) {
+        vhdl_symbol_t *f = d->kind == KIND_DECLARATION ? decl_symbol(d) : nullptr;
+        if (!f || f->kind != KIND_VARIABLE || symbol_mode(f) != MODE_OUT)
+            continue;
+        vhdl_symbol_t *type = object_type(f);
+        long cls = type && type->kind == KIND_TYPE ? type_class_code(type) : 0;
+        if (cls == CLASS_ARRAY || cls == CLASS_RECORD)
+            continue;
+        vhdl_node_t *init = node_new_at(TOK_ASSIGN, d);
+        set_assign_target(init, node_new_reference(f));
+        set_assign_value(init, default_init_value(object_type(f), d));
+        initialisations = node_append(initialisations, init);
+    }
     for (vhdl_node_t *d = declarations; d; d = d->link) {
         if (d->kind != KIND_DECLARATION || !decl_symbol(d) || decl_symbol(d)->kind != KIND_VARIABLE)
             continue;

@@ -32,7 +32,8 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
-    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd", "out_formals.vhd"
+    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd", "out_formals.vhd",
+    "exit_conditions.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -2333,6 +2334,39 @@ TEST_F(Constructs, OutFormalsLeftUnassignedByACall)
         out_seen = seen;
         out_last = last;
     }
+}
+
+// Exit conditions read variables the body assigns after the exit (a bit of
+// a vector, a counter): the exit is decided on their values where it
+// stands, not on those they have once the rest of the body ran.
+TEST_F(Constructs, ExitConditionsReadWhereTheExitStands)
+{
+    network_t *n = network_of(road_path("exit_conditions.vhd"), "exit_conditions");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("b", 4), bus("s", 2)), join(bus("marks", 4), bus("steps", 3)), [](values_t &in) {
+        int b = bus_value(in, "b", 4), s = bus_value(in, "s", 2);
+        int v = b, m = 0;
+        for (int i = 0; i <= 3; i++) {
+            m |= (v & 1) << i;
+            if (v >> 2 & 1)
+                break;
+            int v3 = v >> 3 & 1, v1 = v >> 1 & 1;
+            v = (v & 3) | v3 << 2 | (1 - v1) << 3;
+        }
+        int u = s, steps = 0;
+        for (int i = 0; i <= 3; i++) {
+            if (b >> i & 1) {
+                if (u == 3)
+                    break;
+                u++;
+            }
+            steps++;
+        }
+        values_t out;
+        set_bus(out, "marks", 4, m);
+        set_bus(out, "steps", 3, steps);
+        return out;
+    });
 }
 
 // A configuration specification's generic map that computes the entity's

@@ -4,19 +4,30 @@
 #include "vhdl/eval/lower_static_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "vhdl/sema/semantics.h"
 
 namespace {
 
+// A condition that has the same value wherever the process reads it: a
+// constant, a bit of a signal, or a bit of a condition variable (assigned
+// once). A bit of one of the process's own variables is not: a branch
+// built from an exit's condition stands after the statements that follow
+// the exit, which may assign that variable.
 bool is_bit_reference(const vhdl_node_t *n)
 {
     if (!n || n->next)
         return false;
     if (n->kind == KIND_CONSTANT_NODE)
         return true;
-    return n->kind == KIND_STATE && state_high(n) == state_low(n);
+    if (n->kind != KIND_STATE || state_high(n) != state_low(n))
+        return false;
+    const vhdl_symbol_t *s = state_symbol(n);
+    if (!s)
+        return false;
+    return s->kind != KIND_VARIABLE || std::strncmp(s->name, "$$COND", 6) == 0;
 }
 
 // The AND of a condition list (consumed); true when there is none.
@@ -255,6 +266,18 @@ vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_nod
         vhdl_node_t *rest = s;
         run.back()->link = nullptr;
         *slot = nullptr;
+        // Each exit's condition is taken here, where the exit stands: the
+        // exit is moved out past what follows it, which may assign the
+        // variables its condition reads.
+        vhdl_node_t **conditions_at = slot;
+        for (vhdl_node_t *e : run) {
+            vhdl_node_t *c = leave_condition(e);
+            if (!c)
+                continue; // always taken
+            set_leave_condition(e, copyable(single_condition(c, e), &slot, e));
+        }
+        if (!nested && *conditions_at)
+            top_last = last_of(*conditions_at);
         vhdl_node_t *cond = nullptr;
         if (rest) {
             std::vector<vhdl_node_t *> singles;
@@ -283,26 +306,14 @@ vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_nod
         // Within the run too, a later exit is reached only when none before
         // it is taken (an exit after a branch that may take a next of an
         // outer loop); an earlier one to the same place needs no guard.
-        std::vector<bool> guards(run.size(), false);
+        std::vector<vhdl_node_t *> taken;
+        for (vhdl_node_t *e : run)
+            taken.push_back(single_condition(node_dup(leave_condition(e)), e));
         for (size_t i = 1; i < run.size(); i++) {
             if (label && leave_label(run[i]) == label)
                 continue;
             for (size_t j = 0; j < i; j++)
                 if (!(target_of(run[j]) == target_of(run[i])))
-                    guards[j] = true;
-        }
-        std::vector<vhdl_node_t *> taken(run.size(), nullptr);
-        vhdl_node_t **guards_at = slot;
-        for (size_t j = 0; j < run.size(); j++)
-            if (guards[j])
-                taken[j] = copyable(single_condition(node_dup(leave_condition(run[j])), run[j]), &slot, run[j]);
-        if (!nested && *guards_at)
-            top_last = last_of(*guards_at);
-        for (size_t i = 1; i < run.size(); i++) {
-            if (label && leave_label(run[i]) == label)
-                continue;
-            for (size_t j = 0; j < i; j++)
-                if (taken[j] && !(target_of(run[j]) == target_of(run[i])))
                     add_condition(run[i], negation(node_dup(taken[j])));
         }
         for (vhdl_node_t *t : taken)

@@ -31,7 +31,7 @@ const char *const compiled_designs[] = {
     "deferred_constants.vhd", "signed_divide.vhd", "formal_conversions.vhd", "sim_only_code.vhd",
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
-    "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd",
+    "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd", "rotate_wide_amounts.vhd",
     "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd", "out_formals.vhd",
     "exit_conditions.vhd"
 };
@@ -621,6 +621,24 @@ TEST_F(Constructs, ShiftsByAmountsThatAreInputs)
         set_bus(out, "y2", 6, rotate_left(a, (6 - k % 6) % 6));
         set_bus(out, "y3", 6, a >> j);
         set_bus(out, "y4", 6, rotate_left(a, j));
+        return out;
+    });
+}
+
+// Rotations by an amount of type natural: every value of the four-bit
+// source against the integer model, rotating a five-bit vector round more
+// than once. (The rotator was a table of every amount of the range: 2^31
+// of them.)
+TEST_F(Constructs, RotationsByANaturalAmount)
+{
+    network_t *n = network_of(road_path("rotate_wide_amounts.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 5), bus("b", 4)), join(bus("y1", 5), bus("y2", 5)), [](values_t &in) {
+        int a = bus_value(in, "a", 5), k = bus_value(in, "b", 4) % 5;
+        auto rotate_left = [](int v, int by) { return ((v << by) | (v >> ((5 - by) % 5))) & 31; };
+        values_t out;
+        set_bus(out, "y1", 5, rotate_left(a, k));
+        set_bus(out, "y2", 5, rotate_left(a, (5 - k) % 5));
         return out;
     });
 }

@@ -467,6 +467,37 @@ void write_multiplexer(text_buffer_t *text, const char *name)
 
 long power_of_two(int k) { return k >= 62 ? (1L << 62) : (1L << k); }
 
+// A rotation whose amount can pass a whole turn, as one stage per amount
+// bit: each stage rotates by its bit's weight modulo the width, a fixed
+// distance. A table of every amount grows with the amount's largest value
+// (a natural amount gave 2^31 decoder rows, and each output bit an OR of
+// as many terms); the stages grow with the amount's bits only.
+void write_staged_rotation(model_text_t &m, const char *A, const char *B, const char *S, int n, int m_bits, bool left)
+{
+    long w = n + 1;
+    std::string from = A;
+    long weight = 1 % w;
+    for (int b = 0; b < m_bits; b++, weight = 2 * weight % w) {
+        if (weight == 0)
+            continue; // the bit's weight is a number of whole turns
+        std::string to = "rot" + std::to_string(b);
+        for (long j = 0; j < w; j++) {
+            long moved = left ? (j - weight + w) % w : (j + weight) % w;
+            put(m, ".names %s<%d> %s<%ld> %s<%ld> %s<%ld>", B, b, from.c_str(), j, from.c_str(), moved, to.c_str(),
+                j);
+            end_line(m);
+            line(m, "01- 1");
+            line(m, "1-1 1");
+        }
+        from = to;
+    }
+    for (long j = 0; j < w; j++) {
+        put(m, ".names %s<%ld> %s<%ld>", from.c_str(), j, S, j);
+        end_line(m);
+        line(m, "1 1");
+    }
+}
+
 // Shifters and rotators: kind 0 logical, 1 arithmetic, 2 rotate.
 void write_shifter(text_buffer_t *text, const char *name, bool left, int kind)
 {
@@ -510,6 +541,11 @@ void write_shifter(text_buffer_t *text, const char *name, bool left, int kind)
     put(m, ".outputs");
     port_words(m, S, 0, n);
     end_line(m);
+    if (kind == 2 && hi > n) {
+        write_staged_rotation(m, A, B, S, n, m_bits, left);
+        line(m, ".end");
+        return;
+    }
     line(m, ".names fill");
     for (long l = 0; l < lo; l++) {
         put(m, ".names d<%ld>", l);

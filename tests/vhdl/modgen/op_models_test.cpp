@@ -3,6 +3,7 @@
 // and under the carry-cut settings; the table walk and the texts' shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -361,7 +362,8 @@ TEST_F(OperatorModels, ShiftersAndRotatorsAgainstTheOperators)
 {
     struct {
         int n, lo, hi;
-    } shapes[] = {{0, 0, 1}, {2, 0, 3}, {3, 0, 3}, {3, 0, 7}, {4, 0, 2}, {4, 1, 5}, {2, 0, 7}, {5, 0, 15}, {3, 0, 4}};
+    } shapes[] = {{0, 0, 1}, {2, 0, 3}, {3, 0, 3}, {3, 0, 7}, {4, 0, 2}, {4, 1, 5}, {2, 0, 7}, {5, 0, 15}, {3, 0, 4},
+                  {4, 0, 1023}, {5, 3, 300}, {3, 0, 255}};
     for (const char *op : {"SLL", "SRL", "SLA", "SRA", "ROL", "ROR"}) {
         for (const auto &s : shapes) {
             std::string name = std::string("_") + op + "_U_" + std::to_string(s.n) + "_" + std::to_string(s.lo) + "_" +
@@ -386,6 +388,24 @@ TEST_F(OperatorModels, ShiftersAndRotatorsAgainstTheOperators)
                 network_free(network);
             text_buffer_free(text);
         }
+    }
+}
+
+// A rotation by an amount of a wide range grows with the amount's bits, not
+// with its largest value: the table of every amount had a decoder row per
+// value and an OR of as many terms per output bit (a natural amount never
+// finished). The stages are checked for their function in the test above.
+TEST_F(OperatorModels, RotatorsOfWideAmountsGrowWithTheAmountsBits)
+{
+    for (const char *op : {"ROL", "ROR"}) {
+        std::string name = std::string("_") + op + "_U_5_0_255";
+        text_buffer_t *text = model_text(name, 0);
+        std::string body = text_of(text);
+        text_buffer_free(text);
+        // Eight amount bits, six result bits: a mux per stage and bit and
+        // a buffer per result bit.
+        EXPECT_LE(count_lines(body, ".names"), 8 * 6 + 6) << name;
+        EXPECT_LE(std::count(body.begin(), body.end(), '\n'), 4 * (8 * 6 + 6)) << name;
     }
 }
 

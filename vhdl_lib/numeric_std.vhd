@@ -865,15 +865,17 @@ package body numeric_std is
         return result;
     end shift_right;
 
+    -- Rotations are the predefined rotations of the bits: an index taken
+    -- modulo a length that is not a power of two built a divider of the
+    -- whole amount (a natural) for every bit.
     function rotate_left (arg : unsigned; count : natural) return unsigned is
-        variable a : unsigned(arg'length - 1 downto 0);
-        variable result : unsigned(arg'length - 1 downto 0);
+        variable a : std_logic_vector(arg'length - 1 downto 0);
     begin
-        a := arg;
-        for i in 0 to arg'length - 1 loop
-            result((i + count) mod arg'length) := a(i);
-        end loop;
-        return result;
+        a := std_logic_vector(arg);
+        if arg'length = 0 then
+            return unsigned(a);
+        end if;
+        return unsigned(a rol count);
     end rotate_left;
 
     function rotate_left (arg : signed; count : natural) return signed is
@@ -882,14 +884,13 @@ package body numeric_std is
     end rotate_left;
 
     function rotate_right (arg : unsigned; count : natural) return unsigned is
-        variable a : unsigned(arg'length - 1 downto 0);
-        variable result : unsigned(arg'length - 1 downto 0);
+        variable a : std_logic_vector(arg'length - 1 downto 0);
     begin
-        a := arg;
-        for i in 0 to arg'length - 1 loop
-            result(i) := a((i + count) mod arg'length);
-        end loop;
-        return result;
+        a := std_logic_vector(arg);
+        if arg'length = 0 then
+            return unsigned(a);
+        end if;
+        return unsigned(a ror count);
     end rotate_right;
 
     function rotate_right (arg : signed; count : natural) return signed is

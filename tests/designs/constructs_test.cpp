@@ -32,8 +32,8 @@ const char *const compiled_designs[] = {
     "real_widths.vhd", "null_generics.vhd", "shift_signed_amounts.vhd", "skipped_exits.vhd",
     "negative_tables.vhd", "subtype_sums.vhd", "component_defaults.vhd", "return_lengths.vhd",
     "aggregate_pieces.vhd", "alias_parts.vhd", "record_others.vhd", "aggregate_directions.vhd", "rotate_wide_amounts.vhd",
-    "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd", "out_formals.vhd",
-    "exit_conditions.vhd"
+    "numeric_rotations.vhd", "scalar_pieces.vhd", "vector_elements.vhd", "aggregate_targets.vhd", "outer_next.vhd",
+    "out_formals.vhd", "exit_conditions.vhd"
 };
 
 class ConstructsDesign : public ::testing::TestWithParam<const char *> {};
@@ -639,6 +639,33 @@ TEST_F(Constructs, RotationsByANaturalAmount)
         values_t out;
         set_bus(out, "y1", 5, rotate_left(a, k));
         set_bus(out, "y2", 5, rotate_left(a, (5 - k) % 5));
+        return out;
+    });
+}
+
+// numeric_std's rotations by run-time amounts against the integer model:
+// natural amounts past the width (which is not a power of two) and integer
+// amounts below zero.
+TEST_F(Constructs, NumericStdRotationsByRunTimeAmounts)
+{
+    network_t *n = network_of(road_path("numeric_rotations.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> ins = join(bus("a", 5), join(bus("u", 4), bus("k", 3)));
+    std::vector<std::string> outs = join(join(bus("y1", 5), bus("y2", 5)), join(bus("y3", 5), bus("z1", 5)));
+    expect_truth_table(n, ins, outs, [](values_t &in) {
+        int a = bus_value(in, "a", 5), u = bus_value(in, "u", 4);
+        int k = bus_value(in, "k", 3);
+        if (k >= 4)
+            k -= 8;
+        auto rotate_left = [](int v, int by) {
+            by = ((by % 5) + 5) % 5;
+            return ((v << by) | (v >> ((5 - by) % 5))) & 31;
+        };
+        values_t out;
+        set_bus(out, "y1", 5, rotate_left(a, u));
+        set_bus(out, "y2", 5, rotate_left(a, -u));
+        set_bus(out, "y3", 5, rotate_left(a, k));
+        set_bus(out, "z1", 5, rotate_left(a, -k));
         return out;
     });
 }

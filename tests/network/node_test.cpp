@@ -594,6 +594,56 @@ TEST_F(Fixture, BooleanOperationCases)
     EXPECT_DEATH(node_and(a, b), "node_and: node does not have a function");
 }
 
+// A product of one cube with a cover free of contained cubes: where their
+// supports are apart it is formed without the containment pass, and it must
+// give the cover the general product gives (same cubes, same order) and
+// the product's truth table; where the supports meet it takes the general
+// product.
+TEST_F(Fixture, CubeTimesCoverMatchesTheGeneralProduct)
+{
+    node_t *e = add_pi(net, "e"), *f = add_pi(net, "f"), *g = add_pi(net, "g");
+    const std::vector<node_t *> leaves{a, b, c, d, e, f, g};
+    struct Case {
+        std::vector<node_t *> cube_fanins;
+        std::string cube;
+        std::vector<node_t *> cover_fanins;
+        std::vector<std::string> cover; // complemented before the product
+        size_t cubes;                   // of the product
+    };
+    const std::vector<Case> cases{
+        {{e}, "1", {a, b, c, d}, {"11--", "--11"}, 4},
+        {{e, f}, "10", {a, b, c, d, g}, {"11---", "--11-", "0---1"}, 4},
+        {{g}, "0", {a, b, c, d, e, f}, {"11----", "--11--", "----11"}, 8},
+        {{a}, "1", {a, b, c, d}, {"11--", "--11"}, 2},       // shares a
+        {{a, e}, "01", {a, b, c}, {"1-1", "-1-"}, 1},        // shares a
+        {{e}, "1", {a}, {"1"}, 1},
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        const Case &k = cases[i];
+        node_t *q = make(k.cube_fanins, {k.cube});
+        node_t *src = make(k.cover_fanins, k.cover);
+        node_t *r = node_not(src); // free of contained cubes
+        ASSERT_TRUE(r->scc_minimal);
+        // The same cover not known to be free of them takes the general product.
+        node_t *r_plain = node_duplicate(r);
+        r_plain->scc_minimal = 0;
+        node_t *q_plain = node_duplicate(q);
+        q_plain->scc_minimal = 0;
+        node_t *general = node_and(q_plain, r_plain);
+        std::vector<bool> want = table(q, leaves), tr = table(r, leaves);
+        for (size_t p = 0; p < want.size(); p++) want[p] = want[p] && tr[p];
+        for (int order = 0; order < 2; order++) {
+            node_t *product = order == 0 ? node_and(q, r) : node_and(r, q);
+            EXPECT_EQ(table(product, leaves), want) << "case " << i << " order " << order;
+            EXPECT_EQ(cubes_of(product), cubes_of(general)) << "case " << i << " order " << order;
+            EXPECT_EQ(fanin_names(product), fanin_names(general)) << "case " << i << " order " << order;
+            EXPECT_EQ(cubes_of(product).size(), k.cubes) << "case " << i << " order " << order;
+            node_release(product);
+        }
+        for (node_t *n : {q, src, r, r_plain, q_plain, general}) node_release(n);
+    }
+}
+
 TEST_F(Fixture, PrintOrderAndTexts)
 {
     // cube_compare_bitrev: a b, a b', a' b, b (fanins a, b).

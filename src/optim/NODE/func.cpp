@@ -57,6 +57,45 @@ bool covers_everything(const cover_t *F, const cover_t *R)
     return cover_tautology(cube_list_from_two_covers(F, R)) != 0;
 }
 
+// The product of the one cube of A with the cover B (layout sized for
+// them), when no cube of B has a literal on a variable of that cube and B
+// holds no cube of its own twice or inside another: the products then hold
+// one another exactly where B's cubes do, so none is dropped, and they take
+// the order the containment pass of the general product gives them. Null
+// when the supports meet. A product of a literal with the complement of a
+// wide cover (an observability don't care) has thousands of cubes, and
+// the general product compared them all pair by pair to drop none.
+cover_t *cube_times_disjoint_cover(const cover_t *A, const cover_t *B)
+{
+    const set_word_t *a = sf_set(A, 0);
+    const int words = set_word_count(cube.size);
+    // The parts of a's variables that have a literal (both parts of each).
+    std::vector<set_word_t> lit((size_t)words + 1, 0);
+    bool any = false;
+    for (int w = 1; w <= words; w++) {
+        set_word_t z = ~a[w] & cube.full_set[w];
+        set_word_t m = z | ((z & 0x55555555u) << 1) | ((z >> 1) & 0x55555555u);
+        lit[(size_t)w] = m & cube.full_set[w];
+        any = any || lit[(size_t)w] != 0;
+    }
+    if (!any) return nullptr;
+    for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b))
+        for (int w = 1; w <= words; w++)
+            if ((b[w] & lit[(size_t)w]) != lit[(size_t)w]) return nullptr;
+    cover_t *P = sf_create(B->count > 0 ? B->count : 1, cube.size);
+    set_t t = cube.temp_sets[1];
+    for (set_t b = sf_begin(B), be = sf_end(B); b < be; b = sf_next(B, b)) {
+        if (!cube_intersects(a, b)) continue;
+        set_zero(t, cube.size);
+        set_intersect(t, a, b);
+        sf_add_set(P, t);
+    }
+    set_t *list = sf_sorted_list(P, cube_compare_desc);
+    cover_t *R = sf_from_list(list, P->count, P->sf_size);
+    sf_release(P);
+    return R;
+}
+
 } // namespace
 
 unsigned int *node_get_cube(node_t *node, int i)
@@ -104,7 +143,11 @@ node_t *node_and(node_t *f, node_t *g)
     cover_t *fc, *gc;
     node_common_base(f, g, &base, &n, &fc, &gc);
     cube_setup(n);
-    cover_t *F = cover_intersect(fc, gc);
+    cover_t *F = nullptr;
+    if (fc->count == 1 && g->scc_minimal && g->fanins_distinct) F = cube_times_disjoint_cover(fc, gc);
+    if (F == nullptr && gc->count == 1 && f->scc_minimal && f->fanins_distinct)
+        F = cube_times_disjoint_cover(gc, fc);
+    if (F == nullptr) F = cover_intersect(fc, gc);
     sf_release(fc);
     sf_release(gc);
     return finish(F, base, n);

@@ -644,6 +644,34 @@ TEST_F(Fixture, CubeTimesCoverMatchesTheGeneralProduct)
     }
 }
 
+// The literal count of covers over 1 to 40 fanins (across the 16 pins of a
+// word and its remainder), from the cube texts: a '0' or '1' one, an empty
+// pair 'x' two, an absent '-' none.
+TEST(NodeLiteralCount, CountsEveryPinOfWideCubes)
+{
+    network_t *net = network_alloc();
+    std::vector<node_t *> pis;
+    for (int i = 0; i < 40; i++) pis.push_back(add_pi(net, ("p" + std::to_string(i)).c_str()));
+    std::mt19937 rng(7);
+    for (int nin : {1, 2, 15, 16, 17, 31, 32, 33, 40}) {
+        std::vector<std::string> cubes;
+        int want = 0;
+        for (int k = 0; k < 5; k++) {
+            std::string t;
+            for (int i = 0; i < nin; i++) {
+                const char ch = "01--x"[rng() % 5];
+                want += ch == 'x' ? 2 : ch == '-' ? 0 : 1;
+                t += ch;
+            }
+            cubes.push_back(t);
+        }
+        node_t *n = make(std::vector<node_t *>(pis.begin(), pis.begin() + nin), cubes);
+        EXPECT_EQ(node_num_literal(n), want) << nin << " fanins";
+        node_release(n);
+    }
+    network_free(net);
+}
+
 TEST_F(Fixture, PrintOrderAndTexts)
 {
     // cube_compare_bitrev: a b, a b', a' b, b (fanins a, b).

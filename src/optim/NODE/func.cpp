@@ -379,15 +379,20 @@ int node_num_literal(node_t *node)
     if (node->type == PRIMARY_INPUT || node->type == PRIMARY_OUTPUT) return 0;
     if (node->F == nullptr) NODE_FAIL("node_num_literal: node does not have a function");
     if (node->F->count == 0 || node->nin == 0) return 0;
-    int total = 0;
+    // A pin's pair counts 2 less its bits (an absent literal's 11 none, a
+    // literal one, an empty pair two): counted a word of sixteen pins at a
+    // time, the don't cares counted here having thousands of cubes.
+    const int full_words = node->nin >> 4, rest = node->nin & 15;
+    const unsigned int rest_mask = rest > 0 ? (1u << (2 * rest)) - 1u : 0u;
+    long total = 0;
     for (int k = 0; k < node->F->count; k++) {
-        set_t c = sf_set(node->F, k);
-        for (int i = 0; i < node->nin; i++) {
-            int v = node_get_literal(c, i);
-            total += 2 - ((v & 1) + (v >> 1));
-        }
+        const unsigned int *c = sf_set(node->F, k);
+        long bits = 0;
+        for (int w = 1; w <= full_words; w++) bits += __builtin_popcount(c[w]);
+        if (rest > 0) bits += __builtin_popcount(c[full_words + 1] & rest_mask);
+        total += 2L * node->nin - bits;
     }
-    return total;
+    return (int)total;
 }
 
 int node_num_cube(node_t *node)

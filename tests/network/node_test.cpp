@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -670,6 +671,50 @@ TEST(NodeLiteralCount, CountsEveryPinOfWideCubes)
         node_release(n);
     }
     network_free(net);
+}
+
+// The complement of a cover whose cubes have no variable in common is
+// formed as the product of the cubes' complements: it must give the cover
+// the general complement gives (same sets, same order) and the complement's
+// truth table; covers outside that form (a shared variable, a cube without a
+// literal, an empty pair) take the general complement.
+TEST_F(Fixture, ComplementOfCubesApartMatchesTheGeneralComplement)
+{
+    node_t *e = add_pi(net, "e"), *f = add_pi(net, "f"), *g = add_pi(net, "g");
+    const std::vector<node_t *> leaves{a, b, c, d, e, f, g};
+    struct Case {
+        std::vector<std::string> cover; // over a..g
+        size_t cubes;                   // of the complement
+    };
+    const std::vector<Case> cases{
+        {{"11-----", "--11---", "----111"}, 12},
+        {{"1------", "-0-----", "--10---", "----0-1"}, 4},
+        {{"10-----", "--01---"}, 4},
+        {{"11-----", "-011---"}, 3}, // b in two cubes
+        {{"1-1----", "-1-----"}, 2}, // a cube of one literal
+        {{"-------", "11-----"}, 0}, // a cube without a literal
+        {{"x1-----", "--11---"}, 2}, // an empty pair
+    };
+    for (size_t i = 0; i < cases.size(); i++) {
+        node_t *n = make(leaves, cases[i].cover);
+        node_complement(n);
+        ASSERT_NE(n->R, nullptr);
+        cube_setup(n->nin);
+        cover_t *general = sf_drop_contained(cover_complement(cube_list_from_cover(n->F)));
+        ASSERT_EQ(n->R->count, general->count) << "case " << i;
+        const size_t words = (size_t)set_word_count(cube.size) + 1;
+        for (int k = 0; k < general->count; k++)
+            EXPECT_EQ(std::memcmp(sf_set(n->R, k), sf_set(general, k), words * sizeof(set_word_t)), 0)
+                << "case " << i << " cube " << k;
+        sf_release(general);
+        node_t *r = node_not(n);
+        std::vector<bool> want = table(n, leaves);
+        for (size_t p = 0; p < want.size(); p++) want[p] = !want[p];
+        EXPECT_EQ(table(r, leaves), want) << "case " << i;
+        EXPECT_EQ(cubes_of(r).size(), cases[i].cubes) << "case " << i;
+        node_release(n);
+        node_release(r);
+    }
 }
 
 TEST_F(Fixture, PrintOrderAndTexts)

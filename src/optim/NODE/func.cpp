@@ -96,6 +96,57 @@ cover_t *cube_times_disjoint_cover(const cover_t *A, const cover_t *B)
     return R;
 }
 
+// The complement of a node's cover whose cubes each have a literal and no
+// two a literal of one variable (the layout set up for the node): it is
+// the product of the cubes' complements, a cube for each choice of one
+// complemented literal per cube, none holding another (two choices differ
+// in a cube where each fixes a variable the other leaves free). Sorted as
+// the containment pass sorts a complement, that is the cover the general
+// complement gives. Null for other covers, or past a bound on the cubes.
+// A mux's cubes without one data input are of this form, and the general
+// complement's recursion cost many times the size of its result there.
+cover_t *complement_of_disjoint_cubes(node_t *f)
+{
+    const int nin = f->nin, n = f->F->count;
+    const int words = set_word_count(cube.size);
+    if (n < 2) return nullptr;
+    std::vector<std::vector<std::pair<int, int>>> lits((size_t)n); // (pin, complemented pair)
+    std::vector<char> used((size_t)nin, 0);
+    long long total = 1;
+    for (int k = 0; k < n; k++) {
+        const unsigned int *c = sf_set(f->F, k);
+        for (int i = 0; i < nin; i++) {
+            int v = node_get_literal(c, i);
+            if (v == NODE_LIT_ABSENT) continue;
+            if (v == NODE_LIT_EMPTY || used[(size_t)i]) return nullptr;
+            used[(size_t)i] = 1;
+            lits[(size_t)k].push_back({i, v == NODE_LIT_POS ? NODE_LIT_NEG : NODE_LIT_POS});
+        }
+        if (lits[(size_t)k].empty()) return nullptr;
+        total *= (long long)lits[(size_t)k].size();
+        if (total > (1LL << 20)) return nullptr;
+    }
+    cover_t *P = sf_create((int)total, cube.size);
+    set_t t = cube.temp_sets[1];
+    std::vector<size_t> choice((size_t)n, 0);
+    for (;;) {
+        set_zero(t, cube.size);
+        for (int w = 1; w <= words; w++) t[w] = cube.full_set[w];
+        for (int k = 0; k < n; k++) {
+            const std::pair<int, int> &l = lits[(size_t)k][choice[(size_t)k]];
+            node_set_literal(t, l.first, l.second);
+        }
+        sf_add_set(P, t);
+        int k = n - 1;
+        while (k >= 0 && ++choice[(size_t)k] == lits[(size_t)k].size()) choice[(size_t)k--] = 0;
+        if (k < 0) break;
+    }
+    set_t *list = sf_sorted_list(P, cube_compare_desc);
+    cover_t *R = sf_from_list(list, P->count, P->sf_size);
+    sf_release(P);
+    return R;
+}
+
 } // namespace
 
 unsigned int *node_get_cube(node_t *node, int i)
@@ -181,7 +232,8 @@ void node_complement(node_t *f)
     if (f->F == nullptr) NODE_FAIL("node_complement: node does not have a function");
     if (f->nin > 0) {
         cube_setup(f->nin);
-        f->R = sf_drop_contained(cover_complement(cube_list_from_cover(f->F)));
+        f->R = complement_of_disjoint_cubes(f);
+        if (f->R == nullptr) f->R = sf_drop_contained(cover_complement(cube_list_from_cover(f->F)));
     } else {
         f->R = sf_create(1, 0);
         if (f->F->count == 0) {

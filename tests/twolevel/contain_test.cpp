@@ -278,6 +278,41 @@ TEST(Containment, MergeAdjacentOverAllVariables)
     }
 }
 
+// Covers with no two cubes a merge unites (every choice of one literal from
+// each of several two-literal sums over variables of their own: cubes a
+// literal apart from none, though equal once two variables are dropped),
+// over one and two set words, alone and with one cube added that a merge
+// does unite with the first (a literal flipped, a literal dropped, a copy):
+// each against merging variable by variable until the literal count stays.
+TEST(Containment, MergeAdjacentOnCoversWithoutPartners)
+{
+    for (int sums : {2, 4, 9}) {
+        const int nvars = 2 * sums + 3;
+        layout(nvars);
+        Texts base;
+        for (int choice = 0; choice < (1 << sums); choice++) {
+            std::string t(nvars, '-');
+            for (int i = 0; i < sums; i++) t[(size_t)(2 * i + ((choice >> i) & 1))] = i % 3 == 1 ? '1' : '0';
+            base.push_back(t);
+        }
+        std::string flipped = base[0], dropped = base[0];
+        flipped[0] = '1'; // base[0] has 0 on variable 0
+        dropped[dropped.find_first_not_of('-')] = '-';
+        for (const std::string &extra : {std::string(), flipped, dropped, base[0]}) {
+            Texts in = base;
+            if (!extra.empty()) in.push_back(extra);
+            cover_t *A = cover_of(in);
+            cover_t *expect = merge_rounds(sf_duplicate(A));
+            cover_t *got = cover_merge_adjacent(sf_duplicate(A), nvars);
+            EXPECT_EQ(texts_of(got), texts_of(expect)) << sums << " sums, extra " << extra;
+            if (extra.empty()) {
+                EXPECT_EQ(got->count, A->count) << sums;
+            }
+            for (cover_t *f : {A, expect, got}) sf_release(f);
+        }
+    }
+}
+
 // Long families, where held sets are found through the parts the sets lack:
 // sparse cubes on wide layouts, dense ones, families with a full cube, many
 // copies and many sets held by others. The result is the maximal distinct

@@ -1382,9 +1382,108 @@ struct merge_pool_t {
 
 } // namespace
 
+// No two cubes of A over nvars variables that a merge would unite: none
+// equal, none equal to another outside one variable. Such a pair on a
+// variable v is either two cubes with a pair other than 11 on v that are
+// equal once both have 11 there, or a cube that is another one's content
+// with 11 on v. So the cubes' contents are filed, and each cube's content
+// widened to 11 on each such variable is looked for among them and filed
+// with its variable. Contents are compared by a 64-bit hash: a hash met
+// twice answers false, and the merge itself then decides.
+static cover_t *cover_merge_adjacent_full(cover_t *A, int nvars);
+static bool no_cubes_merge(const cover_t *A, int nvars, int words)
+{
+    auto term = [](uint64_t w, uint64_t x) {
+        uint64_t z = x + w * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    long widened = 0;
+    for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p))
+        for (int w = 1; w <= words; w++) widened += word_count_bits(~(p[w] & (p[w] >> 1)) & 0x55555555u);
+    struct table_t {
+        std::vector<uint64_t> slots;
+        size_t mask = 0;
+        void reset(long n)
+        {
+            size_t cap = 16;
+            while (cap < 2 * (size_t)n) cap *= 2;
+            slots.assign(cap, 0);
+            mask = cap - 1;
+        }
+        static uint64_t key(uint64_t h) { return h == 0 ? 1 : h; } // 0 marks an empty slot
+        bool has(uint64_t h) const
+        {
+            h = key(h);
+            for (size_t i = (size_t)(h ^ (h >> 29)) & mask; slots[i] != 0; i = (i + 1) & mask)
+                if (slots[i] == h) return true;
+            return false;
+        }
+        bool file(uint64_t h) // false when already there
+        {
+            h = key(h);
+            size_t i = (size_t)(h ^ (h >> 29)) & mask;
+            for (; slots[i] != 0; i = (i + 1) & mask)
+                if (slots[i] == h) return false;
+            slots[i] = h;
+            return true;
+        }
+    };
+    static table_t own, wide; // scratch kept between calls
+    own.reset(A->count);
+    wide.reset(widened);
+    static std::vector<uint64_t> hashes;
+    hashes.clear();
+    for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) {
+        uint64_t h = 0;
+        for (int w = 1; w <= words; w++) h += term((uint64_t)w, p[w]);
+        if (!own.file(h)) return false;
+        hashes.push_back(h);
+    }
+    size_t k = 0;
+    for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p), k++) {
+        const uint64_t h = hashes[k];
+        for (int w = 1; w <= words; w++) {
+            set_word_t held = ~(p[w] & (p[w] >> 1)) & 0x55555555u;
+            for (; held != 0; held &= held - 1u) {
+                int bit = __builtin_ctz(held);
+                int v = 16 * (w - 1) + bit / 2;
+                if (v >= nvars) break;
+                uint64_t hv = h - term((uint64_t)w, p[w]) + term((uint64_t)w, p[w] | (3u << bit));
+                if (own.has(hv) || !wide.file(hv + term(0, (uint64_t)v + 1))) return false;
+            }
+        }
+    }
+    return true;
+}
+
 cover_t *cover_merge_adjacent(cover_t *A, int nvars)
 {
     if (nvars <= 0 || A->count == 0) return A;
+    int words = set_word_count(A->sf_size);
+    // A cover none of whose cubes merge (the complement of a wide product
+    // of sums: thousands of cubes, each a literal away from none) comes
+    // out as the merge leaves a cover it did not change, without filling
+    // the merge's tables.
+    if (no_cubes_merge(A, nvars, words)) {
+        std::vector<set_t> list;
+        list.reserve((size_t)A->count + 1);
+        for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) list.push_back(p);
+        list.push_back(nullptr);
+        set_assign(cube.temp_sets[0], cube.var_mask[nvars - 1]);
+        cube_sort_masked(list.data(), list.size() - 1);
+        cover_t *R = sf_create((int)list.size(), A->sf_size);
+        for (set_t s : list)
+            if (s != nullptr) sf_add_set(R, s);
+        sf_release(A);
+        return R;
+    }
+    return cover_merge_adjacent_full(A, nvars);
+}
+
+static cover_t *cover_merge_adjacent_full(cover_t *A, int nvars)
+{
     int words = set_word_count(A->sf_size);
     static merge_pool_t pool;
     pool.reset(nvars, words, A->count);

@@ -422,7 +422,9 @@ vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)
     return dup_tree(node, retarget);
 }
 
-void node_dispose(vhdl_node_t *node)
+namespace {
+
+template <bool VISIT> void dispose_tree(vhdl_node_t *node, void (*visit)(vhdl_node_t *, void *), void *arg)
 {
     if (!node)
         return;
@@ -452,6 +454,8 @@ void node_dispose(vhdl_node_t *node)
             vhdl_internal("Dispose of Free'd node", n);
         if ((unsigned)n->kind >= (unsigned)LAYOUT_KINDS || !layouts().layout[n->kind])
             vhdl_internal("node dispose on ?", n);
+        if constexpr (VISIT)
+            visit(n, arg);
         const layout_masks_t &masks = layouts().masks[n->kind];
         if (n->link)
             work.push_back(n->link);
@@ -476,6 +480,15 @@ void node_dispose(vhdl_node_t *node)
         n->link = pool.free_nodes;
         pool.free_nodes = n;
     }
+}
+
+} // namespace
+
+void node_dispose(vhdl_node_t *node) { dispose_tree<false>(node, nullptr, nullptr); }
+
+void node_dispose_visiting(vhdl_node_t *node, void (*visit)(vhdl_node_t *, void *), void *arg)
+{
+    dispose_tree<true>(node, visit, arg);
 }
 
 void node_expect_kind(const vhdl_node_t *node, int kind)

@@ -63,6 +63,10 @@ vhdl_node_t *node_dup_renaming(const vhdl_node_t *node, vhdl_symbol_t *(*rename)
 // may then take the original instead: a long aggregate is not held twice.
 bool node_dup_is_replica(const vhdl_node_t *node);
 void node_dispose(vhdl_node_t *node);
+// node_dispose that first shows each node to `visit`, whole, just before it
+// is freed: a caller that must look at every node of a tree it is about to
+// drop (to release what its references own) walks it once instead of twice.
+void node_dispose_visiting(vhdl_node_t *node, void (*visit)(vhdl_node_t *, void *), void *arg);
 void node_expect_kind(const vhdl_node_t *node, int kind);
 const char *node_name(const vhdl_node_t *node);
 vhdl_node_t *node_list_reverse(vhdl_node_t *node);

@@ -1449,24 +1449,19 @@ bool statement_targets_bit(vhdl_node_t *s)
     return t && t->kind == KIND_STATE && ref_symbol(t);
 }
 
-// Frees the version tables of the signals and variables the tree names, in
-// the order the walk meets them. A freed table is gone from its object, so
-// a second meeting frees nothing: no set of the objects seen is needed (an
-// unrolled loop names hundreds of thousands, and the set would be made when
-// the tree, its text and every table are all still held).
-void free_version_tables(vhdl_node_t *tree)
+// Frees the version table of the signal or variable a node of the process
+// names, as the disposal of the tree meets it. A freed table is gone from
+// its object, so a second meeting frees nothing: no set of the objects seen
+// is needed (an unrolled loop names hundreds of thousands, and the set would
+// be made when the tree, its text and every table are all still held), and
+// the tree, larger than the caches, is walked once for both.
+void free_version_table_of(vhdl_node_t *n, void *)
 {
-    node_walk_any(
-        tree,
-        [](vhdl_node_t *n, void *) {
-            if (n->kind == KIND_STATE && state_symbol(n)) {
-                vhdl_symbol_t *s = state_symbol(n);
-                if (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE)
-                    version_table_free(s);
-            }
-            return false;
-        },
-        nullptr);
+    if (n->kind == KIND_STATE && state_symbol(n)) {
+        vhdl_symbol_t *s = state_symbol(n);
+        if (s->kind == KIND_SIGNAL || s->kind == KIND_VARIABLE)
+            version_table_free(s);
+    }
 }
 
 // The version definitions that some reader names instead of writing them
@@ -1711,7 +1706,6 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     for (port_bit_driver_t *b = reads.head; b; b = b->next)
         record_port_bit_driver(used, port_bit_new(b->symbol, b->bit), 0, is_inout_or_linkage(b->symbol) ? 1 : 0);
 
-    free_version_tables(statements);
     bool any_written = writes.head != nullptr;
     reads.free_all();
     writes.free_all();
@@ -1724,10 +1718,12 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     writer().current_text = nullptr;
     writer().bit_text = nullptr;
 
-    // The tree is not read past its text: its nodes, the values of the
-    // process's own variables and the slabs they leave empty go before the
-    // optimiser needs the memory.
-    node_dispose(statements);
+    // The tree is not read past its text: its nodes with the version tables
+    // of the objects it names, the values of the process's own variables and
+    // the slabs they leave empty go before the optimiser needs the memory.
+    // (A compile stopped by an error above leaves the tables to their
+    // objects, which free them when they go.)
+    node_dispose_visiting(statements, free_version_table_of, nullptr);
     *statements_slot = nullptr;
     lowering_journal_drop_values();
     node_pool_trim();

@@ -3,6 +3,7 @@
 // nobody holds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -97,6 +98,64 @@ TEST_F(NodePool, TrimNeverHandsOutANodeNotYetGivenItsKind)
     node_dispose(odd.node);
     for (const kept_t &k : kept)
         node_dispose(k.node);
+}
+
+// Disposal with a visitor shows every node of the tree, statement chains,
+// operand chains and operands alike, exactly once and still whole (its kind
+// and payload as made), and frees exactly those nodes.
+TEST_F(NodePool, DisposalShowsEachNodeOnceBeforeFreeingIt)
+{
+    // Statements (link chain) whose values are AND trees over chains (next)
+    // of constants and NOTs.
+    vhdl_node_t *statements = nullptr;
+    std::map<const vhdl_node_t *, long> made; // node -> value of a constant, -1 else
+    for (int s = 0; s < 40; s++) {
+        vhdl_node_t *left = nullptr;
+        for (int k = 5; k-- > 0;) {
+            vhdl_node_t *c = node_int_const(100 * s + k, nullptr);
+            made[c] = 100 * s + k;
+            c->next = left;
+            left = c;
+        }
+        vhdl_node_t *inner = node_int_const(7 * s, nullptr);
+        made[inner] = 7 * s;
+        vhdl_node_t *inv = node_new_at(KIND_NOT, nullptr);
+        set_unary_operand(inv, inner);
+        made[inv] = -1;
+        vhdl_node_t *gate = node_new_at(KIND_AND, nullptr);
+        set_binary_left(gate, left);
+        set_binary_right(gate, inv);
+        made[gate] = -1;
+        gate->link = statements;
+        statements = gate;
+    }
+    struct seen_t {
+        std::map<const vhdl_node_t *, long> values;
+        long repeats = 0, freed_early = 0;
+    } seen;
+    long live = node_pool_counts().live;
+    node_dispose_visiting(
+        statements,
+        [](vhdl_node_t *n, void *arg) {
+            auto *v = static_cast<seen_t *>(arg);
+            if (n->kind == 0)
+                v->freed_early++;
+            long value = n->kind == KIND_CONSTANT_NODE ? (long)const_node_bits(n) : -1;
+            if (!v->values.emplace(n, value).second)
+                v->repeats++;
+        },
+        &seen);
+    EXPECT_EQ(seen.repeats, 0);
+    EXPECT_EQ(seen.freed_early, 0);
+    EXPECT_EQ(seen.values, made);
+    EXPECT_EQ(node_pool_counts().live, live - (long)made.size());
+    // Without a visitor, the same tree frees the same count.
+    vhdl_node_t *again = node_new_at(KIND_AND, nullptr);
+    set_binary_left(again, node_int_const(1, nullptr));
+    set_binary_right(again, node_int_const(2, nullptr));
+    live = node_pool_counts().live;
+    node_dispose(again);
+    EXPECT_EQ(node_pool_counts().live, live - 3);
 }
 
 // When a compile's record ends, the names of its source files and the node

@@ -1529,17 +1529,21 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     writer().bit_text = text;
 
     // Register controls to the target's polarity, then the bits read and
-    // written, in statement order.
-    for (vhdl_node_t *s = statements; s; s = s->link)
-        if (is_register(s) && statement_targets_bit(s))
-            register_polarity(s);
+    // written, in statement order. One pass over the statements (a list far
+    // larger than the caches for an unrolled loop): a register's controls
+    // are its own, so bringing them to polarity before its bits are
+    // collected is the same as doing all of them first.
     bit_list_t reads, writes;
     std::vector<vhdl_node_t *> instances;
+    bool any_register = false;
     for (vhdl_node_t *s = statements; s; s = s->link) {
+        if (is_register(s))
+            any_register = true;
         if (is_assignment(s) && statement_targets_bit(s)) {
             collect_bits(assign_target(s), writes, 0, s);
             collect_bits(assign_value(s), reads, 1, s);
         } else if (is_register(s) && statement_targets_bit(s)) {
+            register_polarity(s);
             vhdl_node_t *d = assign_register(s);
             int store = d ? reg_storage_kind(d) : 0;
             collect_bits(assign_target(s), writes, store == STORE_TH || store == STORE_TL ? 2 : 0, s);
@@ -1606,8 +1610,11 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     if (instances.size() > 1)
         *statements_slot = statements = share_operators(statements);
 
-    // The covers, latches and instance lines.
-    const std::unordered_set<const vhdl_node_t *> named = named_reads(statements);
+    // The covers, latches and instance lines. Only instances and registers
+    // name definitions (marking adds no statement): without them no pass
+    // is needed to find that none is named.
+    const std::unordered_set<const vhdl_node_t *> named =
+        instances.empty() && !any_register ? std::unordered_set<const vhdl_node_t *>() : named_reads(statements);
     for (vhdl_node_t *s = statements; s; s = s->link) {
         if ((is_assignment(s) || is_register(s)) && statement_targets_bit(s)) {
             if ((lif_marks(s) & LIF_MARK_WRITTEN) && !inlined_only(s, named)) {
@@ -1633,19 +1640,20 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
     // The external don't-care network of the bits that have a don't-care
     // part.
     if (writer().dont_care_indicator) {
+        // The written marks go and the cones are noted as written, before
+        // any walk rewrites them, in one pass (the cone notes read no
+        // written mark).
         std::vector<vhdl_node_t *> written_registers;
+        forget_cones();
         for (vhdl_node_t *s = statements; s; s = s->link) {
             if (is_register(s) && (lif_marks(s) & LIF_MARK_WRITTEN))
                 written_registers.push_back(s);
             if (is_assignment(s) || is_register(s))
                 lif_clear_mark(s, LIF_MARK_WRITTEN);
-        }
-        std::vector<std::string> register_dc, bit_dc;
-        // The cones as written, before any walk rewrites them.
-        forget_cones();
-        for (vhdl_node_t *s = statements; s; s = s->link)
             if (is_assignment(s) && !(lif_marks(s) & LIF_MARK_CONE_KNOWN))
                 note_cone(s, cone_has_constant(assign_value(s)));
+        }
+        std::vector<std::string> register_dc, bit_dc;
         for (port_bit_driver_t *b = writes.head; b; b = b->next) {
             version_cell_t *cell = nullptr;
             vhdl_node_t *s = final_statement(b, &cell);
@@ -1681,13 +1689,15 @@ text_buffer_t *lif_process_text(vhdl_node_t **statements_slot, vhdl_node_t *proc
                 lif_line(text, ".outputs " + n);
             for (const std::string &n : bit_dc)
                 lif_line(text, ".outputs " + n);
-            for (vhdl_node_t *s = statements; s; s = s->link)
+            // Registers lose their written marks, the written assignments
+            // are gathered: one pass.
+            std::vector<vhdl_node_t *> pending;
+            for (vhdl_node_t *s = statements; s; s = s->link) {
                 if (is_register(s))
                     lif_clear_mark(s, LIF_MARK_WRITTEN);
-            std::vector<vhdl_node_t *> pending;
-            for (vhdl_node_t *s = statements; s; s = s->link)
-                if (is_assignment(s) && statement_targets_bit(s) && (lif_marks(s) & LIF_MARK_WRITTEN))
+                else if (is_assignment(s) && statement_targets_bit(s) && (lif_marks(s) & LIF_MARK_WRITTEN))
                     pending.push_back(s);
+            }
             for (vhdl_node_t *s : pending) {
                 vhdl_node_t *t = assign_target(s);
                 lif_process(ref_symbol(t), ref_bit(t), ref_version(t));

@@ -1,6 +1,7 @@
 // Tautology of a cube list, containment of a cube by a cover, and the
 // irredundant cover chosen by a minimum column cover.
 #include <cstdio>
+#include <vector>
 
 #include "optim/MINCOV/mincov.h"
 #include "optim/TWOLEVEL/twolevel_private.h"
@@ -73,7 +74,150 @@ int cover_tautology(cube_list_t T)
     return result;
 }
 
-int cover_contains_cube(cube_list_t T, const set_word_t *c) { return cover_tautology(cube_list_cofactor(T, c)); }
+// The first step of cover_tautology on the cofactor of T against c, taken
+// in one pass over T without making the cofactor: the cubes meeting c are
+// those the cofactor keeps, and for each the parts it lacks there (outside
+// the cofactor cube) decide the step. A cube that lacks none is full: the
+// cofactor is a tautology. A part that every cube lacks leaves the union of
+// the cubes short of the whole space, and a list where no variable lacks
+// more than one part over all its cubes is unate without a full cube: in
+// either case it is no tautology. Returns 1 or 0 for those answers, -1 when
+// the recursion must decide (the answer it would give is the same as the
+// first step's whenever that step ends it).
+template <int W> static int contains_in_one_pass_binary(cube_list_t T, const set_word_t *c);
+
+static int contains_in_one_pass(cube_list_t T, const set_word_t *c)
+{
+    const int words = set_words(cube.full_set);
+    const int nb = cube.num_binary_vars, nv = cube.num_vars;
+    if (nb == nv) {
+        switch (words) {
+        case 1: return contains_in_one_pass_binary<1>(T, c);
+        case 2: return contains_in_one_pass_binary<2>(T, c);
+        case 3: return contains_in_one_pass_binary<3>(T, c);
+        case 4: return contains_in_one_pass_binary<4>(T, c);
+        case 5: return contains_in_one_pass_binary<5>(T, c);
+        case 6: return contains_in_one_pass_binary<6>(T, c);
+        case 7: return contains_in_one_pass_binary<7>(T, c);
+        case 8: return contains_in_one_pass_binary<8>(T, c);
+        case 9: return contains_in_one_pass_binary<9>(T, c);
+        case 10: return contains_in_one_pass_binary<10>(T, c);
+        case 11: return contains_in_one_pass_binary<11>(T, c);
+        case 12: return contains_in_one_pass_binary<12>(T, c);
+        case 13: return contains_in_one_pass_binary<13>(T, c);
+        case 14: return contains_in_one_pass_binary<14>(T, c);
+        case 15: return contains_in_one_pass_binary<15>(T, c);
+        case 16: return contains_in_one_pass_binary<16>(T, c);
+        default: break;
+        }
+    }
+    const set_word_t *full = cube.full_set, *tcof = cube_list_cof(T), *bin = cube.binary_mask;
+    static std::vector<uint32_t> open, even, every, some;
+    if (open.size() < (size_t)words + 1) {
+        open.resize((size_t)words + 1);
+        even.resize((size_t)words + 1);
+        every.resize((size_t)words + 1);
+        some.resize((size_t)words + 1);
+    }
+    for (int w = 1; w <= words; w++) {
+        open[(size_t)w] = full[w] & c[w] & ~tcof[w];
+        // The even part of each binary variable: a pair of c and a cube
+        // with neither part has no point in common.
+        even[(size_t)w] = bin[w] & 0x55555555u;
+        every[(size_t)w] = ~0u;
+        some[(size_t)w] = 0;
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        if (p == c) continue;
+        uint32_t apart = 0;
+        for (int w = 1; w <= words && apart == 0; w++) {
+            uint32_t x = p[w] & c[w];
+            apart = ~(x | (x >> 1)) & even[(size_t)w];
+        }
+        if (apart != 0) continue;
+        bool meets = true;
+        for (int v = nb; v < nv && meets; v++) {
+            const set_word_t *m = cube.var_mask[v];
+            bool any = false;
+            for (int w = cube.first_word[v]; w <= cube.last_word[v] && !any; w++) any = (p[w] & c[w] & m[w]) != 0;
+            meets = any;
+        }
+        if (!meets) continue;
+        uint32_t lacks = 0;
+        for (int w = 1; w <= words; w++) {
+            uint32_t l = open[(size_t)w] & ~p[w];
+            lacks |= l;
+            every[(size_t)w] &= l;
+            some[(size_t)w] |= l;
+        }
+        if (lacks == 0) return 1;
+    }
+    for (int w = 1; w <= words; w++)
+        if (every[(size_t)w] & open[(size_t)w]) return 0;
+    for (int w = 1; w <= words; w++) {
+        uint32_t l = some[(size_t)w];
+        if (l & (l >> 1) & even[(size_t)w]) return -1;
+    }
+    for (int v = nb; v < nv; v++) {
+        int lacked = 0;
+        for (int w = cube.first_word[v]; w <= cube.last_word[v]; w++)
+            lacked += word_count_bits(some[(size_t)w] & cube.var_mask[v][w]);
+        if (lacked > 1) return -1;
+    }
+    return 0;
+}
+
+// The same pass for layouts of binary variables only in W words, the words
+// in fixed-size locals, two set words a step.
+template <int W> static int contains_in_one_pass_binary(cube_list_t T, const set_word_t *c)
+{
+    constexpr int K = (W + 1) / 2;
+    const set_word_t *tcof = cube_list_cof(T);
+    uint64_t cw[K], open[K], even[K], every[K], some[K];
+#pragma GCC unroll 8
+    for (int k = 0; k < K; k++) {
+        cw[k] = set_pair<W>(c, k);
+        open[k] = set_pair<W>(cube.full_set, k) & cw[k] & ~set_pair<W>(tcof, k);
+        even[k] = set_pair<W>(cube.binary_mask, k) & 0x5555555555555555ull;
+        every[k] = ~0ull;
+        some[k] = 0;
+    }
+    for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
+        const set_word_t *p = *pp;
+        uint64_t apart = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<W>(p, k) & cw[k];
+            apart |= ~(x | (x >> 1)) & even[k];
+        }
+        if (apart != 0 || p == c) continue;
+        uint64_t lacks = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; k++) {
+            uint64_t l = open[k] & ~set_pair<W>(p, k);
+            lacks |= l;
+            every[k] &= l;
+            some[k] |= l;
+        }
+        if (lacks == 0) return 1;
+    }
+    uint64_t short_of = 0, binate = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < K; k++) {
+        short_of |= every[k] & open[k];
+        binate |= some[k] & (some[k] >> 1) & even[k];
+    }
+    if (short_of != 0) return 0;
+    return binate != 0 ? -1 : 0;
+}
+
+int cover_contains_cube(cube_list_t T, const set_word_t *c)
+{
+    int quick = contains_in_one_pass(T, c);
+    if (quick >= 0) return quick;
+    return cover_tautology(cube_list_cofactor(T, c));
+}
 
 // ---------------------------------------------------------------------------
 // Irredundant cover

@@ -79,3 +79,48 @@ TEST(EssentialTest, PrimesAgainstTheirPointsOfTheirOwn)
     EXPECT_GT(essential, 50);
     EXPECT_GT(tested - essential, 50);
 }
+
+// The same covers spread over wide layouts (the variables of a small one at
+// a stride, every other variable free in every cube) give the answers they
+// give on the small layout, where the truth table checks them above: the
+// wide passes take the words two at a time, up to and past sixteen words.
+TEST(EssentialTest, WideLayoutsGiveTheAnswersOfTheSmallOne)
+{
+    const int widths[] = {20, 40, 100, 152, 300};
+    std::mt19937 rng(2718);
+    int essential = 0, tested = 0;
+    for (int round = 0; round < 40; round++) {
+        const int n = 6;
+        layout(n);
+        cover_t *F = random_cover(rng, 3 + (int)(rng() % 9), 0.6);
+        cover_t *D = random_cover(rng, (int)(rng() % 5), 0.7);
+        std::vector<std::string> f = texts_of(F), d = texts_of(D);
+        std::vector<bool> want;
+        for (int i = 0; i < F->count; i++) want.push_back(essential_test(F, D, sf_set(F, i)) != 0);
+        sf_release(F);
+        sf_release(D);
+        for (int wide : widths) {
+            layout(wide);
+            auto spread = [&](const std::vector<std::string> &texts) {
+                std::vector<std::string> r;
+                for (const std::string &t : texts) {
+                    std::string s((size_t)wide, '-');
+                    for (int k = 0; k < n; k++) s[(size_t)(k * (wide / n) + round % 3)] = t[(size_t)k];
+                    r.push_back(s);
+                }
+                return r;
+            };
+            cover_t *G = cover_of(spread(f)), *E = cover_of(spread(d));
+            for (int i = 0; i < G->count; i++) {
+                ASSERT_EQ(essential_test(G, E, sf_set(G, i)) != 0, want[(size_t)i])
+                    << "round " << round << " width " << wide << " cube " << f[(size_t)i];
+                essential += want[(size_t)i];
+                tested++;
+            }
+            sf_release(G);
+            sf_release(E);
+        }
+    }
+    EXPECT_GT(essential, 100);
+    EXPECT_GT(tested - essential, 100);
+}

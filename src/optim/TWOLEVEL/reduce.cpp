@@ -1,6 +1,7 @@
 // Reduction of covers, essential primes, the last-gasp perturbation and
 // make-sparse.
 #include "optim/TWOLEVEL/minim_private.h"
+#include "optim/TWOLEVEL/twolevel_private.h"
 
 #include <vector>
 
@@ -190,10 +191,65 @@ void consensus_dist0(cover_t *R, const set_word_t *p, const set_word_t *c)
     set_free(t);
 }
 
+// consensus_append for layouts of binary variables only in W words: the
+// distance two set words a step, and a cube at distance 0 passed over
+// without inside (its consensus would be only its meet with c).
+template <int W> static void consensus_append_binary(cover_t *R, const cover_t *T, const set_word_t *c, set_t t, bool inside)
+{
+    constexpr int K = (W + 1) / 2;
+    uint64_t cw[K], even[K];
+#pragma GCC unroll 8
+    for (int k = 0; k < K; k++) {
+        cw[k] = set_pair<W>(c, k);
+        even[k] = set_pair<W>(cube.binary_mask, k) & 0x5555555555555555ull;
+    }
+    for (int i = 0; i < T->count; i++) {
+        set_t p = sf_set(T, i);
+        int d = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<W>(p, k) & cw[k];
+            uint64_t e = ~(x | (x >> 1)) & even[k];
+            d += e == 0 ? 0 : (e & (e - 1)) ? 2 : 1;
+        }
+        if (d > 1 || p == c)
+            continue;
+        if (d == 0) {
+            if (inside)
+                consensus_dist0_with(R, p, c, t, inside);
+        } else {
+            cube_consensus(t, p, c);
+            t[0] = mn_clean_header();
+            sf_add_set(R, t);
+        }
+    }
+}
+
 // The consensus of c with every cube of T but c itself, appended to R; t
 // is scratch; inside as for consensus_dist0_with.
 static void consensus_append(cover_t *R, const cover_t *T, const set_word_t *c, set_t t, bool inside = true)
 {
+    if (cube.num_vars == cube.num_binary_vars) {
+        switch (set_words(cube.full_set)) {
+        case 1: return consensus_append_binary<1>(R, T, c, t, inside);
+        case 2: return consensus_append_binary<2>(R, T, c, t, inside);
+        case 3: return consensus_append_binary<3>(R, T, c, t, inside);
+        case 4: return consensus_append_binary<4>(R, T, c, t, inside);
+        case 5: return consensus_append_binary<5>(R, T, c, t, inside);
+        case 6: return consensus_append_binary<6>(R, T, c, t, inside);
+        case 7: return consensus_append_binary<7>(R, T, c, t, inside);
+        case 8: return consensus_append_binary<8>(R, T, c, t, inside);
+        case 9: return consensus_append_binary<9>(R, T, c, t, inside);
+        case 10: return consensus_append_binary<10>(R, T, c, t, inside);
+        case 11: return consensus_append_binary<11>(R, T, c, t, inside);
+        case 12: return consensus_append_binary<12>(R, T, c, t, inside);
+        case 13: return consensus_append_binary<13>(R, T, c, t, inside);
+        case 14: return consensus_append_binary<14>(R, T, c, t, inside);
+        case 15: return consensus_append_binary<15>(R, T, c, t, inside);
+        case 16: return consensus_append_binary<16>(R, T, c, t, inside);
+        default: break;
+        }
+    }
     for (int i = 0; i < T->count; i++) {
         set_t p = sf_set(T, i);
         if (p == c)

@@ -16,10 +16,8 @@ namespace {
 // once). A bit of one of the process's own variables is not: a branch
 // built from an exit's condition stands after the statements that follow
 // the exit, which may assign that variable.
-bool is_bit_reference(const vhdl_node_t *n)
+bool is_stable_bit(const vhdl_node_t *n)
 {
-    if (!n || n->next)
-        return false;
     if (n->kind == KIND_CONSTANT_NODE)
         return true;
     if (n->kind != KIND_STATE || state_high(n) != state_low(n))
@@ -28,6 +26,34 @@ bool is_bit_reference(const vhdl_node_t *n)
     if (!s)
         return false;
     return s->kind != KIND_VARIABLE || std::strncmp(s->name, "$$COND", 6) == 0;
+}
+
+bool is_bit_reference(const vhdl_node_t *n)
+{
+    return n && !n->next && is_stable_bit(n);
+}
+
+// A condition list built of such bits alone through not, and, or (what the
+// first pass gives the exits it moves out of branches): it reads the same
+// anywhere, so it needs no condition variable of its own.
+bool is_stable_term(const vhdl_node_t *n)
+{
+    if (is_stable_bit(n))
+        return true;
+    if (n->kind != KIND_NOT && n->kind != KIND_ANDR && n->kind != KIND_ORR)
+        return false;
+    for (const vhdl_node_t *o = unary_operand(n); o; o = o->next)
+        if (!is_stable_term(o))
+            return false;
+    return true;
+}
+
+bool is_stable_condition(const vhdl_node_t *list)
+{
+    for (const vhdl_node_t *n = list; n; n = n->link)
+        if (!is_stable_term(n))
+            return false;
+    return true;
 }
 
 // The AND of a condition list (consumed); true when there is none.
@@ -272,8 +298,8 @@ vhdl_node_t *restructure_list(vhdl_symbol_t *label, vhdl_node_t **list, vhdl_nod
         vhdl_node_t **conditions_at = slot;
         for (vhdl_node_t *e : run) {
             vhdl_node_t *c = leave_condition(e);
-            if (!c)
-                continue; // always taken
+            if (!c || is_stable_condition(c))
+                continue; // always taken, or already safe here
             set_leave_condition(e, copyable(single_condition(c, e), &slot, e));
         }
         if (!nested && *conditions_at)

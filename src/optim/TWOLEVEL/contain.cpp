@@ -1391,6 +1391,22 @@ struct merge_pool_t {
 // with its variable. Contents are compared by a 64-bit hash: a hash met
 // twice answers false, and the merge itself then decides.
 static cover_t *cover_merge_adjacent_full(cover_t *A, int nvars);
+
+// The cover a merge leaves from its cubes (list, whose sets may lie in A):
+// sorted under the last variable's mask, as the last merge leaves them; A
+// is released.
+static cover_t *merged_cover_of(std::vector<set_t> &list, cover_t *A, int nvars)
+{
+    list.push_back(nullptr);
+    set_assign(cube.temp_sets[0], cube.var_mask[nvars - 1]);
+    cube_sort_masked(list.data(), list.size() - 1);
+    cover_t *R = sf_create((int)list.size(), A->sf_size);
+    for (set_t s : list)
+        if (s != nullptr) sf_add_set(R, s);
+    sf_release(A);
+    return R;
+}
+
 static bool no_cubes_merge(const cover_t *A, int nvars, int words)
 {
     auto term = [](uint64_t w, uint64_t x) {
@@ -1470,14 +1486,7 @@ cover_t *cover_merge_adjacent(cover_t *A, int nvars)
         std::vector<set_t> list;
         list.reserve((size_t)A->count + 1);
         for (set_t p = sf_begin(A), e = sf_end(A); p < e; p = sf_next(A, p)) list.push_back(p);
-        list.push_back(nullptr);
-        set_assign(cube.temp_sets[0], cube.var_mask[nvars - 1]);
-        cube_sort_masked(list.data(), list.size() - 1);
-        cover_t *R = sf_create((int)list.size(), A->sf_size);
-        for (set_t s : list)
-            if (s != nullptr) sf_add_set(R, s);
-        sf_release(A);
-        return R;
+        return merged_cover_of(list, A, nvars);
     }
     return cover_merge_adjacent_full(A, nvars);
 }
@@ -1503,12 +1512,5 @@ static cover_t *cover_merge_adjacent_full(cover_t *A, int nvars)
     std::vector<set_t> list;
     for (size_t id = 0; id < pool.alive.size(); id++)
         if (pool.alive[id]) list.push_back(pool.at((int)id));
-    list.push_back(nullptr);
-    set_assign(cube.temp_sets[0], cube.var_mask[nvars - 1]);
-    cube_sort_masked(list.data(), list.size() - 1);
-    cover_t *R = sf_create((int)list.size(), A->sf_size);
-    for (set_t s : list)
-        if (s != nullptr) sf_add_set(R, s);
-    sf_release(A);
-    return R;
+    return merged_cover_of(list, A, nvars);
 }

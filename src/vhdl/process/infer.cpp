@@ -161,7 +161,7 @@ bool is_critical(vhdl_symbol_t *s)
     return on;
 }
 
-bool tristates(vhdl_node_t *m, int depth);
+bool tristates(vhdl_node_t *m);
 
 // Register on the clocked merge of x: the branch that keeps x's old value
 // is the storage.
@@ -273,7 +273,47 @@ int hold_event(const vhdl_node_t *c)
     return memo ? memo_event_walk(c, *memo) : find_event(c);
 }
 
-hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases);
+// One search of the holds of bit `bit` of s. The merges of a bit share
+// their sub-DAGs (every run-time NEXT and EXIT of a loop joins the paths
+// again), and a merge's hold is found once per depth it is reached at: the
+// search is cut below a depth, so what a merge holds depends on the merge
+// and on its depth only (nothing changes during a search). Each use takes
+// copies of the trees kept; the search frees them when it ends, in the order
+// they were made.
+struct hold_walk_t {
+    vhdl_symbol_t *s;
+    int bit;
+    bool cases;
+    struct key_hash_t {
+        size_t operator()(const std::pair<const vhdl_node_t *, int> &k) const
+        {
+            return std::hash<const vhdl_node_t *>()(k.first) * 131 + (size_t)k.second;
+        }
+    };
+    std::unordered_map<std::pair<const vhdl_node_t *, int>, size_t, key_hash_t> at;
+    std::vector<hold_t> found;
+    hold_walk_t(vhdl_symbol_t *symbol, int b, bool c) : s(symbol), bit(b), cases(c) {}
+    hold_walk_t(const hold_walk_t &) = delete;
+    hold_walk_t &operator=(const hold_walk_t &) = delete;
+    ~hold_walk_t()
+    {
+        for (hold_t &h : found) {
+            node_dispose(h.enable);
+            node_dispose(h.data);
+        }
+    }
+};
+
+hold_t hold_copy(const hold_t &h)
+{
+    hold_t c;
+    c.holds = h.holds;
+    c.enable = h.enable ? node_dup(h.enable) : nullptr;
+    c.data = h.data ? node_dup(h.data) : nullptr;
+    return c;
+}
+
+hold_t hold_of_value(vhdl_node_t *e, int depth, hold_walk_t &walk);
 
 // The hold of c ? a : b from the holds of its branches (given over).
 hold_t hold_choice(vhdl_node_t *c, vhdl_node_t *a_value, vhdl_node_t *b_value, hold_t a, hold_t b, const vhdl_node_t *at)
@@ -301,25 +341,46 @@ hold_t hold_choice(vhdl_node_t *c, vhdl_node_t *a_value, vhdl_node_t *b_value, h
     return h;
 }
 
-hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth, bool cases = false)
+hold_t hold_of_merge(vhdl_node_t *m, int depth, hold_walk_t &walk);
+
+hold_t hold_of(vhdl_node_t *v, int depth, hold_walk_t &walk)
 {
     hold_t h;
-    if (is_old_value(v, s, bit)) {
+    if (is_old_value(v, walk.s, walk.bit)) {
         h.holds = true;
         h.enable = node_bit_const(0, v);
         return h;
     }
     vhdl_node_t *m = chain_definition(v);
-    if (depth > 64)
+    if (depth > 64 || !m)
         return h;
-    if (cases && m && m->kind == TOK_ASSIGN && assignment_merge_mark(m) == CASE_MERGE_MARK &&
-        target_symbol(m) == s && target_bit(m) == bit)
-        return hold_of_value(assign_value(m), s, bit, depth + 1, cases);
+    auto known = walk.at.find({m, depth});
+    if (known != walk.at.end())
+        return hold_copy(walk.found[known->second]);
+    h = hold_of_merge(m, depth, walk);
+    walk.at.emplace(std::make_pair((const vhdl_node_t *)m, depth), walk.found.size());
+    walk.found.push_back(h);
+    return hold_copy(h);
+}
+
+hold_t hold_of_merge(vhdl_node_t *m, int depth, hold_walk_t &walk)
+{
+    hold_t h;
+    if (walk.cases && m->kind == TOK_ASSIGN && assignment_merge_mark(m) == CASE_MERGE_MARK &&
+        target_symbol(m) == walk.s && target_bit(m) == walk.bit)
+        return hold_of_value(assign_value(m), depth + 1, walk);
     if (!is_merge(m) || hold_event(merge_c(m)) != EVENT_NONE)
         return h;
-    hold_t a = hold_of(merge_a(m), s, bit, depth + 1, cases);
-    hold_t b = hold_of(merge_b(m), s, bit, depth + 1, cases);
+    hold_t a = hold_of(merge_a(m), depth + 1, walk);
+    hold_t b = hold_of(merge_b(m), depth + 1, walk);
     return hold_choice(merge_c(m), merge_a(m), merge_b(m), a, b, m);
+}
+
+// The hold of v: how it keeps bit `bit` of s's old value (see hold_t).
+hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth, bool cases = false)
+{
+    hold_walk_t walk(s, bit, cases);
+    return hold_of(v, depth, walk);
 }
 
 // The hold of the value of a merge of a CASE's alternatives: a chain of
@@ -327,13 +388,15 @@ hold_t hold_of(vhdl_node_t *v, vhdl_symbol_t *s, int bit, int depth, bool cases 
 // AND(version, choice) terms whose choices exclude each other and cover
 // every path (the enable and the data then are the ORs of the terms'
 // enables and data, each under its choice).
-hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool cases)
+hold_t hold_of_value(vhdl_node_t *e, int depth, hold_walk_t &walk)
 {
+    vhdl_symbol_t *s = walk.s;
+    int bit = walk.bit;
     hold_t h;
     if (!e || e->next || depth > 64)
         return h;
     if (e->kind == KIND_STATE)
-        return hold_of(e, s, bit, depth, cases);
+        return hold_of(e, depth, walk);
     if (e->kind == KIND_OR) {
         vhdl_node_t *l = binary_left(e), *r = binary_right(e);
         if (!l || !r || l->kind != KIND_AND || r->kind != KIND_AND || !binary_right(r) ||
@@ -342,8 +405,8 @@ hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool 
         vhdl_node_t *a = binary_left(l), *c = binary_right(l), *b = binary_left(r);
         if (!a || !b || !c || hold_event(c) != EVENT_NONE)
             return h;
-        hold_t ha = hold_of_value(a, s, bit, depth + 1, cases);
-        hold_t hb = hold_of_value(b, s, bit, depth + 1, cases);
+        hold_t ha = hold_of_value(a, depth + 1, walk);
+        hold_t hb = hold_of_value(b, depth + 1, walk);
         return hold_choice(c, a, b, ha, hb, e);
     }
     std::vector<vhdl_node_t *> all, terms;
@@ -360,7 +423,7 @@ hold_t hold_of_value(vhdl_node_t *e, vhdl_symbol_t *s, int bit, int depth, bool 
     std::vector<hold_t> holds;
     bool any = false;
     for (vhdl_node_t *t : terms) {
-        holds.push_back(hold_of(binary_left(t), s, bit, depth + 1, cases));
+        holds.push_back(hold_of(binary_left(t), depth + 1, walk));
         any = any || holds.back().holds;
     }
     if (!any)
@@ -510,10 +573,44 @@ void move_tristate_out(vhdl_node_t *m, vhdl_node_t *r, bool on_a_side)
     r->kind = TOK_ASSIGN;
 }
 
-bool tristates(vhdl_node_t *m, int depth)
+// One walk of the tri-state search down from a final merge. The merges of
+// a bit share their sub-DAGs (every run-time NEXT and EXIT of a loop joins
+// the paths again), so a merge is examined once per walk: its examination
+// only ever changes the merge itself, and examining it again finds nothing
+// more to do. A merge whose examination was cut short by the depth guard
+// below is not marked, as it would be examined again from a shallower path.
+struct tristate_walk_t {
+    std::unordered_set<const vhdl_node_t *> done;
+    long cuts = 0;
+};
+
+bool tristates_walk(vhdl_node_t *m, int depth, tristate_walk_t &walk);
+
+void tristates_below(vhdl_node_t *inner, int depth, tristate_walk_t &walk)
 {
-    if (!is_merge(m) || depth > 10000)
+    if (is_merge(inner) && !walk.done.count(inner))
+        tristates_walk(inner, depth, walk);
+}
+
+bool tristates_walk(vhdl_node_t *m, int depth, tristate_walk_t &walk)
+{
+    if (!is_merge(m))
         return false;
+    if (depth > 10000) {
+        walk.cuts++;
+        return false;
+    }
+    long cuts_before = walk.cuts;
+    struct mark_t {
+        vhdl_node_t *m;
+        tristate_walk_t &walk;
+        long cuts_before;
+        ~mark_t()
+        {
+            if (walk.cuts == cuts_before)
+                walk.done.insert(m);
+        }
+    } mark{m, walk, cuts_before};
     vhdl_symbol_t *s = target_symbol(m);
     int bit = target_bit(m);
     vhdl_node_t *a = merge_a(m), *b = merge_b(m), *c = merge_c(m);
@@ -522,8 +619,7 @@ bool tristates(vhdl_node_t *m, int depth)
         if (!is_tristate(z))
             continue;
         vhdl_node_t *inner = chain_definition(other);
-        if (is_merge(inner))
-            tristates(inner, depth + 1);
+        tristates_below(inner, depth + 1, walk);
         vhdl_node_t *clock = side ? node_dup(c) : version_invert(node_dup(c), m);
         if (!make_register(m, clock, other, 0, state_version(other), nullptr, nullptr, 0))
             return false;
@@ -534,14 +630,19 @@ bool tristates(vhdl_node_t *m, int depth)
     }
     for (int side = 0; side < 2; side++) {
         vhdl_node_t *inner = chain_definition(side ? b : a);
-        if (is_merge(inner))
-            tristates(inner, depth + 1);
+        tristates_below(inner, depth + 1, walk);
         if (is_tristate_register(inner) && target_symbol(inner) == s && target_bit(inner) == bit) {
             move_tristate_out(m, inner, side == 0);
             return true;
         }
     }
     return false;
+}
+
+bool tristates(vhdl_node_t *m)
+{
+    tristate_walk_t walk;
+    return tristates_walk(m, 0, walk);
 }
 
 bool is_registered_tristate(vhdl_node_t *m);
@@ -554,7 +655,7 @@ void examine(vhdl_node_t *m)
         inference().pending_splits.push_back(m);
         return;
     }
-    if (!tristates(m, 0))
+    if (!tristates(m))
         storage_shape(m);
 }
 

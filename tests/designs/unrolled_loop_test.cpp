@@ -2,11 +2,15 @@
 // compile: what they compute, and what elaboration gives back once the
 // process's text is made (the nodes of its tree and of its own variables'
 // values, the formals of its inlined calls among them, and with them the
-// node pool's slabs) before the optimiser needs the memory.
+// node pool's slabs) before the optimiser needs the memory; and nested loops
+// that any iteration may leave early at run time.
 #include "design_fixture.h"
 
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
+
+#include <functional>
+#include <vector>
 
 using namespace road_test;
 
@@ -76,4 +80,87 @@ TEST_F(UnrolledLoop, ComputesInlinedVectorOperatorsAndLeavesNoSlabsBehindItsText
     ASSERT_GT(counts_at_text.live, 0);
     EXPECT_LT(counts_at_text.held, 2 * counts_at_text.live)
         << counts_at_text.held << " nodes held for " << counts_at_text.live << " in use";
+}
+
+namespace {
+
+class LoopExits : public Road {};
+
+int exit_loop_bit(int word, int i) { return (word >> i) & 1; }
+
+int exit_loop_with_bit(int word, int i, int value) { return (word & ~(1 << i)) | (value << i); }
+
+// The loops of both designs over x (starting at b), each load of a bit of
+// the other vector handed to `load` with its index and the value of the
+// designs' x(0), and the iteration's j.
+int run_loop_exits(int a, int b, const std::function<void(int index, int x0, int j)> &load)
+{
+    int x = b;
+    for (int i = 0; i <= 5; i++) {
+        bool left = false;
+        for (int j = 0; j <= 3 && !left; j++) {
+            if (exit_loop_bit(a, 4 + i % 4) && exit_loop_bit(x, 1)) {
+                if (exit_loop_bit(b, j))
+                    load(i % 4, exit_loop_bit(x, 0), j);
+                else
+                    x = exit_loop_with_bit(x, 1, !exit_loop_bit(x, 2));
+                left = exit_loop_bit(x, 2);
+                if (left)
+                    break;
+            }
+            x = exit_loop_with_bit(x, 3, !exit_loop_bit(x, 1));
+        }
+        if (left)
+            break;
+    }
+    return x;
+}
+
+} // namespace
+
+// An EXIT in every iteration of nested loops joins the paths again: the
+// merges of a bit share what lies below them, and the searches for tri-state
+// drivers and for kept values went down every path (billions of them).
+TEST_F(LoopExits, ComputeWhatTheLoopsLeaveWhenAnyIterationMayEndThem)
+{
+    network_t *n = network_of("../designs/loop_exits.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 8), bus("b", 4)), join(bus("v", 4), bus("w", 4)), [](values_t &in) {
+        int a = bus_value(in, "a", 8), b = bus_value(in, "b", 4), y = a & 15;
+        int x = run_loop_exits(a, b, [&](int index, int x0, int) { y ^= x0 << index; });
+        values_t out;
+        set_bus(out, "v", 4, x);
+        set_bus(out, "w", 4, y);
+        return out;
+    });
+}
+
+// In a clocked process the register bits are loaded on some paths only:
+// each keeps its value on the others, found through the same shared merges.
+TEST_F(LoopExits, LoadTheRegistersOnThePathsThatAssignThemWhenAnyIterationMayEndTheLoops)
+{
+    network_t *n = network_of("../designs/loop_exits_clocked.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<values_t> vectors;
+    unsigned seed = 7;
+    for (int i = 0; i < 400; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v{{"clk", 1}};
+        set_bus(v, "a", 8, (seed >> 12) & 255);
+        set_bus(v, "b", 4, (seed >> 20) & 15);
+        vectors.push_back(v);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+    int q = 0, loads = 0;
+    for (size_t i = 0; i < vectors.size(); i++) {
+        ASSERT_EQ(bus_value(trace[i], "q", 4), q) << "cycle " << i;
+        int a = bus_value(vectors[i], "a", 8), b = bus_value(vectors[i], "b", 4), next = q;
+        run_loop_exits(a, b, [&](int index, int x0, int j) {
+            next = exit_loop_with_bit(next, index, x0 ^ exit_loop_bit(a, j));
+            loads++;
+        });
+        q = next;
+    }
+    // The trace takes the loading paths often enough to tell.
+    EXPECT_GT(loads, 50);
 }

@@ -1,0 +1,37 @@
+-- The nested loops with run-time exits in a clocked process: a register bit
+-- is loaded on some of the paths only and keeps its value on the others.
+library ieee;
+use ieee.std_logic_1164.all;
+
+entity loop_exits_clocked is
+  port (clk : in std_logic;
+        a : in std_logic_vector(7 downto 0);
+        b : in std_logic_vector(3 downto 0);
+        q : out std_logic_vector(3 downto 0));
+end loop_exits_clocked;
+
+architecture rtl of loop_exits_clocked is
+begin
+  process (clk)
+    variable x : std_logic_vector(3 downto 0);
+  begin
+    if rising_edge(clk) then
+      x := b;
+      outer : for i in 0 to 5 loop
+        inner : for j in 0 to 3 loop
+          if a(4 + i mod 4) = '1' then
+            if x(1) = '1' then
+              if b(j) = '1' then
+                q(i mod 4) <= x(0) xor a(j);
+              else
+                x(1) := not x(2);
+              end if;
+              exit outer when x(2) = '1';
+            end if;
+          end if;
+          x(3) := not x(1);
+        end loop inner;
+      end loop outer;
+    end if;
+  end process;
+end rtl;

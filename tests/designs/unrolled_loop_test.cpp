@@ -84,25 +84,39 @@ TEST_F(UnrolledLoop, ComputesInlinedVectorOperatorsAndLeavesNoSlabsBehindItsText
 
 namespace {
 
-class LoopExits : public Road {};
+// The designs are compiled with clock enables extracted from the registers'
+// data and kept in it; the tests put the setting back.
+class LoopExits : public Road {
+protected:
+    int saved_rework = 0;
+    void SetUp() override
+    {
+        Road::SetUp();
+        saved_rework = elab().settings.ff_set_reset_rework;
+    }
+    void TearDown() override
+    {
+        elab().settings.ff_set_reset_rework = saved_rework;
+        Road::TearDown();
+    }
+};
 
 int exit_loop_bit(int word, int i) { return (word >> i) & 1; }
 
 int exit_loop_with_bit(int word, int i, int value) { return (word & ~(1 << i)) | (value << i); }
 
-// The loops of both designs over x (starting at b), each load of a bit of
-// the other vector handed to `load` with its index and the value of the
-// designs' x(0), and the iteration's j.
-int run_loop_exits(int a, int b, const std::function<void(int index, int x0, int j)> &load)
+// The loops of the designs over x (starting at b): `branch` is told of each
+// run of the innermost IF, with i, j and x as they are there (before its
+// own assignment), and whether b(j) takes its first branch.
+int run_loop_exits(int a, int b, const std::function<void(int i, int j, int x, bool first)> &branch)
 {
     int x = b;
     for (int i = 0; i <= 5; i++) {
         bool left = false;
         for (int j = 0; j <= 3 && !left; j++) {
             if (exit_loop_bit(a, 4 + i % 4) && exit_loop_bit(x, 1)) {
-                if (exit_loop_bit(b, j))
-                    load(i % 4, exit_loop_bit(x, 0), j);
-                else
+                branch(i, j, x, exit_loop_bit(b, j));
+                if (!exit_loop_bit(b, j))
                     x = exit_loop_with_bit(x, 1, !exit_loop_bit(x, 2));
                 left = exit_loop_bit(x, 2);
                 if (left)
@@ -116,6 +130,21 @@ int run_loop_exits(int a, int b, const std::function<void(int index, int x0, int
     return x;
 }
 
+// Random inputs a and b for every cycle of a clocked design.
+std::vector<values_t> loop_exit_vectors(int cycles)
+{
+    std::vector<values_t> vectors;
+    unsigned seed = 7;
+    for (int i = 0; i < cycles; i++) {
+        seed = seed * 1103515245u + 12345u;
+        values_t v{{"clk", 1}};
+        set_bus(v, "a", 8, (seed >> 12) & 255);
+        set_bus(v, "b", 4, (seed >> 20) & 15);
+        vectors.push_back(v);
+    }
+    return vectors;
+}
+
 } // namespace
 
 // An EXIT in every iteration of nested loops joins the paths again: the
@@ -127,7 +156,10 @@ TEST_F(LoopExits, ComputeWhatTheLoopsLeaveWhenAnyIterationMayEndThem)
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(bus("a", 8), bus("b", 4)), join(bus("v", 4), bus("w", 4)), [](values_t &in) {
         int a = bus_value(in, "a", 8), b = bus_value(in, "b", 4), y = a & 15;
-        int x = run_loop_exits(a, b, [&](int index, int x0, int) { y ^= x0 << index; });
+        int x = run_loop_exits(a, b, [&](int i, int, int xs, bool first) {
+            if (first)
+                y ^= exit_loop_bit(xs, 0) << (i % 4);
+        });
         values_t out;
         set_bus(out, "v", 4, x);
         set_bus(out, "w", 4, y);
@@ -139,28 +171,57 @@ TEST_F(LoopExits, ComputeWhatTheLoopsLeaveWhenAnyIterationMayEndThem)
 // each keeps its value on the others, found through the same shared merges.
 TEST_F(LoopExits, LoadTheRegistersOnThePathsThatAssignThemWhenAnyIterationMayEndTheLoops)
 {
-    network_t *n = network_of("../designs/loop_exits_clocked.vhd");
-    ASSERT_NE(n, nullptr) << why;
-    std::vector<values_t> vectors;
-    unsigned seed = 7;
-    for (int i = 0; i < 400; i++) {
-        seed = seed * 1103515245u + 12345u;
-        values_t v{{"clk", 1}};
-        set_bus(v, "a", 8, (seed >> 12) & 255);
-        set_bus(v, "b", 4, (seed >> 20) & 15);
-        vectors.push_back(v);
+    for (int extract : {0, 1}) {
+        SCOPED_TRACE(extract ? "enables extracted" : "enables in the data");
+        elab().settings.ff_set_reset_rework = extract;
+        network_t *n = network_of("../designs/loop_exits_clocked.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        std::vector<values_t> vectors = loop_exit_vectors(400);
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q = 0, loads = 0;
+        for (size_t i = 0; i < vectors.size(); i++) {
+            ASSERT_EQ(bus_value(trace[i], "q", 4), q) << "cycle " << i;
+            int a = bus_value(vectors[i], "a", 8), b = bus_value(vectors[i], "b", 4), next = q;
+            run_loop_exits(a, b, [&](int i, int j, int xs, bool first) {
+                if (!first)
+                    return;
+                next = exit_loop_with_bit(next, i % 4, exit_loop_bit(xs, 0) ^ exit_loop_bit(a, j));
+                loads++;
+            });
+            q = next;
+        }
+        // The trace takes the loading paths often enough to tell.
+        EXPECT_GT(loads, 50);
     }
-    std::vector<values_t> trace = tv_eval::simulate(n, vectors);
-    int q = 0, loads = 0;
-    for (size_t i = 0; i < vectors.size(); i++) {
-        ASSERT_EQ(bus_value(trace[i], "q", 4), q) << "cycle " << i;
-        int a = bus_value(vectors[i], "a", 8), b = bus_value(vectors[i], "b", 4), next = q;
-        run_loop_exits(a, b, [&](int index, int x0, int j) {
-            next = exit_loop_with_bit(next, index, x0 ^ exit_loop_bit(a, j));
-            loads++;
-        });
-        q = next;
+}
+
+// Bits loaded deep inside and kept on most paths: what keeps them is a tree
+// over millions of paths. The search for it stops at a budget of nodes (it
+// took all the memory there was) and leaves the rest as data that reaches
+// the kept value through its merges: the registers still load and keep.
+TEST_F(LoopExits, KeepTheRegistersThatMillionsOfPathsLeaveAlone)
+{
+    for (int extract : {0, 1}) {
+        SCOPED_TRACE(extract ? "enables extracted" : "enables in the data");
+        elab().settings.ff_set_reset_rework = extract;
+        network_t *n = network_of("../designs/loop_exits_kept.vhd");
+        ASSERT_NE(n, nullptr) << why;
+        std::vector<values_t> vectors = loop_exit_vectors(400);
+        std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+        int q = 0, loads[2] = {0, 0};
+        for (size_t i = 0; i < vectors.size(); i++) {
+            ASSERT_EQ(bus_value(trace[i], "q", 2), q) << "cycle " << i;
+            int a = bus_value(vectors[i], "a", 8), b = bus_value(vectors[i], "b", 4), next = q;
+            run_loop_exits(a, b, [&](int, int j, int xs, bool first) {
+                if (first)
+                    next = exit_loop_with_bit(next, 0, exit_loop_bit(xs, 0) ^ exit_loop_bit(a, j));
+                else
+                    next = exit_loop_with_bit(next, 1, exit_loop_bit(xs, 3));
+                loads[first ? 0 : 1]++;
+            });
+            q = next;
+        }
+        EXPECT_GT(loads[0], 50);
+        EXPECT_GT(loads[1], 50);
     }
-    // The trace takes the loading paths often enough to tell.
-    EXPECT_GT(loads, 50);
 }

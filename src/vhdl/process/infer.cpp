@@ -280,10 +280,18 @@ int hold_event(const vhdl_node_t *c)
 // and on its depth only (nothing changes during a search). Each use takes
 // copies of the trees kept; the search frees them when it ends, in the order
 // they were made.
+//
+// The holds are trees: where many paths keep the value, a hold repeats what
+// the paths share, and grows with their number. Past a budget of nodes the
+// search stops looking deeper, as it does below its depth: the merges left
+// unexamined become data, which still reaches the old value through them.
 struct hold_walk_t {
+    static constexpr long node_budget = 1L << 21;
     vhdl_symbol_t *s;
     int bit;
     bool cases;
+    long node_limit = front().nodes.live + node_budget;
+    bool spent() const { return front().nodes.live > node_limit; }
     struct key_hash_t {
         size_t operator()(const std::pair<const vhdl_node_t *, int> &k) const
         {
@@ -352,12 +360,14 @@ hold_t hold_of(vhdl_node_t *v, int depth, hold_walk_t &walk)
         return h;
     }
     vhdl_node_t *m = chain_definition(v);
-    if (depth > 64 || !m)
+    if (depth > 64 || !m || walk.spent())
         return h;
     auto known = walk.at.find({m, depth});
     if (known != walk.at.end())
         return hold_copy(walk.found[known->second]);
     h = hold_of_merge(m, depth, walk);
+    if (walk.spent())
+        return h;
     walk.at.emplace(std::make_pair((const vhdl_node_t *)m, depth), walk.found.size());
     walk.found.push_back(h);
     return hold_copy(h);

@@ -221,6 +221,21 @@ protected:
         EXPECT_NE(s, nullptr) << name;
         return s;
     }
+
+    // The body run for every value of the ports a (four bits) and b (one
+    // bit): y as expect(a, b) gives it.
+    template <class F> void expect_y_of_a_b(const vhdl_node_t *body, F expect)
+    {
+        vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
+        for (long av = 0; av < 16; av++)
+            for (long bv = 0; bv < 2; bv++) {
+                bit_env_t env;
+                set_object(env, a, av);
+                set_object(env, b, bv);
+                execute(body, env);
+                ASSERT_EQ(get_object(env, y), expect(av, bv)) << expand_test::outline(body);
+            }
+    }
 };
 
 } // namespace meta_test

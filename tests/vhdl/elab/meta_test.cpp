@@ -630,15 +630,7 @@ end rtl;
 )")) << transcript();
     vhdl_node_t *body = lowered("p");
     ASSERT_NE(body, nullptr) << transcript();
-    vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
-    for (long av = 0; av < 16; av++)
-        for (long bv = 0; bv < 2; bv++) {
-            bit_env_t env;
-            set_object(env, a, av);
-            set_object(env, b, bv);
-            execute(body, env);
-            ASSERT_EQ(get_object(env, y), bv ? (~av & 15) : av) << outline(body);
-        }
+    ASSERT_NO_FATAL_FAILURE(expect_y_of_a_b(body, [](long av, long bv) { return bv ? (~av & 15) : av; }));
     // One t per inlined call, named by the call.
     std::set<std::string> names;
     for (vhdl_node_t *s : nodes_of_kind(body, KIND_STATE))
@@ -684,22 +676,16 @@ end rtl;
 )")) << transcript();
     vhdl_node_t *body = lowered("p");
     ASSERT_NE(body, nullptr) << transcript();
-    vhdl_symbol_t *a = port("a"), *b = port("b"), *y = port("y");
-    for (long av = 0; av < 16; av++)
-        for (long bv = 0; bv < 2; bv++) {
-            bit_env_t env;
-            set_object(env, a, av);
-            set_object(env, b, bv);
-            execute(body, env);
-            // mix(x, c) is x xor c: y(i) is the parity of a(0 .. i) with b
-            // taken i + 1 times.
-            long expect = 0, acc = 0;
-            for (int i = 0; i < 4; i++) {
-                acc ^= bit(av, i) ^ bv;
-                expect |= acc << i;
-            }
-            ASSERT_EQ(get_object(env, y), expect) << outline(body);
+    // mix(x, c) is x xor c: y(i) is the parity of a(0 .. i) with b taken
+    // i + 1 times.
+    ASSERT_NO_FATAL_FAILURE(expect_y_of_a_b(body, [](long av, long bv) {
+        long expect = 0, acc = 0;
+        for (int i = 0; i < 4; i++) {
+            acc ^= bit(av, i) ^ bv;
+            expect |= acc << i;
         }
+        return expect;
+    }));
     for (vhdl_node_t *d : nodes_of_kind(body, KIND_DECLARATION))
         EXPECT_NE(decl_symbol(d), nullptr) << outline(body);
     node_dispose(body);

@@ -48,10 +48,12 @@ struct design_unit_t {
 
 // The marks of an entity aspect (an entity with one architecture): being
 // elaborated, the first model's instance path and name, whether the models
-// vary, the steps of one, and the widths of the first model's formals,
-// association by association: an unconstrained port takes its width from
-// the actual, so another instance with an actual of another width needs a
-// model of its own.
+// vary, the steps of one, and the shape of the first model's formals: the
+// width of each association, then the index range (left, direction, right)
+// of each unconstrained port. An unconstrained port takes its range from
+// the actual, so another instance with an actual of another width, other
+// bounds or the other direction (which 'left, an index or a loop over the
+// port's range read) needs a model of its own.
 struct elab_aspect_state_t {
     int elaborating = 0;
     bool has_first = false;
@@ -59,7 +61,7 @@ struct elab_aspect_state_t {
     std::string first_model;
     bool varies = false;
     int steps = -1;
-    std::vector<size_t> first_widths;
+    std::vector<long> first_shape;
 };
 
 // The elaboration's state of one compile, in one record: the compile makes a

@@ -104,12 +104,30 @@ struct association_t {
     std::vector<net_bit_t> actual_bits;
 };
 
-std::vector<size_t> formal_widths(const std::vector<association_t> &assocs)
+// The shape of an instance's formals (see elab_aspect_state_t), once the
+// interface is lowered: each unconstrained port then has its actual's type.
+std::vector<long> formal_shape(const std::vector<association_t> &assocs, vhdl_node_t *ports)
 {
-    std::vector<size_t> widths;
+    std::vector<long> shape;
     for (const association_t &a : assocs)
-        widths.push_back(a.formal_bits.size());
-    return widths;
+        shape.push_back((long)a.formal_bits.size());
+    for (vhdl_node_t *d = ports; d; d = d->link) {
+        if (d->kind != KIND_DECLARATION || !decl_symbol(d))
+            continue;
+        vhdl_symbol_t *s = decl_symbol(d);
+        if (!elab().declared_port_types.count(s))
+            continue;
+        vhdl_symbol_t *type = object_type(s);
+        vhdl_symbol_t *index = type && type->kind == KIND_TYPE && type_class_code(type) == CLASS_ARRAY ? type_index_subtype(type) : nullptr;
+        if (!index || index->kind != KIND_TYPE) {
+            shape.push_back(-1);
+            continue;
+        }
+        shape.push_back((long)type_left(index));
+        shape.push_back((long)type_range_direction(index));
+        shape.push_back((long)type_right(index));
+    }
+    return shape;
 }
 
 bool static_int(vhdl_node_t *expression, long *value)
@@ -1406,8 +1424,9 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         if (d->kind == KIND_DECLARATION)
             declared++;
     bool absent = (int)assocs.size() < declared;
+    std::vector<long> shape = formal_shape(assocs, entity_ports(entity));
     bool new_model = !(st.has_first && !had_generics && !st.varies && all_full && !absent &&
-                       st.first_widths == formal_widths(assocs));
+                       st.first_shape == shape);
 
     std::string foreign;
     int form = unit_form(entity->attributes, &foreign, false, nullptr);
@@ -1496,7 +1515,7 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
         st2.has_first = true;
         st2.first_path = path;
         st2.first_model = model;
-        st2.first_widths = formal_widths(assocs);
+        st2.first_shape = shape;
         if (any_open || absent || had_generics)
             st2.varies = true;
         if (!extra.empty()) {

@@ -1,0 +1,94 @@
+// Designs of several units as users write them (packages, entities
+// instantiated more than once, generics, unconstrained ports) through the
+// whole compile: each flattened network computes what the VHDL says, by
+// truth table over every input.
+#include "design_fixture.h"
+
+#include <string>
+
+using namespace road_test;
+
+namespace {
+
+class HierarchyStyles : public Road {
+protected:
+    // The design text through the whole compile, from a file of its own.
+    network_t *network_of_design(const std::string &text, const char *top)
+    {
+        temp_dir_t dir;
+        std::string path = dir.file("design.vhd");
+        write_file(path, text);
+        return network_of_path(path, top);
+    }
+};
+
+// One entity with an unconstrained port instantiated on actuals of the same
+// width but other bounds or the other direction: each instance's port takes
+// its own actual's range, which the body reads ('high, and the index values
+// of a loop over the range).
+TEST_F(HierarchyStyles, UnconstrainedPortsTakeEachActualsRange)
+{
+    const char *text = R"(
+entity hs_view is port (a : in bit_vector; hi : out bit; odd : out bit_vector(3 downto 0)); end hs_view;
+architecture a of hs_view is
+begin
+  hi <= a(a'high);
+  process (a)
+    variable k : integer;
+  begin
+    k := 0;
+    for i in a'range loop
+      if i mod 2 = 1 then odd(k) <= a(i); else odd(k) <= '0'; end if;
+      k := k + 1;
+    end loop;
+  end process;
+end a;
+entity hs_views is port (x : in bit_vector(3 downto 0); h : out bit_vector(3 downto 0);
+  o0, o1, o2, o3 : out bit_vector(3 downto 0)); end hs_views;
+architecture a of hs_views is
+  signal d30 : bit_vector(3 downto 0);
+  signal a03 : bit_vector(0 to 3);
+  signal d74 : bit_vector(7 downto 4);
+  signal a47 : bit_vector(4 to 7);
+begin
+  d30 <= x; a03 <= x; d74 <= x; a47 <= x;
+  u0 : entity work.hs_view port map (a => d30, hi => h(0), odd => o0);
+  u1 : entity work.hs_view port map (a => a03, hi => h(1), odd => o1);
+  u2 : entity work.hs_view port map (a => d74, hi => h(2), odd => o2);
+  u3 : entity work.hs_view port map (a => a47, hi => h(3), odd => o3);
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_views");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = bus("h", 4);
+    for (const char *o : {"o0", "o1", "o2", "o3"})
+        outputs = join(outputs, bus(o, 4));
+    expect_truth_table(n, bus("x", 4), outputs, [](values_t &in) {
+        int x = bus_value(in, "x", 4);
+        struct range_t {
+            int left;
+            bool up;
+        } ranges[4] = {{3, false}, {0, true}, {7, false}, {4, true}};
+        values_t out;
+        for (int u = 0; u < 4; u++) {
+            // Position p counts from the left: the element of index
+            // left -/+ p holds bit 3 - p of x.
+            int odd = 0, high = -1, hi = 0;
+            for (int p = 0; p < 4; p++) {
+                int index = ranges[u].up ? ranges[u].left + p : ranges[u].left - p;
+                int value = x >> (3 - p) & 1;
+                if (index > high) {
+                    high = index;
+                    hi = value;
+                }
+                if (index % 2 == 1)
+                    odd |= value << p;
+            }
+            out["h<" + std::to_string(u) + ">"] = hi;
+            set_bus(out, "o" + std::to_string(u), 4, odd);
+        }
+        return out;
+    });
+}
+
+} // namespace

@@ -91,4 +91,79 @@ end a;
     });
 }
 
+// A configuration binds the instance of a for-generate per iteration: the
+// configurations of the generate with an index choice (a value or a range)
+// hold for the iterations the choice names; the others keep the default
+// binding (the entity's architecture analysed last).
+struct generate_configuration_t {
+    const char *name;
+    const char *items;       // block configurations of the generate g (0 to 4)
+    const char *bound[5];    // the architecture iteration i takes
+};
+
+const generate_configuration_t generate_configurations[] = {
+    {"several_choices",
+     "for g(1) for u : hs_op use entity work.hs_op(inv); end for; end for;\n"
+     "for g(2 to 3) for u : hs_op use entity work.hs_op(swap); end for; end for;\n"
+     "for g(4) for u : hs_op use entity work.hs_op(pass); end for; end for;",
+     {"zero", "inv", "swap", "swap", "pass"}},
+    {"one_choice", "for g(1) for u : hs_op use entity work.hs_op(inv); end for; end for;",
+     {"zero", "inv", "zero", "zero", "zero"}},
+    {"descending_range",
+     "for g(3 downto 2) for u : hs_op use entity work.hs_op(inv); end for; end for;\n"
+     "for g(0 to 1) for u : hs_op use entity work.hs_op(pass); end for; end for;",
+     {"pass", "pass", "inv", "inv", "zero"}},
+};
+
+void PrintTo(const generate_configuration_t &c, std::ostream *os) { *os << c.name; }
+
+class GenerateConfigurations : public HierarchyStyles, public ::testing::WithParamInterface<generate_configuration_t> {};
+
+TEST_P(GenerateConfigurations, BindEachIterationAsItsChoicesSay)
+{
+    const generate_configuration_t &c = GetParam();
+    std::string text = R"(
+entity hs_op is port (a : in bit_vector(1 downto 0); y : out bit_vector(1 downto 0)); end hs_op;
+architecture pass of hs_op is begin y <= a; end pass;
+architecture inv of hs_op is begin y <= not a; end inv;
+architecture swap of hs_op is begin y <= a(0) & a(1); end swap;
+architecture zero of hs_op is begin y <= "00"; end zero;
+entity hs_gen is port (a : in bit_vector(1 downto 0); y : out bit_vector(9 downto 0)); end hs_gen;
+architecture a of hs_gen is
+  component hs_op port (a : in bit_vector(1 downto 0); y : out bit_vector(1 downto 0)); end component;
+begin
+  g : for i in 0 to 4 generate
+    u : hs_op port map (a, y(2 * i + 1 downto 2 * i));
+  end generate;
+end a;
+configuration hs_gen_cfg of hs_gen is
+  for a
+)" + std::string(c.items) + R"(
+  end for;
+end hs_gen_cfg;
+)";
+    network_t *n = network_of_design(text, "hs_gen_cfg");
+    ASSERT_NE(n, nullptr) << why << "\n" << text;
+    expect_truth_table(n, bus("a", 2), bus("y", 10), [&](values_t &in) {
+        int a = bus_value(in, "a", 2);
+        int y = 0;
+        for (int i = 0; i < 5; i++) {
+            std::string kind = c.bound[i];
+            int v = kind == "pass" ? a : kind == "inv" ? (~a & 3) : kind == "swap" ? ((a & 1) << 1 | a >> 1) : 0;
+            y |= v << (2 * i);
+        }
+        values_t out;
+        set_bus(out, "y", 10, y);
+        return out;
+    });
+}
+
+std::string generate_configuration_name(const ::testing::TestParamInfo<generate_configuration_t> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Configurations, GenerateConfigurations, ::testing::ValuesIn(generate_configurations),
+                         generate_configuration_name);
+
 } // namespace

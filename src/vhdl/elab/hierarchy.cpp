@@ -848,6 +848,13 @@ void bind_component(vhdl_node_t *spec, vhdl_node_t *list)
     }
 }
 
+// A block configuration a for-generate keeps at the head of its statements.
+bool is_generate_configuration(const vhdl_node_t *s)
+{
+    return s->kind == KIND_SPECIFICATION && spec_target_kind(s) == KIND_BLOCK && spec_unit(s) &&
+           spec_unit(s)->kind == KIND_LABEL;
+}
+
 void bind_block(vhdl_node_t *spec, vhdl_node_t *list)
 {
     vhdl_symbol_t *target = spec_unit(spec);
@@ -861,6 +868,20 @@ void bind_block(vhdl_node_t *spec, vhdl_node_t *list)
             continue;
         const char *label = block_label(s);
         if (label && target && ident_compare(label, target->name) == 0) {
+            if (s->kind == KIND_FOR_LOOP) {
+                // A for-generate keeps the configuration itself, after the
+                // ones met before, for each iteration to take the items of
+                // those whose index choice holds it.
+                vhdl_node_t *kept = node_dup(spec);
+                node_dispose(kept->link);
+                kept->link = nullptr;
+                vhdl_node_t **at = &statements_of(s);
+                while (*at && is_generate_configuration(*at))
+                    at = &(*at)->link;
+                kept->link = *at;
+                *at = kept;
+                return;
+            }
             statements_of(s) = node_append(node_dup(items), statements_of(s));
             return;
         }
@@ -1760,6 +1781,42 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
     front().elab_local_path = saved;
 }
 
+// Whether the index choice of a generate's block configuration holds the
+// iteration's value: no choice holds every value, a range those between its
+// bounds, an expression its value.
+bool choice_holds(const vhdl_node_t *choice, long value)
+{
+    if (!choice)
+        return true;
+    // A single value stands as the 'range of its expression.
+    if (choice->kind == KIND_ATTRIBUTE && attr_code(choice) == ATTR_RANGE && attr_prefix(choice)) {
+        vhdl_node_t *prefix = attr_prefix(choice);
+        long v = 0;
+        if (static_int(prefix, &v))
+            return v == value;
+        // Only an array's 'range names several iterations.
+        vhdl_symbol_t *object = prefix->kind == KIND_STATE ? state_symbol(prefix) : nullptr;
+        vhdl_symbol_t *type = object ? object_type(object) : nullptr;
+        if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY)
+            report_fatal_error(0, 450, choice);
+    }
+    vhdl_node_t *r = elab_eval_static(node_dup(choice));
+    bool holds = false;
+    if (r && r->kind == KIND_RANGE && range_left(r) && range_right(r) && range_left(r)->kind == KIND_CONSTANT_NODE &&
+        range_right(r)->kind == KIND_CONSTANT_NODE) {
+        long a = (long)const_node_bits(range_left(r)), b = (long)const_node_bits(range_right(r));
+        if (range_direction(r) == TOK_DOWNTO)
+            std::swap(a, b);
+        holds = a <= value && value <= b;
+    } else if (r && r->kind == KIND_CONSTANT_NODE && !r->next) {
+        holds = (long)const_node_bits(r) == value;
+    } else {
+        report_fatal_error(0, 450, choice);
+    }
+    node_dispose(r);
+    return holds;
+}
+
 void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
 {
     vhdl_node_t *range = elab_eval_static(node_dup(loop_range(g)));
@@ -1777,6 +1834,9 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
     std::string name = label ? label->name : "_";
     std::string saved = front().elab_local_path;
     vhdl_node_t *body = loop_body(g);
+    vhdl_node_t *configurations = body;
+    while (body && is_generate_configuration(body))
+        body = body->link;
     int body_steps = count_elaboration_steps(body);
     long step = direction == TOK_DOWNTO ? -1 : 1;
     bool ran = false;
@@ -1796,7 +1856,12 @@ void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
         log_write("\n");
         if (ran)
             elab().total_steps += body_steps;
-        elaborate_statements(node_dup(body), cx.driven, cx.used, cx.text, cx.clock);
+        vhdl_node_t *statements = nullptr;
+        for (vhdl_node_t *c = configurations; c != body; c = c->link)
+            if (choice_holds(spec_label_third(c), v))
+                statements = node_append(statements, node_dup(spec_items(c)));
+        statements = node_append(statements, node_dup(body));
+        elaborate_statements(statements, cx.driven, cx.used, cx.text, cx.clock);
         if (parameter) {
             node_dispose(object_value(parameter));
             set_object_value(parameter, nullptr);

@@ -646,11 +646,11 @@ void end_component(const char *name, vhdl_node_t *generics, vhdl_node_t *ports, 
 
 vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
 {
-    node_dispose(index);
     vhdl_symbol_t *s = symbol_lookup(current_scope(), name, 0);
     if (!s)
         s = architecture_named(current_scope(), name);
     if (!s) {
+        node_dispose(index);
         report_numbered_error_s(0, 203, name, lex_position());
         return node_new_undefined(name);
     }
@@ -659,8 +659,16 @@ vhdl_node_t *begin_block_configuration(const char *name, vhdl_node_t *index)
         if (!label_scope(s))
             vhdl_internal("missing label locals", lex_position());
         scope_push_existing(label_scope(s));
-        return node_from_symbol(s);
+        vhdl_node_t *n = node_from_symbol(s);
+        // The iterations of a for-generate that the configuration is for:
+        // elaboration walks its items in those only.
+        if (label_construct(s) == KIND_FOR_LOOP)
+            set_label_node_third(n, index);
+        else
+            node_dispose(index);
+        return n;
     }
+    node_dispose(index);
     if (s->kind != KIND_ARCHITECTURE)
         if (vhdl_symbol_t *a = architecture_named(current_scope(), name))
             s = a;

@@ -4,6 +4,8 @@
 #include "network_eval.h"
 
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 using namespace nt;
 
@@ -147,6 +149,78 @@ TEST_F(Net, DepthFirstOrdersAndBoundedWalks)
     EXPECT_EQ(nodes_of(network_tfo(b, 10)), (std::vector<node_t *>{o, y, x, w}));
     node_t *dup2 = add(net, "dup2", {a, a}, {"11"});
     EXPECT_EQ(nodes_of(network_tfi(dup2, 1)), (std::vector<node_t *>{a}));
+}
+
+namespace {
+
+// The depth-first order as it is defined: from each output in turn, then
+// from each node in list order that nothing reads (outputs aside), fanins
+// in pin order, every node after its fanins, once.
+void reference_visit(node_t *node, std::unordered_set<node_t *> &seen, std::vector<node_t *> &order)
+{
+    if (!seen.insert(node).second) return;
+    for (int i = 0; i < node->nin; i++) reference_visit(node->fanin[i], seen, order);
+    order.push_back(node);
+}
+
+std::vector<node_t *> reference_dfs(network_t *net)
+{
+    std::unordered_set<node_t *> seen;
+    std::vector<node_t *> order;
+    for (list_item_t *it = net->po->first; it != nullptr; it = it->next)
+        reference_visit(static_cast<node_t *>(it->data), seen, order);
+    for (list_item_t *it = net->nodes->first; it != nullptr; it = it->next) {
+        node_t *node = static_cast<node_t *>(it->data);
+        if (node_num_fanout(node) == 0 && node->type != PRIMARY_OUTPUT) reference_visit(node, seen, order);
+    }
+    return order;
+}
+
+} // namespace
+
+// Random networks of small tables, in three kinds: the outputs reach every
+// node, some tables feed nothing, and some inputs are read by nothing.
+TEST_F(Net, DepthFirstOrderMatchesItsDefinition)
+{
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int round = 0; round < 60; round++) {
+        int kind = round % 3;
+        network_t *n = network_alloc();
+        std::vector<node_t *> pool;
+        for (int i = 0; i < 6; i++) pool.push_back(add_pi(n, ("i" + std::to_string(i)).c_str()));
+        if (kind == 2) add_pi(n, "unread");
+        std::vector<node_t *> tables;
+        for (int i = 0; i < 40; i++) {
+            // The first three read every input.
+            node_t *x = i < 3 ? pool[(size_t)(2 * i)] : pool[next((uint32_t)pool.size())];
+            node_t *y = i < 3 ? pool[(size_t)(2 * i + 1)] : pool[next((uint32_t)pool.size())];
+            node_t *t = x == y ? add(n, nullptr, {x}, {"0"}) : add(n, nullptr, {x, y}, {"11"});
+            pool.push_back(t);
+            tables.push_back(t);
+        }
+        // Every table nothing reads becomes an output, except a few when
+        // some are to feed nothing.
+        int left_dead = 0;
+        for (node_t *t : tables)
+            if (node_num_fanout(t) == 0) {
+                if (kind == 1 && left_dead < 2) {
+                    left_dead++;
+                    continue;
+                }
+                network_add_primary_output(n, t);
+            }
+        std::vector<node_t *> want = reference_dfs(n);
+        std::vector<node_t *> got = nodes_of(network_dfs(n));
+        EXPECT_EQ(got, want) << "round " << round;
+        if (kind == 0) {
+            EXPECT_EQ(got.size(), (size_t)network_num_internal(n) + network_num_pi(n) + network_num_po(n));
+        }
+        network_free(n);
+    }
 }
 
 TEST_F(Net, CyclesStopTheWalks)

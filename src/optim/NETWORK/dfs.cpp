@@ -111,6 +111,12 @@ array_t *network_dfs(network_t *network)
     bool ok = true;
     for (list_item_t *it = network->po->first; ok && it != nullptr; it = it->next)
         ok = dfs_visit(st, static_cast<node_t *>(it->data), DFS_LEVELS);
+    // Every node of the network is in the order once, and a node's fanins
+    // are nodes of its network: when the walks from the outputs met as many
+    // nodes as the network has, none is left unmet, and the look at every
+    // node below (a miss of the cache per node on a large network, a large
+    // part of each sweep) would add nothing.
+    if (ok && array_n(st.result) == list_length(network->nodes)) return st.result;
     for (list_item_t *it = network->nodes->first; ok && it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
         // A node met already adds nothing; its mark lies beside the count.

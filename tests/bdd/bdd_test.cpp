@@ -274,10 +274,15 @@ TEST(BddOps, OperationsMatchEnumeration)
 
             // Support and minterm count over all variables and over the support.
             var_set_t *s = bdd_get_support(f);
+            std::vector<uint32_t> depending;
             for (int q = 0; q < n; q++) {
                 bool depends = !(tt_restrict(tf, q, 0) == tt_restrict(tf, q, 1));
                 EXPECT_EQ(var_set_get_elt(s, q), depends ? 1 : 0);
+                if (depends) depending.push_back((uint32_t)q);
             }
+            std::vector<uint32_t> ids = {99};
+            bdd_get_support_ids(f, ids);
+            EXPECT_EQ(ids, depending);
             std::vector<int> all, supp;
             for (int q = 0; q < n; q++) {
                 all.push_back(q);
@@ -1494,6 +1499,11 @@ TEST(VarSet, SupportsOfSharedNodesAskedInTurn)
                 if (var_set_get_elt(s, v)) got.push_back(v);
             EXPECT_EQ(got, c.vars);
             var_set_free(s);
+            // The ids, asked in turn with the sets: each call lists only its
+            // own variables, once each.
+            std::vector<uint32_t> ids;
+            bdd_get_support_ids(c.f, ids);
+            EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()), c.vars);
         }
     for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(bdd_truth_table(cases[i].f, n), before[i]);
     // Canonical still: the same function built again is the same node.

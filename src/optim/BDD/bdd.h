@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "optim/array/array.h"
 #include "util/util.h"
@@ -410,6 +411,10 @@ int var_set_equal(const var_set_t *a, const var_set_t *b);
 uint32_t var_set_hash(const var_set_t *s);
 
 var_set_t *bdd_get_support(bdd_t *f);
+// The ids of f's support variables in ascending order, into ids (emptied
+// first). Unlike bdd_get_support it builds no set as wide as the manager's
+// variables: its cost follows f, not every input of a large network.
+void bdd_get_support_ids(bdd_t *f, std::vector<uint32_t> &ids);
 double bdd_count_minterms(bdd_t *f, array_t *variables);
 
 #endif

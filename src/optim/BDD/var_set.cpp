@@ -146,11 +146,13 @@ static constexpr uint32_t SUPPORT_WALKED = 0x80000000u;
 static_assert((BDD_CONST_ID & SUPPORT_WALKED) == 0 && (BDD_FORWARDED_ID & SUPPORT_WALKED) == 0,
               "the walk mark is a bit no node's variable word uses");
 
-var_set_t *bdd_get_support(bdd_t *f)
+namespace {
+
+// The walk of bdd_get_support: every node of f once, each node's variable
+// handed to take.
+template <typename Take> void walk_support(bdd_t *f, Take take)
 {
-    BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
     bdd_manager_t *m = f->bdd;
-    var_set_t *s = var_set_new(m->var_count);
     // Nodes already walked carry a mark in their variable word (a node
     // reached through both a plain and a complemented edge has one support:
     // marking edges walked its whole subgraph twice), so the walk needs no
@@ -179,14 +181,49 @@ var_set_t *bdd_get_support(bdd_t *f)
     visit(f->edge);
     for (size_t i = 0; i < listed.size(); i++) {
         const bdd_node *n = &nodes[listed[i] >> 1];
-        uint32_t v = n->id & ~SUPPORT_WALKED;
-        BDD_ASSERT(VAR_SET, v < (uint32_t)s->n);
-        s->data[v / 32] |= 1u << (v % 32);
+        take(n->id & ~SUPPORT_WALKED);
         visit(n->T);
         visit(n->E);
     }
     for (bdd_edge_t e : listed) nodes[e >> 1].id &= ~SUPPORT_WALKED;
+}
+
+} // namespace
+
+var_set_t *bdd_get_support(bdd_t *f)
+{
+    BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
+    var_set_t *s = var_set_new(f->bdd->var_count);
+    walk_support(f, [s](uint32_t v) __attribute__((always_inline)) {
+        BDD_ASSERT(VAR_SET, v < (uint32_t)s->n);
+        s->data[v / 32] |= 1u << (v % 32);
+    });
     return s;
+}
+
+void bdd_get_support_ids(bdd_t *f, std::vector<uint32_t> &ids)
+{
+    BDD_ASSERT(BDD_SUPP, f != nullptr && !f->free);
+    ids.clear();
+    // A variable is listed once, at the first node of it the walk meets:
+    // its seen mark is the number of this call, so the marks by variable
+    // are never cleared.
+    static std::vector<uint32_t> seen;
+    static uint32_t call = 0;
+    uint32_t count = (uint32_t)f->bdd->var_count;
+    if (seen.size() < count) seen.resize(count, 0);
+    if (++call == 0) {
+        std::fill(seen.begin(), seen.end(), 0u);
+        call = 1;
+    }
+    const uint32_t stamp = call;
+    walk_support(f, [&](uint32_t v) __attribute__((always_inline)) {
+        BDD_ASSERT(VAR_SET, v < count);
+        if (seen[v] == stamp) return;
+        seen[v] = stamp;
+        ids.push_back(v);
+    });
+    std::sort(ids.begin(), ids.end());
 }
 
 namespace {

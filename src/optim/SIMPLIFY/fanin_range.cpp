@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,18 +15,57 @@
 static bool is_one(bdd_t *f) { return bdd_is_tautology(f, 1); }
 static bool is_zero(bdd_t *f) { return bdd_is_tautology(f, 0); }
 
+namespace {
+
+// A support as its words that hold a variable, each word's index in the
+// high half and its bits in the low half, in ascending order: a support
+// is a few variables out of every input of a large network, and a set as
+// wide as the manager's variables made each pass over it cost a pass over
+// all of them.
+using support_words_t = std::vector<uint64_t>;
+
+void words_of_ids(const std::vector<uint32_t> &ids, support_words_t &words)
+{
+    words.clear();
+    for (uint32_t v : ids) {
+        uint64_t w = (uint64_t)(v / 32) << 32;
+        uint64_t bit = (uint64_t)1 << (v % 32);
+        if (!words.empty() && (words.back() >> 32) == (w >> 32))
+            words.back() |= bit;
+        else
+            words.push_back(w | bit);
+    }
+}
+
+bool words_meet(const support_words_t &a, const support_words_t &b)
+{
+    size_t i = 0, k = 0;
+    while (i < a.size() && k < b.size()) {
+        uint64_t wa = a[i] >> 32, wb = b[k] >> 32;
+        if (wa < wb)
+            i++;
+        else if (wb < wa)
+            k++;
+        else {
+            if ((uint32_t)a[i] & (uint32_t)b[k]) return true;
+            i++;
+            k++;
+        }
+    }
+    return false;
+}
+
 // Functions linked by shared variables, directly or through others, form a
 // group; each group is listed at its first member, and a function without
 // variables has a group of its own with no member. The first function met
 // with each variable owns it, and each later one joins the owner's group,
 // so every support is read once, a word at a time. The owners are kept in a
 // table by variable that outlives the call and is cleared where it was
-// written: a support is as wide as the manager's variables (every input of
-// a large network), and a fresh table per call cost a pass over all of them
-// for every node simplified.
-array_t *group_by_shared_support(array_t *supports)
+// written: the variables are every input of a large network, and a fresh
+// table per call cost a pass over all of them for every node simplified.
+array_t *group_by_shared_words(const std::vector<const support_words_t *> &supports)
 {
-    int n = array_n(supports);
+    int n = (int)supports.size();
     std::vector<int> root((size_t)n);
     for (int i = 0; i < n; i++) root[(size_t)i] = i;
     auto find = [&](int i) {
@@ -38,11 +78,12 @@ array_t *group_by_shared_support(array_t *supports)
     static thread_local std::vector<int> owner;
     static thread_local std::vector<size_t> owned;
     for (int i = 0; i < n; i++) {
-        var_set_t *s = array_fetch(var_set_t *, supports, i);
-        if ((size_t)s->n_words * 32 > owner.size()) owner.resize((size_t)s->n_words * 32, -1);
-        for (int w = 0; w < s->n_words; w++)
-            for (uint32_t bits = s->data[w]; bits != 0; bits &= bits - 1) {
-                size_t v = (size_t)w * 32 + (size_t)__builtin_ctz(bits);
+        const support_words_t &s = *supports[(size_t)i];
+        if (!s.empty() && ((size_t)(s.back() >> 32) + 1) * 32 > owner.size())
+            owner.resize(((size_t)(s.back() >> 32) + 1) * 32, -1);
+        for (uint64_t word : s)
+            for (uint32_t bits = (uint32_t)word; bits != 0; bits &= bits - 1) {
+                size_t v = (size_t)(word >> 32) * 32 + (size_t)__builtin_ctz(bits);
                 if (owner[v] < 0) {
                     owner[v] = i;
                     owned.push_back(v);
@@ -63,10 +104,25 @@ array_t *group_by_shared_support(array_t *supports)
             group_of[(size_t)i] = array_n(groups);
             array_insert_last(var_set_t *, groups, var_set_new(n));
         }
-        if (!var_set_is_empty(array_fetch(var_set_t *, supports, i)))
+        if (!supports[(size_t)i]->empty())
             var_set_set_elt(array_fetch(var_set_t *, groups, group_of[(size_t)r]), i);
     }
     return groups;
+}
+
+} // namespace
+
+array_t *group_by_shared_support(array_t *supports)
+{
+    std::vector<support_words_t> words((size_t)array_n(supports));
+    std::vector<const support_words_t *> of((size_t)array_n(supports));
+    for (int i = 0; i < array_n(supports); i++) {
+        var_set_t *s = array_fetch(var_set_t *, supports, i);
+        for (int w = 0; w < s->n_words; w++)
+            if (s->data[w] != 0) words[(size_t)i].push_back((uint64_t)w << 32 | s->data[w]);
+        of[(size_t)i] = &words[(size_t)i];
+    }
+    return group_by_shared_words(of);
 }
 
 static std::vector<int> members_of(var_set_t *group)
@@ -272,8 +328,6 @@ struct range_memo_t {
     ~range_memo_t()
     {
         for (auto &entry : done) node_release(entry.second);
-        for (auto &entry : supports) var_set_free(entry.second);
-        for (var_set_t *s : retired) var_set_free(s);
     }
     static int32_t collections_of(bdd_manager_t *m)
     {
@@ -295,25 +349,27 @@ struct range_memo_t {
     }
     // Supports of the functions met, by regular edge: a function the split
     // leaves as it is comes down to every level below. The table is
-    // emptied like the one above when the manager collected; the sets
+    // emptied like the one above when the manager collected; the supports
     // themselves live as long as the call, since the splits above still
     // hold them.
-    std::unordered_map<bdd_edge_t, var_set_t *> supports;
-    std::vector<var_set_t *> retired;
+    std::unordered_map<bdd_edge_t, std::unique_ptr<support_words_t>> supports;
+    std::vector<std::unique_ptr<support_words_t>> retired;
     int32_t support_collections = -1;
-    var_set_t *support_of(bdd_t *f)
+    std::vector<uint32_t> ids;
+    const support_words_t *support_of(bdd_t *f)
     {
         int32_t now = collections_of(manager);
         if (now != support_collections) {
-            for (auto &entry : supports) retired.push_back(entry.second);
+            for (auto &entry : supports) retired.push_back(std::move(entry.second));
             supports.clear();
             support_collections = now;
         }
         auto found = supports.find(bdd_regular(f->edge));
-        if (found != supports.end()) return found->second;
-        var_set_t *s = bdd_get_support(f);
-        supports.emplace(bdd_regular(f->edge), s);
-        return s;
+        if (found != supports.end()) return found->second.get();
+        bdd_get_support_ids(f, ids);
+        auto s = std::make_unique<support_words_t>();
+        words_of_ids(ids, *s);
+        return supports.emplace(bdd_regular(f->edge), std::move(s)).first->second.get();
     }
     // True once the call has given up; decides it from the work so far.
     bool over_budget()
@@ -442,10 +498,9 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         return r;
     }
     // The supports belong to the memo.
-    array_t *supports = array_new(sizeof(var_set_t *), array_n(F));
-    for (int j = 0; j < array_n(F); j++)
-        array_insert_last(var_set_t *, supports, memo.support_of(array_fetch(bdd_t *, F, j)));
-    array_t *groups = group_by_shared_support(supports);
+    std::vector<const support_words_t *> supports((size_t)array_n(F));
+    for (int j = 0; j < array_n(F); j++) supports[(size_t)j] = memo.support_of(array_fetch(bdd_t *, F, j));
+    array_t *groups = group_by_shared_words(supports);
 
     node_t *a = node_constant(1);
     for (int g = 0; g < array_n(groups); g++) {
@@ -470,13 +525,13 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
         array_insert_last(bdd_t *, nf, bdd_zero(manager));
         array_insert_last(node_t *, pn, array_fetch(node_t *, N, m[0]));
         array_insert_last(node_t *, nn, array_fetch(node_t *, N, m[0]));
-        var_set_t *s1 = array_fetch(var_set_t *, supports, m[0]);
+        const support_words_t &s1 = *supports[(size_t)m[0]];
         for (size_t k = 1; k < m.size() && !memo.given_up; k++) {
             bdd_t *f = array_fetch(bdd_t *, F, m[k]);
             node_t *x = array_fetch(node_t *, N, m[k]);
             // A member sharing no variable with f1 is its own cofactor by
             // f1 and by NOT f1 (the group holds it through other members).
-            bool apart = !var_set_intersect(array_fetch(var_set_t *, supports, m[k]), s1);
+            bool apart = !words_meet(*supports[(size_t)m[k]], s1);
             bdd_t *p = apart ? bdd_dup(f) : memo.cofactor(f, f1);
             bdd_t *q = p == nullptr ? nullptr : apart ? bdd_dup(f) : memo.cofactor(f, not_f1);
             if (q == nullptr) {
@@ -510,7 +565,6 @@ node_t *range_split(array_t *functions, array_t *nodes, bdd_manager_t *manager, 
     }
     for (int g = 0; g < array_n(groups); g++) var_set_free(array_fetch(var_set_t *, groups, g));
     array_release(groups);
-    array_release(supports);
     release_functions(F);
     array_release(F);
     array_release(N);
@@ -525,10 +579,9 @@ static int support_size(node_t *node)
     if (data != nullptr && data->has_support) return data->support_count;
     bdd_t *f = ntbdd_node_bdd(node);
     if (f == nullptr) return 0;
-    var_set_t *s = bdd_get_support(f);
-    int n = var_set_n_elts(s);
-    var_set_free(s);
-    return n;
+    static std::vector<uint32_t> ids;
+    bdd_get_support_ids(f, ids);
+    return (int)ids.size();
 }
 
 int fanin_order_compare(const void *a, const void *b)

@@ -676,14 +676,16 @@ int full_simplify_network(network_t *network, int dc_mode, int method, int filte
             std::fprintf(command_output_stream, "used BDD nodes for outputs =  %d \n",
                          bdd_size(ntbdd_node_bdd(static_cast<node_t *>(it->data))));
     }
+    // Counted from the support's variables, not a set over every input of
+    // the network per node.
+    std::vector<uint32_t> support;
     for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
         node_t *node = static_cast<node_t *>(it->data);
         if (node->type != INTERNAL || node_num_fanout(node) == 0) continue;
-        var_set_t *support = bdd_get_support(ntbdd_node_bdd(node));
+        bdd_get_support_ids(ntbdd_node_bdd(node), support);
         full_simp_data_t *d = full_simp_data(node);
-        d->support_count = var_set_n_elts(support);
+        d->support_count = (int)support.size();
         d->has_support = true;
-        var_set_free(support);
     }
     if (full_simp_verbose) {
         std::fprintf(command_output_stream, "done");

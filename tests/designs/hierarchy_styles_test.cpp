@@ -91,6 +91,65 @@ end a;
     });
 }
 
+// An array type declared on the range of a generic of an unconstrained
+// array type (a table of coefficients) takes the range of the value each
+// instance's generic has, not the whole range of the type's index.
+TEST_F(HierarchyStyles, ArrayTypesOnTheRangeOfAnUnconstrainedGeneric)
+{
+    const char *text = R"(
+package hs_coefs is
+  subtype slot_t is natural range 0 to 7;
+  type int_arr is array (slot_t range <>) of integer;
+end hs_coefs;
+use work.hs_coefs.all;
+entity hs_taps is generic (COEF : int_arr := (1, 0, 1));
+  port (x : in bit_vector(3 downto 0); y : out bit; n : out bit_vector(2 downto 0); up : out bit); end hs_taps;
+architecture a of hs_taps is
+  type bits_t is array (COEF'range) of bit;
+  type turned_t is array (COEF'reverse_range) of bit;
+  signal t : bits_t;
+begin
+  g : for i in COEF'range generate
+    t(i) <= x(i mod 4) when COEF(i) /= 0 else '0';
+  end generate;
+  process (t)
+    variable p : bit;
+    variable v : integer;
+  begin
+    p := '0';
+    for i in bits_t'range loop p := p xor t(i); end loop;
+    y <= p;
+    v := bits_t'length;
+    for k in 0 to 2 loop
+      if (v / 2 ** k) mod 2 = 1 then n(k) <= '1'; else n(k) <= '0'; end if;
+    end loop;
+  end process;
+  up <= '1' when turned_t'left < turned_t'right else '0';
+end a;
+use work.hs_coefs.all;
+entity hs_fir is port (x : in bit_vector(3 downto 0); y : out bit_vector(1 downto 0);
+  n1, n2 : out bit_vector(2 downto 0); up : out bit_vector(1 downto 0)); end hs_fir;
+architecture a of hs_fir is
+begin
+  u1 : entity work.hs_taps port map (x, y(0), n1, up(0));
+  u2 : entity work.hs_taps generic map (COEF => (2 => 1, 3 => 1, 4 => 0, 5 => 1)) port map (x, y(1), n2, up(1));
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_fir");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("x", 4), join(join(join(bus("y", 2), bus("n1", 3)), bus("n2", 3)), bus("up", 2)),
+                       [](values_t &in) {
+                           int x = bus_value(in, "x", 4);
+                           auto bit = [&](int k) { return x >> k & 1; };
+                           values_t out;
+                           set_bus(out, "y", 2, (bit(0) ^ bit(2)) | (bit(2) ^ bit(3) ^ bit(1)) << 1);
+                           set_bus(out, "n1", 3, 3);
+                           set_bus(out, "n2", 3, 4);
+                           set_bus(out, "up", 2, 0);
+                           return out;
+                       });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

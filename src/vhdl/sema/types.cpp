@@ -340,6 +340,15 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
             report_fatal_error(0, 194, list[k]);
         unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
+        // x'range of an object whose type is unconstrained (a generic) is
+        // known only at elaboration: the index subtype keeps the attribute,
+        // not the whole range of the type's index.
+        if (range && range->kind == KIND_ATTRIBUTE &&
+            (attr_code(range) == ATTR_RANGE || attr_code(range) == ATTR_REVERSE_RANGE)) {
+            vhdl_symbol_t *of = bound_type(attr_prefix(range));
+            if (of && type_class_code(of) == CLASS_ARRAY && is_uncons(of))
+                owned = range;
+        }
         if (!owned)
             node_dispose(range);
         vhdl_symbol_t *sub = index_subtype(owned, t, &kept);

@@ -82,6 +82,49 @@ TEST_F(UnrolledLoop, ComputesInlinedVectorOperatorsAndLeavesNoSlabsBehindItsText
         << counts_at_text.held << " nodes held for " << counts_at_text.live << " in use";
 }
 
+// Signed products of the library inlined in every iteration of a loop (a
+// filter's taps): the formals of a call keep their symbols from one copy of
+// the body to the next, and the type the first copy settled for one stood
+// beside the default written for the type it had, whose index spans the
+// whole integer (the compile ran out of memory).
+TEST_F(UnrolledLoop, ComputesSignedProductsInlinedInEveryIteration)
+{
+    temp_dir_t dir;
+    std::string path = dir.file("taps.vhd");
+    write_file(path, R"(
+library ieee; use ieee.std_logic_1164.all; use ieee.numeric_std.all;
+entity taps is port (x : in signed(3 downto 0); y, z : out std_logic_vector(7 downto 0)); end taps;
+architecture a of taps is
+  type coef_t is array (0 to 3) of integer;
+  constant c : coef_t := (3, -2, 5, 1);
+begin
+  process (x)
+    variable acc, last : signed(7 downto 0);
+  begin
+    acc := (others => '0');
+    for i in 0 to 3 loop
+      last := x * to_signed(c(i), 4);
+      acc := acc + last;
+    end loop;
+    for i in 0 to 1 loop
+      last := x * "0101";
+    end loop;
+    y <= std_logic_vector(acc);
+    z <= std_logic_vector(last);
+  end process;
+end a;
+)");
+    network_t *n = network_of_path(path);
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("x", 4), join(bus("y", 8), bus("z", 8)), [](values_t &in) {
+        int x = bus_value(in, "x", 4), sx = x >= 8 ? x - 16 : x;
+        values_t out;
+        set_bus(out, "y", 8, (sx * (3 - 2 + 5 + 1)) & 255);
+        set_bus(out, "z", 8, (sx * 5) & 255);
+        return out;
+    });
+}
+
 namespace {
 
 // The designs are compiled with clock enables extracted from the registers'

@@ -2717,6 +2717,19 @@ void declare(vhdl_node_t *d, int flag)
     // it was given when it was mapped.
     if (s->kind != KIND_TYPE && meta_is_type(object_type(s)) && !settled(object_type(s)))
         return;
+    // Settled since (a formal of a call in a loop keeps its symbol from one
+    // copy of the body to the next, and the value assigned in the first
+    // settled its type), the object takes the default of the type it has
+    // now: the default written for the type it had spans the whole integer.
+    if (vhdl_node_t *assign = s->kind != KIND_TYPE ? decl_init(d) : nullptr) {
+        vhdl_node_t *v = assign_value(assign);
+        vhdl_node_t *prefix = v && v->kind == KIND_ATTRIBUTE && attr_code(v) == ATTR_INIT ? attr_prefix(v) : nullptr;
+        vhdl_symbol_t *written = prefix && prefix->kind == KIND_TYPE ? type_mark_type(prefix) : nullptr;
+        if (written && written != object_type(s) && !settled(written)) {
+            node_dispose(v);
+            set_assign_value(assign, nullptr);
+        }
+    }
     width_symbol(d, flag);
     // An initial value is computed once, before the first activation.
     statics().declaring++;

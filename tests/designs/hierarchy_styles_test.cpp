@@ -150,6 +150,54 @@ end a;
                        });
 }
 
+// Objects and types declared on the range of a port that a generic sizes
+// take the range the instance's generics give it.
+TEST_F(HierarchyStyles, DeclarationsOnTheRangeOfAPortSizedByGenerics)
+{
+    const char *text = R"(
+entity hs_sized is generic (W : positive := 3; LO : natural := 0);
+  port (a : in bit_vector(W + LO - 1 downto LO); zero, left, up : out bit; n : out bit_vector(2 downto 0)); end hs_sized;
+architecture a of hs_sized is
+  constant NONE : bit_vector(a'range) := (others => '0');
+  type turned_t is array (a'reverse_range) of bit;
+  signal t : turned_t;
+begin
+  g : for i in a'range generate t(i) <= a(i); end generate;
+  zero <= '1' when a = NONE else '0';
+  left <= t(t'left);
+  up <= '1' when t'left < t'right else '0';
+  process (t)
+    variable v : integer;
+  begin
+    v := t'length;
+    for k in 0 to 2 loop
+      if (v / 2 ** k) mod 2 = 1 then n(k) <= '1'; else n(k) <= '0'; end if;
+    end loop;
+  end process;
+end a;
+entity hs_sizes is port (x : in bit_vector(6 downto 0); zero, left, up : out bit_vector(1 downto 0);
+  n1, n2 : out bit_vector(2 downto 0)); end hs_sizes;
+architecture a of hs_sizes is
+begin
+  u1 : entity work.hs_sized port map (x(2 downto 0), zero(0), left(0), up(0), n1);
+  u2 : entity work.hs_sized generic map (W => 4, LO => 3) port map (x(6 downto 3), zero(1), left(1), up(1), n2);
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_sizes");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = join(join(join(join(bus("zero", 2), bus("left", 2)), bus("up", 2)), bus("n1", 3)), bus("n2", 3));
+    expect_truth_table(n, bus("x", 7), outputs, [](values_t &in) {
+        int x = bus_value(in, "x", 7);
+        values_t out;
+        set_bus(out, "zero", 2, ((x & 7) == 0) | ((x >> 3) == 0) << 1);
+        set_bus(out, "left", 2, (x & 1) | (x >> 3 & 1) << 1);
+        set_bus(out, "up", 2, 3);
+        set_bus(out, "n1", 3, 3);
+        set_bus(out, "n2", 3, 4);
+        return out;
+    });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

@@ -320,6 +320,15 @@ void declare_enumeration_literal(vhdl_node_t *literal, int position, vhdl_symbol
     *tail = type_list_new(entry, nullptr);
 }
 
+// The index range of objects of an array type is known only once the
+// object is elaborated or called: the type is unconstrained, or its index
+// bounds are not static.
+bool index_known_later(vhdl_symbol_t *array)
+{
+    vhdl_symbol_t *index = type_index_subtype(array);
+    return is_uncons(array) || (index && index->kind == KIND_TYPE && static_type(index));
+}
+
 vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_symbol_t *element)
 {
     std::vector<vhdl_node_t *> list;
@@ -340,13 +349,14 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
             report_fatal_error(0, 194, list[k]);
         unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
-        // x'range of an object whose type is unconstrained (a generic) is
-        // known only at elaboration: the index subtype keeps the attribute,
-        // not the whole range of the type's index.
+        // x'range of an object whose type is unconstrained (a generic) or
+        // whose bounds are not static (a port sized by a generic) is known
+        // only at elaboration: the index subtype keeps the attribute, not
+        // the whole range of the type's index or bounds not yet evaluated.
         if (range && range->kind == KIND_ATTRIBUTE &&
             (attr_code(range) == ATTR_RANGE || attr_code(range) == ATTR_REVERSE_RANGE)) {
             vhdl_symbol_t *of = bound_type(attr_prefix(range));
-            if (of && type_class_code(of) == CLASS_ARRAY && is_uncons(of))
+            if (of && type_class_code(of) == CLASS_ARRAY && index_known_later(of))
                 owned = range;
         }
         if (!owned)
@@ -621,8 +631,10 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
         } else {
             vhdl_symbol_t *of = range ? bound_type(attr_prefix(range)) : nullptr;
             // x'range of an object whose type is unconstrained (a parameter)
-            // is known only per call: the subtype keeps the attribute.
-            bool per_call = of && type_class_code(of) == CLASS_ARRAY && is_uncons(of);
+            // or whose bounds are not static (a port sized by a generic) is
+            // known only per call or per instance: the subtype keeps the
+            // attribute.
+            bool per_call = of && type_class_code(of) == CLASS_ARRAY && index_known_later(of);
             if (of && type_class_code(of) == CLASS_ARRAY)
                 of = type_index_subtype(of);
             if (per_call) {

@@ -9,7 +9,9 @@
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace road_test;
@@ -267,4 +269,67 @@ TEST_F(LoopExits, KeepTheRegistersThatMillionsOfPathsLeaveAlone)
         EXPECT_GT(loads[0], 50);
         EXPECT_GT(loads[1], 50);
     }
+}
+
+namespace {
+
+// CRC-32 (0x04C11DB7, most significant bit first, no reflection) of the
+// 256-bit word d, taken from d(255) down to d(0).
+uint32_t crc_of_word(uint32_t crc, const std::vector<int> &d)
+{
+    for (int i = 255; i >= 0; i--) {
+        uint32_t fb = ((crc >> 31) & 1) ^ (uint32_t)d[i];
+        crc <<= 1;
+        if (fb)
+            crc ^= 0x04C11DB7u;
+    }
+    return crc;
+}
+
+} // namespace
+
+// A CRC of a whole word in one clock: the loop's IF in every iteration reads
+// the bit the iterations before it left, so the merge conditions of the
+// variable share one growing cone. Each merge's search for a clock edge
+// walked that cone anew, hundreds of times per merge in the search of
+// holds: minutes at 64 bits, growing with the cube of the width.
+TEST_F(UnrolledLoop, TakesACrcOfAWideWordInOneClock)
+{
+    network_t *n = network_of("../designs/crc_wide_word.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<values_t> vectors;
+    std::vector<std::vector<int>> words;
+    unsigned seed = 11;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int cycle = 0; cycle < 40; cycle++) {
+        values_t v{{"clk", 1}, {"rst", cycle == 0 || cycle == 23}, {"init", cycle == 31}, {"en", next() % 4 != 0}};
+        std::vector<int> d(256);
+        for (int i = 0; i < 256; i++) {
+            d[i] = (int)(next() & 1);
+            v["d<" + std::to_string(i) + ">"] = d[i];
+        }
+        vectors.push_back(v);
+        words.push_back(d);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+    ASSERT_EQ(trace.size(), vectors.size());
+    uint32_t c = 0xFFFFFFFFu;
+    int taken = 0;
+    for (size_t i = 0; i < vectors.size(); i++) {
+        values_t &in = vectors[i];
+        if (in["rst"])
+            c = 0xFFFFFFFFu;
+        for (int b = 0; b < 32; b++)
+            ASSERT_EQ(trace[i]["crc<" + std::to_string(b) + ">"], (int)((c >> b) & 1)) << "cycle " << i << " bit " << b;
+        if (in["rst"] || in["init"]) {
+            c = 0xFFFFFFFFu;
+        } else if (in["en"]) {
+            c = crc_of_word(c, words[i]);
+            taken++;
+        }
+    }
+    EXPECT_GT(taken, 20);
 }

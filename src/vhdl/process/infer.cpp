@@ -737,7 +737,8 @@ int find_event_walk(const vhdl_node_t *n, seen_t &seen)
     }
     case KIND_STATE: {
         vhdl_node_t *d = definition_of(n);
-        if (!d || d->kind != TOK_ASSIGN || !seen.insert(d).second)
+        std::unordered_set<const vhdl_node_t *> *eventless = inference().eventless_definitions;
+        if (!d || d->kind != TOK_ASSIGN || (eventless && eventless->count(d)) || !seen.insert(d).second)
             return EVENT_NONE;
         return find_event_walk(assign_value(d), seen);
     }
@@ -1639,7 +1640,17 @@ int find_event(const vhdl_node_t *expression)
     if (inference().process_event_marks == 0)
         return EVENT_NONE;
     seen_t seen;
-    return find_event_walk(expression, seen);
+    int k = find_event_walk(expression, seen);
+    // A walk that found no mark walked every definition it met to its end
+    // (a mark found anywhere ends the whole walk): none of them reaches
+    // one, and inference adds no mark to a definition, so later walks of
+    // the process stop at them. The conditions of the merges of a bit share
+    // their cones (each iteration of an unrolled loop reads the last one's
+    // values), which every merge's walk went through again.
+    std::unordered_set<const vhdl_node_t *> *eventless = inference().eventless_definitions;
+    if (k == EVENT_NONE && eventless)
+        eventless->insert(seen.begin(), seen.end());
+    return k;
 }
 
 bool find_event_state(const vhdl_node_t *expression)

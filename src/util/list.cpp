@@ -32,6 +32,13 @@ void item_free(list_item_t *it)
     ++spare_item_count;
 }
 
+// An item goes back to the spare items unless the data it holds carries it.
+void item_release(const list_t *list, list_item_t *it)
+{
+    if (!list->items_borrowed)
+        item_free(it);
+}
+
 } // namespace
 
 list_t *list_create()
@@ -39,14 +46,24 @@ list_t *list_create()
     return zalloc_n<list_t>(1);
 }
 
+list_t *list_create_borrowing()
+{
+    list_t *list = zalloc_n<list_t>(1);
+    list->items_borrowed = 1;
+    return list;
+}
+
 void list_destroy_items(list_t *list, list_free_fn free_data)
 {
     list_item_t *it = list->first;
+    bool borrowed = list->items_borrowed != 0;
     while (it != nullptr) {
         list_item_t *next = it->next;
+        // A borrowed item may go with its data: it is not read again.
         if (free_data != nullptr)
             free_data(it->data);
-        item_free(it);
+        if (!borrowed)
+            item_free(it);
         it = next;
     }
     list->first = list->last = nullptr;
@@ -60,9 +77,8 @@ int list_destroy(list_t *list, list_free_fn free_data)
     return LIST_OK;
 }
 
-int list_append(list_t *list, void *data, list_item_t **handle)
+static void link_last(list_t *list, list_item_t *it, void *data)
 {
-    list_item_t *it = item_new();
     it->list = list;
     it->data = data;
     it->prev = list->last;
@@ -73,6 +89,17 @@ int list_append(list_t *list, void *data, list_item_t **handle)
         list->first = it;
     list->last = it;
     list->length++;
+}
+
+void list_append_item(list_t *list, list_item_t *item, void *data)
+{
+    link_last(list, item, data);
+}
+
+int list_append(list_t *list, void *data, list_item_t **handle)
+{
+    list_item_t *it = item_new();
+    link_last(list, it, data);
     if (handle != nullptr)
         *handle = it;
     return LIST_OK;
@@ -120,7 +147,7 @@ int list_remove_first(list_t *list, void **data)
     list->length--;
     if (data != nullptr)
         *data = it->data;
-    item_free(it);
+    item_release(list, it);
     return LIST_OK;
 }
 
@@ -140,7 +167,7 @@ int list_remove_last(list_t *list, void **data)
     list->length--;
     if (data != nullptr)
         *data = it->data;
-    item_free(it);
+    item_release(list, it);
     return LIST_OK;
 }
 
@@ -159,7 +186,7 @@ static void list_unlink(list_item_t *it, void **data)
         list->length--;
         if (data != nullptr)
             *data = it->data;
-        item_free(it);
+        item_release(list, it);
     }
 }
 

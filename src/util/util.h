@@ -116,6 +116,9 @@ struct list_t {
     list_item_t *first;
     list_item_t *last;
     int length;
+    // The items lie inside the data they hold (appended with
+    // list_append_item) and are never freed by the list.
+    int items_borrowed;
 };
 struct list_gen_t {
     list_t *list;
@@ -135,6 +138,13 @@ int list_destroy(list_t *list, list_free_fn free_data = nullptr);
 // lies inside another object, and leaves the header empty.
 void list_destroy_items(list_t *list, list_free_fn free_data = nullptr);
 int list_append(list_t *list, void *data, list_item_t **handle = nullptr);
+// A list whose items its data carries: a walk of the list reads each item
+// where it reads the data, instead of in a block of its own elsewhere.
+list_t *list_create_borrowing();
+// Appends data on an item the caller owns (a list made by
+// list_create_borrowing); removing the item from the list leaves it to the
+// caller, and destroying the list reads no item after its data is freed.
+void list_append_item(list_t *list, list_item_t *item, void *data);
 int list_first(list_t *list, void **data, list_item_t **handle = nullptr);
 int list_last(list_t *list, void **data, list_item_t **handle = nullptr);
 inline int list_length(const list_t *list) { return list->length; }

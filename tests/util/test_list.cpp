@@ -259,3 +259,61 @@ TEST(List, DestroyItemsKeepsAnEmbeddedHeaderUsable)
     EXPECT_EQ(h.before, 7);
     EXPECT_EQ(h.after, 9);
 }
+
+// Records that carry their own item: removals at either end, in the middle
+// and through a generator leave each record whole (it can join again), and
+// destroying the list frees the records through the function without
+// reading an item after its record is gone (a sanitizer build sees it).
+namespace {
+struct carried_t {
+    list_item_t item;
+    intptr_t value;
+};
+void free_carried(void *d) { delete static_cast<carried_t *>(d); }
+carried_t *carried_of(list_item_t *it) { return static_cast<carried_t *>(it->data); }
+} // namespace
+
+TEST(List, BorrowedItemsStayWithTheirData)
+{
+    list_t *l = list_create_borrowing();
+    std::vector<carried_t *> recs;
+    for (intptr_t x = 1; x <= 6; x++) {
+        carried_t *r = new carried_t{{}, x};
+        recs.push_back(r);
+        list_append_item(l, &r->item, r);
+        EXPECT_EQ(r->item.list, l);
+    }
+    auto values = [&]() {
+        std::vector<intptr_t> out;
+        list_item_t *prev = nullptr;
+        int n = 0;
+        for (list_item_t *it = l->first; it != nullptr; it = it->next) {
+            EXPECT_EQ(it->prev, prev);
+            EXPECT_EQ(it, &carried_of(it)->item);
+            out.push_back(carried_of(it)->value);
+            prev = it;
+            n++;
+        }
+        EXPECT_EQ(l->last, prev);
+        EXPECT_EQ(l->length, n);
+        return out;
+    };
+    EXPECT_EQ(values(), (IV{1, 2, 3, 4, 5, 6}));
+    void *data = nullptr;
+    EXPECT_EQ(list_remove_first(l, &data), LIST_OK);
+    EXPECT_EQ(data, recs[0]);
+    EXPECT_EQ(list_remove_last(l, &data), LIST_OK);
+    EXPECT_EQ(data, recs[5]);
+    EXPECT_EQ(list_remove_item(&recs[2]->item, &data), LIST_OK);
+    EXPECT_EQ(data, recs[2]);
+    EXPECT_EQ(values(), (IV{2, 4, 5}));
+    list_gen_t *gen = list_gen_at(&recs[3]->item, &data, LIST_GEN_AFTER);
+    EXPECT_EQ(list_gen_delete(gen, &data), LIST_OK);
+    list_gen_finish(gen);
+    EXPECT_EQ(data, recs[3]);
+    EXPECT_EQ(values(), (IV{2, 5}));
+    // The removed records join again on their own items, in a new order.
+    for (int k : {3, 0, 5, 2}) list_append_item(l, &recs[(size_t)k]->item, recs[(size_t)k]);
+    EXPECT_EQ(values(), (IV{2, 5, 4, 1, 6, 3}));
+    list_destroy(l, free_carried);
+}

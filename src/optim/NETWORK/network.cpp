@@ -24,7 +24,7 @@ network_t *network_alloc()
     network_t *network = zalloc_n<network_t>(1);
     network->name_table = network_name_table_new();
     network->short_name_table = network_name_table_new();
-    network->nodes = list_create();
+    network->nodes = list_create_borrowing();
     network->pi = list_create();
     network->po = list_create();
     network->latch_table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
@@ -76,7 +76,8 @@ void network_copy_nodes(network_t *from, network_t *to)
         node_t *copy = node_duplicate(node);
         node->copy = copy;
         copy->network = to;
-        list_append(to->nodes, copy, &copy->net_handle);
+        list_append_item(to->nodes, &copy->net_item, copy);
+        copy->net_handle = &copy->net_item;
     }
 }
 
@@ -215,7 +216,8 @@ void network_add_node(network_t *network, node_t *node)
     if (node->type == PRIMARY_INPUT) list_append(network->pi, node, &node->io_handle);
     if (node->type == PRIMARY_OUTPUT) list_append(network->po, node, &node->io_handle);
     node->network = network;
-    list_append(network->nodes, node, &node->net_handle);
+    list_append_item(network->nodes, &node->net_item, node);
+    node->net_handle = &node->net_item;
     node_attach_fanins(node);
 }
 

@@ -71,6 +71,10 @@ struct node_t {
     // down its readers, finds the count and the first entry there instead
     // of in a block of its own elsewhere in the heap.
     list_t fanout_list;
+    // Our item in the network's node list (net_handle points here): a walk
+    // of the list reads it with the node's first words, one miss of the
+    // cache a node on a large network instead of two in a row.
+    list_item_t net_item;
     cover_t *F;                   // on-set over the fanins; null for PI and PO
     network_t *network;           // owning network or null
     char *short_name; // short name, null until assigned

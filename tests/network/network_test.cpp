@@ -330,7 +330,7 @@ TEST_F(Net, CheckReportsTheFirstProblem)
              node_fanout_t *again = zalloc_n<node_fanout_t>(1);
              again->fanout = n;
              again->pin = 0;
-             list_append(n->fanin[0]->fanout, again);
+             list_append_item(n->fanin[0]->fanout, &again->item, again);
          },
          [](network_t *, node_t *n) {
              void *d;

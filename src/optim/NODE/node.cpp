@@ -72,6 +72,7 @@ node_t *node_allocate()
     node->type = UNASSIGNED;
     node->id = node_id_counter++;
     node->fanout = &node->fanout_list;
+    node->fanout_list.items_borrowed = 1; // each entry carries its item
     run_daemons(DAEMON_ALLOC, node, nullptr);
     return node;
 }
@@ -264,7 +265,8 @@ static void attach_fanin(node_t *node, int i, int width)
         fanin->fanout_serial = k;
     }
     fo->serial = ++fanin->fanout_serial;
-    list_append(fanin->fanout, fo, &node->fanin_handles[i]);
+    list_append_item(fanin->fanout, &fo->item, fo);
+    node->fanin_handles[i] = &fo->item;
     if (i == 0) {
         fo->next_first = fanin->first_readers;
         if (fo->next_first != nullptr) fo->next_first->prev_first = fo;

@@ -123,6 +123,9 @@ struct node_fanout_t {
     // some given nodes looks at each such node once, on the list of its
     // first fanin, instead of on every list it is on.
     node_fanout_t *prev_first, *next_first;
+    // The entry's item on the fanin's fanout list (fanin_handles points
+    // here): a walk of the readers reads the item and the entry at once.
+    list_item_t item;
 };
 
 typedef void (*node_daemon_fn)(node_t *node, node_t *other);

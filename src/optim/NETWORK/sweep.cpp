@@ -164,9 +164,13 @@ namespace {
 // flip-flops, and a walk of every latch per question was time square in
 // their number. Roles only lose nodes during a pass (or take one the same
 // latch named already), so the uses found at its start bound those left;
-// each candidate is read again where it stands now.
+// each candidate is read again where it stands now. For the same reason the
+// index may be made at the pass's first question instead of at its start:
+// most passes remove nothing and ask none, and sorting the roles of every
+// latch of a large memory took a good part of each sweep.
 struct latch_uses_t {
     const array_t *latches = nullptr;
+    bool collected = false;
     std::vector<std::pair<const node_t *, int>> uses; // (node, index in latches)
 };
 
@@ -182,9 +186,10 @@ struct pass_uses_scope_t {
     pass_uses_scope_t &operator=(const pass_uses_scope_t &) = delete;
 };
 
-void collect_latch_uses(latch_uses_t &index, array_t *latches)
+void collect_latch_uses(latch_uses_t &index, const array_t *latches)
 {
     index.latches = latches;
+    index.collected = true;
     for (int i = 0; i < array_n(latches); i++) {
         latch_t *latch = array_fetch(latch_t *, latches, i);
         if (latch == nullptr)
@@ -207,6 +212,8 @@ void collect_latch_uses(latch_uses_t &index, array_t *latches)
 int latch_node_used_by_other(array_t *latches, latch_t *latch, node_t *node)
 {
     if (pass_uses != nullptr && pass_uses->latches == latches) {
+        if (!pass_uses->collected)
+            collect_latch_uses(*pass_uses, latches);
         auto &uses = pass_uses->uses;
         auto it = std::lower_bound(uses.begin(), uses.end(), std::pair<const node_t *, int>(node, -1));
         for (; it != uses.end() && it->first == node; ++it) {
@@ -502,7 +509,7 @@ int network_sweep_latches(network_t *network)
     for (list_item_t *it = network->latches->first; it != nullptr; it = it->next)
         array_insert_last(latch_t *, latches, static_cast<latch_t *>(it->data));
     latch_uses_t uses;
-    collect_latch_uses(uses, latches);
+    uses.latches = latches; // collected at the pass's first question
     pass_uses_scope_t scope(&uses);
     int changed = 0;
     for (int i = 0; i < array_n(latches); i++) {

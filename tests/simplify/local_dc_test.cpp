@@ -4,6 +4,8 @@
 // the level table, the depth parser and the fanout cases by hand.
 #include "simp_test_util.h"
 
+#include <functional>
+
 namespace {
 
 struct LocalDcTest : st::OptimTest {};
@@ -146,6 +148,32 @@ TEST_F(LocalDcTest, LevelTable)
     EXPECT_EQ(simp_level_of(t, z), z->type == PRIMARY_OUTPUT ? 4 : 3);
     hash_table_free(t);
     network_free(n);
+}
+
+// Every node's level is the length of its longest path from an input, on
+// networks of far more nodes than a table starts with; a node made after
+// the table has none (level 0).
+TEST_F(LocalDcTest, LevelTableOfLargeNetworksIsTheLongestPathFromTheInputs)
+{
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        network_t *n = st::read_blif_text(st::random_blif(seed, 8, 300));
+        hash_table_t *t = simp_level_table(n);
+        std::unordered_map<node_t *, int> want;
+        std::function<int(node_t *)> longest = [&](node_t *x) {
+            if (x->type == PRIMARY_INPUT) return 0;
+            auto found = want.find(x);
+            if (found != want.end()) return found->second;
+            int level = 0;
+            for (int i = 0; i < x->nin; i++) level = std::max(level, longest(x->fanin[i]));
+            return want[x] = level + 1;
+        };
+        for (node_t *x : tv_eval::list_nodes(n->nodes)) EXPECT_EQ(simp_level_of(t, x), longest(x)) << x->name;
+        node_t *later = node_literal(tv_eval::list_nodes(n->pi)[0], 1);
+        network_add_node(n, later);
+        EXPECT_EQ(simp_level_of(t, later), 0);
+        hash_table_free(t);
+        network_free(n);
+    }
 }
 
 TEST_F(LocalDcTest, ParseFaninDepths)

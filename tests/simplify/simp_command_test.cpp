@@ -174,6 +174,64 @@ TEST_F(SimpTest, FullSimplifyEngineKeepsEveryNetworkFunction)
         }
 }
 
+// Nodes of one shape over other fanins (each term of a wide selection reads
+// its own decoders, which never hold together) give full_simplify the same
+// range cover again and again (and a term no input reaches, two decoders
+// together, to take away). Its complement, taken from the table of
+// complements met, must leave every node as complementing each range afresh
+// does, and the network's function as it was.
+TEST_F(SimpTest, FullSimplifyReusesRangeComplementsWithTheSameResult)
+{
+    std::string text = ".model sel\n.inputs s0 s1 s2 s3 s4 d0 d1 d2\n.outputs";
+    for (int k = 0; k < 10; k++) text += " g" + std::to_string(k);
+    text += "\n";
+    for (int m = 0; m < 32; m++) {
+        text += ".names s0 s1 s2 s3 s4 m" + std::to_string(m) + "\n";
+        for (int b = 0; b < 5; b++) text += (m >> b & 1) ? "1" : "0";
+        text += " 1\n";
+    }
+    for (int k = 0; k < 10; k++) {
+        std::string m0 = "m" + std::to_string(3 * k), m1 = "m" + std::to_string(3 * k + 1),
+                    m2 = "m" + std::to_string(3 * k + 2);
+        text += ".names " + m0 + " " + m1 + " " + m2 + " d0 d1 d2 g" + std::to_string(k) +
+                "\n1--1-- 1\n-1--1- 1\n--1--1 1\n11---- 1\n";
+    }
+    text += ".end\n";
+    auto covers = [](network_t *n) {
+        std::string out;
+        for (node_t *node : tv_eval::list_nodes(n->nodes)) {
+            if (node->type != INTERNAL) continue;
+            out += "<-";
+            for (int i = 0; i < node->nin; i++) out += std::string(" ") + node->fanin[i]->name;
+            out += ":";
+            for (int c = 0; c < node->F->count; c++) {
+                out += " ";
+                for (int i = 0; i < node->nin; i++) out += "?01-"[node_get_literal(node_get_cube(node, c), i)];
+            }
+            out += "\n";
+        }
+        return out;
+    };
+    std::string results[2];
+    long reused[2] = {0, 0};
+    for (int keep = 0; keep < 2; keep++) {
+        full_simp_keep_range_complements(keep);
+        full_simp_range_complements_reused();
+        network_t *n = st::read_blif_text(text);
+        std::string before = tv_eval::truth_table(n);
+        ASSERT_EQ(st::run(&n, "full_simplify"), 0);
+        EXPECT_EQ(tv_eval::truth_table(n), before);
+        reused[keep] = full_simp_range_complements_reused();
+        results[keep] = covers(n);
+        network_free(n);
+    }
+    full_simp_keep_range_complements(1);
+    EXPECT_EQ(reused[0], 0);
+    EXPECT_GE(reused[1], 8);
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[0].find("11----"), std::string::npos) << results[0];
+}
+
 // The multiple-pass minimiser without off-set can leave the on-set plus
 // don't cares: for F = 101 and D = 11- + 00- it gives -0-, which holds 100.
 // Until it is mended full_simplify and simplify -m nocomp can change a

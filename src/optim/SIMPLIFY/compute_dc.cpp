@@ -495,6 +495,92 @@ static bool has_all_negative_cube(node_t *node)
     return false;
 }
 
+// The complements of the ranges met, by the range's cover. The ranges of
+// many nodes are one cover over other fanins (the terms of a wide CASE, each
+// over its own decoders, give the same few ranges hundreds of times), and a
+// complement depends on the cover alone, headers included: the one kept is
+// the cover the complement made. The table holds at most WORDS_MAX words
+// (16 MiB) of keys and complements; a complement that would pass that
+// empties it first.
+namespace {
+struct range_complements_t {
+    static constexpr size_t WORDS_MAX = size_t(1) << 22;
+    struct key_hash {
+        size_t operator()(const std::vector<set_word_t> &k) const
+        {
+            uint64_t h = 1469598103934665603ull;
+            for (set_word_t w : k) h = (h ^ w) * 1099511628211ull;
+            return (size_t)h;
+        }
+    };
+    std::unordered_map<std::vector<set_word_t>, cover_t *, key_hash> done;
+    size_t words = 0;
+    void clear()
+    {
+        for (auto &entry : done) sf_release(entry.second);
+        done.clear();
+        words = 0;
+    }
+    ~range_complements_t() { clear(); }
+};
+range_complements_t range_complements;
+bool range_complements_on = true;
+long range_complements_reused = 0;
+
+std::vector<set_word_t> range_complement_key(const node_t *r)
+{
+    const cover_t *F = r->F;
+    size_t n = (size_t)F->count * (size_t)F->words_per_set;
+    std::vector<set_word_t> key;
+    key.reserve(n + 4);
+    key.push_back((set_word_t)r->nin);
+    key.push_back((set_word_t)F->sf_size);
+    key.push_back((set_word_t)F->count);
+    key.push_back((set_word_t)F->active_count);
+    key.insert(key.end(), F->data, F->data + n);
+    return key;
+}
+} // namespace
+
+// node_not of a range, its complement taken from the table when the same
+// cover was complemented before.
+static node_t *range_not(node_t *r)
+{
+    if (!range_complements_on || r->type == PRIMARY_INPUT || r->type == PRIMARY_OUTPUT || r->F == nullptr ||
+        r->R != nullptr || r->nin == 0)
+        return node_not(r);
+    std::vector<set_word_t> key = range_complement_key(r);
+    auto found = range_complements.done.find(key);
+    if (found != range_complements.done.end()) {
+        // The layout node_complement would have set up.
+        cube_setup(r->nin);
+        r->R = sf_duplicate(found->second);
+        range_complements_reused++;
+        return node_not(r);
+    }
+    node_complement(r);
+    size_t words = key.size() + (size_t)r->R->count * (size_t)r->R->words_per_set;
+    if (words <= range_complements_t::WORDS_MAX) {
+        if (range_complements.words + words > range_complements_t::WORDS_MAX) range_complements.clear();
+        range_complements.words += words;
+        range_complements.done.emplace(std::move(key), sf_duplicate(r->R));
+    }
+    return node_not(r);
+}
+
+void full_simp_keep_range_complements(int on)
+{
+    range_complements_on = on != 0;
+    if (!range_complements_on) range_complements.clear();
+}
+
+long full_simp_range_complements_reused()
+{
+    long n = range_complements_reused;
+    range_complements_reused = 0;
+    return n;
+}
+
 node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, int filter, hash_table_t *level_table)
 {
     node_t *sdc = filter == SIM_FILTER_LEVEL ? dc_level(y, level_table) : dc_support(y);
@@ -565,7 +651,7 @@ node_t *full_simp_dc(node_t *y, bdd_manager_t *manager, hash_table_t *leaves, in
     bdd_budget_clear(manager);
     if (care != nullptr) bdd_release(care);
     if (full_simp_verbose) std::fprintf(command_output_stream, "1");
-    node_t *not_r = node_not(r);
+    node_t *not_r = range_not(r);
     node_release(r);
     if (full_simp_verbose) std::fprintf(command_output_stream, "2");
     return node_or_release(sdc, not_r);

@@ -305,6 +305,12 @@ void full_simp_node(node_t *node, int method, int dc_mode, int accept, int filte
                     bdd_manager_t *manager, hash_table_t *leaves);
 node_t *full_simp_dc(node_t *node, bdd_manager_t *manager, hash_table_t *leaves, int filter,
                      hash_table_t *level_table);
+// full_simp_dc keeps the complements of the ranges it met, by cover (the
+// same few covers come back over other fanins). Switched off, each range is
+// complemented afresh; reused counts the complements taken from the table
+// since the count was last read.
+void full_simp_keep_range_complements(int on);
+long full_simp_range_complements_reused();
 odc_pair_t *compute_odc(node_t *node, node_t *fanin);
 void odc_pair_free(odc_pair_t *pair);
 // The pair's obs, built on first use.

@@ -154,8 +154,8 @@ TEST(CubeLists, SplitBalanceTie)
 // where a variable active in no cube is the choice only until any other),
 // on random lists short and long (both counting paths, and lists where a
 // part lacks in hundreds of cubes), cofactored or not,
-// over layouts of one to five words of binary variables, with and without
-// multiple-valued ones.
+// over layouts of one to seventeen words of binary variables (the passes of
+// a fixed width take up to sixteen), with and without multiple-valued ones.
 TEST(CubeLists, CountAndCeilingMatchPlainModel)
 {
     struct shape_t {
@@ -163,7 +163,8 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
         std::vector<int> mv;
     };
     const std::vector<shape_t> shapes = {{3, {}},     {16, {}},    {17, {}},  {40, {}}, {64, {}},
-                                         {72, {}},    {6, {3, 5}}, {0, {4, 3}}, {20, {40}}};
+                                         {72, {}},    {6, {3, 5}}, {0, {4, 3}}, {20, {40}},
+                                         {100, {}},   {173, {}},   {256, {}}, {257, {}}};
     std::mt19937 rng(11);
     for (const shape_t &shape : shapes) {
         layout(shape.nbin, shape.mv);
@@ -332,16 +333,18 @@ TEST(CubeLists, CountAndCeilingMatchPlainModel)
 // The component split of a list against reachability through shared open
 // variables, worked out pair by pair from the cubes' parts: a variable is
 // open in a cube when some part of it is in neither the cube nor the list's
-// cofactor. Layouts of one to four binary words, more than four, and with
-// multiple-valued variables; lists cofactored so that some cubes are full.
+// cofactor. Layouts of one to four binary words, five to sixteen (their own
+// pass), more than sixteen, and with multiple-valued variables; lists
+// cofactored so that some cubes are full.
 TEST(CubeLists, ComponentsAreSharedVariableReachability)
 {
     struct shape_t {
         int nbin;
         std::vector<int> mv;
     };
-    const std::vector<shape_t> shapes = {{5, {}},  {16, {}}, {28, {}},    {45, {}},       {57, {}},
-                                         {64, {}}, {65, {}}, {6, {3, 5}}, {0, {4, 3, 2}}, {20, {40}}};
+    const std::vector<shape_t> shapes = {{5, {}},   {16, {}},  {28, {}},    {45, {}},       {57, {}},
+                                         {64, {}},  {65, {}},  {6, {3, 5}}, {0, {4, 3, 2}}, {20, {40}},
+                                         {100, {}}, {193, {}}, {256, {}},   {257, {}}};
     std::mt19937 rng(7);
     for (const shape_t &shape : shapes) {
         layout(shape.nbin, shape.mv);

@@ -342,6 +342,78 @@ template <int BW> static int binary_component(set_t *cubes, int n, const set_wor
     return taken;
 }
 
+// binary_component for the wider layouts of binary variables, 5 to 16
+// words: a cube's bits in S 64-bit words, 32 a pair of set words; up to 64
+// S groups, filed by their lowest bit as there.
+template <int BW> static int wide_binary_component(set_t *cubes, int n, const set_word_t *c, int seed, uint8_t *in)
+{
+    constexpr int K = (BW + 1) / 2;
+    constexpr int S = (K + 1) / 2;
+    static std::vector<uint64_t> sig;
+    sig.resize((size_t)n * S);
+    uint64_t mask[K], cw[K];
+    for (int k = 0; k < K; k++) {
+        uint64_t hi = 2 * k + 1 < BW ? (uint64_t)binary_word_mask(2 * k + 2) : 0;
+        mask[k] = (uint64_t)binary_word_mask(2 * k + 1) | hi << 32;
+        cw[k] = set_pair<BW>(c, k);
+    }
+    static uint64_t group[64 * S][S];
+    uint64_t lows[S] = {};
+    for (int i = 0; i < n; i++) {
+        const set_word_t *a = cubes[i];
+        uint64_t *s = sig.data() + (size_t)i * S;
+        uint64_t t[S] = {};
+#pragma GCC unroll 8
+        for (int k = 0; k < K; k++) {
+            uint64_t x = set_pair<BW>(a, k) | cw[k];
+            uint64_t bits = ~(x & (x >> 1)) & mask[k];
+            uint64_t half = (uint32_t)bits | (uint32_t)(bits >> 32) << 1;
+            t[k / 2] |= half << (32 * (k & 1));
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < S; j++) s[j] = t[j];
+        for (int j = 0; j < S; j++) {
+            if (s[j] == 0)
+                continue;
+            int l = 64 * j + __builtin_ctzll(s[j]);
+            uint64_t bit = 1ull << (l & 63);
+            uint64_t *g = group[l];
+            if (lows[j] & bit)
+                for (int q = 0; q < S; q++) g[q] |= s[q];
+            else
+                for (int q = 0; q < S; q++) g[q] = s[q];
+            lows[j] |= bit;
+            break;
+        }
+    }
+    uint64_t comp[S];
+    for (int j = 0; j < S; j++) comp[j] = sig[(size_t)seed * S + j];
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int j = 0; j < S; j++)
+            for (uint64_t x = lows[j]; x != 0; x &= x - 1) {
+                const uint64_t *g = group[64 * j + __builtin_ctzll(x)];
+                uint64_t meet = 0;
+                for (int q = 0; q < S; q++) meet |= g[q] & comp[q];
+                if (meet) {
+                    for (int q = 0; q < S; q++) comp[q] |= g[q];
+                    lows[j] &= ~(x & -x);
+                    grown = true;
+                }
+            }
+    }
+    int taken = 0;
+    for (int i = 0; i < n; i++) {
+        const uint64_t *s = sig.data() + (size_t)i * S;
+        uint64_t meet = 0;
+        for (int q = 0; q < S; q++) meet |= s[q] & comp[q];
+        bool joined = i == seed || meet != 0;
+        in[i] = joined ? 1 : 0;
+        taken += joined;
+    }
+    return taken;
+}
+
 // The cubes of a list joined to one of them through chains of shared active
 // variables. A cube's active variables (those it leaves open beyond c) are
 // written one bit each: binary variables as the even bits of their pairs,
@@ -364,6 +436,12 @@ int cube_list_component(set_t *cubes, int n, const set_word_t *c, int seed, uint
         default: return binary_component<4>(cubes, n, c, seed, in);
         }
     }
+    int taken = 0;
+    if (nv == nb && bw > 4 && with_fixed_words(bw, [&]<int W>() {
+            if constexpr (W > 4)
+                taken = wide_binary_component<W>(cubes, n, c, seed, in);
+        }))
+        return taken;
     if (nv == nb && bw <= 4) {
         // No binary word: no cube has an active variable.
         std::memset(in, 0, (size_t)n);

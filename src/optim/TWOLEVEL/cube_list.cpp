@@ -84,7 +84,7 @@ template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c,
 {
     constexpr int K = (W + 1) / 2;
     uint64_t cw[K], mask[K];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) {
         cw[k] = set_pair<W>(c, k);
         mask[k] = binary_pair_mask<W>(k);
@@ -92,7 +92,7 @@ template <int W> static set_t *cubes_meeting(cube_list_t T, const set_word_t *c,
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         uint64_t empty = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) {
             uint64_t x = set_pair<W>(p, k) & cw[k];
             empty |= ~(x | (x >> 1)) & mask[k];
@@ -107,7 +107,7 @@ template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, se
 {
     constexpr int K = (W + 1) / 2;
     uint64_t mw[K], mask[K];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) {
         mw[k] = set_pair<W>(m, k);
         mask[k] = binary_pair_mask<W>(k);
@@ -115,7 +115,7 @@ template <int W> static set_t *cubes_near(cube_list_t T, const set_word_t *m, se
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         set_t p = *pp;
         int d = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) {
             uint64_t x = set_pair<W>(p, k) & mw[k];
             uint64_t e = ~(x | (x >> 1)) & mask[k];
@@ -131,11 +131,11 @@ template <int W> static set_t *cubes_holding(cube_list_t T, const set_word_t *t,
     constexpr int K = (W + 1) / 2;
     const set_word_t *cof = cube_list_cof(T);
     uint64_t need[K];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) need[k] = set_pair<W>(t, k) & ~set_pair<W>(cof, k);
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         uint64_t lacked = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) lacked |= need[k] & ~set_pair<W>(*pp, k);
         if (lacked == 0) *out++ = *pp;
     }
@@ -145,12 +145,7 @@ template <int W> static set_t *cubes_holding(cube_list_t T, const set_word_t *t,
 void cube_list_keep_holding(cube_list_t T, const set_word_t *t)
 {
     set_t *out = cube_list_begin(T);
-    switch (set_words(t)) {
-    case 1: out = cubes_holding<1>(T, t, out); break;
-    case 2: out = cubes_holding<2>(T, t, out); break;
-    case 3: out = cubes_holding<3>(T, t, out); break;
-    case 4: out = cubes_holding<4>(T, t, out); break;
-    default: {
+    if (!with_fixed_words(set_words(t), [&]<int W>() { out = cubes_holding<W>(T, t, out); })) {
         const set_word_t *cof = cube_list_cof(T);
         const int words = set_words(t);
         for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
@@ -159,21 +154,14 @@ void cube_list_keep_holding(cube_list_t T, const set_word_t *t)
             if (lacked == 0) *out++ = *pp;
         }
     }
-    }
     list_close(T, out);
 }
 
 void cube_list_keep_near(cube_list_t T, const set_word_t *m)
 {
     set_t *out = cube_list_begin(T);
-    if (cube.num_vars == cube.num_binary_vars && cube.last_binary_word >= 1 && cube.last_binary_word <= 4) {
-        switch (cube.last_binary_word) {
-        case 1: out = cubes_near<1>(T, m, out); break;
-        case 2: out = cubes_near<2>(T, m, out); break;
-        case 3: out = cubes_near<3>(T, m, out); break;
-        default: out = cubes_near<4>(T, m, out); break;
-        }
-    } else {
+    if (cube.num_vars != cube.num_binary_vars ||
+        !with_fixed_words(cube.last_binary_word, [&]<int W>() { out = cubes_near<W>(T, m, out); })) {
         for (set_t *pp = cube_list_begin(T); *pp; ++pp)
             if (cube_distance_01(*pp, m) < 2) *out++ = *pp;
     }
@@ -187,13 +175,8 @@ cube_list_t cube_list_cofactor(cube_list_t T, const set_word_t *c)
     set_minus(cof, cube.full_set, c);
     set_unite(cof, cof, cube_list_cof(T));
     set_t *out = cube_list_begin(R);
-    if (cube.num_vars == cube.num_binary_vars && cube.last_binary_word >= 1 && cube.last_binary_word <= 4) {
-        switch (cube.last_binary_word) {
-        case 1: out = cubes_meeting<1>(T, c, out); break;
-        case 2: out = cubes_meeting<2>(T, c, out); break;
-        case 3: out = cubes_meeting<3>(T, c, out); break;
-        default: out = cubes_meeting<4>(T, c, out); break;
-        }
+    if (cube.num_vars == cube.num_binary_vars &&
+        with_fixed_words(cube.last_binary_word, [&]<int W>() { out = cubes_meeting<W>(T, c, out); })) {
         list_close(R, out);
         return R;
     }
@@ -245,7 +228,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
     const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
     uint64_t c[K], f[K], u[K];
     ceil[0] = cof[0];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) {
         c[k] = set_pair<W>(cof, k);
         f[k] = set_pair<W>(full, k);
@@ -255,7 +238,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
         uint64_t differs = 0;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) {
             uint64_t x = set_pair<W>(p, k);
             u[k] |= x;
@@ -266,7 +249,7 @@ template <int W> static bool ceiling_unless_full(cube_list_t T, set_t ceil)
             break;
         }
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int w = 0; w < W; w++) ceil[w + 1] = (uint32_t)(u[w / 2] >> (32 * (w & 1)));
     return found;
 }
@@ -275,13 +258,9 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
 {
     const set_word_t *cof = cube_list_cof(T), *full = cube.full_set;
     const int words = set_words(full);
-    switch (words) {
-    case 1: return ceiling_unless_full<1>(T, ceil);
-    case 2: return ceiling_unless_full<2>(T, ceil);
-    case 3: return ceiling_unless_full<3>(T, ceil);
-    case 4: return ceiling_unless_full<4>(T, ceil);
-    default: break;
-    }
+    bool found = false;
+    if (with_fixed_words(words, [&]<int W>() { found = ceiling_unless_full<W>(T, ceil); }))
+        return found;
     for (int w = 0; w <= words; w++) ceil[w] = cof[w];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
@@ -298,26 +277,21 @@ bool cube_list_ceiling_unless_full(cube_list_t T, set_t ceil)
 template <int W> static void meet_all(cube_list_t T, set_t k)
 {
     uint32_t m[W];
-    #pragma GCC unroll 4
+    #pragma GCC unroll 16
     for (int w = 0; w < W; w++) m[w] = k[w + 1];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
-        #pragma GCC unroll 4
+        #pragma GCC unroll 16
         for (int w = 0; w < W; w++) m[w] &= p[w + 1];
     }
-    #pragma GCC unroll 4
+    #pragma GCC unroll 16
     for (int w = 0; w < W; w++) k[w + 1] = m[w];
 }
 
 void cube_list_meet_all(cube_list_t T, set_t k)
 {
-    switch (set_words(k)) {
-    case 1: meet_all<1>(T, k); return;
-    case 2: meet_all<2>(T, k); return;
-    case 3: meet_all<3>(T, k); return;
-    case 4: meet_all<4>(T, k); return;
-    default: break;
-    }
+    if (with_fixed_words(set_words(k), [&]<int W>() { meet_all<W>(T, k); }))
+        return;
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) set_intersect(k, k, *pp);
 }
 
@@ -327,12 +301,12 @@ template <int W> static void ceiling(cube_list_t T, set_t ceil)
     const set_word_t *cof = cube_list_cof(T);
     uint64_t u[K];
     ceil[0] = cof[0];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) u[k] = set_pair<W>(cof, k);
     for (set_t *pp = cube_list_begin(T); *pp; ++pp)
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) u[k] |= set_pair<W>(*pp, k);
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int w = 0; w < W; w++) ceil[w + 1] = (uint32_t)(u[w / 2] >> (32 * (w & 1)));
 }
 
@@ -340,13 +314,8 @@ void cube_list_ceiling(cube_list_t T, set_t ceil)
 {
     const set_word_t *cof = cube_list_cof(T);
     const int words = set_words(cube.full_set);
-    switch (words) {
-    case 1: ceiling<1>(T, ceil); return;
-    case 2: ceiling<2>(T, ceil); return;
-    case 3: ceiling<3>(T, ceil); return;
-    case 4: ceiling<4>(T, ceil); return;
-    default: break;
-    }
+    if (with_fixed_words(words, [&]<int W>() { ceiling<W>(T, ceil); }))
+        return;
     for (int w = 0; w <= words; w++) ceil[w] = cof[w];
     for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
         const set_word_t *p = *pp;
@@ -382,7 +351,7 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     const uint64_t *spread = spread_table();
     uint64_t op[K], tc[K];
     uint64_t lane[8 * K];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) {
         op[k] = set_pair<W>(open, k);
         tc[k] = 0;
@@ -402,7 +371,7 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
     int pending = 0;
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) {
             uint64_t x = op[k] & ~set_pair<W>(p, k);
             if (!x) continue;
@@ -434,7 +403,7 @@ template <int W> static void count_in_lanes(set_t *first, const uint32_t *open, 
         }
     }
     flush();
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int w = 0; w < W; w++) touched[w + 1] = (uint32_t)(tc[w / 2] >> (32 * (w & 1)));
 }
 
@@ -444,21 +413,21 @@ template <int W> static void count_one_by_one(set_t *first, const uint32_t *open
 {
     constexpr int K = (W + 1) / 2;
     uint64_t op[K], tc[K];
-#pragma GCC unroll 2
+#pragma GCC unroll 8
     for (int k = 0; k < K; k++) {
         op[k] = set_pair<W>(open, k);
         tc[k] = 0;
     }
     for (set_t *pp = first; *pp; ++pp) {
         const set_word_t *p = *pp;
-#pragma GCC unroll 2
+#pragma GCC unroll 8
         for (int k = 0; k < K; k++) {
             uint64_t x = op[k] & ~set_pair<W>(p, k);
             tc[k] |= x;
             for (; x != 0; x &= x - 1) pz[(k << 6) + __builtin_ctzll(x)]++;
         }
     }
-#pragma GCC unroll 4
+#pragma GCC unroll 16
     for (int w = 0; w < W; w++) touched[w + 1] = (uint32_t)(tc[w / 2] >> (32 * (w & 1)));
 }
 
@@ -479,16 +448,18 @@ void cube_list_count(cube_list_t T)
         open[(size_t)w] = full[w] & ~cof[w];
         touched[(size_t)w] = 0;
     }
-    if (cube_list_size(T) < 64 && words <= 4) {
-        // Most lists of a deep recursion hold a few cubes: their zeros are
-        // counted one by one, without the lanes' setting up and flushing.
-        switch (words) {
-        case 1: count_one_by_one<1>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        case 2: count_one_by_one<2>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        case 3: count_one_by_one<3>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        default: count_one_by_one<4>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        }
-    } else if (cube_list_size(T) < 64) {
+    // Most lists of a deep recursion hold a few cubes: their zeros are
+    // counted one by one, without the lanes' setting up and flushing. The
+    // usual layouts, up to 256 binary variables, have the lanes, the open
+    // parts and the touched ones in locals of a fixed size.
+    const bool few = cube_list_size(T) < 64;
+    if (with_fixed_words(words, [&]<int W>() {
+            if (few)
+                count_one_by_one<W>(cube_list_begin(T), open.data(), touched.data(), pz);
+            else
+                count_in_lanes<W>(cube_list_begin(T), open.data(), touched.data(), pz);
+        })) {
+    } else if (few) {
         for (set_t *pp = cube_list_begin(T); *pp; ++pp) {
             const set_word_t *p = *pp;
             for (int w = 1; w <= words; w++) {
@@ -496,15 +467,6 @@ void cube_list_count(cube_list_t T)
                 touched[(size_t)w] |= x;
                 for (; x != 0; x &= x - 1) pz[((w - 1) << 5) + __builtin_ctz(x)]++;
             }
-        }
-    } else if (words <= 4) {
-        // The usual layouts, up to 64 binary variables: the lanes, the open
-        // parts and the touched ones in locals of a fixed size.
-        switch (words) {
-        case 1: count_in_lanes<1>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        case 2: count_in_lanes<2>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        case 3: count_in_lanes<3>(cube_list_begin(T), open.data(), touched.data(), pz); break;
-        default: count_in_lanes<4>(cube_list_begin(T), open.data(), touched.data(), pz); break;
         }
     } else {
         const uint64_t *spread = spread_table();

@@ -517,10 +517,15 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
             lack_index_build(lack[s], m, [&](int i) { return by_value[s][(size_t)i]; }, cof, vmask);
     }
     set_t outside = cube_new();
+    // The parts of the free cube asked about, counted once for both sides
+    // (-1 until a side needs it).
+    int outside_parts = -1;
     auto dominated = [&](int s, const set_word_t *q_free) {
         if (indexed[s]) {
             int words = ((int)by_value[s].size() + 63) / 64;
-            long bits_cost = (long)set_count(outside) * words;
+            if (outside_parts < 0)
+                outside_parts = set_count(outside);
+            long bits_cost = (long)outside_parts * words;
             if (lack_index_set_query(lack[s], q_free, cof, vmask) <= bits_cost)
                 return lack_index_holds(lack[s]);
             if (!bits_built[s]) {
@@ -538,32 +543,19 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         const set_t *qs = by_value[s].data();
         const size_t m = by_value[s].size();
         const int sw = set_words(outside);
-        if (sw <= 4 && free_count >= 2) {
-            // Several free cubes ask the same side: its cubes' lacked parts
-            // are packed on the first question.
-            if (!packed_built[s]) {
-                switch (sw) {
-                case 1: pack_lacks<1>(packed[s], by_value[s]); break;
-                case 2: pack_lacks<2>(packed[s], by_value[s]); break;
-                case 3: pack_lacks<3>(packed[s], by_value[s]); break;
-                default: pack_lacks<4>(packed[s], by_value[s]); break;
+        bool holds = false;
+        if (free_count >= 2 && with_fixed_words(sw, [&]<int W>() {
+                // Several free cubes ask the same side: its cubes' lacked
+                // parts are packed on the first question.
+                if (!packed_built[s]) {
+                    pack_lacks<W>(packed[s], by_value[s]);
+                    packed_built[s] = true;
                 }
-                packed_built[s] = true;
-            }
-            switch (sw) {
-            case 1: return any_holds_packed<1>(packed[s].data(), m, outside);
-            case 2: return any_holds_packed<2>(packed[s].data(), m, outside);
-            case 3: return any_holds_packed<3>(packed[s].data(), m, outside);
-            default: return any_holds_packed<4>(packed[s].data(), m, outside);
-            }
-        }
-        switch (sw) {
-        case 1: return any_holds<1>(qs, m, outside);
-        case 2: return any_holds<2>(qs, m, outside);
-        case 3: return any_holds<3>(qs, m, outside);
-        case 4: return any_holds<4>(qs, m, outside);
-        default: break;
-        }
+                holds = any_holds_packed<W>(packed[s].data(), m, outside);
+            }))
+            return holds;
+        if (with_fixed_words(sw, [&]<int W>() { holds = any_holds<W>(qs, m, outside); }))
+            return holds;
         const int words = set_words(outside);
         for (size_t k = 0; k < m; k++) {
             const set_word_t *q = qs[k];
@@ -589,6 +581,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
             set_put_words(outside, words);
             for (int w = 1; w <= words; w++)
                 outside[w] = q[w] & keep[w];
+            outside_parts = -1;
             inl = !dominated(0, cubes[i]);
             inr = !dominated(1, cubes[i]);
         }

@@ -45,6 +45,33 @@ template <int W> inline uint64_t set_pair(const set_word_t *s, int k)
     return (uint64_t)s[2 * k + 1] | hi << 32;
 }
 
+// Calls f.template operator()<W>() with W = words and returns true for sets
+// of 1 to 16 words (up to 256 binary variables); returns false, calling
+// nothing, for wider ones. The fixed-width passes keep a set's words in
+// locals of a size known when they are compiled.
+template <class F> inline bool with_fixed_words(int words, F &&f)
+{
+    switch (words) {
+    case 1: f.template operator()<1>(); return true;
+    case 2: f.template operator()<2>(); return true;
+    case 3: f.template operator()<3>(); return true;
+    case 4: f.template operator()<4>(); return true;
+    case 5: f.template operator()<5>(); return true;
+    case 6: f.template operator()<6>(); return true;
+    case 7: f.template operator()<7>(); return true;
+    case 8: f.template operator()<8>(); return true;
+    case 9: f.template operator()<9>(); return true;
+    case 10: f.template operator()<10>(); return true;
+    case 11: f.template operator()<11>(); return true;
+    case 12: f.template operator()<12>(); return true;
+    case 13: f.template operator()<13>(); return true;
+    case 14: f.template operator()<14>(); return true;
+    case 15: f.template operator()<15>(); return true;
+    case 16: f.template operator()<16>(); return true;
+    default: return false;
+    }
+}
+
 // Sets the word count of a result header, keeping its flags and key.
 inline void set_put_words(set_t s, int n) { s[0] = (s[0] & ~SET_WORD_COUNT_MASK) | (uint32_t)n; }
 

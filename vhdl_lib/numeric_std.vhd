@@ -462,6 +462,27 @@ package body numeric_std is
         return l * to_signed(r, l'length);
     end "*";
 
+    -- Whether an integer operand of a division is held by a vector of n
+    -- bits. One that is not takes part at its full value, so that a divisor
+    -- or dividend beyond the other operand's range is not cut to its width.
+    function fits_unsigned (arg : natural; n : natural) return boolean is
+    begin
+        if n >= 31 then
+            return true;
+        end if;
+        return arg < 2 ** n;
+    end fits_unsigned;
+
+    function fits_signed (arg : integer; n : natural) return boolean is
+    begin
+        if n >= 32 then
+            return true;
+        elsif n = 0 then
+            return false;
+        end if;
+        return arg >= -(2 ** (n - 1)) and arg < 2 ** (n - 1);
+    end fits_signed;
+
     -- Restoring division; the quotient has the dividend's length and the
     -- remainder the divisor's.
     function divide (l, r : unsigned; want_remainder : boolean) return unsigned is
@@ -501,23 +522,42 @@ package body numeric_std is
         return signed(q);
     end "/";
 
+    -- A divisor past the dividend's width gives the quotient 0; a dividend
+    -- past the divisor's width is divided whole, its quotient cut to the
+    -- divisor's width.
     function "/" (l : unsigned; r : natural) return unsigned is
+        variable zero : unsigned(l'length - 1 downto 0) := (others => '0');
     begin
+        if not fits_unsigned(r, l'length) then
+            return zero;
+        end if;
         return divide(l, to_unsigned(r, l'length), false);
     end "/";
 
     function "/" (l : natural; r : unsigned) return unsigned is
+        variable q : unsigned(30 downto 0);
     begin
-        return resize(divide(to_unsigned(l, r'length), r, false), r'length);
+        if fits_unsigned(l, r'length) then
+            return resize(divide(to_unsigned(l, r'length), r, false), r'length);
+        end if;
+        q := divide(to_unsigned(l, 31), r, false);
+        return resize(q, r'length);
     end "/";
 
     function "/" (l : integer; r : signed) return signed is
     begin
-        return to_signed(l, r'length) / r;
+        if fits_signed(l, r'length) then
+            return to_signed(l, r'length) / r;
+        end if;
+        return resize(to_signed(l, 32) / r, r'length);
     end "/";
 
     function "/" (l : signed; r : integer) return signed is
+        variable zero : signed(l'length - 1 downto 0) := (others => '0');
     begin
+        if not fits_signed(r, l'length) then
+            return zero;
+        end if;
         return l / to_signed(r, l'length);
     end "/";
 
@@ -537,24 +577,47 @@ package body numeric_std is
         return signed(m);
     end "rem";
 
+    -- A divisor past the dividend's width leaves the dividend as the
+    -- remainder.
     function "rem" (l : unsigned; r : natural) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
     begin
+        if not fits_unsigned(r, l'length) then
+            a := l;
+            return a;
+        end if;
         return divide(l, to_unsigned(r, l'length), true);
     end "rem";
 
     function "rem" (l : natural; r : unsigned) return unsigned is
     begin
-        return divide(to_unsigned(l, r'length), r, true);
+        if fits_unsigned(l, r'length) then
+            return divide(to_unsigned(l, r'length), r, true);
+        end if;
+        return divide(to_unsigned(l, 31), r, true);
     end "rem";
 
     function "rem" (l : integer; r : signed) return signed is
     begin
-        return to_signed(l, r'length) rem r;
+        if fits_signed(l, r'length) then
+            return to_signed(l, r'length) rem r;
+        end if;
+        return to_signed(l, 32) rem r;
     end "rem";
 
+    -- Past the dividend's width only the divisor of the lowest dividend's
+    -- magnitude divides it.
     function "rem" (l : signed; r : integer) return signed is
+        variable a : signed(l'length - 1 downto 0);
     begin
-        return l rem to_signed(r, l'length);
+        if fits_signed(r, l'length) then
+            return l rem to_signed(r, l'length);
+        end if;
+        a := l;
+        if r = 2 ** (l'length - 1) and to_integer(a) = -r then
+            a := (others => '0');
+        end if;
+        return a;
     end "rem";
 
     function "mod" (l : unsigned; r : unsigned) return unsigned is
@@ -574,23 +637,45 @@ package body numeric_std is
     end "mod";
 
     function "mod" (l : unsigned; r : natural) return unsigned is
+        variable a : unsigned(l'length - 1 downto 0);
     begin
+        if not fits_unsigned(r, l'length) then
+            a := l;
+            return a;
+        end if;
         return divide(l, to_unsigned(r, l'length), true);
     end "mod";
 
     function "mod" (l : natural; r : unsigned) return unsigned is
     begin
-        return divide(to_unsigned(l, r'length), r, true);
+        if fits_unsigned(l, r'length) then
+            return divide(to_unsigned(l, r'length), r, true);
+        end if;
+        return divide(to_unsigned(l, 31), r, true);
     end "mod";
 
     function "mod" (l : integer; r : signed) return signed is
     begin
-        return to_signed(l, r'length) mod r;
+        if fits_signed(l, r'length) then
+            return to_signed(l, r'length) mod r;
+        end if;
+        return to_signed(l, 32) mod r;
     end "mod";
 
+    -- Past the dividend's width the modulus is the remainder, moved by the
+    -- divisor when their signs differ, cut to the dividend's width as a
+    -- signed value is.
     function "mod" (l : signed; r : integer) return signed is
+        variable a : signed(l'length - 1 downto 0);
     begin
-        return l mod to_signed(r, l'length);
+        if fits_signed(r, l'length) then
+            return l mod to_signed(r, l'length);
+        end if;
+        a := l rem r;
+        if to_integer(a) /= 0 and is_one(a(a'left)) /= (r < 0) then
+            return resize(resize(a, 32) + to_signed(r, 32), l'length);
+        end if;
+        return a;
     end "mod";
 
     -- Comparison ---------------------------------------------------------

@@ -1827,6 +1827,48 @@ TEST_F(Constructs, SignedDivisionByConstants)
                        });
 }
 
+// An integer operand of a division, remainder or modulus that the vector's
+// width cannot hold takes part at its full value, the result cut to the
+// vector's width (a signed value keeping its sign bit): u rem 11 is u, not
+// u rem 3; 20 / u divides 20, not 4. A divisor past the dividend's width
+// gives the quotient 0 (s / 4 is 0 even for s = -4, as the standard
+// package's own division gives it).
+TEST_F(Constructs, DivisionByIntegersPastTheVectorsWidth)
+{
+    network_t *n = network_of(road_path("divide_past_width.vhd"), "divide_past_width");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs;
+    for (const char *o : {"uq9", "ur11", "um8", "nq20", "nr20", "nm20", "sq4", "sr4", "sm13", "smn9", "iqn13", "ir13", "imn13"})
+        outs = join(outs, bus(o, 3));
+    expect_truth_table(n, join(bus("u", 3), bus("s", 3)), outs, [](values_t &in) {
+        int u = bus_value(in, "u", 3), s = bus_value(in, "s", 3);
+        if (s >= 4)
+            s -= 8;
+        auto mod = [](int x, int d) {
+            int r = x % d;
+            return r != 0 && (r < 0) != (d < 0) ? r + d : r;
+        };
+        // A signed value cut to three bits keeps its sign bit and its two
+        // lowest bits.
+        auto cut = [](int v) { return (v < 0 ? 4 : 0) | (v & 3); };
+        values_t out;
+        set_bus(out, "uq9", 3, 0);
+        set_bus(out, "ur11", 3, u);
+        set_bus(out, "um8", 3, u);
+        set_bus(out, "nq20", 3, u ? (20 / u) & 7 : 0);
+        set_bus(out, "nr20", 3, u ? 20 % u : 0);
+        set_bus(out, "nm20", 3, u ? 20 % u : 0);
+        set_bus(out, "sq4", 3, 0);
+        set_bus(out, "sr4", 3, (s % 4) & 7);
+        set_bus(out, "sm13", 3, cut(mod(s, 13)));
+        set_bus(out, "smn9", 3, cut(mod(s, -9)));
+        set_bus(out, "iqn13", 3, s ? cut(-13 / s) : 0);
+        set_bus(out, "ir13", 3, s ? (13 % s) & 7 : 0);
+        set_bus(out, "imn13", 3, s ? mod(-13, s) & 7 : 0);
+        return out;
+    });
+}
+
 // Simulation-only code is left out: text packages named but not used, code
 // between translate_off and translate_on comments (which would not compile),
 // and a process whose only wait ends it works as one with that sensitivity

@@ -91,6 +91,55 @@ end a;
     });
 }
 
+// An entity port without a constraint bound through a component whose port
+// has one takes the component port's range (the component's port is its
+// actual), not the range of the signal the instance connects.
+TEST_F(HierarchyStyles, UnconstrainedPortsBoundThroughAConstrainedComponentPort)
+{
+    const char *text = R"(
+entity hs_edge is port (a : in bit_vector; first, high : out bit; left : out bit_vector(2 downto 0)); end hs_edge;
+architecture a of hs_edge is
+begin
+  first <= a(a'left);
+  high <= a(a'high);
+  process (a)
+  begin
+    for k in 0 to 2 loop
+      if (a'left / 2 ** k) mod 2 = 1 then left(k) <= '1'; else left(k) <= '0'; end if;
+    end loop;
+  end process;
+end a;
+entity hs_edges is port (x : in bit_vector(3 downto 0); first, high : out bit_vector(2 downto 0);
+  l1, l2, l3 : out bit_vector(2 downto 0)); end hs_edges;
+architecture a of hs_edges is
+  component hs_edge port (a : in bit_vector(1 to 4); first, high : out bit; left : out bit_vector(2 downto 0)); end component;
+  signal t : bit_vector(7 downto 4);
+begin
+  t <= x;
+  u1 : hs_edge port map (t, first(0), high(0), l1);
+  u2 : hs_edge port map (x, first(1), high(1), l2);
+  u3 : entity work.hs_edge port map (t, first(2), high(2), l3);
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_edges");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outputs = join(join(join(join(bus("first", 3), bus("high", 3)), bus("l1", 3)), bus("l2", 3)), bus("l3", 3));
+    expect_truth_table(n, bus("x", 4), outputs, [](values_t &in) {
+        int x = bus_value(in, "x", 4);
+        values_t out;
+        // Through the component the port runs 1 to 4: its left element is
+        // the actual's left one, its high element the actual's right one.
+        // Direct, it runs 7 downto 4 as t does.
+        int left = x >> 3 & 1, right = x & 1;
+        set_bus(out, "first", 3, left | left << 1 | left << 2);
+        set_bus(out, "high", 3, right | right << 1 | left << 2);
+        set_bus(out, "l1", 3, 1);
+        set_bus(out, "l2", 3, 1);
+        set_bus(out, "l3", 3, 7);
+        return out;
+    });
+}
+
 // An array type declared on the range of a generic of an unconstrained
 // array type (a table of coefficients) takes the range of the value each
 // instance's generic has, not the whole range of the type's index.

@@ -1297,10 +1297,27 @@ vhdl_symbol_t *type_of_parts(vhdl_node_t *port_maps, vhdl_symbol_t *port, vhdl_s
     return new_constrained_array_type(low, TOK_TO, high, nullptr, type_element(type), base, at);
 }
 
+// The component port an entity port is bound to: the one the binding's
+// port map names, else the one of its name; null when none.
+vhdl_symbol_t *bound_component_port(vhdl_symbol_t *port, vhdl_node_t *binding_maps, vhdl_node_t *component_formals)
+{
+    if (vhdl_node_t *bm = binding_maps ? find_map(binding_maps, port) : nullptr) {
+        vhdl_node_t *ba = binary_right(bm);
+        return ba && ba->kind == KIND_STATE ? state_symbol(ba) : nullptr;
+    }
+    for (vhdl_node_t *cd = component_formals; cd; cd = cd->link)
+        if (cd->kind == KIND_DECLARATION && decl_symbol(cd) && ident_compare(decl_symbol(cd)->name, port->name) == 0)
+            return decl_symbol(cd);
+    return nullptr;
+}
+
 // Lowers the generic declarations with the values given, then the ports
-// (an unconstrained one takes its actual's type).
+// (an unconstrained one takes its actual's type; bound through a component,
+// the type of the component's port where that is constrained by constants:
+// the component's port is the actual then).
 void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t *, vhdl_node_t *>> &values,
-                     vhdl_node_t *ports, vhdl_node_t *port_maps)
+                     vhdl_node_t *ports, vhdl_node_t *port_maps, vhdl_node_t *component_formals = nullptr,
+                     vhdl_node_t *binding_maps = nullptr)
 {
     vhdl_node_t *g = node_dup(generics);
     for (vhdl_node_t *d = g; d; d = d->link) {
@@ -1334,7 +1351,12 @@ void lower_interface(vhdl_node_t *generics, std::vector<std::pair<vhdl_symbol_t 
         set_object_type(s, type);
         vhdl_node_t *m = find_map(port_maps, s);
         vhdl_symbol_t *t = nullptr;
-        if (m && binary_left(m) && binary_left(m)->kind != KIND_STATE)
+        vhdl_symbol_t *local = component_formals ? bound_component_port(s, binding_maps, component_formals) : nullptr;
+        vhdl_symbol_t *local_type = local && !elab().declared_port_types.count(local) ? object_type(local) : nullptr;
+        if (local_type && local_type->kind == KIND_TYPE && type_class_code(local_type) == CLASS_ARRAY &&
+            !is_uncons(local_type) && !static_type(local_type))
+            t = local_type;
+        else if (m && binary_left(m) && binary_left(m)->kind != KIND_STATE)
             t = type_of_parts(port_maps, s, type, d);
         else if (m && !is_open(binary_right(m)))
             t = actual_type(binary_right(m));
@@ -1427,7 +1449,8 @@ void elaborate_bound_instance(vhdl_node_t *instance, vhdl_node_t *aspect, const 
     auto values = generic_values(generic_maps);
     front().elab_scope = symbol_table_create_for_elaboration();
     front().elab_local_path.clear();
-    lower_interface(entity_generics(entity), values, entity_ports(entity), port_maps);
+    lower_interface(entity_generics(entity), values, entity_ports(entity), port_maps,
+                    component ? component_ports(comp) : nullptr, component ? aspect_port_map(aspect) : nullptr);
     outer_unit_t outer{saved_scope, saved_local, cx.driven, cx.used, cx.text};
     std::vector<association_t> assocs = lower_port_map(port_maps, &outer);
 

@@ -191,10 +191,13 @@ void hash_table_free(hash_table_t *t)
 {
     hash_entry_t **link = &t->bins[probe.bin];
     if (t->compare == hash_table_compare_strings && is_string_table(t)) {
-        // Equal strings have equal hashes.
+        // Equal strings have equal hashes. A key that is the very string
+        // stored (a node deleted or renamed by its own name) is equal
+        // without reading the string, a block of its own elsewhere.
         while (*link != nullptr &&
                ((*link)->key_code != probe.code ||
-                std::strcmp(static_cast<const char *>((*link)->key), static_cast<const char *>(key)) != 0))
+                ((*link)->key != key &&
+                 std::strcmp(static_cast<const char *>((*link)->key), static_cast<const char *>(key)) != 0)))
             link = &(*link)->next;
     } else {
         while (*link != nullptr && t->compare((*link)->key, key) != 0)

@@ -1,10 +1,10 @@
 // The partition loop of xl_partition: trivial collapses, then per iteration
 // at most one merge into every node, cheapest fanins first, until no fanin
 // can be merged without exceeding the table size.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -61,6 +61,40 @@ int compare_cost(const void *a, const void *b)
 // allocations per walk.
 node_t *fanout_of(const list_item_t *it) { return static_cast<const node_fanout_t *>(it->data)->fanout; }
 
+// A set of nodes as a byte per node id (ids are never reused, so a deleted
+// node cannot be taken for a later one), emptied by clearing only the ids
+// put in since: the passes below ask about every node of the network, and a
+// hashed set of node addresses was a miss of the cache per question on a
+// large network.
+struct node_set_t {
+    std::vector<unsigned char> in;
+    std::vector<int> added;
+    bool count(const node_t *node) const
+    {
+        size_t i = static_cast<size_t>(node->id);
+        return i < in.size() && in[i] != 0;
+    }
+    void insert(const node_t *node)
+    {
+        size_t i = static_cast<size_t>(node->id);
+        if (i >= in.size()) in.resize(std::max(i + 1, 2 * in.size()), 0);
+        if (in[i] == 0) {
+            in[i] = 1;
+            added.push_back(node->id);
+        }
+    }
+    void erase(const node_t *node)
+    {
+        size_t i = static_cast<size_t>(node->id);
+        if (i < in.size()) in[i] = 0;
+    }
+    void clear()
+    {
+        for (int id : added) in[static_cast<size_t>(id)] = 0;
+        added.clear();
+    }
+};
+
 // False when xln_node_collapsible is sure to refuse the node without doing
 // or printing anything: a fanout is an output or cannot take the node's
 // fanins within n.
@@ -95,7 +129,7 @@ int xln_trivial_collapse(network_t *network, int n, int move, int max_fanins)
     // their fanins. A node found not collapsible stays so until a collapse
     // edits that neighbourhood, so each pass tests again only the nodes a
     // collapse touched (fanin moves may touch anything: then every node).
-    std::unordered_set<node_t *> settled;
+    node_set_t settled;
     std::vector<node_t *> touched, receivers;
     int total = 0;
     for (;;) {

@@ -1,9 +1,9 @@
 // The partition loop of xl_partition: trivial collapses, then per iteration
 // at most one merge into every node, cheapest fanins first, until no fanin
 // can be merged without exceeding the table size.
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -65,32 +65,47 @@ node_t *fanout_of(const list_item_t *it) { return static_cast<const node_fanout_
 // node cannot be taken for a later one), emptied by clearing only the ids
 // put in since: the passes below ask about every node of the network, and a
 // hashed set of node addresses was a miss of the cache per question on a
-// large network.
+// large network. The bytes lie in pages made where the network's ids fall:
+// the ids of one network may spread over a range far larger than it.
 struct node_set_t {
-    std::vector<unsigned char> in;
+    static constexpr unsigned SHIFT = 12;
+    static constexpr size_t PAGE = size_t(1) << SHIFT;
+    std::vector<std::unique_ptr<unsigned char[]>> pages;
     std::vector<int> added;
-    bool count(const node_t *node) const
+    unsigned char *slot(const node_t *node, bool make)
     {
         size_t i = static_cast<size_t>(node->id);
-        return i < in.size() && in[i] != 0;
+        size_t p = i >> SHIFT;
+        if (p >= pages.size()) {
+            if (!make) return nullptr;
+            pages.resize(p + p / 2 + 16);
+        }
+        if (pages[p] == nullptr) {
+            if (!make) return nullptr;
+            pages[p] = std::make_unique<unsigned char[]>(PAGE);
+        }
+        return &pages[p][i & (PAGE - 1)];
+    }
+    bool count(const node_t *node)
+    {
+        unsigned char *b = slot(node, false);
+        return b != nullptr && *b != 0;
     }
     void insert(const node_t *node)
     {
-        size_t i = static_cast<size_t>(node->id);
-        if (i >= in.size()) in.resize(std::max(i + 1, 2 * in.size()), 0);
-        if (in[i] == 0) {
-            in[i] = 1;
+        unsigned char *b = slot(node, true);
+        if (*b == 0) {
+            *b = 1;
             added.push_back(node->id);
         }
     }
     void erase(const node_t *node)
     {
-        size_t i = static_cast<size_t>(node->id);
-        if (i < in.size()) in[i] = 0;
+        if (unsigned char *b = slot(node, false)) *b = 0;
     }
     void clear()
     {
-        for (int id : added) in[static_cast<size_t>(id)] = 0;
+        for (int id : added) pages[static_cast<size_t>(id) >> SHIFT][static_cast<size_t>(id) & (PAGE - 1)] = 0;
         added.clear();
     }
 };

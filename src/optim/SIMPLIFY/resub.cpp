@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -452,9 +451,26 @@ static int resub_node_kept(node_t *f, int use_complement)
 
 namespace {
 
+// The nodes that no candidate divided since they last changed, a byte per
+// node id (in pages where the network's ids fall) rather than a hashed set
+// of addresses: every node of the network is asked about in every pass.
+struct settled_t {
+    id_pages_t<unsigned char> marks;
+    bool has(const node_t *n) const
+    {
+        const unsigned char *m = marks.find(static_cast<size_t>(n->id));
+        return m != nullptr && *m != 0;
+    }
+    void insert(const node_t *n) { marks.at(static_cast<size_t>(n->id)) = 1; }
+    void erase(const node_t *n)
+    {
+        if (const unsigned char *m = marks.find(static_cast<size_t>(n->id))) *const_cast<unsigned char *>(m) = 0;
+    }
+};
+
 // The readers of the given fanins: their candidates include a node that
 // reads one of them.
-void unsettle_readers(node_t *const *fanins, int n, std::unordered_set<node_t *> &settled)
+void unsettle_readers(node_t *const *fanins, int n, settled_t &settled)
 {
     for (int i = 0; i < n; i++)
         for (list_item_t *it = fanins[i]->fanout->first; it != nullptr; it = it->next)
@@ -469,7 +485,7 @@ void resub_network(network_t *network, int use_complement)
     // node beside it (one that shares a fanin with it before or after the
     // rewrite, itself included): later passes skip the nodes nothing has
     // touched since their last test.
-    std::unordered_set<node_t *> settled;
+    settled_t settled;
     std::vector<node_t *> before;
     candidates.clear();
     key_index_t index;
@@ -483,7 +499,7 @@ void resub_network(network_t *network, int use_complement)
         int changed = 0;
         for (list_item_t *it = network->nodes->first; it != nullptr; it = it->next) {
             node_t *f = static_cast<node_t *>(it->data);
-            if (settled.count(f) != 0) continue;
+            if (settled.has(f)) continue;
             before.assign(f->fanin, f->fanin + f->nin);
             if (resub_node_kept(f, use_complement)) {
                 changed = 1;

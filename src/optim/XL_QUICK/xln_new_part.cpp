@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "optim/COMMAND/command.h"
@@ -67,12 +66,13 @@ node_t *fanout_of(const list_item_t *it) { return static_cast<const node_fanout_
 // hashed set of node addresses was a miss of the cache per question on a
 // large network. The bytes lie in pages made where the network's ids fall:
 // the ids of one network may spread over a range far larger than it.
-struct node_set_t {
+// Values by node id in pages made where the network's ids fall, zero for
+// none.
+template <class T> struct id_paged_t {
     static constexpr unsigned SHIFT = 12;
     static constexpr size_t PAGE = size_t(1) << SHIFT;
-    std::vector<std::unique_ptr<unsigned char[]>> pages;
-    std::vector<int> added;
-    unsigned char *slot(const node_t *node, bool make)
+    std::vector<std::unique_ptr<T[]>> pages;
+    T *slot(const node_t *node, bool make)
     {
         size_t i = static_cast<size_t>(node->id);
         size_t p = i >> SHIFT;
@@ -82,18 +82,23 @@ struct node_set_t {
         }
         if (pages[p] == nullptr) {
             if (!make) return nullptr;
-            pages[p] = std::make_unique<unsigned char[]>(PAGE);
+            pages[p] = std::make_unique<T[]>(PAGE);
         }
         return &pages[p][i & (PAGE - 1)];
     }
+};
+
+struct node_set_t {
+    id_paged_t<unsigned char> bytes;
+    std::vector<int> added; // ids: a node put in may be deleted since
     bool count(const node_t *node)
     {
-        unsigned char *b = slot(node, false);
+        unsigned char *b = bytes.slot(node, false);
         return b != nullptr && *b != 0;
     }
     void insert(const node_t *node)
     {
-        unsigned char *b = slot(node, true);
+        unsigned char *b = bytes.slot(node, true);
         if (*b == 0) {
             *b = 1;
             added.push_back(node->id);
@@ -101,11 +106,14 @@ struct node_set_t {
     }
     void erase(const node_t *node)
     {
-        if (unsigned char *b = slot(node, false)) *b = 0;
+        if (unsigned char *b = bytes.slot(node, false)) *b = 0;
     }
     void clear()
     {
-        for (int id : added) pages[static_cast<size_t>(id) >> SHIFT][static_cast<size_t>(id) & (PAGE - 1)] = 0;
+        for (int id : added) {
+            size_t i = static_cast<size_t>(id);
+            bytes.pages[i >> bytes.SHIFT][i & (bytes.PAGE - 1)] = 0;
+        }
         added.clear();
     }
 };
@@ -206,22 +214,23 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
     while (changed) {
         changed = xln_trivial_collapse(network, n, move, max_fanins) > 0;
 
-        std::unordered_map<node_t *, int> index;
+        // Each indexed node's position plus one, by node id.
+        id_paged_t<int> index;
         std::vector<node_t *> members; // the indexed nodes in network order
         list_gen_t *gen;
         node_t *node;
         foreach_node (network, gen, node) {
             int cls = node_function(node);
             if (cls != NODE_PI && cls != NODE_PO) {
-                int next = static_cast<int>(index.size());
-                index.emplace(node, next);
+                int next = static_cast<int>(members.size());
+                *index.slot(node, true) = next + 1;
                 members.push_back(node);
             }
         }
         auto index_of = [&](node_t *x) {
-            auto it = index.find(x);
-            XLN_ASSERT(it != index.end());
-            return it->second;
+            int *at = index.slot(x, false);
+            XLN_ASSERT(at != nullptr && *at != 0);
+            return *at - 1;
         };
 
         // The cost of merging g is the same for every fanout it may merge
@@ -253,7 +262,7 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
         }
         array_sort(candidates, compare_cost);
 
-        std::vector<char> marked(index.size(), 0);
+        std::vector<char> marked(members.size(), 0);
         array_t *kept = array_new(sizeof(xl_pair_t *), 0);
         for (int i = 0; i < array_n(candidates); i++) {
             xl_pair_t *pair = array_fetch(xl_pair_t *, candidates, i);

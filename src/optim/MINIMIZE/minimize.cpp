@@ -87,14 +87,14 @@ void nc_sccc_prune(cube_list_t T)
     set_t m = cube_new();
     set_assign(m, cube.full_set);
     m[0] = clean_header();
+    // Out of m: the part k holds of each binary variable it holds one part
+    // of (the opposite value is kept), a word of variables at a time.
     int lacking = 0;
-    for (int v = 0; v < cube.num_binary_vars; v++) {
-        int j = cube.first_part[v];
-        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
-        if (z != o) {
-            set_remove_element(m, z ? j : j + 1); // keep the opposite value
+    for (int w = 1; w <= cube.last_binary_word; w++) {
+        uint32_t single = binary_single_pairs(k, w);
+        m[w] &= ~(k[w] & single);
+        for (uint32_t x = single & 0x55555555u; x != 0; x &= x - 1)
             lacking++;
-        }
     }
     if (lacking >= 2)
         cube_list_keep_near(T, m);

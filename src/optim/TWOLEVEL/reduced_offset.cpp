@@ -132,16 +132,10 @@ void cube_list_prune_for(const set_word_t *p, cube_list_t L)
         return;
     set_t k = list_common(L);
     set_t t = cube_new();
-    for (int v = 0; v < cube.num_binary_vars; v++) {
-        int j = cube.first_part[v];
-        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
-        if (z != o) {
-            if (set_has_element(p, j))
-                set_insert_element(t, j);
-            if (set_has_element(p, j + 1))
-                set_insert_element(t, j + 1);
-        }
-    }
+    // p's parts of the binary variables that k holds one part of, a word of
+    // variables at a time.
+    for (int w = 1; w <= cube.last_binary_word; w++)
+        t[w] |= p[w] & binary_single_pairs(k, w);
     for (int v = cube.num_binary_vars; v < cube.num_vars; v++) {
         int lacking = -1, n = 0;
         for (int j = cube.first_part[v]; j <= cube.last_part[v]; j++)
@@ -224,6 +218,7 @@ struct lack_index_t {
     std::vector<int> cube_of;
     std::vector<int> full;     // cubes lacking no part: they hold every query
     std::vector<uint32_t> query; // lacked parts of the current query
+    std::vector<uint32_t> allow; // parts a cube may lack: outside the cofactor and the skipped parts
     std::vector<int> lacked_by, key, fill; // scratch of the build
 };
 
@@ -241,6 +236,10 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
     ix.cw = cw;
     ix.lack.resize((size_t)n * (size_t)cw);
     ix.query.resize((size_t)cw);
+    ix.allow.resize((size_t)cw);
+    for (int w = 1; w <= cw; w++)
+        ix.allow[(size_t)w - 1] = lacking_word(cube.empty_set, cof, skip, w);
+    const uint32_t *allow = ix.allow.data();
     ix.full.clear();
     std::vector<int> &lacked_by = ix.lacked_by;
     lacked_by.assign((size_t)cube.size, 0);
@@ -248,7 +247,7 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
         const set_word_t *q = cube_at(i);
         uint32_t *l = ix.lack.data() + (size_t)i * (size_t)cw;
         for (int w = 1; w <= cw; w++) {
-            l[w - 1] = lacking_word(q, cof, skip, w);
+            l[w - 1] = allow[w - 1] & ~q[w];
             for (uint32_t x = l[w - 1]; x != 0; x &= x - 1)
                 lacked_by[(size_t)(((w - 1) << 5) + __builtin_ctz(x))]++;
         }
@@ -281,20 +280,25 @@ static void lack_index_build(lack_index_t &ix, int n, CubeAt cube_at, const set_
             ix.cube_of[(size_t)fill[(size_t)key[(size_t)i]]++] = i;
 }
 
-// ix.query := the parts t lacks; the cost of asking with them: the cubes
-// filed under those parts, times the words of a test.
-static long lack_index_set_query(lack_index_t &ix, const set_word_t *t, const set_word_t *cof,
-                                 const set_word_t *skip)
+// ix.query := the parts t lacks (outside the cofactor and the skipped
+// parts the index was built with); the cost of asking with them: the cubes
+// filed under those parts, times the words of a test. *lacked, when given,
+// receives the number of those parts.
+static long lack_index_set_query(lack_index_t &ix, const set_word_t *t, int *lacked = nullptr)
 {
     long cost = 0;
+    int parts = 0;
     for (int w = 1; w <= ix.cw; w++) {
-        uint32_t lt = lacking_word(t, cof, skip, w);
+        uint32_t lt = ix.allow[(size_t)w - 1] & ~t[w];
         ix.query[(size_t)w - 1] = lt;
         for (uint32_t x = lt; x != 0; x &= x - 1) {
             int k = ((w - 1) << 5) + __builtin_ctz(x);
             cost += ix.start[(size_t)k + 1] - ix.start[(size_t)k];
+            parts++;
         }
     }
+    if (lacked != nullptr)
+        *lacked = parts;
     return cost * ix.cw;
 }
 
@@ -334,6 +338,30 @@ static bool lack_index_holds(const lack_index_t &ix)
     return !ix.full.empty() || lack_index_visit(ix, [](int) { return true; });
 }
 
+// The pairwise pass of cube_list_drop_contained for sets of W words: each
+// cube still alive, with the cofactor, takes out the others it holds.
+template <int W> static void drop_held_pairwise(set_t *cubes, int n, const set_word_t *cof, char *alive)
+{
+    for (int i = 0; i < n; i++) {
+        if (!alive[i])
+            continue;
+        uint32_t q[W];
+#pragma GCC unroll 16
+        for (int w = 0; w < W; w++)
+            q[w] = cubes[i][w + 1] | cof[w + 1];
+        for (int j = 0; j < n; j++) {
+            if (j == i || !alive[j])
+                continue;
+            uint32_t out = 0;
+#pragma GCC unroll 16
+            for (int w = 0; w < W; w++)
+                out |= cubes[j][w + 1] & ~q[w];
+            if (out == 0)
+                alive[j] = 0;
+        }
+    }
+}
+
 void cube_list_drop_contained(cube_list_t L)
 {
     // A cube goes when another holds it (both taken with the cofactor) and
@@ -344,24 +372,29 @@ void cube_list_drop_contained(cube_list_t L)
         return;
     set_t *cubes = cube_list_begin(L);
     set_t cof = cube_list_cof(L);
+    // Scratch kept between calls: the dropping runs once a recursion step.
+    static std::vector<char> alive;
+    alive.assign((size_t)n, 1);
     if (n <= PART_INDEX_MIN) {
-        std::vector<char> alive((size_t)n, 1);
-        set_t q = cube_new();
-        for (int i = 0; i < n; i++) {
-            if (!alive[(size_t)i])
-                continue;
-            set_unite(q, cubes[i], cof);
-            for (int j = 0; j < n; j++)
-                if (j != i && alive[(size_t)j] && set_is_subset(cubes[j], q))
-                    alive[(size_t)j] = 0;
+        if (!with_fixed_words(set_words(cube.full_set), [&]<int W>() { drop_held_pairwise<W>(cubes, n, cof, alive.data()); })) {
+            set_t q = cube_new();
+            for (int i = 0; i < n; i++) {
+                if (!alive[(size_t)i])
+                    continue;
+                set_unite(q, cubes[i], cof);
+                for (int j = 0; j < n; j++)
+                    if (j != i && alive[(size_t)j] && set_is_subset(cubes[j], q))
+                        alive[(size_t)j] = 0;
+            }
+            set_free(q);
         }
-        set_free(q);
         int k = 0;
         list_filter(L, [&](set_t) { return alive[(size_t)k++] != 0; });
         return;
     }
     int cw = set_word_count(cube.size);
-    std::vector<int> size((size_t)n, 0);
+    static std::vector<int> size;
+    size.assign((size_t)n, 0);
     long bits_cost = 0;
     for (int i = 0; i < n; i++)
         for (int w = 1; w <= cw; w++) {
@@ -376,11 +409,10 @@ void cube_list_drop_contained(cube_list_t L)
     lack_index_build(lack, n, [&](int i) { return cubes[i]; }, cof, cube.empty_set);
     long lack_cost = 0;
     for (int j = 0; j < n; j++)
-        lack_cost += lack_index_set_query(lack, cubes[j], cof, cube.empty_set) + (long)lack.full.size();
+        lack_cost += lack_index_set_query(lack, cubes[j]) + (long)lack.full.size();
     if (lack_cost < bits_cost) {
-        std::vector<char> alive((size_t)n, 1);
         for (int j = 0; j < n; j++) {
-            lack_index_set_query(lack, cubes[j], cof, cube.empty_set);
+            lack_index_set_query(lack, cubes[j]);
             if (lack_index_visit(lack, [&](int i) { return i != j && (i < j || size[(size_t)i] > size[(size_t)j]); }))
                 alive[(size_t)j] = 0;
         }
@@ -390,8 +422,8 @@ void cube_list_drop_contained(cube_list_t L)
     }
     static part_index_t ix; // scratch kept between calls
     part_index_build(ix, cubes, n, cof);
-    std::vector<uint64_t> others((size_t)ix.words, ~0ull);
-    std::vector<char> alive((size_t)n, 1);
+    static std::vector<uint64_t> others;
+    others.assign((size_t)ix.words, ~0ull);
     for (int j = 0; j < n; j++) {
         uint64_t own = 1ull << (j & 63);
         others[(size_t)(j >> 6)] &= ~own;
@@ -517,16 +549,22 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
             lack_index_build(lack[s], m, [&](int i) { return by_value[s][(size_t)i]; }, cof, vmask);
     }
     set_t outside = cube_new();
-    // The parts of the free cube asked about, counted once for both sides
-    // (-1 until a side needs it).
-    int outside_parts = -1;
+    // A free cube's parts outside v and outside the cofactor, in one pass.
+    set_t keep = cube_new();
+    for (int w = 1; w <= set_words(keep); w++)
+        keep[w] = ~(vmask[w] | cof[w]);
+    // The parts outside v and the cofactor: a free cube's parts there are
+    // these but the ones it lacks, which its query to a side's index counts.
+    int keep_parts = -1;
     auto dominated = [&](int s, const set_word_t *q_free) {
         if (indexed[s]) {
             int words = ((int)by_value[s].size() + 63) / 64;
-            if (outside_parts < 0)
-                outside_parts = set_count(outside);
-            long bits_cost = (long)outside_parts * words;
-            if (lack_index_set_query(lack[s], q_free, cof, vmask) <= bits_cost)
+            if (keep_parts < 0)
+                keep_parts = set_count_common(cube.full_set, keep);
+            int lacked = 0;
+            long lack_cost = lack_index_set_query(lack[s], q_free, &lacked);
+            long bits_cost = (long)(keep_parts - lacked) * words;
+            if (lack_cost <= bits_cost)
                 return lack_index_holds(lack[s]);
             if (!bits_built[s]) {
                 int m = (int)by_value[s].size();
@@ -569,10 +607,6 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
     };
     *Ll = mn_list_new(lc, n);
     *Lr = mn_list_new(rc, n);
-    // A free cube's parts outside v and outside the cofactor, in one pass.
-    set_t keep = cube_new();
-    for (int w = 1; w <= set_words(keep); w++)
-        keep[w] = ~(vmask[w] | cof[w]);
     for (int i = 0; i < n; i++) {
         bool inl = side[(size_t)i] == 1, inr = side[(size_t)i] == 2;
         if (side[(size_t)i] == 3) {
@@ -581,7 +615,6 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
             set_put_words(outside, words);
             for (int w = 1; w <= words; w++)
                 outside[w] = q[w] & keep[w];
-            outside_parts = -1;
             inl = !dominated(0, cubes[i]);
             inr = !dominated(1, cubes[i]);
         }
@@ -749,12 +782,9 @@ static cover_t *reduced_complement_components(const set_word_t *p, const set_wor
     *applied = false;
     set_t k = list_common(L);
     set_t m = mn_full_cube();
-    for (int v = 0; v < cube.num_binary_vars; v++) {
-        int j = cube.first_part[v];
-        bool z = set_has_element(k, j), o = set_has_element(k, j + 1);
-        if (z != o)
-            set_remove_element(m, z ? j + 1 : j);
-    }
+    // Out of m: the part k lacks of each binary variable it holds one part of.
+    for (int w = 1; w <= cube.last_binary_word; w++)
+        m[w] &= ~(~k[w] & binary_single_pairs(k, w));
     set_free(k);
     set_t cof = cube_list_cof(L);
     set_t saved = mn_copy_cube(cof);

@@ -171,6 +171,16 @@ void cube_struct_free(void);
 // Prints "minimizer: <text>" on stderr and exits with code 1.
 [[noreturn]] void minimizer_fatal(const char *text);
 
+// The parts of the binary variables of word w (1 to cube.last_binary_word)
+// whose variable has exactly one of its two parts in k: both parts of each
+// such pair.
+inline uint32_t binary_single_pairs(const set_word_t *k, int w)
+{
+    uint32_t even = w < cube.last_binary_word ? 0x55555555u : cube.last_binary_word_mask;
+    uint32_t d = (k[w] ^ (k[w] >> 1)) & even;
+    return d | (d << 1);
+}
+
 // A new cube of the layout's size, empty.
 inline set_t cube_new(void) { return set_new(cube.size); }
 

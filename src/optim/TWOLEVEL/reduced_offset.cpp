@@ -117,21 +117,34 @@ set_t cube_list_union_containing(const set_word_t *p, cube_list_t L)
     return u;
 }
 
-// k := the intersection of all cubes united with the cofactor.
-static set_t list_common(cube_list_t L)
+// k := the intersection of all cubes united with the cofactor (k has the
+// words of a cube).
+static void list_common_into(cube_list_t L, set_t k)
 {
-    set_t k = mn_full_cube();
+    set_assign(k, cube.full_set);
+    k[0] = mn_clean_header();
     cube_list_meet_all(L, k);
     set_unite(k, k, cube_list_cof(L));
-    return k;
+}
+
+// n empty cubes of the layout in storage the caller keeps between calls
+// (for steps that call nothing that asks for the same storage).
+static set_t scratch_cubes(std::vector<set_word_t> &store, int n)
+{
+    const int sw = set_words(cube.full_set);
+    store.assign((size_t)n * ((size_t)sw + 1), 0);
+    for (int i = 0; i < n; i++)
+        store[(size_t)i * ((size_t)sw + 1)] = mn_clean_header();
+    return store.data();
 }
 
 void cube_list_prune_for(const set_word_t *p, cube_list_t L)
 {
     if (cube_list_size(L) < 2)
         return;
-    set_t k = list_common(L);
-    set_t t = cube_new();
+    static std::vector<set_word_t> store;
+    set_t k = scratch_cubes(store, 2), t = k + set_words(cube.full_set) + 1;
+    list_common_into(L, k);
     // p's parts of the binary variables that k holds one part of, a word of
     // variables at a time.
     for (int w = 1; w <= cube.last_binary_word; w++)
@@ -148,8 +161,6 @@ void cube_list_prune_for(const set_word_t *p, cube_list_t L)
     }
     if (!set_is_subset(t, k))
         list_filter(L, [&](set_t q) { return set_is_subset(t, q) != 0; });
-    set_free(t);
-    set_free(k);
 }
 
 // For every part of the layout, the cubes of a list that hold it together
@@ -503,7 +514,15 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
 {
     int n = cube_list_size(L);
     set_t cof = cube_list_cof(L);
-    set_t lc = cube_new(), rc = cube_new();
+    // The split's own cubes are scratch kept between calls (the split runs
+    // once per recursion step and calls nothing that splits): the two
+    // cofactors, which the new lists copy, the free cube's parts outside v
+    // and the mask of those parts. Each is written whole before it is read.
+    const int sw = set_words(cube.full_set);
+    static std::vector<set_word_t> scratch;
+    scratch.resize(4 * ((size_t)sw + 1));
+    set_t lc = scratch.data(), rc = lc + sw + 1, outside = rc + sw + 1, keep = outside + sw + 1;
+    lc[0] = rc[0] = outside[0] = keep[0] = (set_word_t)sw;
     set_minus(lc, cube.full_set, cl);
     set_unite(lc, lc, cof);
     set_minus(rc, cube.full_set, cr);
@@ -548,9 +567,7 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         if (indexed[s])
             lack_index_build(lack[s], m, [&](int i) { return by_value[s][(size_t)i]; }, cof, vmask);
     }
-    set_t outside = cube_new();
     // A free cube's parts outside v and outside the cofactor, in one pass.
-    set_t keep = cube_new();
     for (int w = 1; w <= set_words(keep); w++)
         keep[w] = ~(vmask[w] | cof[w]);
     // The parts outside v and the cofactor: a free cube's parts there are
@@ -623,10 +640,6 @@ void cube_list_split_binary(cube_list_t L, int v, const set_word_t *cl, const se
         if (inr)
             mn_list_push(*Lr, cubes[i]);
     }
-    set_free(keep);
-    set_free(outside);
-    set_free(lc);
-    set_free(rc);
 }
 
 int cube_list_components(cube_list_t L, cube_list_t *A, cube_list_t *B)
@@ -780,29 +793,25 @@ static cover_t *reduced_complement_components(const set_word_t *p, const set_wor
                                               bool *applied)
 {
     *applied = false;
-    set_t k = list_common(L);
-    set_t m = mn_full_cube();
-    // Out of m: the part k lacks of each binary variable it holds one part of.
-    for (int w = 1; w <= cube.last_binary_word; w++)
-        m[w] &= ~(~k[w] & binary_single_pairs(k, w));
-    set_free(k);
+    // The common cube and the saved cofactor are scratch: both are done
+    // with before the recursion below.
+    static std::vector<set_word_t> store;
+    set_t k = scratch_cubes(store, 2), saved = k + set_words(cube.full_set) + 1;
+    list_common_into(L, k);
     set_t cof = cube_list_cof(L);
-    set_t saved = mn_copy_cube(cof);
-    set_t hide = cube_new();
-    set_minus(hide, cube.full_set, m);
-    set_unite(cof, cof, hide);
-    set_free(hide);
-    set_free(m);
+    set_assign(saved, cof);
+    // The part k lacks of each binary variable it holds one part of joins
+    // the cofactor while the components are found.
+    for (int w = 1; w <= cube.last_binary_word; w++)
+        cof[w] |= ~k[w] & binary_single_pairs(k, w);
     cube_list_t A = nullptr, B = nullptr;
     if (cube_list_components(L, &A, &B) == 0) {
         set_assign(cof, saved);
-        set_free(saved);
         return nullptr;
     }
     *applied = true;
     set_assign(cube_list_cof(A), saved);
     set_assign(cube_list_cof(B), saved);
-    set_free(saved);
     cube_list_free(L);
     cover_t *RA = reduced_complement(p, x, A, depth);
     if (RA->count == 0) {
@@ -827,10 +836,11 @@ static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cub
     if (minimal != nullptr)
         *minimal = false;
     if (depth % 3 == 0) {
-        set_t t = cube_new();
-        set_minus(t, cube.full_set, cube_list_cof(L));
-        bool inside = set_is_subset(t, p);
-        set_free(t);
+        // Whether p holds every part outside the cofactor.
+        const set_word_t *full = cube.full_set, *cof = cube_list_cof(L);
+        bool inside = true;
+        for (int w = set_words(full); w > 0 && inside; w--)
+            inside = (full[w] & ~cof[w] & ~p[w]) == 0;
         if (depth > ctx.region_depth && inside) {
             cube_list_free(L);
             ctx.universal = 0;
@@ -847,10 +857,11 @@ static cover_t *reduced_complement(const set_word_t *p, const set_word_t *x, cub
         cube_list_keep_containing(p, L);
         if (cube_list_size(L) > 0) {
             ctx.universal = 0;
-            set_t out = cube_new();
-            set_minus(out, cube.full_set, x);
-            set_unite(cube_list_cof(L), cube_list_cof(L), out);
-            set_free(out);
+            // The parts outside x join the cofactor.
+            set_t cof = cube_list_cof(L);
+            const set_word_t *full = cube.full_set;
+            for (int w = set_words(cof); w > 0; w--)
+                cof[w] |= full[w] & ~x[w];
             return list_unate_complement(L, minimal);
         }
         cube_list_free(L);

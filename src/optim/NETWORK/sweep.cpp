@@ -13,6 +13,7 @@
 
 #include "report/compile_exit.h"
 #include "optim/NETWORK/network.h"
+#include "util/flat_map.h"
 #include "util/util.h"
 
 // ---------------------------------------------------------------------------
@@ -708,13 +709,37 @@ static int sweep_merge_latches(network_t *network)
     auto controls_of = [](const latch_t *q) {
         return controls_key_t{static_cast<int>(q->synch_type), {q->control, q->init, q->init2, q->clkena}};
     };
+    // Positions in a driver's fanout list with one key, chained in
+    // ascending order through next_same; the tables hold each key's first
+    // and last. Tables of lists by key made a list (an allocation) per latch
+    // of every driver at every sweep: each word of a memory has an enable
+    // of its own.
+    struct chain_t {
+        size_t first, last;
+    };
+    static constexpr size_t CHAIN_END = ~size_t(0);
     struct driver_fanouts_t {
         std::vector<fanout_latch_t> list;
+        std::vector<size_t> next_same;
         // The two-input multiplexers of one fanout among the others, by
-        // their select (positions in list, ascending): only those on a
-        // latch's enable (or on the input of its inverter) can be its twin.
-        std::unordered_map<node_t *, std::vector<size_t>> muxes_by_select;
-        std::unordered_map<controls_key_t, std::vector<size_t>, controls_hash_t> latches_by_controls;
+        // their select: only those on a latch's enable (or on the input of
+        // its inverter) can be its twin.
+        flat_map_t<node_t *, chain_t, std::hash<node_t *>> muxes_by_select;
+        flat_map_t<controls_key_t, chain_t, controls_hash_t> latches_by_controls;
+    };
+    auto add_at = [](auto &table, std::vector<size_t> &next_same, const auto &key, size_t at) {
+        auto placed = table.try_emplace(key, chain_t{at, at});
+        if (!placed.second) {
+            next_same[placed.first->last] = at;
+            placed.first->last = at;
+        }
+    };
+    auto positions_of = [](const auto &table, const std::vector<size_t> &next_same, const auto &key,
+                           std::vector<size_t> &into) {
+        into.clear();
+        if (const chain_t *chain = table.find(key))
+            for (size_t at = chain->first; at != CHAIN_END; at = next_same[at])
+                into.push_back(at);
     };
     std::unordered_map<node_t *, driver_fanouts_t> fanout_latches;
     auto fanouts_of = [&](node_t *b) -> const driver_fanouts_t & {
@@ -725,15 +750,17 @@ static int sweep_merge_latches(network_t *network)
         for (list_item_t *it = b->fanout->first; it != nullptr; it = it->next) {
             node_t *f = static_cast<node_fanout_t *>(it->data)->fanout;
             latch_t *q = latch_of_input(f);
+            size_t at = d.list.size();
+            d.next_same.push_back(CHAIN_END);
             if (q != nullptr)
-                d.latches_by_controls[controls_of(q)].push_back(d.list.size());
+                add_at(d.latches_by_controls, d.next_same, controls_of(q), at);
             else if (f->type == INTERNAL && node_num_fanout(f) == 1 && node_is_mux2(f))
-                d.muxes_by_select[node_mux_select(f)].push_back(d.list.size());
+                add_at(d.muxes_by_select, d.next_same, node_mux_select(f), at);
             d.list.push_back({f, q});
         }
         return fanout_latches.emplace(b, std::move(d)).first->second;
     };
-    static const std::vector<size_t> no_positions;
+    std::vector<size_t> found[3];
 
     merge_table_t table;
     for (latch_t *l : order) {
@@ -796,17 +823,15 @@ static int sweep_merge_latches(network_t *network)
             // controls (merge_try passes over the others) and the
             // multiplexers on l's enable or on its inverter's input.
             const driver_fanouts_t &d = fanouts_of(b);
-            auto positions = [&](auto &table, const auto &key) -> const std::vector<size_t> & {
-                auto at = table.find(key);
-                return at != table.end() ? at->second : no_positions;
-            };
-            const std::vector<size_t> *lists[3] = {&positions(d.latches_by_controls, controls_of(l)), &no_positions,
-                                                   &no_positions};
+            positions_of(d.latches_by_controls, d.next_same, controls_of(l), found[0]);
+            found[1].clear();
+            found[2].clear();
             if (enable != nullptr) {
-                lists[1] = &positions(d.muxes_by_select, enable);
+                positions_of(d.muxes_by_select, d.next_same, enable, found[1]);
                 if (enable->type == INTERNAL && node_function(enable) == NODE_INV)
-                    lists[2] = &positions(d.muxes_by_select, node_get_fanin(enable, 0));
+                    positions_of(d.muxes_by_select, d.next_same, node_get_fanin(enable, 0), found[2]);
             }
+            const std::vector<size_t> *lists[3] = {&found[0], &found[1], &found[2]};
             size_t next[3] = {0, 0, 0};
             for (;;) {
                 int from = -1;

@@ -207,6 +207,16 @@ void absorb(vhdl_node_t *&x, vhdl_node_t *&y, int inner)
     absorb_one(y, x, inner);
 }
 
+// x and y are the same bit, or the complements of the same bit: an AND or
+// an OR of the two is either one. (A std_logic test of '0' or 'L' is the
+// complement of the bit twice.)
+bool same_literal(const vhdl_node_t *x, const vhdl_node_t *y)
+{
+    if (node_same_bit(x, y))
+        return true;
+    return x && y && x->kind == KIND_NOT && y->kind == KIND_NOT && node_same_bit(unary_operand(x), unary_operand(y));
+}
+
 // AND (y, x) or OR (y, x), flattened into a reduction where the shapes allow.
 vhdl_node_t *combine(int kind, vhdl_node_t *y, vhdl_node_t *x, const vhdl_node_t *at)
 {
@@ -250,7 +260,7 @@ vhdl_node_t *logic_pair(int kind, vhdl_node_t *x, vhdl_node_t *y, const vhdl_nod
             return give(x, y);
         if (complementary(x, y, KIND_AND))
             return constant(0);
-        if (node_same_bit(x, y))
+        if (same_literal(x, y))
             return give(x, y);
         return combine(KIND_AND, y, x, at);
     case KIND_OR:
@@ -261,7 +271,7 @@ vhdl_node_t *logic_pair(int kind, vhdl_node_t *x, vhdl_node_t *y, const vhdl_nod
             return give(y, x);
         if (complementary(x, y, KIND_OR))
             return constant(1);
-        if (node_same_bit(x, y))
+        if (same_literal(x, y))
             return give(x, y);
         return combine(KIND_OR, y, x, at);
     case KIND_NAND:

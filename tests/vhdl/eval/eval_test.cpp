@@ -399,6 +399,40 @@ TEST_F(Eval, ComplementsAndAbsorptionSimplify)
     node_dispose(v);
 }
 
+// A bit ANDed or ORed with itself is the bit, complemented or not (a
+// std_logic test of '0' or 'L' is the complement of the bit twice): one
+// literal is left, with the function of the operands.
+TEST_F(Eval, AnOperationOfALiteralWithItselfIsTheLiteral)
+{
+    vhdl_symbol_t *a = signal("a"), *b = signal("b");
+    auto A = [&] { return state(a, 0, 0); };
+    auto NA = [&] { return unary(KIND_NOT, A()); };
+    struct row_t {
+        int kind;
+        bool complemented;
+        int nodes; // of the result
+    };
+    const row_t rows[] = {{KIND_OR, false, 1}, {KIND_AND, false, 1}, {KIND_OR, true, 2}, {KIND_AND, true, 2}};
+    for (const row_t &row : rows) {
+        vhdl_node_t *v = eval(row.complemented ? binary(row.kind, NA(), NA()) : binary(row.kind, A(), A()));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(node_count(v), row.nodes) << row.kind << " " << row.complemented;
+        EXPECT_EQ(v->kind, row.complemented ? KIND_NOT : KIND_STATE);
+        vhdl_symbol_t *sig[3] = {a, b, b};
+        for (int env = 0; env < 2; env++)
+            EXPECT_EQ(value_of(v, sig, env), row.complemented ? 1 - env : env) << row.kind;
+        node_dispose(v);
+    }
+    // The complements of two different bits stay an operation of both.
+    vhdl_node_t *v = eval(binary(KIND_OR, NA(), unary(KIND_NOT, state(b, 0, 0))));
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(v->kind, KIND_NOT);
+    vhdl_symbol_t *sig[3] = {a, b, b};
+    for (int env = 0; env < 4; env++)
+        EXPECT_EQ(value_of(v, sig, env), !((env & 1) && (env & 2)) ? 1 : 0) << env;
+    node_dispose(v);
+}
+
 namespace {
 
 // Reference shifts and rotations on a string written most significant

@@ -33,4 +33,22 @@ TEST_F(StdLogic, OperatorsAreTheirGates)
                        });
 }
 
+// Comparisons of one-bit objects (std_logic, bit, a two-value enumeration,
+// boolean) with literals, by = and /= with the literal on either side, are
+// the bits they test.
+TEST_F(StdLogic, ComparisonsWithLiteralsAreTheBitsTheyTest)
+{
+    network_t *n = network_of("literal_tests.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> in = bus("a", 4);
+    in.push_back("b");
+    expect_truth_table(n, in, bus("y", 7), [](values_t &v) {
+        int a0 = v["a<0>"], a1 = v["a<1>"], a2 = v["a<2>"], a3 = v["a<3>"], b = v["b"];
+        values_t out;
+        set_bus(out, "y", 7,
+                a0 | a1 << 1 | a2 << 2 | !b << 3 | a3 << 4 | (!a3 && b) << 5 | (a2 && a1) << 6);
+        return out;
+    });
+}
+
 } // namespace

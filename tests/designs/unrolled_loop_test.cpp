@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         Road::SetUp();
-        counts_at_text = node_pool_counts_t{0, 0};
+        counts_at_text = node_pool_counts_t{};
         contexts_at_text = false;
         lif_text_trace = note_counts;
     }
@@ -125,6 +125,24 @@ end a;
         set_bus(out, "z", 8, (sx * 5) & 255);
         return out;
     });
+}
+
+// Each iteration's inlined XOR tests both operand bits against '0', 'L',
+// '1' and 'H'. Those comparisons are bits as soon as they are made: left as
+// trees until the whole body was evaluated, all the iterations' comparisons
+// were held at once (the pool keeps the room the most nodes took).
+TEST_F(UnrolledLoop, LowersTheComparisonsOfInlinedStdLogicOperatorsAsTheyAreMade)
+{
+    node_pool_restart_most_live();
+    network_t *n = network_of("../designs/unrolled_parity.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    long most = node_pool_counts().most_live;
+    expect_truth_table(n, bus("a", 8), {"p"}, [](values_t &in) {
+        return values_t{{"p", in["a<5>"] ^ in["a<6>"] ^ in["a<7>"]}};
+    });
+    // 168 nodes an iteration at most now (versioning's merges are the
+    // largest point); 179 while the comparisons waited.
+    EXPECT_LT(most, 175L * 1021) << most << " nodes at once for 1021 iterations";
 }
 
 namespace {

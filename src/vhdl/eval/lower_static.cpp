@@ -1258,6 +1258,35 @@ vhdl_node_t *ordering_by_position(vhdl_node_t *n, vhdl_symbol_t *type)
     return result;
 }
 
+// A comparison of a one-bit object with a literal, in the body of the
+// process being lowered, as its bit or the bit's complement. The std_logic
+// helpers of every inlined operator test each operand bit against '0', 'L',
+// '1' and 'H'; left for the evaluation of the whole body, an unrolled loop's
+// comparisons all wait as trees of three nodes each until the last
+// iteration is made. Evaluating one now gives what that evaluation gives.
+vhdl_node_t *bit_comparison(vhdl_node_t *n)
+{
+    vhdl_node_t *l = binary_left(n), *r = binary_right(n);
+    if (!statics().drop_declared || !front().encode_enum_values || n->link || l->next || r->next)
+        return nullptr;
+    vhdl_node_t *literal = l->kind == KIND_CONSTANT_NODE ? l : r;
+    vhdl_node_t *object = literal == l ? r : l;
+    if (literal->kind != KIND_CONSTANT_NODE || object->kind != KIND_STATE || meta_is_static(object))
+        return nullptr;
+    vhdl_symbol_t *type = type_symbol(object);
+    if (!type || meta_type_class(type) != CLASS_ENUMERATED || width_type(type) != 1)
+        return nullptr;
+    operator_width(n);
+    vhdl_node_t *next = n->next;
+    n->next = nullptr;
+    vhdl_node_t *bit = eval(n);
+    vhdl_node_t *end = bit;
+    while (end->next)
+        end = end->next;
+    end->next = next;
+    return bit;
+}
+
 vhdl_node_t *binary_operator(vhdl_node_t *n)
 {
     int kind = n->kind;
@@ -1296,6 +1325,8 @@ vhdl_node_t *binary_operator(vhdl_node_t *n)
             node_set_bool_const(n, kind == TOK_NE);
             return n;
         }
+        if (vhdl_node_t *bit = bit_comparison(n))
+            return bit;
     }
     operator_width(n);
     return n;

@@ -269,6 +269,7 @@ struct node_pool_t {
     vhdl_node_t *free_nodes = nullptr;
     node_slab_t *slabs = nullptr;
     long live = 0; // made and not yet disposed
+    long most_live = 0; // the most live at once since node_pool_restart_most_live
 };
 
 // The tails of the lists node_append last appended to (see builders.cpp),

@@ -113,7 +113,8 @@ namespace {
 vhdl_node_t *take_raw_node()
 {
     node_pool_t &pool = front().nodes;
-    pool.live++;
+    if (++pool.live > pool.most_live)
+        pool.most_live = pool.live;
     vhdl_node_t *n = pool.free_nodes;
     if (n) {
         pool.free_nodes = n->link;
@@ -711,11 +712,13 @@ void node_pool_release()
 
 node_pool_counts_t node_pool_counts()
 {
-    node_pool_counts_t c{0, front().nodes.live};
+    node_pool_counts_t c{0, front().nodes.live, front().nodes.most_live};
     for (node_slab_t *s = front().nodes.slabs; s; s = s->next)
         c.held += (long)s->used;
     return c;
 }
+
+void node_pool_restart_most_live() { front().nodes.most_live = front().nodes.live; }
 
 void node_pool_trim()
 {

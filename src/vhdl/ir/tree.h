@@ -131,13 +131,18 @@ void node_pool_release();
 // are: a large process's tree, once its text is made, leaves slabs that
 // nothing would reuse before the optimiser needs the memory.
 void node_pool_trim();
-// The nodes the pool's slabs hold (handed out or waiting for reuse) and the
-// nodes handed out, for the tests of what a trim gives back.
+// The nodes the pool's slabs hold (handed out or waiting for reuse), the
+// nodes handed out, and the most handed out at once since the count was
+// last begun again, for the tests of what a trim gives back and of how
+// large the trees grow.
 struct node_pool_counts_t {
     long held;
     long live;
+    long most_live;
 };
 node_pool_counts_t node_pool_counts();
+// Begins the count of the most nodes handed out at once at those handed out now.
+void node_pool_restart_most_live();
 // Returns to the heap every slab whose every node is disposed, however few
 // (the end of the front end: one walk a compile).
 void node_pool_return_empty_slabs();

@@ -128,10 +128,12 @@ end a;
 }
 
 // Each iteration's inlined XOR tests both operand bits against '0', 'L',
-// '1' and 'H'. Those comparisons are bits as soon as they are made: left as
-// trees until the whole body was evaluated, all the iterations' comparisons
+// '1' and 'H', and leaves IFs for its returns. The comparisons are bits as
+// soon as they are made, and each IF goes as soon as versioning has merged
+// its branches: left as trees until the whole body was evaluated, and as
+// shells until register inference, all the iterations' comparisons and IFs
 // were held at once (the pool keeps the room the most nodes took).
-TEST_F(UnrolledLoop, LowersTheComparisonsOfInlinedStdLogicOperatorsAsTheyAreMade)
+TEST_F(UnrolledLoop, LowersComparisonsAndDropsIfsOfInlinedStdLogicOperatorsAsTheyAreMade)
 {
     node_pool_restart_most_live();
     network_t *n = network_of("../designs/unrolled_parity.vhd");
@@ -140,9 +142,10 @@ TEST_F(UnrolledLoop, LowersTheComparisonsOfInlinedStdLogicOperatorsAsTheyAreMade
     expect_truth_table(n, bus("a", 8), {"p"}, [](values_t &in) {
         return values_t{{"p", in["a<5>"] ^ in["a<6>"] ^ in["a<7>"]}};
     });
-    // 168 nodes an iteration at most now (versioning's merges are the
-    // largest point); 179 while the comparisons waited.
-    EXPECT_LT(most, 175L * 1021) << most << " nodes at once for 1021 iterations";
+    // 162 nodes an iteration at most now (versioning's merges are the
+    // largest point); 168 while the IFs stayed, 179 while the comparisons
+    // waited too.
+    EXPECT_LT(most, 165L * 1021) << most << " nodes at once for 1021 iterations";
 }
 
 namespace {

@@ -316,8 +316,21 @@ vhdl_node_t *if_merge(vhdl_symbol_t *s, int bit, version_cell_t *va, version_cel
 vhdl_node_t *subst_statements(vhdl_node_t *statements, condition_context_t *context, int record,
                               assigned_bit_t **list, vhdl_node_t **last_statement = nullptr);
 
+bool event_mark_node(vhdl_node_t *n, void *)
+{
+    if (n->kind != KIND_CONSTANT_NODE)
+        return false;
+    int mark = const_node_mark(n);
+    return mark == EVENT_STABLE || mark == EVENT_EVENT;
+}
+
+// The statements of the IF's branches and then its merges take its place in
+// the list (the order register inference flattens them in), and the IF
+// goes: an unrolled loop's inlined calls leave several IFs a bit, whose
+// shells and conditions were all held until inference. An IF that tests a
+// clock edge stays whole, for inference to find the edge in it.
 vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
-                      condition_context_t **last)
+                      condition_context_t **last, vhdl_node_t **result_tail)
 {
     condition_context_t *t = next_context(p, last, s);
     condition_context_t *e = t->next_alternative;
@@ -328,8 +341,9 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
     if (!condition)
         set_if_condition(s, condition = node_bit_const(0, s));
     assigned_bit_t *then_list = nullptr, *else_list = nullptr;
-    set_if_then_part(s, subst_statements(if_then_part(s), t, 1, &then_list));
-    set_if_else_part(s, subst_statements(if_else_part(s), e, 1, &else_list));
+    vhdl_node_t *then_tail = nullptr, *else_tail = nullptr;
+    set_if_then_part(s, subst_statements(if_then_part(s), t, 1, &then_list, &then_tail));
+    set_if_else_part(s, subst_statements(if_else_part(s), e, 1, &else_list, &else_tail));
     filter_region(&then_list);
     filter_region(&else_list);
     vhdl_node_t *merges = if_merges(s);
@@ -353,10 +367,33 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
         m->link = merges;
         merges = m;
     }
-    set_if_merges(s, merges);
     assigned_bits_free(then_list);
     assigned_bits_free(else_list);
-    return s;
+    *result_tail = nullptr;
+    if (node_walk_any(condition, event_mark_node, nullptr)) {
+        set_if_merges(s, merges);
+        return s;
+    }
+    vhdl_node_t *head = nullptr, **tail = &head;
+    auto append = [&](vhdl_node_t *first, vhdl_node_t *known_end) {
+        if (!first)
+            return;
+        *tail = first;
+        vhdl_node_t *end = known_end;
+        if (!end)
+            for (end = first; end->link;)
+                end = end->link;
+        *result_tail = end;
+        tail = &end->link;
+    };
+    append(if_then_part(s), then_tail);
+    append(if_else_part(s), else_tail);
+    append(merges, nullptr);
+    if (!head)
+        head = *result_tail = node_bit_const(0, s);
+    if_then_part_slot(s) = if_else_part_slot(s) = if_merges_slot(s) = nullptr;
+    node_dispose(s);
+    return head;
 }
 
 // A version whose value is high impedance, through plain copies.
@@ -742,7 +779,7 @@ vhdl_node_t *subst_statements_in(vhdl_node_t *statements, condition_context_t *c
             break;
         }
         case KIND_IF_STATEMENT:
-            r = subst_if(s, context, record, list, &last);
+            r = subst_if(s, context, record, list, &last, &r_end);
             break;
         case KIND_CASE_STATEMENT:
             r = subst_case(s, context, record, list, &last, &r_end);

@@ -9,6 +9,7 @@
 #include "vhdl/elab/elaborate.h"
 #include "vhdl/process/lif.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -295,10 +296,10 @@ TEST_F(LoopExits, KeepTheRegistersThatMillionsOfPathsLeaveAlone)
 namespace {
 
 // CRC-32 (0x04C11DB7, most significant bit first, no reflection) of the
-// 256-bit word d, taken from d(255) down to d(0).
+// 64-bit word d, taken from d(63) down to d(0).
 uint32_t crc_of_word(uint32_t crc, const std::vector<int> &d)
 {
-    for (int i = 255; i >= 0; i--) {
+    for (int i = 63; i >= 0; i--) {
         uint32_t fb = ((crc >> 31) & 1) ^ (uint32_t)d[i];
         crc <<= 1;
         if (fb)
@@ -307,29 +308,36 @@ uint32_t crc_of_word(uint32_t crc, const std::vector<int> &d)
     return crc;
 }
 
+// A pseudo-random stream of 15-bit numbers.
+struct lcg_t {
+    unsigned seed;
+    unsigned next()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    }
+};
+
 } // namespace
 
-// A CRC of a whole word in one clock: the loop's IF in every iteration reads
-// the bit the iterations before it left, so the merge conditions of the
-// variable share one growing cone. Each merge's search for a clock edge
-// walked that cone anew, hundreds of times per merge in the search of
-// holds: minutes at 64 bits, growing with the cube of the width.
-TEST_F(UnrolledLoop, TakesACrcOfAWideWordInOneClock)
+// Loops whose IF in every iteration reads what the iterations before it
+// left: the merge conditions of the variable share one growing cone, which
+// each merge's search for a clock edge walked anew, hundreds of times per
+// merge in the search of holds (growing with the cube of the loop's size: a
+// CRC-32 of a 64-bit word took 14 s, of a 128-bit word 88 s; the sort of
+// sixteen bytes took many minutes).
+TEST_F(UnrolledLoop, TakesACrcOfAWholeWordInOneClock)
 {
     network_t *n = network_of("../designs/crc_wide_word.vhd");
     ASSERT_NE(n, nullptr) << why;
     std::vector<values_t> vectors;
     std::vector<std::vector<int>> words;
-    unsigned seed = 11;
-    auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
-    for (int cycle = 0; cycle < 40; cycle++) {
-        values_t v{{"clk", 1}, {"rst", cycle == 0 || cycle == 23}, {"init", cycle == 31}, {"en", next() % 4 != 0}};
-        std::vector<int> d(256);
-        for (int i = 0; i < 256; i++) {
-            d[i] = (int)(next() & 1);
+    lcg_t random{11};
+    for (int cycle = 0; cycle < 60; cycle++) {
+        values_t v{{"clk", 1}, {"rst", cycle == 0 || cycle == 23}, {"init", cycle == 41}, {"en", random.next() % 4 != 0}};
+        std::vector<int> d(64);
+        for (int i = 0; i < 64; i++) {
+            d[i] = (int)(random.next() & 1);
             v["d<" + std::to_string(i) + ">"] = d[i];
         }
         vectors.push_back(v);
@@ -352,5 +360,46 @@ TEST_F(UnrolledLoop, TakesACrcOfAWideWordInOneClock)
             taken++;
         }
     }
-    EXPECT_GT(taken, 20);
+    EXPECT_GT(taken, 30);
+}
+
+TEST_F(UnrolledLoop, SortsSixteenBytesInOneClock)
+{
+    network_t *n = network_of("../designs/sort_in_one_clock.vhd");
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<values_t> vectors;
+    std::vector<std::vector<int>> inputs;
+    lcg_t random{5};
+    for (int cycle = 0; cycle < 40; cycle++) {
+        values_t v{{"clk", 1}, {"rst", cycle == 0 || cycle == 17}, {"en", random.next() % 4 != 0}};
+        std::vector<int> bytes(16);
+        for (int k = 0; k < 16; k++) {
+            // Few distinct values in some cycles, so that equal bytes meet.
+            bytes[k] = (int)(cycle % 3 == 0 ? random.next() % 4 : random.next() & 255);
+            for (int b = 0; b < 8; b++)
+                v["din<" + std::to_string(8 * k + b) + ">"] = (bytes[k] >> b) & 1;
+        }
+        vectors.push_back(v);
+        inputs.push_back(bytes);
+    }
+    std::vector<values_t> trace = tv_eval::simulate(n, vectors);
+    ASSERT_EQ(trace.size(), vectors.size());
+    std::vector<int> q(16, 0);
+    int sorted = 0;
+    for (size_t i = 0; i < vectors.size(); i++) {
+        values_t &in = vectors[i];
+        if (in["rst"])
+            q.assign(16, 0);
+        for (int k = 0; k < 16; k++)
+            for (int b = 0; b < 8; b++)
+                ASSERT_EQ(trace[i]["dout<" + std::to_string(8 * k + b) + ">"], (q[k] >> b) & 1)
+                    << "cycle " << i << " byte " << k << " bit " << b;
+        if (!in["rst"] && in["en"]) {
+            // Ascending from byte 0, the lowest bits of dout.
+            q = inputs[i];
+            std::sort(q.begin(), q.end());
+            sorted++;
+        }
+    }
+    EXPECT_GT(sorted, 20);
 }

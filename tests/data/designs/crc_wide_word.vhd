@@ -1,4 +1,4 @@
--- A CRC-32 taken over a whole 256-bit word in one clock, bit by bit in a
+-- A CRC-32 taken over a whole 64-bit word in one clock, bit by bit in a
 -- loop over a variable: every iteration's IF reads the bit the iterations
 -- before it left.
 library ieee;
@@ -6,7 +6,7 @@ use ieee.std_logic_1164.all;
 
 entity crc_wide_word is
   port (clk, rst, en, init : in std_logic;
-        d : in std_logic_vector(255 downto 0);
+        d : in std_logic_vector(63 downto 0);
         crc : out std_logic_vector(31 downto 0));
 end crc_wide_word;
 

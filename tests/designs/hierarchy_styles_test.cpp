@@ -247,6 +247,55 @@ end a;
     });
 }
 
+// Declarations and generates on the range of a part of an object (an
+// element of an array of vectors, a record element) and types on the
+// reverse range of a port: each takes the part's or the port's bounds, the
+// reverse range the other direction.
+TEST_F(HierarchyStyles, RangesOfPartsOfObjects)
+{
+    const char *text = R"(
+entity hs_parts is port (a : in bit_vector(5 downto 0); z : out bit_vector(4 downto 2); f : out bit_vector(3 downto 0);
+  w : out bit_vector(2 downto 0)); end hs_parts;
+architecture a of hs_parts is
+  type mem_t is array (0 to 1) of bit_vector(4 downto 2);
+  signal mem : mem_t;
+  type rec_t is record d : bit_vector(1 to 3); v : bit; end record;
+  signal r : rec_t;
+  signal t : bit_vector(mem(0)'range);
+  constant k : bit_vector(r.d'range) := "110";
+  type turned_t is array (a'reverse_range) of bit;
+  signal u : turned_t;
+begin
+  mem(0) <= a(2 downto 0); mem(1) <= a(5 downto 3);
+  r.d <= a(3 downto 1); r.v <= a(0);
+  t <= mem(0) xor mem(1);
+  g : for i in mem(1)'range generate z(i) <= t(i) and mem(1)(i); end generate;
+  h : for i in r.d'reverse_range generate f(i) <= r.d(i) xor k(i); end generate;
+  gu : for i in a'range generate u(i) <= a(i); end generate;
+  f(0) <= t(t'left) xor u(u'left);
+  w <= u(0) & u(1) & u(2);
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_parts");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 6), join(join({"z<2>", "z<3>", "z<4>"}, bus("f", 4)), bus("w", 3)), [](values_t &in) {
+        int a = bus_value(in, "a", 6);
+        auto bit = [&](int k) { return a >> k & 1; };
+        int lo = a & 7, hi = a >> 3, t = lo ^ hi;
+        values_t out;
+        // z(i) for i in 4 downto 2: bit i - 2 of t and hi.
+        for (int i = 2; i <= 4; i++)
+            out["z<" + std::to_string(i) + ">"] = (t & hi) >> (i - 2) & 1;
+        // r.d(1 to 3) is a(3 downto 1); k(1 to 3) is "110".
+        int d1 = bit(3) ^ 1, d2 = bit(2) ^ 1, d3 = bit(1);
+        // u runs 0 to 5: its left element is u(0) = a(0); t'left is t(4).
+        int f0 = (t >> 2 & 1) ^ bit(0);
+        set_bus(out, "f", 4, f0 | d1 << 1 | d2 << 2 | d3 << 3);
+        set_bus(out, "w", 3, bit(0) << 2 | bit(1) << 1 | bit(2));
+        return out;
+    });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

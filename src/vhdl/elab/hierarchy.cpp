@@ -1804,6 +1804,30 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
     front().elab_local_path = saved;
 }
 
+// The bounds of x'range or x'reverse_range where x is a part of an object
+// (an element, a record element) whose type has static bounds: those of
+// the part's type's index.
+bool part_range(const vhdl_node_t *attribute, long *left, int *direction, long *right)
+{
+    if (!attribute || attribute->kind != KIND_ATTRIBUTE || !is_part_name(attr_prefix(attribute)) ||
+        (attr_code(attribute) != ATTR_RANGE && attr_code(attribute) != ATTR_REVERSE_RANGE))
+        return false;
+    vhdl_symbol_t *type = type_symbol(attr_prefix(attribute));
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY || is_uncons(type))
+        return false;
+    vhdl_symbol_t *index = type_index_subtype(type);
+    if (!index || index->kind != KIND_TYPE || static_type(index))
+        return false;
+    *left = (long)type_left(index);
+    *right = (long)type_right(index);
+    *direction = (int)type_range_direction(index);
+    if (attr_code(attribute) == ATTR_REVERSE_RANGE) {
+        std::swap(*left, *right);
+        *direction = *direction == TOK_TO ? TOK_DOWNTO : TOK_TO;
+    }
+    return true;
+}
+
 // Whether the index choice of a generate's block configuration holds the
 // iteration's value: no choice holds every value, a range those between its
 // bounds, an expression its value.
@@ -1843,13 +1867,21 @@ bool choice_holds(const vhdl_node_t *choice, long value)
 void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
 {
     vhdl_node_t *range = elab_eval_static(node_dup(loop_range(g)));
-    if (!range || range->kind != KIND_RANGE)
-        vhdl_internal("Illegal generate range", g);
-    vhdl_node_t *l = range_left(range), *r = range_right(range);
-    if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
-        report_fatal_error(0, 403, g);
-    long left = (long)const_node_bits(l), right = (long)const_node_bits(r);
-    int direction = (int)range_direction(range);
+    long left = 0, right = 0;
+    int direction = TOK_TO;
+    if (!range || range->kind != KIND_RANGE) {
+        // The 'range of an element or a record element of an object (m(0),
+        // r.f) is the index range of the part's type.
+        if (!part_range(loop_range(g), &left, &direction, &right))
+            vhdl_internal("Illegal generate range", g);
+    } else {
+        vhdl_node_t *l = range_left(range), *r = range_right(range);
+        if (!l || !r || l->kind != KIND_CONSTANT_NODE || r->kind != KIND_CONSTANT_NODE)
+            report_fatal_error(0, 403, g);
+        left = (long)const_node_bits(l);
+        right = (long)const_node_bits(r);
+        direction = (int)range_direction(range);
+    }
     node_dispose(range);
     vhdl_node_t *parameter_ref = loop_parameter(g);
     vhdl_symbol_t *parameter = parameter_ref ? state_symbol(parameter_ref) : nullptr;

@@ -45,6 +45,18 @@ vhdl_symbol_t *bound_type(vhdl_node_t *n)
     }
     case KIND_TYPE:
         return type_mark_type(n);
+    case KIND_SELECTED_NAME: {
+        // A record element: the element's type.
+        vhdl_node_t *suffix = selected_suffix(n);
+        return suffix && suffix->kind == KIND_STATE ? bound_type(suffix) : nullptr;
+    }
+    case KIND_ARRAY_INDEX: {
+        // An element of an array (not a slice): the element type.
+        if (indexed_right(n) || is_range_node(indexed_left(n)))
+            return nullptr;
+        vhdl_symbol_t *p = bound_type(indexed_prefix(n));
+        return p && type_class_code(p) == CLASS_ARRAY ? type_element(p) : nullptr;
+    }
     case KIND_ATTRIBUTE: {
         vhdl_node_t *prefix = attr_prefix(n);
         vhdl_symbol_t *p = prefix ? (prefix->kind == KIND_TYPE ? type_mark_type(prefix) : bound_type(prefix)) : nullptr;
@@ -359,9 +371,17 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
             if (of && type_class_code(of) == CLASS_ARRAY && index_known_later(of))
                 owned = range;
         }
+        bool reverse = !owned && range && range->kind == KIND_ATTRIBUTE && attr_code(range) == ATTR_REVERSE_RANGE;
         if (!owned)
             node_dispose(range);
         vhdl_symbol_t *sub = index_subtype(owned, t, &kept);
+        // x'reverse_range of an object with static bounds: the index runs
+        // the other way, as in an index constraint.
+        if (reverse && t && type_range(t) == nullptr) {
+            int d = type_range_direction(sub);
+            set_type_range_direction(sub, d == TOK_DOWNTO ? TOK_TO : TOK_DOWNTO);
+            std::swap(type_left_slot(sub), type_right_slot(sub));
+        }
         if (k == 0) {
             set_type_element(type, inner);
             set_type_index_subtype(type, sub);

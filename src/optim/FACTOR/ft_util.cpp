@@ -10,6 +10,7 @@
 #include "optim/EXTRACT/extract.h"
 #include "optim/FACTOR/factor.h"
 #include "optim/NETWORK/network.h"
+#include "util/flat_map.h"
 
 static const char *const FT_UTIL = "optim/FACTOR/FT_UTIL";
 
@@ -477,12 +478,15 @@ static node_t *first_repeated_fanout(node_t *node)
                 if (j != i && few[j] == few[i]) return few[i];
         return nullptr;
     }
+    // The counts in one array: a node read by every word of a memory has
+    // thousands of fanouts, and a table entry allocated per fanout was most
+    // of the cost.
     std::vector<node_t *> fanouts = fanouts_of(node);
-    std::unordered_map<node_t *, int> times;
+    flat_map_t<node_t *, int, std::hash<node_t *>> times(fanouts.size());
     for (node_t *z : fanouts)
-        if (z->type != PRIMARY_OUTPUT) times[z]++;
+        if (z->type != PRIMARY_OUTPUT) ++*times.try_emplace(z, 0).first;
     for (node_t *z : fanouts)
-        if (z->type != PRIMARY_OUTPUT && times[z] > 1) return z;
+        if (z->type != PRIMARY_OUTPUT && *times.find(z) > 1) return z;
     return nullptr;
 }
 

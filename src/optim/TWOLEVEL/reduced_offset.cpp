@@ -59,10 +59,14 @@ template <class Keep> static void list_filter(cube_list_t T, Keep keep)
     cube_list_set_end(T, out + 1);
 }
 
-// t := p and not the cofactor.
+// t := p and not the cofactor, in storage kept between calls (the tests
+// below ask nothing else of it before they are done with t).
 static set_t region_parts(const set_word_t *p, cube_list_t L)
 {
-    set_t t = cube_new();
+    static std::vector<set_word_t> store;
+    store.assign((size_t)set_words(p) + 1, 0);
+    set_t t = store.data();
+    t[0] = (set_word_t)set_words(p);
     set_minus(t, p, cube_list_cof(L));
     return t;
 }
@@ -79,11 +83,9 @@ void cover_restrict_var(cover_t *R, const set_word_t *c, int v)
 
 void cube_list_keep_containing(const set_word_t *p, cube_list_t L)
 {
-    // t holds no part of the cofactor: a cube holds t exactly when it
-    // holds t together with the cofactor.
-    set_t t = region_parts(p, L);
-    cube_list_keep_holding(L, t);
-    set_free(t);
+    // A cube with the cofactor holds the parts of p in the cofactor: it
+    // holds p so exactly when it holds p's parts outside the cofactor.
+    cube_list_keep_holding(L, p);
 }
 
 int cube_list_any_containing(const set_word_t *p, cube_list_t L)
@@ -95,7 +97,6 @@ int cube_list_any_containing(const set_word_t *p, cube_list_t L)
             any = 1;
             break;
         }
-    set_free(t);
     return any;
 }
 
@@ -110,7 +111,6 @@ set_t cube_list_union_containing(const set_word_t *p, cube_list_t L)
             set_unite(u, u, *pp);
             any = true;
         }
-    set_free(t);
     if (!any)
         set_assign(u, cube.full_set);
     u[0] = mn_clean_header();
@@ -978,10 +978,11 @@ static void overexpanded_split(const set_word_t *p, set_t x, cube_list_t L, int 
 {
     bool free_mode = w < 0;
     if (free_mode) {
-        set_t t = cube_new();
-        set_minus(t, x, cube_list_cof(L));
-        bool inside = set_is_subset(t, p);
-        set_free(t);
+        // Whether p holds every part of x outside the cofactor.
+        const set_word_t *cof = cube_list_cof(L);
+        bool inside = true;
+        for (int w = set_words(x); w > 0 && inside; w--)
+            inside = (x[w] & ~cof[w] & ~p[w]) == 0;
         if (inside) {
             cube_list_free(L);
             return;

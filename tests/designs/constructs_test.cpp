@@ -1869,6 +1869,31 @@ TEST_F(Constructs, DivisionByIntegersPastTheVectorsWidth)
     });
 }
 
+// A natural (to_integer of an unsigned vector, of the whole natural range)
+// times a factor that can be negative: its values pass 32 bits, and the
+// product can be negative, so the division, remainder and comparison above
+// it are signed (the product of a natural's subtype divided as unsigned
+// gave 10 for -4 / 5).
+TEST_F(Constructs, ProductsOfANaturalAndANegativeFactor)
+{
+    network_t *n = network_of(road_path("natural_times_negative.vhd"), "natural_times_negative");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(join(bus("a", 3), bus("b", 3)), bus("d", 3)),
+                       join(join(join(bus("q", 4), bus("r", 3)), bus("qd", 4)), {"below"}), [](values_t &in) {
+                           int a = bus_value(in, "a", 3), b = bus_value(in, "b", 3), d = bus_value(in, "d", 3);
+                           if (b >= 4)
+                               b -= 8;
+                           if (d >= 4)
+                               d -= 8;
+                           values_t out;
+                           set_bus(out, "q", 4, (a * b / 5) & 15);
+                           set_bus(out, "r", 3, (b * a % 3) & 7);
+                           set_bus(out, "qd", 4, (a * d / 3) & 15);
+                           out["below"] = a * d < -5;
+                           return out;
+                       });
+}
+
 // Simulation-only code is left out: text packages named but not used, code
 // between translate_off and translate_on comments (which would not compile),
 // and a process whose only wait ends it works as one with that sensitivity

@@ -541,8 +541,9 @@ void quotient_interval(long long al, long long ah, long long bl, long long bh, l
 
 // The values an integer expression can take: its operands' subtypes (or
 // values) carried through the operators as VHDL computes them on the
-// whole integer. False when not known or beyond 32 bits.
-bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
+// whole integer. False when not known or beyond 32 bits (then *wide, when
+// given, is set and the bounds are those of the whole values).
+bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0, bool *wide = nullptr)
 {
     if (!x || depth > 64 || !integer_valued(x))
         return false;
@@ -615,7 +616,11 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0)
         }
         break;
     }
-    return *lo >= INT32_MIN && *hi <= INT32_MAX;
+    if (*lo >= INT32_MIN && *hi <= INT32_MAX)
+        return true;
+    if (wide)
+        *wide = true;
+    return false;
 }
 
 // An integer type word for values from lo to hi, of the base type of t.
@@ -638,8 +643,15 @@ void type_by_values(vhdl_node_t *op, vhdl_symbol_t *&type)
     if (!meta_is_type(t) || meta_type_class(t) != CLASS_INTEGER || !settled(t))
         return;
     long long lo, hi;
-    if (!value_interval(op, &lo, &hi))
+    bool wide = false;
+    if (!value_interval(op, &lo, &hi, 0, &wide)) {
+        // Past 32 bits (a natural's whole range times a factor below zero,
+        // to_integer(u) * d): VHDL still computes on the whole integer, so
+        // a result that can go below zero is signed all the same.
+        if (wide && lo < 0 && !twos(t))
+            type = interval_subtype(t, INT32_MIN, std::min<long long>(std::max<long long>(hi, 0), INT32_MAX));
         return;
+    }
     // A sum's or product's values go beyond its operand's subtype (u * u
     // on 0 to 15 reaches 225): its type says how many bits it has to the
     // operators and comparisons above it.

@@ -296,6 +296,47 @@ end a;
     });
 }
 
+// Attributes of an element of a constant or generic table (TAB(0)'length)
+// in declarations: the element's type gives them, the table's value has no
+// part in them (an internal error stopped the compile).
+TEST_F(HierarchyStyles, AttributesOfElementsOfTables)
+{
+    const char *text = R"(
+package hs_tabs is
+  type tab_t is array (natural range <>) of bit_vector(5 downto 2);
+  constant TAB : tab_t := ("0001", "0110", "1011");
+end hs_tabs;
+use work.hs_tabs.all;
+entity hs_elem is generic (G : tab_t := ("1000", "0100"));
+  port (n : out bit_vector(3 downto 0); h : out bit_vector(3 downto 0); gl : out bit_vector(3 downto 0)); end hs_elem;
+architecture a of hs_elem is
+  constant L : natural := TAB(0)'length;
+  constant HI : natural := TAB(1)'high;
+  constant GLEN : natural := G(1)'low + G'length;
+  function bits(v : natural) return bit_vector is
+    variable r : bit_vector(3 downto 0);
+  begin
+    for k in 0 to 3 loop
+      if (v / 2 ** k) mod 2 = 1 then r(k) := '1'; else r(k) := '0'; end if;
+    end loop;
+    return r;
+  end;
+begin
+  n <= bits(L);
+  h <= bits(HI);
+  gl <= bits(GLEN);
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_elem");
+    ASSERT_NE(n, nullptr) << why;
+    values_t out;
+    set_bus(out, "n", 4, 4);
+    set_bus(out, "h", 4, 5);
+    set_bus(out, "gl", 4, 2 + 2);
+    std::vector<std::string> outputs = join(join(bus("n", 4), bus("h", 4)), bus("gl", 4));
+    expect_truth_table(n, {}, outputs, [&](values_t &) { return out; });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

@@ -87,10 +87,14 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
     const char *layout = node_payload_layout(n->kind);
     if (!layout)
         return n;
+    // The object a part of an attribute's prefix selects from (TAB(0)'length
+    // of a constant table) is the prefix's object too: its value would leave
+    // the attribute without the object it names.
     for (int i = 1; i <= 8; i++)
         if (layout[i - 1] == 'T')
-            node_w(n, i).n =
-                expand_names(node_w(n, i).n, n->kind == KIND_ATTRIBUTE && i == 1, is_selection(n->kind) && i == 1);
+            node_w(n, i).n = expand_names(node_w(n, i).n,
+                                          (n->kind == KIND_ATTRIBUTE || (in_prefix && is_selection(n->kind))) && i == 1,
+                                          is_selection(n->kind) && i == 1);
     return n;
 }
 

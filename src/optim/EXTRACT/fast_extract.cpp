@@ -51,7 +51,13 @@ struct dd_divisor_t {
     sm_row_t *cube2 = nullptr;
     list_item_t *div_handle = nullptr;
     list_item_t *bucket_handle = nullptr;
-    list_t *instances = nullptr;
+    list_t *instances = nullptr; // instances_header
+    // The search for the best divisor walks every divisor at every step and
+    // reads its count of instances: the list's header and the divisor's own
+    // item of the divisor list lie here, beside the other words it reads,
+    // rather than in blocks of their own elsewhere.
+    list_t instances_header{};
+    list_item_t div_item{};
     // Weights are kept in full ints: a 16-bit weight wraps on large
     // networks and would throw away the best divisors.
     int weight = 0;
@@ -303,17 +309,22 @@ void inst_unlink_div(dd_instance_t *t)
 dd_divisor_t *div_new()
 {
     dd_divisor_t *d = new dd_divisor_t;
-    d->instances = list_create();
+    d->instances = &d->instances_header;
     return d;
 }
 
+void div_unlist(dd_divisor_t *d);
+
+// A divisor still on the divisor list leaves it first: the list's item is
+// the divisor's own.
 void div_free(dd_divisor_t *d)
 {
+    div_unlist(d);
     if (d->cube1 != nullptr)
         sm_row_free(d->cube1);
     if (d->cube2 != nullptr)
         sm_row_free(d->cube2);
-    list_destroy(d->instances);
+    list_destroy_items(d->instances);
     delete d;
 }
 
@@ -483,7 +494,8 @@ dd_divisor_t *fx_add_divisor(fx_pass_t &P, dd_divisor_t *d, dd_instance_t *t)
         }
     }
     list_append(bucket, d, &d->bucket_handle);
-    list_append(P.divisors, d, &d->div_handle);
+    list_append_item(P.divisors, &d->div_item, d);
+    d->div_handle = &d->div_item;
     inst_link_div(t, d);
     return d;
 }
@@ -951,7 +963,8 @@ void finalise_divisor(fx_pass_t &P, dd_divisor_t *n)
     }
     dd_instance_t *t = static_cast<dd_instance_t *>(n->instances->first->data);
     cubes_from_rows(n, t->row1, t->row2);
-    list_append(P.divisors, n, &n->div_handle);
+    list_append_item(P.divisors, &n->div_item, n);
+    n->div_handle = &n->div_item;
     if (n->cube1->length > n->cube2->length)
         std::swap(n->cube1, n->cube2);
     if (!cubes_usable(n)) {
@@ -1260,8 +1273,9 @@ void fast_extract_loop(fx_pass_t &P)
 
 void free_pass(fx_pass_t &P)
 {
-    for (list_item_t *it = P.divisors->first; it != nullptr; it = it->next) {
-        dd_divisor_t *d = static_cast<dd_divisor_t *>(it->data);
+    // Each divisor leaves the list as it is freed (its item goes with it).
+    while (P.divisors->first != nullptr) {
+        dd_divisor_t *d = static_cast<dd_divisor_t *>(P.divisors->first->data);
         for (list_item_t *ti = d->instances->first; ti != nullptr; ti = ti->next)
             delete static_cast<dd_instance_t *>(ti->data);
         div_free(d);
@@ -1286,7 +1300,7 @@ void fx_extract_pass(network_t *network, const std::vector<node_t *> &nodes, int
     P.network = network;
     P.M = sm_create();
     P.one_level = one_level;
-    P.divisors = list_create();
+    P.divisors = list_create_borrowing();
     for (node_t *node : nodes) {
         int k = kernel_state_index(node);
         FX_ASSERT(k >= 0);

@@ -11,12 +11,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
 #include "optim/NETWORK/network.h"
 #include "optim/TWOLEVEL/twolevel.h"
 #include "optim/XL_QUICK/xl_quick.h"
+#include "util/flat_map.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ struct cut_t {
 struct mapper_t {
     int k = 4;
     std::vector<gate_t> gates;
-    std::unordered_map<uint64_t, uint32_t> strash;
+    flat_map_t<uint64_t, uint32_t, std::hash<uint64_t>> strash;
     // The cuts of gate g, its own trivial cut excluded, are pool[first[g]]
     // onwards, count[g] of them.
     std::vector<cut_t> pool;
@@ -80,12 +82,11 @@ struct mapper_t {
         if ((a ^ b) == 1)
             return 0;
         uint64_t key = (uint64_t)a << 32 | b;
-        auto it = strash.find(key);
-        if (it != strash.end())
-            return it->second << 1;
         uint32_t g = static_cast<uint32_t>(gates.size());
+        auto placed = strash.try_emplace(key, g);
+        if (!placed.second)
+            return *placed.first << 1;
         gates.push_back(gate_t{a, b, nullptr});
-        strash.emplace(key, g);
         return g << 1;
     }
     gate_edge_t make_or(gate_edge_t a, gate_edge_t b) { return make_and(a ^ 1, b ^ 1) ^ 1; }
@@ -575,7 +576,15 @@ int xln_cut_cover(network_t *network, int n)
     mapper_t m;
     m.k = n;
     m.gates.push_back(gate_t{0, 0, nullptr});
-    std::unordered_map<node_t *, gate_edge_t> edge_of;
+    flat_map_t<node_t *, gate_edge_t, std::hash<node_t *>> edge_of;
+    auto set_edge = [&](node_t *node, gate_edge_t e) { *edge_of.try_emplace(node, e).first = e; };
+    // The edge of a node known to have one.
+    auto edge_at = [&](node_t *node) {
+        const gate_edge_t *e = edge_of.find(node);
+        if (e == nullptr)
+            throw std::out_of_range("xln_cut_cover: node without an edge");
+        return *e;
+    };
     std::vector<std::pair<int, std::vector<int>>> node_cuts; // gate, fanin gates
     std::vector<gate_edge_t> in, sum, product;
     array_t *order = network_dfs(network);
@@ -584,7 +593,7 @@ int xln_cut_cover(network_t *network, int n)
     for (int i = 0; i < array_n(order); i++) {
         node_t *node = array_fetch(node_t *, order, i);
         if (node->type == PRIMARY_INPUT) {
-            edge_of[node] = static_cast<gate_edge_t>(m.gates.size()) << 1;
+            set_edge(node, static_cast<gate_edge_t>(m.gates.size()) << 1);
             m.gates.push_back(gate_t{0, 0, node});
             continue;
         }
@@ -592,12 +601,12 @@ int xln_cut_cover(network_t *network, int n)
             continue;
         in.assign(static_cast<size_t>(node->nin), 0);
         for (int j = 0; j < node->nin; j++) {
-            auto known = edge_of.find(node->fanin[j]);
-            if (known == edge_of.end()) {
+            const gate_edge_t *known = edge_of.find(node->fanin[j]);
+            if (known == nullptr) {
                 array_release(order);
                 return 0; // a fanin that is neither an input nor a function
             }
-            in[j] = known->second;
+            in[j] = *known;
         }
         sum.clear();
         for (int c = 0; c < node->F->count; c++) {
@@ -617,7 +626,7 @@ int xln_cut_cover(network_t *network, int n)
                 sum.push_back(m.tree(product, false));
         }
         gate_edge_t e = m.tree(sum, true);
-        edge_of[node] = e;
+        set_edge(node, e);
         // The node over its own fanins stays a candidate, so the cover is
         // never forced to give up a table the network already has.
         int g = static_cast<int>(e >> 1);
@@ -656,12 +665,12 @@ int xln_cut_cover(network_t *network, int n)
     std::vector<node_t *> outputs;
     for (list_item_t *it = network->po->first; it != nullptr; it = it->next) {
         node_t *po = static_cast<node_t *>(it->data);
-        if (po->nin != 1 || edge_of.find(po->fanin[0]) == edge_of.end())
+        if (po->nin != 1 || edge_of.find(po->fanin[0]) == nullptr)
             return 0;
         outputs.push_back(po);
     }
     for (node_t *po : outputs)
-        m.fanouts[edge_of.at(po->fanin[0]) >> 1]++;
+        m.fanouts[edge_at(po->fanin[0]) >> 1]++;
 
     enumerate_cuts(m, forced);
     for (size_t g = 1; g < count; g++)
@@ -673,7 +682,7 @@ int xln_cut_cover(network_t *network, int n)
     // rest of the cover.
     m.refs.assign(count, 0);
     for (node_t *po : outputs) {
-        int g = static_cast<int>(edge_of.at(po->fanin[0]) >> 1);
+        int g = static_cast<int>(edge_at(po->fanin[0]) >> 1);
         if (m.is_and(g) && m.refs[g]++ == 0)
             cut_ref(m, m.best_cut(g));
     }
@@ -721,7 +730,7 @@ int xln_cut_cover(network_t *network, int n)
             realised[g] = m.gates[g].input;
     for (node_t *po : outputs) {
         node_t *driver = po->fanin[0];
-        gate_edge_t e = edge_of.at(driver);
+        gate_edge_t e = edge_at(driver);
         int g = static_cast<int>(e >> 1);
         if (driver->type == INTERNAL && m.is_and(g) && realised[g] == nullptr) {
             realised[g] = driver;
@@ -762,7 +771,7 @@ int xln_cut_cover(network_t *network, int n)
         node_t *driver = po->fanin[0];
         if (driver->type != INTERNAL)
             continue;
-        gate_edge_t e = edge_of.at(driver);
+        gate_edge_t e = edge_at(driver);
         int g = static_cast<int>(e >> 1);
         if (realised[g] == driver)
             continue;

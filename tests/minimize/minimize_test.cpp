@@ -334,14 +334,16 @@ TEST_F(Minimize, WrongMinimizeTypeIsFatal)
 // order, every cube held (with the cofactor) by a cube still present; a
 // binary split sends a free cube to a side unless a cube placed there by
 // value holds its parts outside the variable and the cofactor.
-// Wide layouts of sparse cubes (few literals, as in a large don't care) and
-// narrowed copies of some cubes, so that cubes hold others strictly too.
+// Wide layouts of sparse cubes (few literals, as in a large don't care), up
+// to past 256 binary variables, and narrowed copies of some cubes, so that
+// cubes hold others strictly too.
 TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
 {
     struct list_case_t {
         int inputs, outputs, cubes;
         double lit;
         int narrowed; // copies of cubes with one more literal
+        bool reversed = false; // the list from its last cube to its first
     };
     std::vector<list_case_t> cases;
     for (unsigned seed = 1; seed <= 6; seed++)
@@ -357,6 +359,19 @@ TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
     cases.push_back({60, 0, 45, 0.06, 12});
     cases.push_back({60, 0, 200, 0.04, 50});
     cases.push_back({58, 5, 180, 0.05, 40});
+    // Wider layouts (the passes of a fixed width take up to sixteen words,
+    // 256 binary variables), short and long lists, and one past them.
+    cases.push_back({120, 0, 40, 0.03, 10});
+    cases.push_back({200, 0, 300, 0.02, 80});
+    cases.push_back({200, 3, 45, 0.02, 12});
+    cases.push_back({256, 0, 44, 0.02, 12});
+    cases.push_back({260, 0, 44, 0.02, 12});
+    // Many narrowed copies over whole words of variables, in lists short
+    // enough to be tested pair by pair, listed before the cubes they come
+    // from: some differ from their cube in the last word only.
+    cases.push_back({128, 0, 6, 0.02, 28, true});
+    cases.push_back({192, 0, 6, 0.02, 28, true});
+    cases.push_back({224, 0, 6, 0.02, 28, true});
     for (unsigned seed = 1; seed <= (unsigned)cases.size(); seed++) {
         const list_case_t &lc = cases[(size_t)seed - 1];
         const int nin = lc.inputs;
@@ -378,6 +393,13 @@ TEST_F(Minimize, ListHelpersOnLongListsMatchTheirDefinitions)
                 sf_add_set(F, repeat);
         }
         set_free(repeat);
+        if (lc.reversed) {
+            cover_t *R = sf_create(F->count, cube.size);
+            for (int i = F->count - 1; i >= 0; i--)
+                sf_add_set(R, sf_set(F, i));
+            sf_release(F);
+            F = R;
+        }
         set_t cof = cube_new();
         set_insert_element(cof, cube.first_part[(int)(seed % (unsigned)nin)] + (int)(seed & 1u));
         auto list_with_cof = [&]() {

@@ -72,6 +72,12 @@ struct dd_divisor_t {
     int bonus = 0;
     int bonus_cols[2] = {-1, -1};
     uint64_t bonus_versions[2] = {0, 0};
+    // The complements of the first columns of the cubes, as of the cubes
+    // named (rows are made only by cubes_from_rows, which clears the names):
+    // the bonus is asked for at every step, and each cube's first column is
+    // two blocks away.
+    const sm_row_t *first_of[2] = {nullptr, nullptr};
+    int first_complement[2] = {0, 0};
 };
 
 struct fx_row_t {
@@ -352,6 +358,7 @@ int cubes_from_rows(dd_divisor_t *d, const sm_row_t *a, const sm_row_t *b)
         sm_row_free(d->cube2);
     d->cube1 = sm_row_new();
     d->cube2 = sm_row_new();
+    d->first_of[0] = d->first_of[1] = nullptr; // a new row may lie where an old one did
     int common = 0;
     const sm_element_t *x = a->first, *y = b->first;
     while (x != nullptr || y != nullptr) {
@@ -618,7 +625,13 @@ void fx_generate_dd_divisors(fx_pass_t &P, int k, const std::vector<sm_row_t *> 
 // long pass.
 int fx_complement_bonus(fx_pass_t &P, dd_divisor_t *d)
 {
-    int ca = first_col(d->cube1) ^ 1, cb = first_col(d->cube2) ^ 1;
+    if (d->first_of[0] != d->cube1 || d->first_of[1] != d->cube2) {
+        d->first_of[0] = d->cube1;
+        d->first_of[1] = d->cube2;
+        d->first_complement[0] = first_col(d->cube1) ^ 1;
+        d->first_complement[1] = first_col(d->cube2) ^ 1;
+    }
+    int ca = d->first_complement[0], cb = d->first_complement[1];
     uint64_t va = column_version(P, ca), vb = column_version(P, cb);
     if (!fx_settings.recount_bonus && d->bonus_cols[0] == ca && d->bonus_cols[1] == cb && d->bonus_versions[0] == va &&
         d->bonus_versions[1] == vb)

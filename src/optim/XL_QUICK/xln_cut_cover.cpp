@@ -589,7 +589,7 @@ int xln_cut_cover(network_t *network, int n)
     std::vector<gate_edge_t> in, sum, product;
     array_t *order = network_dfs(network);
     edge_of.reserve(static_cast<size_t>(array_n(order)));
-    m.strash.reserve(static_cast<size_t>(array_n(order)) * 4);
+    m.strash.reserve(static_cast<size_t>(array_n(order)));
     for (int i = 0; i < array_n(order); i++) {
         node_t *node = array_fetch(node_t *, order, i);
         if (node->type == PRIMARY_INPUT) {

@@ -323,9 +323,9 @@ struct lcg_t {
 // Loops whose IF in every iteration reads what the iterations before it
 // left: the merge conditions of the variable share one growing cone, which
 // each merge's search for a clock edge walked anew, hundreds of times per
-// merge in the search of holds (growing with the cube of the loop's size: a
+// merge in the search of holds (growing much faster than the loop: a
 // CRC-32 of a 64-bit word took 14 s, of a 128-bit word 88 s; the sort of
-// sixteen bytes took many minutes).
+// sixteen bytes about three minutes, of twenty about a quarter of an hour).
 TEST_F(UnrolledLoop, TakesACrcOfAWholeWordInOneClock)
 {
     network_t *n = network_of("../designs/crc_wide_word.vhd");
@@ -363,7 +363,7 @@ TEST_F(UnrolledLoop, TakesACrcOfAWholeWordInOneClock)
     EXPECT_GT(taken, 30);
 }
 
-TEST_F(UnrolledLoop, SortsSixteenBytesInOneClock)
+TEST_F(UnrolledLoop, SortsTwentyBytesInOneClock)
 {
     network_t *n = network_of("../designs/sort_in_one_clock.vhd");
     ASSERT_NE(n, nullptr) << why;
@@ -372,8 +372,8 @@ TEST_F(UnrolledLoop, SortsSixteenBytesInOneClock)
     lcg_t random{5};
     for (int cycle = 0; cycle < 40; cycle++) {
         values_t v{{"clk", 1}, {"rst", cycle == 0 || cycle == 17}, {"en", random.next() % 4 != 0}};
-        std::vector<int> bytes(16);
-        for (int k = 0; k < 16; k++) {
+        std::vector<int> bytes(20);
+        for (int k = 0; k < 20; k++) {
             // Few distinct values in some cycles, so that equal bytes meet.
             bytes[k] = (int)(cycle % 3 == 0 ? random.next() % 4 : random.next() & 255);
             for (int b = 0; b < 8; b++)
@@ -384,13 +384,13 @@ TEST_F(UnrolledLoop, SortsSixteenBytesInOneClock)
     }
     std::vector<values_t> trace = tv_eval::simulate(n, vectors);
     ASSERT_EQ(trace.size(), vectors.size());
-    std::vector<int> q(16, 0);
+    std::vector<int> q(20, 0);
     int sorted = 0;
     for (size_t i = 0; i < vectors.size(); i++) {
         values_t &in = vectors[i];
         if (in["rst"])
-            q.assign(16, 0);
-        for (int k = 0; k < 16; k++)
+            q.assign(20, 0);
+        for (int k = 0; k < 20; k++)
             for (int b = 0; b < 8; b++)
                 ASSERT_EQ(trace[i]["dout<" + std::to_string(8 * k + b) + ">"], (q[k] >> b) & 1)
                     << "cycle " << i << " byte " << k << " bit " << b;

@@ -483,9 +483,14 @@ package body numeric_bit is
         return quotient;
     end divide;
 
+    -- The quotient goes through a local of its own length: divide's first
+    -- return is the remainder's, of the divisor's length, and a call that
+    -- takes this quotient as an argument must see the dividend's.
     function "/" (l : unsigned; r : unsigned) return unsigned is
+        variable q : unsigned(l'length - 1 downto 0);
     begin
-        return divide(l, r, false);
+        q := divide(l, r, false);
+        return q;
     end "/";
 
     function "/" (l : signed; r : signed) return signed is

@@ -1869,6 +1869,26 @@ TEST_F(Constructs, DivisionByIntegersPastTheVectorsWidth)
     });
 }
 
+// A quotient of a dividend wider than its divisor, taken as an argument (of
+// resize, of rem, of a function whose parameters are unconstrained), has the
+// dividend's length; it was refused (254) for the divisor's, the length of
+// the division's other result.
+TEST_F(Constructs, QuotientsOfDifferentLengthsAsArguments)
+{
+    network_t *n = network_of(road_path("quotient_as_argument.vhd"), "quotient_as_argument");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 5), bus("d", 2)), join(join(bus("narrow", 3), bus("low", 5)), bus("inner", 2)),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 5), d = bus_value(in, "d", 2);
+                           int q = a / (d ? d : 1);
+                           values_t out;
+                           set_bus(out, "narrow", 3, q & 7);
+                           set_bus(out, "low", 5, q % 7);
+                           set_bus(out, "inner", 2, q & 3);
+                           return out;
+                       });
+}
+
 // A natural (to_integer of an unsigned vector, of the whole natural range)
 // times a factor that can be negative: its values pass 32 bits, and the
 // product can be negative, so the division, remainder and comparison above

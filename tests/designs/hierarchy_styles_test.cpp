@@ -337,6 +337,50 @@ end a;
     expect_truth_table(n, {}, outputs, [&](values_t &) { return out; });
 }
 
+// Port map actuals that are slices or elements whose bounds call a
+// function (an offset summed in a loop over a table, a product): the
+// names are static, and the ports connect to the bits they name, out
+// ports as well as in ports.
+TEST_F(HierarchyStyles, ActualsIndexedByFunctionCalls)
+{
+    const char *text = R"(
+entity hs_swap is port (a : in bit_vector(1 downto 0); y : out bit_vector(1 downto 0); b : out bit); end hs_swap;
+architecture a of hs_swap is begin y <= a(0) & a(1); b <= a(1) xor a(0); end a;
+entity hs_fidx is port (a : in bit_vector(5 downto 0); y : out bit_vector(5 downto 0); p : out bit_vector(2 downto 0)); end hs_fidx;
+architecture a of hs_fidx is
+  type widths_t is array (0 to 2) of natural;
+  constant W : widths_t := (2, 2, 2);
+  function base(i : natural) return natural is
+    variable s : natural := 0;
+  begin
+    for j in 0 to i - 1 loop s := s + W(j); end loop;
+    return s;
+  end;
+  function twice(i : natural) return natural is begin return 2 * i; end;
+begin
+  g : for i in 0 to 1 generate
+    u : entity work.hs_swap port map (a(base(i) + 1 downto base(i)), y(base(i) + W(i) - 1 downto base(i)), p(twice(i)));
+  end generate;
+  u2 : entity work.hs_swap port map (a => a(twice(2) + 1 downto twice(2)), y => y(5 downto base(2)), b => p(twice(1) - 1));
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_fidx");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 6), join(bus("y", 6), bus("p", 3)), [&](values_t &in) {
+        int a = bus_value(in, "a", 6);
+        int y = 0, p = 0;
+        for (int i = 0; i < 3; i++) {
+            int v = (a >> (2 * i)) & 3;
+            y |= ((v & 1) << 1 | v >> 1) << (2 * i);
+            p |= ((v & 1) ^ (v >> 1)) << (i == 0 ? 0 : i == 1 ? 2 : 1);
+        }
+        values_t out;
+        set_bus(out, "y", 6, y);
+        set_bus(out, "p", 3, p);
+        return out;
+    });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

@@ -166,6 +166,8 @@ void elab_aspects_reset();
 // ranges evaluate statically through those symbols.
 vhdl_node_t *elab_lower_declarations(vhdl_node_t *list);
 vhdl_node_t *elab_eval_static(vhdl_node_t *tree);
+// A static expression evaluated with the functions it calls run.
+vhdl_node_t *elab_eval_static_calls(vhdl_node_t *tree);
 // The tree (consumed) with the names of static objects replaced by their
 // values in the order static elaboration reads them, for an expression
 // that it computes whole.

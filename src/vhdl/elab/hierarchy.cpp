@@ -132,7 +132,7 @@ std::vector<long> formal_shape(const std::vector<association_t> &assocs, vhdl_no
 
 bool static_int(vhdl_node_t *expression, long *value)
 {
-    vhdl_node_t *v = elab_eval_static(node_dup(expression));
+    vhdl_node_t *v = elab_eval_static_calls(node_dup(expression));
     bool ok = v && v->kind == KIND_CONSTANT_NODE && !v->next;
     if (ok)
         *value = (long)const_node_bits(v);
@@ -173,7 +173,7 @@ bool static_selection(vhdl_node_t *name, long *left, long *right, int *direction
     vhdl_node_t *index = indexed_left(name);
     if (index && (index->kind == KIND_RANGE || is_range_node(index))) {
         // A slice: the index is a discrete range.
-        vhdl_node_t *r = elab_eval_static(node_dup(index));
+        vhdl_node_t *r = elab_eval_static_calls(node_dup(index));
         bool ok = r && r->kind == KIND_RANGE && range_left(r) && range_right(r) &&
                   range_left(r)->kind == KIND_CONSTANT_NODE && range_right(r)->kind == KIND_CONSTANT_NODE;
         if (ok) {

@@ -379,6 +379,25 @@ vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
     return eval_static(expand_names(tree, false), 1);
 }
 
+vhdl_node_t *elab_eval_static_calls(vhdl_node_t *tree)
+{
+    vhdl_node_t *v = elab_eval_static(tree);
+    if (v && v->kind == KIND_RANGE) {
+        for (int word : {1, 3}) {
+            vhdl_node_t *bound = node_w(v, word).n;
+            if (bound && bound->kind != KIND_CONSTANT_NODE && calls_a_function(bound)) {
+                node_w(v, word).n = lowered_bound(bound);
+                node_dispose(bound);
+            }
+        }
+    } else if (v && v->kind != KIND_CONSTANT_NODE && !v->link && calls_a_function(v)) {
+        vhdl_node_t *value = lowered_bound(v);
+        node_dispose(v);
+        v = value;
+    }
+    return v;
+}
+
 vhdl_node_t *elab_names_as_read(vhdl_node_t *tree)
 {
     elab().operands_as_read = true;

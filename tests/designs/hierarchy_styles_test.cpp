@@ -381,6 +381,72 @@ end a;
     });
 }
 
+// Functions over a table passed as an argument give static bounds: of a
+// signal, of the slices a generate connects, of a for-generate range and
+// an if-generate condition; the function reads the table's elements by
+// their index.
+TEST_F(HierarchyStyles, BoundsFromFunctionsOverTables)
+{
+    const char *text = R"(
+package hs_ftab is
+  type nat_arr is array (natural range <>) of natural;
+  constant WS : nat_arr(0 to 2) := (3, 1, 2);
+  function offs(t : nat_arr; i : natural) return natural;
+  function el(t : nat_arr; i : natural) return natural;
+end hs_ftab;
+package body hs_ftab is
+  function offs(t : nat_arr; i : natural) return natural is
+    variable s : natural := 0;
+  begin
+    for j in t'low to i - 1 loop s := s + t(j); end loop;
+    return s;
+  end;
+  function el(t : nat_arr; i : natural) return natural is begin return t(i); end;
+end hs_ftab;
+use work.hs_ftab.all;
+entity hs_rev is generic (W : positive); port (a : in bit_vector(W - 1 downto 0); y : out bit_vector(W - 1 downto 0)); end hs_rev;
+architecture a of hs_rev is begin
+  g : for k in 0 to W - 1 generate y(k) <= a(W - 1 - k); end generate;
+end a;
+use work.hs_ftab.all;
+entity hs_ftabs is port (a : in bit_vector(5 downto 0); y : out bit_vector(5 downto 0); n : out bit_vector(2 downto 0); m : out bit_vector(1 downto 0)); end hs_ftabs;
+architecture a of hs_ftabs is
+  signal s : bit_vector(el(WS, 2) - 1 downto 0);
+  function len(v : bit_vector) return bit_vector is
+    variable r : bit_vector(2 downto 0) := "000";
+  begin
+    for k in 0 to 2 loop if (v'length / 2 ** k) mod 2 = 1 then r(k) := '1'; end if; end loop;
+    return r;
+  end;
+begin
+  g : for i in 0 to 2 generate
+    u : entity work.hs_rev generic map (W => WS(i))
+      port map (a => a(offs(WS, i) + WS(i) - 1 downto offs(WS, i)), y => y(offs(WS, i + 1) - 1 downto offs(WS, i)));
+  end generate;
+  s <= (others => '0');
+  n <= len(s);
+  gm : for k in offs(WS, 1) - 3 to el(WS, 1) generate m(k) <= a(offs(WS, 2) + k); end generate;
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_ftabs");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 6), join(join(bus("y", 6), bus("n", 3)), bus("m", 2)), [&](values_t &in) {
+        int a = bus_value(in, "a", 6);
+        const int widths[3] = {3, 1, 2};
+        int y = 0, base = 0;
+        for (int i = 0; i < 3; i++) {
+            for (int k = 0; k < widths[i]; k++)
+                y |= ((a >> (base + widths[i] - 1 - k)) & 1) << (base + k);
+            base += widths[i];
+        }
+        values_t out;
+        set_bus(out, "y", 6, y);
+        set_bus(out, "n", 3, 2);
+        set_bus(out, "m", 2, (a >> 4) & 3);
+        return out;
+    });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

@@ -1774,7 +1774,7 @@ void elaborate_if_generate(vhdl_node_t *g, instance_context_t &cx)
     // A copy of the condition as written names, should it not be static,
     // what keeps it from being so: the evaluated rest may have lost the name.
     vhdl_node_t *written = node_dup(if_condition(g));
-    vhdl_node_t *value = elab_eval_static(if_condition(g));
+    vhdl_node_t *value = elab_eval_static_calls(if_condition(g));
     set_if_condition(g, nullptr);
     if (!value || value->kind != KIND_CONSTANT_NODE) {
         if (!check_elaboration_static(written))
@@ -1866,7 +1866,7 @@ bool choice_holds(const vhdl_node_t *choice, long value)
 
 void elaborate_for_generate(vhdl_node_t *g, instance_context_t &cx)
 {
-    vhdl_node_t *range = elab_eval_static(node_dup(loop_range(g)));
+    vhdl_node_t *range = elab_eval_static_calls(node_dup(loop_range(g)));
     long left = 0, right = 0;
     int direction = TOK_TO;
     if (!range || range->kind != KIND_RANGE) {

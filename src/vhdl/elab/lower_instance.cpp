@@ -136,10 +136,21 @@ vhdl_node_t *lowered_bound(vhdl_node_t *bound)
     return value;
 }
 
+// A static expression or range whose names are given their values: as
+// read when it calls a function, as a constant given by a call is (an
+// array argument indexed in the function is read in its order), as folded
+// otherwise.
+vhdl_node_t *eval_static_for_calls(vhdl_node_t *tree)
+{
+    if (!tree || !calls_a_function(tree))
+        return elab_eval_static(tree);
+    return eval_static(elab_names_as_read(tree), 1);
+}
+
 // Bounds of a static range, or false.
 bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
 {
-    vhdl_node_t *r = elab_eval_static(node_dup(range));
+    vhdl_node_t *r = eval_static_for_calls(node_dup(range));
     if (r && r->kind == KIND_RANGE) {
         for (int word : {1, 3}) {
             vhdl_node_t *bound = node_w(r, word).n;
@@ -381,7 +392,7 @@ vhdl_node_t *elab_eval_static(vhdl_node_t *tree)
 
 vhdl_node_t *elab_eval_static_calls(vhdl_node_t *tree)
 {
-    vhdl_node_t *v = elab_eval_static(tree);
+    vhdl_node_t *v = eval_static_for_calls(tree);
     if (v && v->kind == KIND_RANGE) {
         for (int word : {1, 3}) {
             vhdl_node_t *bound = node_w(v, word).n;

@@ -447,6 +447,45 @@ end a;
     });
 }
 
+// An entity written for any width, instantiated with a width of one:
+// the slices a(W - 2 downto 0) and b(1 to W - 1) are null and select
+// nothing, as a target too, so a rotation by one gives the bit itself.
+TEST_F(HierarchyStyles, NullSlicesOfAWidthOfOne)
+{
+    const char *text = R"(
+entity hs_rot is generic (W : positive);
+  port (a : in bit_vector(W - 1 downto 0); b : in bit_vector(0 to W - 1); y, z, t : out bit_vector(W - 1 downto 0)); end hs_rot;
+architecture a of hs_rot is begin
+  y <= a(W - 2 downto 0) & a(W - 1);
+  z <= b(1 to W - 1) & b(0);
+  process (a) begin
+    t(W - 1 downto 1) <= a(W - 2 downto 0);
+    t(0) <= a(W - 1);
+  end process;
+end a;
+entity hs_rots is port (a, b : in bit_vector(3 downto 0); y, z, t : out bit_vector(3 downto 0)); end hs_rots;
+architecture a of hs_rots is begin
+  u1 : entity work.hs_rot generic map (W => 1) port map (a(0 downto 0), b(0 downto 0), y(0 downto 0), z(0 downto 0), t(0 downto 0));
+  u3 : entity work.hs_rot generic map (W => 3) port map (a(3 downto 1), b(3 downto 1), y(3 downto 1), z(3 downto 1), t(3 downto 1));
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_rots");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, join(bus("a", 4), bus("b", 4)), join(join(bus("y", 4), bus("z", 4)), bus("t", 4)),
+                       [&](values_t &in) {
+                           int a = bus_value(in, "a", 4), b = bus_value(in, "b", 4);
+                           int a3 = a >> 1, b3 = b >> 1;
+                           int rot = ((a3 << 1) & 6) | (a3 >> 2);
+                           // b(3 downto 1) is b3 = (b(1 to 3) left first): rotating left by one.
+                           int zrot = ((b3 << 1) & 6) | (b3 >> 2);
+                           values_t out;
+                           set_bus(out, "y", 4, (rot << 1) | (a & 1));
+                           set_bus(out, "z", 4, (zrot << 1) | (b & 1));
+                           set_bus(out, "t", 4, (rot << 1) | (a & 1));
+                           return out;
+                       });
+}
+
 // A configuration binds the instance of a for-generate per iteration: the
 // configurations of the generate with an index choice (a value or a range)
 // hold for the iterations the choice names; the others keep the default

@@ -1478,15 +1478,21 @@ vhdl_node_t *indexed_name(vhdl_node_t *n, bool target, bool reversed)
         // The bounds checked are those of the conversion's subtype where
         // one numbers the elements: the prefix left is the operand.
         vhdl_symbol_t *numbered = pt == converted ? pt : nullptr;
+        // A null slice (a(0 downto 1) of a generic width of one) selects
+        // nothing: its bounds are not indices.
+        int written = indexed_direction(n);
+        bool empty = slice && sa && sb && ((written == TOK_DOWNTO && a < b) || (written == TOK_TO && a > b));
         if (sa) {
             vhdl_node_t *v = meta_static_value(indexed_left(n));
             set_indexed_left(n, v);
-            check_index_in_range(n, v, numbered);
+            if (!empty)
+                check_index_in_range(n, v, numbered);
         }
         if (sb) {
             vhdl_node_t *v = meta_static_value(indexed_right(n));
             set_indexed_right(n, v);
-            check_index_in_range(n, v, numbered);
+            if (!empty)
+                check_index_in_range(n, v, numbered);
         }
         if (slice) {
             if (target && (!sa || !sb))

@@ -2525,3 +2525,29 @@ TEST_F(Constructs, BindingGenericsComputedFromTheComponents)
                            return out;
                        });
 }
+
+// The right operand of a boolean and, or, nand or nor whose left operand
+// decides is not evaluated, in an if in a loop and in a while loop's
+// condition: the index beyond the array it holds in the last iteration was
+// refused (255).
+TEST_F(Constructs, ShortCircuitOperandsWithIndicesBeyondTheArray)
+{
+    network_t *n = network_of(road_path("short_circuit_index.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    std::vector<std::string> outs = bus("tz", 3);
+    for (const char *o : {"y", "z", "u", "w"})
+        outs = join(outs, bus(o, 7));
+    expect_truth_table(n, bus("d", 6), outs, [](values_t &in) {
+        int d = bus_value(in, "d", 6);
+        int trail = 0;
+        while (trail < 6 && !(d >> trail & 1))
+            trail++;
+        values_t out;
+        set_bus(out, "tz", 3, trail);
+        set_bus(out, "y", 7, d);
+        set_bus(out, "z", 7, d);
+        set_bus(out, "u", 7, (~d & 63) | 64);
+        set_bus(out, "w", 7, d);
+        return out;
+    });
+}

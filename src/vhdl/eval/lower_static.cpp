@@ -1809,13 +1809,24 @@ vhdl_node_t *expression(vhdl_node_t *n, bool target)
         return n;
     case KIND_AND: case KIND_OR: case KIND_NAND: case KIND_NOR: case KIND_XOR: case KIND_XNOR: {
         vhdl_node_t *l = word(binary_left_slot(n));
+        long long v;
+        // The right operand of a boolean AND, OR, NAND or NOR whose left
+        // operand decides is never evaluated: an index it holds may lie
+        // outside its array then (i < 8 and d(i) = '1' at i = 8).
+        if (kind != KIND_XOR && kind != KIND_XNOR && l && type_symbol(l) == std_type_boolean() &&
+            meta_int_value(l, &v)) {
+            bool left = (v & 1) != 0;
+            bool decides = (kind == KIND_AND || kind == KIND_NAND) ? !left : left;
+            if (decides) {
+                bool value = kind == KIND_AND || kind == KIND_NOR ? false : true;
+                node_set_bool_const(n, value ? 1 : 0);
+                return n;
+            }
+        }
         vhdl_node_t *r = word(binary_right_slot(n));
         take_left_subtype(n, l);
         if (l && r)
             check_lengths(l, r, n);
-        long long v;
-        if (kind == KIND_AND && type_symbol(l) == std_type_boolean() && meta_int_value(l, &v) && (v & 1) == 0)
-            node_set_bool_const(n, 0);
         return n;
     }
     case KIND_ZXT: case KIND_SXT: case KIND_MAP: case KIND_SL0: case KIND_SL0S: case KIND_SR0: case KIND_SRS: {

@@ -258,6 +258,12 @@ void xln_partition_network(network_t *network, int n, int move, int max_fanins)
         }
         if (array_n(candidates) == 0) {
             array_release(candidates);
+            // Nothing to merge: the network is as the trivial collapse left
+            // it, each node found not collapsible in its neighbourhood as it
+            // stands, so another round would collapse nothing and find no
+            // candidate again. (Moving fanins, or logging, changes that.)
+            if (!move && xl_log_level < 1)
+                break;
             continue;
         }
         array_sort(candidates, compare_cost);

@@ -2551,3 +2551,21 @@ TEST_F(Constructs, ShortCircuitOperandsWithIndicesBeyondTheArray)
         return out;
     });
 }
+
+// Record aggregates in a function whose element names are also names of
+// ports: the choices name the elements, not the ports outside the function
+// (refused with 170 as reads of objects outside a pure function).
+TEST_F(Constructs, RecordAggregateChoicesNamedLikePortsInAFunction)
+{
+    network_t *n = network_of(road_path("record_choice_names.vhd"));
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4), join({"found"}, bus("pos", 2)), [](values_t &in) {
+        int a = bus_value(in, "a", 4), first = 0;
+        while (first < 4 && !(a >> first & 1))
+            first++;
+        values_t out;
+        out["found"] = a != 0;
+        set_bus(out, "pos", 2, a != 0 ? first : 0);
+        return out;
+    });
+}

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "report/diagnostics.h"
 #include "vhdl/ir/expr_text.h"
@@ -61,11 +62,29 @@ bool is_parameter_declaration(const vhdl_node_t *d)
 
 struct outside_walk_t {
     vhdl_scope_t *scope;
+    // The choices of record aggregates met: names of elements.
+    std::unordered_set<const vhdl_node_t *> element_names;
 };
 
 bool report_outside_reference(vhdl_node_t *n, void *arg)
 {
-    if (n->kind != KIND_STATE)
+    outside_walk_t *walk = static_cast<outside_walk_t *>(arg);
+    if (n->kind == KIND_AGGREGATE) {
+        // The aggregate's type is known only from its context, later: a
+        // simple name as a choice beside other associations names a record
+        // element (an array aggregate of several associations has static
+        // choices, which no signal or variable is), whatever object outside
+        // the function the same name finds now.
+        vhdl_node_t *first = aggregate_associations(n);
+        if (first && first->link)
+            for (vhdl_node_t *e = first; e; e = e->link)
+                if (e->kind == TOK_ARROW)
+                    for (vhdl_node_t *c = assoc_formal(e); c; c = c->link)
+                        if (c->kind == KIND_STATE)
+                            walk->element_names.insert(c);
+        return false;
+    }
+    if (n->kind != KIND_STATE || walk->element_names.count(n))
         return false;
     vhdl_symbol_t *s = state_symbol(n);
     if (!s)
@@ -73,7 +92,7 @@ bool report_outside_reference(vhdl_node_t *n, void *arg)
     if (s->kind != KIND_SIGNAL_PARAMETER && s->kind != KIND_CONSTANT_PARAMETER && s->kind != KIND_SIGNAL &&
         s->kind != KIND_VARIABLE)
         return false;
-    vhdl_scope_t *scope = static_cast<outside_walk_t *>(arg)->scope;
+    vhdl_scope_t *scope = walk->scope;
     if (symbol_lookup(scope, s->name, 0) != s)
         report_numbered_error_s(0, 170, s->name, n);
     return false;
@@ -402,7 +421,7 @@ vhdl_node_t *end_routine_body(vhdl_node_t *specification, const char *end_design
     set_subprogram_body(s, label);
     bool function = is_function_symbol(s) != 0;
     if (function) {
-        outside_walk_t walk{current_scope()};
+        outside_walk_t walk{current_scope(), {}};
         node_walk_any(statements, report_outside_reference, &walk);
         if (closing_keyword == TOK_PROCEDURE)
             report_numbered_error_sss(0, 163, plain_symbol_name(s->name), "FUNCTION", "PROCEDURE", lex_position());

@@ -447,6 +447,56 @@ end a;
     });
 }
 
+// An aggregate written as the argument of a function in a bound takes the
+// formal's type, as in the value of a constant: the bound of a signal's
+// index constraint, of a constrained array type and of a scalar subtype,
+// with positional and named aggregates, by a function of a package and one
+// of the architecture.
+TEST_F(HierarchyStyles, AggregateArgumentsInBounds)
+{
+    const char *text = R"(
+package hs_agg is
+  type nat_arr is array (natural range <>) of natural;
+  function el(t : nat_arr; i : natural) return natural;
+end hs_agg;
+package body hs_agg is
+  function el(t : nat_arr; i : natural) return natural is begin return t(i); end;
+end hs_agg;
+use work.hs_agg.all;
+entity hs_aggs is port (a : in bit_vector(5 downto 0); y : out bit_vector(3 downto 0); w : out bit_vector(2 downto 0);
+  q : out bit_vector(2 downto 0)); end hs_aggs;
+architecture a of hs_aggs is
+  function first(t : nat_arr) return natural is begin return t(t'low); end;
+  signal s : bit_vector(el((3, 1, 4, 2), 2) - 1 downto 0);
+  type arr_t is array (0 to el((1 => 2, 0 => 5), 1)) of bit;
+  signal u : arr_t;
+  subtype sc_t is natural range 0 to first((6, 0, 0));
+  signal c : sc_t;
+begin
+  s <= a(5 downto 2);
+  y <= s(0) & s(1) & s(2) & s(3);
+  gu : for i in arr_t'range generate u(i) <= a(i) xor a(i + 3); end generate;
+  w <= u(0) & u(1) & u(2);
+  c <= sc_t'high when a(0) = '1' else 1;
+  gq : for k in 0 to 2 generate q(k) <= '1' when (c / 2 ** k) mod 2 = 1 else '0'; end generate;
+end a;
+)";
+    network_t *n = network_of_design(text, "hs_aggs");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 6), join(join(bus("y", 4), bus("w", 3)), bus("q", 3)), [](values_t &in) {
+        int a = bus_value(in, "a", 6);
+        auto bit = [&](int k) { return a >> k & 1; };
+        values_t out;
+        // y is s reversed: y(3) = s(0) = a(2) ... y(0) = s(3) = a(5).
+        set_bus(out, "y", 4, bit(5) | bit(4) << 1 | bit(3) << 2 | bit(2) << 3);
+        // u runs 0 to 2; w(2) = u(0).
+        int u0 = bit(0) ^ bit(3), u1 = bit(1) ^ bit(4), u2 = bit(2) ^ bit(5);
+        set_bus(out, "w", 3, u2 | u1 << 1 | u0 << 2);
+        set_bus(out, "q", 3, bit(0) ? 6 : 1);
+        return out;
+    });
+}
+
 // An entity written for any width, instantiated with a width of one:
 // the slices a(W - 2 downto 0) and b(1 to W - 1) are null and select
 // nothing, as a target too, so a rotation by one gives the bit itself.

@@ -216,6 +216,19 @@ void report_bound_literal_limits(vhdl_node_t *range)
             nullptr);
 }
 
+// The bounds of a range written in a constraint take the type of the index
+// or scalar they constrain, as the value of a constant takes its type: an
+// aggregate passed to a function in a bound gets its type from the formal
+// (el((3, 1, 4), 2)), as it does anywhere else.
+void resolve_bounds(vhdl_node_t *range, vhdl_symbol_t *type)
+{
+    if (!range || range->kind != KIND_RANGE || !type || !is_type(type))
+        return;
+    for (vhdl_node_t *bound : {range_left(range), range_right(range)})
+        if (bound)
+            check_expr_type(bound, type, 1);
+}
+
 // A new anonymous index subtype over the range or type mark of one index.
 vhdl_symbol_t *index_subtype(vhdl_node_t *range, vhdl_symbol_t *type, vhdl_node_t **kept)
 {
@@ -361,6 +374,8 @@ vhdl_node_t *array_index_types(vhdl_symbol_t *type, vhdl_node_t *indices, vhdl_s
             report_fatal_error(0, 194, list[k]);
         unary_operand_slot(list[k]) = nullptr;
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
+        if (owned && t && t != type_overload())
+            resolve_bounds(owned, index_base(t));
         // x'range of an object whose type is unconstrained (a generic) or
         // whose bounds are not static (a port sized by a generic) is known
         // only at elaboration: the index subtype keeps the attribute, not
@@ -647,6 +662,7 @@ vhdl_node_t *index_constraint(vhdl_node_t *indices, vhdl_symbol_t *array)
         vhdl_node_t *owned = range && range->kind == KIND_RANGE ? range : nullptr;
         vhdl_symbol_t *sub;
         if (owned) {
+            resolve_bounds(owned, want ? want : got);
             sub = index_subtype(owned, want ? want : got, &kept);
         } else {
             vhdl_symbol_t *of = range ? bound_type(attr_prefix(range)) : nullptr;
@@ -723,6 +739,7 @@ vhdl_node_t *subtype_indication(vhdl_node_t *resolution, vhdl_node_t *type_mark,
     report_undeclared_names(constraint);
     report_bound_literal_limits(constraint);
     if (constraint->kind == KIND_RANGE) {
+        resolve_bounds(constraint, type);
         set_range_type_mark(constraint, type);
         direction = (int)range_direction(constraint);
     }

@@ -124,16 +124,94 @@ bool meta_is_static(vhdl_node_t *tree)
     return !found;
 }
 
+namespace {
+
+bool plain_word(const vhdl_node_t *n)
+{
+    return n && n->kind == KIND_CONSTANT_NODE && !n->next && const_node_mark(n) == 0;
+}
+
+bool plain_integer_word(const vhdl_node_t *n)
+{
+    return plain_word(n) && meta_type_class(const_node_type(n)) == CLASS_INTEGER;
+}
+
+// The value of predefined integer arithmetic on plain constant words (a
+// tree of +, -, *, /, mod and rem, or one comparison of two such trees),
+// where every step stays within the integer range and no divisor is 0: the
+// value lowering and evaluating a copy would give, without the copy. False
+// leaves the tree (errors included) to the general evaluation.
+bool integer_word_value(const vhdl_node_t *n, long long *value, int depth)
+{
+    if (plain_integer_word(n)) {
+        *value = (int32_t)const_node_bits(n);
+        return true;
+    }
+    if (!n || n->next || depth > 16)
+        return false;
+    bool relational = false;
+    switch (n->kind) {
+    case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case KIND_MOD: case KIND_REM:
+        if (meta_type_class(binary_resolved(n)) != CLASS_INTEGER)
+            return false;
+        break;
+    case TOK_EQ: case TOK_NE: case TOK_LT: case TOK_LE: case TOK_GT: case TOK_GE:
+        // Only as the whole tree: its value is a boolean's.
+        if (depth > 0)
+            return false;
+        relational = true;
+        break;
+    default:
+        return false;
+    }
+    long long a, b;
+    if (!integer_word_value(binary_left(n), &a, depth + 1) || !integer_word_value(binary_right(n), &b, depth + 1))
+        return false;
+    long long r;
+    switch (n->kind) {
+    case TOK_PLUS: r = a + b; break;
+    case TOK_MINUS: r = a - b; break;
+    case TOK_STAR: r = a * b; break;
+    case TOK_EQ: r = a == b; break;
+    case TOK_NE: r = a != b; break;
+    case TOK_LT: r = a < b; break;
+    case TOK_LE: r = a <= b; break;
+    case TOK_GT: r = a > b; break;
+    case TOK_GE: r = a >= b; break;
+    default:
+        if (b == 0)
+            return false;
+        if (n->kind == TOK_SLASH) {
+            r = a / b;
+        } else {
+            r = a % b;
+            if (n->kind == KIND_MOD && r != 0 && (r < 0) != (b < 0))
+                r += b;
+        }
+        break;
+    }
+    if (!relational && (r > INT32_MAX || r < -(long long)INT32_MAX))
+        return false;
+    *value = r;
+    return true;
+}
+
+} // namespace
+
 bool meta_int_value(vhdl_node_t *tree, long long *value)
 {
     if (!tree)
         return false;
     // A plain constant word is its own value: lowering and evaluating a copy
     // of it gives the same word back.
-    if (tree->kind == KIND_CONSTANT_NODE && !tree->next && const_node_mark(tree) == 0) {
+    if (plain_word(tree)) {
         *value = (long long)(int32_t)const_node_bits(tree);
         return true;
     }
+    // Integer arithmetic on such words (a loop's index folded into its
+    // body) is met for every operator of every iteration.
+    if (integer_word_value(tree, value, 0))
+        return true;
     if (!meta_is_static(tree))
         return false;
     vhdl_node_t *link = tree->link;

@@ -205,7 +205,7 @@ void matrix_delete_row(fx_pass_t &P, sm_row_t *row)
 {
     for (const sm_element_t *e = row->first; e != nullptr; e = e->next_in_row)
         touch_column(P, e->col);
-    matrix_delete_row(P, row);
+    sm_delete_row(P.M, row->index);
 }
 
 fx_row_t *row_rec(sm_row_t *r)
@@ -1118,7 +1118,7 @@ void delete_matrix_row(fx_pass_t &P, sm_row_t *row)
         list_remove_item(rec->node_row_handle, nullptr);
     free_row_rec(rec);
     row->user_word = nullptr;
-    sm_delete_row(P.M, row->index);
+    matrix_delete_row(P, row);
 }
 
 // Pairs a new row of a node with one of its rows: the instance joins an

@@ -1654,12 +1654,8 @@ int simp_level_of(hash_table_t *table, node_t *node)
 
 hash_table_t *simp_level_table(network_t *network)
 {
+    hash_table_t *table = hash_table_create(hash_table_compare_pointers, hash_table_hash_pointer);
     array_t *order = network_dfs(network);
-    // One entry a bin, the bins made at once: the level of every candidate
-    // of every node is looked up (the decoders of a large CASE are each
-    // other's candidates), and each step along a bin is a cache miss.
-    hash_table_t *table = hash_table_create_full(hash_table_compare_pointers, hash_table_hash_pointer,
-                                                 array_n(order) + 1, 1, HASH_DEFAULT_GROW_FACTOR, 0);
     for (int i = 0; i < array_n(order); i++) {
         node_t *n = array_fetch(node_t *, order, i);
         if (n->type == PRIMARY_INPUT) continue;

@@ -536,14 +536,15 @@ end a;
                        });
 }
 
-// Declarations on the range of a part of an object whose type a generic
-// sizes (a record element, an element of an array of vectors) take the
-// part's bounds in each instance, its reverse range the other direction.
+// Declarations on the range or bounds of a part of an object whose type a
+// generic sizes (a record element, an element of an array of vectors or
+// of records) take the part's bounds in each instance, its reverse range
+// the other direction.
 TEST_F(HierarchyStyles, RangesOfPartsSizedByGenerics)
 {
     const char *text = R"(
-entity hs_gparts is generic (W : positive); port (a : in bit_vector(W - 1 downto 0); y, z, q : out bit_vector(W - 1 downto 0);
-  f : out bit_vector(2 downto 0)); end hs_gparts;
+entity hs_gparts is generic (W : positive); port (a : in bit_vector(W - 1 downto 0); y, z, q, o : out bit_vector(W - 1 downto 0);
+  f : out bit_vector(3 downto 0)); end hs_gparts;
 architecture a of hs_gparts is
   type rec_t is record d : bit_vector(W - 1 downto 0); e : bit; end record;
   type mem_t is array (0 to 1) of bit_vector(1 to W);
@@ -554,6 +555,11 @@ architecture a of hs_gparts is
   signal k : bit_vector(m(1)'range);
   type turned_t is array (r.d'range) of bit;
   signal p : turned_t;
+  type rmem_t is array (0 to 1) of rec_t;
+  signal rm : rmem_t;
+  signal lv : bit_vector(r.d'length - 1 downto 0);
+  signal hl : bit_vector(r.d'high downto r.d'low);
+  signal h : bit_vector(rm(1).d'range);
 begin
   r.d <= a; r.e <= '0';
   m(0) <= a; m(1) <= not a;
@@ -563,18 +569,21 @@ begin
   f(0) <= '1' when u'left = 0 and u'right = W - 1 else '0';
   f(1) <= '1' when t'left = W - 1 and t'length = W and turned_t'high = W - 1 else '0';
   f(2) <= '1' when k'left = 1 and k'right = W else '0';
+  lv <= a; hl <= lv; rm(0) <= r; rm(1) <= (d => hl, e => '1'); h <= rm(1).d; o <= h;
+  f(3) <= '1' when lv'length = W and hl'left = W - 1 and hl'right = 0 and h'left = W - 1 and h'right = 0 else '0';
 end a;
-entity hs_gpart2 is port (a : in bit_vector(4 downto 0); y, z, q : out bit_vector(4 downto 0); f : out bit_vector(5 downto 0)); end hs_gpart2;
+entity hs_gpart2 is port (a : in bit_vector(4 downto 0); y, z, q, o : out bit_vector(4 downto 0); f : out bit_vector(7 downto 0)); end hs_gpart2;
 architecture a of hs_gpart2 is begin
   u3 : entity work.hs_gparts generic map (W => 3)
-    port map (a => a(2 downto 0), y => y(2 downto 0), z => z(2 downto 0), q => q(2 downto 0), f => f(2 downto 0));
+    port map (a => a(2 downto 0), y => y(2 downto 0), z => z(2 downto 0), q => q(2 downto 0), o => o(2 downto 0), f => f(3 downto 0));
   u2 : entity work.hs_gparts generic map (W => 2)
-    port map (a => a(4 downto 3), y => y(4 downto 3), z => z(4 downto 3), q => q(4 downto 3), f => f(5 downto 3));
+    port map (a => a(4 downto 3), y => y(4 downto 3), z => z(4 downto 3), q => q(4 downto 3), o => o(4 downto 3), f => f(7 downto 4));
 end a;
 )";
     network_t *n = network_of_design(text, "hs_gpart2");
     ASSERT_NE(n, nullptr) << why;
-    expect_truth_table(n, bus("a", 5), join(join(join(bus("y", 5), bus("z", 5)), bus("q", 5)), bus("f", 6)), [](values_t &in) {
+    expect_truth_table(n, bus("a", 5), join(join(join(join(bus("y", 5), bus("z", 5)), bus("q", 5)), bus("o", 5)), bus("f", 8)),
+                       [](values_t &in) {
         int a = bus_value(in, "a", 5);
         int lo = a & 7, hi = a >> 3;
         // Each p(i) is a(i) xor a(0) of its own instance's a.
@@ -583,7 +592,8 @@ end a;
         set_bus(out, "y", 5, a);
         set_bus(out, "z", 5, a ^ 31);
         set_bus(out, "q", 5, q_lo | q_hi << 3);
-        set_bus(out, "f", 6, 63);
+        set_bus(out, "o", 5, a);
+        set_bus(out, "f", 8, 255);
         return out;
     });
 }

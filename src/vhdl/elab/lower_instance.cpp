@@ -54,6 +54,48 @@ vhdl_node_t *expand_names(vhdl_node_t *tree, bool in_prefix, bool selected = fal
 
 bool is_selection(int kind) { return kind == KIND_ARRAY_INDEX || kind == KIND_SLICE_NAME || kind == KIND_SELECTED_NAME; }
 
+// The type of a name: of an element of an array (not a slice), the
+// element type of the prefix's type.
+vhdl_symbol_t *part_type(vhdl_node_t *name)
+{
+    if (!name)
+        return nullptr;
+    if (name->kind != KIND_ARRAY_INDEX)
+        return type_symbol(name);
+    if (indexed_right(name) || is_range_node(indexed_left(name)))
+        return nullptr;
+    vhdl_symbol_t *of = part_type(indexed_prefix(name));
+    return of && of->kind == KIND_TYPE && type_class_code(of) == CLASS_ARRAY ? type_element(of) : nullptr;
+}
+
+// The attributes given by the bounds of their prefix's type.
+bool is_bounds_attribute(long code)
+{
+    return (code >= ATTR_LEFT && code <= ATTR_LENGTH) || code == ATTR_RANGE || code == ATTR_REVERSE_RANGE ||
+           code == ATTR_ASCENDING;
+}
+
+// The prefix of x'range, x'length, ... where x is a part of an object (a
+// record element r.d, an element m(1)) whose type has its bounds now: the
+// part's type, whose index the declarations before have evaluated with the
+// generics of this instance, while the object's type is the one declared
+// (a record whose element a generic sizes). The bounds of the type are the
+// bounds of the part.
+void prefix_as_part_type(vhdl_node_t *attribute)
+{
+    vhdl_node_t *prefix = attr_prefix(attribute);
+    if (!prefix || (prefix->kind != KIND_SELECTED_NAME && prefix->kind != KIND_ARRAY_INDEX) ||
+        !is_bounds_attribute(attr_code(attribute)))
+        return;
+    vhdl_symbol_t *type = part_type(prefix);
+    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY || is_uncons(type) || static_type(type))
+        return;
+    vhdl_node_t *mark = node_new_at(KIND_TYPE, prefix);
+    set_type_mark_type(mark, type);
+    node_dispose(prefix);
+    set_attr_prefix(attribute, mark);
+}
+
 // One node (its chains already detached by the caller). A value selected
 // from (an element, a slice, a field) is read here, by static elaboration,
 // in its order; any other value is passed on as the analysis folded it.
@@ -85,6 +127,8 @@ vhdl_node_t *expand_node(vhdl_node_t *n, bool in_prefix, bool selected)
         node_dispose(n);
         return value;
     }
+    if (n->kind == KIND_ATTRIBUTE)
+        prefix_as_part_type(n);
     const char *layout = node_payload_layout(n->kind);
     if (!layout)
         return n;
@@ -148,55 +192,6 @@ vhdl_node_t *eval_static_for_calls(vhdl_node_t *tree)
     return eval_static(elab_names_as_read(tree), 1);
 }
 
-bool static_range(vhdl_node_t *range, long *left, int *direction, long *right);
-
-// The type of a name: of an element of an array (not a slice), the
-// element type of the prefix's type.
-vhdl_symbol_t *part_type(vhdl_node_t *name)
-{
-    if (!name)
-        return nullptr;
-    if (name->kind != KIND_ARRAY_INDEX)
-        return type_symbol(name);
-    if (indexed_right(name) || is_range_node(indexed_left(name)))
-        return nullptr;
-    vhdl_symbol_t *of = part_type(indexed_prefix(name));
-    return of && of->kind == KIND_TYPE && type_class_code(of) == CLASS_ARRAY ? type_element(of) : nullptr;
-}
-
-// x'range or x'reverse_range of a part of an object (a record element, an
-// element of an array) whose type's bounds a generic gives: the object's
-// type is the one declared, so the range is the part's index range, with
-// the generics of the unit being elaborated.
-bool part_index_range(vhdl_node_t *attribute, long *left, int *direction, long *right)
-{
-    vhdl_node_t *prefix = attr_prefix(attribute);
-    if (!prefix || (prefix->kind != KIND_SELECTED_NAME && prefix->kind != KIND_ARRAY_INDEX))
-        return false;
-    vhdl_symbol_t *type = part_type(prefix);
-    if (!type || type->kind != KIND_TYPE || type_class_code(type) != CLASS_ARRAY || is_uncons(type))
-        return false;
-    vhdl_symbol_t *index = type_index_subtype(type);
-    if (!index || index->kind != KIND_TYPE)
-        return false;
-    if (static_type(index)) {
-        vhdl_node_t *range = type_range_copy(index) ? type_range_copy(index) : type_range(index);
-        if (!range || range->kind != KIND_RANGE || !static_range(range, left, direction, right))
-            return false;
-    } else {
-        // Evaluated already, as the declarations before this one were
-        // elaborated for this instance.
-        *left = (long)type_left(index);
-        *right = (long)type_right(index);
-        *direction = (int)type_range_direction(index);
-    }
-    if (attr_code(attribute) == ATTR_REVERSE_RANGE) {
-        std::swap(*left, *right);
-        *direction = *direction == TOK_TO ? TOK_DOWNTO : TOK_TO;
-    }
-    return true;
-}
-
 // Bounds of a static range, or false.
 bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
 {
@@ -218,9 +213,6 @@ bool static_range(vhdl_node_t *range, long *left, int *direction, long *right)
         *right = (long)const_node_bits(range_right(r));
     }
     node_dispose(r);
-    if (!ok && range && range->kind == KIND_ATTRIBUTE &&
-        (attr_code(range) == ATTR_RANGE || attr_code(range) == ATTR_REVERSE_RANGE))
-        ok = part_index_range(range, left, direction, right);
     return ok;
 }
 

@@ -2569,3 +2569,61 @@ TEST_F(Constructs, RecordAggregateChoicesNamedLikePortsInAFunction)
         return out;
     });
 }
+
+// A function whose loop runs to the value of another function's call reads
+// only its own objects: the formals the call names (g(n => 2)) and the
+// callee's parameters are no objects declared outside it (a false 170).
+// The calls by name, by position and over a table argument, by truth table.
+TEST_F(Constructs, LoopRangesCallingFunctionsInsideFunctions)
+{
+    const char *text = R"(
+package cs_lr is
+  type nat_arr is array (natural range <>) of natural;
+  function el(t : nat_arr; i : natural) return natural;
+end cs_lr;
+package body cs_lr is
+  function el(t : nat_arr; i : natural) return natural is begin return t(i); end;
+end cs_lr;
+use work.cs_lr.all;
+entity cs_lrs is port (a : in bit_vector(3 downto 0); p, q, t : out bit); end cs_lrs;
+architecture a of cs_lrs is
+  function g(n : natural) return natural is begin return n; end;
+  function parity_to(x : bit_vector; last : natural) return bit is
+    variable r : bit := '0';
+  begin
+    for j in x'low to g(last) loop r := r xor x(j); end loop;
+    return r;
+  end;
+  function parity_named(x : bit_vector) return bit is
+    variable r : bit := '0';
+  begin
+    for j in 0 to g(n => 2) loop r := r xor x(j); end loop;
+    return r;
+  end;
+  function parity_table(x : bit_vector) return bit is
+    variable r : bit := '0';
+  begin
+    for j in el((1, 3), 0) to el((1, 3), 1) loop r := r xor x(j); end loop;
+    return r;
+  end;
+begin
+  p <= parity_to(a, 3);
+  q <= parity_named(a);
+  t <= parity_table(a);
+end a;
+)";
+    temp_dir_t dir;
+    std::string path = dir.file("design.vhd");
+    write_file(path, text);
+    network_t *n = network_of_path(path, "cs_lrs");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 4), {"p", "q", "t"}, [](values_t &in) {
+        int a = bus_value(in, "a", 4);
+        auto bit = [&](int k) { return a >> k & 1; };
+        values_t out;
+        out["p"] = bit(0) ^ bit(1) ^ bit(2) ^ bit(3);
+        out["q"] = bit(0) ^ bit(1) ^ bit(2);
+        out["t"] = bit(1) ^ bit(2) ^ bit(3);
+        return out;
+    });
+}

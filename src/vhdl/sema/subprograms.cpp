@@ -62,13 +62,15 @@ bool is_parameter_declaration(const vhdl_node_t *d)
 
 struct outside_walk_t {
     vhdl_scope_t *scope;
-    // The choices of record aggregates met: names of elements.
-    std::unordered_set<const vhdl_node_t *> element_names;
+    // Names that are no objects the function reads: the choices of record
+    // aggregates (names of elements) and the formals named in the
+    // associations of calls (the callee's parameters).
+    std::unordered_set<const vhdl_node_t *> not_objects;
 };
 
 bool report_outside_reference(vhdl_node_t *n, void *arg)
 {
-    outside_walk_t *walk = static_cast<outside_walk_t *>(arg);
+    auto *walk = static_cast<outside_walk_t *>(arg);
     if (n->kind == KIND_AGGREGATE) {
         // The aggregate's type is known only from its context, later: a
         // simple name as a choice beside other associations names a record
@@ -81,10 +83,16 @@ bool report_outside_reference(vhdl_node_t *n, void *arg)
                 if (e->kind == TOK_ARROW)
                     for (vhdl_node_t *c = assoc_formal(e); c; c = c->link)
                         if (c->kind == KIND_STATE)
-                            walk->element_names.insert(c);
+                            walk->not_objects.insert(c);
         return false;
     }
-    if (n->kind != KIND_STATE || walk->element_names.count(n))
+    if (n->kind == KIND_FCALL) {
+        for (vhdl_node_t *a = call_actuals(n); a; a = a->link)
+            if (a->kind == TOK_ARROW && assoc_formal(a))
+                walk->not_objects.insert(assoc_formal(a));
+        return false;
+    }
+    if (n->kind != KIND_STATE || walk->not_objects.count(n))
         return false;
     vhdl_symbol_t *s = state_symbol(n);
     if (!s)
@@ -92,8 +100,7 @@ bool report_outside_reference(vhdl_node_t *n, void *arg)
     if (s->kind != KIND_SIGNAL_PARAMETER && s->kind != KIND_CONSTANT_PARAMETER && s->kind != KIND_SIGNAL &&
         s->kind != KIND_VARIABLE)
         return false;
-    vhdl_scope_t *scope = walk->scope;
-    if (symbol_lookup(scope, s->name, 0) != s)
+    if (symbol_lookup(walk->scope, s->name, 0) != s)
         report_numbered_error_s(0, 170, s->name, n);
     return false;
 }

@@ -326,6 +326,46 @@ TEST_F(Fx, KeptComplementBonusesExtractAsFreshCounts)
     EXPECT_GT(changed, 20);
 }
 
+// The search by the heap of divisors picks, step by step, the divisor the
+// plain walk over every divisor picks, ties included: with both run, no
+// step's choice, weight or divisor's filed weight differs, and the
+// extractions of either alone are the same networks.
+TEST_F(Fx, OrderedSearchPicksTheWalksDivisors)
+{
+    std::mt19937 rng(5151);
+    const char *scripts[] = {"fx", "fx -o", "fx -b 3 -f 2 -s 3", "fx; fx", "fx -l"};
+    long steps = 0;
+    int changed = 0;
+    for (int trial = 0; trial < 50; trial++) {
+        const char *script = scripts[trial % 5];
+        SCOPED_TRACE(std::to_string(trial) + ": " + script);
+        std::string text = trial % 2 ? complement_pairs_blif(rng, 4 + trial % 5, 6 + trial % 12)
+                                     : shared_sop_blif(rng, 5 + trial % 6, 4 + trial % 9, 2 + trial % 5);
+        std::string result[3];
+        for (int mode : {0, 1, 2}) {
+            network_t *network = read_text(text);
+            ASSERT_NE(network, nullptr);
+            std::string before = network_text(network);
+            fx_settings.plain_search = mode;
+            fx_settings.search_steps = fx_settings.search_mismatches = 0;
+            int rc = run(&network, script);
+            fx_settings.plain_search = 0;
+            ASSERT_EQ(rc, 0) << err_text;
+            if (mode == 2) {
+                EXPECT_EQ(fx_settings.search_mismatches, 0) << text;
+                steps += fx_settings.search_steps;
+            }
+            result[mode] = network_text(network);
+            if (mode == 0) changed += result[0] != before;
+            network_free(network);
+        }
+        EXPECT_EQ(result[0], result[1]) << text;
+        EXPECT_EQ(result[2], result[1]) << text;
+    }
+    EXPECT_GT(changed, 25);
+    EXPECT_GT(steps, 200);
+}
+
 // Levels of internal nodes on the longest path to any output.
 int network_depth(network_t *network)
 {

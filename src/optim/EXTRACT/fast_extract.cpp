@@ -31,6 +31,15 @@ const int FX_INFINITY = 1073741824;
 
 struct dd_divisor_t;
 
+// A type-0 divisor's entry in the list of the divisors whose complement
+// bonus counts a column.
+struct fx_listen_t {
+    dd_divisor_t *d = nullptr;
+    fx_listen_t *prev = nullptr;
+    fx_listen_t *next = nullptr;
+    int col = -1;
+};
+
 struct dd_instance_t {
     sm_row_t *row1 = nullptr; // the shorter cube (on equal length the later row)
     sm_row_t *row2 = nullptr;
@@ -78,6 +87,17 @@ struct dd_divisor_t {
     // two blocks away.
     const sm_row_t *first_of[2] = {nullptr, nullptr};
     int first_complement[2] = {0, 0};
+    // The search for the best divisor keeps the divisors in a heap by
+    // weight (their weight with the bonus) and, on equal weight, by their
+    // place in the divisor list, and weighs again only the divisors changed
+    // since it last looked: seq is the place in the list, key the weight
+    // filed under. A mark holds until the next search (epoch).
+    int64_t seq = 0;
+    int key = 0;
+    int heap_pos = -1;
+    int dirty_pos = -1;
+    unsigned mark_epoch = 0;
+    fx_listen_t listen[2];
 };
 
 struct fx_row_t {
@@ -174,6 +194,16 @@ struct fx_pass_t {
     // By column: raised with every element put in or taken out, so that a
     // count over columns that kept their versions still holds.
     std::vector<uint64_t> col_version;
+    // The ordered search: the divisors by weight, those changed since the
+    // last search, the columns changed since (of those some bonus counts),
+    // and by column the divisors whose bonus counts it.
+    int64_t next_seq = 0;
+    unsigned epoch = 0;
+    std::vector<dd_divisor_t *> heap;
+    std::vector<dd_divisor_t *> dirty;
+    std::vector<char> col_touched;
+    std::vector<int> touched_cols;
+    std::vector<fx_listen_t *> listeners;
 };
 
 uint64_t column_version(const fx_pass_t &P, int col)
@@ -186,6 +216,14 @@ void touch_column(fx_pass_t &P, int col)
     if ((size_t)col >= P.col_version.size())
         P.col_version.resize((size_t)col + 1 + (size_t)col / 2, 0);
     P.col_version[(size_t)col]++;
+    if ((size_t)col < P.listeners.size() && P.listeners[(size_t)col] != nullptr) {
+        if (P.col_touched.size() <= (size_t)col)
+            P.col_touched.resize(P.col_version.size(), 0);
+        if (!P.col_touched[(size_t)col]) {
+            P.col_touched[(size_t)col] = 1;
+            P.touched_cols.push_back(col);
+        }
+    }
 }
 
 // The matrix is changed only through these three, which keep the versions.
@@ -321,11 +359,151 @@ dd_divisor_t *div_new()
 
 void div_unlist(dd_divisor_t *d);
 
+// ---------------------------------------------------------------------------
+// The ordered search's heap, changes and bonus columns
+// ---------------------------------------------------------------------------
+
+// The walk the ordered search replaces takes the first divisor of the list
+// of the greatest weight: a greater weight first, on equal weight the
+// earlier in the list.
+bool heap_before(const dd_divisor_t *a, const dd_divisor_t *b)
+{
+    return a->key > b->key || (a->key == b->key && a->seq < b->seq);
+}
+
+void heap_place(fx_pass_t &P, dd_divisor_t *d, size_t i)
+{
+    P.heap[i] = d;
+    d->heap_pos = static_cast<int>(i);
+}
+
+void heap_up(fx_pass_t &P, size_t i)
+{
+    dd_divisor_t *d = P.heap[i];
+    while (i > 0) {
+        size_t parent = (i - 1) / 2;
+        if (!heap_before(d, P.heap[parent]))
+            break;
+        heap_place(P, P.heap[parent], i);
+        i = parent;
+    }
+    heap_place(P, d, i);
+}
+
+void heap_down(fx_pass_t &P, size_t i)
+{
+    dd_divisor_t *d = P.heap[i];
+    size_t n = P.heap.size();
+    for (;;) {
+        size_t child = 2 * i + 1;
+        if (child >= n)
+            break;
+        if (child + 1 < n && heap_before(P.heap[child + 1], P.heap[child]))
+            child++;
+        if (!heap_before(P.heap[child], d))
+            break;
+        heap_place(P, P.heap[child], i);
+        i = child;
+    }
+    heap_place(P, d, i);
+}
+
+void heap_file(fx_pass_t &P, dd_divisor_t *d, int key)
+{
+    d->key = key;
+    if (d->heap_pos < 0) {
+        P.heap.push_back(d);
+        heap_up(P, P.heap.size() - 1);
+    } else {
+        heap_up(P, static_cast<size_t>(d->heap_pos));
+        heap_down(P, static_cast<size_t>(d->heap_pos));
+    }
+}
+
+void heap_remove(fx_pass_t &P, dd_divisor_t *d)
+{
+    if (d->heap_pos < 0)
+        return;
+    size_t i = static_cast<size_t>(d->heap_pos);
+    d->heap_pos = -1;
+    dd_divisor_t *last = P.heap.back();
+    P.heap.pop_back();
+    if (last == d)
+        return;
+    heap_place(P, last, i);
+    heap_up(P, i);
+    heap_down(P, static_cast<size_t>(last->heap_pos));
+}
+
+// The divisor is weighed again at the next search.
+void mark_dirty(fx_pass_t &P, dd_divisor_t *d)
+{
+    if (d->dirty_pos >= 0)
+        return;
+    d->dirty_pos = static_cast<int>(P.dirty.size());
+    P.dirty.push_back(d);
+}
+
+void unlisten(fx_pass_t &P, fx_listen_t *l)
+{
+    if (l->col < 0)
+        return;
+    if (l->prev != nullptr)
+        l->prev->next = l->next;
+    else
+        P.listeners[(size_t)l->col] = l->next;
+    if (l->next != nullptr)
+        l->next->prev = l->prev;
+    l->prev = l->next = nullptr;
+    l->col = -1;
+}
+
+void listen_to(fx_pass_t &P, fx_listen_t *l, dd_divisor_t *d, int col)
+{
+    if (l->col == col)
+        return;
+    unlisten(P, l);
+    if (P.listeners.size() <= (size_t)col)
+        P.listeners.resize((size_t)col + 1 + (size_t)col / 2, nullptr);
+    l->d = d;
+    l->col = col;
+    l->prev = nullptr;
+    l->next = P.listeners[(size_t)col];
+    if (l->next != nullptr)
+        l->next->prev = l;
+    P.listeners[(size_t)col] = l;
+}
+
+int mark_of(const fx_pass_t &P, const dd_divisor_t *d)
+{
+    return d->mark_epoch == P.epoch ? d->mark : FX_MARK_NONE;
+}
+
+void set_mark(fx_pass_t &P, dd_divisor_t *d, int mark)
+{
+    d->mark = mark;
+    d->mark_epoch = P.epoch;
+}
+
+// Joins the divisor list at its end.
+void div_list(fx_pass_t &P, dd_divisor_t *d)
+{
+    list_append_item(P.divisors, &d->div_item, d);
+    d->div_handle = &d->div_item;
+    d->seq = P.next_seq++;
+    mark_dirty(P, d);
+}
+
 // A divisor still on the divisor list leaves it first: the list's item is
 // the divisor's own.
-void div_free(dd_divisor_t *d)
+void div_free(fx_pass_t &P, dd_divisor_t *d)
 {
     div_unlist(d);
+    heap_remove(P, d);
+    if (d->dirty_pos >= 0)
+        P.dirty[(size_t)d->dirty_pos] = nullptr;
+    unlisten(P, &d->listen[0]);
+    unlisten(P, &d->listen[1]);
     if (d->cube1 != nullptr)
         sm_row_free(d->cube1);
     if (d->cube2 != nullptr)
@@ -496,13 +674,13 @@ dd_divisor_t *fx_add_divisor(fx_pass_t &P, dd_divisor_t *d, dd_instance_t *t)
             // occurrence.
             if (e->status == FX_WEIGHT_CURRENT)
                 e->status = FX_WEIGHT_STALE;
-            div_free(d);
+            mark_dirty(P, e);
+            div_free(P, d);
             return e;
         }
     }
     list_append(bucket, d, &d->bucket_handle);
-    list_append_item(P.divisors, &d->div_item, d);
-    d->div_handle = &d->div_item;
+    div_list(P, d);
     inst_link_div(t, d);
     return d;
 }
@@ -517,7 +695,7 @@ dd_instance_t *dd_instance_for(fx_pass_t &P, sm_row_t *first, sm_row_t *second, 
     // cube: 1 + c is no divisor worth a node.
     if (d->cube1->length == 0 || d->cube2->length == 0 ||
         (limits && (d->cube1->length > fx_settings.cube_limit1 || d->cube2->length > fx_settings.cube_limit2))) {
-        div_free(d);
+        div_free(P, d);
         return nullptr;
     }
     dd_instance_t *t = new dd_instance_t;
@@ -646,7 +824,7 @@ int fx_complement_bonus(fx_pass_t &P, dd_divisor_t *d)
     return d->bonus;
 }
 
-void div_delete_with_instances(dd_divisor_t *d)
+void div_delete_with_instances(fx_pass_t &P, dd_divisor_t *d)
 {
     div_unbucket(d);
     div_unlist(d);
@@ -655,10 +833,31 @@ void div_delete_with_instances(dd_divisor_t *d)
         inst_unlink_rows(t);
         delete t;
     }
-    div_free(d);
+    div_free(P, d);
 }
 
-dd_divisor_t *fx_best_dd_divisor(fx_pass_t &P, int *best_weight)
+// A divisor's weight with its complement bonus, its stored weight counted
+// again when stale; 0 or less: the divisor goes.
+int divisor_gain(fx_pass_t &P, dd_divisor_t *d)
+{
+    int g = d->type == 0 ? fx_complement_bonus(P, d) : 0;
+    if (d->status != FX_WEIGHT_CURRENT) {
+        long n = list_length(d->instances);
+        long bases = 0;
+        for (list_item_t *ti = d->instances->first; ti != nullptr; ti = ti->next)
+            bases += static_cast<dd_instance_t *>(ti->data)->base;
+        long w = (n - 1) * (d->cube1->length + d->cube2->length) + bases - n;
+        d->weight = static_cast<int>(std::min<long>(w, FX_INFINITY));
+        d->status = FX_WEIGHT_CURRENT;
+    }
+    return g + d->weight;
+}
+
+// The plain search: every divisor of the list weighed, those without
+// instances, dead or of no gain removed, the first of the greatest gain
+// taken. With `check`, each divisor removed or weighed otherwise than the
+// heap files it counts a mismatch.
+dd_divisor_t *fx_walk_dd_divisors(fx_pass_t &P, int *best_weight, long *mismatches)
 {
     dd_divisor_t *best = nullptr;
     int best_w = 0;
@@ -666,38 +865,111 @@ dd_divisor_t *fx_best_dd_divisor(fx_pass_t &P, int *best_weight)
     for (list_item_t *it = P.divisors->first; it != nullptr; it = next) {
         next = it->next;
         dd_divisor_t *d = static_cast<dd_divisor_t *>(it->data);
-        if (list_length(d->instances) == 0) {
-            div_unbucket(d);
-            div_unlist(d);
-            div_free(d);
+        if (list_length(d->instances) == 0 || d->dead) {
+            if (mismatches != nullptr)
+                ++*mismatches;
+            if (list_length(d->instances) == 0) {
+                div_unbucket(d);
+                div_free(P, d);
+            } else {
+                div_delete_with_instances(P, d);
+            }
             continue;
         }
-        if (d->dead) {
-            div_delete_with_instances(d);
-            continue;
-        }
-        int g = d->type == 0 ? fx_complement_bonus(P, d) : 0;
-        if (d->status != FX_WEIGHT_CURRENT) {
-            long n = list_length(d->instances);
-            long bases = 0;
-            for (list_item_t *ti = d->instances->first; ti != nullptr; ti = ti->next)
-                bases += static_cast<dd_instance_t *>(ti->data)->base;
-            long w = (n - 1) * (d->cube1->length + d->cube2->length) + bases - n;
-            d->weight = static_cast<int>(std::min<long>(w, FX_INFINITY));
-            d->status = FX_WEIGHT_CURRENT;
-        }
-        g += d->weight;
+        int g = divisor_gain(P, d);
         if (g > 0) {
-            d->mark = FX_MARK_NONE;
+            if (mismatches != nullptr && (d->heap_pos < 0 || d->key != g))
+                ++*mismatches;
             if (g > best_w) {
                 best_w = g;
                 best = d;
             }
         } else {
-            div_delete_with_instances(d);
+            if (mismatches != nullptr)
+                ++*mismatches;
+            div_delete_with_instances(P, d);
         }
     }
     *best_weight = best_w;
+    return best;
+}
+
+// The divisors changed since the last search, in list order (the order
+// the walk would free them in); their marks cleared.
+std::vector<dd_divisor_t *> take_changed(fx_pass_t &P)
+{
+    for (int col : P.touched_cols) {
+        P.col_touched[(size_t)col] = 0;
+        for (fx_listen_t *l = P.listeners[(size_t)col]; l != nullptr; l = l->next)
+            mark_dirty(P, l->d);
+    }
+    P.touched_cols.clear();
+    std::vector<dd_divisor_t *> changed;
+    changed.reserve(P.dirty.size());
+    for (dd_divisor_t *d : P.dirty)
+        if (d != nullptr) {
+            d->dirty_pos = -1;
+            changed.push_back(d);
+        }
+    P.dirty.clear();
+    std::sort(changed.begin(), changed.end(),
+              [](const dd_divisor_t *a, const dd_divisor_t *b) { return a->seq < b->seq; });
+    return changed;
+}
+
+// The search the walk makes, by the heap: only the divisors changed since
+// the last search are weighed (the others keep their gains: their
+// instances, weights and bonus columns are as they were), so the heap's
+// first is the walk's choice.
+dd_divisor_t *fx_ordered_dd_divisor(fx_pass_t &P, int *best_weight)
+{
+    for (dd_divisor_t *d : take_changed(P)) {
+        if (list_length(d->instances) == 0) {
+            div_unbucket(d);
+            div_free(P, d);
+            continue;
+        }
+        if (d->dead) {
+            div_delete_with_instances(P, d);
+            continue;
+        }
+        if (d->type == 0) {
+            // A bonus counts the complements of the cubes' columns.
+            listen_to(P, &d->listen[0], d, first_col(d->cube1) ^ 1);
+            listen_to(P, &d->listen[1], d, first_col(d->cube2) ^ 1);
+        } else {
+            unlisten(P, &d->listen[0]);
+            unlisten(P, &d->listen[1]);
+        }
+        int g = divisor_gain(P, d);
+        if (g > 0)
+            heap_file(P, d, g);
+        else
+            div_delete_with_instances(P, d);
+    }
+    dd_divisor_t *best = P.heap.empty() ? nullptr : P.heap[0];
+    *best_weight = best == nullptr ? 0 : best->key;
+    return best;
+}
+
+dd_divisor_t *fx_best_dd_divisor(fx_pass_t &P, int *best_weight)
+{
+    // Marks hold from one search to the next.
+    P.epoch++;
+    if (fx_settings.plain_search == 1) {
+        for (dd_divisor_t *d : take_changed(P))
+            (void)d;
+        return fx_walk_dd_divisors(P, best_weight, nullptr);
+    }
+    dd_divisor_t *best = fx_ordered_dd_divisor(P, best_weight);
+    if (fx_settings.plain_search == 2) {
+        int64_t seq = best == nullptr ? -1 : best->seq;
+        int w = *best_weight;
+        best = fx_walk_dd_divisors(P, best_weight, &fx_settings.search_mismatches);
+        fx_settings.search_steps++;
+        if ((best == nullptr ? -1 : best->seq) != seq || *best_weight != w)
+            fx_settings.search_mismatches++;
+    }
     return best;
 }
 
@@ -971,13 +1243,12 @@ bool cubes_usable(const dd_divisor_t *d)
 void finalise_divisor(fx_pass_t &P, dd_divisor_t *n)
 {
     if (list_length(n->instances) == 0) {
-        div_free(n);
+        div_free(P, n);
         return;
     }
     dd_instance_t *t = static_cast<dd_instance_t *>(n->instances->first->data);
     cubes_from_rows(n, t->row1, t->row2);
-    list_append_item(P.divisors, &n->div_item, n);
-    n->div_handle = &n->div_item;
+    div_list(P, n);
     if (n->cube1->length > n->cube2->length)
         std::swap(n->cube1, n->cube2);
     if (!cubes_usable(n)) {
@@ -998,13 +1269,14 @@ void move_instance(dd_instance_t *t, dd_divisor_t *to, int phase)
 void split_divisor(fx_pass_t &P, dd_divisor_t *d, int z)
 {
     d->status = FX_WEIGHT_STALE;
+    mark_dirty(P, d);
     bool two = d->type == 1 || d->type == 2;
     dd_divisor_t *n1 = div_new();
-    n1->mark = FX_MARK_SPLIT;
+    set_mark(P, n1, FX_MARK_SPLIT);
     dd_divisor_t *n2 = nullptr;
     if (two) {
         n2 = div_new();
-        n2->mark = FX_MARK_SPLIT;
+        set_mark(P, n2, FX_MARK_SPLIT);
     }
     std::vector<dd_instance_t *> moving;
     for (list_item_t *it = d->instances->first; it != nullptr; it = it->next) {
@@ -1022,7 +1294,7 @@ void split_divisor(fx_pass_t &P, dd_divisor_t *d, int z)
     if (list_length(d->instances) == 0) {
         div_unbucket(d);
         div_unlist(d);
-        div_free(d);
+        div_free(P, d);
     }
     finalise_divisor(P, n1);
     if (n2 != nullptr)
@@ -1033,9 +1305,10 @@ void reshape_divisor(fx_pass_t &P, dd_divisor_t *d)
 {
     div_unbucket(d);
     d->status = FX_WEIGHT_STALE;
+    mark_dirty(P, d);
     if (d->type == 1 || d->type == 2) {
         dd_divisor_t *n2 = div_new();
-        n2->mark = FX_MARK_RESHAPED;
+        set_mark(P, n2, FX_MARK_RESHAPED);
         std::vector<dd_instance_t *> moving;
         for (list_item_t *it = d->instances->first; it != nullptr; it = it->next)
             if (static_cast<dd_instance_t *>(it->data)->phase == 1)
@@ -1046,7 +1319,7 @@ void reshape_divisor(fx_pass_t &P, dd_divisor_t *d)
     }
     if (list_length(d->instances) == 0) {
         div_unlist(d);
-        div_free(d);
+        div_free(P, d);
         return;
     }
     dd_instance_t *t = static_cast<dd_instance_t *>(d->instances->first->data);
@@ -1064,20 +1337,21 @@ void reshape_divisor(fx_pass_t &P, dd_divisor_t *d)
 void fx_update_instance(fx_pass_t &P, dd_instance_t *t, int z)
 {
     dd_divisor_t *d = t->divisor;
-    switch (d->mark) {
+    switch (mark_of(P, d)) {
     case FX_MARK_NONE: {
         int h = (sm_row_find(t->row1, z) != nullptr) + (sm_row_find(t->row2, z) != nullptr);
         if (h == 2) {
             t->base--;
             d->weight--;
-            d->mark = FX_MARK_ADJUSTED;
+            mark_dirty(P, d);
+            set_mark(P, d, FX_MARK_ADJUSTED);
         } else if (h == 1) {
             int c = common_count(t->row1, t->row2);
             if (c < t->base) {
-                d->mark = FX_MARK_SPLIT;
+                set_mark(P, d, FX_MARK_SPLIT);
                 split_divisor(P, d, z);
             } else if (c == t->base) {
-                d->mark = FX_MARK_RESHAPED;
+                set_mark(P, d, FX_MARK_RESHAPED);
                 reshape_divisor(P, d);
             } else {
                 node_fatal_error(FX_FILE, __LINE__, "This is impossible\n");
@@ -1090,6 +1364,7 @@ void fx_update_instance(fx_pass_t &P, dd_instance_t *t, int z)
     case FX_MARK_ADJUSTED:
         t->base--;
         d->weight--;
+        mark_dirty(P, d);
         break;
     default: break;
     }
@@ -1133,7 +1408,7 @@ void pair_new_row(fx_pass_t &P, sm_row_t *a, sm_row_t *b, sm_row_t *later_on_tie
     dd_divisor_t *d = div_new();
     int base = cubes_from_rows(d, a, b);
     if (!cubes_usable(d)) {
-        div_free(d);
+        div_free(P, d);
         return;
     }
     dd_classify(d);
@@ -1152,10 +1427,11 @@ void pair_new_row(fx_pass_t &P, sm_row_t *a, sm_row_t *b, sm_row_t *later_on_tie
             inst_link_rows(t);
             if (e->status == FX_WEIGHT_CURRENT)
                 e->status = FX_WEIGHT_STALE;
+            mark_dirty(P, e);
             break;
         }
     }
-    div_free(d);
+    div_free(P, d);
 }
 
 void dd_extract(fx_pass_t &P, dd_divisor_t *d)
@@ -1172,7 +1448,7 @@ void dd_extract(fx_pass_t &P, dd_divisor_t *d)
     if (k < 0) {
         // No node took the divisor: the network is unchanged, so only the
         // divisor leaves the model.
-        div_delete_with_instances(d);
+        div_delete_with_instances(P, d);
         return;
     }
     new_matrix_row(P, d->cube1, -1, k);
@@ -1205,11 +1481,12 @@ void dd_extract(fx_pass_t &P, dd_divisor_t *d)
         dd_divisor_t *owner = u->divisor;
         inst_unlink_div(u);
         owner->status = FX_WEIGHT_STALE;
+        mark_dirty(P, owner);
         delete u;
         if (!P.one_level && owner != d && list_length(owner->instances) == 0) {
             div_unbucket(owner);
             div_unlist(owner);
-            div_free(owner);
+            div_free(P, owner);
         }
     }
 
@@ -1220,7 +1497,7 @@ void dd_extract(fx_pass_t &P, dd_divisor_t *d)
         complements = rows_with_both(P.M, p ^ 1, q ^ 1);
     div_unbucket(d);
     div_unlist(d);
-    div_free(d);
+    div_free(P, d);
     if (!complements.empty()) {
         std::vector<int> cnodes;
         for (sm_row_t *r : complements)
@@ -1291,7 +1568,7 @@ void free_pass(fx_pass_t &P)
         dd_divisor_t *d = static_cast<dd_divisor_t *>(P.divisors->first->data);
         for (list_item_t *ti = d->instances->first; ti != nullptr; ti = ti->next)
             delete static_cast<dd_instance_t *>(ti->data);
-        div_free(d);
+        div_free(P, d);
     }
     list_destroy(P.divisors);
     for (auto &entry : P.buckets)

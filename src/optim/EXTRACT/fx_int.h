@@ -23,6 +23,13 @@ struct fx_settings_t {
     // every step instead of kept while its columns stay as they are (the
     // same extraction, slower; tests compare the two).
     int recount_bonus = 0;
+    // The search for the best double-cube divisor: 0 keeps the divisors in
+    // a heap by weight; 1 walks every divisor at every step (the same
+    // choices, slower); 2 does both and counts the steps and every choice
+    // or weight on which they differ (tests).
+    int plain_search = 0;
+    long search_steps = 0;
+    long search_mismatches = 0;
 };
 extern fx_settings_t fx_settings;
 

@@ -336,11 +336,14 @@ TEST_F(Fx, OrderedSearchPicksTheWalksDivisors)
     const char *scripts[] = {"fx", "fx -o", "fx -b 3 -f 2 -s 3", "fx; fx", "fx -l"};
     long steps = 0;
     int changed = 0;
-    for (int trial = 0; trial < 50; trial++) {
+    for (int trial = 0; trial < 60; trial++) {
         const char *script = scripts[trial % 5];
         SCOPED_TRACE(std::to_string(trial) + ": " + script);
-        std::string text = trial % 2 ? complement_pairs_blif(rng, 4 + trial % 5, 6 + trial % 12)
-                                     : shared_sop_blif(rng, 5 + trial % 6, 4 + trial % 9, 2 + trial % 5);
+        // The later trials are larger, for the one-level pass's joins.
+        bool large = trial >= 30;
+        std::string text = trial % 2 ? complement_pairs_blif(rng, 4 + trial % 5, (large ? 20 : 6) + trial % 12)
+                                     : shared_sop_blif(rng, 5 + trial % 6, (large ? 12 : 4) + trial % 9,
+                                                       (large ? 5 : 2) + trial % 5);
         std::string result[3];
         for (int mode : {0, 1, 2}) {
             network_t *network = read_text(text);

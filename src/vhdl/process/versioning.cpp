@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -302,6 +303,26 @@ vhdl_node_t *new_assignment(vhdl_node_t *target, vhdl_node_t *value, const vhdl_
     return a;
 }
 
+// Chains statement lists whose last statements are known (a null tail: walk
+// that part), and gives the last statement of the whole.
+vhdl_node_t *chain_links(std::span<const std::pair<vhdl_node_t *, vhdl_node_t *>> v, vhdl_node_t **last)
+{
+    vhdl_node_t *head = nullptr, **tail = &head;
+    *last = nullptr;
+    for (const auto &[n, known] : v) {
+        if (!n)
+            continue;
+        *tail = n;
+        vhdl_node_t *end = known;
+        if (!end)
+            for (end = n; end->link;)
+                end = end->link;
+        *last = end;
+        tail = &end->link;
+    }
+    return head;
+}
+
 // x := OR(AND(va, c), AND(vb, NOT c)).
 vhdl_node_t *if_merge(vhdl_symbol_t *s, int bit, version_cell_t *va, version_cell_t *vb, const vhdl_node_t *condition,
                       const vhdl_node_t *at)
@@ -374,21 +395,9 @@ vhdl_node_t *subst_if(vhdl_node_t *s, condition_context_t *p, int record, assign
         set_if_merges(s, merges);
         return s;
     }
-    vhdl_node_t *head = nullptr, **tail = &head;
-    auto append = [&](vhdl_node_t *first, vhdl_node_t *known_end) {
-        if (!first)
-            return;
-        *tail = first;
-        vhdl_node_t *end = known_end;
-        if (!end)
-            for (end = first; end->link;)
-                end = end->link;
-        *result_tail = end;
-        tail = &end->link;
-    };
-    append(if_then_part(s), then_tail);
-    append(if_else_part(s), else_tail);
-    append(merges, nullptr);
+    const std::pair<vhdl_node_t *, vhdl_node_t *> parts[] = {
+        {if_then_part(s), then_tail}, {if_else_part(s), else_tail}, {merges, nullptr}};
+    vhdl_node_t *head = chain_links(parts, result_tail);
     if (!head)
         head = *result_tail = node_bit_const(0, s);
     if_then_part_slot(s) = if_else_part_slot(s) = if_merges_slot(s) = nullptr;
@@ -420,26 +429,6 @@ struct alternative_t {
     bool dont_care = false;
     vhdl_node_t *tail = nullptr; // the last statement of the versioned body
 };
-
-// Chains statement lists whose last statements are known (a null tail: walk
-// that part), and gives the last statement of the whole.
-vhdl_node_t *chain_links(const std::vector<std::pair<vhdl_node_t *, vhdl_node_t *>> &v, vhdl_node_t **last)
-{
-    vhdl_node_t *head = nullptr, **tail = &head;
-    *last = nullptr;
-    for (const auto &[n, known] : v) {
-        if (!n)
-            continue;
-        *tail = n;
-        vhdl_node_t *end = known;
-        if (!end)
-            for (end = n; end->link;)
-                end = end->link;
-        *last = end;
-        tail = &end->link;
-    }
-    return head;
-}
 
 vhdl_node_t *subst_case(vhdl_node_t *s, condition_context_t *p, int record, assigned_bit_t **list,
                         condition_context_t **last, vhdl_node_t **result_tail)

@@ -193,6 +193,30 @@ vhdl_scope_t *load_named(const char *name)
 
 bool is_static_one(vhdl_node_t *x) { return is_plain_constant_chain(x) && bits_value(x) == 1; }
 
+bool in_package(vhdl_scope_t *scope, vhdl_symbol_t *f)
+{
+    if (!scope || !f->name)
+        return false;
+    for (vhdl_symbol_t *s = symbol_lookup(scope, f->name, 0); s; s = s->homonym)
+        if (s == f)
+            return true;
+    return false;
+}
+
+// Whether x is a call an arithmetic operator became: 1 when its package
+// returns two's complement bits, 0 when unsigned ones, -1 for anything else.
+int operator_call_signed(vhdl_node_t *x)
+{
+    if (!x || x->next || x->kind != KIND_FCALL || !call_callee(x))
+        return -1;
+    vhdl_symbol_t *f = call_callee(x);
+    if (in_package(expansion().package_signed_arith, f) || in_package(expansion().package_signed_arith_alu, f))
+        return 1;
+    if (in_package(expansion().package_unsigned_arith, f) || in_package(expansion().package_unsigned_arith_alu, f))
+        return 0;
+    return -1;
+}
+
 } // namespace
 
 void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *right, int *package_call,
@@ -208,18 +232,22 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
     vhdl_symbol_t *result = nullptr;
     int h = 0;
     bool extend = false;
+    bool left_tc = twos_comp(lt), right_tc = right && twos_comp(rt);
     if (kind == KIND_ABS || kind == KIND_UMINUS) {
+        // An operand that is itself an operator's call of two's complement
+        // bits is signed whatever its type.
+        left_tc = left_tc || operator_call_signed(left) > 0;
         // The operand widened to the result's bits first: -(-8) is 8.
         h = complex_operator_high_bit(op);
         if (value_high_bit(left) < h)
-            left = twos_comp(lt) ? sign_extend(left, h + 1, op) : zero_extend(left, h + 1, op);
+            left = left_tc ? sign_extend(left, h + 1, op) : zero_extend(left, h + 1, op);
         sizes.push_back(h);
         result = unary_type(op);
         if (kind == KIND_UMINUS) {
             package = "unsigned_arith";
             function = "MINUS";
         } else {
-            package = twos_comp(lt) ? "signed_arith" : "unsigned_arith_alu";
+            package = left_tc ? "signed_arith" : "unsigned_arith_alu";
         }
     } else if (kind == KIND_ARRAY_INDEX) {
         vhdl_node_t *layout = indexed_layout(op);
@@ -254,7 +282,7 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
     } else {
         h = complex_operator_high_bit(op);
         result = binary_resolved(op);
-        bool tc = twos_comp(lt) || twos_comp(rt);
+        bool tc = left_tc || right_tc;
         if (is_shift(kind)) {
             sizes = {h, value_high_bit(right)};
             long low = is_type(rt) ? type_low(rt) : 0, high = is_type(rt) ? type_high(rt) : 0;
@@ -273,6 +301,14 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
             // the bits the wider one has.
             extend = !one_hot(lt) && !one_hot(rt);
         } else if (is_ordering(kind)) {
+            // So is an operand of an ordering (x mod -c of a natural x is
+            // at most zero), where the other operand is read signed too: a
+            // constant, or a signed value.
+            if (operator_call_signed(left) > 0 && (right_static || right_tc))
+                left_tc = true;
+            if (right && operator_call_signed(right) > 0 && (left_static || left_tc))
+                right_tc = true;
+            tc = left_tc || right_tc;
             sizes = {h};
             package = one_hot(lt) || one_hot(rt) ? "one_hot" : tc ? "signed" : "unsigned";
             result = std_type_boolean();
@@ -295,9 +331,9 @@ void operator_to_package_call(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *r
     vhdl_scope_t *scope = load_named(package);
     vhdl_symbol_t *f = package_function(scope, function.c_str(), op);
     if (extend) {
-        if (twos_comp(lt))
+        if (left_tc)
             left = sign_extend(left, h + 1, op);
-        if (right && twos_comp(rt))
+        if (right && right_tc)
             right = sign_extend(right, h + 1, op);
         // A constant beside a wider unsigned operand (a sum's carry widens
         // it) is read bit by bit up to the operator's width: its high bits
@@ -621,20 +657,29 @@ bool complex_binary(vhdl_node_t *n, int *package_call)
         if (one_hot(lt) || one_hot(rt))
             set_equality_one_hot(n, ONE_HOT_MARK);
         int cl = type_class_code(lt), cr = type_class_code(rt);
-        if (cl == CLASS_INTEGER && cr == CLASS_INTEGER && (twos_comp(lt) || twos_comp(rt)) &&
+        // An operator made a call of two's complement bits returns bits of
+        // its own count, neither its type's width nor its type's sign: it
+        // is sign-extended every time.
+        bool sl = operator_call_signed(left) > 0, sr = operator_call_signed(right) > 0;
+        if (cl == CLASS_INTEGER && cr == CLASS_INTEGER && (twos_comp(lt) || twos_comp(rt) || sl || sr) &&
             binary_high_bit_given(n)) {
             // Signed integers compared bit by bit on the comparison's
             // width: a sum made a call has more bits than its subtype, and
             // a constant beside it needs its sign up to there as well.
             int h = complex_operator_high_bit(n);
-            if (value_high_bit(left) < h)
-                set_binary_left(n, twos_comp(lt) ? sign_extend(left, h + 1, n) : zero_extend(left, h + 1, n));
-            if (value_high_bit(right) < h)
-                set_binary_right(n, twos_comp(rt) ? sign_extend(right, h + 1, n) : zero_extend(right, h + 1, n));
+            if (sl || value_high_bit(left) < h)
+                set_binary_left(n, sl || twos_comp(lt) ? sign_extend(left, h + 1, n) : zero_extend(left, h + 1, n));
+            if (sr || value_high_bit(right) < h)
+                set_binary_right(n, sr || twos_comp(rt) ? sign_extend(right, h + 1, n) : zero_extend(right, h + 1, n));
         } else if (cl != CLASS_ARRAY && cl != CLASS_RECORD && cr != CLASS_ARRAY && cr != CLASS_RECORD) {
             int wl = value_high_bit(left), wr = value_high_bit(right);
-            if (wl < wr && twos_comp(lt))
+            int w = wl > wr ? wl : wr;
+            if (sl)
+                set_binary_left(n, sign_extend(left, w + 1, n));
+            else if (wl < wr && twos_comp(lt))
                 set_binary_left(n, sign_extend(left, wr + 1, n));
+            if (sr)
+                set_binary_right(n, sign_extend(right, w + 1, n));
             else if (wr < wl && twos_comp(rt))
                 set_binary_right(n, sign_extend(right, wl + 1, n));
         }

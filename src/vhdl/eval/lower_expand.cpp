@@ -553,7 +553,7 @@ void expand_assignment(vhdl_node_t *n, vhdl_node_t ***insertion)
     if (target && target->kind == KIND_STATE && value && value->kind == KIND_AGGREGATE &&
         is_array(unary_type(value)) && static_type(unary_type(value)) && is_array(symbol_type(state_symbol(target))))
         set_unary_type(value, symbol_type(state_symbol(target)));
-    if (n->kind == KIND_RETURN) {
+    if (n->kind == KIND_RETURN && !expansion().walk.dead) {
         vhdl_node_t *target = assign_target(n);
         vhdl_symbol_t *result = target && target->kind == KIND_STATE ? state_symbol(target) : nullptr;
         if (result && unconstrained(symbol_type(result))) {
@@ -1202,11 +1202,21 @@ void expand_node(vhdl_node_t *n, vhdl_node_t ***insertion)
         expand_chain(assert_report(n), insertion);
         expand_chain(assert_severity(n), insertion);
         return;
-    case KIND_IF_STATEMENT:
+    case KIND_IF_STATEMENT: {
         expand_chain(if_condition(n), insertion);
+        // A condition known here (a formal given a constant) leaves one
+        // part out: its returns do not size the result.
+        long known = 0;
+        bool is_known = !expansion().walk.predef && known_actual_value(if_condition(n), &known);
+        expand_walk_t saved = expansion().walk;
+        if (is_known && known == 0)
+            expansion().walk.dead = true;
         expand_statements(&if_then_part_slot(n));
+        expansion().walk.dead = saved.dead || (is_known && known != 0);
         expand_statements(&if_else_part_slot(n));
+        expansion().walk.dead = saved.dead;
         return;
+    }
     case KIND_LABEL:
         expand_statements(&label_node_statement_slot(n));
         return;

@@ -72,6 +72,7 @@ struct expand_walk_t { // the walk's context, saved and restored around nested w
     bool target = false;           // in an assignment target
     bool declaration = false;      // in a declaration
     bool predef = false;           // the second walk: calls only
+    bool dead = false;             // in a branch a static condition leaves out
 };
 struct expand_known_formal_t { // a formal of a call being inlined whose actual is a known number
     vhdl_symbol_t *formal;

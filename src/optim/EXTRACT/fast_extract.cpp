@@ -31,13 +31,11 @@ const int FX_INFINITY = 1073741824;
 
 struct dd_divisor_t;
 
-// A type-0 divisor's entry in the list of the divisors whose complement
-// bonus counts a column.
+// A type-0 divisor among those whose complement bonus counts a column:
+// the divisor and which of its two columns it is.
 struct fx_listen_t {
-    dd_divisor_t *d = nullptr;
-    fx_listen_t *prev = nullptr;
-    fx_listen_t *next = nullptr;
-    int col = -1;
+    dd_divisor_t *d;
+    int slot;
 };
 
 struct dd_instance_t {
@@ -70,12 +68,14 @@ struct dd_divisor_t {
     // Weights are kept in full ints: a 16-bit weight wraps on large
     // networks and would throw away the best divisors.
     int weight = 0;
-    int type = 4;
-    int status = FX_WEIGHT_NEW;
-    int mark = FX_MARK_NONE;
+    // Small codes in bytes: a pass holds a divisor for every pair of cubes
+    // of a node at its start.
+    int8_t type = 4;
+    int8_t status = FX_WEIGHT_NEW;
+    int8_t mark = FX_MARK_NONE;
     // Set when an update left an empty cube (one cube now contains the
     // other): no divisor any more; the next weight pass removes it.
-    int dead = 0;
+    int8_t dead = 0;
     // The complement bonus of a divisor of two literals as last counted,
     // with the two columns counted and their versions then.
     int bonus = 0;
@@ -91,13 +91,16 @@ struct dd_divisor_t {
     // weight (their weight with the bonus) and, on equal weight, by their
     // place in the divisor list, and weighs again only the divisors changed
     // since it last looked: seq is the place in the list, key the weight
-    // filed under. A mark holds until the next search (epoch).
+    // filed under. A mark holds until the next search (epoch). A type-0
+    // divisor is listed by the two columns its bonus counts (listen_col),
+    // at listen_pos in their lists.
     int64_t seq = 0;
     int key = 0;
     int heap_pos = -1;
     int dirty_pos = -1;
     unsigned mark_epoch = 0;
-    fx_listen_t listen[2];
+    int listen_col[2] = {-1, -1};
+    int listen_pos[2] = {0, 0};
 };
 
 struct fx_row_t {
@@ -203,7 +206,7 @@ struct fx_pass_t {
     std::vector<dd_divisor_t *> dirty;
     std::vector<char> col_touched;
     std::vector<int> touched_cols;
-    std::vector<fx_listen_t *> listeners;
+    std::vector<std::vector<fx_listen_t>> listeners;
 };
 
 uint64_t column_version(const fx_pass_t &P, int col)
@@ -216,7 +219,7 @@ void touch_column(fx_pass_t &P, int col)
     if ((size_t)col >= P.col_version.size())
         P.col_version.resize((size_t)col + 1 + (size_t)col / 2, 0);
     P.col_version[(size_t)col]++;
-    if ((size_t)col < P.listeners.size() && P.listeners[(size_t)col] != nullptr) {
+    if ((size_t)col < P.listeners.size() && !P.listeners[(size_t)col].empty()) {
         if (P.col_touched.size() <= (size_t)col)
             P.col_touched.resize(P.col_version.size(), 0);
         if (!P.col_touched[(size_t)col]) {
@@ -444,44 +447,40 @@ void mark_dirty(fx_pass_t &P, dd_divisor_t *d)
     P.dirty.push_back(d);
 }
 
-void unlisten(fx_pass_t &P, fx_listen_t *l)
+void unlisten(fx_pass_t &P, dd_divisor_t *d, int slot)
 {
-    if (l->col < 0)
+    int col = d->listen_col[slot];
+    if (col < 0)
         return;
-    if (l->prev != nullptr)
-        l->prev->next = l->next;
-    else
-        P.listeners[(size_t)l->col] = l->next;
-    if (l->next != nullptr)
-        l->next->prev = l->prev;
-    l->prev = l->next = nullptr;
-    l->col = -1;
+    std::vector<fx_listen_t> &list = P.listeners[(size_t)col];
+    size_t pos = (size_t)d->listen_pos[slot];
+    list[pos] = list.back();
+    list[pos].d->listen_pos[list[pos].slot] = static_cast<int>(pos);
+    list.pop_back();
+    d->listen_col[slot] = -1;
 }
 
-void listen_to(fx_pass_t &P, fx_listen_t *l, dd_divisor_t *d, int col)
+void listen_to(fx_pass_t &P, dd_divisor_t *d, int slot, int col)
 {
-    if (l->col == col)
+    if (d->listen_col[slot] == col)
         return;
-    unlisten(P, l);
+    unlisten(P, d, slot);
     if (P.listeners.size() <= (size_t)col)
-        P.listeners.resize((size_t)col + 1 + (size_t)col / 2, nullptr);
-    l->d = d;
-    l->col = col;
-    l->prev = nullptr;
-    l->next = P.listeners[(size_t)col];
-    if (l->next != nullptr)
-        l->next->prev = l;
-    P.listeners[(size_t)col] = l;
+        P.listeners.resize((size_t)col + 1 + (size_t)col / 2);
+    std::vector<fx_listen_t> &list = P.listeners[(size_t)col];
+    d->listen_col[slot] = col;
+    d->listen_pos[slot] = static_cast<int>(list.size());
+    list.push_back({d, slot});
 }
 
 int mark_of(const fx_pass_t &P, const dd_divisor_t *d)
 {
-    return d->mark_epoch == P.epoch ? d->mark : FX_MARK_NONE;
+    return d->mark_epoch == P.epoch ? static_cast<int>(d->mark) : static_cast<int>(FX_MARK_NONE);
 }
 
 void set_mark(fx_pass_t &P, dd_divisor_t *d, int mark)
 {
-    d->mark = mark;
+    d->mark = static_cast<int8_t>(mark);
     d->mark_epoch = P.epoch;
 }
 
@@ -502,8 +501,8 @@ void div_free(fx_pass_t &P, dd_divisor_t *d)
     heap_remove(P, d);
     if (d->dirty_pos >= 0)
         P.dirty[(size_t)d->dirty_pos] = nullptr;
-    unlisten(P, &d->listen[0]);
-    unlisten(P, &d->listen[1]);
+    unlisten(P, d, 0);
+    unlisten(P, d, 1);
     if (d->cube1 != nullptr)
         sm_row_free(d->cube1);
     if (d->cube2 != nullptr)
@@ -571,7 +570,7 @@ void dd_classify(dd_divisor_t *d)
             for (const sm_element_t *f = c2->first; f != nullptr; f = f->next_in_row)
                 if (e->col / 2 == f->col / 2)
                     shared++;
-        d->type = shared == 2 ? 1 : shared == 1 ? 2 : 3;
+        d->type = static_cast<int8_t>(shared == 2 ? 1 : shared == 1 ? 2 : 3);
     } else {
         if (c1->length == c2->length && first_col(c2) < first_col(c1))
             std::swap(c1, c2);
@@ -900,18 +899,20 @@ std::vector<dd_divisor_t *> take_changed(fx_pass_t &P)
 {
     for (int col : P.touched_cols) {
         P.col_touched[(size_t)col] = 0;
-        for (fx_listen_t *l = P.listeners[(size_t)col]; l != nullptr; l = l->next)
-            mark_dirty(P, l->d);
+        for (const fx_listen_t &l : P.listeners[(size_t)col])
+            mark_dirty(P, l.d);
     }
     P.touched_cols.clear();
+    // Taken in place: the first search takes every divisor of the pass.
     std::vector<dd_divisor_t *> changed;
-    changed.reserve(P.dirty.size());
-    for (dd_divisor_t *d : P.dirty)
+    changed.swap(P.dirty);
+    size_t kept = 0;
+    for (dd_divisor_t *d : changed)
         if (d != nullptr) {
             d->dirty_pos = -1;
-            changed.push_back(d);
+            changed[kept++] = d;
         }
-    P.dirty.clear();
+    changed.resize(kept);
     std::sort(changed.begin(), changed.end(),
               [](const dd_divisor_t *a, const dd_divisor_t *b) { return a->seq < b->seq; });
     return changed;
@@ -935,11 +936,11 @@ dd_divisor_t *fx_ordered_dd_divisor(fx_pass_t &P, int *best_weight)
         }
         if (d->type == 0) {
             // A bonus counts the complements of the cubes' columns.
-            listen_to(P, &d->listen[0], d, first_col(d->cube1) ^ 1);
-            listen_to(P, &d->listen[1], d, first_col(d->cube2) ^ 1);
+            listen_to(P, d, 0, first_col(d->cube1) ^ 1);
+            listen_to(P, d, 1, first_col(d->cube2) ^ 1);
         } else {
-            unlisten(P, &d->listen[0]);
-            unlisten(P, &d->listen[1]);
+            unlisten(P, d, 0);
+            unlisten(P, d, 1);
         }
         int g = divisor_gain(P, d);
         if (g > 0)

@@ -413,6 +413,20 @@ void lower_declaration(vhdl_node_t *d)
             set_assign_value(assign, node_dup(object_value(m)));
         }
     }
+    // A signal's initial value given by a function call is computed the
+    // same way, as the value of a constant: a signal never assigned reads
+    // it as a constant.
+    if (value && m->kind == KIND_SIGNAL && calls_a_function(value)) {
+        m->kind = KIND_CONSTANT;
+        set_object_constant_class(m, KIND_CONSTANT);
+        node_dispose(lower_expression(node_new_assignment(node_new_reference(m), node_dup(value)), 2));
+        m->kind = KIND_SIGNAL;
+        set_object_constant_class(m, 0);
+        if (object_value(m) && all_constant(object_value(m))) {
+            node_dispose(assign_value(assign));
+            set_assign_value(assign, node_dup(object_value(m)));
+        }
+    }
     width_symbol(d);
     if ((m->kind == KIND_GENERIC || m->kind == KIND_CONSTANT) && !all_constant(object_value(m)))
         report_fatal_error_ss(0, 434, token_name(m->kind), m->name, d);

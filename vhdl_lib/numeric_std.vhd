@@ -146,6 +146,12 @@ package numeric_std is
     -- matches nothing. The bodies give the same results for simulation.
     attribute tarnvel_std_match : boolean;
 
+    -- Marks the comparisons of two vectors (in their bodies): an operand
+    -- holding 'U', 'X', 'W', 'Z' or '-' is no number, so "=" and the
+    -- orderings are false and "/=" is true, as the bodies give for
+    -- simulation.
+    attribute tarnvel_metalogic_compare : boolean;
+
     function to_01 (s : unsigned; xmap : std_logic := '0') return unsigned;
     function to_01 (s : signed; xmap : std_logic := '0') return signed;
 
@@ -727,11 +733,13 @@ package body numeric_std is
     end compare;
 
     function ">" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of ">" : function is true;
     begin
         return compare(l, r) > 0;
     end ">";
 
     function ">" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of ">" : function is true;
     begin
         return compare(l, r) > 0;
     end ">";
@@ -757,11 +765,13 @@ package body numeric_std is
     end ">";
 
     function "<" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of "<" : function is true;
     begin
         return compare(l, r) < 0;
     end "<";
 
     function "<" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of "<" : function is true;
     begin
         return compare(l, r) < 0;
     end "<";
@@ -787,11 +797,13 @@ package body numeric_std is
     end "<";
 
     function "<=" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of "<=" : function is true;
     begin
         return compare(l, r) <= 0;
     end "<=";
 
     function "<=" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of "<=" : function is true;
     begin
         return compare(l, r) <= 0;
     end "<=";
@@ -817,11 +829,13 @@ package body numeric_std is
     end "<=";
 
     function ">=" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of ">=" : function is true;
     begin
         return compare(l, r) >= 0;
     end ">=";
 
     function ">=" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of ">=" : function is true;
     begin
         return compare(l, r) >= 0;
     end ">=";
@@ -847,11 +861,13 @@ package body numeric_std is
     end ">=";
 
     function "=" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of "=" : function is true;
     begin
         return compare(l, r) = 0;
     end "=";
 
     function "=" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of "=" : function is true;
     begin
         return compare(l, r) = 0;
     end "=";
@@ -877,11 +893,13 @@ package body numeric_std is
     end "=";
 
     function "/=" (l : unsigned; r : unsigned) return boolean is
+        attribute tarnvel_metalogic_compare of "/=" : function is true;
     begin
         return compare(l, r) /= 0;
     end "/=";
 
     function "/=" (l : signed; r : signed) return boolean is
+        attribute tarnvel_metalogic_compare of "/=" : function is true;
     begin
         return compare(l, r) /= 0;
     end "/=";

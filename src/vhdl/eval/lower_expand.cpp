@@ -28,6 +28,7 @@
 #include "vhdl/sema/static_checks.h"
 #include "vhdl/sema/subprograms.h"
 #include "vhdl/sema/typecheck.h"
+#include "vhdl/sema/usage_checks.h"
 #include "vhdl/eval/widths.h"
 #include "vhdl/eval/lower_static.h"
 
@@ -1321,6 +1322,28 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     if (code > 1) {
         predefined_operator(call, code, &ins);
         return ins;
+    }
+    // A numeric comparison with an operand holding a metalogic value ('U',
+    // 'X', 'W', 'Z', '-') compares no numbers: "/=" is true, the others
+    // false.
+    if (attribute_true(sub->attributes, "tarnvel_metalogic_compare")) {
+        bool metalogic = false;
+        for (vhdl_node_t *a = call_actuals(call); a && !metalogic; a = a->link)
+            if (vhdl_node_t *v = actual_value(a)) {
+                vhdl_node_t *one = node_dup(v);
+                node_dispose(one->link);
+                one->link = nullptr;
+                metalogic = contains_metalogic(one, 1);
+                node_dispose(one);
+            }
+        if (metalogic) {
+            bool ne = plain_name(sub->name) == "/=";
+            node_dispose(call_actuals(call));
+            set_call_actuals(call, nullptr);
+            node_clear_payload(call);
+            node_set_bool_const(call, ne ? 1 : 0);
+            return ins;
+        }
     }
     if (attribute_true(sub->attributes, "tarnvel_std_match")) {
         vhdl_node_t *args = call_actuals(call);

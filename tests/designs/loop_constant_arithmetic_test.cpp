@@ -81,4 +81,76 @@ TEST_F(LoopConstantArithmetic, TableEntriesAreTheFoldedValues)
     });
 }
 
+// Tables filled by a loop of calls whose bodies return a value below zero
+// computed from the narrow loop index: the negation of a natural or an
+// integer formal, a difference of two naturals, and a record field. Folded
+// in the operand's few unsigned bits, -1 came out as 3 once widened.
+const char *negated_design = R"(
+library ieee; use ieee.std_logic_1164.all; use ieee.numeric_std.all;
+entity neg_top is
+  port (a : in unsigned(2 downto 0); p, q, d, s : out signed(7 downto 0));
+end;
+architecture rtl of neg_top is
+  type ilist is array (0 to 7) of integer;
+  type step_t is record lo : natural; step : integer; end record;
+  type slist is array (0 to 7) of step_t;
+  function neg(k : natural) return integer is begin return -k; end;
+  function negi(k : integer) return integer is begin return -k; end;
+  function diff(k, m : natural) return integer is begin return k - m; end;
+  function mk(k : natural) return step_t is begin return (lo => k, step => -k); end;
+  function fill_p return ilist is
+    variable r : ilist;
+  begin
+    for j in r'range loop r(j) := neg(j + 1); end loop;
+    return r;
+  end;
+  function fill_q return ilist is
+    variable r : ilist;
+  begin
+    for j in r'range loop r(j) := negi(j); end loop;
+    return r;
+  end;
+  function fill_d return ilist is
+    variable r : ilist;
+  begin
+    for j in r'range loop r(j) := diff(j, 2 * j + 3); end loop;
+    return r;
+  end;
+  function fill_s return slist is
+    variable r : slist;
+  begin
+    for j in r'range loop r(j) := mk(j + 1); end loop;
+    return r;
+  end;
+  constant tp : ilist := fill_p;
+  constant tq : ilist := fill_q;
+  constant td : ilist := fill_d;
+  constant ts : slist := fill_s;
+begin
+  p <= to_signed(tp(to_integer(a)), 8);
+  q <= to_signed(tq(to_integer(a)), 8);
+  d <= to_signed(td(to_integer(a)), 8);
+  s <= to_signed(ts(to_integer(a)).step, 8);
+end;
+)";
+
+TEST_F(LoopConstantArithmetic, NegatedCallResultsKeepTheirSign)
+{
+    temp_dir_t dir;
+    std::string path = dir.file("negated_calls.vhd");
+    write_file(path, negated_design);
+    network_t *n = network_of_path(path, "neg_top");
+    ASSERT_NE(n, nullptr) << why;
+    expect_truth_table(n, bus("a", 3), join(join(bus("p", 8), bus("q", 8)), join(bus("d", 8), bus("s", 8))),
+                       [](values_t &in) {
+                           int a = bus_value(in, "a", 3);
+                           values_t out;
+                           set_bus(out, "p", 8, -(a + 1) & 255);
+                           set_bus(out, "q", 8, -a & 255);
+                           set_bus(out, "d", 8, (a - (2 * a + 3)) & 255);
+                           set_bus(out, "s", 8, -(a + 1) & 255);
+                           return out;
+                       });
+}
+
 } // namespace

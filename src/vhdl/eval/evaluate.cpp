@@ -15,6 +15,7 @@
 #include "vhdl/ir/messages.h"
 #include "vhdl/ir/builders.h"
 #include "vhdl/sema/semantics.h"
+#include "vhdl/sema/typecheck.h"
 #include "vhdl/eval/widths.h"
 
 vhdl_node_t *(*eval_version_definition)(void *version);
@@ -787,6 +788,19 @@ vhdl_node_t *reverse_elements(vhdl_node_t *list, int element_high)
 
 namespace {
 
+bool is_type_word(const vhdl_symbol_t *t) { return t && t->kind == KIND_TYPE; }
+
+bool integer_arithmetic(int kind)
+{
+    switch (kind) {
+    case TOK_PLUS: case TOK_MINUS: case TOK_STAR: case TOK_SLASH: case TOK_POWER: case KIND_MOD: case KIND_REM:
+    case KIND_ABS: case KIND_UMINUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // An exact result clipped to the 32-bit limits with messages 420 and 421.
 long long clip_result(long long r, int kind, const vhdl_node_t *at, int *high)
 {
@@ -1069,6 +1083,34 @@ vhdl_node_t *Constant_prop(vhdl_node_t *op, vhdl_node_t *left, vhdl_node_t *righ
     }
     if (h >= 32)
         h = 31;
+    // An integer result holds its value whatever its operands' widths and
+    // subtypes: the negation of a narrow natural (a loop index plus one)
+    // or a difference below zero is signed, and -3 needs three bits where
+    // 3 had two. Read as the operand's unsigned bits, the value would
+    // lose its sign when widened.
+    if (integer_arithmetic(kind)) {
+        vhdl_symbol_t *type = const_node_type(left);
+        if (is_type_word(type) && type_class_code(type) == CLASS_INTEGER) {
+            if (r < 0 && !width_twos_comp(type)) {
+                vhdl_symbol_t *base = root_base_type(type);
+                set_const_node_type(left, is_type_word(base) && width_twos_comp(base) ? base : type_universal_integer());
+            }
+            // Below zero it fills the whole integer: the bits above the
+            // operands' are its sign, and whatever takes the value in
+            // (an element, a record field, an aggregate) pads with zeros.
+            if (r < 0)
+                h = 31;
+            bool is_signed = width_twos_comp(const_node_type(left));
+            unsigned long magnitude = (unsigned long)(r < 0 ? ~r : r);
+            int needed = 0;
+            while (needed < 32 && (magnitude >> needed) != 0)
+                needed++;
+            if (is_signed)
+                needed++;
+            if (needed - 1 > h)
+                h = needed - 1 < 31 ? needed - 1 : 31;
+        }
+    }
     // A comparison is a boolean whatever its operands were.
     switch (kind) {
     case TOK_LE: case TOK_LT: case TOK_EQ: case TOK_GE: case TOK_GT: case TOK_NE:

@@ -92,7 +92,10 @@ int64_t index_count(vhdl_symbol_t *type)
 {
     if (!is_type(type))
         vhdl_internal("width_type of non type", lex_position());
-    vhdl_symbol_t *t = type_class(type) == CLASS_ENUMERATED ? base_of(type) : type;
+    // An enumeration indexes by its positions, from its own low literal
+    // (a subtype's elements start at its first literal, not the base's);
+    // an encoded one by its codes, all of them.
+    vhdl_symbol_t *t = type;
     int64_t left = (int64_t)type_left(t), right = (int64_t)type_right(t);
     int64_t d = direction_of(t) == TOK_DOWNTO ? left - right : right - left;
     int code_width;
@@ -284,7 +287,7 @@ int type_index_low(vhdl_symbol_t *type)
         return 0;
     long c = type_class(type);
     if (c == CLASS_ENUMERATED)
-        return type_low(encoding_key(type));
+        return width_is_enum_enc(type, nullptr) ? 0 : type_low(type);
     if (c == CLASS_PHYSICAL || c == CLASS_INTEGER || c == CLASS_FLOATING)
         return type_low(type);
     return 0;

@@ -3,7 +3,9 @@
 // the subtype, the first at the subtype's low literal. Positional and named
 // aggregates, a table built element by element in a function, a signal's
 // initial value, reads by a variable index and the lengths all agree on
-// that layout. The flattened network is checked by truth table.
+// that layout, also when the enumeration carries an encoding (the codes
+// of the base's literals outside the subtype hold no element of an
+// aggregate). The flattened network is checked by truth table.
 #include "design_fixture.h"
 
 using namespace road_test;
@@ -84,6 +86,76 @@ TEST_F(EnumSubtypeIndex, ElementsStartAtTheSubtypesLowLiteral)
                            set_bus(out, "len", 8, 3 * 16 + 8);
                            return out;
                        });
+}
+
+struct encoded_case_t {
+    const char *name;
+    const char *literals;
+    const char *encoding;
+};
+
+const encoded_case_t encoded_cases[] = {
+    {"codes_out_of_order", "s0, s1, s2, s3", "11 00 10 01"},
+    {"one_hot", "s0, s1, s2, s3", "one hot"},
+    {"unused_codes", "s0, s1, s2, s3, s4", "000 011 001 010 111"},
+    {"one_hot_five", "s0, s1, s2, s3, s4", "one hot"},
+};
+
+std::string encoded_design(const encoded_case_t &c)
+{
+    return std::string(R"(
+library ieee; use ieee.std_logic_1164.all;
+entity t is
+  port (s : in std_logic_vector(1 downto 0); y, z, w : out std_logic_vector(3 downto 0));
+end t;
+architecture a of t is
+  type st_t is ()") +
+           c.literals + R"();
+  attribute enum_encoding : string;
+  attribute enum_encoding of st_t : type is ")" +
+           c.encoding + R"(";
+  subtype act_t is st_t range s1 to s3;
+  type tab_t is array (act_t) of std_logic_vector(3 downto 0);
+  constant T : tab_t := (x"3", x"5", x"9");
+  constant N : tab_t := (s2 => x"A", others => x"1");
+  constant P : tab_t := (s3 => x"C", s1 => x"6", s2 => x"7");
+begin
+  process(s)
+    variable k : act_t;
+  begin
+    case s is
+      when "00" => k := s1;
+      when "01" => k := s2;
+      when others => k := s3;
+    end case;
+    y <= T(k);
+    z <= N(k);
+    w <= P(k);
+  end process;
+end a;
+)";
+}
+
+TEST_F(EnumSubtypeIndex, EncodedSubtypesHoldTheirLiteralsElements)
+{
+    const int t_tab[] = {0x3, 0x5, 0x9}, n_tab[] = {0x1, 0xA, 0x1}, p_tab[] = {0x6, 0x7, 0xC};
+    for (const encoded_case_t &c : encoded_cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir_t dir;
+        std::string path = dir.file(std::string(c.name) + ".vhd");
+        write_file(path, encoded_design(c));
+        network_t *n = network_of_path(path, "t");
+        ASSERT_NE(n, nullptr) << why;
+        expect_truth_table(n, bus("s", 2), join(join(bus("y", 4), bus("z", 4)), bus("w", 4)), [&](values_t &in) {
+            int s = bus_value(in, "s", 2);
+            int k = s < 2 ? s : 2;
+            values_t out;
+            set_bus(out, "y", 4, t_tab[k]);
+            set_bus(out, "z", 4, n_tab[k]);
+            set_bus(out, "w", 4, p_tab[k]);
+            return out;
+        });
+    }
 }
 
 } // namespace

@@ -865,14 +865,19 @@ void aggregate_encoded_choices(vhdl_node_t *aggregate)
         node_dispose(assoc_formal(a));
         set_assoc_formal(a, choices.head);
     }
-    if (one_hot)
-        return;
-    // Codes no literal has are filled with the element's default value.
-    if (!others_association(aggregate_associations(aggregate)) && type_high(base_of(index)) < type_index_high(index)) {
+    // Codes no literal of the index has (codes the encoding leaves unused,
+    // or the literals of the base outside a subtype) are filled with the
+    // element's default value.
+    vhdl_symbol_t *base = base_of(index);
+    bool part_of_base = type_low(index) > type_low(base) || type_high(index) < type_high(base);
+    bool unused_codes = !one_hot && type_high(base) < type_index_high(index);
+    if (!others_association(aggregate_associations(aggregate)) && (part_of_base || unused_codes)) {
         vhdl_node_t *others = node_new_binary(node_new_at(KIND_OTHERS_CHOICE, aggregate), TOK_ARROW,
                                               width_var_init(type_element(type)));
         set_aggregate_associations(aggregate, node_append(aggregate_associations(aggregate), others));
     }
+    if (one_hot)
+        return;
     // Associations chosen by metalogic codes select nothing.
     vhdl_node_t **at = &aggregate_associations_slot(aggregate);
     while (*at) {

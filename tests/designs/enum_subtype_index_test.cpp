@@ -158,4 +158,50 @@ TEST_F(EnumSubtypeIndex, EncodedSubtypesHoldTheirLiteralsElements)
     }
 }
 
+// A constant of an array type indexed by an enumeration with an open
+// range takes its bounds from its aggregate; the literals index it.
+const char *open_range_design = R"(
+library ieee; use ieee.std_logic_1164.all;
+entity t is
+  port (s : in std_logic_vector(1 downto 0); y, z : out std_logic_vector(3 downto 0));
+end t;
+architecture a of t is
+  type st_t is (idle, s1, s2, s3, done);
+  type v_t is array (st_t range <>) of std_logic_vector(3 downto 0);
+  constant C : v_t := (x"3", x"5", x"9");
+  constant D : v_t := (s3 => x"A", s2 => x"6");
+begin
+  process(s)
+    variable k : st_t;
+  begin
+    case s is
+      when "00" => k := idle;
+      when "01" => k := s1;
+      when others => k := s2;
+    end case;
+    y <= C(k);
+    if k = s2 then z <= D(s3); else z <= D(s2) xor C(s2); end if;
+  end process;
+end a;
+)";
+
+TEST_F(EnumSubtypeIndex, OpenRangeConstantsAreIndexedByLiterals)
+{
+    temp_dir_t dir;
+    std::string path = dir.file("open_range.vhd");
+    write_file(path, open_range_design);
+    network_t *n = network_of_path(path, "t");
+    ASSERT_NE(n, nullptr) << why;
+    const int c_tab[] = {0x3, 0x5, 0x9};
+    expect_truth_table(n, bus("s", 2), join(bus("y", 4), bus("z", 4)), [&](values_t &in) {
+        int s = bus_value(in, "s", 2);
+        int k = s < 2 ? s : 2;
+        values_t out;
+        set_bus(out, "y", 4, c_tab[k]);
+        // C runs from idle: C(s2) is its third element.
+        set_bus(out, "z", 4, k == 2 ? 0xA : 0x6 ^ 0x9);
+        return out;
+    });
+}
+
 } // namespace

@@ -539,8 +539,17 @@ vhdl_symbol_t *new_constrained_array_type(long left, int direction, long right, 
                 vhdl_error(128, position ? position : lex_position());
         }
     }
-    return new_anonymous_array_type(new_anonymous_subtype(range, direction, left, right, type_universal_integer()),
-                                    element, base);
+    // The bounds are literals of the array's index type: an index of an
+    // enumeration keeps it, so that its literals still index the array.
+    vhdl_symbol_t *index_base = type_universal_integer();
+    vhdl_symbol_t *index = base ? type_index_subtype(base) : nullptr;
+    if (index && index->kind == KIND_TYPE && type_class_code(index) == CLASS_ENUMERATED) {
+        index_base = index;
+        for (int guard = 0; guard < 10000 && type_base(index_base) && type_base(index_base) != index_base; guard++)
+            index_base = type_base(index_base);
+    }
+    return new_anonymous_array_type(new_anonymous_subtype(range, direction, left, right, index_base), element,
+                                    base);
 }
 
 // ---------------------------------------------------------------------------

@@ -639,10 +639,27 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0,
         return true;
     }
     long long al, ah, bl = 0, bh = 0;
-    if (!value_interval(first_operand(x), &al, &ah, depth + 1))
+    // An operand past 32 bits (a sum of two naturals' whole ranges) makes
+    // this one past them too, yet its bounds still say whether it can go
+    // below zero: (u + v) - 1 is -1 at 0. They are held near 32 bits, where
+    // a product of two stays inside 64.
+    bool operand_wide = false;
+    auto operand = [&](vhdl_node_t *o, long long *l, long long *h) {
+        bool w = false;
+        if (value_interval(o, l, h, depth + 1, &w))
+            return true;
+        if (!w)
+            return false;
+        const long long near = 3000000000LL;
+        *l = std::max(-near, std::min(*l, near));
+        *h = std::max(-near, std::min(*h, near));
+        operand_wide = true;
+        return true;
+    };
+    if (!operand(first_operand(x), &al, &ah))
         return false;
     bool unary = kind == KIND_ABS || kind == KIND_UMINUS;
-    if (!unary && !value_interval(binary_right(x), &bl, &bh, depth + 1))
+    if (!unary && !operand(binary_right(x), &bl, &bh))
         return false;
     long long max_a = std::max(al < 0 ? -al : al, ah < 0 ? -ah : ah);
     long long max_b = std::max(bl < 0 ? -bl : bl, bh < 0 ? -bh : bh);
@@ -694,7 +711,7 @@ bool value_interval(vhdl_node_t *x, long long *lo, long long *hi, int depth = 0,
         }
         break;
     }
-    if (*lo >= INT32_MIN && *hi <= INT32_MAX)
+    if (!operand_wide && *lo >= INT32_MIN && *hi <= INT32_MAX)
         return true;
     if (wide)
         *wide = true;

@@ -6,6 +6,7 @@
 // type. Every output for every value of the operands against VHDL's
 // arithmetic: rem takes the dividend's sign, mod the divisor's.
 #include "design_fixture.h"
+#include "integer_model.h"
 
 using namespace synlib_test;
 
@@ -13,40 +14,16 @@ namespace {
 
 class IntegerModulusCompare : public Synlib {};
 
-long vhdl_rem(long x, long d) { return x % d; }
-
-long vhdl_mod(long x, long d)
-{
-    long r = x % d;
-    return r != 0 && ((r < 0) != (d < 0)) ? r + d : r;
-}
-
-long compare(const std::string &op, long l, long r)
-{
-    if (op == "=")
-        return l == r;
-    if (op == "/=")
-        return l != r;
-    if (op == "<")
-        return l < r;
-    return l >= r;
-}
-
-struct operand_t {
-    const char *text;
-    std::function<long(long a, long b)> value;
-};
-
 const std::vector<long> all_divisors = {-6, -5, -4, 6};
 
 // Every divisor given, operator and constant on each operand.
-std::vector<output_case_t> modulus_table(const std::vector<operand_t> &operands,
+std::vector<output_case_t> modulus_table(const std::vector<int_operand_t> &operands,
                                          const std::vector<long> &divisors = all_divisors)
 {
     const long constants[] = {-3, 2};
     const char *const ops[] = {"=", "/=", "<", ">="};
     std::vector<output_case_t> outs;
-    for (const operand_t &x : operands)
+    for (const int_operand_t &x : operands)
         for (long d : divisors)
             for (bool is_mod : {true, false})
                 for (long k : constants)
@@ -58,7 +35,7 @@ std::vector<output_case_t> modulus_table(const std::vector<operand_t> &operands,
                         auto value = x.value;
                         outs.push_back({"boolean", text, 0, [=](long a, long b) {
                                             long v = value(a, b);
-                                            return compare(o, is_mod ? vhdl_mod(v, d) : vhdl_rem(v, d), k);
+                                            return vhdl_compare(o, is_mod ? vhdl_mod(v, d) : vhdl_rem(v, d), k);
                                         }});
                     }
     return outs;

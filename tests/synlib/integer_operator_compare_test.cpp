@@ -7,6 +7,7 @@
 // for every value of the operands against VHDL's arithmetic on the whole
 // integer.
 #include "design_fixture.h"
+#include "integer_model.h"
 
 using namespace synlib_test;
 
@@ -14,45 +15,23 @@ namespace integer_operator_compare {
 
 class IntegerOperatorCompare : public Synlib {};
 
-long vhdl_mod(long x, long d)
-{
-    long r = x % d;
-    return r != 0 && ((r < 0) != (d < 0)) ? r + d : r;
-}
-
-long compare(const std::string &op, long l, long r)
-{
-    if (op == "=")
-        return l == r;
-    if (op == "/=")
-        return l != r;
-    if (op == "<")
-        return l < r;
-    return l >= r;
-}
-
-struct operand_t {
-    const char *text;
-    std::function<long(long a, long b)> value;
-};
-
 // Every left operand against every right one, with each operator; an
 // ordering on both sides of it.
-std::vector<output_case_t> compare_table(const std::vector<operand_t> &lefts, const std::vector<operand_t> &rights)
+std::vector<output_case_t> compare_table(const std::vector<int_operand_t> &lefts, const std::vector<int_operand_t> &rights)
 {
     const char *const ops[] = {"=", "/=", "<", ">="};
     std::vector<output_case_t> outs;
-    for (const operand_t &x : lefts)
-        for (const operand_t &y : rights)
+    for (const int_operand_t &x : lefts)
+        for (const int_operand_t &y : rights)
             for (const char *op : ops)
                 for (bool swapped : {false, true}) {
                     std::string o = op;
                     if (swapped && (o == "=" || o == "/="))
                         continue;
-                    const operand_t &l = swapped ? y : x, &r = swapped ? x : y;
+                    const int_operand_t &l = swapped ? y : x, &r = swapped ? x : y;
                     auto lv = l.value, rv = r.value;
                     outs.push_back({"boolean", "(" + std::string(l.text) + ") " + o + " (" + r.text + ")", 0,
-                                    [=](long a, long b) { return compare(o, lv(a, b), rv(a, b)); }});
+                                    [=](long a, long b) { return vhdl_compare(o, lv(a, b), rv(a, b)); }});
                 }
     return outs;
 }
@@ -66,7 +45,7 @@ long high_unsigned(long b) { return (b >> 3) & 7; }
 TEST_F(IntegerOperatorCompare, CallsAgainstSignedAndUnsignedOperands)
 {
     inputs_t in{"unsigned(2 downto 0)", 3, false, "unsigned(5 downto 0)", 6, false};
-    const std::vector<operand_t> lefts = {
+    const std::vector<int_operand_t> lefts = {
         {"(to_integer(a) * to_integer(b(2 downto 0))) mod (-5)",
          [](long a, long b) { return vhdl_mod(a * low3(b), -5); }},
         {"(to_integer(a) + to_integer(b(2 downto 0)) - 1) mod 3",
@@ -74,7 +53,7 @@ TEST_F(IntegerOperatorCompare, CallsAgainstSignedAndUnsignedOperands)
         {"(to_integer(a) - to_integer(b(2 downto 0))) rem (-3)", [](long a, long b) { return (a - low3(b)) % -3; }},
         {"to_integer(a) * to_integer(b(2 downto 0)) - 9", [](long a, long b) { return a * low3(b) - 9; }},
     };
-    const std::vector<operand_t> rights = {
+    const std::vector<int_operand_t> rights = {
         {"to_integer(signed(b(5 downto 3)))", [](long, long b) { return high_signed(b); }},
         {"to_integer(b(5 downto 3))", [](long, long b) { return high_unsigned(b); }},
     };
@@ -86,12 +65,12 @@ TEST_F(IntegerOperatorCompare, CallsAgainstSignedAndUnsignedOperands)
 TEST_F(IntegerOperatorCompare, UnsignedOfTheCallsWidth)
 {
     inputs_t in{"unsigned(3 downto 0)", 4, false, "unsigned(7 downto 0)", 8, false};
-    const std::vector<operand_t> lefts = {
+    const std::vector<int_operand_t> lefts = {
         {"to_integer(a) mod (-7)", [](long a, long) { return vhdl_mod(a, -7); }},
         {"(to_integer(a) - 1) mod (-200)", [](long a, long) { return vhdl_mod(a - 1, -200); }},
         {"to_integer(a) + to_integer(a) - 1", [](long a, long) { return a + a - 1; }},
     };
-    const std::vector<operand_t> rights = {
+    const std::vector<int_operand_t> rights = {
         {"to_integer(b)", [](long, long b) { return b; }},
         {"to_integer(signed(b))", [](long, long b) { return b >= 128 ? b - 256 : b; }},
     };

@@ -6,6 +6,7 @@
 // the operator it stands for.
 #include "vhdl/eval/lower_expand.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -1448,6 +1449,17 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     expansion().walk.reverse = false;
     if (package_flag)
         expansion().package_depth++;
+    // The formals' own declarations, taken before expansion: a call in a
+    // formal's subtype (x : bit_vector(g(3) downto 0)) is inlined among the
+    // parameters, and the declarations of its formals and result are no
+    // formals of this call.
+    std::vector<const vhdl_node_t *> own_formals;
+    for (vhdl_node_t *d = params; d; d = d->link)
+        if (is_formal_declaration(d))
+            own_formals.push_back(d);
+    auto is_own_formal = [&own_formals](const vhdl_node_t *d) {
+        return std::find(own_formals.begin(), own_formals.end(), d) != own_formals.end();
+    };
     expand_statements(&params);
     bool is_static = expansion().mode == EXPAND_STATIC && function;
     for (vhdl_node_t *a : actuals)
@@ -1459,7 +1471,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
     {
         size_t i = 0;
         for (vhdl_node_t *d = params; d; d = d->link) {
-            if (!is_formal_declaration(d))
+            if (!is_own_formal(d))
                 continue;
             vhdl_node_t *actual = i < actuals.size() ? actuals[i] : nullptr;
             i++;
@@ -1494,7 +1506,7 @@ vhdl_node_t **inline_call(vhdl_node_t *call, vhdl_node_t **insertion, int packag
         d->link = nullptr;
         *tail = d;
         tail = &d->link;
-        if (is_formal_declaration(d)) {
+        if (is_own_formal(d)) {
             vhdl_symbol_t *f = decl_symbol(d);
             int mode = symbol_mode(f);
             if (mode != MODE_OUT && mode != MODE_INOUT && mode != MODE_BUFFER)

@@ -698,10 +698,15 @@ type_list_t *predefined_operator_types(vhdl_node_t *node, type_list_t *matched, 
                 if (ca == CLASS_INTEGER)
                     add(a == type_universal_integer() ? b : a);
                 break;
-            default:
-                if (is_logical(k) && (is_array(a) ? logical_base(element_of(a)) : logical_base(a)))
-                    add(a);
+            default: {
+                // A string or aggregate on the left takes its type from the
+                // other operand, as it does on the right: "0001" and v is the
+                // operator of v's type, not one of the literal's open type.
+                vhdl_symbol_t *t = (a == type_aggregate() || based_on_array_agg(a)) ? b : a;
+                if (is_logical(k) && (is_array(t) ? logical_base(element_of(t)) : logical_base(t)))
+                    add(t);
                 break;
+            }
             }
         }
     }

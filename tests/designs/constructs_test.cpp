@@ -2612,10 +2612,7 @@ begin
   t <= parity_table(a);
 end a;
 )";
-    temp_dir_t dir;
-    std::string path = dir.file("design.vhd");
-    write_file(path, text);
-    network_t *n = network_of_path(path, "cs_lrs");
+    network_t *n = network_of_text(text, "cs_lrs");
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 4), {"p", "q", "t"}, [](values_t &in) {
         int a = bus_value(in, "a", 4);

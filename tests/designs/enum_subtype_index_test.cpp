@@ -63,10 +63,7 @@ class EnumSubtypeIndex : public Road {};
 
 TEST_F(EnumSubtypeIndex, ElementsStartAtTheSubtypesLowLiteral)
 {
-    temp_dir_t dir;
-    std::string path = dir.file("subtype_index.vhd");
-    write_file(path, subtype_index_design);
-    network_t *n = network_of_path(path, "t");
+    network_t *n = network_of_text(subtype_index_design, "t");
     ASSERT_NE(n, nullptr) << why;
     const int t_tab[] = {0x3, 0x5, 0x9}, n_tab[] = {0x1, 0xA, 0x1}, p_tab[] = {0x6, 0x7, 0xC};
     const int sg_tab[] = {0x2, 0x4, 0x8};
@@ -141,10 +138,7 @@ TEST_F(EnumSubtypeIndex, EncodedSubtypesHoldTheirLiteralsElements)
     const int t_tab[] = {0x3, 0x5, 0x9}, n_tab[] = {0x1, 0xA, 0x1}, p_tab[] = {0x6, 0x7, 0xC};
     for (const encoded_case_t &c : encoded_cases) {
         SCOPED_TRACE(c.name);
-        temp_dir_t dir;
-        std::string path = dir.file(std::string(c.name) + ".vhd");
-        write_file(path, encoded_design(c));
-        network_t *n = network_of_path(path, "t");
+        network_t *n = network_of_text(encoded_design(c), "t");
         ASSERT_NE(n, nullptr) << why;
         expect_truth_table(n, bus("s", 2), join(join(bus("y", 4), bus("z", 4)), bus("w", 4)), [&](values_t &in) {
             int s = bus_value(in, "s", 2);
@@ -187,10 +181,7 @@ end a;
 
 TEST_F(EnumSubtypeIndex, OpenRangeConstantsAreIndexedByLiterals)
 {
-    temp_dir_t dir;
-    std::string path = dir.file("open_range.vhd");
-    write_file(path, open_range_design);
-    network_t *n = network_of_path(path, "t");
+    network_t *n = network_of_text(open_range_design, "t");
     ASSERT_NE(n, nullptr) << why;
     const int c_tab[] = {0x3, 0x5, 0x9};
     expect_truth_table(n, bus("s", 2), join(bus("y", 4), bus("z", 4)), [&](values_t &in) {

@@ -72,13 +72,7 @@ end;
 
 class FormalSubtypeCalls : public Road {
 protected:
-    network_t *network_of_design(const std::string &text)
-    {
-        temp_dir_t dir;
-        std::string path = dir.file("formal_subtype_calls.vhd");
-        write_file(path, text);
-        return network_of_path(path, "fsc_top");
-    }
+    network_t *network_of_design(const std::string &text) { return network_of_text(text, "fsc_top"); }
 };
 
 TEST_F(FormalSubtypeCalls, ActualsReachTheirFormals)

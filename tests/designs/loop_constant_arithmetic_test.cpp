@@ -68,10 +68,7 @@ class LoopConstantArithmetic : public Road {};
 
 TEST_F(LoopConstantArithmetic, TableEntriesAreTheFoldedValues)
 {
-    temp_dir_t dir;
-    std::string path = dir.file("loop_constant_arithmetic.vhd");
-    write_file(path, fill_design);
-    network_t *n = network_of_path(path, "lca_top");
+    network_t *n = network_of_text(fill_design, "lca_top");
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 6), bus("q", 8), [](values_t &in) {
         long v = expected_entry(bus_value(in, "a", 6));
@@ -136,10 +133,7 @@ end;
 
 TEST_F(LoopConstantArithmetic, NegatedCallResultsKeepTheirSign)
 {
-    temp_dir_t dir;
-    std::string path = dir.file("negated_calls.vhd");
-    write_file(path, negated_design);
-    network_t *n = network_of_path(path, "neg_top");
+    network_t *n = network_of_text(negated_design, "neg_top");
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, bus("a", 3), join(join(bus("p", 8), bus("q", 8)), join(bus("d", 8), bus("s", 8))),
                        [](values_t &in) {

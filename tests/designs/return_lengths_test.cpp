@@ -56,13 +56,7 @@ end;
 
 class ReturnLengths : public Road {
 protected:
-    network_t *network_of_design(const std::string &text)
-    {
-        temp_dir_t dir;
-        std::string path = dir.file("return_lengths.vhd");
-        write_file(path, text);
-        return network_of_path(path, "rl_top");
-    }
+    network_t *network_of_design(const std::string &text) { return network_of_text(text, "rl_top"); }
 };
 
 TEST_F(ReturnLengths, LengthOfTheReturnReached)

@@ -56,10 +56,7 @@ class SignalInitialValues : public Road {};
 
 TEST_F(SignalInitialValues, CallsGiveTheValuesOfSignalsNeverAssigned)
 {
-    temp_dir_t dir;
-    std::string path = dir.file("signal_init.vhd");
-    write_file(path, signal_init_design);
-    network_t *n = network_of_path(path, "t");
+    network_t *n = network_of_text(signal_init_design, "t");
     ASSERT_NE(n, nullptr) << why;
     expect_truth_table(n, join(join(bus("i", 2), bus("a", 3)), bus("b", 4)),
                        join(join(join(bus("y", 5), bus("z", 8)), bus("p", 3)), bus("q", 4)), [](values_t &in) {

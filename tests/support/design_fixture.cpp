@@ -34,6 +34,14 @@ void Road::TearDown()
     elab_test::Elaboration::TearDown();
 }
 
+network_t *Road::network_of_text(const std::string &text, const char *top)
+{
+    temp_dir_t dir;
+    std::string path = dir.file("t.vhd");
+    write_file(path, text);
+    return network_of_path(path, top);
+}
+
 network_t *Road::network_of_path(const std::string &path, const char *top)
 {
     elab_test::elab_result_t r = elaborate_file(path, OUTPUT_TESTA, top);
@@ -216,14 +224,6 @@ long read_number(unsigned bits, int width, bool is_signed)
     if (is_signed && width > 0 && (v >> (width - 1)) & 1)
         v -= 1L << width;
     return v;
-}
-
-network_t *Synlib::network_of_text(const std::string &text)
-{
-    temp_dir_t dir;
-    std::string path = dir.file("t.vhd");
-    write_file(path, text);
-    return network_of_path(path);
 }
 
 void Synlib::expect_outputs(const std::string &uses, const inputs_t &in, const std::vector<output_case_t> &outs)

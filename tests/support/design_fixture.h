@@ -58,6 +58,8 @@ protected:
     }
     // The same for a design file anywhere (a path from the root).
     network_t *network_of_path(const std::string &path, const char *top = nullptr);
+    // The same for a design given as its text (in a scratch file).
+    network_t *network_of_text(const std::string &text, const char *top = nullptr);
 };
 
 // Every output bit for every input combination against a model of the
@@ -126,7 +128,6 @@ long read_number(unsigned bits, int width, bool is_signed);
 
 class Synlib : public road_test::Road {
 protected:
-    network_t *network_of_text(const std::string &text);
 
     // Every output of the design for every value of a and b.
     void expect_outputs(const std::string &uses, const inputs_t &in, const std::vector<output_case_t> &outs);
